@@ -1,0 +1,178 @@
+#include "forms/framework/QtUiServices.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::StandardButtons ButtonsFor(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::Icon IconFor(const MessageRequest& request) {
+  switch (request.icon) {
+    case MessageIcon::Default: return request.buttons == MessageButtons::YesNo ||
+                                              request.buttons == MessageButtons::YesNoCancel
+                                          ? QMessageBox::Question
+                                          : QMessageBox::Warning;
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton StandardFor(int answer) {
+  switch (answer) {
+    case kAnswerOk: return QMessageBox::Ok;
+    case kAnswerCancel: return QMessageBox::Cancel;
+    case kAnswerRetry: return QMessageBox::Retry;
+    case kAnswerYes: return QMessageBox::Yes;
+    case kAnswerNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+  }
+}
+
+int AnswerFor(int standard) {
+  switch (standard) {
+    case QMessageBox::Ok: return kAnswerOk;
+    case QMessageBox::Cancel: return kAnswerCancel;
+    case QMessageBox::Retry: return kAnswerRetry;
+    case QMessageBox::Yes: return kAnswerYes;
+    case QMessageBox::No: return kAnswerNo;
+    default: return kAnswerCancel;
+  }
+}
+
+class QtProgress : public ProgressWindow {
+ public:
+  QtProgress(QWidget* parent, const QString& caption) : dialog_(parent) {
+    dialog_.setWindowTitle(caption);
+    dialog_.setWindowModality(Qt::ApplicationModal);
+    dialog_.setMinimumDuration(0);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+    dialog_.setRange(0, 100);
+    dialog_.show();
+    QApplication::processEvents();
+  }
+  void SetCaption(const QString& caption) override { dialog_.setWindowTitle(caption); }
+  void SetText(const QString& text) override {
+    dialog_.setLabelText(text);
+    QApplication::processEvents();
+  }
+  void SetRange(int lower, int upper) override { dialog_.setRange(lower, upper); }
+  void SetStep(int step) override { step_ = step; }
+  void StepIt() override { SetPos(dialog_.value() + step_); }
+  void SetPos(int pos) override {
+    dialog_.setValue(std::clamp(pos, dialog_.minimum(), dialog_.maximum()));
+    QApplication::processEvents();
+  }
+  void SetPercent(int percent) override {
+    const int span = dialog_.maximum() - dialog_.minimum();
+    SetPos(dialog_.minimum() + span * std::clamp(percent, 0, 100) / 100);
+  }
+  bool IsCancelled() const override { return dialog_.wasCanceled(); }
+
+ private:
+  QProgressDialog dialog_;
+  int step_ = 10;
+};
+
+class QtActivity : public ActivityWindow {
+ public:
+  QtActivity(QWidget* parent, const QString& text) : label_(parent, Qt::Tool) {
+    text_ = text;
+    label_.setMinimumWidth(280);
+    label_.setAlignment(Qt::AlignCenter);
+    Update();
+    label_.show();
+    QApplication::processEvents();
+  }
+  void SetText(const QString& text) override {
+    text_ = text;
+    Update();
+  }
+  void Tick() override {
+    marker_ = (marker_ + 1) % 4;
+    Update();
+    QApplication::processEvents();
+  }
+
+ private:
+  void Update() {
+    static const char* const kMarkers[] = {"|", "/", "-", "\\"};
+    label_.setText(text_ + QStringLiteral("  ") + QString::fromLatin1(kMarkers[marker_]));
+  }
+  QLabel label_;
+  QString text_;
+  int marker_ = 0;
+};
+
+}  // namespace
+
+int QtUiServices::ShowMessage(const MessageRequest& request) {
+  QMessageBox box(IconFor(request),
+                  request.caption.isEmpty() ? QStringLiteral("Jyx Vorn") : request.caption, request.text,
+                  ButtonsFor(request.buttons), mainWindow_.data());
+  box.setTextFormat(Qt::PlainText);
+  if (request.defaultButton != 0) box.setDefaultButton(StandardFor(request.defaultButton));
+  const int pressed = box.exec();
+  return AnswerFor(pressed);
+}
+
+QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
+  QFileDialog dialog(mainWindow_.data(), request.title, request.folder, request.filter);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save       ? QFileDialog::AnyFile
+                     : request.multiple ? QFileDialog::ExistingFiles
+                                        : QFileDialog::ExistingFile);
+  if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+QString QtUiServices::ChooseFolder(const QString& title, const QString& folder) {
+  return QFileDialog::getExistingDirectory(mainWindow_.data(), title, folder);
+}
+
+std::unique_ptr<ProgressWindow> QtUiServices::OpenProgress(const QString& caption) {
+  return std::make_unique<QtProgress>(mainWindow_.data(), caption);
+}
+
+std::unique_ptr<ActivityWindow> QtUiServices::OpenActivity(const QString& text) {
+  return std::make_unique<QtActivity>(mainWindow_.data(), text);
+}
+
+void QtUiServices::SetWaitCursor(bool on) {
+  if (on) {
+    if (waitDepth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (waitDepth_ > 0 && --waitDepth_ == 0) {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtUiServices::SetBusy(bool on) {
+  if (on) {
+    if (busyDepth_++ == 0 && mainWindow_) mainWindow_->setEnabled(false);
+  } else if (busyDepth_ > 0 && --busyDepth_ == 0 && mainWindow_) {
+    mainWindow_->setEnabled(true);
+  }
+}
+
+void QtUiServices::ProcessEvents() { QApplication::processEvents(); }

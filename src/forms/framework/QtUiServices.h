@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "foundation/UiServices.h"
+
+// The user-interface services shown with Qt's message boxes and dialogs.
+class QtUiServices : public UiServices {
+ public:
+  // The main window is the parent of every box and is disabled while busy.
+  void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
+
+  int ShowMessage(const MessageRequest& request) override;
+  QStringList ChooseFiles(const FileDialogRequest& request) override;
+  QString ChooseFolder(const QString& title, const QString& folder) override;
+  std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) override;
+  std::unique_ptr<ActivityWindow> OpenActivity(const QString& text) override;
+  void SetWaitCursor(bool on) override;
+  void SetBusy(bool on) override;
+  void ProcessEvents() override;
+
+ private:
+  QPointer<QWidget> mainWindow_;
+  int waitDepth_ = 0;
+  int busyDepth_ = 0;
+};

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "foundation/DebugFlags.h"
+#include "foundation/TextFormat.h"
+
+// Buttons answered by a message box; the numbers are those the system's
+// command flows compare with.
+enum MessageAnswer {
+  kAnswerNone = 0,  // the box could not be shown
+  kAnswerOk = 1,
+  kAnswerCancel = 2,
+  kAnswerAbort = 3,
+  kAnswerRetry = 4,
+  kAnswerIgnore = 5,
+  kAnswerYes = 6,
+  kAnswerNo = 7,
+};
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+// Default: exclamation for Ok and OkCancel boxes, question mark for Yes/No ones.
+enum class MessageIcon { Default, None, Information, Warning, Error, Question };
+
+struct MessageRequest {
+  int stringId = 0;  // 0 when the caller composed the text itself
+  QString text;      // the text as shown, arguments filled in
+  MessageButtons buttons = MessageButtons::Ok;
+  MessageIcon icon = MessageIcon::Default;
+  QString caption;        // empty: the program's name
+  int defaultButton = 0;  // 0: the first button
+  bool developer = false; // a developer message (gated on the debug-flags word)
+
+  bool IsQuestion() const { return buttons != MessageButtons::Ok; }
+};
+
+struct FileDialogRequest {
+  bool save = false;
+  bool multiple = false;
+  QString title;
+  QString folder;    // initial folder
+  QString fileName;  // proposed name
+  QString filter;    // Qt form: "Configurations (*.qsd *.qzp);;All Files (*)"
+  QString defaultSuffix;
+};
+
+// A progress window with a Cancel button the caller polls.
+class ProgressWindow {
+ public:
+  virtual ~ProgressWindow() = default;
+  virtual void SetCaption(const QString& caption) = 0;
+  virtual void SetText(const QString& text) = 0;
+  virtual void SetRange(int lower, int upper) = 0;
+  virtual void SetStep(int step) = 0;
+  virtual void StepIt() = 0;
+  virtual void SetPos(int pos) = 0;
+  virtual void SetPercent(int percent) = 0;
+  virtual bool IsCancelled() const = 0;
+};
+
+// The modeless "communicating" window with its activity marker.
+class ActivityWindow {
+ public:
+  virtual ~ActivityWindow() = default;
+  virtual void SetText(const QString& text) = 0;
+  virtual void Tick() = 0;
+};
+
+// Everything below the forms, and the forms' own messages, reach the user
+// through this one interface. The GUI installs the Qt implementation, tests a
+// scripted one, fuzz targets and benchmarks a silent one.
+class UiServices {
+ public:
+  virtual ~UiServices() = default;
+
+  // Shows a message box; returns the answer, or kAnswerNone when it could not be shown.
+  virtual int ShowMessage(const MessageRequest& request) = 0;
+  // Returns the chosen paths; empty when the user cancelled.
+  virtual QStringList ChooseFiles(const FileDialogRequest& request) = 0;
+  // Returns the chosen folder; empty when the user cancelled.
+  virtual QString ChooseFolder(const QString& title, const QString& folder) = 0;
+  virtual std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) = 0;
+  virtual std::unique_ptr<ActivityWindow> OpenActivity(const QString& text) = 0;
+  virtual void SetWaitCursor(bool on) = 0;
+  // Busy: the main window is disabled against re-entry while a local loop runs.
+  virtual void SetBusy(bool on) = 0;
+  // Lets pending events run (a local message pump step).
+  virtual void ProcessEvents() = 0;
+
+  // The installed services; the silent ones until something else is installed.
+  static UiServices& Get();
+  // Installs services (not owned); null goes back to the silent ones.
+  static void Install(UiServices* services);
+};
+
+// A user message by string number, arguments filled in.
+int ShowUserMessage(int stringId, const FormatArgs& args = {}, MessageButtons buttons = MessageButtons::Ok,
+                    MessageIcon icon = MessageIcon::Default, int defaultButton = 0, const QString& caption = {});
+// A user message whose text the caller composed.
+int ShowUserText(const QString& text, MessageButtons buttons = MessageButtons::Ok,
+                 MessageIcon icon = MessageIcon::Default, int defaultButton = 0, const QString& caption = {});
+// A developer message, shown only when the debug-flags word passes the gate.
+// Returns the answer, or kAnswerNone when the gate held it back.
+int ShowDeveloperText(const QString& text, DebugFlags::Gate gate = DebugFlags::Gate::AnyNonZero,
+                      MessageButtons buttons = MessageButtons::Ok);
+
+// Shows the wait cursor for the life of the object.
+class WaitCursor {
+ public:
+  WaitCursor() { UiServices::Get().SetWaitCursor(true); }
+  ~WaitCursor() { UiServices::Get().SetWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Disables the main window for the life of the object while a local loop runs.
+class BusyScope {
+ public:
+  BusyScope() { UiServices::Get().SetBusy(true); }
+  ~BusyScope() { UiServices::Get().SetBusy(false); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
