@@ -24,8 +24,15 @@ stage_end
 stage_start "sanitizer build and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJV_GUI=OFF -DJV_SANITIZE=ON -DJV_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan -j "$jobs" --timeout 900 2>&1 | tail -n 25
+asan_log=$(mktemp)
+if ! ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan -j "$jobs" --timeout 900 >"$asan_log" 2>&1; then
+  cat "$asan_log"
+  echo "sanitizer tests failed"
+  exit 1
+fi
+tail -n 3 "$asan_log"
+rm -f "$asan_log"
 stage_end
 
 stage_start "fuzz build and runs"
