@@ -1,0 +1,384 @@
+#include "foundation/ToolOptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <optional>
+
+#include "foundation/DiagnosticLog.h"
+#include "foundation/StringTable.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+CDToolOptions* g_instance = nullptr;
+
+const QString kOrganisation = QStringLiteral("Veltrix plc");
+const QString kApplication = QStringLiteral("Jyx Vorn");
+const QString kSection = QStringLiteral("ToolOptions");
+const QString kWorkingPathKey = QStringLiteral("ToolOptions2/WorkingPath");
+const QString kListsSection = QStringLiteral("DPPromLists");
+const QString kListsFileName = QStringLiteral("a dataman pro usb.txt");
+
+// Texts read from a profile-style file are cut to this many characters.
+constexpr int kProfileTextLimit = 500;
+// A programmer file larger than this is not a profile file; only its start is read.
+constexpr qint64 kProfileFileLimit = 1 << 20;
+
+constexpr int kMsgNoProgramFolder = 42059;
+constexpr int kMsgFoldersNotCreated = 42500;
+constexpr int kStrStandardConfigs = 42501;
+constexpr int kStrDataFiles = 42510;
+
+QString ProfileKey(const char* key) { return kSection + QLatin1Char('/') + QLatin1String(key); }
+
+// A value written as a list by hand ("a,b" without quotes) still reads as one text.
+QString ReadProfileText(const QSettings& profile, const QString& key, const QString& fallback) {
+  const QVariant value = profile.value(key);
+  if (!value.isValid()) return fallback;
+  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
+  return value.toString();
+}
+
+qint64 ReadProfileNumber(const QSettings& profile, const QString& key, qint64 fallback) {
+  const QVariant value = profile.value(key);
+  if (!value.isValid()) return fallback;
+  bool ok = false;
+  const qint64 number = value.toLongLong(&ok);
+  return ok ? number : fallback;
+}
+
+QString ProgramFolder() {
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  return program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
+}
+
+QString WithSeparator(const QString& folder) {
+  if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder;
+  return folder + QLatin1Char('/');
+}
+
+// Makes one folder; true when it exists afterwards.
+bool MakeFolder(const QString& path) { return QDir().mkdir(path) || QFileInfo(path).isDir(); }
+
+// The documents folder shared by all users: on this platform, the user's documents folder.
+QString SharedDocumentsFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// Text of a profile-style file: UTF-8 or UTF-16 with a byte-order mark, UTF-8,
+// or else Windows-1252 as files written on Windows are.
+QString ReadProfileFileText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.read(kProfileFileLimit);
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    QStringDecoder decoder(QStringDecoder::Utf16);
+    return decoder(bytes);
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(bytes);
+  if (!utf8.hasError()) return text;
+  QStringDecoder windows("windows-1252");
+  return windows.isValid() ? QString(windows(bytes)) : QString::fromLatin1(bytes);
+}
+
+// A value of a profile-style file, read as the system's profile functions do:
+// section and key names without regard to case, the first of each counting,
+// blanks around the value dropped and one pair of enclosing quotes removed.
+std::optional<QString> FindProfileValue(const QString& text, const QString& section, const QString& key) {
+  bool inSection = false;
+  bool sectionSeen = false;
+  for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+    line = line.trimmed();
+    if (line.startsWith(QLatin1Char('['))) {
+      if (inSection) return std::nullopt;
+      const qsizetype close = line.indexOf(QLatin1Char(']'));
+      const QStringView name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+      inSection = !sectionSeen && name.compare(section, Qt::CaseInsensitive) == 0;
+      sectionSeen = sectionSeen || inSection;
+      continue;
+    }
+    if (!inSection) continue;
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0 || line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) != 0) continue;
+    QStringView value = line.mid(equals + 1).trimmed();
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+      value = value.mid(1, value.size() - 2);
+    return value.left(kProfileTextLimit).toString();
+  }
+  return std::nullopt;
+}
+
+// A profile integer: optional sign and leading digits; anything else reads as 0.
+qint64 ProfileInteger(const QString& value) {
+  qint64 number = 0;
+  qsizetype i = 0;
+  const bool negative = value.startsWith(QLatin1Char('-'));
+  if (negative || value.startsWith(QLatin1Char('+'))) ++i;
+  for (; i < value.size() && value[i].isDigit() && number < (qint64(1) << 40); ++i)
+    number = number * 10 + value[i].digitValue();
+  return negative ? -number : number;
+}
+
+bool IsListKey(const char* key) { return QLatin1String(key).endsWith(QLatin1String("List")); }
+
+}  // namespace
+
+const std::vector<CDToolOptions::NumberField>& CDToolOptions::NumberFields() {
+  static const std::vector<NumberField> fields = {
+      {"ComPort", &CDToolOptions::comPort_},
+      {"BaudRate", &CDToolOptions::baudRate_},
+      {"StartBits", &CDToolOptions::startBits_},
+      {"DataBits", &CDToolOptions::dataBits_},
+      {"StopBits", &CDToolOptions::stopBits_},
+      {"Parity", &CDToolOptions::parity_},
+      {"ControllerComPort", &CDToolOptions::controllerComPort_},
+      {"ControllerBaudRate", &CDToolOptions::controllerBaudRate_},
+      {"ControllerStartBits", &CDToolOptions::controllerStartBits_},
+      {"ControllerDataBits", &CDToolOptions::controllerDataBits_},
+      {"ControllerStopBits", &CDToolOptions::controllerStopBits_},
+      {"ControllerParity", &CDToolOptions::controllerParity_},
+      {"ControllerConnectLimit", &CDToolOptions::controllerConnectLimit_},
+      {"ControllerFileBufSize", &CDToolOptions::controllerFileBufSize_},
+      {"ControllerViewDiffsRetryLimit", &CDToolOptions::controllerViewDiffsRetryLimit_},
+      {"ProgrammerType", &CDToolOptions::programmerType_},
+
+  };
+  return fields;
+}
+
+const std::vector<CDToolOptions::TextField>& CDToolOptions::TextFields() {
+  static const std::vector<TextField> fields = {
+      {"SelectIntelCmd", &CDToolOptions::selectIntelCmd_},
+      {"SelectDeviceCmd", &CDToolOptions::selectDeviceCmd_},
+      {"256DeviceCmd", &CDToolOptions::device256Cmd_},
+      {"512DeviceCmd", &CDToolOptions::device512Cmd_},
+      {"010DeviceCmd", &CDToolOptions::device010Cmd_},
+      {"020DeviceCmd", &CDToolOptions::device020Cmd_},
+      {"040DeviceCmd", &CDToolOptions::device040Cmd_},
+      {"ConfirmDeviceCmd", &CDToolOptions::confirmDeviceCmd_},
+      {"InputDataCmd", &CDToolOptions::inputDataCmd_},
+      {"BlankCheckCmd", &CDToolOptions::blankCheckCmd_},
+      {"ProgPromCmd", &CDToolOptions::progPromCmd_},
+      {"VerifyCmd", &CDToolOptions::verifyCmd_},
+      {"CarriageReturnCmd", &CDToolOptions::carriageReturnCmd_},
+      {"ClearRamCmd", &CDToolOptions::clearRamCmd_},
+      {"SelectIntelRes", &CDToolOptions::selectIntelRes_},
+      {"SelectDeviceRes", &CDToolOptions::selectDeviceRes_},
+      {"256DeviceRes", &CDToolOptions::device256Res_},
+      {"512DeviceRes", &CDToolOptions::device512Res_},
+      {"010DeviceRes", &CDToolOptions::device010Res_},
+      {"020DeviceRes", &CDToolOptions::device020Res_},
+      {"040DeviceRes", &CDToolOptions::device040Res_},
+      {"ConfirmDeviceRes", &CDToolOptions::confirmDeviceRes_},
+      {"InputDataRes", &CDToolOptions::inputDataRes_},
+      {"BlankCheckRes", &CDToolOptions::blankCheckRes_},
+      {"ProgPromRes", &CDToolOptions::progPromRes_},
+      {"VerifyRes", &CDToolOptions::verifyRes_},
+      {"CarriageReturnRes", &CDToolOptions::carriageReturnRes_},
+      {"ClearRamRes", &CDToolOptions::clearRamRes_},
+      {"DPClientPath", &CDToolOptions::dpClientPath_},
+      {"DPPromManuf", &CDToolOptions::dpPromManuf_},
+      {"DPPromType", &CDToolOptions::dpPromType_},
+      {"DPPromManufList", &CDToolOptions::dpPromManufList_},
+      {"DPPromTypeList", &CDToolOptions::dpPromTypeList_},
+  };
+  return fields;
+}
+
+CDToolOptions* CDToolOptions::GetInstance() {
+  if (!g_instance) g_instance = new CDToolOptions();
+  return g_instance;
+}
+
+void CDToolOptions::DeleteInstance() {
+  delete g_instance;
+  g_instance = nullptr;
+}
+
+CDToolOptions::CDToolOptions() : CDToolOptions(ProgramFolder()) {}
+
+CDToolOptions::CDToolOptions(const QString& programFolder) : workingPath_(programFolder) {
+  if (programFolder.isEmpty()) ShowUserMessage(kMsgNoProgramFolder);
+}
+
+CDToolOptions::~CDToolOptions() = default;
+
+void CDToolOptions::Load() {
+  ReadFolders();
+  const bool repaired = RepairFolders();
+  ReadNumbers();
+  ReadTexts();
+  if (dpPromManufList_.isEmpty()) ReadProgrammerLists();
+  if (repaired) Save();
+  MakeShortcuts();
+}
+
+void CDToolOptions::ReadFolders() {
+  QSettings profile(kOrganisation, kApplication);
+  workingPath_ = ReadProfileText(profile, kWorkingPathKey, workingPath_);
+  archivePath_ = ReadProfileText(profile, ProfileKey("ArchivePath"), archivePath_);
+  dataPath_ = ReadProfileText(profile, ProfileKey("DataPath"), dataPath_);
+}
+
+// Returns true when a folder was missing or invalid, whether or not it could be replaced.
+bool CDToolOptions::RepairFolders() {
+  bool repair = dataPath_.isEmpty() || archivePath_.isEmpty();
+  if (!repair) {
+    if (!SetApplicationPath(dataPath_)) {
+      dataPath_.clear();
+      repair = true;
+    }
+    if (!SetApplicationPath(archivePath_)) {
+      archivePath_.clear();
+      repair = true;
+    }
+  }
+  if (!repair) return false;
+  const QString shared = SharedDocumentsFolder();
+  if (shared.isEmpty()) return true;
+
+  bool failed = false;
+  if (dataPath_.isEmpty()) {
+    const QString top = shared + QStringLiteral("/Jyx Vorn");
+    QDir().mkpath(top);  // a failure shows in the next step
+    const QString data = top + QStringLiteral("/Data/");
+    if (MakeFolder(data))
+      dataPath_ = data;
+    else
+      failed = true;
+  }
+  if (archivePath_.isEmpty()) {
+    // Without a data folder there is nowhere to put the archive (never a folder relative to wherever we run).
+    const QString archive = GetDataPath() + QStringLiteral("Archive/");
+    if (!dataPath_.isEmpty() && MakeFolder(archive))
+      archivePath_ = archive;
+    else
+      failed = true;
+  }
+  if (failed) ShowUserMessage(kMsgFoldersNotCreated);
+  return true;
+}
+
+void CDToolOptions::ReadNumbers() {
+  QSettings profile(kOrganisation, kApplication);
+  for (const NumberField& field : NumberFields()) {
+    std::visit(
+        [&](auto member) {
+          using Value = std::remove_reference_t<decltype(this->*member)>;
+          // A missing programmer type means the first programmer, whatever was set before.
+          const bool isType = qstrcmp(field.key, "ProgrammerType") == 0;
+          const qint64 fallback = isType ? 0 : static_cast<qint64>(this->*member);
+          // A value wider than the field is cut to its width.
+          this->*member = static_cast<Value>(ReadProfileNumber(profile, ProfileKey(field.key), fallback));
+        },
+        field.member);
+  }
+}
+
+void CDToolOptions::ReadTexts() {
+  QSettings profile(kOrganisation, kApplication);
+  for (const TextField& field : TextFields())
+    this->*field.member = ReadProfileText(profile, ProfileKey(field.key), this->*field.member);
+}
+
+void CDToolOptions::ReadProgrammerLists() {
+  if (workingPath_.isEmpty()) return;
+  const QString text = ReadProfileFileText(GetWorkingPath() + kListsFileName);
+  dpPromManufList_ =
+      FindProfileValue(text, kListsSection, QStringLiteral("DPPromManufList")).value_or(dpPromManufList_);
+  dpPromTypeList_ =
+      FindProfileValue(text, kListsSection, QStringLiteral("DPPromTypeList")).value_or(dpPromTypeList_);
+}
+
+bool CDToolOptions::Save() {
+  QSettings profile(kOrganisation, kApplication);
+  profile.setValue(ProfileKey("ArchivePath"), archivePath_);
+  profile.setValue(kWorkingPathKey, workingPath_);
+  profile.setValue(ProfileKey("DataPath"), dataPath_);
+  for (const NumberField& field : NumberFields())
+    std::visit(
+        [&](auto member) { profile.setValue(ProfileKey(field.key), static_cast<qint64>(this->*member)); },
+        field.member);
+  for (const TextField& field : TextFields()) profile.setValue(ProfileKey(field.key), this->*field.member);
+  profile.sync();
+  if (profile.status() == QSettings::NoError) return false;
+  ShowDeveloperText(QStringLiteral("Unable to save some or all DToolOptions in CDToolOptions::Save"));
+  return true;
+}
+
+void CDToolOptions::LoadProgrammerSettings(const QString& path) {
+  const QString text = ReadProfileFileText(path);
+  const std::optional<QString> type = FindProfileValue(text, kSection, QStringLiteral("ProgrammerType"));
+  // A file without a programmer type means the first programmer.
+  programmerType_ = static_cast<std::uint8_t>(type ? ProfileInteger(*type) : 0);
+  for (const TextField& field : TextFields()) {
+    const QString& section = IsListKey(field.key) ? kListsSection : kSection;
+    if (const auto value = FindProfileValue(text, section, QLatin1String(field.key)))
+      this->*field.member = *value;
+  }
+}
+
+QString CDToolOptions::GetWorkingPath() const { return WithSeparator(workingPath_); }
+QString CDToolOptions::GetDataPath() const { return WithSeparator(dataPath_); }
+QString CDToolOptions::GetArchivePath() const { return WithSeparator(archivePath_); }
+QString CDToolOptions::GetEmulatorPath() const { return WithSeparator(emulatorPath_); }
+
+void CDToolOptions::SetWorkingPath(const QString& folder) {
+  workingPath_ = folder;
+  MakeShortcuts();
+}
+
+void CDToolOptions::SetDataPath(const QString& folder) {
+  dataPath_ = folder;
+  MakeShortcuts();
+}
+
+void CDToolOptions::SetArchivePath(const QString& folder) { archivePath_ = folder; }
+
+QString CDToolOptions::GetCurrentEdit() const {
+  QSettings profile(kOrganisation, kApplication);
+  profile.sync();  // another running copy may have written it
+  return ReadProfileText(profile, ProfileKey("CurrentEdit"), QString());
+}
+
+bool CDToolOptions::SetCurrentEdit(const QString& path) {
+  QSettings profile(kOrganisation, kApplication);
+  profile.setValue(ProfileKey("CurrentEdit"), path);
+  profile.sync();
+  return profile.status() == QSettings::NoError;
+}
+
+void CDToolOptions::MakeShortcuts() {
+  const QString data = GetDataPath();
+  const QString working = GetWorkingPath();
+  MakeShortcut(data, LoadText(kStrStandardConfigs) + QStringLiteral(" Vorn"), working);
+  MakeShortcut(working, LoadText(kStrDataFiles), data);
+}
+
+// The link stands for the system's shell shortcut; one already there, even a
+// broken one, is left alone. Without either folder there is nothing to link.
+void CDToolOptions::MakeShortcut(const QString& folder, const QString& name, const QString& target) {
+  if (folder.isEmpty() || target.isEmpty()) return;
+  const QString linkPath = folder + name;
+  const QFileInfo existing(linkPath);
+  if (existing.exists() || existing.isSymLink()) return;
+  QString targetFolder = target;
+  if (targetFolder.size() > 1) targetFolder.chop(1);
+  if (!QFile::link(targetFolder, linkPath))
+    Debug_Output(QStringLiteral("Failed to save shortcut to data directory"));
+}
+
+bool CDToolOptions::SetApplicationPath(const QString& path) {
+  QString folder = path;
+  if (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+  if (folder.isEmpty()) return false;
+  return QFileInfo(folder).isDir();
+}
