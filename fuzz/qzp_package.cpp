@@ -10,8 +10,11 @@
 #include "foundation/DotQZPFile.h"
 
 namespace {
+// In memory where the system offers it: every run writes and unpacks a file.
 QTemporaryDir& Work() {
-  static QTemporaryDir work;
+  static QTemporaryDir work(QDir(QStringLiteral("/dev/shm")).exists()
+                                ? QStringLiteral("/dev/shm/jv-fuzz-XXXXXX")
+                                : QDir::tempPath() + "/jv-fuzz-XXXXXX");
   return work;
 }
 
