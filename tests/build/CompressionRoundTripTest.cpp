@@ -77,7 +77,7 @@ class CompressFile : public testing::Test {
 TEST(CompressionCrc, IsTheCrc32OfZip) {
   const Bytes digits = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
   EXPECT_EQ(~UpdateRunningCrc(0xFFFFFFFFu, digits.data(), 9), 0xCBF43926u);
-  // Carried across pieces, as the callbacks do.
+  // Carried across chunks, as the callbacks do.
   const std::uint32_t running = UpdateRunningCrc(0xFFFFFFFFu, digits.data(), 4);
   EXPECT_EQ(~UpdateRunningCrc(running, digits.data() + 4, 5), 0xCBF43926u);
 }

@@ -6,8 +6,8 @@
 #include "build/compression/DclFormat.h"
 
 // Compresses the bytes read through a callback into a DCL implode stream
-// (see DclFormat.h), handing the stream to a write callback in pieces of
-// kOutputChunk bytes and one last shorter piece.
+// (see DclFormat.h), handing the stream to a write callback in chunks of
+// kOutputChunk bytes and one last shorter chunk.
 class DclImplode {
  public:
   static constexpr unsigned kOutputChunk = 2048;
