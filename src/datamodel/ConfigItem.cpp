@@ -1,0 +1,370 @@
+#include "datamodel/ConfigItem.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "foundation/FileError.h"
+#include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+// "Load failed to find match for (or failed to load) the following: "
+constexpr int kUnmatchedLineText = 42049;
+// One array line stores at most this many elements (the element counter is 8 bits).
+constexpr int kMaxElementsPerLine = 255;
+
+const QChar kStoredCarriageReturn(6);
+const QChar kStoredLineFeed(7);
+
+bool IsBlank(QChar c) {
+  const char16_t u = c.unicode();
+  return u == ' ' || (u >= '\t' && u <= '\r');
+}
+
+// The element lines are found by their key; the value is the rest of the line.
+template <typename Member>
+Member* FindMember(const QString& line, const QHash<QString, Member*>& map, QString& key) {
+  if (map.isEmpty()) return nullptr;
+  key = CDConfigItem::KeyOf(line);
+  return map.value(key, nullptr);
+}
+
+template <typename T>
+bool LoadNumberArray(const QString& line, const QHash<QString, std::vector<T>*>& map, std::uint8_t count,
+                     bool allowFewer, bool allowMore) {
+  QString key;
+  std::vector<T>* array = FindMember(line, map, key);
+  if (!array) return false;
+  const QString value = line.mid(key.size()) + QLatin1Char('\n');
+  if (count == 0) count = static_cast<std::uint8_t>(array->size());
+  int stored = 0;
+  qsizetype pos = 0;
+  std::int64_t number = 0;
+  bool read = CDConfigItem::ScanInteger(value, pos, number);
+  while (read && (stored < count || allowMore) && stored < kMaxElementsPerLine) {
+    if (array->size() <= std::size_t(stored)) array->resize(stored + 1);
+    (*array)[stored++] = static_cast<T>(static_cast<std::uint32_t>(number));
+    while (pos < value.size() && value[pos] != QLatin1Char(',') && value[pos] != QLatin1Char('\r') &&
+           value[pos] != QLatin1Char('\n'))
+      ++pos;
+    ++pos;
+    read = CDConfigItem::ScanInteger(value, pos, number);
+  }
+  if (stored == count || (stored < count && allowFewer) || (stored > count && allowMore)) return true;
+  ShowDeveloperText(FormatText(QStringLiteral("Incorrect number of source file array elements\n"
+                                              "(%d required, %d found), for field\n%s"),
+                               {int(count), stored, key}));
+  return false;
+}
+
+template <typename T>
+QString NumberArrayLine(const QString& key, const std::vector<T>& array, CDConfigItem::ElementStyle style) {
+  QString line = key;
+  const bool blank = style == CDConfigItem::ElementStyle::BlankBefore;
+  line.reserve(key.size() + qsizetype(array.size()) * (blank ? 5 : 4) + 1);
+  for (const T& element : array) {
+    if (blank) line += QLatin1Char(' ');
+    line += QString::number(element);
+    line += QLatin1Char(',');
+  }
+  line += QLatin1Char('\n');
+  return line;
+}
+
+QString Operation(const char* what, const char* className, const char* operation) {
+  return QStringLiteral("%1 in %2::%3")
+      .arg(QLatin1String(what), QLatin1String(className), QLatin1String(operation));
+}
+
+}  // namespace
+
+const QString CDConfigItem::kEndOfObject = QStringLiteral("**EOO");
+const QString CDConfigItem::kStartOfArray = QStringLiteral("**SOA");
+const QString CDConfigItem::kEndOfArray = QStringLiteral("**EOA");
+
+// ---- Load and Save frames
+
+int CDConfigItem::LoadSection(TextLineFile& file, const char* className,
+                              const std::function<bool(const QString&)>& takeLine, UnmatchedLine unmatched) {
+  try {
+    int result = 0;
+    QString line;
+    while (file.ReadString(line)) {
+      if (IsEndOfObject(line)) return result;
+      if (takeLine(line)) continue;
+      switch (unmatched) {
+        case UnmatchedLine::UserMessage: ReportUnmatchedLine(className, line); break;
+        case UnmatchedLine::UserMessageAndResult1:
+          ReportUnmatchedLine(className, line);
+          result = 1;
+          break;
+        case UnmatchedLine::DeveloperMessage: ReportUnmatchedLine(className, line, true); break;
+        case UnmatchedLine::Ignore: break;
+      }
+    }
+    ReportEndOfFile(className);
+    return 1;
+  } catch (const FileError& error) {
+    ReportFileException(className, "Load");
+    return error.Cause();
+  }
+}
+
+int CDConfigItem::SaveSection(TextLineFile& file, const char* className, const QString& sectionHeader,
+                              const std::function<void(TextLineFile&)>& writeFields) {
+  try {
+    file.WriteString(sectionHeader + QLatin1Char('\n'));
+    writeFields(file);
+    file.WriteString(kEndOfObject + QLatin1Char('\n'));
+    return 0;
+  } catch (const FileError& error) {
+    ReportFileException(className, "Save");
+    return error.Cause();
+  }
+}
+
+void CDConfigItem::ReportUnmatchedLine(const char* className, const QString& line, bool developerOnly) {
+  const QString text = LoadText(kUnmatchedLineText) + QLatin1String(className) + QStringLiteral("::") + line;
+  if (developerOnly) {
+    ShowDeveloperText(text);
+    return;
+  }
+  MessageRequest request;
+  request.stringId = kUnmatchedLineText;
+  request.text = text;
+  UiServices::Get().ShowMessage(request);
+}
+
+void CDConfigItem::ReportEndOfFile(const char* className, const char* operation) {
+  ShowDeveloperText(Operation("End Of File", className, operation));
+}
+
+void CDConfigItem::ReportFileException(const char* className, const char* operation) {
+  ShowDeveloperText(Operation("CFileException", className, operation));
+}
+
+// ---- checksum
+
+void CDConfigItem::AddStringToCrc(std::uint8_t* crc, const QString& text) {
+  std::uint8_t sum = *crc;
+  for (const QChar c : text) sum = static_cast<std::uint8_t>(sum + (c.unicode() & 0xFF));
+  *crc = static_cast<std::uint8_t>(sum + text.size());
+}
+
+void CDConfigItem::AddByteToCrc(std::uint8_t* crc, const std::uint8_t* value) {
+  *crc = static_cast<std::uint8_t>(*crc + *value + 1);
+}
+
+void CDConfigItem::AddCharToCrc(std::uint8_t* crc, const char* value) {
+  *crc = static_cast<std::uint8_t>(*crc + static_cast<std::uint8_t>(*value) + 1);
+}
+
+void CDConfigItem::AddWordToCrc(std::uint8_t* crc, const std::uint16_t* value) {
+  *crc = static_cast<std::uint8_t>(*crc + (*value & 0xFF) + (*value >> 8) + 2);
+}
+
+void CDConfigItem::AddWordToCrc(std::uint8_t* crc, const std::int16_t* value) {
+  const auto bits = static_cast<std::uint16_t>(*value);
+  AddWordToCrc(crc, &bits);
+}
+
+void CDConfigItem::AddDWordToCrc(std::uint8_t* crc, const std::uint32_t* value) {
+  std::uint8_t sum = *crc;
+  for (int shift = 0; shift < 32; shift += 8)
+    sum = static_cast<std::uint8_t>(sum + ((*value >> shift) & 0xFF));
+  *crc = static_cast<std::uint8_t>(sum + 4);
+}
+
+void CDConfigItem::AddDWordToCrc(std::uint8_t* crc, const std::int32_t* value) {
+  const auto bits = static_cast<std::uint32_t>(*value);
+  AddDWordToCrc(crc, &bits);
+}
+
+// ---- parsers
+
+QString CDConfigItem::KeyOf(const QString& line) {
+  const qsizetype colon = line.indexOf(QLatin1Char(':'));
+  return colon < 0 ? QString() : line.left(colon + 1);
+}
+
+bool CDConfigItem::ScanInteger(const QString& text, qsizetype pos, std::int64_t& value) {
+  const qsizetype size = text.size();
+  while (pos < size && IsBlank(text[pos])) ++pos;
+  bool negative = false;
+  if (pos < size && (text[pos] == QLatin1Char('-') || text[pos] == QLatin1Char('+')))
+    negative = text[pos++] == QLatin1Char('-');
+  const qsizetype firstDigit = pos;
+  // Anything beyond 32 bits is refused rather than wrapped.
+  constexpr std::int64_t kLimit = std::int64_t(std::numeric_limits<std::uint32_t>::max());
+  std::int64_t number = 0;
+  for (; pos < size && text[pos] >= QLatin1Char('0') && text[pos] <= QLatin1Char('9'); ++pos) {
+    number = number * 10 + (text[pos].unicode() - '0');
+    if (number > kLimit) return false;
+  }
+  if (pos == firstDigit) return false;
+  if (negative && number > -std::int64_t(std::numeric_limits<std::int32_t>::min())) return false;
+  value = negative ? -number : number;
+  return true;
+}
+
+bool CDConfigItem::LoadStringField(const QString& line, const StringFieldMap& map) {
+  QString key;
+  QString* member = FindMember(line, map, key);
+  if (!member) return false;
+  *member = line.mid(key.size());
+  return true;
+}
+
+bool CDConfigItem::LoadByteField(const QString& line, const ByteFieldMap& map) {
+  QString key;
+  std::uint8_t* member = FindMember(line, map, key);
+  std::int64_t number = 0;
+  if (!member || !ScanInteger(line, key.size(), number)) return false;
+  *member = static_cast<std::uint8_t>(number);
+  return true;
+}
+
+bool CDConfigItem::LoadFlagField(const QString& line, const ByteFieldMap& map) {
+  return LoadByteField(line, map);
+}
+
+bool CDConfigItem::LoadShortField(const QString& line, const ShortFieldMap& map) {
+  QString key;
+  std::uint16_t* member = FindMember(line, map, key);
+  std::int64_t number = 0;
+  if (!member || !ScanInteger(line, key.size(), number)) return false;
+  *member = static_cast<std::uint16_t>(number);
+  return true;
+}
+
+bool CDConfigItem::LoadCharField(const QString& line, const CharFieldMap& map) {
+  QString key;
+  char* member = FindMember(line, map, key);
+  if (!member || line.size() <= key.size()) return false;
+  *member = static_cast<char>(line[key.size()].unicode() & 0xFF);
+  return true;
+}
+
+bool CDConfigItem::LoadStringArrayField(const QString& line, const StringArrayFieldMap& map) {
+  QString key;
+  QStringList* array = FindMember(line, map, key);
+  if (!array) return false;
+  qsizetype pos = key.size();
+  for (qsizetype index = 0; index < array->size(); ++index) {
+    const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
+    if (comma < 0) break;
+    (*array)[index] = line.mid(pos, comma - pos);
+    pos = comma + 1;
+  }
+  return true;
+}
+
+bool CDConfigItem::LoadByteArrayField(const QString& line, const ByteArrayFieldMap& map, std::uint8_t count,
+                                      bool allowFewer, bool allowMore) {
+  return LoadNumberArray(line, map, count, allowFewer, allowMore);
+}
+
+bool CDConfigItem::LoadUIntArrayField(const QString& line, const UIntArrayFieldMap& map, std::uint8_t count,
+                                      bool allowFewer, bool allowMore) {
+  return LoadNumberArray(line, map, count, allowFewer, allowMore);
+}
+
+bool CDConfigItem::LoadWordArrayField(const QString& line, const WordArrayFieldMap& map, std::uint8_t count,
+                                      bool allowFewer, bool allowMore) {
+  return LoadNumberArray(line, map, count, allowFewer, allowMore);
+}
+
+// ---- writers
+
+void CDConfigItem::WriteStringField(TextLineFile& file, const QString& key, const QString& value) {
+  file.WriteString(key + value + QLatin1Char('\n'));
+}
+
+void CDConfigItem::WriteNumberField(TextLineFile& file, const QString& key, std::uint32_t value) {
+  file.WriteString(key + QString::number(value) + QLatin1Char('\n'));
+}
+
+void CDConfigItem::WriteInt32Field(TextLineFile& file, const QString& key, std::int32_t value) {
+  file.WriteString(key + QString::number(value) + QLatin1Char('\n'));
+}
+
+void CDConfigItem::WriteCharField(TextLineFile& file, const QString& key, char value) {
+  file.WriteString(key + QChar(static_cast<std::uint8_t>(value)) + QLatin1Char('\n'));
+}
+
+void CDConfigItem::WriteStringArrayField(TextLineFile& file, const QString& key, const QStringList& items) {
+  QString line = key;
+  for (const QString& item : items) line += item + QLatin1Char(',');
+  file.WriteString(line + QLatin1Char('\n'));
+}
+
+void CDConfigItem::WriteByteArrayField(TextLineFile& file, const QString& key, const ByteArray& array,
+                                       ElementStyle style) {
+  file.WriteString(NumberArrayLine(key, array, style));
+}
+
+void CDConfigItem::WriteWordArrayField(TextLineFile& file, const QString& key, const WordArray& array,
+                                       ElementStyle style) {
+  file.WriteString(NumberArrayLine(key, array, style));
+}
+
+void CDConfigItem::WriteUIntArrayField(TextLineFile& file, const QString& key, const UIntArray& array,
+                                       ElementStyle style) {
+  file.WriteString(NumberArrayLine(key, array, style));
+}
+
+// ---- one-line texts
+
+QString CDConfigItem::EscapeNewlines(const QString& text) {
+  QString copy = text;
+  copy.replace(QLatin1Char('\r'), kStoredCarriageReturn).replace(QLatin1Char('\n'), kStoredLineFeed);
+  return copy;
+}
+
+QString CDConfigItem::UnescapeNewlines(const QString& text) {
+  QString copy = text;
+  copy.replace(kStoredCarriageReturn, QLatin1Char('\r')).replace(kStoredLineFeed, QLatin1Char('\n'));
+  return copy;
+}
+
+// ---- phase masks
+
+void CDConfigItem::RemoveMaskBit(std::uint32_t* mask, std::uint8_t bit) {
+  if (bit >= 32) return;
+  const std::uint64_t value = *mask;
+  const std::uint64_t below = value & ((std::uint64_t(1) << bit) - 1);
+  const std::uint64_t above = (value >> (bit + 1)) << bit;
+  *mask = static_cast<std::uint32_t>(below | above);
+}
+
+void CDConfigItem::InsertMaskBit(std::uint32_t* mask, std::uint8_t bit) {
+  if (bit >= 32) return;
+  const std::uint64_t value = *mask;
+  const std::uint64_t below = value & ((std::uint64_t(1) << bit) - 1);
+  const std::uint64_t above = (value >> bit) << (bit + 1);
+  *mask = static_cast<std::uint32_t>(below | above);
+}
+
+// ---- print page
+
+QStringList& CDConfigItem::PrintPage() {
+  static QStringList page;
+  return page;
+}
+
+void CDConfigItem::AddPrintLine(int lineNumber, const QString& text) {
+  if (lineNumber < 0) throw std::invalid_argument("CDConfigItem::AddPrintLine: negative line number");
+  QStringList& page = PrintPage();
+  while (page.size() <= lineNumber) page.append(QString());
+  page[lineNumber] += BlankTrailingDots(text);
+}
+
+QString CDConfigItem::BlankTrailingDots(const QString& text) {
+  QString copy = text;
+  qsizetype pos = copy.indexOf(QLatin1Char(';'));
+  if (pos < 0) pos = copy.size();
+  while (pos > 0 && copy[pos - 1] == QLatin1Char('.')) copy[--pos] = QLatin1Char(' ');
+  return copy;
+}

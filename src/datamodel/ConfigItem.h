@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "foundation/TextLineFile.h"
+
+// Growable arrays of the data objects.
+using ByteArray = std::vector<std::uint8_t>;
+using WordArray = std::vector<std::uint16_t>;
+using UIntArray = std::vector<std::uint32_t>;
+
+// Field maps: the key text of a field (ending with ":") to the member holding its value.
+using StringFieldMap = QHash<QString, QString*>;
+using StringArrayFieldMap = QHash<QString, QStringList*>;
+using ByteFieldMap = QHash<QString, std::uint8_t*>;  // bytes and flags
+using CharFieldMap = QHash<QString, char*>;
+using ShortFieldMap = QHash<QString, std::uint16_t*>;
+using ByteArrayFieldMap = QHash<QString, ByteArray*>;
+using UIntArrayFieldMap = QHash<QString, UIntArray*>;
+using WordArrayFieldMap = QHash<QString, WordArray*>;
+
+// The base of every configuration data object. Each object owns one section
+// of the configuration source file: Load reads the section body, Save writes
+// the whole section, CalculateCrc adds the saved values to the configuration
+// checksum. The static members are the tools the objects share.
+class CDConfigItem {
+ public:
+  virtual ~CDConfigItem() = default;
+
+  // Adds this object's saved values to the running checksum.
+  virtual void CalculateCrc(std::uint8_t* crc) = 0;
+  // Reads the section body, from the line after the header up to and
+  // including the end-of-object line. 0 when read, 1 when the file ended
+  // first (or a line counted as an error), else the cause of a file error.
+  virtual int Load(TextLineFile& file) = 0;
+  // Writes the whole section, header first, end-of-object line last. 0 when
+  // written, else the cause of a file error.
+  virtual int Save(TextLineFile& file) = 0;
+  // Adds print text to the shared print page.
+  virtual int Print() { return 0; }
+  virtual int Reserved4(int, int) { return 0; }
+  virtual int Reserved5(int) { return 0; }
+
+  // ---- section text
+  static const QString kEndOfObject;   // "**EOO"
+  static const QString kStartOfArray;  // "**SOA"
+  static const QString kEndOfArray;    // "**EOA"
+  static bool IsEndOfObject(const QString& line) { return line.contains(kEndOfObject); }
+
+  // What Load does with a line that none of the class's parsers took.
+  enum class UnmatchedLine {
+    UserMessage,            // the message of string 42049, reading goes on
+    UserMessageAndResult1,  // the same, and Load returns 1 at the end
+    DeveloperMessage,       // the same text as a developer message only
+    Ignore,
+  };
+  // The common body of Load: reads lines until one holds "**EOO", offering
+  // each other line to takeLine (true when taken). At the end of the file:
+  // "End Of File in <class>::Load", result 1. A file error: "CFileException
+  // in <class>::Load", result its cause.
+  static int LoadSection(TextLineFile& file, const char* className,
+                         const std::function<bool(const QString&)>& takeLine,
+                         UnmatchedLine unmatched = UnmatchedLine::UserMessage);
+  // The common body of Save: the header line, the fields, "**EOO". A file
+  // error: "CFileException in <class>::Save", result its cause.
+  static int SaveSection(TextLineFile& file, const char* className, const QString& sectionHeader,
+                         const std::function<void(TextLineFile&)>& writeFields);
+  // The user message of string 42049 followed by "<class>::" and the line.
+  static void ReportUnmatchedLine(const char* className, const QString& line, bool developerOnly = false);
+  // The developer messages of Load and Save, "<what> in <class>::<operation>".
+  static void ReportEndOfFile(const char* className, const char* operation = "Load");
+  static void ReportFileException(const char* className, const char* operation);
+
+  // ---- checksum primitives; crc is one byte, all additions modulo 256
+  static void AddStringToCrc(std::uint8_t* crc, const QString& text);
+  static void AddByteToCrc(std::uint8_t* crc, const std::uint8_t* value);
+  static void AddCharToCrc(std::uint8_t* crc, const char* value);
+  static void AddWordToCrc(std::uint8_t* crc, const std::uint16_t* value);
+  static void AddWordToCrc(std::uint8_t* crc, const std::int16_t* value);
+  static void AddDWordToCrc(std::uint8_t* crc, const std::uint32_t* value);
+  static void AddDWordToCrc(std::uint8_t* crc, const std::int32_t* value);
+
+  // ---- value parsers: true when the line was taken
+  // The key of a line: its text up to and including the first ":", or empty.
+  static QString KeyOf(const QString& line);
+  static bool LoadStringField(const QString& line, const StringFieldMap& map);
+  static bool LoadByteField(const QString& line, const ByteFieldMap& map);
+  static bool LoadFlagField(const QString& line, const ByteFieldMap& map);
+  static bool LoadShortField(const QString& line, const ShortFieldMap& map);
+  static bool LoadCharField(const QString& line, const CharFieldMap& map);
+  static bool LoadStringArrayField(const QString& line, const StringArrayFieldMap& map);
+  // count 0 means the array's size (low 8 bits); one line stores at most 255 elements.
+  static bool LoadByteArrayField(const QString& line, const ByteArrayFieldMap& map, std::uint8_t count,
+                                 bool allowFewer, bool allowMore);
+  static bool LoadUIntArrayField(const QString& line, const UIntArrayFieldMap& map, std::uint8_t count,
+                                 bool allowFewer, bool allowMore);
+  static bool LoadWordArrayField(const QString& line, const WordArrayFieldMap& map, std::uint8_t count,
+                                 bool allowFewer, bool allowMore);
+  // Reads one decimal integer as "%d" does (leading blanks skipped, trailing
+  // text ignored) from position pos on. False when there is none or it does
+  // not fit 32 bits (signed or unsigned).
+  static bool ScanInteger(const QString& text, qsizetype pos, std::int64_t& value);
+
+  // ---- value writers: each writes one line ended by a line feed
+  enum class ElementStyle { Plain, BlankBefore };  // "%d," or " %d,"
+  static void WriteStringField(TextLineFile& file, const QString& key, const QString& value);
+  // Bytes, flags and shorts: the value taken without sign.
+  static void WriteNumberField(TextLineFile& file, const QString& key, std::uint32_t value);
+  static void WriteInt32Field(TextLineFile& file, const QString& key, std::int32_t value);
+  static void WriteCharField(TextLineFile& file, const QString& key, char value);
+  static void WriteStringArrayField(TextLineFile& file, const QString& key, const QStringList& items);
+  static void WriteByteArrayField(TextLineFile& file, const QString& key, const ByteArray& array,
+                                  ElementStyle style = ElementStyle::Plain);
+  static void WriteWordArrayField(TextLineFile& file, const QString& key, const WordArray& array,
+                                  ElementStyle style = ElementStyle::Plain);
+  static void WriteUIntArrayField(TextLineFile& file, const QString& key, const UIntArray& array,
+                                  ElementStyle style = ElementStyle::Plain);
+
+  // ---- one-line form of multi-line texts: carriage return as character 6, line feed as 7
+  static QString EscapeNewlines(const QString& text);
+  static QString UnescapeNewlines(const QString& text);
+
+  // ---- phase masks (bit n = phase n)
+  // Removes bit `bit`: the bits above move down one place, bit 31 becomes 0.
+  static void RemoveMaskBit(std::uint32_t* mask, std::uint8_t bit);
+  // Inserts a 0 at `bit`: the bits from there move up one place, the old bit
+  // 31 is lost. A bit of 32 or more leaves the mask unchanged.
+  static void InsertMaskBit(std::uint32_t* mask, std::uint8_t bit);
+
+  // ---- the shared print page
+  // Appends BlankTrailingDots(text) to line lineNumber, growing the page as
+  // needed. A negative line number raises the invalid-argument error.
+  static void AddPrintLine(int lineNumber, const QString& text);
+  // The run of "." directly before the first ";" (or the end) becomes blanks.
+  static QString BlankTrailingDots(const QString& text);
+  static QStringList& PrintPage();
+};

@@ -1,0 +1,368 @@
+#include "foundation/PlainTextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "foundation/FileError.h"
+
+namespace {
+
+constexpr qsizetype kBlockSize = 64 * 1024;
+// Characters of a line read in one run by the line reader; a run stopped by
+// refused bytes delivers only the runs completed before it.
+constexpr qsizetype kRunLength = 128;
+
+int g_plainCodePage = 1252;
+
+// Windows-1252 at 0x80 to 0x9F; the five unassigned bytes keep their own value.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t DecodePlain(unsigned char byte) {
+  return (byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : char16_t(byte);
+}
+
+// The plain byte of a character; "?" when the code page has none.
+char EncodePlain(char16_t unit) {
+  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
+  for (std::size_t i = 0; i < kCp1252High.size(); ++i)
+    if (kCp1252High[i] == unit) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+bool IsContinuation(int byte) { return byte >= 0x80 && byte <= 0xBF; }
+
+}  // namespace
+
+PlainTextFile::PlainTextFile() = default;
+
+PlainTextFile::~PlainTextFile() {
+  try {
+    Close();
+  } catch (const FileError&) {
+    // Nobody is left to tell; a caller that cares calls Commit() or Close().
+  }
+}
+
+void PlainTextFile::SetFilePath(const QString& path) {
+  if (path.isNull()) throw std::invalid_argument("PlainTextFile::SetFilePath: no path");
+  path_ = path;
+}
+
+bool PlainTextFile::SetPlainCodePage(int codePage) {
+  if (codePage != 1252) return false;
+  g_plainCodePage = codePage;
+  return true;
+}
+
+int PlainTextFile::PlainCodePage() { return g_plainCodePage; }
+
+bool PlainTextFile::Open(const QString& path, unsigned flags, int* cause) {
+  Close();
+  SetFilePath(path);
+  writing_ = (flags & (modeWrite | modeCreate)) != 0;
+  const bool wholeFile = (flags & modeCreate) && !(flags & modeNoTruncate);
+  std::unique_ptr<QIODevice> device;
+  QIODevice::OpenMode mode = QIODevice::Unbuffered;
+  if (wholeFile) {
+    auto* saveFile = new QSaveFile(path);
+    device.reset(saveFile);
+    mode |= QIODevice::WriteOnly;
+  } else {
+    device = std::make_unique<QFile>(path);
+    mode |= writing_ ? (QIODevice::WriteOnly | QIODevice::Append) : QIODevice::ReadOnly;
+  }
+  errno = 0;
+  if (!device->open(mode)) {
+    const int error = errno;
+    if (cause) *cause = error ? FileError::CauseFromErrno(error) : int(FileError::Generic);
+    writing_ = false;
+    return false;
+  }
+  if (wholeFile) saveFile_ = static_cast<QSaveFile*>(device.get());
+  ownedDevice_ = std::move(device);
+  device_ = ownedDevice_.get();
+  endOfFile_ = false;
+  if (cause) *cause = FileError::None;
+  return true;
+}
+
+bool PlainTextFile::OpenDevice(QIODevice* device, unsigned flags) {
+  Close();
+  if (!device || !device->isOpen()) return false;
+  if (path_.isNull()) path_ = QStringLiteral("");
+  device_ = device;
+  writing_ = (flags & (modeWrite | modeCreate)) != 0;
+  endOfFile_ = false;
+  return true;
+}
+
+void PlainTextFile::Commit() {
+  if (!device_) return;
+  Flush();
+  if (saveFile_) {
+    errno = 0;
+    if (!saveFile_->commit()) {
+      const int error = errno ? errno : EIO;
+      Reset();
+      RaiseError(error);
+    }
+  }
+  Reset();
+}
+
+void PlainTextFile::Close() {
+  if (!device_) return;
+  if (saveFile_) {
+    saveFile_->cancelWriting();
+    Reset();
+    return;
+  }
+  try {
+    if (writing_) Flush();
+  } catch (const FileError&) {
+    Reset();
+    throw;
+  }
+  Reset();
+}
+
+void PlainTextFile::Reset() {
+  if (ownedDevice_ && !saveFile_) ownedDevice_->close();
+  ownedDevice_.reset();  // a QSaveFile not committed discards its temporary file
+  saveFile_ = nullptr;
+  device_ = nullptr;
+  writing_ = false;
+  in_.clear();
+  inPos_ = inEnd_ = 0;
+  out_.clear();
+}
+
+void PlainTextFile::RaiseError(int errnoValue) const { throw FileError::FromErrno(errnoValue, path_); }
+
+// ---- reading
+
+bool PlainTextFile::Refill() {
+  if (!device_ || writing_) return false;
+  if (in_.size() < kBlockSize) in_.resize(kBlockSize);
+  inPos_ = inEnd_ = 0;
+  errno = 0;
+  const qint64 got = device_->read(in_.data(), kBlockSize);
+  if (got < 0) RaiseError(errno ? errno : EIO);
+  inEnd_ = got;
+  return got > 0;
+}
+
+int PlainTextFile::NextRawByte() {
+  if (inPos_ == inEnd_ && !Refill()) return -1;
+  return static_cast<unsigned char>(in_[inPos_++]);
+}
+
+int PlainTextFile::NextByte() {
+  const int byte = NextRawByte();
+  if (byte != '\r') return byte;
+  if (inPos_ == inEnd_ && !Refill()) return byte;
+  if (in_[inPos_] != '\n') return byte;
+  ++inPos_;
+  return '\n';
+}
+
+QByteArray PlainTextFile::PeekBytes(qsizetype count) {
+  if (!device_ || writing_) return {};
+  // Keep the unread bytes and add blocks behind them until enough are there.
+  in_ = in_.mid(inPos_, inEnd_ - inPos_);
+  inPos_ = 0;
+  inEnd_ = in_.size();
+  while (inEnd_ < count) {
+    in_.resize(inEnd_ + kBlockSize);
+    errno = 0;
+    const qint64 got = device_->read(in_.data() + inEnd_, kBlockSize);
+    if (got < 0) RaiseError(errno ? errno : EIO);
+    if (got == 0) break;
+    inEnd_ += got;
+  }
+  in_.resize(std::max(inEnd_, kBlockSize));
+  return QByteArray(in_.constData(), std::min(count, inEnd_));
+}
+
+void PlainTextFile::SkipBytes(qsizetype count) {
+  for (qsizetype i = 0; i < count && NextRawByte() >= 0; ++i) {
+  }
+}
+
+PlainTextFile::RunEnd PlainTextFile::ReadRun(char16_t* out, qsizetype maxCount, qsizetype& stored) {
+  stored = 0;
+  if (!device_ || writing_) {
+    endOfFile_ = true;
+    return RunEnd::EndOfFile;
+  }
+  return encoding_ == Encoding::Utf8 ? ReadUtf8Run(out, maxCount, stored)
+                                     : ReadPlainRun(out, maxCount, stored);
+}
+
+PlainTextFile::RunEnd PlainTextFile::ReadPlainRun(char16_t* out, qsizetype maxCount, qsizetype& n) {
+  while (n < maxCount) {
+    if (inPos_ == inEnd_ && !Refill()) {
+      endOfFile_ = true;
+      return RunEnd::EndOfFile;
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(in_.constData());
+    qsizetype pos = inPos_;
+    while (pos < inEnd_ && n < maxCount && data[pos] != '\r') {
+      const unsigned char byte = data[pos++];
+      out[n++] = DecodePlain(byte);
+      if (byte == '\n') {
+        inPos_ = pos;
+        return RunEnd::LineFeed;
+      }
+    }
+    inPos_ = pos;
+    if (n == maxCount || pos == inEnd_) continue;
+    const int byte = NextByte();  // a carriage return, perhaps of a line end
+    out[n++] = char16_t(byte);
+    if (byte == '\n') return RunEnd::LineFeed;
+  }
+  return RunEnd::Full;
+}
+
+PlainTextFile::RunEnd PlainTextFile::ReadUtf8Run(char16_t* out, qsizetype maxCount, qsizetype& n) {
+  while (n < maxCount) {
+    if (inPos_ == inEnd_ && !Refill()) {
+      endOfFile_ = true;
+      return RunEnd::EndOfFile;
+    }
+    // Plain ASCII goes straight across.
+    const auto* data = reinterpret_cast<const unsigned char*>(in_.constData());
+    qsizetype pos = inPos_;
+    while (pos < inEnd_ && n < maxCount && data[pos] < 0x80 && data[pos] != '\r') {
+      const unsigned char byte = data[pos++];
+      out[n++] = byte;
+      if (byte == '\n') {
+        inPos_ = pos;
+        return RunEnd::LineFeed;
+      }
+    }
+    inPos_ = pos;
+    if (n == maxCount || pos == inEnd_) continue;
+
+    const int lead = NextByte();
+    if (lead < 0x80) {  // a carriage return, perhaps of a line end
+      out[n++] = char16_t(lead);
+      if (lead == '\n') return RunEnd::LineFeed;
+      continue;
+    }
+    // Continuation bytes, overlong two-byte leads and four-byte sequences are refused.
+    if (lead < 0xC2 || lead >= 0xF0) return RunEnd::Refused;
+    const int b1 = NextByte();
+    if (!IsContinuation(b1)) return RunEnd::Refused;
+    if (lead < 0xE0) {
+      out[n++] = char16_t(((lead & 0x1F) << 6) | (b1 & 0x3F));
+      continue;
+    }
+    const int b2 = NextByte();
+    if (!IsContinuation(b2)) return RunEnd::Refused;
+    // Overlong forms and surrogate halves are taken as they are.
+    out[n++] = char16_t(((lead & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+  }
+  return RunEnd::Full;
+}
+
+PlainTextFile::RunEnd PlainTextFile::ReadLineRun(QString& line) {
+  if (lineBuffer_.size() < std::size_t(kMaxLineLength)) lineBuffer_.resize(kMaxLineLength);
+  qsizetype n = 0;
+  const RunEnd end = ReadRun(lineBuffer_.data(), kMaxLineLength, n);
+  qsizetype keep = n;
+  if (end == RunEnd::LineFeed) keep = n - 1;
+  if (end == RunEnd::Refused) keep = n - n % kRunLength;
+  line.resize(keep);
+  if (keep > 0)
+    std::memcpy(static_cast<void*>(line.data()), lineBuffer_.data(), std::size_t(keep) * sizeof(char16_t));
+  return end;
+}
+
+bool PlainTextFile::ReadString(QString& line) {
+  const RunEnd end = ReadLineRun(line);
+  // A last line without its line end is still a line of a plain text file.
+  return end != RunEnd::EndOfFile || !line.isEmpty();
+}
+
+char16_t* PlainTextFile::ReadString(char16_t* buffer, unsigned maxCount) {
+  qsizetype n = 0;
+  const RunEnd end = ReadRun(buffer, maxCount, n);
+  if (end == RunEnd::Refused || n == 0) return nullptr;
+  buffer[n] = 0;
+  return buffer;
+}
+
+unsigned PlainTextFile::Read(void* buffer, unsigned count) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  unsigned done = 0;
+  for (int byte; done < count && (byte = NextRawByte()) >= 0;)
+    bytes[done++] = static_cast<unsigned char>(byte);
+  return done;
+}
+
+// ---- writing
+
+void PlainTextFile::Write(const void* buffer, unsigned count) {
+  WriteBytes(static_cast<const char*>(buffer), count);
+}
+
+void PlainTextFile::WriteString(const QString& text) { WriteEncoded(text); }
+
+void PlainTextFile::WriteBytes(const char* data, qsizetype size) {
+  if (!device_ || !writing_) RaiseError(EBADF);
+  out_.append(data, size);
+  if (out_.size() >= kBlockSize) Flush();
+}
+
+void PlainTextFile::WriteEncoded(const QString& text) {
+  if (!device_ || !writing_) RaiseError(EBADF);
+  const qsizetype start = out_.size();
+  out_.resize(start + text.size() * 3);  // the longest encoding of a unit (a line feed takes two)
+  char* p = out_.data() + start;
+  const char16_t* unit = reinterpret_cast<const char16_t*>(text.utf16());
+  const char16_t* const end = unit + text.size();
+  if (encoding_ == Encoding::Utf8) {
+    // Each 16-bit unit by itself, surrogate halves included, so that every
+    // text comes back exactly as it was written.
+    for (; unit != end; ++unit) {
+      const char16_t c = *unit;
+      if (c < 0x80) {
+        if (c == '\n') *p++ = '\r';
+        *p++ = static_cast<char>(c);
+      } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+  } else {
+    for (; unit != end; ++unit) {
+      if (*unit == '\n') *p++ = '\r';
+      *p++ = EncodePlain(*unit);
+    }
+  }
+  out_.resize(p - out_.constData());
+  if (out_.size() >= kBlockSize) Flush();
+}
+
+void PlainTextFile::Flush() {
+  if (out_.isEmpty()) return;
+  errno = 0;
+  const qint64 written = device_->write(out_);
+  const int error = errno;
+  const bool complete = written == out_.size();
+  out_.resize(0);
+  if (!complete) RaiseError(error ? error : EIO);
+}

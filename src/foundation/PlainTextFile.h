@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "foundation/TextLineFile.h"
+
+class QIODevice;
+class QSaveFile;
+
+// A buffered text file: lines end with carriage return and line feed on disk
+// (a carriage return directly before a line feed is dropped on reading), and
+// every byte is one character of the plain code page (Windows-1252).
+//
+// Opening with modeCreate without modeNoTruncate writes the whole file anew:
+// the text goes to a temporary file that Commit() puts in place of the old
+// one. Close() or destruction without Commit() leaves the old file as it was.
+// Any other writing mode appends to the file.
+class PlainTextFile : public TextLineFile {
+ public:
+  enum OpenFlags : unsigned {
+    modeRead = 0x0000,
+    modeWrite = 0x0001,
+    modeReadWrite = 0x0002,
+    modeCreate = 0x1000,
+    modeNoTruncate = 0x2000,
+  };
+
+  // The longest line delivered at once; the rest of a longer physical line
+  // comes with the next read.
+  static constexpr int kMaxLineLength = 32768;
+
+  PlainTextFile();
+  ~PlainTextFile() override;
+  PlainTextFile(const PlainTextFile&) = delete;
+  PlainTextFile& operator=(const PlainTextFile&) = delete;
+
+  // A null path raises the invalid-argument error.
+  virtual void SetFilePath(const QString& path);
+  QString GetFilePath() const { return path_; }
+
+  // Opens the file; false on failure, with the file-error cause in *cause.
+  virtual bool Open(const QString& path, unsigned flags, int* cause = nullptr);
+  // Works on a device that is already open (not owned), for text held in
+  // memory; a write-only device is written, any other read.
+  virtual bool OpenDevice(QIODevice* device, unsigned flags);
+  bool IsOpen() const { return device_ != nullptr; }
+
+  // Puts everything written in place: writes out the buffer and, for a file
+  // written anew, replaces the old file. Raises FileError on failure.
+  void Commit();
+  // Closes the file. Text appended is written out (FileError on failure); a
+  // file written anew that was not committed is discarded.
+  void Close();
+
+  // Raw byte access.
+  virtual unsigned Read(void* buffer, unsigned count);
+  virtual void Write(const void* buffer, unsigned count);
+
+  bool ReadString(QString& line) override;
+  // Reads at most maxCount characters into buffer (which holds maxCount + 1),
+  // stopping after a line feed, and ends them with a zero. Null when no
+  // character could be delivered.
+  virtual char16_t* ReadString(char16_t* buffer, unsigned maxCount);
+  void WriteString(const QString& text) override;
+  bool AtEndOfFile() const override { return endOfFile_; }
+
+  // The code page of plain text: 1252 for now. False (and no change) for a
+  // page this program cannot convert.
+  static bool SetPlainCodePage(int codePage);
+  static int PlainCodePage();
+
+ protected:
+  enum class Encoding { Plain, Utf8 };
+  // How a run of characters read ended.
+  enum class RunEnd { LineFeed, Full, EndOfFile, Refused };
+
+  // Decodes at most maxCount characters into out, stopping after a line feed.
+  RunEnd ReadRun(char16_t* out, qsizetype maxCount, qsizetype& stored);
+  // Reads a line as the line reader does; the text keeps what was read.
+  RunEnd ReadLineRun(QString& line);
+  void WriteEncoded(const QString& text);
+  void WriteBytes(const char* data, qsizetype size);
+  // The next byte with the line-end translation, or -1 at the end of the file.
+  int NextByte();
+  // The next bytes, without consuming them; fewer at the end of the file.
+  QByteArray PeekBytes(qsizetype count);
+  void SkipBytes(qsizetype count);
+  bool Writing() const { return writing_; }
+
+  Encoding encoding_ = Encoding::Plain;
+
+ private:
+  bool Refill();
+  int NextRawByte();
+  RunEnd ReadPlainRun(char16_t* out, qsizetype maxCount, qsizetype& stored);
+  RunEnd ReadUtf8Run(char16_t* out, qsizetype maxCount, qsizetype& stored);
+  void Flush();
+  [[noreturn]] void RaiseError(int errnoValue) const;
+  void Reset();
+
+  QString path_;
+  QIODevice* device_ = nullptr;
+  std::unique_ptr<QIODevice> ownedDevice_;
+  QSaveFile* saveFile_ = nullptr;  // the owned device when the file is written anew
+  bool writing_ = false;
+  bool endOfFile_ = false;
+  QByteArray in_;
+  qsizetype inPos_ = 0;
+  qsizetype inEnd_ = 0;
+  QByteArray out_;
+  std::vector<char16_t> lineBuffer_;
+};
