@@ -11,6 +11,7 @@
 
 #include "build/PromImage.h"
 #include "foundation/DebugFlags.h"
+#include "foundation/DotQZPFile.h"
 #include "foundation/FileError.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -196,8 +197,27 @@ int CIPromDoc::WriteImageFile() {
 }
 
 int CIPromDoc::PackIntoPackage() {
-  ShowDeveloperText(QStringLiteral("The package classes are not available in CIPromDoc::Save"));
-  return 1;
+  const PromDocContext& context = Context();
+  const QString sourcePath = context.sourceFileName ? context.sourceFileName() : QString();
+  const bool packed = !sourcePath.isEmpty() && PackWithSource(sourcePath);
+  // The image lives in the package only; a loose copy beside it would never be read.
+  QFile::remove(m_filePath);
+  if (!packed)
+    ShowDeveloperText(QStringLiteral("Unable to pack the PROM image into the package in CIPromDoc::Save"));
+  return packed ? 0 : 1;
+}
+
+bool CIPromDoc::PackWithSource(const QString& sourcePath) const {
+  // The new package replaces the old one only when it is complete (both files in it
+  // and written out); until then the old package, with its source, stays as it was.
+  const QString packagePath = m_filePath.left(m_filePath.size() - 3) + QStringLiteral("QZP");
+  try {
+    std::unique_ptr<DotQZPFile> package = DotQZPFile::OpenOrCreate(packagePath, true);
+    return package && package->Compress(sourcePath) && package->Compress(m_filePath) && package->Close();
+  } catch (const std::exception& error) {
+    ShowDeveloperText(QString::fromUtf8(error.what()));
+    return false;
+  }
 }
 
 void CIPromDoc::Reset() {

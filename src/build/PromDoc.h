@@ -64,6 +64,7 @@ class CIPromDoc {
  private:
   int WriteImageFile();
   int PackIntoPackage();
+  bool PackWithSource(const QString& sourcePath) const;
 
   std::uint32_t m_totalSize = 0;
   std::uint32_t m_checksum = 0;

@@ -11,6 +11,7 @@
 #include "build/PromDoc.h"
 #include "build/PromImage.h"
 #include "foundation/DebugFlags.h"
+#include "foundation/DotQZPFile.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -201,6 +202,83 @@ TEST_F(PromDocTest, AFailedWriteKeepsTheOldFileAndRecordsNoPromCrc) {
   EXPECT_FALSE(stored.has_value());
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"Image.QBN"})
       << "no temporary file is left";
+}
+
+// --- Packing into the .QZP ---
+
+class PromDocPackageTest : public PromDocTest {
+ protected:
+  // A configuration whose model keeps its image in the package.
+  void UsePackage(std::optional<std::uint32_t>& stored, const QString& source, bool emulator = false) {
+    PromDocContext context;
+    context.keepsImageInPackage = [] { return true; };
+    context.storePromCrc = [&stored](std::uint32_t crc) { stored = crc; };
+    context.isEmulatorBuild = [emulator] { return emulator; };
+    context.sourceFileName = [source] { return source; };
+    CIPromDoc::SetContext(context);
+  }
+};
+
+TEST_F(PromDocPackageTest, TheSaveLeavesAPackageOfSourceAndImageAndNoLooseImage) {
+  const QString source = WriteFile("Site.QSD", "[ConfigGeneral]\r\n");
+  std::optional<std::uint32_t> stored;
+  UsePackage(stored, source);
+  CIPromImage::GetOrCreateItem(513)->WriteBytes(513, 0, "EM99");
+  CIPromImage::GetOrCreateItem(823)->WriteWordsChunked(823, std::vector<std::uint16_t>(2000, 7));
+
+  ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSB")), 0);
+  EXPECT_FALSE(QFile::exists(PathOf("Site.QSB")));
+  ASSERT_TRUE(QFile::exists(PathOf("Site.QZP")));
+  ASSERT_TRUE(stored.has_value());
+
+  std::unique_ptr<DotQZPFile> package = DotQZPFile::OpenOrCreate(PathOf("Site.QZP"), false);
+  ASSERT_NE(package, nullptr);
+  EXPECT_EQ(ReadFile(package->GetSourceFilename()), QByteArray("[ConfigGeneral]\r\n"));
+  CIPromImage::DeleteAll();
+  ASSERT_EQ(CIPromDoc().Load(package->GetPromImageFilename()), 0);
+  EXPECT_EQ(*stored, CIPromDoc::ComputeChecksum());
+  QString em;
+  CIPromDoc::GetEMNumber(em);
+  EXPECT_EQ(em, QStringLiteral("EM99"));
+  package->CloseWithoutSave();
+}
+
+TEST_F(PromDocPackageTest, AFailedPackingKeepsTheOldPackageAndRecordsNoPromCrc) {
+  // An old package holding the source that must survive.
+  const QString source = WriteFile("Site.QSD", "old source");
+  std::optional<std::uint32_t> stored;
+  UsePackage(stored, source);
+  CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
+  ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSB")), 0);
+  const QByteArray oldPackage = ReadFile(PathOf("Site.QZP"));
+  stored.reset();
+
+  DebugFlags::Set(1);
+  struct Case {
+    const char* name;
+    QString source;
+  };
+  const Case cases[] = {{"the source file is missing", PathOf("Gone.QSD")},
+                        {"no source file is known", QString()}};
+  for (const Case& c : cases) {
+    UsePackage(stored, c.source);
+    CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 2);
+    EXPECT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSB")), 1) << c.name;
+    EXPECT_EQ(ReadFile(PathOf("Site.QZP")), oldPackage) << c.name;
+    EXPECT_FALSE(stored.has_value()) << c.name;
+  }
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), (QStringList{"Site.QSD", "Site.QZP"}));
+}
+
+TEST_F(PromDocPackageTest, AnEmulatorBuildIsNeitherPackedNorRecorded) {
+  const QString source = WriteFile("Site.QSD", "source");
+  std::optional<std::uint32_t> stored;
+  UsePackage(stored, source, /*emulator=*/true);
+  CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
+  ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSM")), 0);
+  EXPECT_TRUE(QFile::exists(PathOf("Site.QSM")));
+  EXPECT_FALSE(QFile::exists(PathOf("Site.QZP")));
+  EXPECT_FALSE(stored.has_value());
 }
 
 // --- Loading ---
