@@ -1,5 +1,5 @@
 // Feeds bytes to the configuration file's line reader and every line read to
-// the value parsers of the data objects.
+// the value parsers of the data objects (all fields have the key "K:").
 #include <QBuffer>
 #include <cstddef>
 #include <cstdint>
@@ -20,16 +20,37 @@ struct Members {
   WordArray words;
 };
 
-void Parse(const QString& line, Members& m, std::uint8_t count, bool fewer, bool more) {
-  const QString key = CDConfigItem::KeyOf(line);
-  CDConfigItem::LoadStringField(line, StringFieldMap{{key, &m.text}});
-  CDConfigItem::LoadStringArrayField(line, StringArrayFieldMap{{key, &m.texts}});
-  CDConfigItem::LoadByteField(line, ByteFieldMap{{key, &m.byte}});
-  CDConfigItem::LoadShortField(line, ShortFieldMap{{key, &m.word}});
-  CDConfigItem::LoadCharField(line, CharFieldMap{{key, &m.character}});
-  CDConfigItem::LoadByteArrayField(line, ByteArrayFieldMap{{key, &m.bytes}}, count, fewer, more);
-  CDConfigItem::LoadUIntArrayField(line, UIntArrayFieldMap{{key, &m.uints}}, 0, fewer, more);
-  CDConfigItem::LoadWordArrayField(line, WordArrayFieldMap{{key, &m.words}}, count, fewer, more);
+struct Maps {
+  explicit Maps(Members& m) {
+    const QString key = QStringLiteral("K:");
+    text.insert(key, &m.text);
+    texts.insert(key, &m.texts);
+    byte.insert(key, &m.byte);
+    word.insert(key, &m.word);
+    character.insert(key, &m.character);
+    bytes.insert(key, &m.bytes);
+    uints.insert(key, &m.uints);
+    words.insert(key, &m.words);
+  }
+  StringFieldMap text;
+  StringArrayFieldMap texts;
+  ByteFieldMap byte;
+  ShortFieldMap word;
+  CharFieldMap character;
+  ByteArrayFieldMap bytes;
+  UIntArrayFieldMap uints;
+  WordArrayFieldMap words;
+};
+
+void Parse(const QString& line, const Maps& maps, std::uint8_t count, bool fewer, bool more) {
+  CDConfigItem::LoadStringField(line, maps.text);
+  CDConfigItem::LoadStringArrayField(line, maps.texts);
+  CDConfigItem::LoadByteField(line, maps.byte);
+  CDConfigItem::LoadShortField(line, maps.word);
+  CDConfigItem::LoadCharField(line, maps.character);
+  CDConfigItem::LoadByteArrayField(line, maps.bytes, count, fewer, more);
+  CDConfigItem::LoadUIntArrayField(line, maps.uints, 0, fewer, more);
+  CDConfigItem::LoadWordArrayField(line, maps.words, count, fewer, more);
   (void)CDConfigItem::UnescapeNewlines(line);
   (void)CDConfigItem::BlankTrailingDots(line);
 }
@@ -45,19 +66,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
-  CUnicodeFile file;
-  if (!file.OpenDevice(&buffer, CUnicodeFile::modeRead)) return 0;
   Members members;
-  QString line;
-  for (int reads = 0; !file.AtEndOfFile(); ++reads) {
-    if (reads > 1000000) __builtin_trap();  // every read must consume input
-    if (file.ReadString(line)) Parse(line, members, count, fewer, more);
+  const Maps maps(members);
+  {
+    CUnicodeFile file;
+    if (!file.OpenDevice(&buffer, CUnicodeFile::modeRead)) return 0;
+    QString line;
+    for (std::size_t reads = 0; !file.AtEndOfFile(); ++reads) {
+      if (reads > size) __builtin_trap();  // every read must consume input
+      if (file.ReadString(line)) Parse(line, maps, count, fewer, more);
+    }
   }
   // The buffer form on the same bytes.
   buffer.seek(0);
   CUnicodeFile chunks;
   chunks.OpenDevice(&buffer, CUnicodeFile::modeRead);
   char16_t chunk[129];
-  while (!chunks.AtEndOfFile()) chunks.ReadString(chunk, 128);
+  for (std::size_t reads = 0; !chunks.AtEndOfFile(); ++reads) {
+    if (reads > size) __builtin_trap();
+    chunks.ReadString(chunk, 128);
+  }
   return 0;
 }

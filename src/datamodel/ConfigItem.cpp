@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "foundation/DebugFlags.h"
 #include "foundation/FileError.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -53,6 +54,7 @@ bool LoadNumberArray(const QString& line, const QHash<QString, std::vector<T>*>&
     read = CDConfigItem::ScanInteger(value, pos, number);
   }
   if (stored == count || (stored < count && allowFewer) || (stored > count && allowMore)) return true;
+  if (!DebugFlags::Passes(DebugFlags::Gate::AnyNonZero)) return false;
   ShowDeveloperText(FormatText(QStringLiteral("Incorrect number of source file array elements\n"
                                               "(%d required, %d found), for field\n%s"),
                                {int(count), stored, key}));

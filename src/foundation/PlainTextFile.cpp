@@ -1,5 +1,6 @@
 #include "foundation/PlainTextFile.h"
 
+#include <iconv.h>
 #include <QFile>
 #include <QSaveFile>
 #include <array>
@@ -25,16 +26,67 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char16_t DecodePlain(unsigned char byte) {
+char16_t DecodeCp1252(unsigned char byte) {
   return (byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : char16_t(byte);
 }
 
-// The plain byte of a character; "?" when the code page has none.
-char EncodePlain(char16_t unit) {
+// The Windows-1252 byte of a character; "?" when the code page has none.
+char EncodeCp1252(char16_t unit) {
   if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
   for (std::size_t i = 0; i < kCp1252High.size(); ++i)
     if (kCp1252High[i] == unit) return static_cast<char>(0x80 + i);
   return '?';
+}
+
+// Code page 936 (simplified Chinese): ASCII in one byte, a lead byte 0x81 to
+// 0xFE and a trail byte 0x40 to 0xFE (not 0x7F) for the rest. The system's
+// converter does the table look-ups.
+class Cp936 {
+ public:
+  Cp936() : toUnicode_(iconv_open("UTF-16LE", "CP936")), fromUnicode_(iconv_open("CP936", "UTF-16LE")) {}
+  ~Cp936() {
+    if (toUnicode_ != kNone) iconv_close(toUnicode_);
+    if (fromUnicode_ != kNone) iconv_close(fromUnicode_);
+  }
+  bool Usable() const { return toUnicode_ != kNone && fromUnicode_ != kNone; }
+
+  static bool IsLead(int byte) { return byte >= 0x81 && byte <= 0xFE; }
+  static bool IsTrail(int byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
+  // The character of a two-byte sequence; "?" when it has none.
+  char16_t Decode(unsigned char lead, unsigned char trail) {
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    unsigned char out[4] = {};
+    if (Convert(toUnicode_, in, 2, reinterpret_cast<char*>(out), sizeof out) != 2) return u'?';
+    return char16_t(out[0] | (out[1] << 8));
+  }
+  // The bytes of a character (one or two) written to out; "?" when it has none.
+  int Encode(char16_t unit, char* out) {
+    const char in[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    const int made = Convert(fromUnicode_, in, 2, out, 2);
+    if (made > 0) return made;
+    out[0] = '?';
+    return 1;
+  }
+
+ private:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+  // Converts one character; the number of bytes made, or 0.
+  static int Convert(iconv_t converter, const char* in, std::size_t inSize, char* out, std::size_t outSize) {
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    char* source = const_cast<char*>(in);
+    char* target = out;
+    std::size_t left = outSize;
+    if (iconv(converter, &source, &inSize, &target, &left) == std::size_t(-1) || inSize != 0) return 0;
+    return int(outSize - left);
+  }
+  iconv_t toUnicode_;
+  iconv_t fromUnicode_;
+};
+
+Cp936& Cp936Converter() {
+  thread_local Cp936 converter;
+  return converter;
 }
 
 bool IsContinuation(int byte) { return byte >= 0x80 && byte <= 0xBF; }
@@ -57,7 +109,8 @@ void PlainTextFile::SetFilePath(const QString& path) {
 }
 
 bool PlainTextFile::SetPlainCodePage(int codePage) {
-  if (codePage != 1252) return false;
+  if (codePage != 1252 && codePage != 936) return false;
+  if (codePage == 936 && !Cp936Converter().Usable()) return false;
   g_plainCodePage = codePage;
   return true;
 }
@@ -208,6 +261,7 @@ PlainTextFile::RunEnd PlainTextFile::ReadRun(char16_t* out, qsizetype maxCount, 
 }
 
 PlainTextFile::RunEnd PlainTextFile::ReadPlainRun(char16_t* out, qsizetype maxCount, qsizetype& n) {
+  const bool singleByte = g_plainCodePage == 1252;
   while (n < maxCount) {
     if (inPos_ == inEnd_ && !Refill()) {
       endOfFile_ = true;
@@ -215,9 +269,9 @@ PlainTextFile::RunEnd PlainTextFile::ReadPlainRun(char16_t* out, qsizetype maxCo
     }
     const auto* data = reinterpret_cast<const unsigned char*>(in_.constData());
     qsizetype pos = inPos_;
-    while (pos < inEnd_ && n < maxCount && data[pos] != '\r') {
+    while (pos < inEnd_ && n < maxCount && data[pos] != '\r' && (singleByte || data[pos] < 0x80)) {
       const unsigned char byte = data[pos++];
-      out[n++] = DecodePlain(byte);
+      out[n++] = DecodeCp1252(byte);
       if (byte == '\n') {
         inPos_ = pos;
         return RunEnd::LineFeed;
@@ -225,11 +279,26 @@ PlainTextFile::RunEnd PlainTextFile::ReadPlainRun(char16_t* out, qsizetype maxCo
     }
     inPos_ = pos;
     if (n == maxCount || pos == inEnd_) continue;
-    const int byte = NextByte();  // a carriage return, perhaps of a line end
-    out[n++] = char16_t(byte);
-    if (byte == '\n') return RunEnd::LineFeed;
+    const int byte = NextByte();
+    if (byte < 0x80) {  // a carriage return, perhaps of a line end
+      out[n++] = char16_t(byte);
+      if (byte == '\n') return RunEnd::LineFeed;
+    } else {
+      out[n++] = ReadCp936(byte);
+    }
   }
   return RunEnd::Full;
+}
+
+char16_t PlainTextFile::ReadCp936(int lead) {
+  if (lead == 0x80) return 0x20AC;
+  if (!Cp936::IsLead(lead)) return u'?';
+  // A byte that cannot follow the lead is left for the next character.
+  if (inPos_ == inEnd_ && !Refill()) return u'?';
+  const auto trail = static_cast<unsigned char>(in_[inPos_]);
+  if (!Cp936::IsTrail(trail)) return u'?';
+  ++inPos_;
+  return Cp936Converter().Decode(static_cast<unsigned char>(lead), trail);
 }
 
 PlainTextFile::RunEnd PlainTextFile::ReadUtf8Run(char16_t* out, qsizetype maxCount, qsizetype& n) {
@@ -347,10 +416,19 @@ void PlainTextFile::WriteEncoded(const QString& text) {
         *p++ = static_cast<char>(0x80 | (c & 0x3F));
       }
     }
-  } else {
+  } else if (g_plainCodePage == 1252) {
     for (; unit != end; ++unit) {
       if (*unit == '\n') *p++ = '\r';
-      *p++ = EncodePlain(*unit);
+      *p++ = EncodeCp1252(*unit);
+    }
+  } else {
+    for (; unit != end; ++unit) {
+      if (*unit < 0x80) {
+        if (*unit == '\n') *p++ = '\r';
+        *p++ = static_cast<char>(*unit);
+      } else {
+        p += Cp936Converter().Encode(*unit, p);
+      }
     }
   }
   out_.resize(p - out_.constData());

@@ -12,7 +12,8 @@ class QSaveFile;
 
 // A buffered text file: lines end with carriage return and line feed on disk
 // (a carriage return directly before a line feed is dropped on reading), and
-// every byte is one character of the plain code page (Windows-1252).
+// the text is in the plain code page: Windows-1252 (one character a byte),
+// or 936 when the user-interface language is Chinese.
 //
 // Opening with modeCreate without modeNoTruncate writes the whole file anew:
 // the text goes to a temporary file that Commit() puts in place of the old
@@ -67,8 +68,8 @@ class PlainTextFile : public TextLineFile {
   void WriteString(const QString& text) override;
   bool AtEndOfFile() const override { return endOfFile_; }
 
-  // The code page of plain text: 1252 for now. False (and no change) for a
-  // page this program cannot convert.
+  // The code page of plain text, 1252 or 936, for every plain text file of the
+  // process. False (and no change) for a page this program cannot convert.
   static bool SetPlainCodePage(int codePage);
   static int PlainCodePage();
 
@@ -97,6 +98,7 @@ class PlainTextFile : public TextLineFile {
   int NextRawByte();
   RunEnd ReadPlainRun(char16_t* out, qsizetype maxCount, qsizetype& stored);
   RunEnd ReadUtf8Run(char16_t* out, qsizetype maxCount, qsizetype& stored);
+  char16_t ReadCp936(int lead);
   void Flush();
   [[noreturn]] void RaiseError(int errnoValue) const;
   void Reset();

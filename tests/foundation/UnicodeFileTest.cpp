@@ -288,4 +288,28 @@ TEST_F(UnicodeFileTest, PlainTextFileWritesWindows1252) {
   EXPECT_EQ(ReadBytes(path), QByteArray("\xE9\x80?\r\n"));
 }
 
+TEST_F(UnicodeFileTest, PlainTextInCodePage936) {
+  ASSERT_TRUE(PlainTextFile::SetPlainCodePage(936));
+  const QString path = PathOf("chinese.txt");
+  {
+    PlainTextFile file;
+    ASSERT_TRUE(file.Open(path, PlainTextFile::modeCreate | PlainTextFile::modeWrite));
+    file.WriteString(QStringLiteral("\u4e2d\u20aca\u0e01\n"));
+    file.Commit();
+  }
+  EXPECT_EQ(ReadBytes(path), QByteArray("\xD6\xD0\x80"
+                                        "a?\r\n"));
+  // A file without the mark; a lead byte without its trail byte keeps the line end.
+  CUnicodeFile file;
+  ASSERT_TRUE(file.Open(WriteBytes("\xD6\xD0\x80"
+                                   "a\r\n\xD6\r\nz\r\n"),
+                        CUnicodeFile::modeRead));
+  const std::vector<std::optional<QString>> expected = {QStringLiteral("\u4e2d\u20aca"), QStringLiteral("?"),
+                                                        QStringLiteral("z")};
+  EXPECT_EQ(ReadAll(file), expected);
+  EXPECT_FALSE(PlainTextFile::SetPlainCodePage(65001));
+  EXPECT_EQ(PlainTextFile::PlainCodePage(), 936);
+  ASSERT_TRUE(PlainTextFile::SetPlainCodePage(1252));
+}
+
 }  // namespace
