@@ -7,7 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 jobs=$(jv_jobs)
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+# ccache keeps its cache in the user's folder, with paths taken relative to this checkout,
+# so a fresh clone of the same sources builds from the cache.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 export CTEST_OUTPUT_ON_FAILURE=1
 timings=""
 stage_start() { stage_name="$1"; stage_t0=$(date +%s); echo "== $stage_name"; }
