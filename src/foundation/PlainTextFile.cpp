@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr qsizetype kBlockSize = 64 * 1024;
+constexpr qsizetype kSmallBlockSize = 4 * 1024;
 // Characters of a line read in one run by the line reader; a run stopped by
 // refused bytes delivers only the runs completed before it.
 constexpr qsizetype kRunLength = 128;
@@ -204,10 +206,16 @@ void PlainTextFile::RaiseError(int errnoValue) const { throw FileError::FromErrn
 
 bool PlainTextFile::Refill() {
   if (!device_ || writing_) return false;
-  if (in_.size() < kBlockSize) in_.resize(kBlockSize);
+  // Large blocks, but no larger than what is left of a file; a file that
+  // seems to be at its end is still asked for a small block (it may grow, or
+  // not know its size).
+  qint64 want = kBlockSize;
+  if (!device_->isSequential())
+    want = std::clamp<qint64>(device_->bytesAvailable(), kSmallBlockSize, kBlockSize);
+  if (in_.size() < want) in_.resize(want);
   inPos_ = inEnd_ = 0;
   errno = 0;
-  const qint64 got = device_->read(in_.data(), kBlockSize);
+  const qint64 got = device_->read(in_.data(), want);
   if (got < 0) RaiseError(errno ? errno : EIO);
   inEnd_ = got;
   return got > 0;
@@ -229,20 +237,22 @@ int PlainTextFile::NextByte() {
 
 QByteArray PlainTextFile::PeekBytes(qsizetype count) {
   if (!device_ || writing_) return {};
-  // Keep the unread bytes and add blocks behind them until enough are there.
-  in_ = in_.mid(inPos_, inEnd_ - inPos_);
-  inPos_ = 0;
-  inEnd_ = in_.size();
-  while (inEnd_ < count) {
-    in_.resize(inEnd_ + kBlockSize);
-    errno = 0;
-    const qint64 got = device_->read(in_.data() + inEnd_, kBlockSize);
-    if (got < 0) RaiseError(errno ? errno : EIO);
-    if (got == 0) break;
-    inEnd_ += got;
+  if (inPos_ == inEnd_) Refill();
+  if (inEnd_ - inPos_ < count) {
+    // Keep the unread bytes and add behind them until enough are there.
+    in_ = in_.mid(inPos_, inEnd_ - inPos_);
+    inPos_ = 0;
+    inEnd_ = in_.size();
+    in_.resize(count);
+    while (inEnd_ < count) {
+      errno = 0;
+      const qint64 got = device_->read(in_.data() + inEnd_, count - inEnd_);
+      if (got < 0) RaiseError(errno ? errno : EIO);
+      if (got == 0) break;
+      inEnd_ += got;
+    }
   }
-  in_.resize(std::max(inEnd_, kBlockSize));
-  return QByteArray(in_.constData(), std::min(count, inEnd_));
+  return QByteArray(in_.constData() + inPos_, std::min(count, inEnd_ - inPos_));
 }
 
 void PlainTextFile::SkipBytes(qsizetype count) {
@@ -344,9 +354,17 @@ PlainTextFile::RunEnd PlainTextFile::ReadUtf8Run(char16_t* out, qsizetype maxCou
 }
 
 PlainTextFile::RunEnd PlainTextFile::ReadLineRun(QString& line) {
-  if (lineBuffer_.size() < std::size_t(kMaxLineLength)) lineBuffer_.resize(kMaxLineLength);
+  // The buffer grows with the longest line met, up to the longest delivered.
+  if (lineBuffer_.empty()) lineBuffer_.resize(256);
   qsizetype n = 0;
-  const RunEnd end = ReadRun(lineBuffer_.data(), kMaxLineLength, n);
+  RunEnd end = RunEnd::Full;
+  for (;;) {
+    qsizetype got = 0;
+    end = ReadRun(lineBuffer_.data() + n, qsizetype(lineBuffer_.size()) - n, got);
+    n += got;
+    if (end != RunEnd::Full || n == kMaxLineLength) break;
+    lineBuffer_.resize(std::min<std::size_t>(lineBuffer_.size() * 2, kMaxLineLength));
+  }
   qsizetype keep = n;
   if (end == RunEnd::LineFeed) keep = n - 1;
   if (end == RunEnd::Refused) keep = n - n % kRunLength;

@@ -11,6 +11,26 @@
 
 namespace {
 
+// Hands out one byte a read, so that every sequence and line end is split
+// across the reader's blocks.
+class TrickleDevice : public QIODevice {
+ public:
+  explicit TrickleDevice(const QByteArray& bytes) : bytes_(bytes) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    if (pos_ >= bytes_.size() || maxSize <= 0) return 0;
+    *data = bytes_[pos_++];
+    return 1;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray bytes_;
+  qsizetype pos_ = 0;
+};
+
 class UnicodeFileTest : public testing::Test {
  protected:
   QString PathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -156,6 +176,29 @@ TEST_F(UnicodeFileTest, RefusedBytesEachGiveOneFalseReadAndReadingGoesOnAfterThe
     expected.emplace_back(QStringLiteral("after"));
     expected.emplace_back(QStringLiteral("last"));
     EXPECT_EQ(ReadAll(file), expected) << c.name;
+  }
+}
+
+TEST_F(UnicodeFileTest, ReadingByteByByteGivesTheSameLines) {
+  const QByteArray inputs[] = {
+      "\xEF\xBB\xBF"
+      "a\r\nb\r\r\n\xC3\xA9\xE2\x82\xAC\r\nx\xC0\x80y\r\nend\r\n",
+      "\xEF\xBB\xBF"
+      "\xE2\r\nz\r\n",
+      "plain\r\n\xE9\r\r\n",
+  };
+  for (const QByteArray& bytes : inputs) {
+    QBuffer whole;
+    whole.setData(bytes);
+    whole.open(QIODevice::ReadOnly);
+    CUnicodeFile fromWhole;
+    ASSERT_TRUE(fromWhole.OpenDevice(&whole, CUnicodeFile::modeRead));
+    TrickleDevice trickle(bytes);
+    CUnicodeFile fromTrickle;
+    ASSERT_TRUE(fromTrickle.OpenDevice(&trickle, CUnicodeFile::modeRead));
+    const auto expected = ReadAll(fromWhole);
+    EXPECT_GE(expected.size(), 2u);
+    EXPECT_EQ(ReadAll(fromTrickle), expected) << bytes.toHex().toStdString();
   }
 }
 
