@@ -1,0 +1,275 @@
+#include "datamodel/BaseScreenNav.h"
+
+#include <initializer_list>
+#include <stdexcept>
+
+#include "datamodel/ConfigGeneral.h"
+#include "foundation/FileError.h"
+#include "foundation/StringTable.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+const QString kSectionHeader = QStringLiteral("[ScreenNav]");
+const QString kScreenKey = QStringLiteral("Screen:");
+const QString kCurrentScreenKey = QStringLiteral("CurrentScreenNo:");
+const QString kFileFormatVersionKey = QStringLiteral("File Format Version:");
+
+constexpr int kLaterFormatText = 40411;
+constexpr int kEarlierFormatText = 40413;
+constexpr int kNotVisitedText = 41672;
+
+// Screens added in later file formats, left out of the checksum of files whose
+// "CompatibilityNo:" is at most maxCompatibility (the lists add up downwards).
+struct LaterScreens {
+  int maxCompatibility;
+  std::initializer_list<std::uint16_t> ids;
+};
+const LaterScreens kLaterScreens[] = {
+    {2, {116, 60, 61, 62, 63}},
+    {3, {64, 65}},
+    {4, {66, 67}},
+    {9, {68, 69, 70, 71}},
+    {10, {72}},
+    {11, {73, 74, 75, 120, 76, 77, 78, 79, 80, 81, 82}},
+    {13, {83, 84}},
+};
+
+bool LeftOutOfChecksum(std::uint16_t id, int compatibility) {
+  for (const LaterScreens& later : kLaterScreens) {
+    if (compatibility > later.maxCompatibility) continue;
+    for (std::uint16_t leftOut : later.ids) {
+      if (leftOut == id) return true;
+    }
+  }
+  return false;
+}
+
+// Reads the numbers of a line "key%d,%d,...": the line starts with the key,
+// each number reads as "%d" does, and a "," follows each but the last.
+// Stops at the first that does not read; returns how many did.
+int ScanNumbers(const QString& line, const QString& key, std::int64_t* values, int maxCount) {
+  if (!line.startsWith(key)) return 0;
+  qsizetype pos = key.size();
+  int count = 0;
+  while (count < maxCount) {
+    if (count > 0) {
+      if (pos >= line.size() || line[pos] != u',') break;
+      ++pos;
+    }
+    if (!CDConfigItem::ScanInteger(line, pos, values[count])) break;
+    ++count;
+    // Past the number just read: blanks, a sign, digits.
+    while (pos < line.size() && (line[pos] == u' ' || (line[pos] >= u'\t' && line[pos] <= u'\r'))) ++pos;
+    if (pos < line.size() && (line[pos] == u'-' || line[pos] == u'+')) ++pos;
+    while (pos < line.size() && line[pos] >= u'0' && line[pos] <= u'9') ++pos;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::uint16_t CDBaseScreenNav::s_entryCount = 0;
+
+CDBaseScreenNav::CDBaseScreenNav() = default;
+CDBaseScreenNav::~CDBaseScreenNav() = default;
+
+// ---------------------------------------------------------------- look-ups
+
+int CDBaseScreenNav::FindScreen(std::uint16_t id) const {
+  for (int i = 0; i < s_entryCount; ++i) {
+    if (m_entries[i].screenId == id) return i;
+  }
+  return -1;
+}
+
+int CDBaseScreenNav::FindEnabledScreen(std::uint16_t id) const {
+  for (int i = 0; i < s_entryCount; ++i) {
+    if (m_entries[i].screenId == id && m_entries[i].enabled != 0) return i;
+  }
+  return -1;
+}
+
+const CDBaseScreenNav::SCREEN_ENTRY& CDBaseScreenNav::GetEntry(int index) const {
+  if (index < 0 || index >= s_entryCount)
+    throw std::invalid_argument("CDBaseScreenNav::GetEntry: index out of range");
+  return m_entries[index];
+}
+
+std::uint16_t CDBaseScreenNav::GetScreenIndex(std::uint16_t id) const {
+  const int index = FindScreen(id);
+  return index < 0 ? s_entryCount : static_cast<std::uint16_t>(index);
+}
+
+bool CDBaseScreenNav::IsScreenVisited(std::uint16_t id) const {
+  const int index = FindScreen(id);
+  return index >= 0 && m_entries[index].notVisited == 0;
+}
+
+void CDBaseScreenNav::SetScreenVisited(std::uint16_t id) {
+  const int index = FindScreen(id);
+  if (index >= 0) m_entries[index].notVisited = 0;
+}
+
+void CDBaseScreenNav::SetAllNotVisited() {
+  for (int i = 0; i < s_entryCount; ++i) m_entries[i].notVisited = 1;
+}
+
+QString CDBaseScreenNav::GetScreenTitle(int index) const { return GetEntry(index).title; }
+
+QString CDBaseScreenNav::GetCurrentScreenTitle() const { return m_entries[m_currentIndex].title; }
+
+// ---------------------------------------------------------------- navigation
+
+void CDBaseScreenNav::SetCurrentScreen(const std::uint16_t& id) {
+  m_previousIndex = m_currentIndex;
+  m_entries[m_currentIndex].notVisited = 0;
+  const int index = FindEnabledScreen(id);
+  if (index < 0) return;
+  m_currentIndex = static_cast<std::uint16_t>(index);
+  m_entries[index].available = 1;
+}
+
+std::uint16_t CDBaseScreenNav::GetCurrentScreen() {
+  // Only screens go to the screen factory: the root (id 0) and the headings
+  // (the first of which has id 100) give way to the next screen of the table.
+  if (m_entries[m_currentIndex].enabled == 0 || m_entries[m_currentIndex].screenId > kLastScreenId) {
+    int next = -1;
+    for (int i = m_currentIndex + 1; i < s_entryCount && next < 0; ++i) {
+      if (m_entries[i].enabled != 0 && m_entries[i].screenId <= kLastScreenId) next = i;
+    }
+    for (int i = 0; i < m_currentIndex && next < 0; ++i) {
+      if (m_entries[i].enabled != 0 && m_entries[i].screenId <= kLastScreenId) next = i;
+    }
+    if (next >= 0) m_currentIndex = static_cast<std::uint16_t>(next);
+  }
+  return m_entries[m_currentIndex].screenId;
+}
+
+std::uint16_t CDBaseScreenNav::GetPreviousScreen() const { return m_entries[m_previousIndex].screenId; }
+
+std::uint16_t CDBaseScreenNav::GetNextScreen(const bool& availableOnly) const {
+  for (int i = m_currentIndex + 1; i < s_entryCount; ++i) {
+    if (m_entries[i].enabled != 0 && (!availableOnly || m_entries[i].available != 0))
+      return m_entries[i].screenId;
+  }
+  return m_entries[m_currentIndex].screenId;
+}
+
+std::uint16_t CDBaseScreenNav::GetPrevScreen(const bool& availableOnly) const {
+  for (int i = m_currentIndex - 1; i >= 0; --i) {
+    if (m_entries[i].enabled != 0 && (!availableOnly || m_entries[i].available != 0))
+      return m_entries[i].screenId;
+  }
+  return m_entries[m_currentIndex].screenId;
+}
+
+std::uint16_t CDBaseScreenNav::GetChildScreens(const std::uint16_t& parent, std::vector<ChildScreen>& records,
+                                               const bool& availableOnly) const {
+  const SCREEN_ENTRY& parentEntry = GetEntry(parent);
+  const int childLevel = parent == 0 ? 0 : parentEntry.level + 1;
+  std::uint16_t count = 0;
+  for (int i = parent + 1; i < s_entryCount && m_entries[i].level >= childLevel; ++i) {
+    const SCREEN_ENTRY& entry = m_entries[i];
+    if (entry.level != childLevel || (availableOnly && entry.available == 0)) continue;
+    records.push_back(
+        {static_cast<std::uint16_t>(i), entry.title, entry.enabled, entry.screenId, entry.notVisited});
+    ++count;
+  }
+  return count;
+}
+
+QString CDBaseScreenNav::GetNotVisitedReport() const {
+  QString report;
+  for (int i = 0; i < s_entryCount; ++i) {
+    const SCREEN_ENTRY& entry = m_entries[i];
+    if (entry.enabled == 0 || entry.notVisited != 1 || i == m_currentIndex) continue;
+    report += StringTable::Instance().Format(kNotVisitedText, {entry.title}) + QStringLiteral("\r\n");
+  }
+  return report;
+}
+
+// ---------------------------------------------------------------- file
+
+void CDBaseScreenNav::CalculateCrc(std::uint8_t* crc) {
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  // Without a general configuration nothing is left out.
+  const int compatibility =
+      general != nullptr ? general->GetCompatibilityNo() : CDConfigGeneral::kCompatibilityNo;
+  int leftOut = 0;
+  for (int i = 0; i < s_entryCount; ++i) {
+    SCREEN_ENTRY& entry = m_entries[i];
+    if (LeftOutOfChecksum(entry.screenId, compatibility)) {
+      ++leftOut;
+      continue;
+    }
+    const std::uint16_t index = static_cast<std::uint16_t>(i - leftOut);
+    AddWordToCrc(crc, &index);
+    AddByteToCrc(crc, &entry.available);
+    AddByteToCrc(crc, &entry.notVisited);
+    AddWordToCrc(crc, &entry.screenId);
+  }
+  AddWordToCrc(crc, &m_currentIndex);
+  AddWordToCrc(crc, &m_fileFormatVersion);
+}
+
+void CDBaseScreenNav::LoadScreenLine(const QString& line) {
+  std::int64_t n[4] = {};
+  const int count = ScanNumbers(line, kScreenKey, n, 4);
+  // Indexes from a file are refused when negative or past the table.
+  if (count < 2 || n[0] < 0 || n[0] >= s_entryCount) return;
+  int index = static_cast<int>(n[0]);
+  if (count == 4 && m_entries[index].screenId != n[3]) {
+    // An older file may hold a screen at another index: match it by id.
+    if (n[3] <= 0 || n[3] > 0xFFFF) return;
+    index = FindScreen(static_cast<std::uint16_t>(n[3]));
+    if (index < 0) return;
+  }
+  m_entries[index].available = static_cast<std::uint8_t>(n[1]);
+  if (count >= 3) m_entries[index].notVisited = static_cast<std::uint8_t>(n[2]);
+}
+
+int CDBaseScreenNav::Load(TextLineFile& file) {
+  const int result = LoadSection(
+      file, "CDScreenNav",
+      [this](const QString& line) {
+        std::int64_t value = 0;
+        if (line.contains(kScreenKey)) {
+          LoadScreenLine(line);
+        } else if (line.contains(kCurrentScreenKey)) {
+          // A current index from a file is refused when negative or past the table.
+          if (ScanNumbers(line, kCurrentScreenKey, &value, 1) == 1 && value >= 0 && value < s_entryCount) {
+            m_currentIndex = static_cast<std::uint16_t>(value);
+          }
+        } else if (line.contains(kFileFormatVersionKey)) {
+          if (ScanNumbers(line, kFileFormatVersionKey, &value, 1) == 1) {
+            m_loadedFileFormatVersion = static_cast<std::uint16_t>(value);
+          }
+        }
+        return true;
+      },
+      UnmatchedLine::Ignore);
+  if (result != 0) return result;
+  if (m_loadedFileFormatVersion != m_fileFormatVersion) {
+    ShowUserMessage(m_loadedFileFormatVersion > m_fileFormatVersion ? kLaterFormatText : kEarlierFormatText,
+                    {}, MessageButtons::Ok, MessageIcon::Warning);
+  }
+  return 0;
+}
+
+int CDBaseScreenNav::Save(TextLineFile& file) {
+  const int result = SaveSection(file, "CDScreenNav", kSectionHeader, [this](TextLineFile& out) {
+    for (int i = 0; i < s_entryCount; ++i) {
+      const SCREEN_ENTRY& entry = m_entries[i];
+      out.WriteString(kScreenKey + QStringLiteral("%1,%2,%3,%4\n")
+                                       .arg(i)
+                                       .arg(entry.available)
+                                       .arg(entry.notVisited)
+                                       .arg(entry.screenId));
+    }
+    WriteNumberField(out, kCurrentScreenKey, m_currentIndex);
+    WriteNumberField(out, kFileFormatVersionKey, m_fileFormatVersion);
+  });
+  if (result == 0) m_loadedFileFormatVersion = m_fileFormatVersion;
+  return result;
+}

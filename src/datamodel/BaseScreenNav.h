@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "datamodel/ConfigItem.h"
+
+// The tree of edit screens with the current and previous screen and, per
+// screen, whether it applies to the configuration and still has to be visited.
+// Saved as section "[ScreenNav]" so that an edit resumes where it stopped.
+// CDScreenNav fills the table and decides which screens apply.
+class CDBaseScreenNav : public CDConfigItem {
+ public:
+  struct SCREEN_ENTRY {
+    QString title;
+    std::uint8_t level = 0;       // depth in the tree, 0 at the top
+    std::uint8_t enabled = 1;     // 0 for a heading and for the root entry
+    std::uint8_t available = 1;   // the screen applies (also set when it is made current)
+    std::uint8_t notVisited = 1;  // the screen still has to be visited
+    std::uint16_t screenId = 0;   // form type 1 to 84; headings 100 and above
+    std::int32_t threshold = 0;   // lowest complexity level at which the screen applies
+  };
+
+  // One child listed by GetChildScreens.
+  struct ChildScreen {
+    std::uint16_t index = 0;
+    QString title;
+    std::uint8_t enabled = 0;
+    std::uint16_t screenId = 0;
+    std::uint8_t notVisited = 0;
+  };
+
+  static constexpr int kMaxEntries = 100;
+  // Screen ids above this are group headings.
+  static constexpr std::uint16_t kLastScreenId = 100;
+
+  ~CDBaseScreenNav() override;
+
+  void CalculateCrc(std::uint8_t* crc) override;
+  int Load(TextLineFile& file) override;
+  int Save(TextLineFile& file) override;
+
+  // Leaves the current screen (marking it visited) for the first enabled entry
+  // with this id, which becomes available. An unknown id leaves the current
+  // screen where it is, still marked visited.
+  void SetCurrentScreen(const std::uint16_t& id);
+  // The id of the current screen. A current entry that is not a screen (the
+  // root or a heading) first gives way to the next screen in the table.
+  std::uint16_t GetCurrentScreen();
+  std::uint16_t GetPreviousScreen() const;
+  QString GetCurrentScreenTitle() const;
+  QString GetScreenTitle(int index) const;
+  // The first screen after (or before) the current one, available ones only
+  // when asked; the current id when there is none. The current index stays.
+  std::uint16_t GetNextScreen(const bool& availableOnly) const;
+  std::uint16_t GetPrevScreen(const bool& availableOnly) const;
+  // Fills records with the children of entry parent; returns their count.
+  std::uint16_t GetChildScreens(const std::uint16_t& parent, std::vector<ChildScreen>& records,
+                                const bool& availableOnly) const;
+  // Index of the first entry with the id; the entry count when there is none.
+  std::uint16_t GetScreenIndex(std::uint16_t id) const;
+  bool IsScreenVisited(std::uint16_t id) const;
+  void SetScreenVisited(std::uint16_t id);
+  void SetAllNotVisited();
+  // One line per screen still to be visited, except the current one.
+  QString GetNotVisitedReport() const;
+
+  const SCREEN_ENTRY& GetEntry(int index) const;
+  std::uint16_t GetCurrentIndex() const { return m_currentIndex; }
+  std::uint16_t GetLoadedFileFormatVersion() const { return m_loadedFileFormatVersion; }
+  std::uint16_t GetFileFormatVersion() const { return m_fileFormatVersion; }
+  static std::uint16_t GetEntryCount() { return s_entryCount; }
+
+ protected:
+  CDBaseScreenNav();
+
+  // Index of the first entry with the id, or -1.
+  int FindScreen(std::uint16_t id) const;
+  // Index of the first entry with the id that is enabled, or -1.
+  int FindEnabledScreen(std::uint16_t id) const;
+  // Applies one "Screen:" line of a file.
+  void LoadScreenLine(const QString& line);
+
+  std::uint16_t m_loadedFileFormatVersion = 0;  // a file without the line reads as earlier
+  std::array<SCREEN_ENTRY, kMaxEntries> m_entries;
+  std::uint16_t m_currentIndex = 0;
+  std::uint16_t m_previousIndex = 0;
+  std::uint16_t m_fileFormatVersion = 0;
+
+  static std::uint16_t s_entryCount;
+};

@@ -1,0 +1,242 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "datamodel/ConfigInstances.h"
+#include "datamodel/ConfigItem.h"
+
+// Section "[ConfigGeneral]": the customer and site texts, PROM identity, mains
+// figures, firmware and hardware of the controller, cabinet kit fields, the
+// issue counters and the file's compatibility number.
+//
+// It is also the controller identity service: the model predicates over
+// "Con Hardware:" and the firmware tests over "Con Type:" never fail (missing
+// or malformed text gives false) and always read the texts as they stand.
+class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGeneral> {
+ public:
+  // Firmware part numbers as ParseFirmwarePartNumber reads them; they compare
+  // as numbers in the order KX512 < KX513 < 47514.
+  static constexpr unsigned kPartKX512 = 512;
+  static constexpr unsigned kPartKX513 = 513;
+  static constexpr unsigned kPart47514 = 47514;
+  // The format number every saved file carries.
+  static constexpr std::uint16_t kCompatibilityNo = 14;
+
+  static QString GetSectionHeader();
+
+  void CalculateCrc(std::uint8_t* crc) override;
+  int Load(TextLineFile& file) override;
+  int Save(TextLineFile& file) override;
+
+  // Texts.
+  QString GetCustomerName() const { return m_customerName; }
+  void SetCustomerName(const QString& v) { m_customerName = v; }
+  QString GetCustomerDrawing() const { return m_customerDrawing; }
+  void SetCustomerDrawing(const QString& v) { m_customerDrawing = v; }
+  // The description may hold line breaks; the section keeps it on one line.
+  QString GetIntersectionDescription() const;
+  void SetIntersectionDescription(const QString& v);
+  QString GetStatus() const { return m_status; }
+  void SetStatus(const QString& v) { m_status = v; }
+  QString GetSpecification() const { return m_specification; }
+  void SetSpecification(const QString& v) { m_specification = v; }
+  QString GetTender() const { return m_tender; }
+  void SetTender(const QString& v) { m_tender = v; }
+  QString GetQuote() const { return m_quote; }
+  void SetQuote(const QString& v) { m_quote = v; }
+  QString GetOrder() const { return m_order; }
+  void SetOrder(const QString& v) { m_order = v; }
+  QString GetWO() const { return m_wo; }
+  void SetWO(const QString& v) { m_wo = v; }
+  QString GetEM() const { return m_em; }
+  void SetEM(const QString& v) { m_em = v; }
+  QString GetSerialNo() const { return m_serialNo; }
+  void SetSerialNo(const QString& v) { m_serialNo = v; }
+  QString GetInstalledBy() const { return m_installedBy; }
+  void SetInstalledBy(const QString& v) { m_installedBy = v; }
+  QString GetSlotBy() const { return m_slotBy; }
+  void SetSlotBy(const QString& v) { m_slotBy = v; }
+  QString GetCivilsBy() const { return m_civilsBy; }
+  void SetCivilsBy(const QString& v) { m_civilsBy = v; }
+  QString GetCustomerEng() const { return m_customerEng; }
+  void SetCustomerEng(const QString& v) { m_customerEng = v; }
+  QString GetCustomerTel() const { return m_customerTel; }
+  void SetCustomerTel(const QString& v) { m_customerTel = v; }
+  QString GetConfiguredBy() const { return m_configuredBy; }
+  void SetConfiguredBy(const QString& v) { m_configuredBy = v; }
+  QString GetDimming() const { return m_dimming; }
+  void SetDimming(const QString& v) { m_dimming = v; }
+  QString GetConType() const { return m_conType; }
+  void SetConType(const QString& v) { m_conType = v; }
+  QString GetConHardware() const { return m_conHardware; }
+  void SetConHardware(const QString& v) { m_conHardware = v; }
+  QString GetConOptions() const { return m_conOptions; }
+  void SetConOptions(const QString& v) { m_conOptions = v; }
+  QString GetCreationDate() const { return m_creationDate; }
+  void SetCreationDate(const QString& v) { m_creationDate = v; }
+
+  // Numbers.
+  std::uint16_t GetPromId() const { return m_promId; }
+  void SetPromId(std::uint16_t v) { m_promId = v; }
+  std::uint16_t GetPromNum() const { return m_promNum; }
+  void SetPromNum(std::uint16_t v) { m_promNum = v; }
+  std::int32_t GetPromCrc() const { return m_promCrc; }
+  void SetPromCrc(std::int32_t v) { m_promCrc = v; }
+  std::uint16_t GetVolts() const { return m_volts; }
+  void SetVolts(std::uint16_t v) { m_volts = v; }
+  std::uint16_t GetFreq() const { return m_freq; }
+  void SetFreq(std::uint16_t v) { m_freq = v; }
+  std::uint16_t GetTotalPower() const { return m_totalPower; }
+  void SetTotalPower(std::uint16_t v) { m_totalPower = v; }
+  std::uint16_t GetLampPower() const { return m_lampPower; }
+  void SetLampPower(std::uint16_t v) { m_lampPower = v; }
+  std::uint8_t GetPeakCurrent() const { return m_peakCurrent; }
+  void SetPeakCurrent(std::uint8_t v) { m_peakCurrent = v; }
+  std::uint16_t GetAnswerFileIssue() const { return m_answerFileIssue; }
+  void SetAnswerFileIssue(std::uint16_t v) { m_answerFileIssue = v; }
+  std::uint16_t GetPromIssue() const { return m_promIssue; }
+  void SetPromIssue(std::uint16_t v) { m_promIssue = v; }
+  std::uint16_t GetEditIssue() const { return m_editIssue; }
+  void SetEditIssue(std::uint16_t v) { m_editIssue = v; }
+  // The value as loaded; Save always writes 14.
+  std::uint16_t GetCompatibilityNo() const { return m_compatibilityNo; }
+  std::uint8_t GetHiSignals() const { return m_hiSignals; }
+  void SetHiSignals(const std::uint8_t& v) { m_hiSignals = v; }
+  std::int32_t GetKitType() const { return m_kitType; }
+  void SetKitType(std::int32_t v) { m_kitType = v; }
+  std::uint8_t GetCpuIo() const { return m_cpuIo; }
+  void SetCpuIo(std::uint8_t v) { m_cpuIo = v; }
+  // 0 UK standard, 1 non-UK, 2 small non-UK, 3 pedestrian.
+  std::int32_t GetKitTypeOptions() const { return m_kitTypeOptions; }
+  void SetKitTypeOptions(std::int32_t v) { m_kitTypeOptions = v; }
+  // -1 for no choice (reads back from a file as 255).
+  std::int32_t GetKitVariant() const { return m_kitVariant; }
+  void SetKitVariant(std::int32_t v) { m_kitVariant = v; }
+  std::int32_t GetExtraOptions() const { return m_extraOptions; }
+  void SetExtraOptions(std::int32_t v) { m_extraOptions = v; }
+  std::int32_t GetVessorFitted() const { return m_vessorFitted; }
+  void SetVessorFitted(std::int32_t v) { m_vessorFitted = v; }
+  std::int32_t GetLowInrushTransformer() const { return m_lowInrushTransformer; }
+  void SetLowInrushTransformer(std::int32_t v) { m_lowInrushTransformer = v; }
+
+  // Issue counters. UpIssueAnswerFile raises "Answer File Issue:" by one when
+  // an up-issue is pending or a build step rebuilt changed data, and clears both.
+  void UpIssueAnswerFile();
+  void SetUpIssuePending() { m_upIssuePending = 1; }
+  bool IsUpIssuePending() const { return m_upIssuePending != 0; }
+  void IncrementPromIssue() { ++m_promIssue; }
+  void IncrementEditIssue() { ++m_editIssue; }
+  // The process-wide rebuilt-after-change flag, raised by the conditioning
+  // compile and the translation (firmware from 47514 issue 1) when they rebuild
+  // data changed in edit mode.
+  static void SetRebuiltAfterChange(bool raised);
+  static bool IsRebuiltAfterChange();
+
+  // Controller model predicates over "Con Hardware:" (case-sensitive substrings).
+  bool ConHardwareContains(const QString& text) const;
+  bool IsRask() const;
+  bool IsMurv() const;
+  bool IsRaskOrMurv() const;
+  bool IsAnyVimbo() const;
+  bool IsVimboNotElv() const;
+  bool IsVimboElv() const;
+  bool IsKelmoNotElv() const;
+  bool IsKelmoElv() const;
+  bool IsAnyPelko() const;
+  bool IsPelkoNotElv() const;  // also true for "Pelko LED"
+  bool IsPelkoElv() const;
+  bool IsPelkoLed() const;
+  bool IsAnyElv() const;
+  bool IsAnyLed() const;
+  bool IsAnyVimboOrKelmoElvOrAnyPelko() const;
+
+  // Firmware tests over "Con Type:".
+  bool IsFirmwarePartAtLeast(unsigned part) const;
+  bool IsFirmwareIssueAtLeast(unsigned issue) const;
+  // A later part passes whatever its issue; the same part from the given issue on.
+  bool IsFirmwareAtLeast(unsigned part, unsigned issue) const;
+  bool IsFirmwareKX512() const;
+  bool IsFirmwareKX513() const;
+  bool IsFirmware47514() const;
+  // "KX512 ISS 25" gives "KX512" and "25".
+  void GetFirmwareTypeAndIssue(QString& type, QString& issue) const;
+
+  // Option codes: from "Con Options:" with KX512 firmware, from "Kit Type Options:" otherwise.
+  bool HasConOption(const QString& code) const;
+  bool HasOptionP() const;  // pedestrian kit
+
+  // Files of compatibility number 4 or less kept the option codes in "Con Type:".
+  void ConvertOldFormatConType();
+
+  // One line of the section (defined with the table of lines).
+  struct Field;
+
+ private:
+  CDConfigGeneral();
+  ~CDConfigGeneral();
+  CDConfigGeneral(const CDConfigGeneral&) = delete;
+  CDConfigGeneral& operator=(const CDConfigGeneral&) = delete;
+
+  friend class ConfigSingleton<CDConfigGeneral>;
+  static const Field kFields[];
+
+  // Copies a flag or byte value the maps read into its member.
+  void StoreLoadedByte(const QString& key);
+  // Sets the numbers from the texts their lines were read into.
+  void StoreLoadedNumbers();
+
+  QString m_customerName;
+  QString m_customerDrawing;
+  QString m_intersectionDescription;  // one-line form: CR as character 6, LF as 7
+  QString m_status = QStringLiteral("NEW");
+  QString m_specification;
+  QString m_tender;
+  QString m_quote;
+  QString m_order;
+  QString m_wo;
+  QString m_em;
+  QString m_serialNo;
+  QString m_installedBy;
+  QString m_slotBy;
+  QString m_civilsBy;
+  QString m_customerEng;
+  QString m_customerTel;
+  QString m_configuredBy;
+  QString m_dimming;
+  QString m_conType;
+  QString m_conHardware = QStringLiteral("Murv");
+  QString m_conOptions;
+  QString m_creationDate;
+  std::uint16_t m_promId = 0;
+  std::uint16_t m_promNum = 16260;
+  std::int32_t m_promCrc = 0;
+  std::uint16_t m_volts = 0;
+  std::uint16_t m_freq = 0;
+  std::uint16_t m_totalPower = 0;
+  std::uint16_t m_lampPower = 0;
+  std::uint8_t m_peakCurrent = 0;
+  std::uint16_t m_answerFileIssue = 0;
+  std::uint16_t m_promIssue = 0;
+  std::uint16_t m_editIssue = 0;
+  std::uint16_t m_compatibilityNo = kCompatibilityNo;
+  std::uint8_t m_hiSignals = 0;
+  std::int32_t m_kitType = 0;
+  std::uint8_t m_cpuIo = 0;
+  std::int32_t m_kitTypeOptions = 0;
+  std::int32_t m_kitVariant = 0;
+  std::int32_t m_extraOptions = 0;
+  std::int32_t m_vessorFitted = 0;
+  std::int32_t m_lowInrushTransformer = 0;
+  std::int32_t m_upIssuePending = 0;  // never saved
+
+  // Load reads each number's line as text first, and flag and byte lines into
+  // a byte of their own: the field maps of the section.
+  StringFieldMap m_textMap;
+  ByteFieldMap m_flagMap;
+  ByteFieldMap m_byteMap;
+  static constexpr int kFieldCount = 42;
+  std::array<QString, kFieldCount> m_numberTexts;
+  std::array<std::uint8_t, kFieldCount> m_loadedBytes{};
+};

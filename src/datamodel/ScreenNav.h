@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+#include "datamodel/BaseScreenNav.h"
+#include "datamodel/ConfigInstances.h"
+
+// The configuration's screen navigator: the fixed table of 99 screens and
+// headings, their enabling masks and the rules that decide which apply.
+class CDScreenNav : public CDBaseScreenNav, public ConfigSingleton<CDScreenNav> {
+ public:
+  // The format of the section this program writes.
+  static constexpr std::uint16_t kFileFormatVersion = 65534;
+
+  static QString GetSectionHeader();
+
+  ~CDScreenNav() override;
+
+  // Marks every entry that applies (its mask shares a bit with the feature
+  // mask and level reaches its threshold) available; a screen that newly
+  // applies is to be visited, one that stops applying no longer. Sets bit 0 of
+  // featureMask first.
+  void UpdateAvailability(std::uint32_t& featureMask, int level);
+  // A pedestrian kit never shows a few screens; otherwise they follow their facilities.
+  void SetSpecialScreenMasks(bool pedestrianKit);
+  // Asks for a revisit of the first entry with the id.
+  void SetScreenNotVisited(std::uint16_t id);
+
+  std::uint32_t GetScreenMask(int index) const;
+
+  // Problems of a screen table: no screens, too many entries, duplicate ids.
+  static QStringList CheckTable(const SCREEN_ENTRY* entries, int count);
+
+  // The main frame's mode (0 none) as the shell reports it; the model has no
+  // frame of its own. Without a source the mode is 0.
+  using FrameModeSource = int (*)();
+  static void SetFrameModeSource(FrameModeSource source);
+
+ private:
+  friend class ConfigSingleton<CDScreenNav>;
+  CDScreenNav();
+  CDScreenNav(const CDScreenNav&) = delete;
+  CDScreenNav& operator=(const CDScreenNav&) = delete;
+
+  void BuildTable();
+  void SetMaskOfScreen(std::uint16_t id, std::uint32_t mask, bool replace);
+  // An older file must not ask for a visit of screen 84 when it is loaded.
+  static bool KeepsScreen84Visited();
+
+  std::array<std::uint32_t, kMaxEntries> m_masks{};
+};

@@ -1,0 +1,324 @@
+#include "datamodel/SiteData.h"
+
+#include <functional>
+
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/ScreenNav.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+const QString kSectionHeader = QStringLiteral("[Site Data]:");
+
+enum class Kind { Flag, Byte, Short, Text };
+// When CalculateCrc adds a field: always, or only when it differs from the
+// value files had before the field existed.
+enum class Crc { Always, NonZero, NotOne, NotEmpty };
+
+struct FieldDef {
+  const char16_t* key;
+  Kind kind;
+  int defaultValue;  // texts: see the constructor
+  Crc crc;
+};
+
+// One row per field, in the order Save writes them (CDSiteData::Field).
+const std::array<FieldDef, CDSiteData::kFieldCount> kFields = {{
+    {u"No Switched Signs:", Kind::Byte, 0, Crc::Always},
+    {u"VA Req'd:", Kind::Flag, 1, Crc::Always},
+    {u"MC Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"CLF Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"NBT CLF Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"MTC Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"UTC Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"HC Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"BP Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"EV Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"PT Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"PT Flashing Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"MSO Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"SDE/SA Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Parallel Stages Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Linked FT Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"FT To Cur Max Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Grp DFM Req'd:", Kind::Flag, 1, Crc::Always},
+    {u"RLM Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Last Red Req'd:", Kind::Flag, 0, Crc::NonZero},
+    {u"Integ LMU Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Integ OTU Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Integ OMU Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Integ U/D Req'd:", Kind::Flag, 1, Crc::Always},
+    {u"Stored Dems Ignored:", Kind::Flag, 0, Crc::Always},
+    {u"Fail to Flash req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Flexible Lamp Seq req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Level 3 Download req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Extend All Red Req'd:", Kind::Flag, 0, Crc::Always},
+    {u"Export Config:", Kind::Flag, 0, Crc::Always},
+    {u"On Street Config:", Kind::Flag, 0, Crc::Always},
+    {u"PT priority Level:", Kind::Byte, 0, Crc::Always},
+    {u"EV priority Level:", Kind::Byte, 0, Crc::Always},
+    {u"HC priotity Level:", Kind::Byte, 0, Crc::Always},
+    {u"MC priority Level:", Kind::Byte, 0, Crc::Always},
+    {u"UTC priority Level:", Kind::Byte, 0, Crc::Always},
+    {u"MOVA priority Level:", Kind::Byte, 0, Crc::NonZero},
+    {u"MSO priority Level:", Kind::Byte, 0, Crc::Always},
+    {u"Sel FT/VA priority Level:", Kind::Byte, 0, Crc::Always},
+    {u"CLF priority Level:", Kind::Byte, 0, Crc::Always},
+    {u"BP priority Level:", Kind::Byte, 0, Crc::Always},
+    {u"VA priority Level:", Kind::Byte, 0, Crc::Always},
+    {u"FT priority Level:", Kind::Byte, 0, Crc::Always},
+    {u"LRT priority Level:", Kind::Byte, 0, Crc::NonZero},
+    {u"RedCorrespondenceReq:", Kind::Flag, 1, Crc::Always},
+    {u"AmberCorrespondenceReq:", Kind::Flag, 0, Crc::Always},
+    {u"SwitchSignCorrespondenceReq:", Kind::Flag, 1, Crc::Always},
+    {u"DefaultsFile:", Kind::Text, 0, Crc::Always},
+    {u"FlashOnTime:", Kind::Short, 400, Crc::Always},
+    {u"FlashOffTime:", Kind::Short, 400, Crc::Always},
+    {u"Complexity:", Kind::Short, 0, Crc::Always},
+    {u"Ripple Change Req'd:", Kind::Flag, 0, Crc::NonZero},
+    {u"Kerbside Mat Test Output Signal:", Kind::Text, 0, Crc::NotEmpty},
+    {u"Puffin/Toucan Facilities Req'd:", Kind::Flag, 0, Crc::NonZero},
+    {u"Standalone Manual Req'd:", Kind::Flag, 0, Crc::NonZero},
+    {u"Holiday Clock Req'd:", Kind::Flag, 0, Crc::NonZero},
+    {u"Software Fail Flashing Req'd:", Kind::Flag, 0, Crc::NonZero},
+    {u"Ignore Reds and Ambers during SW Fail Flash:", Kind::Flag, 0, Crc::NonZero},
+    {u"Serial Mova Req'd:", Kind::Flag, 0, Crc::NonZero},
+    {u"Freestanding OTU Req'd:", Kind::Flag, 0, Crc::NonZero},
+    {u"Aud Channel 1:", Kind::Flag, 0, Crc::NonZero},
+    {u"Aud Channel 2:", Kind::Flag, 0, Crc::NonZero},
+    {u"Serial UTC Req'd:", Kind::Flag, 0, Crc::NonZero},
+    {u"MOVAMode:", Kind::Flag, 0, Crc::NonZero},
+    {u"QuietInitialisation:", Kind::Flag, 0, Crc::NonZero},
+    {u"Automatic Allocation:", Kind::Flag, 1, Crc::NotOne},
+    {u"Auto GA Appearance:", Kind::Flag, 0, Crc::NonZero},
+    {u"LRT Mode Required:", Kind::Flag, 0, Crc::NonZero},
+}};
+
+// The order in which CalculateCrc adds the fields.
+constexpr std::array<CDSiteData::Field, CDSiteData::kFieldCount> kCrcOrder = [] {
+  std::array<CDSiteData::Field, CDSiteData::kFieldCount> order{};
+  int n = 0;
+  auto run = [&](int first, int last) {
+    for (int f = first; f <= last; ++f) order[n++] = static_cast<CDSiteData::Field>(f);
+  };
+  using F = CDSiteData;
+  run(F::kNoSwitchedSigns, F::kRLMReqd);
+  run(F::kIntegLMUReqd, F::kUTCPriorityLevel);
+  run(F::kMOVAPriorityLevel, F::kMOVAPriorityLevel);
+  run(F::kMSOPriorityLevel, F::kFTPriorityLevel);
+  run(F::kLRTPriorityLevel, F::kLRTPriorityLevel);
+  run(F::kRedCorrespondenceReq, F::kSwitchSignCorrespondenceReq);
+  run(F::kDefaultsFile, F::kDefaultsFile);
+  run(F::kFlashOnTime, F::kComplexity);
+  run(F::kAutomaticAllocation, F::kAutoGAAppearance);
+  run(F::kRippleChangeReqd, F::kKerbsideMatTestOutput);
+  run(F::kPuffinToucanReqd, F::kSerialUTCReqd);
+  run(F::kLastRedReqd, F::kLastRedReqd);
+  run(F::kMOVAMode, F::kQuietInitialisation);
+  run(F::kLRTModeRequired, F::kLRTModeRequired);
+  return order;
+}();
+
+}  // namespace
+
+QString CDSiteData::GetSectionHeader() { return kSectionHeader; }
+
+CDSiteData::CDSiteData() {
+  for (int f = 0; f < kFieldCount; ++f) {
+    const QString key = QString::fromUtf16(kFields[f].key);
+    switch (kFields[f].kind) {
+      case Kind::Text: m_textMap.insert(key, &m_texts[f]); break;
+      case Kind::Short:
+        m_shorts[f] = static_cast<std::uint16_t>(kFields[f].defaultValue);
+        m_shortMap.insert(key, &m_shorts[f]);
+        break;
+      case Kind::Flag:
+      case Kind::Byte:
+        m_bytes[f] = static_cast<std::uint8_t>(kFields[f].defaultValue);
+        (kFields[f].kind == Kind::Flag ? m_flagMap : m_byteMap).insert(key, &m_bytes[f]);
+        break;
+    }
+  }
+  m_texts[kDefaultsFile] = QStringLiteral("standard.QDF");
+}
+
+CDSiteData::~CDSiteData() = default;
+
+// ---------------------------------------------------------------- getters
+
+std::uint8_t CDSiteData::GetMaxSwitchedSigns() {
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  return general != nullptr && general->IsFirmware47514() ? 32 : 8;
+}
+
+std::uint8_t CDSiteData::IsSdeSaReqd(int kind) const {
+  // TODO([F7]): the internal-SDE flag lives in the speed discrimination data
+  // (CDSdeSa, section "[SdeSa]"), which is not built yet. Until it is, that
+  // object is missing, and the rules below give what they give for a missing
+  // object: kind 1 the flag, kind 2 always 0.
+  const bool internalSde = false;
+  switch (static_cast<std::uint8_t>(kind)) {
+    case 1: return internalSde ? 0 : m_bytes[kSdeSaReqd];
+    case 2: return internalSde ? m_bytes[kSdeSaReqd] : 0;
+    default: return m_bytes[kSdeSaReqd];
+  }
+}
+
+std::uint8_t CDSiteData::IsLastRedReqdMurv() {
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  const CDSiteData* site = GetPointer();
+  if (site == nullptr || general == nullptr) return 0;
+  const bool applies = general->IsMurv() && general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX512, 28);
+  return applies ? site->m_bytes[kLastRedReqd] : 0;
+}
+
+std::uint8_t CDSiteData::IsLastRedReqdPelko() {
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  const CDSiteData* site = GetPointer();
+  if (site == nullptr || general == nullptr) return 0;
+  const bool applies = general->IsAnyPelko() && general->IsFirmwareAtLeast(CDConfigGeneral::kPart47514, 6);
+  return applies ? site->m_bytes[kLastRedReqd] : 0;
+}
+
+// ---------------------------------------------------------------- setters
+
+void CDSiteData::SetExportConfig(const std::uint8_t& value) {
+  if (value == 0) ResetLampSequencesToUk(true);
+  m_bytes[kExportConfig] = value;
+}
+
+void CDSiteData::SetExportConfigQuiet(const std::uint8_t& value) {
+  if (value == 0) ResetLampSequencesToUk(false);
+  m_bytes[kExportConfig] = value;
+}
+
+void CDSiteData::ResetLampSequencesToUk(bool tellUser) {
+  // TODO([F5]): when lamp sequence slot 0 exists (CDLampSequence::GetSequence),
+  // reset the first lamp sequences to the UK built-ins through
+  // CDLampSequence::SetUKDefaults, telling the user (strings 42207/42208) when
+  // tellUser is set. The lamp sequences are not built yet, so slot 0 never
+  // exists and there is nothing to reset.
+  (void)tellUser;
+}
+
+// ---------------------------------------------------------------- screens
+
+std::uint32_t CDSiteData::FeatureMask() const {
+  const CDConfigGeneral* g = CDConfigGeneral::GetPointer();
+  auto on = [this](Field f) { return m_bytes[f] != 0; };
+  const bool elv = g != nullptr && g->IsAnyElv();
+  const bool murv = g != nullptr && g->IsMurv();
+  const bool pelko = g != nullptr && g->IsAnyPelko();
+  const bool from47514 = g != nullptr && g->IsFirmwareAtLeast(CDConfigGeneral::kPart47514, 1);
+  const bool fromKX513 = g != nullptr && g->IsFirmwareAtLeast(CDConfigGeneral::kPartKX513, 1);
+
+  // Bit n of the mask is set when condition n holds; bit 0 is set by the navigator.
+  const std::array<bool, 29> conditions = {
+      false,
+      !on(kLinkedFTReqd) || (from47514 && on(kFTToCurMaxReqd)),
+      on(kCLFReqd),
+      on(kNBTCLFReqd),
+      on(kMTCReqd),
+      on(kUTCReqd),
+      on(kLinkedFTReqd),
+      on(kRLMReqd),
+      !elv && on(kIntegLMUReqd),
+      on(kExtendAllRedReqd),
+      on(kBPReqd),
+      on(kEVReqd),
+      on(kSdeSaReqd),
+      on(kHCReqd),
+      true,
+      on(kMSOReqd),
+      on(kExportConfig),
+      on(kPuffinToucanReqd),
+      on(kHolidayClockReqd),
+      on(kSerialMovaReqd) || (from47514 && (on(kSerialUTCReqd) || on(kMOVAMode))),
+      elv && on(kIntegLMUReqd),
+      fromKX513 && on(kPuffinToucanReqd),
+      !elv,
+      elv,
+      murv && on(kLastRedReqd),
+      pelko,
+      on(kMOVAMode),
+      on(kLRTModeRequired),
+      !murv && pelko && on(kLastRedReqd),
+  };
+  std::uint32_t mask = 0;
+  for (std::size_t bit = 0; bit < conditions.size(); ++bit) {
+    if (conditions[bit]) mask |= std::uint32_t{1} << bit;
+  }
+  return mask;
+}
+
+int CDSiteData::ComplexityLevel() const {
+  switch (m_shorts[kComplexity]) {
+    case 2: return 5;
+    case 3: return 10;
+    default: return m_shorts[kComplexity];
+  }
+}
+
+void CDSiteData::UpdateScreenNav() {
+  CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  CDScreenNav* nav = CDScreenNav::GetPointer();
+  if (general == nullptr || nav == nullptr) return;
+  std::uint32_t mask = FeatureMask();
+  nav->SetSpecialScreenMasks(general->HasOptionP());
+  nav->UpdateAvailability(mask, ComplexityLevel());
+}
+
+// ---------------------------------------------------------------- file
+
+void CDSiteData::CorrectOldFormat() {
+  // Files of that age had no free-standing OTU flag: UTC without an integral
+  // OTU meant a free-standing one.
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  if (general == nullptr || general->GetCompatibilityNo() > 4) return;
+  if (m_bytes[kUTCReqd] != 0 && m_bytes[kIntegOTUReqd] == 0) m_bytes[kFreestandingOTUReqd] = 1;
+}
+
+void CDSiteData::CalculateCrc(std::uint8_t* crc) {
+  for (Field f : kCrcOrder) {
+    const FieldDef& def = kFields[f];
+    switch (def.kind) {
+      case Kind::Text:
+        if (def.crc == Crc::NotEmpty && m_texts[f].isEmpty()) break;
+        AddStringToCrc(crc, m_texts[f]);
+        break;
+      case Kind::Short: AddWordToCrc(crc, &m_shorts[f]); break;
+      case Kind::Flag:
+      case Kind::Byte:
+        if (def.crc == Crc::NonZero && m_bytes[f] == 0) break;
+        if (def.crc == Crc::NotOne && m_bytes[f] == 1) break;
+        AddByteToCrc(crc, &m_bytes[f]);
+        break;
+    }
+  }
+  CorrectOldFormat();
+  UpdateScreenNav();
+}
+
+int CDSiteData::Load(TextLineFile& file) {
+  return LoadSection(
+      file, "CDSiteData",
+      [this](const QString& line) {
+        return LoadStringField(line, m_textMap) || LoadShortField(line, m_shortMap) ||
+               LoadFlagField(line, m_flagMap) || LoadByteField(line, m_byteMap);
+      },
+      UnmatchedLine::UserMessageAndResult1);
+}
+
+int CDSiteData::Save(TextLineFile& file) {
+  return SaveSection(file, "CDSiteData", kSectionHeader, [this](TextLineFile& out) {
+    for (int f = 0; f < kFieldCount; ++f) {
+      const QString key = QString::fromUtf16(kFields[f].key);
+      switch (kFields[f].kind) {
+        case Kind::Text: WriteStringField(out, key, m_texts[f]); break;
+        case Kind::Short: WriteInt32Field(out, key, static_cast<std::int16_t>(m_shorts[f])); break;
+        case Kind::Flag:
+        case Kind::Byte: WriteNumberField(out, key, m_bytes[f]); break;
+      }
+    }
+  });
+}
