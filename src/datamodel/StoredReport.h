@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "datamodel/ConfigItem.h"
+
+// A multi-line report that travels with the configuration in a section of
+// its own: one body line per line of the report. The import and translation
+// reports are the two kinds; they differ only in header, class name and
+// start text.
+class StoredReport : public CDConfigItem {
+ public:
+  void CalculateCrc(std::uint8_t* crc) override;
+  int Load(TextLineFile& file) override;
+  int Save(TextLineFile& file) override;
+
+  const QString& GetText() const { return m_Text; }
+  // Replaces the report. A line holding the end-of-object marker would cut
+  // the section short on the next load, so such lines are left out; false
+  // when one was.
+  bool SetText(const QString& text);
+
+ protected:
+  StoredReport(const QString& sectionHeader, const char* className, const QString& startText);
+
+ private:
+  QString m_SectionHeader;
+  QByteArray m_ClassName;
+  QString m_Text;
+};

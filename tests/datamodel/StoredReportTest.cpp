@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "datamodel/ImportErrors.h"
+#include "datamodel/SectionRoundTrip.h"
+#include "datamodel/TranslateErrors.h"
+#include "foundation/DebugFlags.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+class StoredReports : public ::testing::Test {
+ protected:
+  void SetUp() override { DeleteBoth(); }
+  void TearDown() override { DeleteBoth(); }
+  static void DeleteBoth() {
+    CDImportErrors::DeleteInstance();
+    CDTranslateErrors::DeleteInstance();
+  }
+  // Both kinds, so every case runs on each.
+  static std::vector<std::pair<StoredReport*, QString>> Reports() {
+    return {{CDImportErrors::GetInstance(), QStringLiteral("[DImportErrors]")},
+            {CDTranslateErrors::GetInstance(), QStringLiteral("[DTranslateErrors]")}};
+  }
+};
+
+TEST_F(StoredReports, ANewConfigurationHasItsStartTexts) {
+  EXPECT_EQ(CDTranslateErrors::GetInstance()->GetText(), QStringLiteral("Configuration not yet Translated."));
+  EXPECT_EQ(CDImportErrors::GetInstance()->GetText(), QString());
+  EXPECT_EQ(CDImportErrors::GetSectionHeader(), QStringLiteral("[DImportErrors]"));
+  EXPECT_EQ(CDTranslateErrors::GetSectionHeader(), QStringLiteral("[DTranslateErrors]"));
+}
+
+TEST_F(StoredReports, TrailingWhiteSpaceIsDroppedOnSaveAndTheBodyReloads) {
+  for (auto& [report, header] : Reports()) {
+    report->SetText(QStringLiteral("A\nB\n\n  "));
+    const QString saved = SectionRoundTrip::Save(*report);
+    EXPECT_EQ(saved, header + QStringLiteral("\nA\nB\n**EOO\n"));
+    const std::uint8_t crc = SectionRoundTrip::Crc(*report);
+
+    ASSERT_EQ(SectionRoundTrip::Load(*report, saved.mid(saved.indexOf(u'\n') + 1)), 0);
+    EXPECT_EQ(report->GetText(), QStringLiteral("A\nB"));
+    EXPECT_EQ(SectionRoundTrip::Crc(*report), crc);
+    EXPECT_EQ(SectionRoundTrip::Save(*report), saved);
+  }
+}
+
+TEST_F(StoredReports, EmptyReportsRoundTrip) {
+  for (auto& [report, header] : Reports()) {
+    report->SetText(QString());
+    EXPECT_EQ(SectionRoundTrip::Save(*report), header + QStringLiteral("\n\n**EOO\n"));
+    for (const QString& body : {QStringLiteral("\n**EOO\n"), QStringLiteral("**EOO\n")}) {
+      report->SetText(QStringLiteral("old"));
+      ASSERT_EQ(SectionRoundTrip::Load(*report, body), 0);
+      EXPECT_EQ(report->GetText(), QString());
+    }
+  }
+}
+
+TEST_F(StoredReports, CarriageReturnLineFeedReportsKeepTheirLineBreaks) {
+  // The file drops only the carriage return directly before a line end, so a
+  // report written with CR LF comes back with CR LF.
+  for (auto& [report, header] : Reports()) {
+    report->SetText(QStringLiteral("Phase A: error\r\nError Saving PROM data file X.QBN."));
+    const std::uint8_t crc = SectionRoundTrip::Crc(*report);
+    ASSERT_EQ(SectionRoundTrip::Load(*report, QStringLiteral("Phase A: error\r\nError Saving PROM data file "
+                                                             "X.QBN.\n**EOO\n")),
+              0);
+    EXPECT_EQ(SectionRoundTrip::Crc(*report), crc);
+  }
+}
+
+TEST_F(StoredReports, ALineHoldingTheEndMarkerIsLeftOut) {
+  for (auto& [report, header] : Reports()) {
+    EXPECT_FALSE(report->SetText(QStringLiteral("first\nimported name **EOO\nlast")));
+    EXPECT_EQ(report->GetText(), QStringLiteral("first\nlast"));
+    EXPECT_TRUE(report->SetText(QStringLiteral("clean")));
+  }
+}
+
+TEST_F(StoredReports, AReportCutShortByTheEndOfTheFileKeepsWhatItRead) {
+  DebugFlags::Set(1);
+  StoredReport* report = CDTranslateErrors::GetInstance();
+  EXPECT_EQ(SectionRoundTrip::Load(*report, QStringLiteral("partial\n")), 1);
+  EXPECT_EQ(report->GetText(), QStringLiteral("partial\n"));
+  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("End Of File in CDTranslateErrors::Load")));
+}
+
+}  // namespace
