@@ -24,7 +24,7 @@ int CDFieldModifications::AddLine(const QString& text) {
 
 int CDFieldModifications::AddModification(const ItemDifferenceTexts& difference, const QString& action) {
   const QString entry = action.left(1) + QStringLiteral(" [") + difference.mnemonic + QStringLiteral(" (") +
-                        difference.configurationValue + QStringLiteral(" => ") + difference.controllerValue +
+                        difference.localValue + QStringLiteral(" => ") + difference.controllerValue +
                         QStringLiteral(")] ") + QStringLiteral(" // Item ") + difference.item +
                         QStringLiteral(": ") + difference.description;
   return AddLine(entry);

@@ -7,11 +7,12 @@
 #include "datamodel/ConfigItem.h"
 
 // The texts of one View Differences row that a log entry quotes, in the
-// order the row's creator receives them. The merge fills it from its row.
+// order the row's creator receives them. The merge, above this library,
+// fills it from its row.
 struct ItemDifferenceTexts {
   QString item;  // the item number as text
   QString mnemonic;
-  QString configurationValue;
+  QString localValue;  // the value in the configuration
   QString controllerValue;
   QString description;
 };
