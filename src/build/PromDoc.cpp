@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "build/PromImage.h"
+#include "datamodel/ConfigGeneral.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileError.h"
@@ -161,13 +162,14 @@ int CIPromDoc::Save() {
   if (const int result = WriteImageFile(); result != 0) return result;
 
   const bool emulatorBuild = context.isEmulatorBuild && context.isEmulatorBuild();
-  if (emulatorBuild) return 0;
-  if (context.keepsImageInPackage && context.keepsImageInPackage()) {
+  CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  if (emulatorBuild || !general) return 0;
+  if (general->IsAnyPelko()) {
     if (const int result = PackIntoPackage(); result != 0) return result;
   }
   // Recorded only once the image is safely in place, so that the configuration never
   // names an image that was not written.
-  if (context.storePromCrc) context.storePromCrc(m_checksum);
+  general->SetPromCrc(static_cast<std::int32_t>(m_checksum));
   return 0;
 }
 

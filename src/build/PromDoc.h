@@ -6,15 +6,10 @@
 
 class QIODevice;
 
-// What the image document needs of the open configuration and of the view. The
-// document cannot reach them itself (the view lies above the build), so they
-// register these at start-up; an unset function counts as "no general
-// configuration" / "no emulator build" / "no source file".
+// What the image document needs of the view. The document cannot reach the view
+// itself (it lies above the build), so the view registers these at start-up; an
+// unset function counts as "no emulator build" / "no source file".
 struct PromDocContext {
-  // True when the controller model keeps the PROM image in the .QZP package.
-  std::function<bool()> keepsImageInPackage;
-  // Stores the image checksum as "Prom CRC:" in the general configuration, when it exists.
-  std::function<void(std::uint32_t)> storePromCrc;
   // True while an emulator build runs: the image is then neither recorded nor packed.
   std::function<bool()> isEmulatorBuild;
   // The open configuration's source file, packed beside the image.
@@ -39,8 +34,9 @@ class CIPromDoc {
   int Load(const QString& path);
   // Reads an image from an open device positioned at its start (the body of Load).
   int LoadFromDevice(QIODevice& file);
-  // Writes the file at the document's path (and packs it where the model wants):
-  // 0 saved, 1 packing failed, otherwise the cause of the file error.
+  // Writes the file at the document's path, packs it into the .QZP for the models
+  // that keep it there, then records its checksum as "Prom CRC:" in the general
+  // configuration: 0 saved, 1 packing failed, otherwise the cause of the file error.
   int Save();
   // Makes a non-empty path the document's path, then saves.
   int SaveTo(const QString& path);

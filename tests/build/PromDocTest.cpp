@@ -10,6 +10,7 @@
 
 #include "build/PromDoc.h"
 #include "build/PromImage.h"
+#include "datamodel/ConfigGeneral.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DotQZPFile.h"
 #include "support/ScriptedUiServices.h"
@@ -54,6 +55,7 @@ class PromDocTest : public testing::Test {
   void TearDown() override {
     CIPromImage::DeleteAll();
     CIPromDoc::SetContext({});
+    CDConfigGeneral::DeleteInstance();
   }
 
   QString PathOf(const QString& name) const { return folder_.filePath(name); }
@@ -70,13 +72,23 @@ class PromDocTest : public testing::Test {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
-  // Records the "Prom CRC:" values the document stores.
-  void RecordPromCrc(std::optional<std::uint32_t>& stored, bool emulator = false) {
+  // An open configuration of that controller model, whose "Prom CRC:" holds kUnset.
+  static void UseConfiguration(const QString& hardware, const QString& source = {}, bool emulator = false) {
+    CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+    general->SetConHardware(hardware);
+    general->SetPromCrc(kUnset);
     PromDocContext context;
-    context.storePromCrc = [&stored](std::uint32_t crc) { stored = crc; };
     context.isEmulatorBuild = [emulator] { return emulator; };
+    context.sourceFileName = [source] { return source; };
     CIPromDoc::SetContext(context);
   }
+  // The "Prom CRC:" value the save stored, if it stored one.
+  static std::optional<std::uint32_t> StoredPromCrc() {
+    const std::int32_t value = CDConfigGeneral::GetInstance()->GetPromCrc();
+    if (value == kUnset) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+  }
+  static constexpr std::int32_t kUnset = 0x5A5A5A5A;
 
   QTemporaryDir folder_;
 };
@@ -137,29 +149,29 @@ TEST_F(PromDocTest, AnItemBeyond969RoundTripsByteForByte) {
 }
 
 TEST_F(PromDocTest, PromCrcIsStoredAfterTheWriteAndEqualsTheReloadedChecksum) {
-  std::optional<std::uint32_t> stored;
-  RecordPromCrc(stored);
+  UseConfiguration(QStringLiteral("Kelmo"));
   CIPromImage::GetOrCreateItem(42)->WriteDword(42, 0, 0xDEADBEEF);
   CIPromDoc doc;
   ASSERT_EQ(doc.SaveTo(PathOf("Crc.QBN")), 0);
+  const std::optional<std::uint32_t> stored = StoredPromCrc();
   ASSERT_TRUE(stored.has_value());
 
   CIPromImage::DeleteAll();
   ASSERT_EQ(CIPromDoc().Load(PathOf("Crc.QBN")), 0);
   EXPECT_EQ(*stored, CIPromDoc::ComputeChecksum());
+  EXPECT_TRUE(QFile::exists(PathOf("Crc.QBN"))) << "a model without a package keeps the image loose";
+  EXPECT_FALSE(QFile::exists(PathOf("Crc.QZP")));
 }
 
 TEST_F(PromDocTest, AnEmulatorBuildRecordsNoPromCrc) {
-  std::optional<std::uint32_t> stored;
-  RecordPromCrc(stored, /*emulator=*/true);
+  UseConfiguration(QStringLiteral("Kelmo"), {}, /*emulator=*/true);
   CIPromImage::GetOrCreateItem(42)->WriteByte(42, 0, 1);
   ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Emu.QSM")), 0);
-  EXPECT_FALSE(stored.has_value());
+  EXPECT_FALSE(StoredPromCrc().has_value());
 }
 
 TEST_F(PromDocTest, ASaveThatCannotOpenItsFileFailsWithTheCause) {
-  std::optional<std::uint32_t> stored;
-  RecordPromCrc(stored);
+  UseConfiguration(QStringLiteral("Kelmo"));
   CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
   WriteFile("plain", "x");
   struct Case {
@@ -176,14 +188,13 @@ TEST_F(PromDocTest, ASaveThatCannotOpenItsFileFailsWithTheCause) {
     CIPromDoc doc;
     EXPECT_EQ(doc.SaveTo(c.path), c.cause) << c.name;
   }
-  EXPECT_FALSE(stored.has_value());
+  EXPECT_FALSE(StoredPromCrc().has_value());
 }
 
 TEST_F(PromDocTest, AFailedWriteKeepsTheOldFileAndRecordsNoPromCrc) {
   const QByteArray old = ImageFile(Record(1, 0, "old"));
   const QString path = WriteFile("Image.QBN", old);
-  std::optional<std::uint32_t> stored;
-  RecordPromCrc(stored);
+  UseConfiguration(QStringLiteral("Kelmo"));
   CIPromImage::GetOrCreateItem(1)->WriteBytesChunked(1, QByteArray(20000, 'n'));
 
   // A file-size limit makes the write fail part way, as a full disk would.
@@ -199,59 +210,57 @@ TEST_F(PromDocTest, AFailedWriteKeepsTheOldFileAndRecordsNoPromCrc) {
 
   EXPECT_NE(result, 0);
   EXPECT_EQ(ReadFile(path), old);
-  EXPECT_FALSE(stored.has_value());
+  EXPECT_FALSE(StoredPromCrc().has_value());
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"Image.QBN"})
       << "no temporary file is left";
 }
 
 // --- Packing into the .QZP ---
 
-class PromDocPackageTest : public PromDocTest {
- protected:
-  // A configuration whose model keeps its image in the package.
-  void UsePackage(std::optional<std::uint32_t>& stored, const QString& source, bool emulator = false) {
-    PromDocContext context;
-    context.keepsImageInPackage = [] { return true; };
-    context.storePromCrc = [&stored](std::uint32_t crc) { stored = crc; };
-    context.isEmulatorBuild = [emulator] { return emulator; };
-    context.sourceFileName = [source] { return source; };
-    CIPromDoc::SetContext(context);
-  }
-};
-
-TEST_F(PromDocPackageTest, TheSaveLeavesAPackageOfSourceAndImageAndNoLooseImage) {
-  const QString source = WriteFile("Site.QSD", "[ConfigGeneral]\r\n");
-  std::optional<std::uint32_t> stored;
-  UsePackage(stored, source);
-  CIPromImage::GetOrCreateItem(513)->WriteBytes(513, 0, "EM99");
-  CIPromImage::GetOrCreateItem(823)->WriteWordsChunked(823, std::vector<std::uint16_t>(2000, 7));
-
+TEST_F(PromDocTest, WithoutAGeneralConfigurationNothingIsPackedOrRecorded) {
+  PromDocContext context;
+  context.sourceFileName = [source = WriteFile("Site.QSD", "source")] { return source; };
+  CIPromDoc::SetContext(context);
+  CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
   ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSB")), 0);
-  EXPECT_FALSE(QFile::exists(PathOf("Site.QSB")));
-  ASSERT_TRUE(QFile::exists(PathOf("Site.QZP")));
-  ASSERT_TRUE(stored.has_value());
-
-  std::unique_ptr<DotQZPFile> package = DotQZPFile::OpenOrCreate(PathOf("Site.QZP"), false);
-  ASSERT_NE(package, nullptr);
-  EXPECT_EQ(ReadFile(package->GetSourceFilename()), QByteArray("[ConfigGeneral]\r\n"));
-  CIPromImage::DeleteAll();
-  ASSERT_EQ(CIPromDoc().Load(package->GetPromImageFilename()), 0);
-  EXPECT_EQ(*stored, CIPromDoc::ComputeChecksum());
-  QString em;
-  CIPromDoc::GetEMNumber(em);
-  EXPECT_EQ(em, QStringLiteral("EM99"));
-  package->CloseWithoutSave();
+  EXPECT_TRUE(QFile::exists(PathOf("Site.QSB")));
+  EXPECT_FALSE(QFile::exists(PathOf("Site.QZP")));
 }
 
-TEST_F(PromDocPackageTest, AFailedPackingKeepsTheOldPackageAndRecordsNoPromCrc) {
+TEST_F(PromDocTest, EveryPelkoModelPacksSourceAndImageAndLeavesNoLooseImage) {
+  const QString source = WriteFile("Site.QSD", "[ConfigGeneral]\r\n");
+  for (const char* model : {"Pelko", "Pelko ELV", "Pelko LED"}) {
+    UseConfiguration(QString::fromUtf8(model), source);
+    CIPromImage::DeleteAll();
+    CIPromImage::GetOrCreateItem(513)->WriteBytes(513, 0, "EM99");
+    CIPromImage::GetOrCreateItem(823)->WriteWordsChunked(823, std::vector<std::uint16_t>(2000, 7));
+
+    ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSB")), 0) << model;
+    EXPECT_FALSE(QFile::exists(PathOf("Site.QSB"))) << model;
+    const std::optional<std::uint32_t> stored = StoredPromCrc();
+    ASSERT_TRUE(stored.has_value()) << model;
+
+    std::unique_ptr<DotQZPFile> package = DotQZPFile::OpenOrCreate(PathOf("Site.QZP"), false);
+    ASSERT_NE(package, nullptr) << model;
+    EXPECT_EQ(ReadFile(package->GetSourceFilename()), QByteArray("[ConfigGeneral]\r\n")) << model;
+    CIPromImage::DeleteAll();
+    ASSERT_EQ(CIPromDoc().Load(package->GetPromImageFilename()), 0) << model;
+    EXPECT_EQ(*stored, CIPromDoc::ComputeChecksum()) << model;
+    QString em;
+    CIPromDoc::GetEMNumber(em);
+    EXPECT_EQ(em, QStringLiteral("EM99")) << model;
+    package->CloseWithoutSave();
+    QFile::remove(PathOf("Site.QZP"));
+  }
+}
+
+TEST_F(PromDocTest, AFailedPackingKeepsTheOldPackageAndRecordsNoPromCrc) {
   // An old package holding the source that must survive.
   const QString source = WriteFile("Site.QSD", "old source");
-  std::optional<std::uint32_t> stored;
-  UsePackage(stored, source);
+  UseConfiguration(QStringLiteral("Pelko"), source);
   CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
   ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSB")), 0);
   const QByteArray oldPackage = ReadFile(PathOf("Site.QZP"));
-  stored.reset();
 
   DebugFlags::Set(1);
   struct Case {
@@ -261,24 +270,22 @@ TEST_F(PromDocPackageTest, AFailedPackingKeepsTheOldPackageAndRecordsNoPromCrc) 
   const Case cases[] = {{"the source file is missing", PathOf("Gone.QSD")},
                         {"no source file is known", QString()}};
   for (const Case& c : cases) {
-    UsePackage(stored, c.source);
+    UseConfiguration(QStringLiteral("Pelko"), c.source);
     CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 2);
     EXPECT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSB")), 1) << c.name;
     EXPECT_EQ(ReadFile(PathOf("Site.QZP")), oldPackage) << c.name;
-    EXPECT_FALSE(stored.has_value()) << c.name;
+    EXPECT_FALSE(StoredPromCrc().has_value()) << c.name;
   }
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), (QStringList{"Site.QSD", "Site.QZP"}));
 }
 
-TEST_F(PromDocPackageTest, AnEmulatorBuildIsNeitherPackedNorRecorded) {
-  const QString source = WriteFile("Site.QSD", "source");
-  std::optional<std::uint32_t> stored;
-  UsePackage(stored, source, /*emulator=*/true);
+TEST_F(PromDocTest, AnEmulatorBuildIsNeitherPackedNorRecorded) {
+  UseConfiguration(QStringLiteral("Pelko"), WriteFile("Site.QSD", "source"), /*emulator=*/true);
   CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
   ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSM")), 0);
   EXPECT_TRUE(QFile::exists(PathOf("Site.QSM")));
   EXPECT_FALSE(QFile::exists(PathOf("Site.QZP")));
-  EXPECT_FALSE(stored.has_value());
+  EXPECT_FALSE(StoredPromCrc().has_value());
 }
 
 // --- Loading ---
