@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "datamodel/ConfigGeneral.h"
 #include "foundation/UiServices.h"
 
 std::vector<CDNameReason*>* CDNameReason::s_newestFirst = nullptr;
@@ -26,11 +27,6 @@ const QString kDateWord = QStringLiteral("at ");
 constexpr std::size_t kMaxRecords = 10;
 // Start of the search for the lowest issue; no issue value reaches it.
 constexpr long long kNoLowestIssue = 16777215;
-
-CDNameReason::GeneralIssueStamp& GeneralStamp() {
-  static CDNameReason::GeneralIssueStamp stamp;
-  return stamp;
-}
 
 bool IsBlank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
@@ -159,8 +155,6 @@ void CDNameReason::DeleteAll() {
 
 bool CDNameReason::IsStorableText(const QString& text) { return !IsEndOfObject(text); }
 
-void CDNameReason::SetGeneralIssueStamp(GeneralIssueStamp stamp) { GeneralStamp() = std::move(stamp); }
-
 bool CDNameReason::AddIssue(const QString& name, QString& reason, int major, int minor, int point,
                             bool upIssued) {
   if (!IsStorableText(name) || !IsStorableText(reason)) return false;
@@ -170,7 +164,14 @@ bool CDNameReason::AddIssue(const QString& name, QString& reason, int major, int
   record->m_Name = WithoutLineBreaks(name);
   reason = WithoutLineBreaks(reason);
   record->m_Reason = reason;
-  if (GeneralStamp()) GeneralStamp()(major, minor, point, upIssued);
+  if (CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
+    general->SetPromIssue(static_cast<std::uint16_t>(major));
+    if (upIssued)
+      general->SetAnswerFileIssue(static_cast<std::uint16_t>(minor));
+    else
+      general->SetUpIssuePending();
+    general->SetEditIssue(static_cast<std::uint16_t>(point));
+  }
   s_currentMajor = static_cast<std::uint16_t>(major);
   s_currentMinor = static_cast<std::uint16_t>(minor);
   s_currentPoint = static_cast<std::uint16_t>(point);

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "datamodel/ConfigInstances.h"
@@ -30,9 +29,11 @@ class CDNameReason : public CDConfigItem, public ConfigCollection<CDNameReason> 
   static void DeleteAll();
   static QString GetSectionHeader();
 
-  // Stamps a new record. The reason is edited in place (line breaks become
-  // blanks). False when no record could be had, or when the name or reason
-  // holds the end-of-object marker, which would cut the section short.
+  // Stamps a new record and the general configuration's issue counters: the
+  // PROM issue becomes major, the edit issue point, and the answer-file issue
+  // minor when up-issued (otherwise the up-issue is left pending). The
+  // reason is edited in place (line breaks become blanks). False when no record could be had, or when the
+  // name or reason holds the end-of-object marker, which would cut the section short.
   static bool AddIssue(const QString& name, QString& reason, int major, int minor, int point, bool upIssued);
   // True when a text may be stored as a name or reason.
   static bool IsStorableText(const QString& text);
@@ -52,13 +53,6 @@ class CDNameReason : public CDConfigItem, public ConfigCollection<CDNameReason> 
   static QDateTime ParseIssueDate(const QString& text);
   // The date of the newest issue, for printing.
   static QDateTime GetLatestIssueDate() { return s_latestIssueDate; }
-
-  // The general configuration's issue counters as AddIssue sets them: the
-  // PROM issue to major, the edit issue to point, and the answer-file issue
-  // to minor when up-issued (otherwise its up-issue-pending flag). The
-  // general configuration registers itself here; without it nothing is set.
-  using GeneralIssueStamp = std::function<void(int major, int minor, int point, bool upIssued)>;
-  static void SetGeneralIssueStamp(GeneralIssueStamp stamp);
 
   const QString& GetName() const { return m_Name; }
   const QString& GetReason() const { return m_Reason; }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "datamodel/ConfigGeneral.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/SectionRoundTrip.h"
 #include "foundation/DebugFlags.h"
@@ -10,18 +11,15 @@
 
 namespace {
 
-struct StampSeen {
-  int calls = 0;
-  int major = -1, minor = -1, point = -1;
-  bool upIssued = false;
-};
-
 class IssueHistory : public ::testing::Test {
  protected:
-  void SetUp() override { CDNameReason::DeleteAll(); }
+  void SetUp() override {
+    CDNameReason::DeleteAll();
+    CDConfigGeneral::DeleteInstance();
+  }
   void TearDown() override {
     CDNameReason::DeleteAll();
-    CDNameReason::SetGeneralIssueStamp(nullptr);
+    CDConfigGeneral::DeleteInstance();
   }
 
   // Reads one "[NameReason]" section with this issue, as the document does.
@@ -112,10 +110,11 @@ TEST_F(IssueHistory, DeleteAllClearsTheCurrentIssue) {
 TEST_F(IssueHistory, AddIssueStampsTheRecordAndTheGeneralConfiguration) {
   for (const bool upIssued : {false, true}) {
     CDNameReason::DeleteAll();
-    StampSeen seen;
-    CDNameReason::SetGeneralIssueStamp([&seen](int major, int minor, int point, bool up) {
-      seen = {seen.calls + 1, major, minor, point, up};
-    });
+    CDConfigGeneral::DeleteInstance();
+    CDConfigGeneral& general = *CDConfigGeneral::GetInstance();
+    general.SetPromIssue(3);
+    general.SetAnswerFileIssue(7);
+    general.SetEditIssue(9);
     QString reason = QStringLiteral("Two\r\nlines");
     ASSERT_TRUE(CDNameReason::AddIssue(QStringLiteral("A\nB"), reason, 4, 0, 1, upIssued));
 
@@ -125,16 +124,23 @@ TEST_F(IssueHistory, AddIssueStampsTheRecordAndTheGeneralConfiguration) {
     EXPECT_EQ(reason, QStringLiteral("Two  lines"));
     EXPECT_EQ(record->GetName(), QStringLiteral("A B"));
     EXPECT_EQ(CurrentIssue(), QStringLiteral("4.0.1"));
-    EXPECT_EQ(seen.calls, 1);
-    EXPECT_EQ(seen.major, 4);
-    EXPECT_EQ(seen.minor, 0);
-    EXPECT_EQ(seen.point, 1);
-    EXPECT_EQ(seen.upIssued, upIssued);
+    EXPECT_EQ(general.GetPromIssue(), 4);
+    EXPECT_EQ(general.GetEditIssue(), 1);
+    // Without the up-issue the answer-file issue is raised at the next save instead.
+    EXPECT_EQ(general.GetAnswerFileIssue(), upIssued ? 0 : 7);
+    EXPECT_EQ(general.IsUpIssuePending(), !upIssued);
     const QDateTime stamped = CDNameReason::ParseIssueDate(record->GetDate());
     EXPECT_TRUE(stamped.isValid()) << record->GetDate().toStdString();
     EXPECT_LE(qAbs(stamped.secsTo(QDateTime::currentDateTime())), 5);
     EXPECT_EQ(CDNameReason::GetCurrentIssue(), record);
   }
+}
+
+TEST_F(IssueHistory, AddIssueWithoutAGeneralConfigurationStampsOnlyTheRecord) {
+  QString reason = QStringLiteral("r");
+  ASSERT_TRUE(CDNameReason::AddIssue(QStringLiteral("n"), reason, 2, 1, 3, true));
+  EXPECT_EQ(CDConfigGeneral::GetPointer(), nullptr);
+  EXPECT_EQ(CurrentIssue(), QStringLiteral("2.1.3"));
 }
 
 TEST_F(IssueHistory, AddIssueRefusesTextThatWouldEndTheSection) {
