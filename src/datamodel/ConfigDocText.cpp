@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/PlainTextFile.h"
 #include "foundation/StringTable.h"
 
 namespace {
@@ -16,8 +17,8 @@ struct ItemTitleRun {
   int stringOffset;  // string number = id + offset
 };
 constexpr ItemTitleRun kItemTitleRuns[] = {
-    {1, 1, 40676},     {35, 37, 40644},    {41, 41, 40641},    {43, 43, 40640},
-    {46, 891, 40638},  {892, 950, 41419},  {951, 999, 41474},
+    {1, 1, 40676},    {35, 37, 40644},   {41, 41, 40641},   {43, 43, 40640},
+    {46, 891, 40638}, {892, 950, 41419}, {951, 999, 41474},
 };
 constexpr int kUnknownItemId = 40676;  // "Unknown Item ID (%d)"
 constexpr int kAllFiles = 42485;       // "All Files"
@@ -26,8 +27,6 @@ bool IsScanBlank(QChar c) {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
 }
 
-// Reads one integer as "%d" does (blanks skipped, optional sign) from pos on.
-// A value beyond the range of int is not a number.
 bool ScanInt(const QString& text, qsizetype& pos, long long& value, int& digits) {
   qsizetype i = pos;
   while (i < text.size() && IsScanBlank(text[i])) ++i;
@@ -86,9 +85,9 @@ int CompareDecimals(const Decimal& a, const Decimal& b) {
 }
 
 QByteArray ToAnsi(const QString& text) {
-  // Files without a byte-order mark and the controller's texts use the
-  // Western European code page.
-  QStringEncoder encoder("windows-1252");
+  // The code page of plain text files: Western European, or simplified
+  // Chinese when that is the user-interface language.
+  QStringEncoder encoder(PlainTextFile::PlainCodePage() == 936 ? "GBK" : "windows-1252");
   if (!encoder.isValid()) encoder = QStringEncoder(QStringConverter::Latin1);
   QByteArray bytes = encoder.encode(text);
   if (encoder.hasError()) return {};
@@ -96,6 +95,13 @@ QByteArray ToAnsi(const QString& text) {
 }
 
 }  // namespace
+
+bool ScanDecimalInteger(const QString& text, qsizetype& pos, long long& value, int* digits) {
+  int count = 0;
+  const bool read = ScanInt(text, pos, value, count);
+  if (digits != nullptr) *digits = count;
+  return read;
+}
 
 QString GetItemIdDescription(unsigned id) {
   for (const ItemTitleRun& run : kItemTitleRuns) {

@@ -6,6 +6,11 @@
 // Small text functions of the document that the forms, the build and the
 // controller link share.
 
+// Reads one integer as "%d" does (blanks skipped, optional sign) from pos on
+// and moves pos past it. False, pos unchanged, when there is none or it does
+// not fit an int. digits, when given, receives the number of digits read.
+bool ScanDecimalInteger(const QString& text, qsizetype& pos, long long& value, int* digits = nullptr);
+
 // The title of a PROM item id from the string table; ids without a title give
 // "Unknown Item ID (n)".
 QString GetItemIdDescription(unsigned id);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/ConfigDocText.h"
+#include "foundation/PlainTextFile.h"
 #include "foundation/StringTable.h"
 
 namespace {
@@ -131,6 +132,11 @@ TEST(DocumentTextHelpers, AnsiConversionIsTerminatedAndBounded) {
   const QByteArray longer = WideToAnsiAlloc(QStringLiteral("caf\u00e9 \u20ac"), 2);
   EXPECT_EQ(longer, QByteArray("caf\xe9 \x80", 7));
   EXPECT_EQ(WideToAnsiAlloc(QString(), 3), QByteArray(4, '\0'));
+
+  if (PlainTextFile::SetPlainCodePage(936)) {
+    EXPECT_EQ(WideToAnsiAlloc(QStringLiteral("\u4e2d"), 0), QByteArray("\xd6\xd0", 3));
+    PlainTextFile::SetPlainCodePage(1252);
+  }
 
   char buffer[4] = {'x', 'x', 'x', 'x'};
   EXPECT_EQ(WideToAnsi(QStringLiteral("abcdef"), buffer, sizeof buffer), buffer);

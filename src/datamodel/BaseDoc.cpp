@@ -1,0 +1,238 @@
+#include "datamodel/BaseDoc.h"
+
+#include <exception>
+
+#include "datamodel/ConfigCrc.h"
+#include "datamodel/ConfigItem.h"
+#include "foundation/DotQZPFile.h"
+#include "foundation/FileError.h"
+#include "foundation/TextFormat.h"
+#include "foundation/ToolOptions.h"
+#include "foundation/UiServices.h"
+#include "foundation/UnicodeFile.h"
+
+namespace {
+
+std::function<void()>& FileNewHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+void Developer(const char* text) { ShowDeveloperText(QString::fromLatin1(text)); }
+
+}  // namespace
+
+void CBaseDoc::SetFileNewHandler(std::function<void()> handler) { FileNewHandler() = std::move(handler); }
+
+QString CBaseDoc::GetInUseMarker() {
+  CDToolOptions* options = CDToolOptions::GetInstance();
+  return options != nullptr ? options->GetCurrentEdit() : QString();
+}
+
+void CBaseDoc::SetInUseMarker(const QString& path) {
+  if (CDToolOptions* options = CDToolOptions::GetInstance()) options->SetCurrentEdit(path);
+}
+
+bool CBaseDoc::IsPackagePath(const QString& path) {
+  return path.endsWith(QStringLiteral(".QZP"), Qt::CaseInsensitive);
+}
+
+std::unique_ptr<PlainTextFile> CBaseDoc::MakeFile() const {
+  if (unicode_ != 0) return std::make_unique<CUnicodeFile>();
+  return std::make_unique<PlainTextFile>();
+}
+
+int CBaseDoc::Load(const QString& path) {
+  WaitCursor wait;
+  std::unique_ptr<DotQZPFile> package;
+  QString sourcePath = path;
+  int result = kLoadOk;
+  bool readable = true;
+  if (IsPackagePath(path)) {
+    // A package is read through its unpacked source member; a package that
+    // does not open is a failed load, never read as text.
+    try {
+      package = DotQZPFile::OpenOrCreate(path, false);
+      if (package != nullptr) sourcePath = package->GetSourceFilename();
+    } catch (const std::exception& error) {
+      ShowDeveloperText(QString::fromUtf8(error.what()));
+      package.reset();
+    }
+    if (package == nullptr) {
+      result = kLoadFailed;
+      readable = false;
+    }
+  }
+  if (readable) {
+    sourcePath_ = sourcePath;
+    std::unique_ptr<PlainTextFile> file = MakeFile();
+    int cause = FileError::Generic;
+    if (!file->Open(sourcePath_, PlainTextFile::modeRead, &cause)) {
+      Developer("Unable to open source file in CJyxDoc::Load");
+      result = cause;
+    } else if (ReadSections(*file, result)) {
+      file->Close();
+      if (CreateMandatoryObjects()) {
+        CloseSource();
+        result = kLoadFailed;
+      } else {
+        result = TestChecksum();
+      }
+    }
+  }
+  if (package != nullptr) {
+    try {
+      package->CloseWithoutSave();
+    } catch (const std::exception& error) {
+      ShowDeveloperText(QString::fromUtf8(error.what()));
+    }
+  }
+  return result;
+}
+
+bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
+  QString line;
+  try {
+    for (;;) {
+      if (!file.ReadString(line)) {
+        // Bytes the file refused end no load: reading goes on after them.
+        if (file.AtEndOfFile()) return true;
+        continue;
+      }
+      const auto entry = headerMap_.constFind(line);
+      if (entry == headerMap_.constEnd()) {
+        Developer("Unable to identify source object in CJyxDoc::Load, Ignored");
+        continue;
+      }
+      CDConfigItem* object = entry.value()();
+      if (object == nullptr) {
+        Developer("Unable to create Object in CJyxDoc::Load");
+        file.Close();
+        CloseSource();
+        result = kLoadFailed;
+        return false;
+      }
+      if (object->Load(file) != 0) Developer("Unable to load Object in CJyxDoc::Load");
+    }
+  } catch (const FileError&) {
+    // A file that cannot be read to its end is a failed load: what was read
+    // must not pass for the whole configuration.
+    Developer("CFileException in CJyxDoc::Load");
+    file.Close();
+    CloseSource();
+    result = kLoadFailed;
+    return false;
+  }
+}
+
+int CBaseDoc::TestChecksum() {
+  std::uint8_t calculated = 0;
+  CalculateCrc(&calculated);
+  CDConfigCrc* checksum = CDConfigCrc::GetPointer();
+  if (checksum == nullptr) {
+    Developer("No CDConfigCrc object in CJyxDoc::Load");
+    return kLoadFailed;
+  }
+  std::uint8_t stored = 0;
+  if (!checksum->GetCrc(&stored)) {
+    Developer("File CRC Invalid in CJyxDoc::Load");
+    return kLoadChecksumSuspect;
+  }
+  if (stored != calculated) {
+    ShowDeveloperText(FormatText(QStringLiteral("File CRC (%d), Calculated CRC (%d)\nError in CJyxDoc::Load"),
+                                 {stored, calculated}));
+    return kLoadChecksumSuspect;
+  }
+  return kLoadOk;
+}
+
+int CBaseDoc::Save() { return SaveTo(sourcePath_); }
+
+int CBaseDoc::SaveAs(const QString& path) {
+  if (path.isEmpty()) return Save();
+  const int result = SaveTo(path);
+  if (result == 0) {
+    sourcePath_ = path;
+    inUse_ = 1;
+    SetInUseMarker(path);
+  }
+  return result;
+}
+
+int CBaseDoc::SaveTo(const QString& path) {
+  WaitCursor wait;
+  std::unique_ptr<PlainTextFile> file = MakeFile();
+  int cause = FileError::Generic;
+  if (!file->Open(path, PlainTextFile::modeCreate | PlainTextFile::modeWrite, &cause)) {
+    Developer("Unable to open/create source file in CJyxDoc::Save");
+    return cause;
+  }
+  // The file is written to a temporary file and put in place only when
+  // everything was written: a failed save leaves the old file as it was.
+  int result = SaveObjects(*file);
+  if (result == 0) {
+    try {
+      file->Commit();
+    } catch (const FileError& error) {
+      ShowDeveloperText(QStringLiteral("CFileException in CJyxDoc::Save"));
+      result = error.Cause() != 0 ? error.Cause() : 1;
+    }
+  }
+  file->Close();
+  return result;
+}
+
+int CBaseDoc::SaveObjects(PlainTextFile& file) {
+  const ItemVisitor save = [&file](CDConfigItem& object) { return object.Save(file); };
+  if (const int result = VisitAll(collectionList_, save)) return result;
+  if (const int result = VisitAll(singletonList_, save)) return result;
+  std::uint8_t crc = 0;
+  CalculateCrc(&crc);
+  CDConfigCrc* checksum = CDConfigCrc::GetPointer();
+  if (checksum == nullptr) {
+    Developer("No CDConfigCrc object in CJyxDoc::Save");
+    return 1;
+  }
+  checksum->SetCrc(&crc);
+  return checksum->Save(file);
+}
+
+int CBaseDoc::VisitAll(const std::vector<VisitFunction>& list, const ItemVisitor& visitor) {
+  for (VisitFunction visit : list) {
+    if (const int result = visit(visitor)) return result;
+  }
+  return 0;
+}
+
+bool CBaseDoc::CalculateCrc(std::uint8_t* crc) {
+  *crc = 0;
+  const ItemVisitor add = [crc](CDConfigItem& object) {
+    object.CalculateCrc(crc);
+    return 0;
+  };
+  VisitAll(collectionList_, add);
+  VisitAll(singletonList_, add);
+  return false;
+}
+
+bool CBaseDoc::CreateMandatoryObjects() {
+  for (CreateFunction create : mandatoryList_) {
+    if (create() == nullptr) {
+      Developer("Unable to create Mandatory object in CJyxDoc::CreateMandatoryObjects");
+      return true;
+    }
+  }
+  return false;
+}
+
+void CBaseDoc::CloseSource() {
+  for (ReleaseFunction release : deleteList_) release();
+  // Only a marker that still names this file is released: another copy of
+  // the program may have claimed a different file since.
+  if (inUse_ != 0 && !sourcePath_.isEmpty() && GetInUseMarker() == sourcePath_) {
+    SetInUseMarker(QStringLiteral("BLANK"));
+  }
+  inUse_ = 0;
+  sourcePath_.clear();
+  if (FileNewHandler()) FileNewHandler()();
+}

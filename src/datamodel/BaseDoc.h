@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "datamodel/SectionRegistry.h"
+
+class PlainTextFile;
+
+// Results of CBaseDoc::Load besides 0 and the file-error causes.
+enum DocumentLoadResult {
+  kLoadOk = 0,
+  kLoadFailed = 4096,
+  kLoadChecksumSuspect = 8192,
+};
+
+// The single configuration the application holds: it reads a configuration
+// source file section by section into the data objects, creates the objects
+// every configuration must have, tests the configuration checksum, writes
+// every object back in save order with the checksum section last, and
+// releases everything on close. It owns no data object; it reaches them
+// through the function lists of its section registry.
+class CBaseDoc {
+ public:
+  CBaseDoc() = default;
+  virtual ~CBaseDoc() = default;
+  CBaseDoc(const CBaseDoc&) = delete;
+  CBaseDoc& operator=(const CBaseDoc&) = delete;
+
+  // 0 loaded; 4096 failed; 8192 loaded but the checksum is invalid or does
+  // not match; anything else the file-error cause from opening the file.
+  int Load(const QString& path);
+  // 0 saved; else the failing object's result, the file-error cause, or 1.
+  // A save that fails leaves the file as it was.
+  int Save();
+  // Saves under a new path; the document takes the path (and the in-use
+  // marker) only when the save succeeded. An empty path saves in place.
+  int SaveAs(const QString& path);
+  // Releases every data object and the in-use marker and resets the document.
+  void CloseSource();
+  // True when an object could not be created.
+  bool CreateMandatoryObjects();
+  // Stores the configuration checksum through crc; always false.
+  bool CalculateCrc(std::uint8_t* crc);
+  QString GetSourceFileName() const { return sourcePath_; }
+  bool HoldsInUseMarker() const { return inUse_ != 0; }
+
+  // What the application's File New does after a close (the shell sets it).
+  static void SetFileNewHandler(std::function<void()> handler);
+
+ protected:
+  // The in-use marker: the path some running copy of the program is editing,
+  // "BLANK" or empty when none.
+  static QString GetInUseMarker();
+  static void SetInUseMarker(const QString& path);
+  static bool IsPackagePath(const QString& path);
+  // The file object for source files: UTF-8 configuration file or plain text.
+  std::unique_ptr<PlainTextFile> MakeFile() const;
+
+  int inUse_ = 0;    // non-zero while this document holds the in-use marker
+  int unicode_ = 0;  // non-zero: source files are UTF-8 configuration files
+  QString sourcePath_;
+  QHash<QString, CreateFunction> headerMap_;
+  std::vector<ReleaseFunction> deleteList_;
+  std::vector<CreateFunction> mandatoryList_;
+  std::vector<VisitFunction> singletonList_;
+  std::vector<VisitFunction> collectionList_;
+
+ private:
+  // Reads the sections of an open file; false when the load was abandoned
+  // (result set) and the checksum test must not run.
+  bool ReadSections(PlainTextFile& file, int& result);
+  int TestChecksum();
+  int SaveTo(const QString& path);
+  int SaveObjects(PlainTextFile& file);
+  static int VisitAll(const std::vector<VisitFunction>& list, const ItemVisitor& visitor);
+};

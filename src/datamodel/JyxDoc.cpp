@@ -1,0 +1,130 @@
+#include "datamodel/JyxDoc.h"
+
+#include <QFileInfo>
+#include <exception>
+
+#include "datamodel/ConfigItem.h"
+#include "foundation/DebugFlags.h"
+#include "foundation/DotQZPFile.h"
+#include "foundation/FileError.h"
+#include "foundation/StringTable.h"
+#include "foundation/UiServices.h"
+#include "foundation/UnicodeFile.h"
+
+namespace {
+
+constexpr int kFileInUseQuestion = 40181;
+constexpr int kWarningCaption = 40292;  // "WARNING!"
+constexpr int kNotInModeToReceive = 40392;
+const QString kIssueHeader = QStringLiteral("[NameReason]");
+const QString kFree = QStringLiteral("BLANK");
+
+CJyxDoc::ShellHooks& Hooks() {
+  static CJyxDoc::ShellHooks hooks;
+  return hooks;
+}
+
+void Developer(const char* text) { ShowDeveloperText(QString::fromLatin1(text)); }
+
+}  // namespace
+
+CJyxDoc::CJyxDoc() {
+  inUse_ = 0;
+  unicode_ = 1;
+  headerMap_ = SectionRegistry::HeaderMap();
+  deleteList_ = SectionRegistry::DeleteList();
+  mandatoryList_ = SectionRegistry::MandatoryList();
+  singletonList_ = SectionRegistry::SingletonList();
+  collectionList_ = SectionRegistry::CollectionList();
+}
+
+void CJyxDoc::SetShellHooks(ShellHooks hooks) { Hooks() = std::move(hooks); }
+
+int CJyxDoc::CheckFileInUse(const QString& path) {
+  const QString marker = GetInUseMarker();
+  if (marker.isEmpty() || marker == kFree) {
+    inUse_ = 1;
+    SetInUseMarker(path);
+    return 0;
+  }
+  if (marker != path) return 0;
+  if (DebugFlags::Get() != 0) return 0;
+  const int answer =
+      ShowUserMessage(kFileInUseQuestion, {path}, MessageButtons::YesNo, MessageIcon::Question);
+  if (answer == kAnswerYes) return 1;
+  inUse_ = 1;
+  SetInUseMarker(path);
+  return 0;
+}
+
+int CJyxDoc::OnOpenDocument(const QString& path) {
+  // The framework's own step only has to find the file readable.
+  const QFileInfo info(path);
+  if (!info.isFile() || !info.isReadable()) return 0;
+  const int mode = Hooks().frameMode ? Hooks().frameMode() : 0;
+  if (mode != 0) {
+    ShowUserText(LoadText(kWarningCaption) + QStringLiteral(":\n") + LoadText(kNotInModeToReceive),
+                 MessageButtons::Ok, MessageIcon::Warning);
+    return 0;
+  }
+  const bool readOnly = CheckFileInUse(path) != 0;
+  if (!Hooks().editSource) return 0;
+  return Hooks().editSource(path, readOnly) == 1 ? 1 : 0;
+}
+
+int CJyxDoc::LoadConfigIssue(const QString& path) {
+  std::unique_ptr<DotQZPFile> package;
+  QString sourcePath = path;
+  if (IsPackagePath(path)) {
+    try {
+      package = DotQZPFile::OpenOrCreate(path, false);
+      if (package != nullptr) sourcePath = package->GetSourceFilename();
+    } catch (const std::exception& error) {
+      ShowDeveloperText(QString::fromUtf8(error.what()));
+      package.reset();
+    }
+    // A package that does not open holds no issue record that could be read.
+    if (package == nullptr) return kLoadFailed;
+  }
+  std::unique_ptr<PlainTextFile> file = MakeFile();
+  int result = kLoadFailed;
+  int cause = FileError::Generic;
+  if (!file->Open(sourcePath, PlainTextFile::modeRead, &cause)) {
+    Developer("Unable to open source file in CJyxDoc::LoadConfigIssue");
+    result = cause;
+  } else {
+    // Issue records are read only once their class is part of the program.
+    const CreateFunction create = headerMap_.value(kIssueHeader, nullptr);
+    QString line;
+    try {
+      for (;;) {
+        if (!file->ReadString(line)) {
+          if (file->AtEndOfFile()) break;
+          continue;
+        }
+        if (line != kIssueHeader || create == nullptr) continue;
+        CDConfigItem* record = create();
+        if (record == nullptr) {
+          Developer("Unable to create Object in CJyxDoc::LoadConfigIssue");
+          file->Close();
+          CloseSource();
+          result = kLoadFailed;
+          break;
+        }
+        if (record->Load(*file) != 0) Developer("Unable to load Object in CJyxDoc::LoadConfigIssue");
+        result = kLoadOk;
+      }
+    } catch (const FileError&) {
+      Developer("CFileException in CJyxDoc::LoadConfigIssue");
+    }
+    file->Close();
+  }
+  if (package != nullptr) {
+    try {
+      package->CloseWithoutSave();
+    } catch (const std::exception& error) {
+      ShowDeveloperText(QString::fromUtf8(error.what()));
+    }
+  }
+  return result;
+}

@@ -1,0 +1,155 @@
+#include "datamodel/SectionRegistry.h"
+
+#include <algorithm>
+
+#include "datamodel/ConfigCrc.h"
+
+// To add the section of a class that has become part of the program:
+// include its header above and replace NotBuiltYet() in its row by
+// Singleton<CDClass>(), Collection<CListClass>() (the class that has New,
+// GetPointer and DeleteAll), or for "[LslsConfig]" SingletonAlwaysSaved<>().
+// The mandatory list, the delete list, the header map and the save and
+// checksum passes all follow from the row.
+
+namespace {
+
+constexpr SectionKind kCollection = SectionKind::Collection;
+constexpr SectionKind kSingleton = SectionKind::Singleton;
+
+// In save order, which is also the checksum order; the comment is the
+// position. Columns: header, class, kind, registration, mandatory, binding.
+// clang-format off
+const std::vector<SectionRow> kRows = {
+    {"[NameReason]",                 "CDNameReason",               kCollection, 1,  0,  NotBuiltYet()},  // 1
+    {"[Phase]",                      "CDPhase",                    kCollection, 9,  0,  NotBuiltYet()},  // 2
+    {"[Stage]",                      "CDStage",                    kCollection, 7,  0,  NotBuiltYet()},  // 3
+    {"[Stream]",                     "CDStream",                   kCollection, 6,  0,  NotBuiltYet()},  // 4
+    {"[ProAltIgnore]",               "CDProAltIgnore",             kCollection, 23, 8,  NotBuiltYet()},  // 5
+    {"[PriorityTimeSets]",           "CDPriorityTimeSets",         kCollection, 32, 0,  NotBuiltYet()},  // 6
+    {"[LampSequence]",               "CDLampSequence",             kCollection, 44, 12, NotBuiltYet()},  // 7
+    {"[DFMGroup]",                   "CDDFMGroup",                 kCollection, 48, 0,  NotBuiltYet()},  // 8
+    {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  NotBuiltYet()},  // 9
+    {"[LRTTimeSet]",                 "CDLRTTimeSet",               kCollection, 58, 0,  NotBuiltYet()},  // 10
+    {"[LRTStepData]",                "CDLRTStep",                  kCollection, 59, 0,  NotBuiltYet()},  // 11
+    {"[ScreenNav]",                  "CDScreenNav",                kSingleton,  2,  1,  NotBuiltYet()},  // 12
+    {"[ConfigGeneral]",              "CDConfigGeneral",            kSingleton,  3,  2,  NotBuiltYet()},  // 13
+    {"[Site Data]:",                 "CDSiteData",                 kSingleton,  4,  3,  NotBuiltYet()},  // 14
+    {"[DMtc]",                       "CDMtc",                      kSingleton,  10, 0,  NotBuiltYet()},  // 15
+    {"[DConditioning]",              "CDConditioning",             kSingleton,  13, 0,  NotBuiltYet()},  // 16
+    {"[DSpecialInstructions]",       "CDSpecialInstructions",      kSingleton,  14, 0,  NotBuiltYet()},  // 17
+    {"[ClfPlans]",                   "CDClfPlans",                 kSingleton,  11, 0,  NotBuiltYet()},  // 18
+    {"[ClfInfluenceSets]",           "CDClfInfluenceSets",         kSingleton,  12, 0,  NotBuiltYet()},  // 19
+    {"[Lmu]",                        "CDLmu",                      kSingleton,  15, 0,  NotBuiltYet()},  // 20
+    {"[Rlm]",                        "CDRlm",                      kSingleton,  16, 0,  NotBuiltYet()},  // 21
+    {"[DConditioningErrors]",        "CDConditioningErrors",       kSingleton,  17, 9,  NotBuiltYet()},  // 22
+    {"[DTranslateErrors]",           "CDTranslateErrors",          kSingleton,  18, 10, NotBuiltYet()},  // 23
+    {"[InterGreenRanges]",           "CDInterGreenRanges",         kSingleton,  19, 5,  NotBuiltYet()},  // 24
+    {"[InterGreens]",                "CDInterGreens",              kSingleton,  20, 6,  NotBuiltYet()},  // 25
+    {"[OppConPhases]",               "CDOppConPhases",             kSingleton,  21, 7,  NotBuiltYet()},  // 26
+    {"[LinkedFixedTime]",            "CDFixedTimeSteps",           kSingleton,  22, 0,  NotBuiltYet()},  // 27
+    {"[RLF1PhaseDelays]",            "CDRLF1PhaseDelays",          kSingleton,  24, 0,  NotBuiltYet()},  // 28
+    {"[RLF2PhaseInhibits]",          "CDRLF2PhaseInhibits",        kSingleton,  25, 0,  NotBuiltYet()},  // 29
+    {"[TimeSwitchParams]",           "CDTimeSwitchParams",         kSingleton,  26, 0,  NotBuiltYet()},  // 30
+    {"[PhaseDelays]",                "CDPhaseDelays",              kSingleton,  27, 0,  NotBuiltYet()},  // 31
+    {"[UTC/CLF DemandsToConsider]",  "CDDemToCon",                 kSingleton,  28, 0,  NotBuiltYet()},  // 32
+    {"[SdeSaAffectedPhaseDelays]",   "CDSdeSaAffectedPhaseDelays", kSingleton,  29, 0,  NotBuiltYet()},  // 33
+    {"[ManualStepOn]",               "CDManStepOn",                kSingleton,  30, 0,  NotBuiltYet()},  // 34
+    {"[ExtAllRedIndependIntrgrns]",  "CDIndependIntrgrns",         kSingleton,  31, 0,  NotBuiltYet()},  // 35
+    {"[PriorityAllowedEnforcedDems]","CDAllowedEnforcedDemands",   kSingleton,  33, 0,  NotBuiltYet()},  // 36
+    {"[ExtAllRedStgToStgMoves]",     "CDStgToStgMoves",            kSingleton,  34, 0,  NotBuiltYet()},  // 37
+    {"[UTCSignals]",                 "CDUTCSignals",               kSingleton,  35, 0,  NotBuiltYet()},  // 38
+    {"[UTCGeneral]",                 "CDUTCGeneral",               kSingleton,  36, 0,  NotBuiltYet()},  // 39
+    {"[PriorityEmergency]",          "CDPriorityEmergency",        kSingleton,  37, 0,  NotBuiltYet()},  // 40
+    {"[FixedTime]",                  "CDFixedTime",                kSingleton,  38, 0,  NotBuiltYet()},  // 41
+    {"[ExtendAllRed]",               "CDExtendAllRed",             kSingleton,  39, 0,  NotBuiltYet()},  // 42
+    {"[SdeSa]",                      "CDSdeSa",                    kSingleton,  40, 0,  NotBuiltYet()},  // 43
+    {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, NotBuiltYet()},  // 44
+    {"[ManualMode]",                 "CDManualMode",               kSingleton,  42, 0,  NotBuiltYet()},  // 45
+    {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  NotBuiltYet()},  // 46
+    {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  NotBuiltYet()},  // 47
+    {"[FaultFlagCombinations]",      "CDFaultFlags",               kSingleton,  46, 0,  NotBuiltYet()},  // 48
+    {"[GroupDFM]",                   "CDGroupDFM",                 kSingleton,  47, 0,  NotBuiltYet()},  // 49
+    {"[PhaseCommonItems]",           "CDPhaseCom",                 kSingleton,  8,  13, NotBuiltYet()},  // 50
+    {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  NotBuiltYet()},  // 51
+    {"[DFieldModifications]",        "CDFieldModifications",       kSingleton,  51, 0,  NotBuiltYet()},  // 52
+    {"[DImportErrors]",              "CDImportErrors",             kSingleton,  50, 14, NotBuiltYet()},  // 53
+    {"[SpecialDays]",                "CDSpecialDays",              kSingleton,  52, 0,  NotBuiltYet()},  // 54
+    {"[SpecialWeeks]",               "CDSpecialWeeks",             kSingleton,  53, 0,  NotBuiltYet()},  // 55
+    {"[LslsConfig]",                 "CDLslsConfig",               kSingleton,  55, 0,  NotBuiltYet()},  // 56
+    {"[MOVAData]",                   "CDMOVAData",                 kSingleton,  56, 0,  NotBuiltYet()},  // 57
+    {"[LRTData]",                    "CDLRTData",                  kSingleton,  57, 0,  NotBuiltYet()},  // 58
+    {"[ConfigCrc]",                  "CDConfigCrc",                kSingleton,  5,  4,  ChecksumSection<CDConfigCrc>()},  // 59
+};
+// clang-format on
+
+// The lamp load-type tables are released with the configuration, between
+// "[LslsConfig]" (registration 55) and "[MOVAData]".
+const std::vector<ExtraRelease> kExtraReleases = {
+    {"CLVLoadTypes", 55, nullptr},
+    {"CELVLoadTypes", 55, nullptr},
+};
+
+bool IsBuiltRow(const SectionRow& row) { return row.binding.IsBuilt(); }
+
+}  // namespace
+
+const std::vector<SectionRow>& SectionRegistry::Rows() { return kRows; }
+
+const std::vector<ExtraRelease>& SectionRegistry::ExtraReleases() { return kExtraReleases; }
+
+const SectionRow* SectionRegistry::Find(const QString& header) {
+  const auto found = std::find_if(kRows.begin(), kRows.end(),
+                                  [&](const SectionRow& row) { return header == QLatin1String(row.header); });
+  return found != kRows.end() ? &*found : nullptr;
+}
+
+QHash<QString, CreateFunction> SectionRegistry::HeaderMap() {
+  QHash<QString, CreateFunction> map;
+  for (const SectionRow& row : kRows) {
+    if (IsBuiltRow(row)) map.insert(QString::fromLatin1(row.header), row.binding.create);
+  }
+  return map;
+}
+
+std::vector<ReleaseFunction> SectionRegistry::DeleteList() {
+  std::vector<const SectionRow*> rows;
+  for (const SectionRow& row : kRows) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(), [](const SectionRow* a, const SectionRow* b) {
+    return a->registration < b->registration;
+  });
+  std::vector<ReleaseFunction> list;
+  for (const SectionRow* row : rows) {
+    if (IsBuiltRow(*row)) list.push_back(row->binding.release);
+    for (const ExtraRelease& extra : kExtraReleases) {
+      if (extra.after == row->registration && extra.release != nullptr) list.push_back(extra.release);
+    }
+  }
+  return list;
+}
+
+std::vector<CreateFunction> SectionRegistry::MandatoryList() {
+  std::vector<const SectionRow*> rows;
+  for (const SectionRow& row : kRows) {
+    if (row.mandatory > 0 && IsBuiltRow(row)) rows.push_back(&row);
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const SectionRow* a, const SectionRow* b) { return a->mandatory < b->mandatory; });
+  std::vector<CreateFunction> list;
+  for (const SectionRow* row : rows) list.push_back(row->binding.create);
+  return list;
+}
+
+namespace {
+std::vector<VisitFunction> VisitList(SectionKind kind) {
+  std::vector<VisitFunction> list;
+  for (const SectionRow& row : kRows) {
+    if (row.kind == kind && IsBuiltRow(row) && row.binding.visit != nullptr)
+      list.push_back(row.binding.visit);
+  }
+  return list;
+}
+}  // namespace
+
+std::vector<VisitFunction> SectionRegistry::SingletonList() { return VisitList(SectionKind::Singleton); }
+
+std::vector<VisitFunction> SectionRegistry::CollectionList() { return VisitList(SectionKind::Collection); }

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include "datamodel/ConfigCrc.h"
+#include "datamodel/DocTestObjects.h"
+#include "foundation/DebugFlags.h"
+#include "foundation/DotQZPFile.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+const QByteArray kMark("\xEF\xBB\xBF");
+
+// Lines joined with CR LF after the byte-order mark, as the program writes them.
+QByteArray SourceText(std::initializer_list<const char*> lines) {
+  QByteArray text = kMark;
+  for (const char* line : lines) text += QByteArray(line) + "\r\n";
+  return text;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The header lines of a file, in order.
+QStringList Headers(const QByteArray& bytes) {
+  QStringList headers;
+  for (const QByteArray& line : bytes.split('\n')) {
+    const QString text = QString::fromUtf8(line).remove(QChar(0xFEFF)).trimmed();
+    if (text.startsWith(u'[')) headers << text;
+  }
+  return headers;
+}
+
+class BaseDocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    DocTestGeneral::failSave = false;
+  }
+  void TearDown() override { DocTestGeneral::failSave = false; }
+  QString PathOf(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+  QTemporaryDir folder;
+  DocTestDocument doc;
+};
+
+// [TestGeneral] with an empty name and the count 11 adds 0 + 11 + 1 = 12 to the checksum.
+TEST_F(BaseDocTest, TheStoredChecksumDecidesTheResult) {
+  struct Case {
+    const char* what;
+    const char* count;
+    std::vector<const char*> checksumLines;  // each makes one [ConfigCrc] section
+    int result;
+  };
+  const Case cases[] = {
+      {"matching checksum", "Count:11", {"Crc:12,243"}, kLoadOk},
+      {"different calculated checksum", "Count:12", {"Crc:12,243"}, kLoadChecksumSuspect},
+      {"complement wrong", "Count:11", {"Crc:12,12"}, kLoadChecksumSuspect},
+      {"no checksum section", "Count:11", {}, kLoadChecksumSuspect},
+      {"blank before the key", "Count:11", {" Crc:12,243"}, kLoadChecksumSuspect},
+      {"only the first number", "Count:11", {"Crc:12"}, kLoadChecksumSuspect},
+      {"a good line then a half line", "Count:11", {"Crc:12,243", "Crc:12"}, kLoadChecksumSuspect},
+      {"values taken modulo 256", "Count:11", {"Crc:268,-13"}, kLoadOk},
+  };
+  for (const Case& c : cases) {
+    QByteArray text = SourceText({"[TestGeneral]", "Name:", c.count, "**EOO"});
+    for (const char* line : c.checksumLines) text += SourceText({"[ConfigCrc]", line, "**EOO"}).mid(3);
+    const QString path = PathOf("checksum.QSD");
+    WriteFile(path, text);
+    EXPECT_EQ(doc.Load(path), c.result) << c.what;
+    EXPECT_NE(DocTestGeneral::GetPointer(), nullptr) << c.what;
+    EXPECT_NE(CDConfigCrc::GetPointer(), nullptr) << c.what;
+    doc.CloseSource();
+  }
+}
+
+TEST_F(BaseDocTest, AFileWithoutSectionsGetsTheMandatoryObjectsWithDefaults) {
+  const QString path = PathOf("empty.QSD");
+  WriteFile(path, SourceText({"stray text", ""}));
+  EXPECT_EQ(doc.Load(path), kLoadChecksumSuspect);
+  ASSERT_NE(DocTestGeneral::GetPointer(), nullptr);
+  EXPECT_EQ(DocTestGeneral::GetPointer()->count, 0);
+  EXPECT_NE(CDConfigCrc::GetPointer(), nullptr);
+  EXPECT_EQ(DocTestItems::GetPointer(), nullptr);
+  EXPECT_EQ(doc.GetSourceFileName(), path);
+}
+
+TEST_F(BaseDocTest, SaveWritesCollectionsThenSingletonsThenTheChecksumAndReloadsClean) {
+  DocTestGeneral::GetInstance()->name = QStringLiteral("Junction \u00e9");
+  DocTestGeneral::GetInstance()->count = 200;
+  DocTestItems::New()->value = 1;
+  DocTestItems::New()->value = 2;
+  CDConfigCrc::GetInstance();
+  const QString path = PathOf("round.QSD");
+  ASSERT_EQ(doc.SaveAs(path), 0);
+  const QByteArray first = ReadFile(path);
+  EXPECT_TRUE(first.startsWith(kMark));
+  EXPECT_EQ(Headers(first), (QStringList{"[TestItem]", "[TestItem]", "[TestGeneral]", "[ConfigCrc]"}));
+  EXPECT_TRUE(first.endsWith("**EOO\r\n"));
+
+  doc.CloseSource();
+  ASSERT_EQ(doc.Load(path), kLoadOk);
+  ASSERT_NE(DocTestItems::GetPointer(), nullptr);
+  ASSERT_EQ(DocTestItems::GetPointer()->size(), 2u);
+  EXPECT_EQ(DocTestItems::GetPointer()->at(1)->value, 2);
+  EXPECT_EQ(DocTestGeneral::GetPointer()->name, QStringLiteral("Junction \u00e9"));
+
+  ASSERT_EQ(doc.Save(), 0);
+  const QByteArray second = ReadFile(path);
+  ASSERT_EQ(doc.Save(), 0);
+  EXPECT_EQ(ReadFile(path), second);
+  EXPECT_EQ(second, first);
+}
+
+TEST_F(BaseDocTest, ASingletonSectionReadTwiceGoesIntoTheSameObjectLaterValuesWinning) {
+  const QString path = PathOf("twice.QSD");
+  WriteFile(path, SourceText({"[TestGeneral]", "Name:first", "Count:1", "**EOO", "[TestGeneral]", "Count:7",
+                              "**EOO"}));
+  doc.Load(path);
+  ASSERT_NE(DocTestGeneral::GetPointer(), nullptr);
+  EXPECT_EQ(DocTestGeneral::GetPointer()->count, 7);
+  EXPECT_EQ(DocTestGeneral::GetPointer()->name, QStringLiteral("first"));
+}
+
+TEST_F(BaseDocTest, UnknownSectionsAndStrayLinesAreSkippedWithADeveloperMessage) {
+  DebugFlags::Set(1);
+  const QString path = PathOf("stray.QSD");
+  WriteFile(path,
+            SourceText({"before", "[Unknown]", "Value:9", "**EOO", "", "[TestItem]", "Value:4", "**EOO"}));
+  doc.Load(path);
+  int skipped = 0;
+  for (const MessageRequest& m : Ui().Messages()) {
+    if (m.text == QStringLiteral("Unable to identify source object in CJyxDoc::Load, Ignored")) ++skipped;
+  }
+  EXPECT_EQ(skipped, 5);  // "before", the header, its two lines, the blank line
+  ASSERT_NE(DocTestItems::GetPointer(), nullptr);
+  ASSERT_EQ(DocTestItems::GetPointer()->size(), 1u);
+  EXPECT_EQ(DocTestItems::GetPointer()->at(0)->value, 4);
+}
+
+TEST_F(BaseDocTest, RefusedBytesEndOnlyTheSectionTheyFallIn) {
+  DebugFlags::Set(1);
+  QByteArray text = SourceText({"[TestGeneral]", "Name:a"});
+  text += QByteArray("Name:\xC0\x80x\r\n");
+  text += SourceText({"Count:5", "**EOO", "[TestItem]", "Value:3", "**EOO"}).mid(3);
+  const QString path = PathOf("refused.QSD");
+  WriteFile(path, text);
+  doc.Load(path);
+  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("End Of File in DocTestGeneral::Load")));
+  ASSERT_NE(DocTestItems::GetPointer(), nullptr);
+  ASSERT_EQ(DocTestItems::GetPointer()->size(), 1u);
+  EXPECT_EQ(DocTestItems::GetPointer()->at(0)->value, 3);
+  EXPECT_EQ(DocTestGeneral::GetPointer()->count, 0);  // its line came after the refused bytes
+}
+
+TEST_F(BaseDocTest, AFailedSaveLeavesThePreviousFileWhole) {
+  const QString path = PathOf("keep.QSD");
+  DocTestGeneral::GetInstance()->count = 3;
+  CDConfigCrc::GetInstance();
+  ASSERT_EQ(doc.SaveAs(path), 0);
+  const QByteArray before = ReadFile(path);
+  DocTestGeneral::GetInstance()->count = 4;
+  DocTestGeneral::failSave = true;
+  EXPECT_EQ(doc.Save(), 5);
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(BaseDocTest, ASaveIntoAReadOnlyFolderFailsAndLeavesThePreviousFileWhole) {
+  if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop the superuser";
+  const QString sub = PathOf("locked");
+  ASSERT_TRUE(QDir().mkpath(sub));
+  const QString path = sub + QStringLiteral("/site.QSD");
+  DocTestGeneral::GetInstance()->count = 3;
+  CDConfigCrc::GetInstance();
+  ASSERT_EQ(doc.SaveAs(path), 0);
+  const QByteArray before = ReadFile(path);
+  ASSERT_TRUE(QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner));
+  DocTestGeneral::GetInstance()->count = 4;
+  const int result = doc.Save();
+  QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_NE(result, 0);
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(BaseDocTest, AWriteThatFailsPartWayLeavesThePreviousFileWhole) {
+  const QString path = PathOf("limit.QSD");
+  DocTestGeneral::GetInstance()->count = 3;
+  CDConfigCrc::GetInstance();
+  ASSERT_EQ(doc.SaveAs(path), 0);
+  const QByteArray before = ReadFile(path);
+  DocTestGeneral::GetInstance()->name = QString(5000, u'x');
+  // Files of this process may not grow beyond 40 bytes for the save.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old;
+  limit.rlim_cur = 40;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const int result = doc.Save();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_NE(result, 0);
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(BaseDocTest, SaveAsTakesTheNewPathOnlyAfterTheWriteSucceeded) {
+  const QString first = PathOf("first.QSD");
+  CDConfigCrc::GetInstance();
+  ASSERT_EQ(doc.SaveAs(first), 0);
+  EXPECT_EQ(doc.GetSourceFileName(), first);
+  EXPECT_TRUE(doc.HoldsInUseMarker());
+
+  DocTestGeneral::GetInstance();
+  DocTestGeneral::failSave = true;
+  const QString second = PathOf("second.QSD");
+  EXPECT_NE(doc.SaveAs(second), 0);
+  EXPECT_EQ(doc.GetSourceFileName(), first);
+  EXPECT_FALSE(QFileInfo::exists(second));
+
+  EXPECT_NE(doc.SaveAs(PathOf("missing/third.QSD")), 0);
+  EXPECT_EQ(doc.GetSourceFileName(), first);
+}
+
+TEST_F(BaseDocTest, AFileThatDoesNotOpenGivesItsCause) { EXPECT_EQ(doc.Load(PathOf("absent.QSD")), 2); }
+
+TEST_F(BaseDocTest, APackageThatDoesNotOpenIsAFailedLoadNeverReadAsText) {
+  // A source file under a package name.
+  const QString path = PathOf("text.qzp");
+  WriteFile(path, SourceText(
+                      {"[TestGeneral]", "Name:", "Count:11", "**EOO", "[ConfigCrc]", "Crc:12,243", "**EOO"}));
+  EXPECT_EQ(doc.Load(path), kLoadFailed);
+  EXPECT_EQ(DocTestGeneral::GetPointer(), nullptr);
+}
+
+TEST_F(BaseDocTest, APackageIsReadThroughItsSourceMemberWhateverTheCaseOfItsExtension) {
+  const QString source = PathOf("site.QSD");
+  WriteFile(source, SourceText({"[TestGeneral]", "Name:", "Count:11", "**EOO", "[ConfigCrc]", "Crc:12,243",
+                                "**EOO"}));
+  for (const char* name : {"site.QZP", "site2.qzp"}) {
+    const QString package = PathOf(name);
+    {
+      auto writer = DotQZPFile::OpenOrCreate(package, true);
+      ASSERT_NE(writer, nullptr);
+      ASSERT_TRUE(writer->Compress(source));
+      ASSERT_TRUE(writer->Close());
+    }
+    const QByteArray bytes = ReadFile(package);
+    EXPECT_EQ(doc.Load(package), kLoadOk) << name;
+    ASSERT_NE(DocTestGeneral::GetPointer(), nullptr);
+    EXPECT_EQ(DocTestGeneral::GetPointer()->count, 11);
+    EXPECT_EQ(ReadFile(package), bytes);
+    EXPECT_FALSE(QFileInfo::exists(doc.GetSourceFileName()));  // the unpacked member is gone again
+    doc.CloseSource();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "datamodel/ConfigCrc.h"
+#include "datamodel/JyxDoc.h"
+#include "foundation/DebugFlags.h"
+#include "foundation/ToolOptions.h"
+#include "support/ScriptedUiServices.h"
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QString Marker() { return CDToolOptions::GetInstance()->GetCurrentEdit(); }
+void SetMarker(const QString& path) { CDToolOptions::GetInstance()->SetCurrentEdit(path); }
+
+class JyxDocTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+  void TearDown() override {
+    doc.CloseSource();
+    SetMarker(QStringLiteral("BLANK"));
+  }
+  QString PathOf(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+  QTemporaryDir folder;
+  CJyxDoc doc;
+};
+
+TEST_F(JyxDocTest, AFileWithOnlyTheChecksumOfTheDefaultObjectsLoadsClean) {
+  // The checksum the default mandatory objects add up to, found by loading
+  // a file without a checksum section.
+  const QString bare = PathOf("bare.QSD");
+  WriteFile(bare, "\xEF\xBB\xBF");
+  EXPECT_EQ(doc.Load(bare), kLoadChecksumSuspect);
+  std::uint8_t crc = 0;
+  doc.CalculateCrc(&crc);
+  doc.CloseSource();
+
+  const QString path = PathOf("crc.QSD");
+  WriteFile(path,
+            QStringLiteral("\uFEFF[ConfigCrc]\r\nCrc:%1,%2\r\n**EOO\r\n").arg(crc).arg(255 - crc).toUtf8());
+  EXPECT_EQ(doc.Load(path), kLoadOk);
+  EXPECT_NE(CDConfigCrc::GetPointer(), nullptr);
+}
+
+TEST_F(JyxDocTest, SaveAndReloadGiveTheSameBytesWithTheChecksumLast) {
+  const QString path = PathOf("fresh.QSD");
+  WriteFile(path, "");
+  doc.Load(path);
+  ASSERT_EQ(doc.Save(), 0);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray first = file.readAll();
+  file.close();
+  EXPECT_TRUE(first.endsWith("**EOO\r\n"));
+  EXPECT_GT(first.lastIndexOf("[ConfigCrc]\r\n"), first.lastIndexOf("**EOO\r\n", first.size() - 8));
+  doc.CloseSource();
+  EXPECT_EQ(doc.Load(path), kLoadOk);
+  ASSERT_EQ(doc.Save(), 0);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), first);
+}
+
+TEST_F(JyxDocTest, ASectionThatNeverEndsReportsTheEndOfFile) {
+  DebugFlags::Set(1);
+  const QString path = PathOf("open.QSD");
+  WriteFile(path, "\xEF\xBB\xBF[ConfigCrc]\r\nCrc:0,255\r\n");
+  // What was read before the end still counts: here a valid checksum.
+  EXPECT_EQ(doc.Load(path), kLoadOk);
+  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("End Of File in CDConfigCrc::Load")));
+  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("Unable to load Object in CJyxDoc::Load")));
+}
+
+TEST_F(JyxDocTest, LoadConfigIssueWithoutIssueRecordsGives4096) {
+  const QString path = PathOf("noissue.QSD");
+  WriteFile(path, "\xEF\xBB\xBF[ConfigCrc]\r\nCrc:0,255\r\n**EOO\r\n");
+  EXPECT_EQ(doc.LoadConfigIssue(path), kLoadFailed);
+  EXPECT_EQ(CDConfigCrc::GetPointer(), nullptr);
+  EXPECT_EQ(doc.LoadConfigIssue(PathOf("absent.QSD")), 2);
+}
+
+// The in-use marker: what CheckFileInUse answers and leaves, and what a close then releases.
+TEST_F(JyxDocTest, TheInUseMarkerIsClaimedOnlyWhenFreeOrWhenTheUserTakesItBack) {
+  const QString path = PathOf("site.QSD");
+  const QString other = PathOf("other.QSD");
+  struct Case {
+    const char* what;
+    QString markerBefore;
+    std::uint32_t debug;
+    int answer;  // to question 40181; 0 when no question may come
+    int result;
+    QString markerAfter;
+    QString markerAfterClose;
+  };
+  const QString blank = QStringLiteral("BLANK");
+  const Case cases[] = {
+      {"empty marker", QString(), 0, 0, 0, path, blank},
+      {"free marker", blank, 0, 0, 0, path, blank},
+      {"another file", other, 0, 0, 0, other, other},
+      {"this file, answered No", path, 0, kAnswerNo, 0, path, blank},
+      {"this file, answered Yes", path, 0, kAnswerYes, 1, path, path},
+      {"this file, debugging", path, 1, 0, 0, path, path},
+  };
+  for (const Case& c : cases) {
+    SetMarker(c.markerBefore);
+    DebugFlags::Set(c.debug);
+    if (c.answer != 0) Ui().AnswerNext(40181, c.answer);
+    Ui().ClearRecord();
+    WriteFile(path, "");
+    EXPECT_EQ(doc.CheckFileInUse(path), c.result) << c.what;
+    EXPECT_EQ(Ui().WasShown(40181), c.answer != 0) << c.what;
+    EXPECT_EQ(Marker(), c.markerAfter) << c.what;
+    doc.Load(path);
+    doc.CloseSource();
+    EXPECT_EQ(Marker(), c.markerAfterClose) << c.what;
+  }
+}
+
+TEST_F(JyxDocTest, CloseReleasesOnlyAMarkerThatStillNamesThisFile) {
+  const QString path = PathOf("mine.QSD");
+  WriteFile(path, "");
+  SetMarker(QStringLiteral("BLANK"));
+  doc.CheckFileInUse(path);
+  doc.Load(path);
+  SetMarker(PathOf("theirs.QSD"));
+  doc.CloseSource();
+  EXPECT_EQ(Marker(), PathOf("theirs.QSD"));
+}
+
+TEST_F(JyxDocTest, SaveAsMovesTheMarkerToTheNewFile) {
+  const QString path = PathOf("a.QSD");
+  WriteFile(path, "");
+  SetMarker(QStringLiteral("BLANK"));
+  doc.CheckFileInUse(path);
+  doc.Load(path);
+  const QString copy = PathOf("b.QSD");
+  ASSERT_EQ(doc.SaveAs(copy), 0);
+  EXPECT_EQ(Marker(), copy);
+  doc.CloseSource();
+  EXPECT_EQ(Marker(), QStringLiteral("BLANK"));
+}
+
+TEST_F(JyxDocTest, OpeningFromTheShellNeedsTheFrameWithoutAMode) {
+  const QString path = PathOf("shell.QSD");
+  WriteFile(path, "");
+  int mode = 1;
+  QString edited;
+  CJyxDoc::SetShellHooks({[&] { return mode; },
+                          [&](const QString& p, bool) {
+                            edited = p;
+                            return 1;
+                          }});
+  EXPECT_EQ(doc.OnOpenDocument(path), 0);
+  EXPECT_TRUE(Ui().WasShownText(QStringLiteral(
+      "WARNING!:\nSource file not loaded.\n\nApplication was not in correct mode to receive file.")));
+  EXPECT_TRUE(edited.isEmpty());
+  mode = 0;
+  SetMarker(QStringLiteral("BLANK"));
+  EXPECT_EQ(doc.OnOpenDocument(path), 1);
+  EXPECT_EQ(edited, path);
+  EXPECT_EQ(doc.OnOpenDocument(PathOf("absent.QSD")), 0);
+  CJyxDoc::SetShellHooks({});
+}
+
+}  // namespace
