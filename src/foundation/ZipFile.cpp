@@ -95,7 +95,10 @@ bool ZipFile::Compress(const QString& filePath) {
   const QFileInfo info(filePath);
   // libzip takes the copy over and frees it.
   void* copy = std::malloc(std::max<qsizetype>(bytes.size(), 1));
-  if (!copy) Raise("ZipFile::Compress() - Folder::CopyHere() failed!");
+  if (!copy) {
+    spoiled_ = true;  // a package missing a member must never replace the old one
+    Raise("ZipFile::Compress() - Folder::CopyHere() failed!");
+  }
   std::memcpy(copy, bytes.constData(), bytes.size());
   zip_source_t* source = zip_source_buffer(archive_, copy, bytes.size(), 1);
   if (!source) {
