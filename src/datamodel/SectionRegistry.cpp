@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "datamodel/ConfigCrc.h"
+#include "datamodel/FieldModifications.h"
+#include "datamodel/ImportErrors.h"
+#include "datamodel/NameReason.h"
+#include "datamodel/SpecialInstructions.h"
+#include "datamodel/TranslateErrors.h"
 
 // To add the section of a class that has become part of the program:
 // include its header above and replace NotBuiltYet() in its row by
@@ -20,7 +25,7 @@ constexpr SectionKind kSingleton = SectionKind::Singleton;
 // position. Columns: header, class, kind, registration, mandatory, binding.
 // clang-format off
 const std::vector<SectionRow> kRows = {
-    {"[NameReason]",                 "CDNameReason",               kCollection, 1,  0,  NotBuiltYet()},  // 1
+    {"[NameReason]",                 "CDNameReason",               kCollection, 1,  0,  Collection<CDNameReason>()},  // 1
     {"[Phase]",                      "CDPhase",                    kCollection, 9,  0,  NotBuiltYet()},  // 2
     {"[Stage]",                      "CDStage",                    kCollection, 7,  0,  NotBuiltYet()},  // 3
     {"[Stream]",                     "CDStream",                   kCollection, 6,  0,  NotBuiltYet()},  // 4
@@ -36,13 +41,13 @@ const std::vector<SectionRow> kRows = {
     {"[Site Data]:",                 "CDSiteData",                 kSingleton,  4,  3,  NotBuiltYet()},  // 14
     {"[DMtc]",                       "CDMtc",                      kSingleton,  10, 0,  NotBuiltYet()},  // 15
     {"[DConditioning]",              "CDConditioning",             kSingleton,  13, 0,  NotBuiltYet()},  // 16
-    {"[DSpecialInstructions]",       "CDSpecialInstructions",      kSingleton,  14, 0,  NotBuiltYet()},  // 17
+    {"[DSpecialInstructions]",       "CDSpecialInstructions",      kSingleton,  14, 0,  Singleton<CDSpecialInstructions>()},  // 17
     {"[ClfPlans]",                   "CDClfPlans",                 kSingleton,  11, 0,  NotBuiltYet()},  // 18
     {"[ClfInfluenceSets]",           "CDClfInfluenceSets",         kSingleton,  12, 0,  NotBuiltYet()},  // 19
     {"[Lmu]",                        "CDLmu",                      kSingleton,  15, 0,  NotBuiltYet()},  // 20
     {"[Rlm]",                        "CDRlm",                      kSingleton,  16, 0,  NotBuiltYet()},  // 21
     {"[DConditioningErrors]",        "CDConditioningErrors",       kSingleton,  17, 9,  NotBuiltYet()},  // 22
-    {"[DTranslateErrors]",           "CDTranslateErrors",          kSingleton,  18, 10, NotBuiltYet()},  // 23
+    {"[DTranslateErrors]",           "CDTranslateErrors",          kSingleton,  18, 10, Singleton<CDTranslateErrors>()},  // 23
     {"[InterGreenRanges]",           "CDInterGreenRanges",         kSingleton,  19, 5,  NotBuiltYet()},  // 24
     {"[InterGreens]",                "CDInterGreens",              kSingleton,  20, 6,  NotBuiltYet()},  // 25
     {"[OppConPhases]",               "CDOppConPhases",             kSingleton,  21, 7,  NotBuiltYet()},  // 26
@@ -71,8 +76,8 @@ const std::vector<SectionRow> kRows = {
     {"[GroupDFM]",                   "CDGroupDFM",                 kSingleton,  47, 0,  NotBuiltYet()},  // 49
     {"[PhaseCommonItems]",           "CDPhaseCom",                 kSingleton,  8,  13, NotBuiltYet()},  // 50
     {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  NotBuiltYet()},  // 51
-    {"[DFieldModifications]",        "CDFieldModifications",       kSingleton,  51, 0,  NotBuiltYet()},  // 52
-    {"[DImportErrors]",              "CDImportErrors",             kSingleton,  50, 14, NotBuiltYet()},  // 53
+    {"[DFieldModifications]",        "CDFieldModifications",       kSingleton,  51, 0,  Singleton<CDFieldModifications>()},  // 52
+    {"[DImportErrors]",              "CDImportErrors",             kSingleton,  50, 14, Singleton<CDImportErrors>()},  // 53
     {"[SpecialDays]",                "CDSpecialDays",              kSingleton,  52, 0,  NotBuiltYet()},  // 54
     {"[SpecialWeeks]",               "CDSpecialWeeks",             kSingleton,  53, 0,  NotBuiltYet()},  // 55
     {"[LslsConfig]",                 "CDLslsConfig",               kSingleton,  55, 0,  NotBuiltYet()},  // 56
