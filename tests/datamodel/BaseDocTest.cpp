@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QDir>
@@ -181,8 +184,46 @@ TEST_F(BaseDocTest, AFailedSaveLeavesThePreviousFileWhole) {
   EXPECT_EQ(ReadFile(path), before);
 }
 
+// Makes a folder read-only for as long as the object lives: by its
+// permissions, or for the superuser, whom permissions do not stop, by the
+// immutable attribute where the file system has it.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const QString& path) : path_(path) {
+    if (geteuid() != 0) {
+      active_ = QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner);
+      return;
+    }
+    active_ = SetImmutable(true);
+  }
+  ~ReadOnlyFolder() {
+    if (!active_) return;
+    if (geteuid() != 0) {
+      QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+      SetImmutable(false);
+    }
+  }
+  bool Active() const { return active_; }
+
+ private:
+  bool SetImmutable(bool on) {
+    const int fd = open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return done;
+  }
+  QString path_;
+  bool active_ = false;
+};
+
 TEST_F(BaseDocTest, ASaveIntoAReadOnlyFolderFailsAndLeavesThePreviousFileWhole) {
-  if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop the superuser";
   const QString sub = PathOf("locked");
   ASSERT_TRUE(QDir().mkpath(sub));
   const QString path = sub + QStringLiteral("/site.QSD");
@@ -190,10 +231,13 @@ TEST_F(BaseDocTest, ASaveIntoAReadOnlyFolderFailsAndLeavesThePreviousFileWhole) 
   CDConfigCrc::GetInstance();
   ASSERT_EQ(doc.SaveAs(path), 0);
   const QByteArray before = ReadFile(path);
-  ASSERT_TRUE(QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner));
   DocTestGeneral::GetInstance()->count = 4;
-  const int result = doc.Save();
-  QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  int result = 0;
+  {
+    ReadOnlyFolder locked(sub);
+    if (!locked.Active()) GTEST_SKIP() << "this file system cannot make the folder read-only";
+    result = doc.Save();
+  }
   EXPECT_NE(result, 0);
   EXPECT_EQ(ReadFile(path), before);
 }
