@@ -53,6 +53,7 @@ struct Decimal {
   long long whole = 0;
   long long fraction = 0;
   int fractionDigits = 0;
+  qsizetype end = 0;  // where the reading stopped
 };
 
 Decimal ReadDecimal(const QString& text) {
@@ -65,6 +66,7 @@ Decimal ReadDecimal(const QString& text) {
   ++pos;
   if (!ScanInt(text, pos, d.fraction, d.fractionDigits)) return d;
   d.count = 2;
+  d.end = pos;
   return d;
 }
 
@@ -154,8 +156,9 @@ int ValidateDecimalTime(QString& text, const QString& minimum, const QString& ma
   if (text.startsWith(u'.')) text.prepend(u'0');
   if (!text.contains(u'.')) text.append(QStringLiteral(".0"));
 
+  // The whole text must be the time: "1.5.3" is no time, though "%d.%d" reads 1.5 from it.
   const Decimal value = ReadDecimal(text);
-  if (value.count < 2) return kDecimalTimeMalformed;
+  if (value.count < 2 || value.end != text.size()) return kDecimalTimeMalformed;
   const qsizetype decimalsPresent = text.size() - text.lastIndexOf(u'.') - 1;
   if (decimalsPresent > decimals) return kDecimalTimeMalformed;
   if (decimals == 2 && decimalsPresent == 1) text.append(u'0');

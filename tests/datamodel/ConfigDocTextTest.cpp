@@ -31,6 +31,8 @@ TEST(ValidateDecimalTime, ChecksAndNormalisesTheTextInPlace) {
       {"   ", "0.0", "31.8", false, 1, kDecimalTimeMalformed, ""},
       {"abc", "0.0", "31.8", false, 1, kDecimalTimeMalformed, "abc.0"},
       {"1.x", "0.0", "31.8", false, 1, kDecimalTimeMalformed, "1.x"},
+      {"1.5.3", "0.0", "31.8", false, 1, kDecimalTimeMalformed, "1.5.3"},
+      {"7 .2", "0.0", "31.8", false, 1, kDecimalTimeMalformed, "7 .2"},
       {"99999999999", "0.0", "5999.9", false, 1, kDecimalTimeMalformed, "99999999999.0"},
       {"5999.9", "0.0", "5999.9", false, 1, kDecimalTimeValid, "5999.9"},
       {"6000", "0.0", "5999.9", false, 1, kDecimalTimeOutOfRange, "6000.0"},
