@@ -269,13 +269,15 @@ void CDPhase::Add_PhaseRef() {
 int CDPhase::AddPerPhaseEntryAt(ByteArray& array, std::uint8_t position, const char* name) {
   if (array.size() >= CDPhases::NumPhases()) return 0;
   if (array.size() >= kMaxPerPhaseEntries) {
-    ShowPhaseMessage(QStringLiteral("%1 in CDPhases::Add_PhaseRef already at its maximum").arg(QLatin1String(name)));
+    ShowPhaseMessage(
+        QStringLiteral("%1 in CDPhases::Add_PhaseRef already at its maximum").arg(QLatin1String(name)));
     return 1;
   }
   if (position > array.size()) {
-    ShowBoundsMessage("Index for Phase to be Added in CDPhases::Add_PhaseRef \n is TOO FAR outside of current "
-                      "array bounds \n, Index %d  Upper Bound %d",
-                      position, int(array.size()) - 1);
+    ShowBoundsMessage(
+        "Index for Phase to be Added in CDPhases::Add_PhaseRef \n is TOO FAR outside of current "
+        "array bounds \n, Index %d  Upper Bound %d",
+        position, int(array.size()) - 1);
     return 1;
   }
   array.insert(array.begin() + position, 0);
@@ -284,7 +286,8 @@ int CDPhase::AddPerPhaseEntryAt(ByteArray& array, std::uint8_t position, const c
 
 int CDPhase::Add_PhaseRefAt(std::uint8_t position) {
   const int associated = AddPerPhaseEntryAt(m_arrays[kAssociatedPhase], position, "Associated Phase Array");
-  const int revertive = AddPerPhaseEntryAt(m_arrays[kRevertiveDemand], position, "Revertive Demanded Phase Array");
+  const int revertive =
+      AddPerPhaseEntryAt(m_arrays[kRevertiveDemand], position, "Revertive Demanded Phase Array");
   return associated | revertive;
 }
 
@@ -293,9 +296,10 @@ int CDPhase::Del_PhaseRef(std::uint8_t position) {
   for (ByteArrayField field : {kAssociatedPhase, kRevertiveDemand}) {
     ByteArray& array = m_arrays[field];
     if (position >= array.size()) {
-      ShowBoundsMessage("Index for Phase to be Deleted in CDPhases::Del_PhaseRef \n is TOO FAR outside of "
-                        "current array bounds \n, Index %d  Upper Bound %d",
-                        position, int(array.size()) - 1);
+      ShowBoundsMessage(
+          "Index for Phase to be Deleted in CDPhases::Del_PhaseRef \n is TOO FAR outside of "
+          "current array bounds \n, Index %d  Upper Bound %d",
+          position, int(array.size()) - 1);
       result = 1;
       continue;
     }
@@ -355,9 +359,10 @@ void CDPhase::SetRevDem(std::uint8_t index) {
   if (index < array.size()) {
     array[index] = 1;
   } else if (index != 254) {
-    ShowBoundsMessage("Index for Phase to be Set in CDPhases::SetRevDem \n is outside of current array bounds "
-                      "\n, Index %d  Upper Bound %d",
-                      index, int(array.size()) - 1);
+    ShowBoundsMessage(
+        "Index for Phase to be Set in CDPhases::SetRevDem \n is outside of current array bounds "
+        "\n, Index %d  Upper Bound %d",
+        index, int(array.size()) - 1);
   }
 }
 
@@ -386,7 +391,8 @@ int CDPhase::CopyList(TextListField list, const QStringList& source) {
   return 0;
 }
 
-int CDPhase::SetArrayElement(ByteArrayField array, std::uint8_t index, std::uint8_t value, const char* message) {
+int CDPhase::SetArrayElement(ByteArrayField array, std::uint8_t index, std::uint8_t value,
+                             const char* message) {
   ByteArray& target = m_arrays[array];
   if (index >= target.size()) {
     ShowBoundsMessage(message, index, int(target.size()) - 1);
@@ -397,15 +403,17 @@ int CDPhase::SetArrayElement(ByteArrayField array, std::uint8_t index, std::uint
 }
 
 int CDPhase::SetMaxGrn(std::uint8_t index, std::uint8_t value) {
-  return SetArrayElement(kMaxGreens, index, value,
-                         "Index for Max Green to be Set in CDPhases::SetMaxGrns \n is outside of current array "
-                         "bounds \n, Index %d  Upper Bound %d");
+  return SetArrayElement(
+      kMaxGreens, index, value,
+      "Index for Max Green to be Set in CDPhases::SetMaxGrns \n is outside of current array "
+      "bounds \n, Index %d  Upper Bound %d");
 }
 
 int CDPhase::SetLatTim(std::uint8_t index, std::uint8_t value) {
-  return SetArrayElement(kLeavingTimes, index, value,
-                         "Index for LAT to be Set in CDPhases::SetLatTim \n is outside of current array bounds "
-                         "\n, Index %d  Upper Bound %d");
+  return SetArrayElement(
+      kLeavingTimes, index, value,
+      "Index for LAT to be Set in CDPhases::SetLatTim \n is outside of current array bounds "
+      "\n, Index %d  Upper Bound %d");
 }
 
 int CDPhase::SetLatTimDec(std::uint8_t index, std::uint8_t value) {
@@ -417,9 +425,10 @@ int CDPhase::SetLatTimDec(std::uint8_t index, std::uint8_t value) {
 int CDPhase::SetListItem(TextListField list, std::uint8_t index, const QString& name, const char* setter) {
   QStringList& target = m_lists[list];
   if (index >= target.size()) {
-    ShowPhaseMessage(FormatText(QStringLiteral("Index for Input name Array Element to be Set in CDPhase::%s \n "
-                                               "is outside of current array bounds \n, Index %d  Upper Bound %d"),
-                                {setter, int(index), int(target.size()) - 1}));
+    ShowPhaseMessage(
+        FormatText(QStringLiteral("Index for Input name Array Element to be Set in CDPhase::%s \n "
+                                  "is outside of current array bounds \n, Index %d  Upper Bound %d"),
+                   {setter, int(index), int(target.size()) - 1}));
     return 1;
   }
   if (!IsStorableListItem(name)) return 1;

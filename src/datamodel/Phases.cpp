@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "datamodel/OrderByNumber.h"
+
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
@@ -77,9 +79,10 @@ CDPhase* CDPhases::NewAt(std::uint8_t position) {
     return nullptr;
   }
   if (position > list->size()) {
-    ShowPhaseMessage(FormatText(QStringLiteral("Index for Phase to be Added in CDPhases::New \n is TOO FAR "
-                                               "outside of current array bounds \n, Index %d  Upper Bound %d"),
-                                {int(position), int(list->size()) - 1}));
+    ShowPhaseMessage(
+        FormatText(QStringLiteral("Index for Phase to be Added in CDPhases::New \n is TOO FAR "
+                                  "outside of current array bounds \n, Index %d  Upper Bound %d"),
+                   {int(position), int(list->size()) - 1}));
     return nullptr;
   }
   if (position == list->size()) return New();
@@ -103,7 +106,8 @@ CDPhase* CDPhases::AppendRealPhase() {
 
 CDPhase* CDPhases::NewRealPhase(std::uint8_t position) {
   if (position > NumPhases() - s_numDummyPhases) {
-    ShowPhaseMessage(QStringLiteral("Position is not with the Group of current Real Phases CDPhases::NewRealPhase"));
+    ShowPhaseMessage(
+        QStringLiteral("Position is not with the Group of current Real Phases CDPhases::NewRealPhase"));
     return nullptr;
   }
   CDPhase* phase = NewAt(position);
@@ -164,9 +168,10 @@ int CDPhases::Del_Phases(std::uint8_t position) {
   Array* list = GetPointer();
   if (!list) return 0;
   if (position >= list->size()) {
-    ShowPhaseMessage(FormatText(QStringLiteral("Index for Phase to be Deleted in CDPhases::Del_Phases \n is "
-                                               "outside of current array bounds \n, Index %d  Upper Bound %d"),
-                                {int(position), int(list->size()) - 1}));
+    ShowPhaseMessage(
+        FormatText(QStringLiteral("Index for Phase to be Deleted in CDPhases::Del_Phases \n is "
+                                  "outside of current array bounds \n, Index %d  Upper Bound %d"),
+                   {int(position), int(list->size()) - 1}));
     return 1;
   }
   const CDPhase* phase = (*list)[position].get();
@@ -202,26 +207,8 @@ void CDPhases::CountLoadedPhase(bool real) {
 }
 
 void CDPhases::OrderByPhaseNo() {
-  Array* list = GetPointer();
-  if (!list) return;
-  const std::size_t count = list->size();
-  for (const auto& phase : *list)
-    if (phase && phase->GetPhaseNo() >= count) return;
-  Array copy = std::move(*list);
-  list->clear();
-  list->resize(count);
-  Array waiting;
-  for (auto& phase : copy) {
-    if (!phase) continue;
-    auto& slot = (*list)[phase->GetPhaseNo()];
-    if (!slot)
-      slot = std::move(phase);
-    else
-      waiting.push_back(std::move(phase));
-  }
-  auto next = waiting.begin();
-  for (auto& slot : *list)
-    if (!slot && next != waiting.end()) slot = std::move(*next++);
+  if (Array* list = GetPointer())
+    OrderByNumber(*list, [](const CDPhase& phase) { return phase.GetPhaseNo(); });
 }
 
 // ---- per-phase arrays of every phase

@@ -43,9 +43,9 @@ class PhaseTest : public ::testing::Test {
 };
 
 TEST_F(PhaseTest, PositionsAreNamedAToZThenA2ToF2) {
-  const QStringList expected = QStringLiteral(
-                                   "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z A2 B2 C2 D2 E2 F2")
-                                   .split(QLatin1Char(' '));
+  const QStringList expected =
+      QStringLiteral("A B C D E F G H I J K L M N O P Q R S T U V W X Y Z A2 B2 C2 D2 E2 F2")
+          .split(QLatin1Char(' '));
   for (int position = 0; position < 32; ++position) {
     EXPECT_EQ(CDPhases::PhaseName(position), expected[position]);
     EXPECT_EQ(CDPhases::PhaseFromName(expected[position]), position);
@@ -80,9 +80,9 @@ TEST_F(PhaseTest, RealAndDummyInsertionsStayInsideTheirGroups) {
     bool accepted;
   };
   const Case cases[] = {
-      {"real", 0, true},  {"real", 1, true},  {"real", 2, true},  {"real", 3, true},  {"real", 4, false},
-      {"dummy", 2, false}, {"dummy", 3, true}, {"dummy", 4, true}, {"dummy", 5, true}, {"at", 5, true},
-      {"at", 6, false},
+      {"real", 0, true},  {"real", 1, true},   {"real", 2, true},  {"real", 3, true},
+      {"real", 4, false}, {"dummy", 2, false}, {"dummy", 3, true}, {"dummy", 4, true},
+      {"dummy", 5, true}, {"at", 5, true},     {"at", 6, false},
   };
   for (const Case& c : cases) {
     CDPhases::DeleteAll();
@@ -99,7 +99,8 @@ TEST_F(PhaseTest, RealAndDummyInsertionsStayInsideTheirGroups) {
     if (operation == "at") continue;  // NewAt counts neither group
     EXPECT_EQ(CDPhases::NumRealPhases() + CDPhases::NumDummyPhases(), 6);
     // Real phases stay before dummy phases.
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(CDPhases::GetPhase(i)->IsRealPhase(), i < CDPhases::NumRealPhases());
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(CDPhases::GetPhase(i)->IsRealPhase(), i < CDPhases::NumRealPhases());
     // Every phase keeps one per-phase entry per phase.
     for (int i = 0; i < 6; ++i) EXPECT_EQ(AssociatedOf(i).size(), 6u);
   }
@@ -183,13 +184,15 @@ TEST_F(PhaseTest, DefaultSectionText) {
 TEST_F(PhaseTest, SaveWritesTheCurrentPositionAndName) {
   ASSERT_EQ(LoadPhases(Section(3, 1, QStringLiteral("PhaseRef:Q\n"))), std::vector<int>{0});
   MakePhases(27, 0);
-  const QString text = SectionText(WriteSectionBytes([](TextLineFile& f) { CDPhases::GetPhase(27)->Save(f); }));
+  const QString text =
+      SectionText(WriteSectionBytes([](TextLineFile& f) { CDPhases::GetPhase(27)->Save(f); }));
   EXPECT_TRUE(text.contains(QLatin1String("\nPhaseNo:27\n"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QLatin1String("\nPhaseRef:B2\n"))) << text.toStdString();
 }
 
 TEST_F(PhaseTest, DirectionReadsANumberOrACharacter) {
-  ASSERT_EQ(LoadPhases(Section(0, 1, QStringLiteral("Direction:N\n")) + Section(1, 1, QStringLiteral("Direction:5\n"))),
+  ASSERT_EQ(LoadPhases(Section(0, 1, QStringLiteral("Direction:N\n")) +
+                       Section(1, 1, QStringLiteral("Direction:5\n"))),
             (std::vector<int>{0, 0}));
   EXPECT_EQ(CDPhases::GetPhase(0)->GetDirection(), 'N');
   EXPECT_EQ(CDPhases::GetPhase(1)->GetDirection(), 5);
@@ -197,7 +200,8 @@ TEST_F(PhaseTest, DirectionReadsANumberOrACharacter) {
 }
 
 TEST_F(PhaseTest, PhasesReadOutOfOrderEndInOrder) {
-  ASSERT_EQ(LoadPhases(Section(2, 1, QStringLiteral("MinGreen:12\n")) + Section(0, 1, QStringLiteral("MinGreen:10\n")) +
+  ASSERT_EQ(LoadPhases(Section(2, 1, QStringLiteral("MinGreen:12\n")) +
+                       Section(0, 1, QStringLiteral("MinGreen:10\n")) +
                        Section(1, 0, QStringLiteral("MinGreen:11\n"))),
             (std::vector<int>{0, 0, 0}));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(CDPhases::GetPhase(i)->GetMinGreen(), 10 + i);
@@ -206,7 +210,8 @@ TEST_F(PhaseTest, PhasesReadOutOfOrderEndInOrder) {
 }
 
 TEST_F(PhaseTest, PhasesWithTheSameNumberKeepTheirFileOrderInTheFreeSlots) {
-  ASSERT_EQ(LoadPhases(Section(1, 1, QStringLiteral("MinGreen:20\n")) + Section(1, 1, QStringLiteral("MinGreen:21\n")) +
+  ASSERT_EQ(LoadPhases(Section(1, 1, QStringLiteral("MinGreen:20\n")) +
+                       Section(1, 1, QStringLiteral("MinGreen:21\n")) +
                        Section(1, 1, QStringLiteral("MinGreen:22\n"))),
             (std::vector<int>{0, 0, 0}));
   // Each load puts the list in order again: after the second section the
@@ -236,10 +241,8 @@ TEST_F(PhaseTest, InputNameListsReadItemsWithOrWithoutTheirLastComma) {
     QStringList items;
   };
   const Case cases[] = {
-      {"Demand By VA:X", {"X", "", "", ""}},
-      {"Demand By VA:P,Q,R,S,", {"P", "Q", "R", "S"}},
-      {"Demand By VA:P,Q", {"P", "Q", "", ""}},
-      {"Demand By VA:P,Q,R,S,T,U,", {"P", "Q", "R", "S"}},
+      {"Demand By VA:X", {"X", "", "", ""}},    {"Demand By VA:P,Q,R,S,", {"P", "Q", "R", "S"}},
+      {"Demand By VA:P,Q", {"P", "Q", "", ""}}, {"Demand By VA:P,Q,R,S,T,U,", {"P", "Q", "R", "S"}},
       {"Demand By VA:", {"", "", "", ""}},
   };
   for (const Case& c : cases) {

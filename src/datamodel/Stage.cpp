@@ -1,0 +1,242 @@
+#include "datamodel/Stage.h"
+
+#include <algorithm>
+
+#include "datamodel/Phases.h"
+#include "datamodel/Stages.h"
+#include "foundation/TextFormat.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+enum class Kind { Byte, Flag, PhaseArray };
+
+// A stage holds at most one entry per possible phase.
+constexpr std::size_t kMaxEntries = CDPhases::MaxPhases;
+
+void ShowStageMessage(const QString& text, DebugFlags::Gate gate = DebugFlags::Gate::PhaseStructure) {
+  ShowDeveloperText(text, gate);
+}
+
+void ShowBoundsMessage(const char* format, int index, int upperBound) {
+  ShowStageMessage(FormatText(QLatin1String(format), {index, upperBound}));
+}
+
+// The names the developer messages give the two arrays.
+const char* ArrayName(CDStage::PhaseArray array) {
+  return array == CDStage::kPhasesInStage ? "Phases In Stage Array" : "Fixed Phases In Stage Array";
+}
+
+}  // namespace
+
+struct CDStage::Field {
+  const char* key;
+  Kind kind;
+  int index;
+  int initial;
+};
+
+// The section in file order.
+const CDStage::Field CDStage::kFields[] = {
+    {"Stage No:", Kind::Byte, kStageNo, 0},
+    {"WindowTime:", Kind::Byte, kWindowTime, 0},
+    {"Unl Dem To Start Maxs:", Kind::Flag, kUnlDemToStartMaxs, 1},
+    {"Demanded On Start Up:", Kind::Flag, kDemandedOnStartUp, 0},
+    {"Demanded On Leaving Man or FT:", Kind::Flag, kDemandedOnLeavingManOrFT, 0},
+    {"Exceptional Stage:", Kind::Flag, kExceptionalStage, 0},
+    {"Phases In Stage:", Kind::PhaseArray, kPhasesInStage, 0},
+    {"Fixed Phases:", Kind::PhaseArray, kFixedPhases, 0},
+};
+
+QString CDStage::GetSectionHeader() { return QStringLiteral("[Stage]"); }
+
+CDStage::CDStage() {
+  const std::size_t phaseCount = CDPhases::NumPhases();
+  for (const Field& field : kFields) {
+    const QString key = QLatin1String(field.key);
+    switch (field.kind) {
+      case Kind::Byte:
+        m_bytes[field.index] = static_cast<std::uint8_t>(field.initial);
+        m_byteMap.insert(key, &m_bytes[field.index]);
+        break;
+      case Kind::Flag:
+        m_bytes[field.index] = static_cast<std::uint8_t>(field.initial);
+        m_flagMap.insert(key, &m_bytes[field.index]);
+        break;
+      case Kind::PhaseArray:
+        m_arrays[field.index].reserve(kMaxEntries + 1);
+        m_arrays[field.index].assign(phaseCount, 0);
+        m_arrayMap.insert(key, &m_arrays[field.index]);
+        break;
+    }
+  }
+}
+
+CDStage::~CDStage() = default;
+
+// ---- section
+
+int CDStage::Save(TextLineFile& file) {
+  if (const auto* stages = CDStages::GetPointer())
+    for (std::size_t i = 0; i < stages->size(); ++i)
+      if ((*stages)[i].get() == this) m_bytes[kStageNo] = static_cast<std::uint8_t>(i);
+  return SaveSection(file, "CDStage", GetSectionHeader(), [this](TextLineFile& out) {
+    for (const Field& field : kFields) {
+      const QString key = QLatin1String(field.key);
+      if (field.kind == Kind::PhaseArray)
+        WriteByteArrayField(out, key, m_arrays[field.index], ElementStyle::BlankBefore);
+      else
+        WriteNumberField(out, key, m_bytes[field.index]);
+    }
+  });
+}
+
+int CDStage::Load(TextLineFile& file) {
+  bool unmatched = false;
+  const int result = LoadSection(file, "CDStage", [this, &unmatched](const QString& line) {
+    if (LoadFlagField(line, m_flagMap) ||
+        LoadByteArrayField(line, m_arrayMap, CDPhases::MaxPhases, true, false) ||
+        LoadByteField(line, m_byteMap))
+      return true;
+    ReportUnmatchedLine("CDStage", line);
+    unmatched = true;
+    return true;
+  });
+  // Only a section read up to its "**EOO" line puts the list in order.
+  if (result != 0) return result;
+  CDStages::OrderByStageNo();
+  return unmatched ? 1 : 0;
+}
+
+void CDStage::CalculateCrc(std::uint8_t* crc) {
+  for (ByteField field :
+       {kStageNo, kWindowTime, kUnlDemToStartMaxs, kDemandedOnStartUp, kDemandedOnLeavingManOrFT})
+    AddByteToCrc(crc, &m_bytes[field]);
+  // Added to the section later: counts only when set.
+  if (m_bytes[kExceptionalStage] != 0) AddByteToCrc(crc, &m_bytes[kExceptionalStage]);
+  for (const ByteArray& array : m_arrays)
+    for (const std::uint8_t& entry : array) AddByteToCrc(crc, &entry);
+}
+
+// ---- phase arrays
+
+void CDStage::AddPhase() {
+  for (PhaseArray which : {kPhasesInStage, kFixedPhases}) {
+    ByteArray& array = m_arrays[which];
+    if (array.size() >= kMaxEntries) {
+      ShowStageMessage(QStringLiteral("%1 in CDStages::Add_Stage already at its maximum")
+                           .arg(QLatin1String(ArrayName(which))));
+      continue;
+    }
+    array.push_back(0);
+  }
+}
+
+int CDStage::AddPhaseAt(std::uint8_t position) {
+  int result = 0;
+  for (PhaseArray which : {kPhasesInStage, kFixedPhases}) {
+    ByteArray& array = m_arrays[which];
+    if (array.size() >= kMaxEntries) {
+      ShowStageMessage(QStringLiteral("%1 in CDStages::Add_Stage already at its maximum")
+                           .arg(QLatin1String(ArrayName(which))));
+      result = 1;
+    } else if (position > array.size()) {
+      ShowBoundsMessage(
+          which == kPhasesInStage
+              ? "Index for Phase to be Added in CDStages::Add_Stage \n is TOO FAR outside of current "
+                "array bounds \n, Index %d  Upper Bound %d"
+              : "Index for Fixed Phase to be Added in CDStages::Add_Stage \n is TOO FAR outside of "
+                "current array bounds \n, Index %d  Upper Bound %d",
+          position, int(array.size()) - 1);
+      result = 1;
+    } else {
+      array.insert(array.begin() + position, 0);
+    }
+  }
+  return result;
+}
+
+int CDStage::DelPhase(std::uint8_t position) {
+  int result = 0;
+  for (PhaseArray which : {kPhasesInStage, kFixedPhases}) {
+    ByteArray& array = m_arrays[which];
+    if (position >= array.size()) {
+      ShowBoundsMessage(
+          which == kPhasesInStage
+              ? "Index for Phase to be Deleted in CDStages::Del_Stage \n is TOO FAR outside of current "
+                "array bounds \n, Index %d  Upper Bound %d"
+              : "Index for Fixed Phase to be Deleted in CDStages::Del_Stage \n is TOO FAR outside of "
+                "current array bounds \n, Index %d  Upper Bound %d",
+          position, int(array.size()) - 1);
+      result = 1;
+      continue;
+    }
+    array.erase(array.begin() + position);
+  }
+  return result;
+}
+
+void CDStage::RemoveLastPhaseEntry() {
+  for (ByteArray& array : m_arrays)
+    if (!array.empty()) array.pop_back();
+}
+
+// ---- entries
+
+std::uint8_t CDStage::GetPhase(std::uint8_t phase) const {
+  const ByteArray& array = m_arrays[kPhasesInStage];
+  if (phase < array.size()) return array[phase];
+  ShowBoundsMessage(
+      "Index for Phase In Stage in CDStages::GetPhase \n is outside of current array bounds \n, "
+      "Index %d  Upper Bound %d",
+      phase, int(array.size()) - 1);
+  return 255;
+}
+
+std::uint8_t CDStage::GetFixedPhase(std::uint8_t phase) const {
+  const ByteArray& array = m_arrays[kFixedPhases];
+  if (phase < array.size()) return array[phase];
+  ShowBoundsMessage(
+      "Index for Fixed Phase In Stage in CDStages::GetPhase \n is outside of current array bounds "
+      "\n, Index %d  Upper Bound %d",
+      phase, int(array.size()) - 1);
+  return 255;
+}
+
+int CDStage::SetPhase(std::uint8_t phase, std::uint8_t value) {
+  ByteArray& array = m_arrays[kPhasesInStage];
+  if (phase >= array.size()) {
+    ShowBoundsMessage(
+        "Index for Phase to be Set in CDStages::Set_Phase \n is outside of current array bounds \n, "
+        "Index %d  Upper Bound %d",
+        phase, int(array.size()) - 1);
+    return 1;
+  }
+  array[phase] = value;
+  return 0;
+}
+
+int CDStage::SetFixedPhase(std::uint8_t phase, std::uint8_t value) {
+  ByteArray& array = m_arrays[kFixedPhases];
+  if (phase >= array.size()) {
+    ShowBoundsMessage(
+        "Index for Phase to be Set in CDStage::SetFixedPhase \n is outside of current array bounds "
+        "\n, Index %d  Upper Bound %d",
+        phase, int(array.size()) - 1);
+    return 1;
+  }
+  array[phase] = value;
+  return 0;
+}
+
+int CDStage::SetPhases(const ByteArray& source) {
+  ByteArray& array = m_arrays[kPhasesInStage];
+  std::copy_n(source.begin(), std::min(source.size(), array.size()), array.begin());
+  return 0;
+}
+
+int CDStage::SetFixedPhases(const ByteArray& source) {
+  ByteArray& array = m_arrays[kFixedPhases];
+  std::copy_n(source.begin(), std::min(source.size(), array.size()), array.begin());
+  return 0;
+}
