@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/LampSequence.h"
 #include "datamodel/ScreenNav.h"
 #include "foundation/UiServices.h"
 
@@ -193,12 +194,7 @@ void CDSiteData::SetExportConfigQuiet(const std::uint8_t& value) {
 }
 
 void CDSiteData::ResetLampSequencesToUk(bool tellUser) {
-  // TODO([F5]): when lamp sequence slot 0 exists (CDLampSequence::GetSequence),
-  // reset the first lamp sequences to the UK built-ins through
-  // CDLampSequence::SetUKDefaults, telling the user (strings 42207/42208) when
-  // tellUser is set. The lamp sequences are not built yet, so slot 0 never
-  // exists and there is nothing to reset.
-  (void)tellUser;
+  if (CDLampSequence* first = CDLampSequence::GetSequence(0)) first->SetUKDefaults(tellUser);
 }
 
 // ---------------------------------------------------------------- screens

@@ -310,6 +310,23 @@ TEST_F(LampSequenceTest, SwitchingToUkTellsTheUserWhatWasDefaulted) {
   EXPECT_EQ(LS::GetSequence(3)->GetSequenceTitle(), QStringLiteral("UK Near Side Pedestrian"));
 }
 
+TEST_F(LampSequenceTest, SiteDataSwitchedToUkResetsTheFirstSlots) {
+  CDSiteData::GetInstance()->SetExportConfig(0);  // no sequences yet: nothing to reset or tell
+  EXPECT_TRUE(Ui().Messages().empty());
+  ASSERT_NE(LS::New(), nullptr);
+  LS::GetSequence(0)->SetSequenceTitle(QStringLiteral("mine"));
+  CDSiteData::GetInstance()->SetExportConfigQuiet(0);
+  EXPECT_TRUE(Ui().Messages().empty());
+  EXPECT_EQ(LS::GetSequence(0)->GetSequenceTitle(), QStringLiteral("UK Traffic"));
+  LS::GetSequence(0)->SetSequenceTitle(QStringLiteral("mine"));
+  CDSiteData::GetInstance()->SetExportConfig(0);  // every call with 0 resets, whatever the previous value
+  EXPECT_TRUE(Ui().WasShown(42208));
+  EXPECT_EQ(LS::GetSequence(0)->GetSequenceTitle(), QStringLiteral("UK Traffic"));
+  Ui().ClearRecord();
+  CDSiteData::GetInstance()->SetExportConfig(1);
+  EXPECT_TRUE(Ui().Messages().empty());
+}
+
 TEST_F(LampSequenceTest, StepsBeyondTheListReadAsNothingAndGrowItWhenSet) {
   MakeNonUk();
   ASSERT_EQ(Load(Section(6, QStringLiteral("LmpOnTROWColours: 1, 2, 3, 4,\n"))), std::vector<int>{0});
