@@ -84,7 +84,6 @@ QString CDStream::GetSectionHeader() { return QStringLiteral("[Stream]"); }
 CDStream::CDStream() {
   for (const Field& field : kFields) {
     const QString key = QLatin1String(field.key);
-    ByteArray& array = m_arrays[field.index];
     switch (field.kind) {
       case Kind::Byte:
         m_bytes[field.index] = static_cast<std::uint8_t>(field.initial);
@@ -101,14 +100,15 @@ CDStream::CDStream() {
         break;
       case Kind::Text: m_textMap.insert(key, &m_texts[field.index]); break;
       case Kind::Array:
-        array.assign(field.initial, 0);
-        m_arrayMap.insert(key, &array);
+        m_arrays[field.index].assign(field.initial, 0);
+        m_arrayMap.insert(key, &m_arrays[field.index]);
         break;
       case Kind::PerStage:
       case Kind::PerPhase:
-        array.reserve(kMaxEntries + 1);
-        array.assign(field.kind == Kind::PerStage ? CDStages::NumStages() : CDPhases::NumPhases(), 0);
-        m_arrayMap.insert(key, &array);
+        m_arrays[field.index].reserve(kMaxEntries + 1);
+        m_arrays[field.index].assign(
+            field.kind == Kind::PerStage ? CDStages::NumStages() : CDPhases::NumPhases(), 0);
+        m_arrayMap.insert(key, &m_arrays[field.index]);
         break;
     }
   }
