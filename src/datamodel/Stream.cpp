@@ -22,6 +22,8 @@ enum class Kind {
   StreamWide,  // stream-wide byte or flag, written only with stream 0
 };
 
+// "All Red Stage:" and its sisters: no stage.
+constexpr std::uint8_t kNoStage = 255;
 // A stream holds at most one entry per possible stage or phase.
 constexpr std::size_t kMaxEntries = 32;
 
@@ -51,9 +53,9 @@ struct CDStream::Field {
 // The section in file order.
 const CDStream::Field CDStream::kFields[] = {
     {"Stream No:", Kind::Byte, kStreamNo, 0},
-    {"All Red Stage:", Kind::Byte, kAllRedStage, 255},
-    {"Part Time Off Stage:", Kind::Byte, kPartTimeOffStage, 255},
-    {"Start Up Stage:", Kind::Byte, kStartUpStage, 255},
+    {"All Red Stage:", Kind::Byte, kAllRedStage, kNoStage},
+    {"Part Time Off Stage:", Kind::Byte, kPartTimeOffStage, kNoStage},
+    {"Start Up Stage:", Kind::Byte, kStartUpStage, kNoStage},
     {"Go To Switched Off Stage:", Kind::Flag, kGoToSwitchedOffStage, 0},
     {"PT on EFC Fail:", Kind::Flag, kPTOnEFCFail, 0},
     {"Limited Time Mode:", Kind::Byte, kLimitedTimeMode, 0},
@@ -235,10 +237,22 @@ void CDStream::AddStage() {
   }
 }
 
+void CDStream::FollowStageNumbers(std::uint8_t position, bool inserted) {
+  for (ByteField field : {kAllRedStage, kPartTimeOffStage, kStartUpStage}) {
+    std::uint8_t& stage = m_bytes[field];
+    if (stage == kNoStage || stage < position) continue;
+    if (inserted)
+      stage = stage < kNoStage - 1 ? stage + 1 : stage;
+    else
+      stage = stage == position ? kNoStage : stage - 1;
+  }
+}
+
 int CDStream::AddStageAt(std::uint8_t position) {
   const int in = AddEntryAt(kStageIn, position, "Stages In Stream Array in CDStreams::AddStage");
   const int artRev = AddEntryAt(kStageArterialReversion, position,
                                 "Stage Areterial Reversion Array in CDStreams::Add_Stage");
+  if (in == 0) FollowStageNumbers(position, true);
   return in | artRev;
 }
 
@@ -249,10 +263,13 @@ int CDStream::DelStage(std::uint8_t position) {
       "Index %d  Upper Bound %d";
   const int in = DelEntry(kStageIn, position, format);
   const int artRev = DelEntry(kStageArterialReversion, position, format);
+  if (in == 0) FollowStageNumbers(position, false);
   return in | artRev;
 }
 
 void CDStream::RemoveLastStageEntry() {
+  if (!m_arrays[kStageIn].empty())
+    FollowStageNumbers(static_cast<std::uint8_t>(m_arrays[kStageIn].size() - 1), false);
   for (ArrayField field : {kStageIn, kStageArterialReversion})
     if (!m_arrays[field].empty()) m_arrays[field].pop_back();
 }

@@ -192,6 +192,9 @@ class CDStream : public CDConfigItem {
   }
   bool SetText(TextField field, const QString& v);
   int CopyArray(ArrayField array, const ByteArray& source);
+  // The special stages hold stage numbers: they follow a stage inserted or
+  // deleted at the position (a deleted stage leaves none, 255).
+  void FollowStageNumbers(std::uint8_t position, bool inserted);
   int AddEntryAt(ArrayField array, std::uint8_t position, const char* name);
   int DelEntry(ArrayField array, std::uint8_t position, const char* name);
 

@@ -181,6 +181,24 @@ TEST_F(StreamTest, StageAndPhaseEntriesFollowTheStructure) {
     EXPECT_EQ(CDStreams::GetStream(s)->GetPhaseArtRevs().size(), CDPhases::NumPhases());
 }
 
+TEST_F(StreamTest, SpecialStagesFollowTheirStages) {
+  MakeStructure(1, 5, 1);
+  CDStream& stream = *CDStreams::GetStream(0);
+  stream.SetAllRedStage(2);
+  stream.SetStartUpStage(4);
+  ASSERT_TRUE(events_.AddStageAt(1));  // stages 1 to 4 move up
+  EXPECT_EQ(stream.GetAllRedStage(), 3);
+  EXPECT_EQ(stream.GetStartUpStage(), 5);
+  EXPECT_EQ(stream.GetPartTimeOffStage(), 255);
+  ASSERT_TRUE(events_.DelStageAt(3));  // the all-red stage itself
+  EXPECT_EQ(stream.GetAllRedStage(), 255);
+  EXPECT_EQ(stream.GetStartUpStage(), 4);
+  ASSERT_TRUE(events_.DelLastStage());  // the start-up stage
+  EXPECT_EQ(stream.GetStartUpStage(), 255);
+  ASSERT_TRUE(events_.AppendStage());
+  EXPECT_EQ(stream.GetStartUpStage(), 255);
+}
+
 TEST_F(StreamTest, StagesMapToTheirStreams) {
   MakeStructure(3, 3, 2);
   CDStreams::GetStream(0)->SetStages({1, 1, 0});
