@@ -5,8 +5,12 @@
 #include "datamodel/ConfigCrc.h"
 #include "datamodel/FieldModifications.h"
 #include "datamodel/ImportErrors.h"
+#include "datamodel/LampSequence.h"
 #include "datamodel/NameReason.h"
+#include "datamodel/Phases.h"
 #include "datamodel/SpecialInstructions.h"
+#include "datamodel/Stages.h"
+#include "datamodel/Streams.h"
 #include "datamodel/TranslateErrors.h"
 
 // To add the section of a class that has become part of the program:
@@ -26,12 +30,12 @@ constexpr SectionKind kSingleton = SectionKind::Singleton;
 // clang-format off
 const std::vector<SectionRow> kRows = {
     {"[NameReason]",                 "CDNameReason",               kCollection, 1,  0,  Collection<CDNameReason>()},  // 1
-    {"[Phase]",                      "CDPhase",                    kCollection, 9,  0,  NotBuiltYet()},  // 2
-    {"[Stage]",                      "CDStage",                    kCollection, 7,  0,  NotBuiltYet()},  // 3
-    {"[Stream]",                     "CDStream",                   kCollection, 6,  0,  NotBuiltYet()},  // 4
+    {"[Phase]",                      "CDPhase",                    kCollection, 9,  0,  Collection<CDPhases>()},  // 2
+    {"[Stage]",                      "CDStage",                    kCollection, 7,  0,  Collection<CDStages>()},  // 3
+    {"[Stream]",                     "CDStream",                   kCollection, 6,  0,  Collection<CDStreams>()},  // 4
     {"[ProAltIgnore]",               "CDProAltIgnore",             kCollection, 23, 8,  NotBuiltYet()},  // 5
     {"[PriorityTimeSets]",           "CDPriorityTimeSets",         kCollection, 32, 0,  NotBuiltYet()},  // 6
-    {"[LampSequence]",               "CDLampSequence",             kCollection, 44, 12, NotBuiltYet()},  // 7
+    {"[LampSequence]",               "CDLampSequence",             kCollection, 44, 12, Collection<CDLampSequence>()},  // 7
     {"[DFMGroup]",                   "CDDFMGroup",                 kCollection, 48, 0,  NotBuiltYet()},  // 8
     {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  NotBuiltYet()},  // 9
     {"[LRTTimeSet]",                 "CDLRTTimeSet",               kCollection, 58, 0,  NotBuiltYet()},  // 10
