@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "datamodel/BaseScreenNav.h"
+#include "forms/framework/ExchangeTable.h"
+
+class QMenu;
+class QAction;
+class QPainter;
+
+// Direction of one exchange between a form's controls and its members.
+struct DataExchange {
+  bool saving = false;  // true: controls to members (with checks); false: members to controls
+};
+
+// The base of every configuration screen: a widget in the main view's
+// scrolling area (FormHost), built from its dialog template at construction.
+// The edit mode keeps one current form and drives it through the virtual
+// operations below; printing builds forms without showing them.
+class CVBaseFrm : public QWidget {
+  Q_OBJECT
+ public:
+  // Builds the controls of a dialog template on the form.
+  using TemplateBuilder = std::function<void(CVBaseFrm& form)>;
+
+  // The id of the group box that frames every screen; it carries the screen's title.
+  static constexpr int kFrameGroupBoxId = 1862;
+  // The plain base form's template (group box 1862 and one line of text).
+  static constexpr int kBaseTemplateId = 135;
+  // Commands of the related-screens menu: this plus the screen id.
+  static constexpr int kNavigationCommandBase = 4000;
+  static constexpr int kMaxMenus = 100;
+
+  // The form on its template; without a builder, the plain base template 135.
+  explicit CVBaseFrm(int templateId, const TemplateBuilder& buildTemplate = {});
+  ~CVBaseFrm() override;
+
+  // ---- the form's own virtual operations, in the order the screens rely on
+  // A double-clicked line of a message window; forms that can show its place override.
+  virtual void ShowErrorLocation(const QString& line);
+  // The form's error text followed by the stored translation and conditioning errors.
+  virtual QString& GetErrorsText();
+  // 0 ends printing, 2 prints page `page`, anything else skips it.
+  virtual int PreparePrintPage(int page, bool requiredDataOnly);
+  // Prints one page in the area; non-zero when a further page follows.
+  virtual int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState);
+  virtual void Resize(unsigned type, int cx, int cy);
+  virtual void IndentText(QWidget* control);
+  virtual void TrimText(QWidget* control);
+  // Reloads the stored data, discarding the edits.
+  virtual void Undo();
+  // Loads the data and, unless noShow, shows the form with the focus.
+  virtual void ShowForm(bool noShow, int withValues);
+  // Validates the controls and writes the values back; true when valid.
+  virtual bool SaveFrmData();
+  // The related-screens menu at a point of the form.
+  virtual void ShowNavigationMenu(Qt::MouseButtons buttons, const QPoint& point);
+  virtual void RefreshPage();
+  // False (after a warning) when the facility of this kind is not enabled.
+  virtual bool CheckFacilityEnabled(unsigned kind);
+  // The form type of the screens whose data decide which screens apply; else 0.
+  virtual std::uint16_t GetScreenId();
+  virtual void LoadFrmData();
+
+  // ---- state every form shares
+  bool m_bValid = true;
+  QString m_strIntegerError;
+  bool m_bDataChanged = false;
+  QList<int> m_quietInitIds;
+  QString m_strErrorsReport;
+  QString m_strErrorText;
+  bool m_bPrinting = false;
+
+  bool IsDataChanged() const { return m_bDataChanged; }
+  int TemplateId() const { return templateId_; }
+  CDBaseScreenNav* Navigator() const { return m_pNav; }
+  // The view's Edit > Undo (Form): Undo, then every control from the members.
+  void UndoAndRefresh();
+  // Members to controls (false) or controls to members with their checks (true).
+  virtual void UpdateData(bool saving);
+  ExchangeTable& Exchange() { return m_exchange; }
+  const ExchangeTable& Exchange() const { return m_exchange; }
+
+  // ---- helpers for the forms
+  QWidget* Control(int id) const;
+  bool EnableItem(int id);
+  bool DisableItem(int id);
+  bool ShowItem(int id, bool show);
+  void DDXText(const DataExchange& dx, int id, QString& value);
+  void DDXIntOrBlank(const DataExchange& dx, int id, int& value);
+  void DDXUInt(const DataExchange& dx, int id, unsigned& value);
+  void DDXByte(const DataExchange& dx, int id, std::uint8_t& value);
+  void DDXShort(const DataExchange& dx, int id, std::int16_t& value);
+  void DDXCheck(const DataExchange& dx, int id, bool& value);
+  static bool IsIntegerText(const QString& text);
+  static bool ValidateFieldReference(const QString& text, bool allowEmpty, bool allowScr, bool allow1Scrt,
+                                     bool allow2Scrt);
+  static bool IsScrReference(const QString& text);
+  static bool IsScrtSetReference(const QString& text, bool allow1, bool allow2);
+  // The change filter of a time box with tenths: digits and one decimal point, one even decimal.
+  void OnNumericEditChange(int id);
+  // Binds the filter to the text changes of a time box.
+  void FilterTenths(int id);
+  // The text after one pass of the filter; `changed` tells whether it differs.
+  static QString FilterTenthsText(const QString& text, bool* changed);
+  static bool ByteArraysDiffer(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
+  static bool StringArraysDiffer(const QStringList& a, const QStringList& b);
+  static bool UIntArraysDiffer(const std::vector<unsigned>& a, const std::vector<unsigned>& b);
+  static QString GetPhaseLetter(int index);
+  static bool HasOptionP();
+  static bool HasOptionSE();
+  void ApplyQuietInitialisation();
+  bool IsQuietInitControl(int id) const { return m_quietInitIds.contains(id); }
+
+  // Validation text: Start clears the state, AddErrorLine adds one rule that
+  // failed, Finish builds m_strErrorText (40310 and the lines, or 40404) and
+  // returns m_bValid.
+  void StartValidation();
+  void AddErrorLine(const QString& line);
+  bool FinishValidation();
+  // Stores a value that differs from the stored one and marks the form changed.
+  template <typename T>
+  void StoreIfChanged(T& stored, const T& value) {
+    if (stored == value) return;
+    stored = value;
+    m_bDataChanged = true;
+  }
+
+  // The text of a control of any kind the forms use (edit, combo, label, button).
+  static QString ControlText(const QWidget* control);
+  static void SetControlText(QWidget* control, const QString& text);
+
+  // The dialog template of the form constructed last (the help's fallback context).
+  static int LastFormTemplateId();
+  // True while the related-screens popup is open.
+  static bool IsNavigationPopupOpen();
+  // Shows a popup menu at a global point and returns the chosen action (null
+  // when none). Tests replace it; the default runs the menu.
+  using PopupRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPoint)>;
+  static void SetPopupRunner(PopupRunner runner);
+  // The source of the conditioning compiler's stored error text, registered
+  // by the conditioning errors object; empty until one is registered.
+  static void SetConditioningErrorsSource(std::function<QString()> source);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  // Builds popup m_menus[m_menuCount] from the children of a navigator entry;
+  // true when every screen at this level and below is visited.
+  bool BuildNavigationMenu(std::uint16_t parentIndex);
+  // The applicable children of a navigator entry (the navigator's own list).
+  virtual std::uint16_t ListChildScreens(std::uint16_t parentIndex,
+                                         std::vector<CDBaseScreenNav::ChildScreen>& records);
+  void OnNavigationCommand(int screenId);
+  // The menus of the last right click (tests look at them while the popup runs).
+  QMenu* Menu(int index) const;
+  int MenuCount() const { return m_menuCount; }
+
+  CDBaseScreenNav* m_pNav = nullptr;
+  ExchangeTable m_exchange;
+
+ private:
+  void BuildBaseTemplate();
+  void ExchangeField(const DataExchange& dx, const ::ExchangeField& field);
+  void CheckLimits(const ::ExchangeField& field);
+  void DestroyMenus();
+
+  int templateId_ = 0;
+  std::array<std::unique_ptr<QMenu>, kMaxMenus> m_menus;
+  int m_menuCount = 0;
+  QStringList pendingErrorLines_;
+};

@@ -1,0 +1,120 @@
+#include "forms/framework/ScreenFactory.h"
+
+#include <algorithm>
+
+#include "forms/framework/BaseFrm.h"
+
+namespace {
+
+// Form type, form class, dialog template, maker. Form types 19 and 20 share
+// one class, which tells the two screens apart by the navigator's current
+// screen; template 170 is the grid forms' template, 146 the paged text forms'.
+// Form type 43 is the plain base form itself. A row without a maker shows the
+// plain base form until its screen's form is added here.
+const FormTypeRow kFormTypes[] = {
+    {1, "CVGeneralJunctionData", 138, nullptr},
+    {2, "CVStreamsStagesPhasesFrm", 137, nullptr},
+    {3, "CVModesAndFacilities", 140, nullptr},
+    {4, "CVConditioning", 146, nullptr},
+    {5, "CVSpecialInstructions", 146, nullptr},
+    {6, "CVMtcTimeTable", 150, nullptr},
+    {7, "CVMtcDayType", 151, nullptr},
+    {8, "CVClfBaseTime", 153, nullptr},
+    {9, "CVClfPlans", 152, nullptr},
+    {10, "CVLmu", 154, nullptr},
+    {11, "CVLmuSensors", 155, nullptr},
+    {12, "CVOppConPhases", 183, nullptr},
+    {13, "CVLampSequence", 157, nullptr},
+    {14, "CVPhaseTypeandCondition", 158, nullptr},
+    {15, "CVPhaseTimesMin", 159, nullptr},
+    {16, "CVPhaseTimesLeaving", 160, nullptr},
+    {17, "CVPhaseTimesHandsetRanges", 161, nullptr},
+    {18, "CVUTCDemandExtendData", 162, nullptr},
+    {19, "CVDemToCon", 170, nullptr},
+    {20, "CVDemToCon", 170, nullptr},
+    {21, "CVUTCGeneral", 164, nullptr},
+    {22, "CVUTCDataFormat", 165, nullptr},
+    {23, "CVUTCStageData", 166, nullptr},
+    {24, "CVStagesInStreams", 176, nullptr},
+    {25, "CVPhasesInStages", 170, nullptr},
+    {26, "CVInternalPhaseDemands", 173, nullptr},
+    {27, "CVInternalStageDemands", 174, nullptr},
+    {28, "CVPhaseDelays", 175, nullptr},
+    {29, "CVPhaseIntergreenTimes", 169, nullptr},
+    {30, "CVHandsetRangeLimits", 168, nullptr},
+    {31, "CVFixedTime", 177, nullptr},
+    {32, "CVExtendAllRed", 178, nullptr},
+    {33, "CVPriorityEmergency", 179, nullptr},
+    {34, "CVProAltIgnore", 184, nullptr},
+    {35, "CVRLF2PhaseInhibits", 170, nullptr},
+    {36, "CVFixedTimeSteps", 170, nullptr},
+    {37, "CVRLF1PhaseDelays", 170, nullptr},
+    {38, "CVPriorityEmergencyDelays", 182, nullptr},
+    {39, "CVTimeSwitchParamArr", 170, nullptr},
+    {40, "CVTimeSwitchParam", 186, nullptr},
+    {41, "CVSdeSa", 185, nullptr},
+    {42, "CVHurryCall", 189, nullptr},
+    {44, "CVPriorityTimeSets", 3, nullptr},
+    {45, "CVIndependIntrgrns", 170, nullptr},
+    {46, "CVStgToStgMoves", 170, nullptr},
+    {47, "CVAllowedEnforcedDemands", 170, nullptr},
+    {48, "CVManStepOn", 203, nullptr},
+    {49, "CVSdeSaAffectedPhaseDelays", 170, nullptr},
+    {50, "CVAspectDrive", 193, nullptr},
+    {51, "CVInOut", 192, nullptr},
+    {52, "CVManualPanel", 194, nullptr},
+    {53, "CVManualModePhaseAppearance", 195, nullptr},
+    {54, "CVCallCancel", 196, nullptr},
+    {55, "CVConditioningTimers", 198, nullptr},
+    {56, "CVFaultFlags", 199, nullptr},
+    {57, "CVDFMGroup", 200, nullptr},
+    {58, "CVVADemandExtendData", 201, nullptr},
+    {59, "CVXtra", 202, nullptr},
+    {60, "CVOnCrossAndKerbData", 222, nullptr},
+    {61, "CVPelPufToucStreamTimes", 223, nullptr},
+    {62, "CVPelPufToucPhaseTimes", 226, nullptr},
+    {63, "CVPelPufToucIO", 227, nullptr},
+    {64, "CVSpecialDays", 229, nullptr},
+    {65, "CVSpecialWeeks", 230, nullptr},
+    {66, "CVIOManualPanel", 232, nullptr},
+    {67, "CVMovaDetectors", 234, nullptr},
+    {68, "CVAspectDrivesVimboElv", 251, nullptr},
+    {69, "CVPelPuffToucPbKbsPairs", 248, nullptr},
+    {70, "CVLmuOnBoardSensors", 250, nullptr},
+    {71, "CVLmuExternSensors", 249, nullptr},
+    {72, "CVLastRedMonitoring", 259, nullptr},
+    {73, "CVIntergreenDelays", 263, nullptr},
+    {74, "CVMOVAStageData", 264, nullptr},
+    {75, "CVReserveState", 266, nullptr},
+    {76, "CVLRTGeneral", 267, nullptr},
+    {77, "CVLRTTimingData", 268, nullptr},
+    {78, "CVLRTDetectorStates", 270, nullptr},
+    {79, "CVLRTDemandSequencePrepare", 271, nullptr},
+    {80, "CVLRTDemandSequenceAdvance", 271, nullptr},
+    {81, "CVLRTCompensationTimes", 273, nullptr},
+    {82, "CVLRTPhaseGroups", 170, nullptr},
+    {83, "CVLLFTypes", 274, nullptr},
+    {84, "CVLMUSensorTypes", 275, nullptr},
+};
+
+ScreenFactory::TestMaker g_testMaker;
+
+}  // namespace
+
+void ScreenFactory::SetTestMaker(TestMaker maker) { g_testMaker = std::move(maker); }
+
+std::span<const FormTypeRow> ScreenFactory::Table() { return kFormTypes; }
+
+const FormTypeRow* ScreenFactory::Find(std::uint16_t formType) {
+  const auto* row = std::find_if(std::begin(kFormTypes), std::end(kFormTypes),
+                                 [formType](const FormTypeRow& r) { return r.formType == formType; });
+  return row == std::end(kFormTypes) ? nullptr : row;
+}
+
+CVBaseFrm* ScreenFactory::Create(std::uint16_t formType) {
+  if (g_testMaker)
+    if (CVBaseFrm* form = g_testMaker(formType)) return form;
+  const FormTypeRow* row = Find(formType);
+  if (row && row->create) return row->create();
+  return new CVBaseFrm(CVBaseFrm::kBaseTemplateId);
+}
