@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
@@ -22,6 +24,30 @@
 #include "foundation/StringTable.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+inline void Fill(CVNameReason& dialog, const QString& name, const QString& reason) {
+  ControlId::Find<QLineEdit>(&dialog, CVNameReason::kNameId)->setText(name);
+  ControlId::Find<QPlainTextEdit>(&dialog, CVNameReason::kReasonId)->setPlainText(reason);
+}
+
+// Runs the steps on the name and reason dialog once the edit mode shows it.
+inline void WhenNameReasonShows(std::function<void(CVNameReason&)> steps) {
+  QTimer::singleShot(0, [steps] {
+    CVNameReason* dialog = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* candidate = qobject_cast<CVNameReason*>(window); candidate && candidate->isVisible())
+        dialog = candidate;
+    if (!dialog) {
+      ADD_FAILURE() << "the name and reason dialog is not shown";
+      return;
+    }
+    steps(*dialog);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the name and reason dialog stayed open";
+      dialog->reject();
+    }
+  });
+}
 
 // A small data form: one number box (id 1001) of 0 to 10 whose value it
 // stores in `stored`, with the validation text the screens build.
@@ -85,6 +111,16 @@ class ConfigurationTest : public ::testing::Test {
     FormHost::Install(nullptr);
     host_.reset();
     area_.reset();
+  }
+  // An edit mode started on a screen, with a name and reason given.
+  void StartEditOn(std::uint16_t screen) {
+    WhenNameReasonShows([](CVNameReason& dialog) {
+      Fill(dialog, "Ann", "New timings");
+      dialog.OnOK();
+    });
+    nav_->SetCurrentScreen(screen);
+    editMode_ = std::make_unique<CVEditMode>();
+    ASSERT_EQ(editMode_->StartEdit(), CVEditMode::kEditing);
   }
   // Deletes what the edit mode handed over for deletion.
   static void FlushDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
