@@ -6,10 +6,13 @@
 
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/EditMode.h"
+#include "foundation/UiServices.h"
 
 namespace {
 constexpr int kMaxLineLength = 256;
-}
+constexpr int kPageFull = 40283;
+constexpr int kInsertionTruncated = 40284;
+}  // namespace
 
 CVSpecialEditControl::CVSpecialEditControl(QWidget* parent) : QPlainTextEdit(parent) {
   setReadOnly(true);
@@ -22,6 +25,10 @@ CVSpecialEditControl::CVSpecialEditControl(QWidget* parent) : QPlainTextEdit(par
 QString CVSpecialEditControl::LineAt(const QPoint& viewportPoint) const {
   return cursorForPosition(viewportPoint).block().text().left(kMaxLineLength);
 }
+
+void CVSpecialEditControl::OnErrSpace() { ShowUserMessage(kPageFull); }
+
+void CVSpecialEditControl::OnMaxText() { ShowUserMessage(kInsertionTruncated); }
 
 void CVSpecialEditControl::mouseDoubleClickEvent(QMouseEvent* event) {
   QPlainTextEdit::mouseDoubleClickEvent(event);

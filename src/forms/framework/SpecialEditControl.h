@@ -13,6 +13,11 @@ class CVSpecialEditControl : public QPlainTextEdit {
   // The text of the line at a point of the viewport (at most 256 characters).
   QString LineAt(const QPoint& viewportPoint) const;
 
+  // The control's notifications when its text cannot grow: out of space
+  // (a page is full) and at its maximum length (an insertion was cut short).
+  void OnErrSpace();
+  void OnMaxText();
+
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
