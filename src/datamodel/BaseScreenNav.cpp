@@ -1,9 +1,9 @@
 #include "datamodel/BaseScreenNav.h"
 
 #include <initializer_list>
-#include <stdexcept>
 
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/ElementAccess.h"
 #include "foundation/FileError.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
