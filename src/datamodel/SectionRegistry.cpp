@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "datamodel/ConfigCrc.h"
+#include "datamodel/ConfigGeneral.h"
 #include "datamodel/FieldModifications.h"
 #include "datamodel/ImportErrors.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/Phases.h"
+#include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/SpecialInstructions.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
@@ -40,9 +43,9 @@ const std::vector<SectionRow> kRows = {
     {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  NotBuiltYet()},  // 9
     {"[LRTTimeSet]",                 "CDLRTTimeSet",               kCollection, 58, 0,  NotBuiltYet()},  // 10
     {"[LRTStepData]",                "CDLRTStep",                  kCollection, 59, 0,  NotBuiltYet()},  // 11
-    {"[ScreenNav]",                  "CDScreenNav",                kSingleton,  2,  1,  NotBuiltYet()},  // 12
-    {"[ConfigGeneral]",              "CDConfigGeneral",            kSingleton,  3,  2,  NotBuiltYet()},  // 13
-    {"[Site Data]:",                 "CDSiteData",                 kSingleton,  4,  3,  NotBuiltYet()},  // 14
+    {"[ScreenNav]",                  "CDScreenNav",                kSingleton,  2,  1,  Singleton<CDScreenNav>()},  // 12
+    {"[ConfigGeneral]",              "CDConfigGeneral",            kSingleton,  3,  2,  Singleton<CDConfigGeneral>()},  // 13
+    {"[Site Data]:",                 "CDSiteData",                 kSingleton,  4,  3,  Singleton<CDSiteData>()},  // 14
     {"[DMtc]",                       "CDMtc",                      kSingleton,  10, 0,  NotBuiltYet()},  // 15
     {"[DConditioning]",              "CDConditioning",             kSingleton,  13, 0,  NotBuiltYet()},  // 16
     {"[DSpecialInstructions]",       "CDSpecialInstructions",      kSingleton,  14, 0,  Singleton<CDSpecialInstructions>()},  // 17
