@@ -194,6 +194,7 @@ void CDSiteData::SetExportConfigQuiet(const std::uint8_t& value) {
 }
 
 void CDSiteData::ResetLampSequencesToUk(bool tellUser) {
+  // A UK configuration starts from the UK built-in sequences, whatever it was before.
   if (CDLampSequence* first = CDLampSequence::GetSequence(0)) first->SetUKDefaults(tellUser);
 }
 

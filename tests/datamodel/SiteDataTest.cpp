@@ -364,4 +364,32 @@ TEST_F(SiteDataTest, TheChecksumRefreshesTheScreens) {
   EXPECT_FALSE(nav_->IsScreenVisited(42));
 }
 
+TEST_F(SiteDataTest, AUkConfigurationResetsTheLampSequencesEveryTime) {
+  site_->SetExportConfig(0);  // no lamp sequences: nothing to reset
+  EXPECT_TRUE(Ui().Messages().empty());
+
+  general_->SetConType(QStringLiteral("KX512 ISS 25"));
+  ASSERT_NE(CDLampSequence::New(), nullptr);
+  CDLampSequence& first = *CDLampSequence::GetSequence(0);
+  const QString ukTitle = [&] {
+    first.SetUKDefaults(false);
+    return first.GetSequenceTitle();
+  }();
+  struct Case {
+    std::uint8_t value;
+    bool quiet;
+    bool reset;
+  };
+  const std::vector<Case> cases = {{0, false, true}, {0, false, true}, {1, false, false}, {0, true, true}};
+  for (const Case& c : cases) {
+    Ui().ClearRecord();
+    ASSERT_TRUE(first.SetSequenceTitle(QStringLiteral("Changed")));
+    c.quiet ? site_->SetExportConfigQuiet(c.value) : site_->SetExportConfig(c.value);
+    EXPECT_EQ(site_->GetExportConfig(), c.value);
+    EXPECT_EQ(first.GetSequenceTitle(), c.reset ? ukTitle : QStringLiteral("Changed"))
+        << int{c.value} << c.quiet;
+    EXPECT_EQ(Ui().WasShown(42207), c.reset && !c.quiet) << int{c.value} << c.quiet;
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "datamodel/BaseScreenNav.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/LampSequence.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "foundation/FileError.h"
@@ -60,6 +61,7 @@ struct FreshConfigObjects {
     CDConfigGeneral::DeleteInstance();
     CDSiteData::DeleteInstance();
     CDScreenNav::DeleteInstance();
+    CDLampSequence::DeleteAll();
     CDScreenNav::SetFrameModeSource(nullptr);
   }
 };
