@@ -225,6 +225,21 @@ TEST(ScreenFactoryTable, ListsEveryFormTypeButTheBaseFormOnce) {
   EXPECT_EQ(ScreenFactory::Find(20)->templateId, 170);
 }
 
+TEST_F(EditModeTest, EveryScreenOfTheNavigatorHasAFormType) {
+  std::set<int> screens;
+  for (int i = 0; i < CDBaseScreenNav::GetEntryCount(); ++i) {
+    const auto& entry = nav_->GetEntry(i);
+    if (!entry.enabled) continue;
+    screens.insert(entry.screenId);
+    EXPECT_NE(ScreenFactory::Find(entry.screenId), nullptr) << entry.screenId;
+  }
+  EXPECT_EQ(screens.size(), 81u);
+  std::set<int> withoutScreen;
+  for (const FormTypeRow& row : ScreenFactory::Table())
+    if (!screens.count(row.formType)) withoutScreen.insert(row.formType);
+  EXPECT_EQ(withoutScreen, std::set<int>({59, 66}));
+}
+
 // ---------------------------------------------------------------- moving between screens
 
 TEST_F(EditModeTest, AnInvalidFormCannotBeLeftByAnyRoute) {
