@@ -31,9 +31,10 @@ class CDNameReason : public CDConfigItem, public ConfigCollection<CDNameReason> 
 
   // Stamps a new record and the general configuration's issue counters: the
   // PROM issue becomes major, the edit issue point, and the answer-file issue
-  // minor when up-issued (otherwise the up-issue is left pending). The
-  // reason is edited in place (line breaks become blanks). False when no record could be had, or when the
-  // name or reason holds the end-of-object marker, which would cut the section short.
+  // minor when up-issued (otherwise the up-issue is left pending). Line
+  // breaks in the name and the reason become blanks; the reason is edited in
+  // place. False when no record could be had, or when the name or reason
+  // holds the end-of-object marker, which would cut the section short.
   static bool AddIssue(const QString& name, QString& reason, int major, int minor, int point, bool upIssued);
   // True when a text may be stored as a name or reason.
   static bool IsStorableText(const QString& text);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "datamodel/TrailingWhiteSpace.h"
 #include "foundation/FileError.h"
 #include "foundation/StringTable.h"
 
@@ -10,16 +11,6 @@ const QString kSectionHeader = QStringLiteral("[DSpecialInstructions]");
 const QString kLineBreak = QStringLiteral("\r\n");
 // Begins every marker line of an automatic block.
 const QString kMarkerLineStart = QStringLiteral(";*");
-
-bool IsWhiteSpace(QChar c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
-}
-
-void RemoveTrailingWhiteSpace(QString& text) {
-  qsizetype end = text.size();
-  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
-  text.truncate(end);
-}
 
 // Every line break, whatever its form, as carriage return and line feed.
 QString WithPageLineBreaks(const QString& text) {

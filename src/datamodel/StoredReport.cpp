@@ -2,18 +2,7 @@
 
 #include <QStringList>
 
-namespace {
-// What the report's trailing white space is: blanks, tabs and line breaks.
-bool IsWhiteSpace(QChar c) {
-  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
-}
-
-void RemoveTrailingWhiteSpace(QString& text) {
-  qsizetype end = text.size();
-  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
-  text.truncate(end);
-}
-}  // namespace
+#include "datamodel/TrailingWhiteSpace.h"
 
 StoredReport::StoredReport(const QString& sectionHeader, const char* className, const QString& startText)
     : m_SectionHeader(sectionHeader), m_ClassName(className), m_Text(startText) {}
