@@ -64,6 +64,10 @@ class StructureDocumentTest : public ::testing::Test {
     ASSERT_FALSE(doc_.CreateMandatoryObjects());
     CDLampSequence::GetSequence(7)->SetSequenceTitle(QStringLiteral("Own"));
     CDLampSequence::GetSequence(7)->SetNormTROWColour(0, 98);
+    // A checksum pass lets the site data settle the navigator's flags, as a
+    // load does, so that a save and a save after reloading it agree.
+    std::uint8_t crc = 0;
+    doc_.CalculateCrc(&crc);
   }
 
   QTemporaryDir folder_;
