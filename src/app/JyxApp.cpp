@@ -1,0 +1,104 @@
+#include "app/JyxApp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QSettings>
+
+#include "app/AboutDlg.h"
+#include "app/AppMessageFilter.h"
+#include "app/AppVersion.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/MultiLanguage.h"
+#include "app/SplashWnd.h"
+#include "foundation/StringTable.h"
+#include "foundation/ToolOptions.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+std::uint16_t g_applicationLanguage = 1024;
+
+// Fixed English texts: they must read even when no language could be loaded.
+const char kLocaleLanguageMissing[] =
+    "The required language DLL could not be loaded for the current system locale settings. ";
+const char kSelectedLanguageMissing[] =
+    "The required language DLL could not be loaded for the previously selected language. ";
+const char kRevertToEnglish[] =
+    "The language will therefore revert to English. Reinstalling Jyx may resolve this problem.";
+
+QSettings Profile() { return QSettings(QStringLiteral("Veltrix plc"), QStringLiteral("Jyx Vorn")); }
+
+}  // namespace
+
+CJyxApp::CJyxApp(const QStringList& arguments) : arguments_(arguments) {}
+
+CJyxApp::~CJyxApp() {
+  if (filter_) qApp->removeEventFilter(filter_.get());
+  frame_.reset();
+}
+
+std::uint16_t CJyxApp::ApplicationLanguage() { return g_applicationLanguage; }
+
+void CJyxApp::SetApplicationLanguage(std::uint16_t language) { g_applicationLanguage = language; }
+
+void CJyxApp::LoadSavedLanguage() {
+  QSettings profile = Profile();
+  const int saved = profile.value(QStringLiteral("Settings/Language"), 1024).toInt();
+  g_applicationLanguage = static_cast<std::uint16_t>(saved);
+  if (TheLanguage().LoadLanguage(g_applicationLanguage)) return;
+  const QString text =
+      QString::fromLatin1(g_applicationLanguage == 1024 ? kLocaleLanguageMissing : kSelectedLanguageMissing) +
+      QString::fromLatin1(kRevertToEnglish);
+  ShowUserText(text, MessageButtons::Ok, MessageIcon::Information, 0, QStringLiteral("Jyx"));
+  g_applicationLanguage = 2057;
+}
+
+void CJyxApp::ParseCommandLine() {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  // A start by embedding or automation shows no splash window.
+  const QCommandLineOption embedding(QStringList{QStringLiteral("Embedding"), QStringLiteral("embedding")});
+  const QCommandLineOption automation(
+      QStringList{QStringLiteral("Automation"), QStringLiteral("automation")});
+  parser.addOption(embedding);
+  parser.addOption(automation);
+  parser.addPositionalArgument(QStringLiteral("file"),
+                               QStringLiteral("A configuration to open (.QSD or .QZP)"));
+  parser.parse(arguments_);
+  CSplashWnd::EnableSplashScreen(!parser.isSet(embedding) && !parser.isSet(automation));
+  const QStringList files = parser.positionalArguments();
+  fileToOpen_ = files.isEmpty() ? QString() : files.first();
+}
+
+bool CJyxApp::InitInstance() {
+  QCoreApplication::setOrganizationName(QStringLiteral("Veltrix plc"));
+  QCoreApplication::setApplicationName(QStringLiteral("Jyx Vorn"));
+  QCoreApplication::setApplicationVersion(AppVersion::VersionText());
+  LoadSavedLanguage();
+  ParseCommandLine();
+
+  filter_ = std::make_unique<AppMessageFilter>();
+  qApp->installEventFilter(filter_.get());
+  frame_ = std::make_unique<CMainFrame>();
+  frame_->ConnectCommand(CommandId::kAppAbout, [this] { OnAppAbout(); });
+  if (frame_->OnCreate() != 0) return false;
+
+  CDToolOptions* options = CDToolOptions::GetInstance();
+  if (options)
+    options->Load();
+  else
+    ShowDeveloperText(QStringLiteral("Unable to create DToolOptions object in CJyxApp::InitInstance"));
+  return true;
+}
+
+int CJyxApp::ExitInstance(int exitCode) {
+  QSettings profile = Profile();
+  profile.setValue(QStringLiteral("Settings/Language"), static_cast<int>(g_applicationLanguage));
+  return exitCode;
+}
+
+void CJyxApp::OnAppAbout() {
+  CAboutDlg about(frame_.get());
+  about.exec();
+}
