@@ -3,9 +3,9 @@
 #include <functional>
 
 // What the main frame needs to know of the open configuration for its
-// command gating, its help mapping and its overwrite indicator. The data
-// objects answer it through a provider registered at start-up, so the frame
-// works (with nothing open) before they are connected.
+// command gating, its help mapping and its overwrite indicator, read from the
+// data objects of the open configuration (all empty while none exist). Tests
+// set a provider of their own.
 struct ConfigurationFacts {
   bool generalDataExist = false;
   bool anyElv = false;                      // the general data drive an extra-low-voltage controller
@@ -14,8 +14,9 @@ struct ConfigurationFacts {
   int currentScreen = 0;                    // the screen navigator's current screen; 0 without a navigator
 
   using Provider = std::function<ConfigurationFacts()>;
-  // The facts now; all empty while no provider is registered.
+  // The facts now.
   static ConfigurationFacts Current();
+  // Null goes back to the data objects.
   static void SetProvider(Provider provider);
 
   // The dialog template id of the most recently created form (0 before the

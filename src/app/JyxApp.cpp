@@ -83,6 +83,7 @@ bool CJyxApp::InitInstance() {
   frame_ = std::make_unique<CMainFrame>();
   frame_->ConnectCommand(CommandId::kAppAbout, [this] { OnAppAbout(); });
   if (frame_->OnCreate() != 0) return false;
+  frame_->OpenFromShell(fileToOpen_);
 
   CDToolOptions* options = CDToolOptions::GetInstance();
   if (options)

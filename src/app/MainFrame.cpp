@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <utility>
 
 #include "app/CommandIds.h"
 #include "app/ConfigurationFacts.h"
@@ -52,6 +56,7 @@ enum : int {
 };
 
 constexpr int kMultiPrintTimer = 19;
+constexpr int kRecentFiles = 4;
 constexpr int kMultiPrintDelayMs = 300;
 // The help request of the frame itself, when no form has the focus.
 constexpr int kFrameTemplate = 128;
@@ -95,6 +100,7 @@ CMainFrame::CMainFrame() {
   connect(&multiPrintTimer_, &QTimer::timeout, this, [this] { OnTimer(kMultiPrintTimer); });
   menus_ = MenuResource::BuiltIn();
   SetView(nullptr);
+  setAcceptDrops(true);
   resize(1024, 720);
 }
 
@@ -237,14 +243,11 @@ void CMainFrame::FillMenu(QMenu* menu, const std::vector<MenuResource::Item>& it
       case MenuResource::Kind::Popup: FillMenu(menu->addMenu(item.text), item.children); break;
       case MenuResource::Kind::Separator: menu->addSeparator(); break;
       case MenuResource::Kind::RecentFiles: {
-        QSettings profile = Profile();
-        profile.beginGroup(QStringLiteral("Recent File List"));
-        for (int i = 0; i < 4; ++i) {
-          const QString path = profile.value(QStringLiteral("File%1").arg(i + 1)).toString();
-          if (path.isEmpty()) continue;
+        const QStringList files = RecentFiles();
+        for (int i = 0; i < files.size(); ++i) {
           QAction* action = MakeAction(CommandId::kRecentFileFirst + i);
-          action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
-          action->setData(path);
+          action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+          action->setData(files[i]);
           menu->addAction(action);
         }
         break;
@@ -612,6 +615,70 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+// ---- files from the shell ----
+
+void CMainFrame::SetShellOpen(ShellOpen open) {
+  shellOpen_ = std::move(open);
+  for (int i = 0; i < kRecentFiles; ++i) {
+    const int id = CommandId::kRecentFileFirst + i;
+    if (!shellOpen_) {
+      handlers_.erase(id);
+      continue;
+    }
+    handlers_[id] = [this, id] {
+      if (QAction* action = Action(id)) OpenFromShell(action->data().toString());
+    };
+  }
+  UpdateCommandUi();
+  if (shellOpen_ && !pendingShellPath_.isEmpty()) OpenFromShell(std::exchange(pendingShellPath_, QString()));
+}
+
+QStringList CMainFrame::RecentFiles() const {
+  QSettings profile = Profile();
+  profile.beginGroup(QStringLiteral("Recent File List"));
+  QStringList files;
+  for (int i = 0; i < kRecentFiles; ++i) {
+    const QString path = profile.value(QStringLiteral("File%1").arg(i + 1)).toString();
+    if (!path.isEmpty()) files << path;
+  }
+  return files;
+}
+
+void CMainFrame::AddToRecentFileList(const QString& path) {
+  QStringList files = RecentFiles();
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  files.removeAll(absolute);
+  files.prepend(absolute);
+  QSettings profile = Profile();
+  profile.beginGroup(QStringLiteral("Recent File List"));
+  for (int i = 0; i < kRecentFiles; ++i)
+    profile.setValue(QStringLiteral("File%1").arg(i + 1), i < files.size() ? files[i] : QString());
+  profile.endGroup();
+  BuildMenus();
+}
+
+void CMainFrame::OpenFromShell(const QString& path) {
+  if (path.isEmpty()) return;
+  if (!shellOpen_) {
+    pendingShellPath_ = path;
+    return;
+  }
+  RunCommand("CMainFrame::OpenFromShell", [&] { shellOpen_(path); });
+  UpdateCommandUi();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  OpenFromShell(urls.first().toLocalFile());
 }
 
 // ---- help ----

@@ -52,6 +52,17 @@ class CMainFrame : public QMainWindow {
   // A command as the user would run it: nothing when it is disabled.
   bool RunCommandId(int commandId);
 
+  // Opening a file that comes from the shell: the command line, a file dropped
+  // on the window or an entry of the recent-file list. The document connects
+  // it; a file that arrives before that waits for it.
+  using ShellOpen = std::function<void(const QString& path)>;
+  void SetShellOpen(ShellOpen open);
+  void OpenFromShell(const QString& path);
+  QString PendingShellPath() const { return pendingShellPath_; }
+  // Puts a file at the top of the recent-file list (four entries) and into the File menu.
+  void AddToRecentFileList(const QString& path);
+  QStringList RecentFiles() const;
+
   // State that the commands of other parts set.
   int FrameMode() const { return frameMode_; }
   void SetFrameMode(int mode);
@@ -130,6 +141,8 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QAction* MakeAction(int commandId);
@@ -157,6 +170,8 @@ class CMainFrame : public QMainWindow {
   QTimer multiPrintTimer_;
   QString documentTitle_;
   Handler multiPrintStep_;
+  ShellOpen shellOpen_;
+  QString pendingShellPath_;
   std::function<void(const QString&)> settingsObserver_;
 
   int emulateFlag_ = 0;

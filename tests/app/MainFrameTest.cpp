@@ -8,6 +8,7 @@
 #include "app/AppMessageFilter.h"
 #include "app/CommandIds.h"
 #include "app/MenuResource.h"
+#include "datamodel/ConfigGeneral.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
 
@@ -305,4 +306,54 @@ TEST_F(MainFrameTest, MissingHelpSaysSoPlainly) {
   CMainFrame::SetHelpOpener([](const QString&) { return false; });
   frame_->WinHelpInternal(0);
   EXPECT_TRUE(Ui().WasShown(91001));
+}
+
+TEST_F(MainFrameTest, FilesFromTheShellWaitUntilTheDocumentIsConnected) {
+  frame_->OpenFromShell(QStringLiteral("/data/E1234.QSD"));
+  EXPECT_EQ(frame_->PendingShellPath(), QStringLiteral("/data/E1234.QSD"));
+  QStringList opened;
+  frame_->SetShellOpen([&](const QString& path) { opened << path; });
+  EXPECT_EQ(opened, QStringList{QStringLiteral("/data/E1234.QSD")});
+  EXPECT_TRUE(frame_->PendingShellPath().isEmpty());
+}
+
+TEST_F(MainFrameTest, RecentFileListKeepsFourNewestFirstAndOpensThroughTheShell) {
+  for (const char* name : {"/d/A.QSD", "/d/B.QSD", "/d/C.QSD", "/d/D.QSD", "/d/B.QSD", "/d/E.QSD"})
+    frame_->AddToRecentFileList(QString::fromLatin1(name));
+  EXPECT_EQ(frame_->RecentFiles(), (QStringList{"/d/E.QSD", "/d/B.QSD", "/d/D.QSD", "/d/C.QSD"}));
+  QAction* newest = frame_->Action(CommandId::kRecentFileFirst);
+  ASSERT_NE(newest, nullptr);
+  EXPECT_EQ(newest->text(), QStringLiteral("&1 E.QSD"));
+  EXPECT_FALSE(newest->isEnabled()) << "nothing opens files yet";
+  QStringList opened;
+  frame_->SetShellOpen([&](const QString& path) { opened << path; });
+  // Control mode 2 keeps New and Open away but not the recent-file list.
+  ShellSettings::controlMode = ControlModeBit::kNoNewOpen;
+  frame_->UpdateCommandUi();
+  EXPECT_TRUE(newest->isEnabled());
+  EXPECT_TRUE(frame_->RunCommandId(CommandId::kRecentFileFirst + 1));
+  EXPECT_EQ(opened, QStringList{QStringLiteral("/d/B.QSD")});
+}
+
+TEST_F(MainFrameTest, CommandLineFileIsHandedToTheFrame) {
+  frame_.reset();
+  CJyxApp app(
+      QStringList{QStringLiteral("JyxVorn"), QStringLiteral("-Embedding"), QStringLiteral("/d/E1234.QSD")});
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(app.FileToOpen(), QStringLiteral("/d/E1234.QSD"));
+  EXPECT_EQ(app.MainFrame()->PendingShellPath(), QStringLiteral("/d/E1234.QSD"));
+  EXPECT_EQ(CSplashWnd::Current(), nullptr) << "no splash when started for embedding";
+}
+
+TEST_F(MainFrameTest, AspectLabelsFollowTheOpenConfigurationsController) {
+  frame_->ConnectCommand(CommandId::kPrintAspectLabels, [] {});
+  frame_->SetFrameMode(1);
+  EXPECT_FALSE(Enabled(CommandId::kPrintAspectLabels)) << "no general data";
+  CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo ELV"));
+  frame_->UpdateCommandUi();
+  EXPECT_TRUE(Enabled(CommandId::kPrintAspectLabels));
+  CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo"));
+  frame_->UpdateCommandUi();
+  EXPECT_FALSE(Enabled(CommandId::kPrintAspectLabels));
+  CDConfigGeneral::DeleteInstance();
 }
