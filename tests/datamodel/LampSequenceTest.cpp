@@ -65,7 +65,7 @@ TEST_F(LampSequenceTest, TimeTextsAreClassified) {
   for (const Case& c : cases) EXPECT_EQ(LS::ValidateTimeString(QLatin1String(c.text)), c.code) << c.text;
 }
 
-// The built-ins' steps as the specification's table gives them: built-in,
+// The built-ins' steps, one row per transition as the engineers' table lists them: built-in,
 // transition, then three steps of colour / time ("–" no time). Transitions
 // not listed are 0 / – in all three steps.
 const char* const kBuiltInSteps[] = {
