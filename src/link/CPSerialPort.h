@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QByteArray>
+#include <functional>
+#include <memory>
+
+#include "link/SerialDriver.h"
+#include "link/SerialStatus.h"
+
+// One open serial port. A port is made by Open, which never returns null,
+// and lives until its Close, also when opening failed: the caller tests the
+// status and closes the port in every case. The operations are those of the
+// driver that opened the port; a port without a driver (the shared error
+// port, or one whose device could not be opened) answers "not supported".
+// Failures never throw: the result and the stored status carry the code.
+//
+// Everything runs on the user-interface thread: every wait calls the idle
+// routine, which by default lets waiting window events run.
+class CPSerialPort {
+ public:
+  // The routine every wait calls; a negative result stops the wait with it.
+  using IdleFunction = std::function<int(CPSerialPort* port)>;
+  // Answers the modem-status bits (kModemCts...) in place of the device.
+  using ModemLineSource = std::function<int()>;
+
+  // Opens port `portIndex` (0 = the first port) with the given line
+  // settings. The device of each index is the one chosen in the options
+  // (SerialPortDevices).
+  static CPSerialPort* Open(int portIndex, long baudRate, char parity, int dataBits, int stopBits);
+
+  // Reads a text up to the terminator (a character 0-255, kTerminatorNone or
+  // kTerminatorCrLf); `size` counts the terminating zero of the original
+  // buffer, so at most size - 1 characters are stored. Time-out in ms, -1 none.
+  static int ReadStringTimed(CPSerialPort& port, QByteArray& text, int size, int terminator, int timeoutMs);
+  static int WriteStringTimed(CPSerialPort& port, const QByteArray& text, int terminator, int timeoutMs);
+  static int WriteString(CPSerialPort& port, const QByteArray& text, int terminator);
+  static int WriteBufferTimed(CPSerialPort& port, const char* bytes, int n, int timeoutMs);
+  // Appends up to n bytes to `into`; count holds the bytes read, also at a time-out.
+  static int ReadBufferTimed(CPSerialPort& port, QByteArray& into, int n, int timeoutMs);
+  static int WriteCharTimed(CPSerialPort& port, int c, int timeoutMs);
+  // The byte (0-255) or a negative status.
+  static int ReadCharTimed(CPSerialPort& port, int timeoutMs);
+  static int ClearRxBuffer(CPSerialPort& port);
+  static int IsCtsOn(CPSerialPort& port) { return ModemBit(port, kModemCts); }
+  static int IsDsrOn(CPSerialPort& port) { return ModemBit(port, kModemDsr); }
+  static int IsRiOn(CPSerialPort& port) { return ModemBit(port, kModemRi); }
+  static int IsCdOn(CPSerialPort& port) { return ModemBit(port, kModemCd); }
+  static int IsRxEmpty(CPSerialPort& port);
+  static int IsTxEmpty(CPSerialPort& port);
+  // Waits n ticks of 55 ms.
+  static int WaitTicks(int n);
+  static int WaitMs(CPSerialPort* port, int ms);
+  static void SetQueueSizes(int receiveSize, int transmitSize);
+  static int ReceiveQueueSize();
+  static int TransmitQueueSize();
+  // Null goes back to the default routine.
+  static void SetIdleFunction(IdleFunction idle);
+  // Pseudo-terminals have no modem lines: a test answers them here for every
+  // port that has a device. Null goes back to the devices' own lines.
+  static void SetModemLineSource(ModemLineSource source);
+  // Closes every port still open (also run at process exit).
+  static void CloseAll();
+  static int OpenPortCount();
+
+  // The operations of the port's driver. Each stores a failure in the status.
+  int ReadChar();
+  int PeekChar();
+  int WriteChar(int c);
+  // Releases the device and frees the port; the port must not be used afterwards.
+  int Close();
+  int SetParams(long baudRate, char parity, int dataBits, int stopBits);
+  int UseXonXoff(bool on);
+  int UseRtsCts(bool on);
+  int UseDtrDsr(bool on);
+  int SetDtr(bool on);
+  int SetRts(bool on);
+  int TxFree();
+  int TxUsed();
+  int RxFree();
+  int RxUsed();
+  int ClearTxBuffer();
+  int WriteBuffer(const char* bytes, int n);
+  int ReadBuffer(QByteArray& into, int n);
+  int DumpPortStatus(const SerialLinePrinter& printer);
+  int SendBreak(int ms);
+  int GetModemStatus();
+  int GetLineStatus();
+  int ClearLineStatus();
+  void ClearError() { status_ = kSerialOk; }
+
+  int PortIndex() const { return portIndex_; }
+  int Status() const { return status_; }
+  int DriverKind() const { return driverKind_; }
+  // Bytes moved by the last read or write.
+  int Count() const { return count_; }
+  bool HasDriver() const { return driver_ != nullptr; }
+  SerialLineSettings LineSettings() const;
+
+  // Our driver kind for a device opened through Qt's serial port.
+  static constexpr int kDeviceDriverKind = 15;
+
+  CPSerialPort(const CPSerialPort&) = delete;
+  CPSerialPort& operator=(const CPSerialPort&) = delete;
+
+ private:
+  CPSerialPort(int portIndex, int driverKind);
+  ~CPSerialPort();
+
+  static CPSerialPort& ErrorPort();
+  static int ModemBit(CPSerialPort& port, int bit);
+  // One round of a polling wait: the idle routine, then a short rest.
+  static int IdleRound(CPSerialPort* port);
+  int Store(int result);
+  int StoreUnlessNoData(int result);
+
+  std::unique_ptr<SerialDriver> driver_;
+  int portIndex_ = 0;
+  int status_ = kSerialOk;
+  int driverKind_ = 0;
+  int count_ = 0;
+};
+
+// Closes a port when the owner goes.
+struct SerialPortCloser {
+  void operator()(CPSerialPort* port) const {
+    if (port) port->Close();
+  }
+};
+using SerialPortHandle = std::unique_ptr<CPSerialPort, SerialPortCloser>;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QSerialPort>
+#include <memory>
+
+#include "link/SerialDriver.h"
+
+// The serial driver over Qt's serial port: the device is polled, never
+// waited on, so reads return at once with what is waiting and writes hand
+// the bytes to the device without waiting for the line.
+class QtSerialDriver : public SerialDriver {
+ public:
+  // Opens the device; null with `status` set when it cannot be opened.
+  static std::unique_ptr<QtSerialDriver> Open(const QString& devicePath, int receiveSize, int transmitSize,
+                                              int& status);
+  ~QtSerialDriver() override;
+
+  int ReadChar() override;
+  int CloseDevice() override;
+  int SetParams(long baudRate, char parity, int dataBits, int stopBits) override;
+  int UseXonXoff(bool on) override;
+  int UseRtsCts(bool on) override;
+  int UseDtrDsr(bool on) override;
+  int SetDtr(bool on) override;
+  int SetRts(bool on) override;
+  int TxFree() override;
+  int TxUsed() override;
+  int RxFree() override;
+  int RxUsed() override;
+  int ClearTxBuffer() override;
+  int WriteBuffer(const char* bytes, int n, int& accepted) override;
+  int ReadBuffer(QByteArray& into, int n) override;
+  int DumpPortStatus(const SerialLinePrinter& printer) override;
+  int SendBreak(int ms) override;
+  int GetModemStatus() override;
+  int GetLineStatus() override { return lineErrors_ & 0x1E; }
+  int ClearLineStatus() override;
+  void WaitForInput(int ms) override;
+  SerialLineSettings LineSettings() const override { return settings_; }
+
+  // Maps a Qt serial error to a status code.
+  static int MapError(QSerialPort::SerialPortError error);
+
+ private:
+  QtSerialDriver(int receiveSize, int transmitSize);
+  // Moves waiting bytes between the device and Qt's buffers without blocking.
+  void Pump();
+  // The status of a device change that returned `ok`; a device that refuses
+  // a setting without naming an error (a pseudo-terminal) is taken as accepting it.
+  int Outcome(bool ok);
+  int ApplyFlowControl();
+
+  QSerialPort device_;
+  int receiveSize_;
+  int transmitSize_;
+  int lineErrors_ = 0;
+  bool pseudoTerminal_ = false;
+  SerialLineSettings settings_;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// A pseudo-terminal pair in raw mode: the program under test opens the
+// slave device by its path, a simulated peer talks through the master.
+// The slave stays open here as well, so the pair lives on while the program
+// opens and closes its side.
+class PseudoTerminal {
+ public:
+  PseudoTerminal();
+  ~PseudoTerminal();
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool IsOpen() const { return master_ >= 0; }
+  int MasterFd() const { return master_; }
+  QString SlavePath() const { return slavePath_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  QString slavePath_;
+};

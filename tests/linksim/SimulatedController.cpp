@@ -1,0 +1,135 @@
+#include "linksim/SimulatedController.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "link/HandsetGuardArguments.h"
+
+SimulatedController::SimulatedController() {
+  if (terminal_.IsOpen()) thread_ = std::thread([this] { Run(); });
+}
+
+SimulatedController::~SimulatedController() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void SimulatedController::Run() {
+  while (!stop_) {
+    pollfd watch{terminal_.MasterFd(), POLLIN, 0};
+    if (::poll(&watch, 1, 10) <= 0 || !(watch.revents & POLLIN)) continue;
+    char bytes[256];
+    const ssize_t n = ::read(terminal_.MasterFd(), bytes, sizeof bytes);
+    if (n <= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    std::lock_guard<std::mutex> hold(lock_);
+    for (ssize_t i = 0; i < n; ++i) {
+      received_.append(bytes[i]);
+      if (!silent_) HandleByte(bytes[i]);
+    }
+  }
+}
+
+void SimulatedController::HandleByte(char byte) {
+  if (line_.isEmpty() && byte == '/') {
+    Write(handshakeReply_);
+    return;
+  }
+  if (byte == '\r' || byte == '\n') {
+    if (byte == '\n' || line_.isEmpty()) return;
+    const QByteArray reply = ReplyTo(line_);
+    line_.clear();
+    if (replyDelayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(replyDelayMs_));
+    Write(reply + "\r\n");
+    return;
+  }
+  if (echo_) Write(QByteArray(1, byte));
+  line_.append(byte);
+  // Increment and decrement commands act without Enter.
+  if (byte == '+' || byte == '-') {
+    const QByteArray reply = ReplyTo(line_);
+    line_.clear();
+    Write("\r\n" + reply + "\r\n");
+  }
+}
+
+QByteArray SimulatedController::ReplyTo(const QByteArray& command) const {
+  const auto found = replies_.constFind(command);
+  if (found != replies_.constEnd()) return *found;
+  return command.left(3) + " *M";
+}
+
+void SimulatedController::Write(const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(terminal_.MasterFd(), bytes.constData() + done, bytes.size() - done);
+    if (n > 0) {
+      done += n;
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      return;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+}
+
+void SimulatedController::SetReply(const QByteArray& command, const QByteArray& reply) {
+  std::lock_guard<std::mutex> hold(lock_);
+  replies_.insert(command, reply);
+}
+
+void SimulatedController::UseStandardReplies() {
+  const HandsetGuardArguments guards = HandsetGuardArguments::Load();
+  std::lock_guard<std::mutex> hold(lock_);
+  replies_.insert("PIC", "PIC:KX512 ISS31");
+  replies_.insert("CIC", "CIC:1234 2.1");
+  replies_.insert("LOD=" + guards.load.toLatin1(), "LOD");
+  replies_.insert("USE=" + guards.use.toLatin1(), "USE:" + guards.use.toLatin1());
+  replies_.insert("RET=" + guards.retrieve.toLatin1(), "RET");
+  replies_.insert("UDP=" + guards.binary.toLatin1(), "UDP:" + guards.binary.toLatin1());
+}
+
+void SimulatedController::SetHandshakeReply(const QByteArray& bytes) {
+  std::lock_guard<std::mutex> hold(lock_);
+  handshakeReply_ = bytes;
+}
+
+void SimulatedController::SetSilent(bool silent) {
+  std::lock_guard<std::mutex> hold(lock_);
+  silent_ = silent;
+}
+
+void SimulatedController::SetEcho(bool echo) {
+  std::lock_guard<std::mutex> hold(lock_);
+  echo_ = echo;
+}
+
+void SimulatedController::SetReplyDelayMs(int ms) {
+  std::lock_guard<std::mutex> hold(lock_);
+  replyDelayMs_ = ms;
+}
+
+QByteArray SimulatedController::Received() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return received_;
+}
+
+int SimulatedController::CountReceived(const QByteArray& bytes) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return static_cast<int>(received_.count(bytes));
+}
+
+void SimulatedController::ClearReceived() {
+  std::lock_guard<std::mutex> hold(lock_);
+  received_.clear();
+}
+
+void SimulatedController::Send(const QByteArray& bytes) {
+  std::lock_guard<std::mutex> hold(lock_);
+  Write(bytes);
+}

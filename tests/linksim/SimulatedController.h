@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "linksim/PseudoTerminal.h"
+
+// A traffic signal controller's handset port, simulated on its own thread
+// over a pseudo-terminal. It speaks the text handset protocol: it echoes each
+// character of a command, waits for the CR and answers one line; a command
+// with "+" or "-" acts at once, without CR; "/" on its own is answered with
+// the prompt. Later link tests extend it by overriding HandleByte.
+class SimulatedController {
+ public:
+  SimulatedController();
+  virtual ~SimulatedController();
+  SimulatedController(const SimulatedController&) = delete;
+  SimulatedController& operator=(const SimulatedController&) = delete;
+
+  // The device the program under test opens.
+  QString DevicePath() const { return terminal_.SlavePath(); }
+  bool IsRunning() const { return terminal_.IsOpen(); }
+
+  // The answer line to a command (without line end).
+  void SetReply(const QByteArray& command, const QByteArray& reply);
+  // Answers of a controller as the link expects it: "PIC", "CIC" and the
+  // guarded load, switch, retrieve and binary commands with the link's
+  // guard arguments.
+  void UseStandardReplies();
+  // The bytes sent in answer to "/" (default the prompt ">"); empty: no answer.
+  void SetHandshakeReply(const QByteArray& bytes);
+  // A silent controller records what arrives and answers nothing.
+  void SetSilent(bool silent);
+  void SetEcho(bool echo);
+  void SetReplyDelayMs(int ms);
+
+  // Everything received so far.
+  QByteArray Received() const;
+  int CountReceived(const QByteArray& bytes) const;
+  void ClearReceived();
+  // Sends bytes as the controller, outside any exchange.
+  void Send(const QByteArray& bytes);
+
+ protected:
+  // Called on the controller's thread with the lock held, once per byte.
+  virtual void HandleByte(char byte);
+  // The answer to a complete command; unknown commands are refused with "*M".
+  virtual QByteArray ReplyTo(const QByteArray& command) const;
+  // Writes to the line (the lock is held by the caller).
+  void Write(const QByteArray& bytes);
+
+  mutable std::mutex lock_;
+  QByteArray line_;  // the command being typed
+
+ private:
+  void Run();
+
+  PseudoTerminal terminal_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  QHash<QByteArray, QByteArray> replies_;
+  QByteArray handshakeReply_ = ">";
+  QByteArray received_;
+  bool silent_ = false;
+  bool echo_ = true;
+  int replyDelayMs_ = 0;
+};
