@@ -1,0 +1,182 @@
+#include "link/HandsetSession.h"
+
+#include <QElapsedTimer>
+
+#include "foundation/StringTable.h"
+#include "foundation/UiServices.h"
+#include "link/CPSerialPort.h"
+#include "link/HandsetTrace.h"
+
+namespace {
+
+constexpr int kCharTimeoutMs = 1000;
+constexpr int kEchoMissLimit = 10;      // misses in a row that end an echo
+constexpr int kReplyMissLimit = 9;      // more misses than this give no reply
+constexpr int kLineLength = 100;        // characters of a reply line
+constexpr int kCommandRoomPauseMs = 100;
+constexpr int kCommandRoomLimitMs = 100 * kCommandRoomPauseMs;
+constexpr int kLineRoomPauseMs = 20;
+constexpr int kLineRoomLimitMs = 10000;
+
+struct Refusal {
+  char letter;
+  int message;
+};
+
+// The reason letters after "*" in a controller's refusal.
+constexpr Refusal kRefusals[] = {
+    {'A', 41815}, {'B', 41816}, {'C', 41817}, {'F', 41818}, {'I', 41819}, {'L', 41820}, {'M', 41821},
+    {'N', 41822}, {'P', 41823}, {'R', 41824}, {'S', 41825}, {'V', 41826}, {'W', 41827}, {'X', 41828},
+};
+constexpr int kUnknownRefusal = 41829;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool IsCapital(int c) { return c >= 'A' && c <= 'Z'; }
+
+// A composed message under the number of its main text.
+void ShowComposed(int stringId, const QString& text) {
+  MessageRequest request;
+  request.stringId = stringId;
+  request.text = text;
+  UiServices::Get().ShowMessage(request);
+}
+
+QString TransmittedAndResponse(const QString& command, const QString& reply) {
+  return LoadText(41830) + command + kCrLf + LoadText(41831) + reply + kCrLf;
+}
+
+}  // namespace
+
+int HandsetSession::RefusalMessage(const QString& reply) {
+  const qsizetype star = reply.indexOf(QLatin1Char('*'));
+  if (star < 0 || star + 1 >= reply.size()) return kUnknownRefusal;
+  const QChar letter = reply.at(star + 1);
+  for (const Refusal& refusal : kRefusals) {
+    if (letter == QLatin1Char(refusal.letter)) return refusal.message;
+  }
+  return kUnknownRefusal;
+}
+
+bool HandsetSession::IsCtsOn() const { return port_ && CPSerialPort::IsCtsOn(*port_) > 0; }
+
+bool HandsetSession::WaitForTransmitRoom(int length, int pauseMs, int limitMs) {
+  QElapsedTimer waited;
+  waited.start();
+  while (port_->TxFree() < length) {
+    if (waited.elapsed() >= limitMs) return false;
+    CPSerialPort::WaitMs(port_, pauseMs);
+  }
+  return true;
+}
+
+int HandsetSession::SendCommand(const QString& command, QString& reply, int level, int retries, bool quiet) {
+  if (level >= 3) ShowUserMessage(41835);
+  reply.clear();
+  if (retries < 0) return 0;
+  const QByteArray bytes = command.toLatin1();
+  const QString mnemonic = command.left(3);
+  const bool plusOrMinus = command.contains(QLatin1Char('+')) || command.contains(QLatin1Char('-'));
+  int attempts = 0;
+  for (;;) {
+    QString echo;
+    reply.clear();
+    if (IsCtsOn()) {
+      if (!WaitForTransmitRoom(static_cast<int>(bytes.size()), kCommandRoomPauseMs, kCommandRoomLimitMs)) {
+        if (!quiet) ShowComposed(41833, LoadText(41833) + command);
+        return 1;
+      }
+      HandsetTrace::Command(command, typed_);
+      CPSerialPort::WriteStringTimed(*port_, bytes, kTerminatorNone, kCharTimeoutMs);
+      if (!plusOrMinus) {
+        echo = ReadEcho(command);
+        CPSerialPort::WriteStringTimed(*port_, "\r", kTerminatorNone, kCharTimeoutMs);
+      } else {
+        echo = PlusOrMinusMarker();  // these commands act without Enter
+      }
+      reply = ReadReply();
+      HandsetTrace::Reply(reply, command, typed_);
+    }
+    if (reply.isEmpty() || echo.isEmpty()) {
+      if (++attempts <= retries) continue;
+      if (!quiet) ShowComposed(41833, LoadText(41833) + command);
+      return 1;
+    }
+    if (reply.contains(QLatin1Char('*'))) {
+      if (!quiet) ShowErrorReply(command, reply);
+      return 1;
+    }
+    if (reply.contains(mnemonic) || mnemonic.contains(QLatin1Char('+')) || mnemonic.contains(QLatin1Char('-'))) {
+      return 0;
+    }
+    if (!quiet) {
+      if (reply.contains(QLatin1String("KX36"))) {
+        ShowUserMessage(41893);  // an outstation monitoring unit answered
+      } else {
+        ShowComposed(41834, LoadText(41834) + kCrLf + TransmittedAndResponse(command, reply));
+      }
+    }
+    return 1;
+  }
+}
+
+QString HandsetSession::ReadEcho(const QString& command) {
+  const QByteArray expected = command.toLatin1();
+  QByteArray echo;
+  int misses = 0;
+  while (echo != expected) {
+    if (misses >= kEchoMissLimit) return {};
+    const int c = CPSerialPort::ReadCharTimed(*port_, kCharTimeoutMs);
+    if (c < 0 || (echo.isEmpty() && !IsCapital(c))) {
+      ++misses;
+      continue;
+    }
+    echo.append(static_cast<char>(c));
+    misses = 0;
+    // An echo longer than the command can never match it: a babbling line
+    // must not keep the exchange going for ever.
+    if (echo.size() > expected.size()) return {};
+  }
+  const QString text = QString::fromLatin1(echo);
+  HandsetTrace::Echo(text, command, typed_);
+  return text;
+}
+
+QString HandsetSession::ReadReply() {
+  int first = 0;
+  for (int misses = 0;;) {
+    first = CPSerialPort::ReadCharTimed(*port_, kCharTimeoutMs);
+    if (IsCapital(first)) break;
+    if (++misses > kReplyMissLimit) return {};
+  }
+  QByteArray rest;
+  CPSerialPort::ReadStringTimed(*port_, rest, kLineLength + 1, '\r', kCharTimeoutMs);
+  QString reply = QChar(first) + QString::fromLatin1(rest);
+  qsizetype end = reply.size();
+  while (end > 0 && reply.at(end - 1).isSpace()) --end;
+  reply.truncate(end);
+  return reply;
+}
+
+void HandsetSession::ShowErrorReply(const QString& command, const QString& reply) const {
+  const int reason = RefusalMessage(reply);
+  ShowComposed(reason, TransmittedAndResponse(command, reply) + LoadText(reason));
+}
+
+int HandsetSession::SendLine(const QString& text) {
+  const QByteArray bytes = text.toLatin1() + '\r';
+  if (!IsCtsOn()) return 1;
+  if (!WaitForTransmitRoom(static_cast<int>(bytes.size()), kLineRoomPauseMs, kLineRoomLimitMs)) return 1;
+  port_->ClearError();
+  const int result = CPSerialPort::WriteStringTimed(*port_, bytes, kTerminatorNone, kCharTimeoutMs);
+  return result == kSerialOk && port_->Status() == kSerialOk ? 0 : 1;
+}
+
+QString HandsetSession::ReadLine() {
+  if (!port_) return {};
+  port_->ClearError();
+  QByteArray line;
+  const int result = CPSerialPort::ReadStringTimed(*port_, line, kLineLength + 1, kTerminatorCrLf, kCharTimeoutMs);
+  if (result < 0 || port_->Status() < 0) return {};
+  return QString::fromLatin1(line);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+class CPSerialPort;
+
+// The handset exchange with a controller: a command of a three-letter
+// mnemonic with optional "=" and data is sent, the controller echoes it and,
+// after the CR, answers one line. A reply holding "*" is the controller's
+// refusal; the letter after it gives the reason. Results: 0 accepted or
+// sent, 1 failed (the failure has been shown unless quiet).
+class HandsetSession {
+ public:
+  // Not owned; null or a port that is not open gives empty replies.
+  void SetPort(CPSerialPort* port) { port_ = port; }
+  CPSerialPort* Port() const { return port_; }
+
+  // Sends a command and judges the reply. Level 3 or more asks the engineer to
+  // press the level 3 access button first; a negative retry count sends nothing.
+  int SendCommand(const QString& command, QString& reply, int level, int retries, bool quiet);
+  // Sends the text and a CR (the lines of an Intel-hex transfer).
+  int SendLine(const QString& text);
+  // One reply line up to CR LF, empty on error.
+  QString ReadLine();
+
+  // Commands typed by the engineer: their data is masked in the log, as
+  // access codes are typed there.
+  void SetTypedByEngineer(bool typed) { typed_ = typed; }
+
+  // The string number of the reason letter after a "*".
+  static int RefusalMessage(const QString& reply);
+  // The marker that stands in for the echo of an increment or decrement command.
+  static QString PlusOrMinusMarker() { return QStringLiteral("PlusOrMinus"); }
+
+ private:
+  QString ReadEcho(const QString& command);
+  QString ReadReply();
+  void ShowErrorReply(const QString& command, const QString& reply) const;
+  bool IsCtsOn() const;
+  // Waits for room for `length` bytes in the transmit queue.
+  bool WaitForTransmitRoom(int length, int pauseMs, int limitMs);
+
+  CPSerialPort* port_ = nullptr;
+  bool typed_ = false;
+};
