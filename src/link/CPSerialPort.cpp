@@ -68,17 +68,8 @@ CPSerialPort& CPSerialPort::ErrorPort() {
 }
 
 CPSerialPort* CPSerialPort::Open(int portIndex, long baudRate, char parity, int dataBits, int stopBits) {
-  CPSerialPort* port = new (std::nothrow) CPSerialPort(portIndex, kDeviceDriverKind);
-  if (!port) {
-    CPSerialPort& errorPort = ErrorPort();
-    errorPort.status_ = kSerialNoMemory;
-    errorPort.count_ = 0;
-    return &errorPort;
-  }
-  OpenPorts().push_back(port);
-  if (!g_exitHandlerRegistered) {
-    g_exitHandlerRegistered = std::atexit(&CPSerialPort::CloseAll) == 0;
-  }
+  CPSerialPort* port = OpenOnDriver(portIndex, nullptr);
+  if (port == &ErrorPort()) return port;
   const QString device = SerialPortDevices::PathFor(portIndex);
   if (device.isEmpty()) {
     port->Store(kSerialBadPort);
@@ -91,6 +82,22 @@ CPSerialPort* CPSerialPort::Open(int portIndex, long baudRate, char parity, int 
     return port;
   }
   port->SetParams(baudRate, parity, dataBits, stopBits);
+  return port;
+}
+
+CPSerialPort* CPSerialPort::OpenOnDriver(int portIndex, std::unique_ptr<SerialDriver> driver) {
+  CPSerialPort* port = new (std::nothrow) CPSerialPort(portIndex, kDeviceDriverKind);
+  if (!port) {
+    CPSerialPort& errorPort = ErrorPort();
+    errorPort.status_ = kSerialNoMemory;
+    errorPort.count_ = 0;
+    return &errorPort;
+  }
+  OpenPorts().push_back(port);
+  if (!g_exitHandlerRegistered) {
+    g_exitHandlerRegistered = std::atexit(&CPSerialPort::CloseAll) == 0;
+  }
+  port->driver_ = std::move(driver);
   return port;
 }
 

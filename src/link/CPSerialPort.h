@@ -27,6 +27,8 @@ class CPSerialPort {
   // settings. The device of each index is the one chosen in the options
   // (SerialPortDevices).
   static CPSerialPort* Open(int portIndex, long baudRate, char parity, int dataBits, int stopBits);
+  // A port on a driver of the caller's (a simulated device); never null.
+  static CPSerialPort* OpenOnDriver(int portIndex, std::unique_ptr<SerialDriver> driver);
 
   // Reads a text up to the terminator (a character 0-255, kTerminatorNone or
   // kTerminatorCrLf); `size` counts the terminating zero of the original

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -27,11 +28,14 @@ constexpr int kPictureHeight = 30;
 
 }  // namespace
 
-CPControllerDlg::CPControllerDlg(QWidget* parent) : QDialog(parent) {
+// The dialog is a window of its own, only placed above its owner: as a
+// child it would be disabled together with the owner it disables.
+CPControllerDlg::CPControllerDlg(QWidget* parent) : QDialog(nullptr) {
   setWindowTitle(QStringLiteral("Communicating with controller.."));
   setModal(false);
   picture_ = new QFrame(this);
   picture_->setProperty(kControlIdProperty, int(kPicture));
+  picture_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   picture_->setGeometry(kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight);
   statusEdit_ = new QLineEdit(this);
   statusEdit_->setProperty(kControlIdProperty, int(kStatusEdit));
@@ -55,6 +59,10 @@ CPControllerDlg::CPControllerDlg(QWidget* parent) : QDialog(parent) {
   setFixedSize(width, 145 + button.height() + 15);
 
   if (parent) owner_ = parent->window();
+  if (owner_ && owner_->windowHandle()) {
+    create();
+    windowHandle()->setTransientParent(owner_->windowHandle());
+  }
   if (owner_ && owner_->isEnabled()) {
     owner_->setEnabled(false);
     ownerDisabled_ = true;

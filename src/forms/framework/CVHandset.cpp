@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "foundation/CommandGuard.h"
 
@@ -13,7 +14,13 @@ const QString kCrLf = QStringLiteral("\r\n");
 const char kControlIdProperty[] = "controlId";
 }  // namespace
 
-CVHandset::CVHandset(QWidget* parent) : QDialog(parent) {
+// The window stands on its own above its parent: the parent (the main
+// window) is disabled while the communicating dialog of a transfer is up.
+CVHandset::CVHandset(QWidget* parent) : QDialog(nullptr) {
+  if (parent && parent->window()->windowHandle()) {
+    create();
+    windowHandle()->setTransientParent(parent->window()->windowHandle());
+  }
   setWindowTitle(QStringLiteral("Controller Handset"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Controller Response"), this));
