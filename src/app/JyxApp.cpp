@@ -9,6 +9,7 @@
 #include "app/AppVersion.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "forms/framework/CPControllerDlg.h"
 #include "app/MultiLanguage.h"
 #include "app/SplashWnd.h"
 #include "foundation/StringTable.h"
@@ -81,6 +82,7 @@ bool CJyxApp::InitInstance() {
   filter_ = std::make_unique<AppMessageFilter>();
   qApp->installEventFilter(filter_.get());
   frame_ = std::make_unique<CMainFrame>();
+  CPControllerDlg::Register(frame_.get());
   frame_->ConnectCommand(CommandId::kAppAbout, [this] { OnAppAbout(); });
   if (frame_->OnCreate() != 0) return false;
   frame_->OpenFromShell(fileToOpen_);

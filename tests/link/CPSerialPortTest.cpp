@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
+
+#include "foundation/ToolOptions.h"
+#include "link/SerialLinkSettings.h"
 
 #include "linksim/SimulatedLinkTest.h"
 
@@ -197,10 +201,43 @@ TEST(SerialPortDevices, PortNumbersMapToTheChosenDeviceOrTheConventionalLine) {
   SerialPortDevices::ForgetAll();
   EXPECT_EQ(SerialPortDevices::PathFor(0), QStringLiteral("/dev/ttyS0"));
   EXPECT_EQ(SerialPortDevices::PathFor(1), QStringLiteral("/dev/ttyS1"));
-  SerialPortDevices::Assign(1, QStringLiteral("/dev/ttyUSB0"));
+  SerialPortDevices::Choose(1, QStringLiteral("/dev/ttyUSB0"));
   EXPECT_EQ(SerialPortDevices::PathFor(1), QStringLiteral("/dev/ttyUSB0"));
+  SerialPortDevices::Choose(2, QStringLiteral("ttyUSB1"));  // not a path: ignored
+  EXPECT_EQ(SerialPortDevices::PathFor(2), QStringLiteral("/dev/ttyS2"));
+  SerialPortDevices::Assign(1, QStringLiteral("/dev/pts/9"));
+  EXPECT_EQ(SerialPortDevices::PathFor(1), QStringLiteral("/dev/pts/9"));
   EXPECT_TRUE(SerialPortDevices::PathFor(-1).isEmpty());
   SerialPortDevices::ForgetAll();
+  SerialPortDevices::Choose(1, QString());
+  SerialPortDevices::Choose(2, QString());
+  EXPECT_EQ(SerialPortDevices::PathFor(1), QStringLiteral("/dev/ttyS1"));
+}
+
+TEST_F(SimulatedLinkTest, TheToolOptionsGiveTheControllerLine) {
+  CDToolOptions options(QDir::tempPath());
+  options.SetControllerComPort(kPortIndex + 1);
+  options.SetControllerBaudRate(9600);
+  options.SetControllerParity(1);
+  options.SetControllerDataBits(8);
+  options.SetControllerStopBits(2);
+  const SerialLinkSettings settings = SerialLinkSettings::ForController(options);
+  EXPECT_EQ(settings.ParityLetter(), 'O');
+  SerialPortHandle port(settings.Open());
+  ASSERT_EQ(port->Status(), kSerialOk);
+  EXPECT_EQ(port->PortIndex(), kPortIndex);
+  const SerialLineSettings line = port->LineSettings();
+  EXPECT_EQ(line.baudRate, 9600);
+  EXPECT_EQ(line.parity, 'O');
+  EXPECT_EQ(line.dataBits, 8);
+  EXPECT_EQ(line.stopBits, 2);
+  for (const auto& [code, letter] : {std::pair{0, 'N'}, {2, 'E'}, {7, 'N'}}) {
+    options.SetControllerParity(code);
+    EXPECT_EQ(SerialLinkSettings::ForController(options).ParityLetter(), letter) << code;
+  }
+  options.SetControllerComPort(0);  // no port before the first
+  SerialPortHandle none(SerialLinkSettings::ForController(options).Open());
+  EXPECT_EQ(none->Status(), kSerialBadPort);
 }
 
 }  // namespace
