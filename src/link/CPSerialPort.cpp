@@ -34,7 +34,8 @@ int DefaultIdle(CPSerialPort*) {
 constexpr int kRestMs = 1;
 
 bool IsValidTerminator(int terminator) {
-  return terminator == kTerminatorNone || terminator == kTerminatorCrLf || (terminator >= 0 && terminator <= 255);
+  return terminator == kTerminatorNone || terminator == kTerminatorCrLf ||
+         (terminator >= 0 && terminator <= 255);
 }
 
 bool IsRetryableWrite(int status) { return status == kSerialTxShort || status == kSerialTxNotPossible; }
@@ -116,7 +117,9 @@ int CPSerialPort::ReadChar() {
   return StoreUnlessNoData(result);
 }
 
-int CPSerialPort::PeekChar() { return driver_ ? StoreUnlessNoData(driver_->PeekChar()) : Store(kSerialNotSupported); }
+int CPSerialPort::PeekChar() {
+  return driver_ ? StoreUnlessNoData(driver_->PeekChar()) : Store(kSerialNotSupported);
+}
 
 int CPSerialPort::WriteChar(int c) {
   if (!driver_) return Store(kSerialNotSupported);
@@ -134,24 +137,21 @@ int CPSerialPort::Close() {
 }
 
 int CPSerialPort::SetParams(long baudRate, char parity, int dataBits, int stopBits) {
-  return driver_ ? Store(driver_->SetParams(baudRate, parity, dataBits, stopBits)) : Store(kSerialNotSupported);
+  return Call(&SerialDriver::SetParams, baudRate, parity, dataBits, stopBits);
 }
-
-int CPSerialPort::UseXonXoff(bool on) { return driver_ ? Store(driver_->UseXonXoff(on)) : Store(kSerialNotSupported); }
-int CPSerialPort::UseRtsCts(bool on) { return driver_ ? Store(driver_->UseRtsCts(on)) : Store(kSerialNotSupported); }
-int CPSerialPort::UseDtrDsr(bool on) { return driver_ ? Store(driver_->UseDtrDsr(on)) : Store(kSerialNotSupported); }
-int CPSerialPort::SetDtr(bool on) { return driver_ ? Store(driver_->SetDtr(on)) : Store(kSerialNotSupported); }
-int CPSerialPort::SetRts(bool on) { return driver_ ? Store(driver_->SetRts(on)) : Store(kSerialNotSupported); }
-int CPSerialPort::TxFree() { return driver_ ? Store(driver_->TxFree()) : Store(kSerialNotSupported); }
-int CPSerialPort::TxUsed() { return driver_ ? Store(driver_->TxUsed()) : Store(kSerialNotSupported); }
-int CPSerialPort::RxFree() { return driver_ ? Store(driver_->RxFree()) : Store(kSerialNotSupported); }
-int CPSerialPort::RxUsed() { return driver_ ? Store(driver_->RxUsed()) : Store(kSerialNotSupported); }
-int CPSerialPort::ClearTxBuffer() { return driver_ ? Store(driver_->ClearTxBuffer()) : Store(kSerialNotSupported); }
-int CPSerialPort::SendBreak(int ms) { return driver_ ? Store(driver_->SendBreak(ms)) : Store(kSerialNotSupported); }
-int CPSerialPort::GetLineStatus() { return driver_ ? Store(driver_->GetLineStatus()) : Store(kSerialNotSupported); }
-int CPSerialPort::ClearLineStatus() {
-  return driver_ ? Store(driver_->ClearLineStatus()) : Store(kSerialNotSupported);
-}
+int CPSerialPort::UseXonXoff(bool on) { return Call(&SerialDriver::UseXonXoff, on); }
+int CPSerialPort::UseRtsCts(bool on) { return Call(&SerialDriver::UseRtsCts, on); }
+int CPSerialPort::UseDtrDsr(bool on) { return Call(&SerialDriver::UseDtrDsr, on); }
+int CPSerialPort::SetDtr(bool on) { return Call(&SerialDriver::SetDtr, on); }
+int CPSerialPort::SetRts(bool on) { return Call(&SerialDriver::SetRts, on); }
+int CPSerialPort::TxFree() { return Call(&SerialDriver::TxFree); }
+int CPSerialPort::TxUsed() { return Call(&SerialDriver::TxUsed); }
+int CPSerialPort::RxFree() { return Call(&SerialDriver::RxFree); }
+int CPSerialPort::RxUsed() { return Call(&SerialDriver::RxUsed); }
+int CPSerialPort::ClearTxBuffer() { return Call(&SerialDriver::ClearTxBuffer); }
+int CPSerialPort::SendBreak(int ms) { return Call(&SerialDriver::SendBreak, ms); }
+int CPSerialPort::GetLineStatus() { return Call(&SerialDriver::GetLineStatus); }
+int CPSerialPort::ClearLineStatus() { return Call(&SerialDriver::ClearLineStatus); }
 
 int CPSerialPort::GetModemStatus() {
   if (!driver_) return Store(kSerialNotSupported);
@@ -271,7 +271,8 @@ int CPSerialPort::WriteCharTimed(CPSerialPort& port, int c, int timeoutMs) {
   return WriteBufferTimed(port, &byte, 1, timeoutMs);
 }
 
-int CPSerialPort::WriteStringTimed(CPSerialPort& port, const QByteArray& text, int terminator, int timeoutMs) {
+int CPSerialPort::WriteStringTimed(CPSerialPort& port, const QByteArray& text, int terminator,
+                                   int timeoutMs) {
   if (!IsValidTerminator(terminator)) return port.Store(kSerialBadArgument);
   Deadline deadline(timeoutMs);
   const int result = WriteBufferTimed(port, text.constData(), static_cast<int>(text.size()), timeoutMs);

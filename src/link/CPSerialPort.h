@@ -113,6 +113,11 @@ class CPSerialPort {
   // One round of a polling wait: the idle routine, then a short rest.
   static int IdleRound(CPSerialPort* port);
   int Store(int result);
+  // Runs a driver operation and keeps its failure; without a driver, "not supported".
+  template <typename... Params, typename... Args>
+  int Call(int (SerialDriver::*operation)(Params...), Args... args) {
+    return Store(driver_ ? (driver_.get()->*operation)(args...) : kSerialNotSupported);
+  }
   int StoreUnlessNoData(int result);
 
   std::unique_ptr<SerialDriver> driver_;

@@ -22,7 +22,8 @@ bool ControllerHandshake::TryOnce(CPSerialPort& port) {
   QByteArray reply;
   const int result = CPSerialPort::ReadStringTimed(port, reply, kLineLength + 1, '>', kPromptTimeoutMs);
   if (result < 0) {
-    ShowDeveloperText(QStringLiteral("CPProgController::ConnectController Error Reading controller response"));
+    ShowDeveloperText(
+        QStringLiteral("CPProgController::ConnectController Error Reading controller response"));
   }
   HandsetTrace::Step(QStringLiteral("Handset handshake reply: ") + QString::fromLatin1(reply));
   // The read ends without error only on the prompt.

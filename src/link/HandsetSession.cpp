@@ -10,9 +10,9 @@
 namespace {
 
 constexpr int kCharTimeoutMs = 1000;
-constexpr int kEchoMissLimit = 10;      // misses in a row that end an echo
-constexpr int kReplyMissLimit = 9;      // more misses than this give no reply
-constexpr int kLineLength = 100;        // characters of a reply line
+constexpr int kEchoMissLimit = 10;  // misses in a row that end an echo
+constexpr int kReplyMissLimit = 9;  // more misses than this give no reply
+constexpr int kLineLength = 100;    // characters of a reply line
 constexpr int kCommandRoomPauseMs = 100;
 constexpr int kCommandRoomLimitMs = 100 * kCommandRoomPauseMs;
 constexpr int kLineRoomPauseMs = 20;
@@ -106,7 +106,8 @@ int HandsetSession::SendCommand(const QString& command, QString& reply, int leve
       if (!quiet) ShowErrorReply(command, reply);
       return 1;
     }
-    if (reply.contains(mnemonic) || mnemonic.contains(QLatin1Char('+')) || mnemonic.contains(QLatin1Char('-'))) {
+    if (reply.contains(mnemonic) || mnemonic.contains(QLatin1Char('+')) ||
+        mnemonic.contains(QLatin1Char('-'))) {
       return 0;
     }
     if (!quiet) {
@@ -176,7 +177,8 @@ QString HandsetSession::ReadLine() {
   if (!port_) return {};
   port_->ClearError();
   QByteArray line;
-  const int result = CPSerialPort::ReadStringTimed(*port_, line, kLineLength + 1, kTerminatorCrLf, kCharTimeoutMs);
+  const int result =
+      CPSerialPort::ReadStringTimed(*port_, line, kLineLength + 1, kTerminatorCrLf, kCharTimeoutMs);
   if (result < 0 || port_->Status() < 0) return {};
   return QString::fromLatin1(line);
 }

@@ -15,7 +15,7 @@ struct ParityChoice {
 };
 
 constexpr ParityChoice kParities[] = {
-    {'N', QSerialPort::NoParity, 0},   {'O', QSerialPort::OddParity, 1},  {'E', QSerialPort::EvenParity, 2},
+    {'N', QSerialPort::NoParity, 0},   {'O', QSerialPort::OddParity, 1},   {'E', QSerialPort::EvenParity, 2},
     {'M', QSerialPort::MarkParity, 3}, {'S', QSerialPort::SpaceParity, 4},
 };
 
@@ -134,7 +134,8 @@ int QtSerialDriver::SetParams(long baudRate, char parity, int dataBits, int stop
   }
   int status = Outcome(device_.setBaudRate(static_cast<qint32>(baudRate)));
   if (status == kSerialOk) status = Outcome(device_.setParity(choice->parity));
-  if (status == kSerialOk) status = Outcome(device_.setDataBits(static_cast<QSerialPort::DataBits>(dataBits)));
+  if (status == kSerialOk)
+    status = Outcome(device_.setDataBits(static_cast<QSerialPort::DataBits>(dataBits)));
   if (status == kSerialOk) {
     status = Outcome(device_.setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop));
   }
@@ -266,19 +267,21 @@ int QtSerialDriver::DumpPortStatus(const SerialLinePrinter& printer) {
       QStringLiteral("Parity: %1d  OutCtsFlow: %1d  OutDsrFlow: %1d  DtrControl: %1d  OutX: %1d  InX: %1d"),
       {parityCode != 0 ? 1 : 0, int(settings_.rtsCts), int(settings_.dtrDsr), int(settings_.dtr),
        int(settings_.xonXoff), int(settings_.xonXoff)}));
-  printer(FormatText(QStringLiteral("Null: %1d  DtrControl: %1d  RtsControl: %1d  XonChar: %02x  XoffChar: %02x"),
-                     {0, int(settings_.dtr), int(settings_.rts), 0x11, 0x13}));
+  printer(
+      FormatText(QStringLiteral("Null: %1d  DtrControl: %1d  RtsControl: %1d  XonChar: %02x  XoffChar: %02x"),
+                 {0, int(settings_.dtr), int(settings_.rts), 0x11, 0x13}));
   printer(FormatText(QStringLiteral("XonLim: %-5u XoffLim: %-5u EofChr: %02x  EvtChr: %02x"),
                      {unsigned(receiveSize_ / 4), unsigned(receiveSize_ / 4), 0, 0}));
-  printer(FormatText(
-      QStringLiteral("RX count/free: %5d/%-5d  TX count/free: %5d/%-5d  BREAK/FE/OE/PE: %d%d%d%d"),
-      {rxUsed, receiveSize_ - rxUsed, txUsed, transmitSize_ - txUsed, int((errors & 0x10) != 0),
-       int((errors & 0x08) != 0), int((errors & 0x02) != 0), int((errors & 0x04) != 0)}));
+  printer(
+      FormatText(QStringLiteral("RX count/free: %5d/%-5d  TX count/free: %5d/%-5d  BREAK/FE/OE/PE: %d%d%d%d"),
+                 {rxUsed, receiveSize_ - rxUsed, txUsed, transmitSize_ - txUsed, int((errors & 0x10) != 0),
+                  int((errors & 0x08) != 0), int((errors & 0x02) != 0), int((errors & 0x04) != 0)}));
   printer(FormatText(QStringLiteral("CE_BREAK:%d  CE_FRAME:%d  CE_MODE:%d CE_OVERRUN:%d"),
                      {int((errors & 0x10) != 0), int((errors & 0x08) != 0), 0, int((errors & 0x02) != 0)}));
-  printer(FormatText(QStringLiteral("CE_RXOVER:%d CE_RXPARITY:%d CE_TXFULL:%d  CTS/DSR/RI/CD: %d%d%d%d"),
-                     {0, int((errors & 0x04) != 0), 0, int((modem & kModemCts) != 0), int((modem & kModemDsr) != 0),
-                      int((modem & kModemRi) != 0), int((modem & kModemCd) != 0)}));
+  printer(FormatText(
+      QStringLiteral("CE_RXOVER:%d CE_RXPARITY:%d CE_TXFULL:%d  CTS/DSR/RI/CD: %d%d%d%d"),
+      {0, int((errors & 0x04) != 0), 0, int((modem & kModemCts) != 0), int((modem & kModemDsr) != 0),
+       int((modem & kModemRi) != 0), int((modem & kModemCd) != 0)}));
   printer(FormatText(QStringLiteral("8250:%04.4x"), {0}));
   return kSerialOk;
 }

@@ -4,21 +4,21 @@
 // and are also kept in the port.
 enum SerialStatus : int {
   kSerialOk = 0,
-  kSerialSystemError = -1,      // other system error
-  kSerialBadPort = -2,          // bad port identifier
-  kSerialInUse = -3,            // port in use or access denied
-  kSerialNoMemory = -5,         // out of memory
-  kSerialBadArgument = -7,      // invalid argument
-  kSerialNoData = -8,           // no data, or the time-out ran out
-  kSerialTxShort = -9,          // the transmit queue took fewer bytes than offered
-  kSerialNoSuchPort = -14,      // no such port
-  kSerialNotSupported = -24,    // operation or platform not supported
-  kSerialBadBaud = -25,         // baud rate not supported
-  kSerialBadParity = -26,       // parity not supported
-  kSerialBadDataBits = -27,     // data bits not supported
-  kSerialBadStopBits = -28,     // stop bits not supported
-  kSerialBufferFull = -31,      // the caller's buffer is full
-  kSerialTxNotPossible = -36,   // transmit not possible now (treated like -9)
+  kSerialSystemError = -1,     // other system error
+  kSerialBadPort = -2,         // bad port identifier
+  kSerialInUse = -3,           // port in use or access denied
+  kSerialNoMemory = -5,        // out of memory
+  kSerialBadArgument = -7,     // invalid argument
+  kSerialNoData = -8,          // no data, or the time-out ran out
+  kSerialTxShort = -9,         // the transmit queue took fewer bytes than offered
+  kSerialNoSuchPort = -14,     // no such port
+  kSerialNotSupported = -24,   // operation or platform not supported
+  kSerialBadBaud = -25,        // baud rate not supported
+  kSerialBadParity = -26,      // parity not supported
+  kSerialBadDataBits = -27,    // data bits not supported
+  kSerialBadStopBits = -28,    // stop bits not supported
+  kSerialBufferFull = -31,     // the caller's buffer is full
+  kSerialTxNotPossible = -36,  // transmit not possible now (treated like -9)
 };
 
 // Terminators of the string operations besides a character code 0-255.

@@ -93,7 +93,8 @@ TEST(CommunicatingDialog, RegisteredItBecomesTheLinksWindowMovedDownOnRequest) {
   const QPoint place = dialog->pos();
   plain.reset();
   std::unique_ptr<ControllerActivity> lower = ControllerActivity::Open(true);
-  EXPECT_EQ(dynamic_cast<CPControllerDlg*>(lower.get())->pos().y(), place.y() + CPControllerDlg::kMoveDownPixels);
+  EXPECT_EQ(dynamic_cast<CPControllerDlg*>(lower.get())->pos().y(),
+            place.y() + CPControllerDlg::kMoveDownPixels);
   lower.reset();
   EXPECT_TRUE(mainWindow.isEnabled());
   ControllerActivity::SetFactory(nullptr);
@@ -109,7 +110,8 @@ TEST_F(CommunicatingHandshakeTest, TheHandshakeShowsItsTextInTheDialog) {
   EXPECT_EQ(ControllerHandshake::Connect(*port, 3, dialog), 0);
   EXPECT_EQ(dialog.StatusText(), LoadText(41855));
   const QString folder = qEnvironmentVariable("JV_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) dialog.grab().save(QDir(folder).filePath(QStringLiteral("communicating-dialog.png")));
+  if (!folder.isEmpty())
+    dialog.grab().save(QDir(folder).filePath(QStringLiteral("communicating-dialog.png")));
   port.reset();
 }
 

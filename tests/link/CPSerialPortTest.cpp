@@ -44,13 +44,15 @@ struct ReadCase {
 
 TEST_F(SerialPortTest, ReadStringTimedEndsTextsAsTheTerminatorSays) {
   const ReadCase cases[] = {
-      {"pair ends the text with no terminator", "AB\r\n", 100, kTerminatorNone, 1000, "AB", kSerialOk, kSerialNoData},
+      {"pair ends the text with no terminator", "AB\r\n", 100, kTerminatorNone, 1000, "AB", kSerialOk,
+       kSerialNoData},
       {"pair ends the text with CR LF", "AB\r\n", 100, kTerminatorCrLf, 1000, "AB", kSerialOk, kSerialNoData},
       {"CR terminator leaves the LF", "AB\r\n", 100, 13, 1000, "AB", kSerialOk, '\n'},
       {"full buffer", "ABCD", 3, kTerminatorNone, 1000, "AB", kSerialBufferFull, 'D'},
       {"time-out keeps the CR for a character terminator", "AB\r", 100, '>', 200, "AB\r", kSerialNoData,
        kSerialNoData},
-      {"time-out drops the CR for CR LF", "AB\r", 100, kTerminatorCrLf, 200, "AB", kSerialNoData, kSerialNoData},
+      {"time-out drops the CR for CR LF", "AB\r", 100, kTerminatorCrLf, 200, "AB", kSerialNoData,
+       kSerialNoData},
       {"a CR not followed by LF is stored", "A\rB\r\n", 100, kTerminatorCrLf, 1000, "A\rB", kSerialOk,
        kSerialNoData},
       {"prompt ends the text", "VELTRIX>X", 100, '>', 1000, "VELTRIX", kSerialOk, 'X'},
@@ -60,7 +62,8 @@ TEST_F(SerialPortTest, ReadStringTimedEndsTextsAsTheTerminatorSays) {
     Port().ClearError();
     controller_.Send(c.line);
     QByteArray text;
-    EXPECT_EQ(CPSerialPort::ReadStringTimed(Port(), text, c.size, c.terminator, c.timeoutMs), c.expectedResult);
+    EXPECT_EQ(CPSerialPort::ReadStringTimed(Port(), text, c.size, c.terminator, c.timeoutMs),
+              c.expectedResult);
     EXPECT_EQ(text, c.expectedText);
     EXPECT_EQ(Port().Count(), text.size());
     EXPECT_EQ(CPSerialPort::ReadCharTimed(Port(), 100), c.nextChar);
@@ -97,7 +100,8 @@ TEST_F(SerialPortTest, WritesReachTheControllerWithTheirTerminator) {
   EXPECT_EQ(CPSerialPort::WriteBufferTimed(Port(), block.constData(), 600, 1000), kSerialOk);
   EXPECT_EQ(Port().Count(), 600);
   const QByteArray expected = "PIC\r\nab>/x" + block;
-  for (int i = 0; i < 200 && controller_.Received().size() < expected.size(); ++i) CPSerialPort::WaitMs(&Port(), 5);
+  for (int i = 0; i < 200 && controller_.Received().size() < expected.size(); ++i)
+    CPSerialPort::WaitMs(&Port(), 5);
   EXPECT_EQ(controller_.Received(), expected);
   EXPECT_EQ(CPSerialPort::IsTxEmpty(Port()), 1);
   EXPECT_EQ(Port().TxFree(), CPSerialPort::TransmitQueueSize());

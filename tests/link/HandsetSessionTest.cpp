@@ -84,8 +84,9 @@ TEST_F(HandsetTest, AReplyWithoutTheMnemonicIsInvalidAndAnOutstationUnitIsNamed)
   Ui().ClearRecord();
   controller_.SetReply("TIM", "XYZ 12");
   Send(QStringLiteral("TIM"));
-  EXPECT_EQ(OnlyMessage().text, LoadText(41834) +
-                                    QStringLiteral("\r\nCommand Transmitted : TIM\r\nController Response  : XYZ 12\r\n"));
+  EXPECT_EQ(
+      OnlyMessage().text,
+      LoadText(41834) + QStringLiteral("\r\nCommand Transmitted : TIM\r\nController Response  : XYZ 12\r\n"));
 }
 
 TEST_F(HandsetTest, PlusAndMinusCommandsGoWithoutEnter) {
@@ -98,7 +99,7 @@ TEST_F(HandsetTest, PlusAndMinusCommandsGoWithoutEnter) {
   // Among the first three characters any reply without "*" will do; further on
   // the mnemonic must come back.
   const Case cases[] = {
-      {"+", true, "SPD 12", 0},      {"AB-", false, "XYZ 3", 0},    {"+", true, "SPD *F", 1},
+      {"+", true, "SPD 12", 0},    {"AB-", false, "XYZ 3", 0},  {"+", true, "SPD *F", 1},
       {"TIM+", false, "TIM 5", 0}, {"TIM+", false, "XYZ 5", 1},
   };
   for (const Case& c : cases) {
@@ -173,8 +174,8 @@ TEST(HandsetRefusal, TheLetterAfterTheStarGivesTheReason) {
     int message;
   };
   const Case cases[] = {
-      {"ACC *A", 41815}, {"*B", 41816}, {"*C", 41817}, {"*F", 41818}, {"*I", 41819}, {"*L", 41820},
-      {"*M", 41821},     {"*N", 41822}, {"*P", 41823}, {"*R", 41824}, {"*S", 41825}, {"*V", 41826},
+      {"ACC *A", 41815}, {"*B", 41816}, {"*C", 41817}, {"*F", 41818},    {"*I", 41819}, {"*L", 41820},
+      {"*M", 41821},     {"*N", 41822}, {"*P", 41823}, {"*R", 41824},    {"*S", 41825}, {"*V", 41826},
       {"*W", 41827},     {"*X", 41828}, {"*Q", 41829}, {"PIC *", 41829}, {"*m", 41829},
   };
   for (const Case& c : cases) {

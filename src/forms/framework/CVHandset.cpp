@@ -34,8 +34,9 @@ CVHandset::CVHandset(QWidget* parent) : QDialog(nullptr) {
   commandEdit_->setProperty(kControlIdProperty, int(kCommandEdit));
   commandEdit_->setFixedHeight(60);
   layout->addWidget(commandEdit_);
-  auto* hint =
-      new QLabel(QStringLiteral("Select Close to terminate handset connection and continue with Send or Retrieve"), this);
+  auto* hint = new QLabel(
+      QStringLiteral("Select Close to terminate handset connection and continue with Send or Retrieve"),
+      this);
   hint->setWordWrap(true);
   layout->addWidget(hint);
   closeButton_ = new QPushButton(QStringLiteral("Close"), this);
@@ -43,9 +44,8 @@ CVHandset::CVHandset(QWidget* parent) : QDialog(nullptr) {
   closeButton_->setAutoDefault(false);
   layout->addWidget(closeButton_, 0, Qt::AlignHCenter);
 
-  connect(commandEdit_, &QPlainTextEdit::textChanged, this, [this] {
-    RunCommand("Controller Handset", [this] { OnCommandChanged(); });
-  });
+  connect(commandEdit_, &QPlainTextEdit::textChanged, this,
+          [this] { RunCommand("Controller Handset", [this] { OnCommandChanged(); }); });
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
   commandEdit_->setFocus();
 }
