@@ -147,6 +147,8 @@ TEST_F(HandsetTest, GuardedCommandsUseTheLinkSettings) {
   EXPECT_EQ(Send(loaded.UseCommand()), 0);
   EXPECT_EQ(reply_, QStringLiteral("USE:077"));
   EXPECT_EQ(Send(loaded.LoadCommand()), 0);
+  QSettings(QStringLiteral("Veltrix plc"), QStringLiteral("Jyx Vorn"))
+      .remove(QStringLiteral("ControllerLink"));
 }
 
 TEST_F(HandsetTest, LinesGoOutWithCrAndComeBackWithoutCrLf) {
