@@ -7,6 +7,7 @@
 #include "datamodel/ScreenNav.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/FormHost.h"
+#include "forms/framework/GotoDialog.h"
 #include "forms/framework/NameReasonDlg.h"
 #include "forms/framework/ScreenFactory.h"
 #include "forms/framework/SpecialEditControl.h"
@@ -210,7 +211,12 @@ void CVEditMode::CheckPromIssueIncrement() {
 }
 
 void CVEditMode::ShowGotoDialog() {
-  if (g_gotoDialogRunner) g_gotoDialogRunner();
+  if (g_gotoDialogRunner) {
+    g_gotoDialogRunner();
+    return;
+  }
+  CVGotoDialog dialog(true);
+  dialog.DoModal();
 }
 
 // ---------------------------------------------------------------- message windows

@@ -57,8 +57,8 @@ class CVEditMode : public QObject {
   CVBaseFrm* GetForm() const { return m_pForm; }
   CDBaseScreenNav* Navigator() const { return m_pNav; }
 
-  // The Go To dialog in its "Go To Form" mode, run modally; registered by the
-  // dialog's owner. Nothing happens until one is registered.
+  // Runs the Go To dialog in its "Go To Form" mode instead of CVGotoDialog
+  // (tests); an empty function goes back to the dialog.
   static void SetGotoDialogRunner(std::function<void()> runner);
 
  private:

@@ -5,8 +5,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
+
+#include "forms/framework/ProgressDlg.h"
 
 namespace {
 
@@ -58,39 +59,51 @@ int AnswerFor(int standard) {
   }
 }
 
+// The progress dialog behind the seam's progress window.
 class QtProgress : public ProgressWindow {
  public:
-  QtProgress(QWidget* parent, const QString& caption) : dialog_(parent) {
-    dialog_.setWindowTitle(caption);
-    dialog_.setWindowModality(Qt::ApplicationModal);
-    dialog_.setMinimumDuration(0);
-    dialog_.setAutoClose(false);
-    dialog_.setAutoReset(false);
-    dialog_.setRange(0, 100);
-    dialog_.show();
-    QApplication::processEvents();
+  QtProgress(QWidget* parent, const QString& caption) : dialog_(new CProgressDlg) {
+    dialog_->Create(parent);
+    dialog_->setWindowTitle(caption);
+    dialog_->PumpMessages();
   }
-  void SetCaption(const QString& caption) override { dialog_.setWindowTitle(caption); }
+  ~QtProgress() override {
+    if (!dialog_) return;  // gone with its parent
+    dialog_->DestroyWindow();
+    delete dialog_.data();
+  }
+  void SetCaption(const QString& caption) override {
+    if (dialog_) dialog_->setWindowTitle(caption);
+  }
   void SetText(const QString& text) override {
-    dialog_.setLabelText(text);
-    QApplication::processEvents();
+    if (!dialog_) return;
+    dialog_->SetMessageText(text);
+    dialog_->PumpMessages();
   }
-  void SetRange(int lower, int upper) override { dialog_.setRange(lower, upper); }
-  void SetStep(int step) override { step_ = step; }
-  void StepIt() override { SetPos(dialog_.value() + step_); }
+  void SetRange(int lower, int upper) override {
+    lower_ = lower;
+    upper_ = upper;
+    if (dialog_) dialog_->SetRange(lower, upper);
+  }
+  void SetStep(int step) override {
+    if (dialog_) dialog_->SetStep(step);
+  }
+  void StepIt() override {
+    if (dialog_) dialog_->StepIt();
+  }
   void SetPos(int pos) override {
-    dialog_.setValue(std::clamp(pos, dialog_.minimum(), dialog_.maximum()));
-    QApplication::processEvents();
+    if (dialog_) dialog_->SetPos(pos);
   }
   void SetPercent(int percent) override {
-    const int span = dialog_.maximum() - dialog_.minimum();
-    SetPos(dialog_.minimum() + span * std::clamp(percent, 0, 100) / 100);
+    const long long span = static_cast<long long>(upper_) - lower_;
+    if (dialog_) dialog_->SetPos(lower_ + static_cast<int>(span * std::clamp(percent, 0, 100) / 100));
   }
-  bool IsCancelled() const override { return dialog_.wasCanceled(); }
+  bool IsCancelled() const override { return dialog_ && dialog_->IsCancelled(); }
 
  private:
-  QProgressDialog dialog_;
-  int step_ = 10;
+  QPointer<CProgressDlg> dialog_;
+  int lower_ = 0;
+  int upper_ = 100;
 };
 
 class QtActivity : public ActivityWindow {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/framework/BaseFrm.h"
+#include "forms/framework/Xtra.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ const FormTypeRow kFormTypes[] = {
     {56, "CVFaultFlags", 199, nullptr},
     {57, "CVDFMGroup", 200, nullptr},
     {58, "CVVADemandExtendData", 201, nullptr},
-    {59, "CVXtra", 202, nullptr},
+    {59, "CVXtra", 202, []() -> CVBaseFrm* { return new CVXtra; }},
     {60, "CVOnCrossAndKerbData", 222, nullptr},
     {61, "CVPelPufToucStreamTimes", 223, nullptr},
     {62, "CVPelPufToucPhaseTimes", 226, nullptr},

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLineEdit;
+
+// A pair of arrow buttons that steps the whole number shown in its buddy
+// edit box between two limits, wrapping round at either end. The Up and
+// Down keys in the buddy step it too.
+class UpDownControl : public QWidget {
+  Q_OBJECT
+ public:
+  explicit UpDownControl(QWidget* parent = nullptr);
+  void SetBuddy(QLineEdit* buddy);
+  void SetRange(int lower, int upper);
+  // One step up or down, as the arrows do.
+  void StepUp() { Step(1); }
+  void StepDown() { Step(-1); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Step(int delta);
+
+  QPointer<QLineEdit> buddy_;
+  int lower_ = 0;
+  int upper_ = 100;
+};
