@@ -157,7 +157,10 @@ TEST_F(MazeTest, CellsOutsideTheBoardAreWallsAndTheLevelStopsAtTheLast) {
   EXPECT_FALSE(view_->IsFloor(16, 1));
   EXPECT_FALSE(view_->IsFloor(1, 16));
   EXPECT_TRUE(view_->IsFloor(1, 14));
-  for (int i = 0; i < 7; ++i) view_->OnRightButton(Qt::ControlModifier);
+  for (int i = 0; i < 7; ++i) {
+    view_->OnRightButton(Qt::ControlModifier);
+    EXPECT_TRUE(form_->IsClockRunning());
+  }
   EXPECT_EQ(view_->m_nLevel, MazeLevels::kCount - 1);
   EXPECT_EQ(Shown(CVXtra::kLevelId), "5");
   EXPECT_EQ(form_->m_nScore, 0);

@@ -67,6 +67,8 @@ QPoint CVXtraChild::CellAhead(int ahead, int side) const {
 
 void CVXtraChild::StartLevel() {
   const MazeLevel& level = MazeLevels::Level(m_nLevel);
+  // The clock of a level left behind must not run out while the title is shown.
+  m_pForm->StopClock();
   ShowUserText(
       FormatText(QStringLiteral("Level %d...\n\n%s"), {m_nLevel + 1, QString::fromUtf8(level.title)}),
       MessageButtons::Ok, MessageIcon::None);
