@@ -8,8 +8,13 @@
 #include "datamodel/ImportErrors.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/NameReason.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
+#include "datamodel/PriorityEmergency.h"
+#include "datamodel/Rlm.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/SdeSa.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/SpecialInstructions.h"
 #include "datamodel/Stages.h"
@@ -52,7 +57,7 @@ const std::vector<SectionRow> kRows = {
     {"[ClfPlans]",                   "CDClfPlans",                 kSingleton,  11, 0,  NotBuiltYet()},  // 18
     {"[ClfInfluenceSets]",           "CDClfInfluenceSets",         kSingleton,  12, 0,  NotBuiltYet()},  // 19
     {"[Lmu]",                        "CDLmu",                      kSingleton,  15, 0,  NotBuiltYet()},  // 20
-    {"[Rlm]",                        "CDRlm",                      kSingleton,  16, 0,  NotBuiltYet()},  // 21
+    {"[Rlm]",                        "CDRlm",                      kSingleton,  16, 0,  Singleton<CDRlm>()},  // 21
     {"[DConditioningErrors]",        "CDConditioningErrors",       kSingleton,  17, 9,  NotBuiltYet()},  // 22
     {"[DTranslateErrors]",           "CDTranslateErrors",          kSingleton,  18, 10, Singleton<CDTranslateErrors>()},  // 23
     {"[InterGreenRanges]",           "CDInterGreenRanges",         kSingleton,  19, 5,  NotBuiltYet()},  // 24
@@ -62,7 +67,7 @@ const std::vector<SectionRow> kRows = {
     {"[RLF1PhaseDelays]",            "CDRLF1PhaseDelays",          kSingleton,  24, 0,  NotBuiltYet()},  // 28
     {"[RLF2PhaseInhibits]",          "CDRLF2PhaseInhibits",        kSingleton,  25, 0,  NotBuiltYet()},  // 29
     {"[TimeSwitchParams]",           "CDTimeSwitchParams",         kSingleton,  26, 0,  NotBuiltYet()},  // 30
-    {"[PhaseDelays]",                "CDPhaseDelays",              kSingleton,  27, 0,  NotBuiltYet()},  // 31
+    {"[PhaseDelays]",                "CDPhaseDelays",              kSingleton,  27, 0,  Singleton<CDPhaseDelays>()},  // 31
     {"[UTC/CLF DemandsToConsider]",  "CDDemToCon",                 kSingleton,  28, 0,  NotBuiltYet()},  // 32
     {"[SdeSaAffectedPhaseDelays]",   "CDSdeSaAffectedPhaseDelays", kSingleton,  29, 0,  NotBuiltYet()},  // 33
     {"[ManualStepOn]",               "CDManStepOn",                kSingleton,  30, 0,  NotBuiltYet()},  // 34
@@ -71,17 +76,17 @@ const std::vector<SectionRow> kRows = {
     {"[ExtAllRedStgToStgMoves]",     "CDStgToStgMoves",            kSingleton,  34, 0,  NotBuiltYet()},  // 37
     {"[UTCSignals]",                 "CDUTCSignals",               kSingleton,  35, 0,  NotBuiltYet()},  // 38
     {"[UTCGeneral]",                 "CDUTCGeneral",               kSingleton,  36, 0,  NotBuiltYet()},  // 39
-    {"[PriorityEmergency]",          "CDPriorityEmergency",        kSingleton,  37, 0,  NotBuiltYet()},  // 40
+    {"[PriorityEmergency]",          "CDPriorityEmergency",        kSingleton,  37, 0,  Singleton<CDPriorityEmergency>()},  // 40
     {"[FixedTime]",                  "CDFixedTime",                kSingleton,  38, 0,  NotBuiltYet()},  // 41
     {"[ExtendAllRed]",               "CDExtendAllRed",             kSingleton,  39, 0,  NotBuiltYet()},  // 42
-    {"[SdeSa]",                      "CDSdeSa",                    kSingleton,  40, 0,  NotBuiltYet()},  // 43
+    {"[SdeSa]",                      "CDSdeSa",                    kSingleton,  40, 0,  Singleton<CDSdeSa>()},  // 43
     {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, NotBuiltYet()},  // 44
     {"[ManualMode]",                 "CDManualMode",               kSingleton,  42, 0,  NotBuiltYet()},  // 45
     {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  NotBuiltYet()},  // 46
     {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  NotBuiltYet()},  // 47
     {"[FaultFlagCombinations]",      "CDFaultFlags",               kSingleton,  46, 0,  NotBuiltYet()},  // 48
     {"[GroupDFM]",                   "CDGroupDFM",                 kSingleton,  47, 0,  NotBuiltYet()},  // 49
-    {"[PhaseCommonItems]",           "CDPhaseCom",                 kSingleton,  8,  13, NotBuiltYet()},  // 50
+    {"[PhaseCommonItems]",           "CDPhaseCom",                 kSingleton,  8,  13, Singleton<CDPhaseCom>()},  // 50
     {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  NotBuiltYet()},  // 51
     {"[DFieldModifications]",        "CDFieldModifications",       kSingleton,  51, 0,  Singleton<CDFieldModifications>()},  // 52
     {"[DImportErrors]",              "CDImportErrors",             kSingleton,  50, 14, Singleton<CDImportErrors>()},  // 53

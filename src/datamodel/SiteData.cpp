@@ -5,6 +5,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/SdeSa.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -153,11 +154,10 @@ std::uint8_t CDSiteData::GetMaxSwitchedSigns() {
 }
 
 std::uint8_t CDSiteData::IsSdeSaReqd(int kind) const {
-  // TODO([F7]): the internal-SDE flag lives in the speed discrimination data
-  // (CDSdeSa, section "[SdeSa]"), which is not built yet. Until it is, that
-  // object is missing, and the rules below give what they give for a missing
-  // object: kind 1 the flag, kind 2 always 0.
-  const bool internalSde = false;
+  // The internal-SDE flag of the speed discrimination data; a missing object
+  // counts as external equipment.
+  const CDSdeSa* sdeSa = CDSdeSa::GetPointer();
+  const bool internalSde = sdeSa != nullptr && sdeSa->GetInternalSDE() != 0;
   switch (static_cast<std::uint8_t>(kind)) {
     case 1: return internalSde ? 0 : m_bytes[kSdeSaReqd];
     case 2: return internalSde ? m_bytes[kSdeSaReqd] : 0;

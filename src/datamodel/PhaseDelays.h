@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "datamodel/ConfigInstances.h"
+#include "datamodel/ConfigItem.h"
+#include "datamodel/StructureChange.h"
+
+// The phase delays of a junction, section "[PhaseDelays]": 120 rows, each
+// holding back the start of one phase by a number of seconds when the
+// controller moves from one given stage to another.
+class CDPhaseDelays : public CDConfigItem, public ConfigSingleton<CDPhaseDelays> {
+ public:
+  static constexpr std::size_t kRows = 120;
+  // Rows from here on joined the format later and count only when used.
+  static constexpr std::size_t kFirstLaterRow = 60;
+  // A phase or stage of 255: the row is not used.
+  static constexpr std::uint8_t kNone = 255;
+
+  static QString GetSectionHeader();
+  ~CDPhaseDelays() override = default;
+
+  void CalculateCrc(std::uint8_t* crc) override;
+  int Load(TextLineFile& file) override;
+  int Save(TextLineFile& file) override;
+
+  // 0 when stored; 1 when the row is outside the table (nothing stored).
+  int SetDelayPhase(std::uint8_t row, std::uint8_t phase);
+  int SetFromStage(std::uint8_t row, std::uint8_t stage);
+  int SetToStage(std::uint8_t row, std::uint8_t stage);
+  int SetDelay(std::uint8_t row, std::uint8_t seconds);
+
+  const ByteArray& GetDelayPhases() const { return m_delayPhase; }
+  const ByteArray& GetFromStages() const { return m_fromStage; }
+  const ByteArray& GetToStages() const { return m_toStage; }
+  const ByteArray& GetDelays() const { return m_delay; }
+  std::uint8_t GetDelayPhase(std::uint8_t row) const;
+  std::uint8_t GetFromStage(std::uint8_t row) const;
+  std::uint8_t GetToStage(std::uint8_t row) const;
+  std::uint8_t GetDelay(std::uint8_t row) const;
+
+  // The rows name phases and stages by position: they keep naming the same
+  // phase and stage when the structure changes, and a row whose phase or
+  // stage is deleted gets 255 there. Runs after the indexed tables' hooks.
+  static StructureChange& StructureHooks();
+  static void RenumberPhases(std::uint8_t position, bool inserted);
+  static void RenumberStages(std::uint8_t position, bool inserted);
+
+ private:
+  friend class ConfigSingleton<CDPhaseDelays>;
+  CDPhaseDelays();
+  int SetElement(ByteArray& array, std::uint8_t row, std::uint8_t value, const char* setter);
+
+  ByteArray m_delayPhase;
+  ByteArray m_fromStage;
+  ByteArray m_toStage;
+  ByteArray m_delay;
+  ByteArrayFieldMap m_fields;
+};
+
+// Keeps a value that names an item by position naming the same item after an
+// item was inserted or deleted at position; 255 stays 255, and a value that
+// named the deleted item becomes 255.
+std::uint8_t RenumberedItem(std::uint8_t value, std::uint8_t position, bool inserted);
