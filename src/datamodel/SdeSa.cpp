@@ -1,5 +1,7 @@
 #include "datamodel/SdeSa.h"
 
+#include <algorithm>
+
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ElementAccess.h"
 #include "datamodel/Phases.h"
@@ -32,6 +34,13 @@ QString SignedArrayLine(const QString& key, const std::vector<T>& values) {
   QString line = key;
   for (const T& value : values) line += u' ' + QString::number(static_cast<std::int32_t>(value)) + u',';
   return line + u'\n';
+}
+
+// A line of the byte arrays may lengthen them up to 32 entries, but only the
+// 16 assessors and phases 0 to 15 have a meaning: the section writes and
+// counts those 16.
+ByteArray FirstSixteen(const ByteArray& array) {
+  return ByteArray(array.begin(), array.begin() + std::min(array.size(), std::size_t{16}));
 }
 
 class SdeSaHooks : public StructureChange {
@@ -155,7 +164,7 @@ void CDSdeSa::CalculateCrc(std::uint8_t* crc) {
   AddByteToCrc(crc, &m_internalSDE);
   for (const std::uint32_t& mask : m_associatedPhasesMasks) AddDWordToCrc(crc, &mask);
   for (const ByteArray* array : {&m_assessorTypes, &m_extraIntergreenTimes, &m_shouldNonSdeUseExt})
-    for (const std::uint8_t& value : *array) AddByteToCrc(crc, &value);
+    for (const std::uint8_t& value : FirstSixteen(*array)) AddByteToCrc(crc, &value);
   for (const QString& name : m_assessorInputNames) AddStringToCrc(crc, name);
 }
 
@@ -173,10 +182,10 @@ void CDSdeSa::WriteFields(TextLineFile& out) const {
   out.WriteString(NumberLine(kLoopSpacingKey, m_isLoopSpacing366));
   out.WriteString(NumberLine(kNumberOfAssessorsKey, m_numberOfAssessors));
   out.WriteString(SignedArrayLine(kMasksKey, m_associatedPhasesMasks));
-  out.WriteString(SignedArrayLine(kTypesKey, m_assessorTypes));
+  out.WriteString(SignedArrayLine(kTypesKey, FirstSixteen(m_assessorTypes)));
   WriteStringArrayField(out, kInputNamesKey, m_assessorInputNames);
-  out.WriteString(SignedArrayLine(kExtraIntergreenKey, m_extraIntergreenTimes));
-  out.WriteString(SignedArrayLine(kUseExtKey, m_shouldNonSdeUseExt));
+  out.WriteString(SignedArrayLine(kExtraIntergreenKey, FirstSixteen(m_extraIntergreenTimes)));
+  out.WriteString(SignedArrayLine(kUseExtKey, FirstSixteen(m_shouldNonSdeUseExt)));
   out.WriteString(NumberLine(kInternalSdeKey, m_internalSDE));
 }
 

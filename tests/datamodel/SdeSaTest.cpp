@@ -162,3 +162,20 @@ TEST_F(SdeSaTest, TheSiteDataAsksWhetherInternalSdeIsChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdeSaTest, ALongerPerPhaseLineIsKeptInMemoryButOnly16EntriesAreWrittenAndCounted) {
+  GeneralWithFormat(14);
+  const QString twenty = QStringLiteral(" 1,").repeated(16) + QStringLiteral(" 9,").repeated(4);
+  ASSERT_EQ(Load(SdeSa(), QStringLiteral("Extra Intergreen Times:") + twenty + QStringLiteral("\n**EOO\n")), 0);
+  EXPECT_EQ(SdeSa().m_extraIntergreenTimes.size(), 20u);
+  EXPECT_TRUE(Save(SdeSa()).contains(QStringLiteral("\nExtra Intergreen Times:") + QStringLiteral(" 1,").repeated(16) +
+                                     u'\n'));
+  EXPECT_EQ(Crc(SdeSa()), std::uint8_t(134 + 16));
+  // The phase hooks keep the length.
+  EXPECT_EQ(CDSdeSa::AddRealPhase(0), 0);
+  EXPECT_EQ(SdeSa().m_extraIntergreenTimes.size(), 20u);
+}
+
+}  // namespace
