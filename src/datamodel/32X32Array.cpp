@@ -38,6 +38,11 @@ bool CD32X32Array::FitsEveryRow(int index) const {
                      [index](const auto& row) { return row && index <= int(row->size()); });
 }
 
+bool CD32X32Array::HasLastCol() const {
+  return !m_rows.empty() &&
+         std::all_of(m_rows.begin(), m_rows.end(), [](const auto& row) { return row && !row->empty(); });
+}
+
 bool CD32X32Array::AnyCountAtMax() const {
   return m_colCount >= kMaxCells || m_rowCount >= kMaxCells || m_size >= kMaxCells;
 }

@@ -61,6 +61,9 @@ class CD32X32Array : public CDConfigItem {
   // Rows of other that are also rows of this matrix replace them.
   void CopyFrom(const CD32X32Array& other);
 
+  // True when there is a row and every row has a last cell (DeleteLastCol may run).
+  bool HasLastCol() const;
+
   std::uint8_t GetSize() const { return m_size; }
   std::uint8_t GetRowCount() const { return m_rowCount; }
   std::uint8_t GetColCount() const { return m_colCount; }

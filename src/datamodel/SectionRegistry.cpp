@@ -6,18 +6,27 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/FieldModifications.h"
 #include "datamodel/ImportErrors.h"
+#include "datamodel/InterGreenRanges.h"
+#include "datamodel/InterGreens.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/NameReason.h"
+#include "datamodel/OppConPhases.h"
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityEmergency.h"
+#include "datamodel/PriorityTimeSets.h"
+#include "datamodel/ProAltIgnore.h"
+#include "datamodel/RLF1PhaseDelays.h"
+#include "datamodel/RLF2PhaseInhibits.h"
 #include "datamodel/Rlm.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SdeSa.h"
+#include "datamodel/SdeSaAffectedPhaseDelays.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/SpecialInstructions.h"
 #include "datamodel/Stages.h"
+#include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/TranslateErrors.h"
 
@@ -41,8 +50,8 @@ const std::vector<SectionRow> kRows = {
     {"[Phase]",                      "CDPhase",                    kCollection, 9,  0,  Collection<CDPhases>()},  // 2
     {"[Stage]",                      "CDStage",                    kCollection, 7,  0,  Collection<CDStages>()},  // 3
     {"[Stream]",                     "CDStream",                   kCollection, 6,  0,  Collection<CDStreams>()},  // 4
-    {"[ProAltIgnore]",               "CDProAltIgnore",             kCollection, 23, 8,  NotBuiltYet()},  // 5
-    {"[PriorityTimeSets]",           "CDPriorityTimeSets",         kCollection, 32, 0,  NotBuiltYet()},  // 6
+    {"[ProAltIgnore]",               "CDProAltIgnore",             kCollection, 23, 8,  Collection<CDProAltIgnore>()},  // 5
+    {"[PriorityTimeSets]",           "CDPriorityTimeSets",         kCollection, 32, 0,  Collection<CDPriorityTimeSets>()},  // 6
     {"[LampSequence]",               "CDLampSequence",             kCollection, 44, 12, Collection<CDLampSequence>()},  // 7
     {"[DFMGroup]",                   "CDDFMGroup",                 kCollection, 48, 0,  NotBuiltYet()},  // 8
     {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  NotBuiltYet()},  // 9
@@ -60,20 +69,20 @@ const std::vector<SectionRow> kRows = {
     {"[Rlm]",                        "CDRlm",                      kSingleton,  16, 0,  Singleton<CDRlm>()},  // 21
     {"[DConditioningErrors]",        "CDConditioningErrors",       kSingleton,  17, 9,  NotBuiltYet()},  // 22
     {"[DTranslateErrors]",           "CDTranslateErrors",          kSingleton,  18, 10, Singleton<CDTranslateErrors>()},  // 23
-    {"[InterGreenRanges]",           "CDInterGreenRanges",         kSingleton,  19, 5,  NotBuiltYet()},  // 24
-    {"[InterGreens]",                "CDInterGreens",              kSingleton,  20, 6,  NotBuiltYet()},  // 25
-    {"[OppConPhases]",               "CDOppConPhases",             kSingleton,  21, 7,  NotBuiltYet()},  // 26
+    {"[InterGreenRanges]",           "CDInterGreenRanges",         kSingleton,  19, 5,  Singleton<CDInterGreenRanges>()},  // 24
+    {"[InterGreens]",                "CDInterGreens",              kSingleton,  20, 6,  Singleton<CDInterGreens>()},  // 25
+    {"[OppConPhases]",               "CDOppConPhases",             kSingleton,  21, 7,  Singleton<CDOppConPhases>()},  // 26
     {"[LinkedFixedTime]",            "CDFixedTimeSteps",           kSingleton,  22, 0,  NotBuiltYet()},  // 27
-    {"[RLF1PhaseDelays]",            "CDRLF1PhaseDelays",          kSingleton,  24, 0,  NotBuiltYet()},  // 28
-    {"[RLF2PhaseInhibits]",          "CDRLF2PhaseInhibits",        kSingleton,  25, 0,  NotBuiltYet()},  // 29
+    {"[RLF1PhaseDelays]",            "CDRLF1PhaseDelays",          kSingleton,  24, 0,  Singleton<CDRLF1PhaseDelays>()},  // 28
+    {"[RLF2PhaseInhibits]",          "CDRLF2PhaseInhibits",        kSingleton,  25, 0,  Singleton<CDRLF2PhaseInhibits>()},  // 29
     {"[TimeSwitchParams]",           "CDTimeSwitchParams",         kSingleton,  26, 0,  NotBuiltYet()},  // 30
     {"[PhaseDelays]",                "CDPhaseDelays",              kSingleton,  27, 0,  Singleton<CDPhaseDelays>()},  // 31
     {"[UTC/CLF DemandsToConsider]",  "CDDemToCon",                 kSingleton,  28, 0,  NotBuiltYet()},  // 32
-    {"[SdeSaAffectedPhaseDelays]",   "CDSdeSaAffectedPhaseDelays", kSingleton,  29, 0,  NotBuiltYet()},  // 33
+    {"[SdeSaAffectedPhaseDelays]",   "CDSdeSaAffectedPhaseDelays", kSingleton,  29, 0,  Singleton<CDSdeSaAffectedPhaseDelays>()},  // 33
     {"[ManualStepOn]",               "CDManStepOn",                kSingleton,  30, 0,  NotBuiltYet()},  // 34
     {"[ExtAllRedIndependIntrgrns]",  "CDIndependIntrgrns",         kSingleton,  31, 0,  NotBuiltYet()},  // 35
     {"[PriorityAllowedEnforcedDems]","CDAllowedEnforcedDemands",   kSingleton,  33, 0,  NotBuiltYet()},  // 36
-    {"[ExtAllRedStgToStgMoves]",     "CDStgToStgMoves",            kSingleton,  34, 0,  NotBuiltYet()},  // 37
+    {"[ExtAllRedStgToStgMoves]",     "CDStgToStgMoves",            kSingleton,  34, 0,  Singleton<CDStgToStgMoves>()},  // 37
     {"[UTCSignals]",                 "CDUTCSignals",               kSingleton,  35, 0,  NotBuiltYet()},  // 38
     {"[UTCGeneral]",                 "CDUTCGeneral",               kSingleton,  36, 0,  NotBuiltYet()},  // 39
     {"[PriorityEmergency]",          "CDPriorityEmergency",        kSingleton,  37, 0,  Singleton<CDPriorityEmergency>()},  // 40

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "datamodel/MatrixSection.h"
+
+// The intergreen handset limit of each pair of phases, and the high limit of
+// intergreen handset changes.
+class CDInterGreenRanges : public CDMatrixSection, public MatrixSectionOf<CDInterGreenRanges> {
+ public:
+  static const MatrixSectionDescription kDescription;
+  using MatrixSectionOf<CDInterGreenRanges>::GetSectionHeader;
+  CDInterGreenRanges();
+
+  std::uint8_t GetMaxLimit() const { return m_maxLimit; }
+  void SetMaxLimit(std::uint8_t limit) { m_maxLimit = limit; }
+
+  void CalculateCrc(std::uint8_t* crc) override;
+
+ protected:
+  bool LoadExtraField(const QString& line) override { return LoadByteField(line, m_fields); }
+  void SaveBeforeBlock(TextLineFile& file) override;
+
+ private:
+  ByteFieldMap m_fields;
+  std::uint8_t m_maxLimit = 199;
+};

@@ -1,0 +1,4 @@
+#include "datamodel/StgToStgMoves.h"
+
+const MatrixSectionDescription CDStgToStgMoves::kDescription = {
+    "CDStgToStgMoves", "[ExtAllRedStgToStgMoves]", "CDStageToStageMoves::", 0, true, false};

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <random>
+
+#include "datamodel/InterGreenRanges.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/JyxDoc.h"
+#include "datamodel/OppConPhases.h"
+#include "datamodel/Phases.h"
+#include "datamodel/PriorityTimeSets.h"
+#include "datamodel/ProAltIgnore.h"
+#include "datamodel/RLF1PhaseDelays.h"
+#include "datamodel/RLF2PhaseInhibits.h"
+#include "datamodel/SdeSaAffectedPhaseDelays.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
+#include "datamodel/StgToStgMoves.h"
+#include "datamodel/Streams.h"
+#include "datamodel/StructureChanger.h"
+#include "foundation/ToolOptions.h"
+#include "support/ScriptedUiServices.h"
+
+// Random sequences of structure events as the structure editor offers them:
+// after each one every indexed table has the size its list gives, and the
+// configuration saves and reloads under a valid checksum.
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class StructureChangerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    doc_.CloseSource();
+  }
+  void TearDown() override {
+    doc_.CloseSource();
+    CDToolOptions::GetInstance()->SetCurrentEdit(QStringLiteral("BLANK"));
+  }
+
+  static int N() { return CDPhases::NumPhases(); }
+  static int R() { return CDPhases::NumRealPhases(); }
+  static int S() { return CDStages::NumStages(); }
+  static int T() { return CDStreams::NumStreams(); }
+
+  // Every object that follows the structure, made now so that the events reach it.
+  void MakeParticipants() {
+    ASSERT_FALSE(doc_.CreateMandatoryObjects());
+    CDRLF1PhaseDelays::GetInstance();
+    CDRLF2PhaseInhibits::GetInstance();
+    CDSdeSaAffectedPhaseDelays::GetInstance();
+    CDStgToStgMoves::GetInstance();
+    CDPriorityTimeSets::New();
+  }
+
+  static void ExpectSquare(CD32X32Array* m, int n, const char* what) {
+    ASSERT_NE(m, nullptr) << what;
+    EXPECT_EQ(m->GetRowCount(), n) << what;
+    EXPECT_EQ(m->GetColCount(), n) << what;
+    EXPECT_EQ(m->GetSize(), n) << what;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(m->GetRow(i).size(), std::size_t(n)) << what << " row " << i;
+  }
+
+  static void ExpectSizes() {
+    const int n = N(), s = S(), t = T();
+    ExpectSquare(CDInterGreens::GetPointer(), n, "intergreens");
+    ExpectSquare(CDInterGreenRanges::GetPointer(), n, "ranges");
+    ExpectSquare(CDOppConPhases::GetPointer(), n, "opposing");
+    ExpectSquare(CDRLF1PhaseDelays::GetPointer(), n, "RLF1");
+    ExpectSquare(CDRLF2PhaseInhibits::GetPointer(), n, "RLF2");
+    ExpectSquare(CDSdeSaAffectedPhaseDelays::GetPointer(), n, "SDE");
+    ExpectSquare(CDStgToStgMoves::GetPointer(), s, "stage moves");
+    for (int k = 0; k < 4; ++k) {
+      ExpectSquare(CDProAltIgnore::GetSet(k), s, "moves");
+      CDPriorityTimeSets* set = CDPriorityTimeSets::GetSet(k);
+      ASSERT_NE(set, nullptr);
+      EXPECT_EQ(set->GetRowCount(), 8);
+      for (int u = 0; u < 8; ++u) EXPECT_EQ(set->GetRow(u).size(), std::size_t(n)) << "priority set " << k;
+    }
+    for (int p = 0; p < n; ++p) {
+      EXPECT_EQ(CDPhases::GetPhase(p)->GetAssociatedPhases().size(), std::size_t(n));
+      EXPECT_EQ(CDPhases::GetPhase(p)->GetRevDems().size(), std::size_t(n));
+    }
+    for (int k = 0; k < s; ++k) {
+      EXPECT_EQ(CDStages::GetStage(k)->GetPhases().size(), std::size_t(n));
+      EXPECT_EQ(CDStages::GetStage(k)->GetFixedPhases().size(), std::size_t(n));
+    }
+    for (int j = 0; j < t; ++j) {
+      EXPECT_EQ(CDStreams::GetStream(j)->GetStages().size(), std::size_t(s));
+      EXPECT_EQ(CDStreams::GetStream(j)->GetStageArtRevs().size(), std::size_t(s));
+      EXPECT_EQ(CDStreams::GetStream(j)->GetPhaseArtRevs().size(), std::size_t(n));
+    }
+    EXPECT_EQ(CDSiteData::GetInstance()->GetParallelStagesReqd(), t > 1 ? 1 : 0);
+  }
+
+  QTemporaryDir folder_;
+  CJyxDoc doc_;
+};
+
+TEST_F(StructureChangerTest, ListOperationsThatCannotBeDoneChangeNothing) {
+  MakeParticipants();
+  EXPECT_FALSE(StructureChanger::DeleteLastRealPhase());
+  EXPECT_FALSE(StructureChanger::DeleteLastDummyPhase());
+  EXPECT_FALSE(StructureChanger::DeleteLastStage());
+  EXPECT_FALSE(StructureChanger::DeleteLastStream());
+  EXPECT_FALSE(StructureChanger::InsertRealPhase(0));  // nothing to insert before
+  ASSERT_TRUE(StructureChanger::AppendRealPhase());
+  ASSERT_TRUE(StructureChanger::AppendDummyPhase());
+  EXPECT_FALSE(StructureChanger::InsertRealPhase(1));  // a dummy phase's place
+  EXPECT_FALSE(StructureChanger::InsertDummyPhase(0));
+  EXPECT_FALSE(StructureChanger::InsertDummyPhase(2));  // the append event's place
+  EXPECT_FALSE(StructureChanger::DeletePhase(2));
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(StructureChanger::AppendDummyPhase());
+  EXPECT_FALSE(StructureChanger::AppendRealPhase());
+  ExpectSizes();
+}
+
+TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
+  MakeParticipants();
+  std::mt19937 random(20261214);
+  auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  using Event = std::function<bool()>;
+  struct Choice {
+    const char* name;
+    bool shrinks;
+    std::function<bool()> possible;
+    Event run;
+  };
+  const std::vector<Choice> choices = {
+      {"append real", false, [] { return N() < 32; }, [] { return StructureChanger::AppendRealPhase(); }},
+      {"insert real", false, [] { return N() < 32 && R() > 0; },
+       [&] { return StructureChanger::InsertRealPhase(std::uint8_t(below(R()))); }},
+      {"append dummy", false, [] { return N() < 32; }, [] { return StructureChanger::AppendDummyPhase(); }},
+      {"insert dummy", false, [] { return N() < 32 && N() > R(); },
+       [&] { return StructureChanger::InsertDummyPhase(std::uint8_t(R() + below(N() - R()))); }},
+      {"delete phase", true, [] { return N() > 0; },
+       [&] { return StructureChanger::DeletePhase(std::uint8_t(below(N()))); }},
+      {"delete last real", true, [] { return R() > 0; },
+       [] { return StructureChanger::DeleteLastRealPhase(); }},
+      {"delete last dummy", true, [] { return N() > R(); },
+       [] { return StructureChanger::DeleteLastDummyPhase(); }},
+      {"append stage", false, [] { return S() < 32; }, [] { return StructureChanger::AppendStage(); }},
+      {"insert stage", false, [] { return S() < 32 && S() > 0; },
+       [&] { return StructureChanger::InsertStage(std::uint8_t(below(S()))); }},
+      {"delete stage", true, [] { return S() > 0; },
+       [&] { return StructureChanger::DeleteStage(std::uint8_t(below(S()))); }},
+      {"delete last stage", true, [] { return S() > 0; }, [] { return StructureChanger::DeleteLastStage(); }},
+      {"append stream", false, [] { return T() < 8; }, [] { return StructureChanger::AppendStream(); }},
+      {"insert stream", false, [] { return T() < 8 && T() > 0; },
+       [&] { return StructureChanger::InsertStream(std::uint8_t(below(T()))); }},
+      {"delete stream", true, [] { return T() > 0; },
+       [&] { return StructureChanger::DeleteStream(std::uint8_t(below(T()))); }},
+      {"delete last stream", true, [] { return T() > 0; },
+       [] { return StructureChanger::DeleteLastStream(); }},
+  };
+  const QString path = folder_.filePath(QStringLiteral("random.QSD"));
+  bool reachedLimit = false;
+  for (int step = 0; step < 200; ++step) {
+    const Choice* choice = nullptr;
+    while (!choice) {
+      const Choice& candidate = choices[below(int(choices.size()))];
+      // The first half mostly grows, so that the limits are reached.
+      if (step < 100 && candidate.shrinks && below(4) != 0) continue;
+      if (candidate.possible()) choice = &candidate;
+    }
+    SCOPED_TRACE(QStringLiteral("step %1: %2 (N %3, R %4, S %5, T %6)")
+                     .arg(step)
+                     .arg(QLatin1String(choice->name))
+                     .arg(N())
+                     .arg(R())
+                     .arg(S())
+                     .arg(T())
+                     .toStdString());
+    ASSERT_TRUE(choice->run());
+    ExpectSizes();
+    if (HasFailure()) return;
+    // Cells take values, so that the file carries data that must stay in place.
+    if (N() > 0) {
+      CDInterGreens::GetPointer()->SetAt(below(N()), below(N()), std::uint8_t(below(200)));
+      CDPriorityTimeSets::GetSet(below(4))->SetAt(below(8), below(N()), std::uint8_t(below(256)));
+    }
+    if (S() > 1) CDProAltIgnore::GetSet(below(4))->SetAt(below(S()), below(S()), std::uint8_t(below(S())));
+    reachedLimit = reachedLimit || N() == 32;
+    // The file round trip is the slow part: every few events, and after the last.
+    if (step % 4 != 3 && step != 199) continue;
+    ASSERT_EQ(doc_.SaveAs(path), 0);
+    const QByteArray saved = ReadFile(path);
+    doc_.CloseSource();
+    ASSERT_EQ(doc_.Load(path), kLoadOk);
+    ExpectSizes();
+    if (step % 20 == 3) {
+      ASSERT_EQ(doc_.SaveAs(path), 0);
+      EXPECT_EQ(ReadFile(path), saved);
+    }
+    // Objects that are not mandatory are saved only once they exist.
+    MakeParticipants();
+  }
+  EXPECT_TRUE(reachedLimit);
+  EXPECT_FALSE(Ui().WasShown(42049));
+}
+
+}  // namespace
