@@ -189,6 +189,10 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
     reachedLimit = reachedLimit || N() == 32;
     // The file round trip is the slow part: every few events, and after the last.
     if (step % 4 != 3 && step != 199) continue;
+    // A checksum pass lets the site data settle the navigator's flags, as a
+    // load does, so that a save and a save after reloading it agree.
+    std::uint8_t crc = 0;
+    doc_.CalculateCrc(&crc);
     ASSERT_EQ(doc_.SaveAs(path), 0);
     const QByteArray saved = ReadFile(path);
     doc_.CloseSource();
