@@ -8,10 +8,12 @@
 #include "datamodel/OppConPhases.h"
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
+#include "datamodel/PriorityEmergency.h"
 #include "datamodel/PriorityTimeSets.h"
 #include "datamodel/ProAltIgnore.h"
 #include "datamodel/RLF1PhaseDelays.h"
 #include "datamodel/RLF2PhaseInhibits.h"
+#include "datamodel/Rlm.h"
 #include "datamodel/SdeSa.h"
 #include "datamodel/SdeSaAffectedPhaseDelays.h"
 #include "datamodel/SiteData.h"
@@ -77,6 +79,7 @@ const std::vector<Participant>& StreamParticipants() {
   static const std::vector<Participant> participants = {
       {"CDFixedTimeSteps", nullptr, true},
       {"CDManStepOn", nullptr, true},
+      {"CDRlm", &CDRlm::StructureHooks, true},
   };
   return participants;
 }
@@ -103,6 +106,7 @@ StructureChange& MoveStages() {
 const std::vector<Participant>& Renumberings() {
   static const std::vector<Participant> renumberings = {
       {"CDPhaseDelays", &CDPhaseDelays::StructureHooks, true},
+      {"CDPriorityEmergency", &CDPriorityEmergency::StructureHooks, true},
       {"CDProAltIgnore", &MoveStages, true},
   };
   return renumberings;
