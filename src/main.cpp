@@ -1,8 +1,11 @@
 #include <QApplication>
 
+#include "app/FileCommands.h"
 #include "app/JyxApp.h"
+#include "app/JyxView.h"
 #include "app/MainFrame.h"
 #include "app/Pictures.h"
+#include "datamodel/JyxDoc.h"
 #include "forms/framework/QtUiServices.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +16,7 @@ int main(int argc, char** argv) {
 
   int result = 0;
   {
+    CJyxDoc document;  // outlives the view, which the frame owns
     CJyxApp app(QApplication::arguments());
     if (!app.InitInstance()) {
       UiServices::Install(nullptr);
@@ -20,6 +24,10 @@ int main(int argc, char** argv) {
     }
     services.SetMainWindow(app.MainFrame());
     app.MainFrame()->show();
+    auto* view = new CJyxView(document);
+    app.MainFrame()->SetView(view);
+    FileCommands fileCommands(*app.MainFrame(), *view, document);
+    fileCommands.Connect();
     result = app.ExitInstance(application.exec());
   }
   UiServices::Install(nullptr);

@@ -1,0 +1,348 @@
+#include "app/FileCommands.h"
+
+#include <QFileInfo>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "app/CommandIds.h"
+#include "app/JyxView.h"
+#include "app/MainFrame.h"
+#include "build/PromDoc.h"
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/JyxDoc.h"
+#include "datamodel/NameReason.h"
+#include "datamodel/ScreenNav.h"
+#include "foundation/DotQZPFile.h"
+#include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
+#include "foundation/ToolOptions.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+constexpr int kOpenTitle = 40240;    // "Select Existing Site Source Data"
+constexpr int kNewTitle = 40241;     // "Select Template/Default Site Source Data"
+constexpr int kSaveAsTitle = 40242;  // "Save Site Source Data to Alternative Site"
+constexpr int kSaveAsTemplateTitle = 40559;
+constexpr int kSaveFailed = 40281;          // "... Please retry using Save As."
+constexpr int kSaveAsFailed = 40282;        // "... alternative destination file or directory."
+constexpr int kTemplateSaveFailed = 40560;  // "Error: Template save suspect. ..."
+constexpr int kUnavailable = 40204;         // "Unavailable"
+
+FileCommands::OpenChooser& Chooser() {
+  static FileCommands::OpenChooser chooser;
+  return chooser;
+}
+
+QString DataFolder(const char* handler) {
+  const CDToolOptions* options = CDToolOptions::GetInstance();
+  if (options) return options->GetDataPath();
+  ShowDeveloperText(
+      QStringLiteral("No DToolOptions object when in CMainFrame::%1").arg(QLatin1String(handler)));
+  return {};
+}
+
+QString WorkingFolder() {
+  const CDToolOptions* options = CDToolOptions::GetInstance();
+  if (options) return options->GetWorkingPath();
+  ShowDeveloperText(QStringLiteral("No DToolOptions object when in CMainFrame::OnFileNew"));
+  return {};
+}
+
+// One filter entry: text (pattern)|pattern|, the text loaded once per process.
+QString Entry(int stringId, const char* pattern) {
+  const QString patternText = QString::fromLatin1(pattern);
+  return LoadText(stringId) + QStringLiteral(" (") + patternText + QStringLiteral(")|") + patternText +
+         QLatin1Char('|');
+}
+
+// The same path with another extension, in the case of the path's own extension.
+QString WithExtension(const QString& path, const QString& upperExtension) {
+  const int dot = path.lastIndexOf(QLatin1Char('.'));
+  const QString stem = dot < 0 ? path : path.left(dot);
+  const QString own = dot < 0 ? QString() : path.mid(dot + 1);
+  const bool lower = !own.isEmpty() && own == own.toLower();
+  return stem + QLatin1Char('.') + (lower ? upperExtension.toLower() : upperExtension);
+}
+
+// "All Files (*.*)|*.*|" and one more "|": the last entry of the longer filters.
+QString AllFilesFilter() { return Entry(42485, "*.*") + QLatin1Char('|'); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- filters
+
+namespace FileFilters {
+
+QString GetAllJyxFilesFilter() { return Entry(42486, "*.Q*"); }
+QString GetMultiPrintFilter() { return Entry(42379, "E6*.*") + Entry(42380, "*.QSD"); }
+QString GetSourceFilter() { return Entry(42380, "*.QSD") + AllFilesFilter(); }
+QString GetOpenFilter() { return Entry(42380, "*.QSD") + Entry(42381, "*.QZP") + AllFilesFilter(); }
+QString GetTemplateFilter() { return Entry(42382, "*.QTP") + GetSourceFilter(); }
+QString GetQulFilter() { return Entry(42383, "*.QUL"); }
+QString GetImportFilter() { return Entry(42384, "E*.ANS") + Entry(42385, "*.DAT") + GetQulFilter(); }
+QString GetPromFilter() { return Entry(42386, "*.QBN"); }
+QString GetEmulatorFilter() { return Entry(42387, "*.exe"); }
+
+QString ToDialogFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList entries;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty() || parts[i + 1].isEmpty()) break;
+    QStringList patterns;
+    for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      // "*.*" means every file, those without an extension too.
+      if (pattern == QStringLiteral("*.*")) {
+        patterns << QStringLiteral("*");
+        continue;
+      }
+      patterns << pattern;
+      if (pattern.toLower() != pattern) patterns << pattern.toLower();
+    }
+    const int open = parts[i].lastIndexOf(QStringLiteral(" ("));
+    const QString text = open < 0 ? parts[i] : parts[i].left(open);
+    entries << text + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return entries.join(QStringLiteral(";;"));
+}
+
+}  // namespace FileFilters
+
+// ---------------------------------------------------------------- commands
+
+FileCommands::FileCommands(CMainFrame& frame, CJyxView& view, CJyxDoc& document)
+    : frame_(frame), view_(view), document_(document) {}
+
+FileCommands::~FileCommands() {
+  CJyxDoc::SetShellHooks({});
+  view_.SetFileTitleSource({});
+}
+
+void FileCommands::SetOpenChooser(OpenChooser chooser) { Chooser() = std::move(chooser); }
+
+void FileCommands::Connect() {
+  view_.SetFileTitleSource([this] { return frame_.FileTitle(); });
+  frame_.ConnectCommand(CommandId::kFileNew, [this] { OnFileNew(); });
+  frame_.ConnectCommand(CommandId::kFileOpen, [this] { OnFileOpen(); });
+  frame_.ConnectCommand(CommandId::kFileSave, [this] { OnFileSave(); });
+  frame_.ConnectCommand(CommandId::kFileSaveAs, [this] { OnFileSaveAs(); });
+  frame_.ConnectCommand(CommandId::kFileSaveAsTemplate, [this] { OnFileSaveAsTemplate(); });
+  frame_.ConnectCommand(CommandId::kFileClose, [this] { OnFileEditClose(); });
+  // The screen commands go to the view's edit mode; moving resets the insert state.
+  const auto moving = [this](void (CJyxView::*step)()) {
+    return [this, step] {
+      frame_.SetInsertState(1);
+      (view_.*step)();
+    };
+  };
+  frame_.ConnectCommand(CommandId::kGoTo, moving(&CJyxView::ShowGotoDialog));
+  frame_.ConnectCommand(CommandId::kNextScreen, moving(&CJyxView::NextScreen));
+  frame_.ConnectCommand(CommandId::kPreviousScreen, moving(&CJyxView::PreviousScreen));
+  frame_.ConnectCommand(CommandId::kLastScreen, moving(&CJyxView::LastVisitedScreen));
+  frame_.ConnectCommand(CommandId::kViewImport, [this] { view_.ShowImportMessages(); });
+  frame_.ConnectCommand(CommandId::kMergeLog, [this] { view_.ShowMergeMessages(); });
+  frame_.ConnectCommand(CommandId::kViewErrors, [this] { view_.ShowErrors(); });
+  frame_.ConnectCommand(CommandId::kEditUndo, [this] { view_.OnEditUndo(); });
+  frame_.ConnectCommand(CommandId::kQuietInitialisation, [this] { view_.OnQuietInitialisation(); });
+
+  CJyxDoc::ShellHooks hooks;
+  hooks.frameMode = [this] { return frame_.FrameMode(); };
+  hooks.editSource = [this](const QString& path, bool readOnly) { return EditSource(path, readOnly); };
+  CJyxDoc::SetShellHooks(std::move(hooks));
+  CDScreenNav::SetFrameModeSource(
+      [] { return CMainFrame::Instance() ? CMainFrame::Instance()->FrameMode() : 0; });
+  frame_.SetShellOpen([this](const QString& path) { document_.OnOpenDocument(path); });
+}
+
+QString FileCommands::FileTitleOf(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const int dot = name.indexOf(QLatin1Char('.'));
+  return dot < 0 ? name : name.left(dot);
+}
+
+int FileCommands::EditSource(const QString& path, bool readOnly) {
+  // A package holds a built image beside its source: it is only ever read,
+  // whatever the case of its extension.
+  if (path.endsWith(QStringLiteral(".QZP"), Qt::CaseInsensitive)) readOnly = true;
+  int result = view_.LoadSource(path, false);
+  if (result == CJyxView::kLoaded) result = view_.OpenSource();
+  if (result == CJyxView::kEditing) {
+    if (!readOnly) frame_.AddToRecentFileList(path);
+    frame_.SetFileTitle(FileTitleOf(path));
+    frame_.SetReadOnly(readOnly);
+    frame_.SetFrameMode(1);
+  }
+  view_.UpdateBackground(frame_.FrameMode());
+  frame_.RefreshTitleBar();
+  frame_.UpdateCommandUi();
+  return result;
+}
+
+QString FileCommands::ChooseToOpen(const QString& title, const QString& folder, const QString& filter,
+                                   bool preview) {
+  const QString dialogFilter = FileFilters::ToDialogFilter(filter);
+  if (Chooser()) return Chooser()(title, folder, dialogFilter, preview);
+  FileDialogRequest request;
+  request.title = title;
+  request.folder = folder;
+  request.filter = dialogFilter;
+  const QStringList chosen = UiServices::Get().ChooseFiles(request);
+  return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+QString FileCommands::ChooseToSave(const QString& title, const QString& folder, const QString& filter,
+                                   const QString& extension) {
+  FileDialogRequest request;
+  request.save = true;
+  request.title = title;
+  request.folder = folder;
+  request.filter = FileFilters::ToDialogFilter(filter);
+  request.defaultSuffix = extension;
+  const QStringList chosen = UiServices::Get().ChooseFiles(request);
+  return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+void FileCommands::OnFileNew() {
+  const QString path = ChooseToOpen(LoadText(kNewTitle), WorkingFolder(),
+                                    FileFilters::GetTemplateFilter() + QLatin1Char('|'), false);
+  // A template is only ever saved under a new name.
+  if (!path.isEmpty()) EditSource(path, true);
+  frame_.RefreshTitleBar();
+}
+
+void FileCommands::OnFileOpen() {
+  const QString path =
+      ChooseToOpen(LoadText(kOpenTitle), DataFolder("OnFileOpen"),
+                   FileFilters::GetOpenFilter() + QLatin1Char('|'), frame_.IssuePreviewSwitch() != 0);
+  if (!path.isEmpty()) {
+    const bool readOnly = document_.CheckFileInUse(path) != 0;
+    EditSource(path, readOnly);
+  }
+  frame_.RefreshTitleBar();
+}
+
+// The current form is validated and written back first; an invalid form
+// shows the Errors window and nothing is saved.
+bool FileCommands::SaveFormFirst() {
+  if (view_.ValidateForm()) return true;
+  view_.ShowErrors();
+  return false;
+}
+
+int FileCommands::OnFileSave() {
+  if (!SaveFormFirst()) return 0;
+  view_.CheckPromIssueIncrement();
+  if (view_.Save(QString()) == 0) {
+    view_.RefreshPage();
+    return 1;
+  }
+  ShowUserMessage(kSaveFailed, {}, MessageButtons::Ok, MessageIcon::Warning);
+  return 0;
+}
+
+void FileCommands::AfterSaveUnderNewName(const QString& path) {
+  frame_.SetFileTitle(FileTitleOf(path));
+  frame_.AddToRecentFileList(path);
+  frame_.SetReadOnly(false);
+}
+
+int FileCommands::OnFileSaveAs() {
+  int result = 0;
+  if (SaveFormFirst()) {
+    view_.CheckPromIssueIncrement();
+    const QString path =
+        ChooseToSave(LoadText(kSaveAsTitle), DataFolder("OnFileSaveAs"),
+                     FileFilters::GetSourceFilter() + QLatin1Char('|'), QStringLiteral("QSD"));
+    if (!path.isEmpty()) {
+      if (view_.Save(path) == 0) {
+        AfterSaveUnderNewName(path);
+        result = 1;
+      } else {
+        ShowUserMessage(kSaveAsFailed, {}, MessageButtons::Ok, MessageIcon::Warning);
+      }
+    }
+  }
+  frame_.RefreshTitleBar();
+  frame_.UpdateCommandUi();
+  return result;
+}
+
+int FileCommands::OnFileSaveAsTemplate() {
+  int result = 0;
+  if (SaveFormFirst()) {
+    const QString path =
+        ChooseToSave(LoadText(kSaveAsTemplateTitle), DataFolder("OnFileSaveAs"),
+                     FileFilters::GetTemplateFilter() + QLatin1Char('|'), QStringLiteral("QTP"));
+    if (!path.isEmpty()) {
+      if (CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
+        general->SetEM(QString());
+        general->SetAnswerFileIssue(0);
+        general->SetPromIssue(0);
+        general->SetEditIssue(1);
+        general->SetLampPower(0);
+        general->SetCreationDate(QString());
+      }
+      CDNameReason::DeleteAll();
+      if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
+        navigator->SetCurrentScreen(1);
+        navigator->SetAllNotVisited();
+      }
+      if (view_.Save(path) == 0) {
+        AfterSaveUnderNewName(path);
+        result = 1;
+      } else {
+        ShowUserMessage(kTemplateSaveFailed, {}, MessageButtons::Ok, MessageIcon::Warning);
+      }
+    }
+  }
+  frame_.RefreshTitleBar();
+  frame_.UpdateCommandUi();
+  return result;
+}
+
+void FileCommands::OnFileEditClose() {
+  frame_.SetFrameMode(0);
+  frame_.SetFileTitle(QString());
+  view_.DeletePromDoc();
+  view_.CloseEdit();
+  view_.UpdateBackground(0);
+  frame_.RefreshTitleBar();
+  frame_.UpdateCommandUi();
+}
+
+// ---------------------------------------------------------------- issue preview
+
+FileCommands::IssuePreview FileCommands::PreviewIssue(const QString& path) {
+  WaitCursor wait;
+  IssuePreview preview{LoadText(kUnavailable), LoadText(kUnavailable)};
+  {
+    CJyxDoc reader;
+    if (reader.LoadConfigIssue(path) == 0) {
+      preview.configurationIssue =
+          FormatText(QStringLiteral("%d.%d.%d"),
+                     {CDNameReason::GetCurrentMajorIssue(), CDNameReason::GetCurrentMinorIssue(),
+                      CDNameReason::GetCurrentPointIssue()});
+    }
+    CDNameReason::DeleteAll();
+  }
+  const QString upper = path.toUpper();
+  if (!upper.endsWith(QStringLiteral(".QSD")) && !upper.endsWith(QStringLiteral(".QZP"))) return preview;
+  CIPromDoc image;
+  QString imagePath = WithExtension(path, QStringLiteral("QBN"));
+  std::unique_ptr<DotQZPFile> package;
+  try {
+    package = DotQZPFile::OpenOrCreate(WithExtension(path, QStringLiteral("QZP")), false);
+    if (package) imagePath = package->GetPromImageFilename();
+  } catch (const std::exception& error) {
+    ShowDeveloperText(QString::fromUtf8(error.what()));
+  }
+  if (image.Load(imagePath) == 0) {
+    QString em;
+    CIPromDoc::GetEMNumber(em);
+    preview.promIssue = em;
+    image.Reset();
+  }
+  if (package) package->CloseWithoutSave();
+  return preview;
+}

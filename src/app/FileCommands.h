@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class CJyxDoc;
+class CJyxView;
+class CMainFrame;
+
+// The File menu's New, Open, Save, Save As, Save As Template and Close, the
+// hand-over of a chosen file into editing (also used for files from the shell
+// and the recent-file list), the Open dialog's issue preview and the file
+// filters that every file-choosing command of the shell uses. They work on
+// the frame's file title, read-only flag and mode, through the view.
+class FileCommands {
+ public:
+  FileCommands(CMainFrame& frame, CJyxView& view, CJyxDoc& document);
+  ~FileCommands();
+
+  // Connects the commands to the frame and the shell hooks to the document.
+  void Connect();
+
+  // 1 when the file is open for editing; else the failing step's result.
+  int EditSource(const QString& path, bool readOnly);
+  void OnFileNew();
+  void OnFileOpen();
+  int OnFileSave();
+  int OnFileSaveAs();
+  int OnFileSaveAsTemplate();
+  void OnFileEditClose();
+
+  // The two fields of the Open dialog's issue preview for a chosen file.
+  struct IssuePreview {
+    QString configurationIssue;
+    QString promIssue;
+  };
+  static IssuePreview PreviewIssue(const QString& path);
+
+  // The Open dialog's file chooser; the program installs one with the issue
+  // preview, without one the user-interface services' dialog is used.
+  using OpenChooser = std::function<QString(const QString& title, const QString& folder,
+                                            const QString& filter, bool withPreview)>;
+  static void SetOpenChooser(OpenChooser chooser);
+
+  // The file title of a path: its file name cut before its first ".".
+  static QString FileTitleOf(const QString& path);
+
+ private:
+  bool SaveFormFirst();
+  void AfterSaveUnderNewName(const QString& path);
+  static QString ChooseToOpen(const QString& title, const QString& folder, const QString& filter,
+                              bool preview);
+  static QString ChooseToSave(const QString& title, const QString& folder, const QString& filter,
+                              const QString& extension);
+
+  CMainFrame& frame_;
+  CJyxView& view_;
+  CJyxDoc& document_;
+};
+
+// File-dialog filters, in the system's "text (pattern)|pattern|" form.
+namespace FileFilters {
+QString GetAllJyxFilesFilter();
+QString GetMultiPrintFilter();
+QString GetSourceFilter();
+QString GetOpenFilter();
+QString GetTemplateFilter();
+QString GetQulFilter();
+QString GetImportFilter();
+QString GetPromFilter();
+QString GetEmulatorFilter();
+// A filter text in the system's form turned into the file dialog's; every
+// pattern matches its extension in either case.
+QString ToDialogFilter(const QString& filter);
+}  // namespace FileFilters

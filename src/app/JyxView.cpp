@@ -1,0 +1,342 @@
+#include "app/JyxView.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QResizeEvent>
+#include <exception>
+
+#include "build/PromDoc.h"
+#include "datamodel/BaseDoc.h"
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
+#include "forms/framework/BaseFrm.h"
+#include "forms/framework/EditMode.h"
+#include "forms/framework/FormHost.h"
+#include "foundation/DiagnosticLog.h"
+#include "foundation/DotQZPFile.h"
+#include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
+#include "foundation/ToolOptions.h"
+#include "foundation/UiServices.h"
+
+bool g_bEmulatorBuild = false;
+
+namespace {
+
+CJyxView* g_pView = nullptr;
+
+constexpr int kLoadFailedText = 40412;      // "Configuration data load failed."
+constexpr int kErrorCaption = 40297;        // "ERROR!"
+constexpr int kWarningCaption = 40292;      // "WARNING!"
+constexpr int kLaterVersionText = 40568;    // made by a later version ... Continue anyway?
+constexpr int kLoadSuspectText = 40270;     // "Configuration data load suspect.\n\nContinue anyway?"
+constexpr int kPromLoadFailedText = 40144;  // "PROM data load failed."
+constexpr int kPromLoadSuspectText = 40145;
+// "CompatibilityNo:" from which a damaged file counts as made by a later version.
+constexpr int kLaterCompatibility = 15;
+// Firmware from which the PROM image is no longer saved with the source.
+constexpr unsigned kSafetyFirmwarePart = 47514;
+constexpr unsigned kSafetyFirmwareIssue = 1;
+
+void Log(const QString& text) { Debug_Output(text); }
+
+}  // namespace
+
+CJyxView::CJyxView(CBaseDoc& document, QWidget* parent) : QScrollArea(parent), document_(document) {
+  g_pView = this;
+  setObjectName(QStringLiteral("JyxView"));
+  setAutoFillBackground(true);
+  host_ = std::make_unique<ScrollAreaFormHost>(this);
+  FormHost::Install(host_.get());
+  UpdateBackground(0);
+  PromDocContext context;
+  context.isEmulatorBuild = [] { return g_bEmulatorBuild; };
+  context.sourceFileName = [] { return g_pView ? g_pView->SourceForImage() : QString(); };
+  CIPromDoc::SetContext(std::move(context));
+}
+
+CJyxView::~CJyxView() {
+  if (editMode_) CloseEdit();
+  DeletePromDoc();
+  if (FormHost::Get() == host_.get()) FormHost::Install(nullptr);
+  CIPromDoc::SetContext({});
+  if (g_pView == this) g_pView = nullptr;
+}
+
+CJyxView* CJyxView::Instance() { return g_pView; }
+
+QString CJyxView::GetSourceFileName() const { return document_.GetSourceFileName(); }
+
+// The source the PROM image is packed with: the document's source file, or,
+// for a configuration read from a package, its member kept unpacked.
+QString CJyxView::SourceForImage() const {
+  const QString source = document_.GetSourceFileName();
+  if (!source.isEmpty() && QFile::exists(source)) return source;
+  return package_ ? package_->GetSourceFilename() : source;
+}
+
+// ---------------------------------------------------------------- load, edit, close
+
+int CJyxView::LoadSource(const QString& path, bool quiet) {
+  WaitCursor wait;
+  package_.reset();
+  const int status = document_.Load(path);
+  int result = kLoaded;
+  if (status == kLoadOk) {
+    result = kLoaded;
+  } else if (status == kLoadFailed) {
+    if (!quiet)
+      ShowUserMessage(kLoadFailedText, {}, MessageButtons::Ok, MessageIcon::Error, 0,
+                      LoadText(kErrorCaption));
+    result = kAborted;
+  } else {
+    Log(QStringLiteral("Default return status from Load.\n"));
+    result = AskAboutSuspectLoad(quiet);
+  }
+  if (result == kLoaded) KeepPackageOf(path);
+  Log(FormatText(QStringLiteral("return status from CJyxView::LoadSource= %d"), {result}));
+  return result;
+}
+
+int CJyxView::AskAboutSuspectLoad(bool quiet) {
+  const auto ask = [quiet](int textId) {
+    if (quiet) return kAborted;
+    const int answer = ShowUserMessage(textId, {}, MessageButtons::OkCancel, MessageIcon::Warning, 0,
+                                       LoadText(kWarningCaption));
+    return answer == kAnswerOk ? kLoaded : (answer == kAnswerNone ? kAborted : answer);
+  };
+  CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  if (general && general->GetCompatibilityNo() >= kLaterCompatibility) {
+    const int compatibility = general->GetCompatibilityNo();
+    const int result = ask(kLaterVersionText);
+    if (result != kLoaded) CloseSource();
+    Log(FormatText(QStringLiteral("Compat mismatch. stored compat = %d"), {compatibility}));
+    return result;
+  }
+  const char* cancelled = general ? "JyxView: pGeneral ptr is valid, probably invalid crc, op cancelled.\n"
+                                  : "JyxView: pGeneral invalid ptr, op cancelled.\n";
+  const char* continued = general ? "JyxView: pGeneral ptr is valid, probably invalid crc, op continued.\n"
+                                  : "JyxView: pGeneral invalid ptr, op continued.\n";
+  const int result = ask(kLoadSuspectText);
+  if (result != kLoaded) {
+    CloseSource();
+    Log(QString::fromLatin1(cancelled));
+  } else {
+    Log(QString::fromLatin1(continued));
+  }
+  return result;
+}
+
+// A package's source member stays unpacked while its configuration is open,
+// so a PROM image saved later can still be packed with it.
+void CJyxView::KeepPackageOf(const QString& path) {
+  if (!path.endsWith(QStringLiteral(".QZP"), Qt::CaseInsensitive)) return;
+  try {
+    package_ = DotQZPFile::OpenOrCreate(path, false);
+  } catch (const std::exception& error) {
+    ShowDeveloperText(QString::fromUtf8(error.what()));
+    package_.reset();
+  }
+}
+
+void CJyxView::CloseSource() {
+  document_.CloseSource();
+  package_.reset();
+}
+
+int CJyxView::OpenSource() {
+  editMode_ = new CVEditMode();
+  const int result = editMode_->StartEdit();
+  if (result == kEditing) {
+    viewport()->update();
+  } else {
+    CloseSource();
+    editMode_->CloseForm();
+    delete editMode_;
+    editMode_ = nullptr;
+  }
+  return result;
+}
+
+void CJyxView::CloseEdit() {
+  if (editMode_) {
+    editMode_->CloseForm();
+    delete editMode_;
+    editMode_ = nullptr;
+  }
+  CloseSource();
+}
+
+// ---------------------------------------------------------------- save
+
+int CJyxView::SaveSource(const QString& path) {
+  WaitCursor wait;
+  return document_.SaveAs(path);
+}
+
+int CJyxView::Save(const QString& path) {
+  WaitCursor wait;
+  int result = document_.SaveAs(path);
+  if (result == 0 && editMode_) editMode_->ResetChangeFlags();
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  const bool safetyFirmware =
+      general && general->IsFirmwareAtLeast(kSafetyFirmwarePart, kSafetyFirmwareIssue);
+  if (!safetyFirmware && result == 0) {
+    const QString title = fileTitle_ ? fileTitle_() : QString();
+    if (SavePromData(title, true) != 0) result = 1;
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------- PROM image
+
+QString CJyxView::PromFileName(const QString& name, PromFileUse use) {
+  const CDToolOptions* options = CDToolOptions::GetInstance();
+  const QString folder = options ? options->GetDataPath() : QString();
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  QString extension = QStringLiteral("QBN");
+  if (g_bEmulatorBuild) {
+    extension = QStringLiteral("QSM");
+  } else if (general && general->IsAnyPelko()) {
+    extension = use == PromFileUse::Save ? QStringLiteral("QSB") : QStringLiteral("QZP");
+  }
+  return folder + name + QLatin1Char('.') + extension;
+}
+
+int CJyxView::NewPromDoc() {
+  if (!promDoc_) promDoc_ = std::make_unique<CIPromDoc>();
+  return 0;
+}
+
+void CJyxView::DeletePromDoc() {
+  if (!promDoc_) return;
+  promDoc_->Reset();
+  promDoc_.reset();
+}
+
+int CJyxView::LoadPromData(const QString& name) {
+  WaitCursor wait;
+  NewPromDoc();
+  QString path = PromFileName(name, PromFileUse::Load);
+  std::unique_ptr<DotQZPFile> package;
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  if (!g_bEmulatorBuild && general && general->IsAnyPelko()) {
+    try {
+      package = DotQZPFile::OpenOrCreate(path, false);
+    } catch (const std::exception& error) {
+      ShowDeveloperText(QString::fromUtf8(error.what()));
+      return 1;
+    }
+    path = package ? package->GetPromImageFilename() : QString();
+  }
+  const int status = promDoc_->Load(path);
+  if (package) package->CloseWithoutSave();
+  if (status == 0) return 0;
+  if (status == CIPromDoc::kLoadFailed) {
+    ShowUserMessage(kPromLoadFailedText, {}, MessageButtons::Ok, MessageIcon::Error, 0,
+                    LoadText(kErrorCaption));
+    return 1;
+  }
+  const int answer = ShowUserMessage(kPromLoadSuspectText, {}, MessageButtons::OkCancel, MessageIcon::Warning,
+                                     0, LoadText(kWarningCaption));
+  if (answer == kAnswerOk) return 0;
+  promDoc_->Reset();
+  return 1;
+}
+
+int CJyxView::SavePromData(const QString& name, bool release) {
+  if (!promDoc_) return 0;
+  WaitCursor wait;
+  const int result = promDoc_->SaveTo(PromFileName(name, PromFileUse::Save));
+  if (release) DeletePromDoc();
+  return result;
+}
+
+void CJyxView::DeletePromFile(const QString& name) {
+  const CDToolOptions* options = CDToolOptions::GetInstance();
+  if (!options || options->GetDataPath().isEmpty()) return;
+  QFile::remove(PromFileName(name, PromFileUse::Delete));
+}
+
+// ---------------------------------------------------------------- forwarders
+
+bool CJyxView::ValidateForm() { return editMode_ ? editMode_->ValidateForm() : true; }
+void CJyxView::CheckPromIssueIncrement() {
+  if (editMode_) editMode_->CheckPromIssueIncrement();
+}
+void CJyxView::RefreshPage() {
+  if (editMode_ && editMode_->GetForm()) editMode_->GetForm()->RefreshPage();
+}
+void CJyxView::ShowErrors() {
+  if (editMode_) editMode_->ShowErrorsWindow();
+}
+void CJyxView::ShowConditioningErrors() {
+  if (!editMode_) return;
+  editMode_->GotoScreen(4);
+  editMode_->ShowErrorsWindow();
+}
+void CJyxView::ClearFormChangeFlags(bool onConditioningScreen) {
+  if (editMode_) editMode_->ClearFormChangeFlags(onConditioningScreen);
+}
+void CJyxView::ShowGotoDialog() {
+  if (editMode_) editMode_->ShowGotoDialog();
+}
+void CJyxView::NextScreen() {
+  WaitCursor wait;
+  if (editMode_) editMode_->GotoScreen(-1);
+}
+void CJyxView::PreviousScreen() {
+  WaitCursor wait;
+  if (editMode_) editMode_->PreviousScreen();
+}
+void CJyxView::LastVisitedScreen() {
+  WaitCursor wait;
+  if (editMode_) editMode_->LastVisitedScreen();
+}
+void CJyxView::ShowImportMessages() {
+  if (editMode_) editMode_->ShowImportMessages();
+}
+void CJyxView::ShowMergeMessages() {
+  if (editMode_) editMode_->ShowMergeMessages();
+}
+void CJyxView::ShowIssueHistory() {
+  if (editMode_) editMode_->ShowIssueHistory();
+}
+void CJyxView::ScrollToTop() {
+  if (FormHost* host = FormHost::Get()) host->ScrollToOrigin();
+}
+void CJyxView::OnEditUndo() {
+  if (editMode_ && editMode_->GetForm()) editMode_->GetForm()->Undo();
+}
+
+void CJyxView::OnQuietInitialisation() {
+  CDSiteData* site = CDSiteData::GetPointer();
+  if (!site) return;
+  site->SetQuietInitialisation(site->GetQuietInitialisation() ? 0 : 1);
+  if (editMode_ && editMode_->GetForm()) editMode_->GetForm()->ApplyQuietInitialisation();
+}
+
+// ---------------------------------------------------------------- window
+
+void CJyxView::UpdateBackground(int frameMode) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window,
+                   frameMode == 1 ? QColor(192, 192, 192) : QPalette().color(QPalette::Base));
+  setPalette(colours);
+  viewport()->setPalette(colours);
+  viewport()->setAutoFillBackground(true);
+}
+
+void CJyxView::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  if (editMode_ && editMode_->GetForm())
+    editMode_->GetForm()->Resize(0, event->size().width(), event->size().height());
+}
+
+void CJyxView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && editMode_ && editMode_->GetForm())
+    editMode_->GetForm()->ShowNavigationMenu(event->buttons(), event->position().toPoint());
+  QScrollArea::mousePressEvent(event);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QScrollArea>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CBaseDoc;
+class CIPromDoc;
+class CVEditMode;
+class DotQZPFile;
+class FormHost;
+
+// Set by the emulator builds from the start of a configuration's conditioning
+// compile to the end of its translation: the PROM image is then kept as ".QSM".
+extern bool g_bEmulatorBuild;
+
+// The program's one view: a scrolling area in the main frame in which the
+// edit mode shows the configuration screens. It owns the steps that the file
+// commands chain together: loading a source file with the user's decision on
+// damaged or newer files, starting and ending the edit mode, saving, and the
+// PROM image document of the open configuration. Each step reports through
+// its result; the commands decide what follows.
+class CJyxView : public QScrollArea {
+  Q_OBJECT
+ public:
+  // LoadSource results (the message-box answers the callers compare with).
+  static constexpr int kLoaded = 1;    // IDOK
+  static constexpr int kDeclined = 2;  // IDCANCEL: the user declined a damaged file
+  static constexpr int kAborted = 3;   // IDABORT: failed, or damaged in quiet mode
+  // OpenSource results.
+  static constexpr int kEditing = 1;
+  static constexpr int kEditCancelled = 2;
+  static constexpr int kNoEditMode = 3;
+
+  // The configuration's file title, which names the PROM image files; the
+  // frame's file title in the program.
+  using FileTitleSource = std::function<QString()>;
+
+  CJyxView(CBaseDoc& document, QWidget* parent = nullptr);
+  ~CJyxView() override;
+
+  // The one view of the process, null when none exists.
+  static CJyxView* Instance();
+
+  int LoadSource(const QString& path, bool quiet);
+  int OpenSource();
+  void CloseEdit();
+  int Save(const QString& path);
+  int SaveSource(const QString& path);
+  QString GetSourceFileName() const;
+  CBaseDoc& Document() const { return document_; }
+  CVEditMode* EditMode() const { return editMode_; }
+
+  // The PROM image document of the open configuration.
+  int NewPromDoc();
+  void DeletePromDoc();
+  CIPromDoc* PromDoc() const { return promDoc_.get(); }
+  int LoadPromData(const QString& name);
+  int SavePromData(const QString& name, bool release);
+  void DeletePromFile(const QString& name);
+  // The image file of a configuration name for loading, saving or deleting.
+  enum class PromFileUse { Load, Save, Delete };
+  static QString PromFileName(const QString& name, PromFileUse use);
+
+  void SetFileTitleSource(FileTitleSource source) { fileTitle_ = std::move(source); }
+
+  // Forwarders to the edit mode, used while one exists.
+  bool ValidateForm();
+  void CheckPromIssueIncrement();
+  void RefreshPage();
+  void ShowErrors();
+  void ShowConditioningErrors();
+  void ClearFormChangeFlags(bool onConditioningScreen);
+  void ShowGotoDialog();
+  void NextScreen();
+  void PreviousScreen();
+  void LastVisitedScreen();
+  void ShowImportMessages();
+  void ShowMergeMessages();
+  void ShowIssueHistory();
+  void ScrollToTop();
+  void OnEditUndo();
+  void OnQuietInitialisation();
+
+  // Called by the frame when its mode changes: the background follows the edit mode.
+  void UpdateBackground(int frameMode);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void CloseSource();
+  int AskAboutSuspectLoad(bool quiet);
+  void KeepPackageOf(const QString& path);
+  QString SourceForImage() const;
+
+  CBaseDoc& document_;
+  std::unique_ptr<FormHost> host_;
+  CVEditMode* editMode_ = nullptr;
+  std::unique_ptr<CIPromDoc> promDoc_;
+  // A package's unpacked members, kept while the configuration read from it is open.
+  std::unique_ptr<DotQZPFile> package_;
+  FileTitleSource fileTitle_;
+  int lastTranslationFailed_ = 0;
+  int lastCompileResult_ = 0;
+};

@@ -1,0 +1,305 @@
+#include <QRegularExpression>
+
+#include "FileCommandsTestSupport.h"
+#include "build/PromDoc.h"
+#include "build/PromImage.h"
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/NameReason.h"
+#include "datamodel/Phases.h"
+#include "datamodel/ScreenNav.h"
+#include "datamodel/Stages.h"
+#include "forms/framework/TextForm.h"
+#include "foundation/DotQZPFile.h"
+
+namespace {
+
+// The same file with its stored checksum spoiled, and optionally another format number.
+QByteArray Damaged(QByteArray text, int compatibility) {
+  text.replace(
+      QRegularExpression(QStringLiteral("Crc:\\d+,\\d+")).match(QString::fromUtf8(text)).captured().toUtf8(),
+      "Crc:1,254");
+  if (compatibility != 14)
+    text.replace("CompatibilityNo:14", "CompatibilityNo:" + QByteArray::number(compatibility));
+  return text;
+}
+
+// A package holding a source file.
+void Pack(const QString& source, const QString& package) {
+  std::unique_ptr<DotQZPFile> zip = DotQZPFile::OpenOrCreate(package, true);
+  ASSERT_NE(zip, nullptr);
+  ASSERT_TRUE(zip->Compress(source));
+  ASSERT_TRUE(zip->Close());
+}
+
+// A form on the general data's lamp power: the value a GUI test changes.
+class LampPowerForm : public NumberForm {
+ public:
+  void LoadFrmData() override {
+    stored = CDConfigGeneral::GetInstance()->GetLampPower();
+    NumberForm::LoadFrmData();
+  }
+  bool SaveFrmData() override {
+    if (!NumberForm::SaveFrmData()) return false;
+    CDConfigGeneral::GetInstance()->SetLampPower(static_cast<std::uint16_t>(stored));
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_F(FileCommandsTest, ExamplesLoadCleanlyWithTheirStructure) {
+  for (const ExampleConfiguration& example : ExampleConfigurations()) {
+    SCOPED_TRACE(example.fileName);
+    const QString committed = QDir(ExamplesFolder()).filePath(QString::fromLatin1(example.fileName));
+    ASSERT_TRUE(QFile::exists(committed)) << "write them with JV_WRITE_EXAMPLES=1";
+    EXPECT_EQ(document_.Load(committed), 0);
+    EXPECT_EQ(CDPhases::NumPhases(), example.phases);
+    EXPECT_EQ(CDStages::NumStages(), example.stages);
+    EXPECT_EQ(CDNameReason::GetCurrentMajorIssue(), 1);
+    document_.CloseSource();
+    EXPECT_EQ(view_->LoadSource(PathOf(example.fileName), false), CJyxView::kLoaded);
+    document_.CloseSource();
+  }
+  EXPECT_TRUE(Ui().Messages().empty());
+}
+
+// Writes the examples again from the objects (JV_WRITE_EXAMPLES=1).
+TEST_F(FileCommandsTest, WriteExamplesWhenAsked) {
+  if (qEnvironmentVariableIsEmpty("JV_WRITE_EXAMPLES")) GTEST_SKIP() << "JV_WRITE_EXAMPLES not set";
+  for (const ExampleConfiguration& example : ExampleConfigurations())
+    EXPECT_EQ(WriteExample(example, QDir(ExamplesFolder()).filePath(QString::fromLatin1(example.fileName))),
+              0);
+}
+
+TEST_F(FileCommandsTest, DamagedFileAsksAndCancelLeavesNothingOpen) {
+  struct Case {
+    int compatibility;
+    int question;
+  };
+  for (const Case& c : {Case{14, 40270}, Case{15, 40568}}) {
+    SCOPED_TRACE(c.compatibility);
+    const QString path = PathOf(QStringLiteral("Damaged.QSD"));
+    WriteFile(path, Damaged(ReadFile(Junction()), c.compatibility));
+    Ui().ClearRecord();
+    Ui().AnswerNext(c.question, kAnswerCancel);
+    EXPECT_EQ(view_->LoadSource(path, false), CJyxView::kDeclined);
+    EXPECT_TRUE(document_.GetSourceFileName().isEmpty());
+    EXPECT_EQ(CDConfigGeneral::GetPointer(), nullptr);
+    ASSERT_FALSE(Ui().Messages().empty());
+    EXPECT_EQ(Ui().Messages().back().caption, QStringLiteral("WARNING!"));
+
+    Ui().ClearRecord();
+    EXPECT_EQ(view_->LoadSource(path, true), CJyxView::kAborted);
+    EXPECT_TRUE(Ui().Messages().empty()) << "a quiet load asks nothing";
+    EXPECT_EQ(CDConfigGeneral::GetPointer(), nullptr);
+
+    Ui().AnswerNext(c.question, kAnswerOk);
+    EXPECT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
+    EXPECT_NE(CDConfigGeneral::GetPointer(), nullptr);
+    document_.CloseSource();
+  }
+}
+
+TEST_F(FileCommandsTest, FailedLoadSaysSoUnlessQuiet) {
+  const QString path = PathOf(QStringLiteral("NotAPackage.QZP"));
+  WriteFile(path, "this is no zip archive");
+  EXPECT_EQ(view_->LoadSource(path, true), CJyxView::kAborted);
+  EXPECT_TRUE(Ui().Messages().empty());
+  EXPECT_EQ(view_->LoadSource(path, false), CJyxView::kAborted);
+  ASSERT_TRUE(Ui().WasShown(40412));
+  EXPECT_EQ(Ui().Messages().back().caption, QStringLiteral("ERROR!"));
+  EXPECT_EQ(Ui().Messages().back().icon, MessageIcon::Error);
+}
+
+TEST_F(FileCommandsTest, PackageOpensReadOnlyWhateverTheCaseAndStaysOffTheRecentList) {
+  for (const char* name : {"E1001.QZP", "e1002.qzp"}) {
+    SCOPED_TRACE(name);
+    const QString package = PathOf(QString::fromLatin1(name));
+    Pack(Junction(), package);
+    Open(package);
+    EXPECT_EQ(frame_->FrameMode(), 1);
+    EXPECT_TRUE(frame_->IsReadOnly());
+    EXPECT_TRUE(frame_->RecentFiles().isEmpty());
+    EXPECT_EQ(frame_->FileTitle(), QFileInfo(package).completeBaseName());
+    EXPECT_TRUE(frame_->DocumentTitle().contains(QStringLiteral(" (Read Only) - Edit")));
+    EXPECT_FALSE(Enabled(CommandId::kFileSave));
+    EXPECT_EQ(CDPhases::NumPhases(), 6);
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+    EXPECT_EQ(frame_->FrameMode(), 0);
+    EXPECT_EQ(frame_->DocumentTitle(), QStringLiteral("Main"));
+  }
+}
+
+TEST_F(FileCommandsTest, OpenClaimsTheFileAndAddsItToTheRecentList) {
+  Open(Junction());
+  EXPECT_FALSE(frame_->IsReadOnly());
+  EXPECT_EQ(CDToolOptions::GetInstance()->GetCurrentEdit(), Junction());
+  EXPECT_EQ(frame_->RecentFiles().value(0), Junction());
+  EXPECT_EQ(frame_->FileTitle(), QStringLiteral("FourArmJunction"));
+  EXPECT_TRUE(Enabled(CommandId::kFileSave));
+  EXPECT_FALSE(Enabled(CommandId::kFileOpen));
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  EXPECT_EQ(CDToolOptions::GetInstance()->GetCurrentEdit(), QStringLiteral("BLANK"));
+}
+
+TEST_F(FileCommandsTest, FileInUseElsewhereOffersReadOnlyEdit) {
+  struct Case {
+    int answer;
+    bool readOnly;
+  };
+  for (const Case& c : {Case{kAnswerYes, true}, Case{kAnswerNo, false}}) {
+    CDToolOptions::GetInstance()->SetCurrentEdit(Junction());  // another running copy edits it
+    Ui().AnswerNext(40181, c.answer);
+    Open(Junction());
+    EXPECT_EQ(frame_->IsReadOnly(), c.readOnly);
+    EXPECT_EQ(frame_->FrameMode(), 1);
+    EXPECT_EQ(CDToolOptions::GetInstance()->GetCurrentEdit(), Junction());
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  }
+}
+
+TEST_F(FileCommandsTest, NewFromTemplateNeedsSaveAsBeforeSave) {
+  const QString templatePath = PathOf(QStringLiteral("Default.QTP"));
+  ASSERT_TRUE(QFile::copy(Junction(), templatePath));
+  Ui().ChooseNextFiles({templatePath});
+  GiveNameAndReason();
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileNew));
+  EXPECT_TRUE(frame_->IsReadOnly());
+  EXPECT_FALSE(Enabled(CommandId::kFileSave));
+  EXPECT_TRUE(frame_->RecentFiles().isEmpty());
+
+  const QString newPath = PathOf(QStringLiteral("E2000.QSD"));
+  Ui().ChooseNextFiles({newPath});
+  EXPECT_EQ(commands_->OnFileSaveAs(), 1);
+  EXPECT_TRUE(QFile::exists(newPath));
+  EXPECT_FALSE(frame_->IsReadOnly());
+  EXPECT_TRUE(Enabled(CommandId::kFileSave));
+  EXPECT_EQ(frame_->FileTitle(), QStringLiteral("E2000"));
+  EXPECT_EQ(document_.GetSourceFileName(), newPath);
+  EXPECT_EQ(frame_->RecentFiles().value(0), newPath);
+}
+
+TEST_F(FileCommandsTest, SaveAsTemplateResetsIssueData) {
+  Open(Junction());
+  CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  general->SetLampPower(1200);
+  general->SetCreationDate(QStringLiteral("14/12/2026"));
+  CDScreenNav::GetPointer()->SetCurrentScreen(3);
+  const QString templatePath = PathOf(QStringLiteral("Junction.QTP"));
+  Ui().ChooseNextFiles({templatePath});
+  ASSERT_EQ(commands_->OnFileSaveAsTemplate(), 1);
+  EXPECT_EQ(Ui().FileDialogs().back().defaultSuffix, QStringLiteral("QTP"));
+  const QByteArray text = ReadFile(templatePath);
+  EXPECT_FALSE(text.contains("[NameReason]"));
+  EXPECT_EQ(frame_->FileTitle(), QStringLiteral("Junction"));
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+
+  ASSERT_EQ(document_.Load(templatePath), 0);
+  general = CDConfigGeneral::GetPointer();
+  EXPECT_EQ(general->GetEM(), QString());
+  EXPECT_EQ(general->GetAnswerFileIssue(), 0);
+  EXPECT_EQ(general->GetPromIssue(), 0);
+  EXPECT_EQ(general->GetEditIssue(), 1);
+  EXPECT_EQ(general->GetLampPower(), 0);
+  EXPECT_EQ(general->GetCreationDate(), QString());
+  EXPECT_EQ(CDScreenNav::GetPointer()->GetCurrentScreen(), 1);
+  EXPECT_TRUE(CDNameReason::GetNewestFirst().empty());
+}
+
+TEST_F(FileCommandsTest, InvalidFormShowsErrorsAndWritesNothing) {
+  ScreenFactory::SetTestMaker([](std::uint16_t) { return new LampPowerForm; });
+  Open(Junction());
+  const QByteArray before = ReadFile(Junction());
+  auto* form = dynamic_cast<LampPowerForm*>(view_->EditMode()->GetForm());
+  ASSERT_NE(form, nullptr);
+  form->SetBoxText(QStringLiteral("99"));
+  const QString other = PathOf(QStringLiteral("Other.QSD"));
+  EXPECT_EQ(commands_->OnFileSave(), 0);
+  EXPECT_EQ(commands_->OnFileSaveAs(), 0);
+  EXPECT_EQ(commands_->OnFileSaveAsTemplate(), 0);
+  EXPECT_TRUE(Ui().FileDialogs().size() == 1) << "no save dialog after the open dialog";
+  EXPECT_EQ(ReadFile(Junction()), before);
+  ASSERT_NE(g_pErrorsWindow, nullptr);
+  EXPECT_TRUE(g_pErrorsWindow->isVisible());
+}
+
+TEST_F(FileCommandsTest, FailedWriteReportsAndKeepsPathAndTitle) {
+  Open(Junction());
+  const QString title = frame_->DocumentTitle();
+  const QString missingFolder = PathOf(QStringLiteral("no/such/folder/"));
+  Ui().ChooseNextFiles({missingFolder + QStringLiteral("X.QSD")});
+  EXPECT_EQ(commands_->OnFileSaveAs(), 0);
+  EXPECT_TRUE(Ui().WasShown(40282));
+  Ui().ChooseNextFiles({missingFolder + QStringLiteral("X.QTP")});
+  EXPECT_EQ(commands_->OnFileSaveAsTemplate(), 0);
+  EXPECT_TRUE(Ui().WasShown(40560));
+  EXPECT_EQ(document_.GetSourceFileName(), Junction());
+  EXPECT_EQ(frame_->DocumentTitle(), title);
+
+  // The file's own folder gone: Save in place fails.
+  ASSERT_TRUE(QFile::remove(Junction()));
+  ASSERT_TRUE(QDir(folder_.path()).rename(folder_.path(), folder_.path() + QStringLiteral("-moved")));
+  EXPECT_EQ(commands_->OnFileSave(), 0);
+  EXPECT_TRUE(Ui().WasShown(40281));
+  EXPECT_EQ(frame_->DocumentTitle(), title);
+  QDir().rename(folder_.path() + QStringLiteral("-moved"), folder_.path());
+}
+
+TEST_F(FileCommandsTest, PreviewShowsIssueAndTheImagesEMNumber) {
+  // An image beside the source.
+  CIPromImage::GetOrCreateItem(513)->WriteBytes(513, 0, QByteArray("E1001"));
+  CIPromDoc image;
+  ASSERT_EQ(image.SaveTo(PathOf(QStringLiteral("FourArmJunction.QBN"))), 0);
+  image.Reset();
+  FileCommands::IssuePreview preview = FileCommands::PreviewIssue(Junction());
+  EXPECT_EQ(preview.configurationIssue, QStringLiteral("1.0.1"));
+  EXPECT_EQ(preview.promIssue, QStringLiteral("E1001"));
+  EXPECT_TRUE(CDNameReason::GetNewestFirst().empty()) << "the preview leaves no issue records";
+
+  // No image: an empty EM number.
+  preview = FileCommands::PreviewIssue(PathOf(QStringLiteral("PelicanCrossing.QSD")));
+  EXPECT_EQ(preview.promIssue, QString());
+
+  const QString notConfiguration = PathOf(QStringLiteral("notes.txt"));
+  WriteFile(notConfiguration, "shopping list\n");
+  preview = FileCommands::PreviewIssue(notConfiguration);
+  EXPECT_EQ(preview.configurationIssue, QStringLiteral("Unavailable"));
+  EXPECT_EQ(preview.promIssue, QStringLiteral("Unavailable"));
+}
+
+TEST_F(FileCommandsTest, FiltersListTheirEntriesInOrder) {
+  EXPECT_EQ(FileFilters::GetOpenFilter().toStdString(),
+            std::string("Source Data Files (*.QSD)|*.QSD|Zipped Translate Files (*.QZP)|*.QZP|"
+                        "All Files (*.*)|*.*||"));
+  EXPECT_EQ(FileFilters::GetTemplateFilter().toStdString(),
+            std::string("Source Template Files (*.QTP)|*.QTP|Source Data Files (*.QSD)|*.QSD|"
+                        "All Files (*.*)|*.*||"));
+  EXPECT_EQ(FileFilters::GetImportFilter().toStdString(),
+            std::string("Pim Import Files (E*.ANS)|E*.ANS|Linsig Import Files (*.DAT)|*.DAT|"
+                        "QV27 Compressed Files (*.QUL)|*.QUL|"));
+  EXPECT_EQ(FileFilters::ToDialogFilter(FileFilters::GetOpenFilter() + QLatin1Char('|')).toStdString(),
+            std::string("Source Data Files (*.QSD *.qsd);;Zipped Translate Files (*.QZP *.qzp);;"
+                        "All Files (*)"));
+}
+
+TEST_F(FileCommandsTest, EditedValueAndChecksumHoldThroughSaveAndReload) {
+  ScreenFactory::SetTestMaker([](std::uint16_t) { return new LampPowerForm; });
+  const std::size_t issuesBefore = 1;
+  Ui().ChooseNextFiles({Junction()});
+  GiveNameAndReason(QStringLiteral("Ann Engineer"), QStringLiteral("Longer lamp power"));
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileOpen));
+  ASSERT_EQ(frame_->FrameMode(), 1);
+  ASSERT_EQ(CDNameReason::GetNewestFirst().size(), issuesBefore + 1);
+  EXPECT_EQ(CDNameReason::GetNewestFirst().front()->GetName(), QStringLiteral("Ann Engineer"));
+  auto* form = dynamic_cast<LampPowerForm*>(view_->EditMode()->GetForm());
+  ASSERT_NE(form, nullptr);
+  form->SetBoxText(QStringLiteral("7"));
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileSave));
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+
+  EXPECT_EQ(view_->LoadSource(Junction(), false), CJyxView::kLoaded) << "the checksum holds";
+  EXPECT_EQ(CDConfigGeneral::GetPointer()->GetLampPower(), 7);
+  EXPECT_EQ(CDNameReason::GetNewestFirst().size(), issuesBefore + 1);
+  EXPECT_TRUE(Ui().Messages().empty());
+  document_.CloseSource();
+}
