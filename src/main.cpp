@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/FileCommands.h"
+#include "app/IssuePreviewDialog.h"
 #include "app/JyxApp.h"
 #include "app/JyxView.h"
 #include "app/MainFrame.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     app.MainFrame()->SetView(view);
     FileCommands fileCommands(*app.MainFrame(), *view, document);
     fileCommands.Connect();
+    FileCommands::SetOpenChooser([&app](const QString& title, const QString& folder, const QString& filter) {
+      return IssuePreviewDialog::Choose(app.MainFrame(), title, folder, filter);
+    });
     result = app.ExitInstance(application.exec());
   }
   UiServices::Install(nullptr);

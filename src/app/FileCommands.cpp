@@ -1,5 +1,6 @@
 #include "app/FileCommands.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <exception>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
+#include "foundation/UnicodeFile.h"
 
 namespace {
 
@@ -68,6 +70,89 @@ QString WithExtension(const QString& path, const QString& upperExtension) {
 
 // "All Files (*.*)|*.*|" and one more "|": the last entry of the longer filters.
 QString AllFilesFilter() { return Entry(42485, "*.*") + QLatin1Char('|'); }
+
+// What Save As Template resets, kept so that a template that could not be
+// written leaves the open configuration as it was.
+class TemplateResets {
+ public:
+  TemplateResets() {
+    if (const CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
+      em_ = general->GetEM();
+      answerFileIssue_ = general->GetAnswerFileIssue();
+      promIssue_ = general->GetPromIssue();
+      editIssue_ = general->GetEditIssue();
+      lampPower_ = general->GetLampPower();
+      creationDate_ = general->GetCreationDate();
+    }
+    if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
+      currentScreen_ = navigator->GetCurrentScreen();
+      for (std::uint16_t id = 1; id <= CDBaseScreenNav::kLastScreenId; ++id)
+        if (navigator->IsScreenVisited(id)) visited_.push_back(id);
+    }
+    // The issue records as their sections, to be read back.
+    issues_.open(QIODevice::WriteOnly);
+    CUnicodeFile file;
+    if (CDNameReason::Array* records = CDNameReason::GetPointer();
+        records && file.OpenDevice(&issues_, PlainTextFile::modeWrite)) {
+      for (const auto& record : *records)
+        if (record) record->Save(file);
+      file.Close();
+    }
+    issues_.close();
+  }
+
+  void Apply() const {
+    if (CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
+      general->SetEM(QString());
+      general->SetAnswerFileIssue(0);
+      general->SetPromIssue(0);
+      general->SetEditIssue(1);
+      general->SetLampPower(0);
+      general->SetCreationDate(QString());
+    }
+    CDNameReason::DeleteAll();
+    if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
+      navigator->SetCurrentScreen(1);
+      navigator->SetAllNotVisited();
+    }
+  }
+
+  void Restore() {
+    if (CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
+      general->SetEM(em_);
+      general->SetAnswerFileIssue(answerFileIssue_);
+      general->SetPromIssue(promIssue_);
+      general->SetEditIssue(editIssue_);
+      general->SetLampPower(lampPower_);
+      general->SetCreationDate(creationDate_);
+    }
+    if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
+      for (std::uint16_t id : visited_) navigator->SetScreenVisited(id);
+      navigator->SetCurrentScreen(currentScreen_);
+    }
+    CDNameReason::DeleteAll();
+    issues_.open(QIODevice::ReadOnly);
+    CUnicodeFile file;
+    if (!file.OpenDevice(&issues_, PlainTextFile::modeRead)) return;
+    QString line;
+    while (file.ReadString(line)) {
+      if (line != CDNameReason::GetSectionHeader()) continue;
+      if (CDNameReason* record = CDNameReason::New()) record->Load(file);
+    }
+    file.Close();
+  }
+
+ private:
+  QString em_;
+  std::uint16_t answerFileIssue_ = 0;
+  std::uint16_t promIssue_ = 0;
+  std::uint16_t editIssue_ = 1;
+  std::uint16_t lampPower_ = 0;
+  QString creationDate_;
+  std::uint16_t currentScreen_ = 1;
+  std::vector<std::uint16_t> visited_;
+  QBuffer issues_;
+};
 
 }  // namespace
 
@@ -182,7 +267,7 @@ int FileCommands::EditSource(const QString& path, bool readOnly) {
 QString FileCommands::ChooseToOpen(const QString& title, const QString& folder, const QString& filter,
                                    bool preview) {
   const QString dialogFilter = FileFilters::ToDialogFilter(filter);
-  if (Chooser()) return Chooser()(title, folder, dialogFilter, preview);
+  if (preview && Chooser()) return Chooser()(title, folder, dialogFilter);
   FileDialogRequest request;
   request.title = title;
   request.folder = folder;
@@ -275,23 +360,13 @@ int FileCommands::OnFileSaveAsTemplate() {
         ChooseToSave(LoadText(kSaveAsTemplateTitle), DataFolder("OnFileSaveAs"),
                      FileFilters::GetTemplateFilter() + QLatin1Char('|'), QStringLiteral("QTP"));
     if (!path.isEmpty()) {
-      if (CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
-        general->SetEM(QString());
-        general->SetAnswerFileIssue(0);
-        general->SetPromIssue(0);
-        general->SetEditIssue(1);
-        general->SetLampPower(0);
-        general->SetCreationDate(QString());
-      }
-      CDNameReason::DeleteAll();
-      if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
-        navigator->SetCurrentScreen(1);
-        navigator->SetAllNotVisited();
-      }
+      TemplateResets resets;
+      resets.Apply();
       if (view_.Save(path) == 0) {
         AfterSaveUnderNewName(path);
         result = 1;
       } else {
+        resets.Restore();
         ShowUserMessage(kTemplateSaveFailed, {}, MessageButtons::Ok, MessageIcon::Warning);
       }
     }

@@ -37,10 +37,10 @@ class FileCommands {
   };
   static IssuePreview PreviewIssue(const QString& path);
 
-  // The Open dialog's file chooser; the program installs one with the issue
-  // preview, without one the user-interface services' dialog is used.
-  using OpenChooser = std::function<QString(const QString& title, const QString& folder,
-                                            const QString& filter, bool withPreview)>;
+  // The Open dialog with the issue preview, used while the preview switch is
+  // on; the program installs it. Otherwise the user-interface services' dialog is used.
+  using OpenChooser =
+      std::function<QString(const QString& title, const QString& folder, const QString& filter)>;
   static void SetOpenChooser(OpenChooser chooser);
 
   // The file title of a path: its file name cut before its first ".".

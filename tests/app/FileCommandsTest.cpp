@@ -230,9 +230,17 @@ TEST_F(FileCommandsTest, FailedWriteReportsAndKeepsPathAndTitle) {
   Ui().ChooseNextFiles({missingFolder + QStringLiteral("X.QSD")});
   EXPECT_EQ(commands_->OnFileSaveAs(), 0);
   EXPECT_TRUE(Ui().WasShown(40282));
+  CDScreenNav::GetPointer()->SetCurrentScreen(3);
+  const std::size_t issues = CDNameReason::GetNewestFirst().size();
+  const QString em = CDConfigGeneral::GetPointer()->GetEM();
   Ui().ChooseNextFiles({missingFolder + QStringLiteral("X.QTP")});
   EXPECT_EQ(commands_->OnFileSaveAsTemplate(), 0);
   EXPECT_TRUE(Ui().WasShown(40560));
+  // The template's resets are undone when it could not be written.
+  EXPECT_EQ(CDNameReason::GetNewestFirst().size(), issues);
+  EXPECT_EQ(CDNameReason::GetNewestFirst().front()->GetName(), QStringLiteral("Ann"));
+  EXPECT_EQ(CDConfigGeneral::GetPointer()->GetEM(), em);
+  EXPECT_EQ(CDScreenNav::GetPointer()->GetCurrentScreen(), 3);
   EXPECT_EQ(document_.GetSourceFileName(), Junction());
   EXPECT_EQ(frame_->DocumentTitle(), title);
 
