@@ -10,7 +10,7 @@
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
-#include "datamodel/StructureTestSupport.h"
+#include "datamodel/StructureChanger.h"
 
 namespace {
 
@@ -22,11 +22,10 @@ struct PhaseSpec {
 // A junction or crossing of one stream: the phases, then the stages with the
 // phases each runs (stage 0 is the all-red stage of the controller, given first).
 void BuildStructure(const std::vector<PhaseSpec>& phases, const std::vector<std::vector<int>>& stagePhases) {
-  StructureEvents events({&CDStages::PhaseHooks(), &CDStreams::StructureHooks()});
-  CDStreams::New();
-  for (std::size_t s = 0; s < stagePhases.size(); ++s) events.AppendStage();
+  StructureChanger::AppendStream();
+  for (std::size_t s = 0; s < stagePhases.size(); ++s) StructureChanger::AppendStage();
   for (std::size_t p = 0; p < phases.size(); ++p) {
-    events.AppendRealPhase();
+    StructureChanger::AppendRealPhase();
     CDPhase& phase = *CDPhases::GetPhase(static_cast<int>(p));
     phase.SetTypeDesc(QString::fromLatin1(phases[p].description));
     phase.SetMinGreen(phases[p].minGreen);
