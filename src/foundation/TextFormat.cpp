@@ -45,7 +45,7 @@ QString FormatArg::AsText() const {
 
 namespace {
 
-struct Spec {
+struct Conversion {
   bool left = false, plus = false, space = false, alt = false, zero = false;
   int width = -1;
   int precision = -1;
@@ -56,11 +56,11 @@ struct Spec {
 // an enormous string.
 constexpr int kMaxWidth = 1024;
 
-QString Pad(const QString& body, const Spec& spec, bool numeric) {
-  if (spec.width <= body.size()) return body;
-  const int fill = spec.width - static_cast<int>(body.size());
-  if (spec.left) return body + QString(fill, QLatin1Char(' '));
-  if (spec.zero && numeric) {
+QString Pad(const QString& body, const Conversion& conv, bool numeric) {
+  if (conv.width <= body.size()) return body;
+  const int fill = conv.width - static_cast<int>(body.size());
+  if (conv.left) return body + QString(fill, QLatin1Char(' '));
+  if (conv.zero && numeric) {
     int signLength = 0;
     if (!body.isEmpty() && (body[0] == QLatin1Char('-') || body[0] == QLatin1Char('+') || body[0] == QLatin1Char(' ')))
       signLength = 1;
@@ -72,56 +72,56 @@ QString Pad(const QString& body, const Spec& spec, bool numeric) {
   return QString(fill, QLatin1Char(' ')) + body;
 }
 
-QString IntegerBody(unsigned long long magnitude, bool negative, int base, bool upper, const Spec& spec,
+QString IntegerBody(unsigned long long magnitude, bool negative, int base, bool upper, const Conversion& conv,
                     bool signedConversion) {
   QString digits = QString::number(magnitude, base);
   if (upper) digits = digits.toUpper();
-  if (spec.precision >= 0) {
-    if (spec.precision == 0 && magnitude == 0) digits.clear();
-    const int precision = std::min(spec.precision, kMaxWidth);
+  if (conv.precision >= 0) {
+    if (conv.precision == 0 && magnitude == 0) digits.clear();
+    const int precision = std::min(conv.precision, kMaxWidth);
     if (digits.size() < precision) digits.prepend(QString(precision - digits.size(), QLatin1Char('0')));
   }
-  if (spec.alt && magnitude != 0) {
+  if (conv.alt && magnitude != 0) {
     if (base == 16) digits.prepend(upper ? QStringLiteral("0X") : QStringLiteral("0x"));
     if (base == 8 && !digits.startsWith(QLatin1Char('0'))) digits.prepend(QLatin1Char('0'));
   }
   if (negative)
     digits.prepend(QLatin1Char('-'));
-  else if (signedConversion && spec.plus)
+  else if (signedConversion && conv.plus)
     digits.prepend(QLatin1Char('+'));
-  else if (signedConversion && spec.space)
+  else if (signedConversion && conv.space)
     digits.prepend(QLatin1Char(' '));
   return digits;
 }
 
-long long NarrowSigned(long long v, Spec::Length length) {
+long long NarrowSigned(long long v, Conversion::Length length) {
   switch (length) {
-    case Spec::Length::Char: return static_cast<signed char>(v);
-    case Spec::Length::Short: return static_cast<short>(v);
-    case Spec::Length::None: return static_cast<int>(v);
+    case Conversion::Length::Char: return static_cast<signed char>(v);
+    case Conversion::Length::Short: return static_cast<short>(v);
+    case Conversion::Length::None: return static_cast<int>(v);
     default: return v;
   }
 }
 
-unsigned long long NarrowUnsigned(unsigned long long v, Spec::Length length) {
+unsigned long long NarrowUnsigned(unsigned long long v, Conversion::Length length) {
   switch (length) {
-    case Spec::Length::Char: return static_cast<unsigned char>(v);
-    case Spec::Length::Short: return static_cast<unsigned short>(v);
-    case Spec::Length::None: return static_cast<unsigned int>(v);
+    case Conversion::Length::Char: return static_cast<unsigned char>(v);
+    case Conversion::Length::Short: return static_cast<unsigned short>(v);
+    case Conversion::Length::None: return static_cast<unsigned int>(v);
     default: return v;
   }
 }
 
-QString RealBody(double value, QChar conversion, const Spec& spec) {
+QString RealBody(double value, QChar conversion, const Conversion& conv) {
   char flags[8];
   int n = 0;
   flags[n++] = '%';
-  if (spec.plus) flags[n++] = '+';
-  if (spec.space) flags[n++] = ' ';
-  if (spec.alt) flags[n++] = '#';
+  if (conv.plus) flags[n++] = '+';
+  if (conv.space) flags[n++] = ' ';
+  if (conv.alt) flags[n++] = '#';
   flags[n] = 0;
   char pattern[32];
-  const int precision = spec.precision < 0 ? 6 : std::min(spec.precision, 64);
+  const int precision = conv.precision < 0 ? 6 : std::min(conv.precision, 64);
   std::snprintf(pattern, sizeof pattern, "%s.%d%c", flags, precision, static_cast<char>(conversion.unicode()));
   char buffer[512];
   // The pattern is ours, built from checked pieces; the value alone comes from the caller.
@@ -153,14 +153,14 @@ QString FormatText(const QString& format, const FormatArgs& args) {
       out += QLatin1Char('%');
       continue;
     }
-    Spec spec;
+    Conversion conv;
     for (; i < n; ++i) {
       const QChar f = format[i];
-      if (f == QLatin1Char('-')) spec.left = true;
-      else if (f == QLatin1Char('+')) spec.plus = true;
-      else if (f == QLatin1Char(' ')) spec.space = true;
-      else if (f == QLatin1Char('#')) spec.alt = true;
-      else if (f == QLatin1Char('0')) spec.zero = true;
+      if (f == QLatin1Char('-')) conv.left = true;
+      else if (f == QLatin1Char('+')) conv.plus = true;
+      else if (f == QLatin1Char(' ')) conv.space = true;
+      else if (f == QLatin1Char('#')) conv.alt = true;
+      else if (f == QLatin1Char('0')) conv.zero = true;
       else break;
     }
     auto readNumber = [&](int& target) {
@@ -168,7 +168,7 @@ QString FormatText(const QString& format, const FormatArgs& args) {
         const FormatArg* a = takeArg();
         const long long v = a ? a->AsSigned() : 0;
         target = static_cast<int>(std::min<long long>(std::llabs(v), kMaxWidth));
-        if (v < 0 && &target == &spec.width) spec.left = true;
+        if (v < 0 && &target == &conv.width) conv.left = true;
         ++i;
         return;
       }
@@ -181,33 +181,33 @@ QString FormatText(const QString& format, const FormatArgs& args) {
       }
       if (any) target = static_cast<int>(v);
     };
-    readNumber(spec.width);
+    readNumber(conv.width);
     if (i < n && format[i] == QLatin1Char('.')) {
       ++i;
-      spec.precision = 0;
-      readNumber(spec.precision);
+      conv.precision = 0;
+      readNumber(conv.precision);
     }
     for (; i < n; ++i) {
       const QChar l = format[i];
       if (l == QLatin1Char('h')) {
-        spec.length = spec.length == Spec::Length::Short ? Spec::Length::Char : Spec::Length::Short;
+        conv.length = conv.length == Conversion::Length::Short ? Conversion::Length::Char : Conversion::Length::Short;
       } else if (l == QLatin1Char('l')) {
-        spec.length = spec.length == Spec::Length::Long ? Spec::Length::LongLong : Spec::Length::Long;
+        conv.length = conv.length == Conversion::Length::Long ? Conversion::Length::LongLong : Conversion::Length::Long;
       } else if (l == QLatin1Char('L') || l == QLatin1Char('q') || l == QLatin1Char('j') ||
                  l == QLatin1Char('z') || l == QLatin1Char('t')) {
-        spec.length = Spec::Length::LongLong;
+        conv.length = Conversion::Length::LongLong;
       } else if (l == QLatin1Char('w')) {
-        spec.length = Spec::Length::Wide;
+        conv.length = Conversion::Length::Wide;
       } else if (l == QLatin1Char('I')) {
         // The Windows runtime's "I64", "I32" and plain "I" sizes.
         if (format.mid(i + 1, 2) == QLatin1String("64")) {
-          spec.length = Spec::Length::LongLong;
+          conv.length = Conversion::Length::LongLong;
           i += 2;
         } else if (format.mid(i + 1, 2) == QLatin1String("32")) {
-          spec.length = Spec::Length::None;
+          conv.length = Conversion::Length::None;
           i += 2;
         } else {
-          spec.length = Spec::Length::LongLong;
+          conv.length = Conversion::Length::LongLong;
         }
       } else {
         break;
@@ -223,10 +223,10 @@ QString FormatText(const QString& format, const FormatArgs& args) {
       case 'i': {
         const FormatArg* a = takeArg();
         if (!a) break;
-        const long long v = NarrowSigned(a->AsSigned(), spec.length);
+        const long long v = NarrowSigned(a->AsSigned(), conv.length);
         const unsigned long long magnitude =
             v < 0 ? static_cast<unsigned long long>(-(v + 1)) + 1 : static_cast<unsigned long long>(v);
-        out += Pad(IntegerBody(magnitude, v < 0, 10, false, spec, true), spec, spec.precision < 0);
+        out += Pad(IntegerBody(magnitude, v < 0, 10, false, conv, true), conv, conv.precision < 0);
         break;
       }
       case 'u':
@@ -235,10 +235,10 @@ QString FormatText(const QString& format, const FormatArgs& args) {
       case 'o': {
         const FormatArg* a = takeArg();
         if (!a) break;
-        const unsigned long long v = NarrowUnsigned(a->AsUnsigned(), spec.length);
+        const unsigned long long v = NarrowUnsigned(a->AsUnsigned(), conv.length);
         const int base = conversion == QLatin1Char('u') ? 10 : conversion == QLatin1Char('o') ? 8 : 16;
-        out += Pad(IntegerBody(v, false, base, conversion == QLatin1Char('X'), spec, false), spec,
-                   spec.precision < 0);
+        out += Pad(IntegerBody(v, false, base, conversion == QLatin1Char('X'), conv, false), conv,
+                   conv.precision < 0);
         break;
       }
       case 'c':
@@ -250,11 +250,11 @@ QString FormatText(const QString& format, const FormatArgs& args) {
           body = a->AsText().left(1);
         } else {
           const unsigned long long v = a->AsUnsigned();
-          body = spec.length == Spec::Length::Char || spec.length == Spec::Length::Short
-                     ? QString(QChar(static_cast<ushort>(v & (spec.length == Spec::Length::Char ? 0xFFu : 0xFFFFu))))
+          body = conv.length == Conversion::Length::Char || conv.length == Conversion::Length::Short
+                     ? QString(QChar(static_cast<ushort>(v & (conv.length == Conversion::Length::Char ? 0xFFu : 0xFFFFu))))
                      : QString(QChar(static_cast<ushort>(v & 0xFFFFu)));
         }
-        out += Pad(body, spec, false);
+        out += Pad(body, conv, false);
         break;
       }
       case 's':
@@ -262,8 +262,8 @@ QString FormatText(const QString& format, const FormatArgs& args) {
         const FormatArg* a = takeArg();
         if (!a) break;
         QString body = a->AsText();
-        if (spec.precision >= 0) body.truncate(spec.precision);
-        out += Pad(body, spec, false);
+        if (conv.precision >= 0) body.truncate(conv.precision);
+        out += Pad(body, conv, false);
         break;
       }
       case 'f':
@@ -274,7 +274,7 @@ QString FormatText(const QString& format, const FormatArgs& args) {
       case 'G': {
         const FormatArg* a = takeArg();
         if (!a) break;
-        out += Pad(RealBody(a->AsReal(), conversion, spec), spec, true);
+        out += Pad(RealBody(a->AsReal(), conversion, conv), conv, true);
         break;
       }
       case 'p': {
