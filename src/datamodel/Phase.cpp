@@ -5,6 +5,7 @@
 
 #include "datamodel/Phases.h"
 #include "datamodel/StorableText.h"
+#include "datamodel/StructureEntries.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
@@ -27,10 +28,6 @@ constexpr std::size_t kMaxPerPhaseEntries = CDPhases::MaxPhases;
 QString Key(const char* key) { return QLatin1String(key); }
 
 void ShowPhaseMessage(const QString& text) { ShowDeveloperText(text, DebugFlags::Gate::PhaseStructure); }
-
-void ShowBoundsMessage(const char* format, int index, int upperBound) {
-  ShowPhaseMessage(FormatText(QLatin1String(format), {index, upperBound}));
-}
 
 }  // namespace
 
@@ -274,7 +271,7 @@ int CDPhase::AddPerPhaseEntryAt(ByteArray& array, std::uint8_t position, const c
     return 1;
   }
   if (position > array.size()) {
-    ShowBoundsMessage(
+    ReportIndexOutside(
         "Index for Phase to be Added in CDPhases::Add_PhaseRef \n is TOO FAR outside of current "
         "array bounds \n, Index %d  Upper Bound %d",
         position, int(array.size()) - 1);
@@ -296,7 +293,7 @@ int CDPhase::Del_PhaseRef(std::uint8_t position) {
   for (ByteArrayField field : {kAssociatedPhase, kRevertiveDemand}) {
     ByteArray& array = m_arrays[field];
     if (position >= array.size()) {
-      ShowBoundsMessage(
+      ReportIndexOutside(
           "Index for Phase to be Deleted in CDPhases::Del_PhaseRef \n is TOO FAR outside of "
           "current array bounds \n, Index %d  Upper Bound %d",
           position, int(array.size()) - 1);
@@ -359,7 +356,7 @@ void CDPhase::SetRevDem(std::uint8_t index) {
   if (index < array.size()) {
     array[index] = 1;
   } else if (index != 254) {
-    ShowBoundsMessage(
+    ReportIndexOutside(
         "Index for Phase to be Set in CDPhases::SetRevDem \n is outside of current array bounds "
         "\n, Index %d  Upper Bound %d",
         index, int(array.size()) - 1);
@@ -393,13 +390,7 @@ int CDPhase::CopyList(TextListField list, const QStringList& source) {
 
 int CDPhase::SetArrayElement(ByteArrayField array, std::uint8_t index, std::uint8_t value,
                              const char* message) {
-  ByteArray& target = m_arrays[array];
-  if (index >= target.size()) {
-    ShowBoundsMessage(message, index, int(target.size()) - 1);
-    return 1;
-  }
-  target[index] = value;
-  return 0;
+  return WriteEntry(m_arrays[array], index, value, message);
 }
 
 int CDPhase::SetMaxGrn(std::uint8_t index, std::uint8_t value) {

@@ -4,6 +4,7 @@
 
 #include "datamodel/Phases.h"
 #include "datamodel/Stages.h"
+#include "datamodel/StructureEntries.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
@@ -16,10 +17,6 @@ constexpr std::size_t kMaxEntries = CDPhases::MaxPhases;
 
 void ShowStageMessage(const QString& text, DebugFlags::Gate gate = DebugFlags::Gate::PhaseStructure) {
   ShowDeveloperText(text, gate);
-}
-
-void ShowBoundsMessage(const char* format, int index, int upperBound) {
-  ShowStageMessage(FormatText(QLatin1String(format), {index, upperBound}));
 }
 
 // The names the developer messages give the two arrays.
@@ -141,7 +138,7 @@ int CDStage::AddPhaseAt(std::uint8_t position) {
                            .arg(QLatin1String(ArrayName(which))));
       result = 1;
     } else if (position > array.size()) {
-      ShowBoundsMessage(
+      ReportIndexOutside(
           which == kPhasesInStage
               ? "Index for Phase to be Added in CDStages::Add_Stage \n is TOO FAR outside of current "
                 "array bounds \n, Index %d  Upper Bound %d"
@@ -161,7 +158,7 @@ int CDStage::DelPhase(std::uint8_t position) {
   for (PhaseArray which : {kPhasesInStage, kFixedPhases}) {
     ByteArray& array = m_arrays[which];
     if (position >= array.size()) {
-      ShowBoundsMessage(
+      ReportIndexOutside(
           which == kPhasesInStage
               ? "Index for Phase to be Deleted in CDStages::Del_Stage \n is TOO FAR outside of current "
                 "array bounds \n, Index %d  Upper Bound %d"
@@ -184,49 +181,30 @@ void CDStage::RemoveLastPhaseEntry() {
 // ---- entries
 
 std::uint8_t CDStage::GetPhase(std::uint8_t phase) const {
-  const ByteArray& array = m_arrays[kPhasesInStage];
-  if (phase < array.size()) return array[phase];
-  ShowBoundsMessage(
-      "Index for Phase In Stage in CDStages::GetPhase \n is outside of current array bounds \n, "
-      "Index %d  Upper Bound %d",
-      phase, int(array.size()) - 1);
-  return 255;
+  return ReadEntry(m_arrays[kPhasesInStage], phase,
+                   "Index for Phase In Stage in CDStages::GetPhase \n is outside of current array bounds \n, "
+                   "Index %d  Upper Bound %d");
 }
 
 std::uint8_t CDStage::GetFixedPhase(std::uint8_t phase) const {
-  const ByteArray& array = m_arrays[kFixedPhases];
-  if (phase < array.size()) return array[phase];
-  ShowBoundsMessage(
+  return ReadEntry(
+      m_arrays[kFixedPhases], phase,
       "Index for Fixed Phase In Stage in CDStages::GetPhase \n is outside of current array bounds "
-      "\n, Index %d  Upper Bound %d",
-      phase, int(array.size()) - 1);
-  return 255;
+      "\n, Index %d  Upper Bound %d");
 }
 
 int CDStage::SetPhase(std::uint8_t phase, std::uint8_t value) {
-  ByteArray& array = m_arrays[kPhasesInStage];
-  if (phase >= array.size()) {
-    ShowBoundsMessage(
-        "Index for Phase to be Set in CDStages::Set_Phase \n is outside of current array bounds \n, "
-        "Index %d  Upper Bound %d",
-        phase, int(array.size()) - 1);
-    return 1;
-  }
-  array[phase] = value;
-  return 0;
+  return WriteEntry(
+      m_arrays[kPhasesInStage], phase, value,
+      "Index for Phase to be Set in CDStages::Set_Phase \n is outside of current array bounds \n, "
+      "Index %d  Upper Bound %d");
 }
 
 int CDStage::SetFixedPhase(std::uint8_t phase, std::uint8_t value) {
-  ByteArray& array = m_arrays[kFixedPhases];
-  if (phase >= array.size()) {
-    ShowBoundsMessage(
-        "Index for Phase to be Set in CDStage::SetFixedPhase \n is outside of current array bounds "
-        "\n, Index %d  Upper Bound %d",
-        phase, int(array.size()) - 1);
-    return 1;
-  }
-  array[phase] = value;
-  return 0;
+  return WriteEntry(
+      m_arrays[kFixedPhases], phase, value,
+      "Index for Phase to be Set in CDStage::SetFixedPhase \n is outside of current array bounds "
+      "\n, Index %d  Upper Bound %d");
 }
 
 int CDStage::SetPhases(const ByteArray& source) {

@@ -7,6 +7,7 @@
 #include "datamodel/Stages.h"
 #include "datamodel/StorableText.h"
 #include "datamodel/Streams.h"
+#include "datamodel/StructureEntries.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
@@ -29,10 +30,6 @@ constexpr std::size_t kMaxEntries = 32;
 
 void ShowStreamMessage(const QString& text, DebugFlags::Gate gate = DebugFlags::Gate::PhaseStructure) {
   ShowDeveloperText(text, gate);
-}
-
-void ShowBoundsMessage(const char* format, int index, int upperBound) {
-  ShowStreamMessage(FormatText(QLatin1String(format), {index, upperBound}));
 }
 
 std::uint8_t FirstSetEntry(const ByteArray& array) {
@@ -200,7 +197,7 @@ int CDStream::AddEntryAt(ArrayField field, std::uint8_t position, const char* na
     return 1;
   }
   if (position > array.size()) {
-    ShowBoundsMessage(
+    ReportIndexOutside(
         field == kPhaseArterialReversion
             ? "Index for Phase to be Added in CDStream::AddPhase \n is TOO FAR outside of current "
               "array bounds \n, Index %d  Upper Bound %d"
@@ -216,7 +213,7 @@ int CDStream::AddEntryAt(ArrayField field, std::uint8_t position, const char* na
 int CDStream::DelEntry(ArrayField field, std::uint8_t position, const char* format) {
   ByteArray& array = m_arrays[field];
   if (position >= array.size()) {
-    ShowBoundsMessage(format, position, int(array.size()) - 1);
+    ReportIndexOutside(format, position, int(array.size()) - 1);
     return 1;
   }
   array.erase(array.begin() + position);
@@ -317,7 +314,7 @@ int CDStream::CopyArray(ArrayField field, const ByteArray& source) {
 std::uint8_t CDStream::GetModeDis(std::uint8_t mode) const {
   const ByteArray& array = m_arrays[kDisabledModes];
   if (mode < array.size()) return array[mode];
-  ShowBoundsMessage(
+  ReportIndexOutside(
       "Index for Modes Disabled on the Stream in CDStreams::GetModeDis \n is outside of current "
       "array bounds \n, Index %d  Upper Bound %d",
       mode, CDStreams::NumModes - 1);
@@ -327,7 +324,7 @@ std::uint8_t CDStream::GetModeDis(std::uint8_t mode) const {
 int CDStream::SetModeDis(std::uint8_t mode, std::uint8_t value) {
   ByteArray& array = m_arrays[kDisabledModes];
   if (mode >= array.size()) {
-    ShowBoundsMessage(
+    ReportIndexOutside(
         "Index for Mode to be Set in CDStreams::SetModeDis \n is outside of current array bounds "
         "\n, Index %d  Upper Bound %d",
         mode, CDStreams::NumModes - 1);
@@ -338,26 +335,17 @@ int CDStream::SetModeDis(std::uint8_t mode, std::uint8_t value) {
 }
 
 std::uint8_t CDStream::GetStage(std::uint8_t stage) const {
-  const ByteArray& array = m_arrays[kStageIn];
-  if (stage < array.size()) return array[stage];
-  ShowBoundsMessage(
+  return ReadEntry(
+      m_arrays[kStageIn], stage,
       "Index for Stage In Stream in CDStreams::GetStage \n is outside of current array bounds \n, "
-      "Index %d  Upper Bound %d",
-      stage, int(array.size()) - 1);
-  return 255;
+      "Index %d  Upper Bound %d");
 }
 
 int CDStream::SetStage(std::uint8_t stage, std::uint8_t value) {
-  ByteArray& array = m_arrays[kStageIn];
-  if (stage >= array.size()) {
-    ShowBoundsMessage(
-        "Index for Stage to be Set in CDStreams::SetStage \n is outside of current array bounds \n, "
-        "Index %d  Upper Bound %d",
-        stage, int(array.size()) - 1);
-    return 1;
-  }
-  array[stage] = value;
-  return 0;
+  return WriteEntry(
+      m_arrays[kStageIn], stage, value,
+      "Index for Stage to be Set in CDStreams::SetStage \n is outside of current array bounds \n, "
+      "Index %d  Upper Bound %d");
 }
 
 namespace {
@@ -388,18 +376,11 @@ const TimeArray kPV1 = {
     "current array bounds \n, Index %d  Upper Bound %d"};
 
 std::uint8_t GetTime(const ByteArray& array, const TimeArray& which, std::uint8_t index) {
-  if (index < array.size()) return array[index];
-  ShowBoundsMessage(which.getMessage, index, int(array.size()) - 1);
-  return 0;
+  return ReadEntry(array, index, which.getMessage, 0);
 }
 
 int SetTime(ByteArray& array, const TimeArray& which, std::uint8_t value, std::uint8_t index) {
-  if (index >= array.size()) {
-    ShowBoundsMessage(which.setMessage, index, int(array.size()) - 1);
-    return 1;
-  }
-  array[index] = value;
-  return 0;
+  return WriteEntry(array, index, value, which.setMessage);
 }
 
 }  // namespace
@@ -427,7 +408,7 @@ void CDStream::SetStageArtRev(std::uint8_t stage, std::uint8_t value) {
   ByteArray& stages = m_arrays[kStageArterialReversion];
   std::fill(stages.begin(), stages.end(), 0);
   if (stage >= stages.size()) {
-    ShowBoundsMessage(
+    ReportIndexOutside(
         "Index for Phase to be Set in CDPhases::SetStageArtRev \n is outside of current array bounds "
         "\n, Index %d  Upper Bound %d",
         stage, int(stages.size()) - 1);
@@ -441,7 +422,7 @@ void CDStream::SetPhaseArtRev(std::uint8_t phase, std::uint8_t value) {
   ByteArray& phases = m_arrays[kPhaseArterialReversion];
   std::fill(phases.begin(), phases.end(), 0);
   if (phase >= phases.size()) {
-    ShowBoundsMessage(
+    ReportIndexOutside(
         "Index for Phase to be Set in CDPhases::SetPhaseArtRev \n is outside of current array bounds "
         "\n, Index %d  Upper Bound %d",
         phase, int(phases.size()) - 1);
