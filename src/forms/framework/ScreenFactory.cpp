@@ -4,6 +4,7 @@
 
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/Xtra.h"
+#include "forms/structure/PhasesInStages.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ const FormTypeRow kFormTypes[] = {
     {22, "CVUTCDataFormat", 165, nullptr},
     {23, "CVUTCStageData", 166, nullptr},
     {24, "CVStagesInStreams", 176, nullptr},
-    {25, "CVPhasesInStages", 170, nullptr},
+    {25, "CVPhasesInStages", 170, []() -> CVBaseFrm* { return new CVPhasesInStages; }},
     {26, "CVInternalPhaseDemands", 173, nullptr},
     {27, "CVInternalStageDemands", 174, nullptr},
     {28, "CVPhaseDelays", 175, nullptr},
