@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppVersion.h"
-#include "app/ControlId.h"
+#include "forms/framework/ControlId.h"
 #include "app/Pictures.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -59,7 +59,7 @@ QString WideNumberFormat(int stringId) {
 
 QLabel* StaticText(QWidget* parent, int id) {
   auto* label = new QLabel(parent);
-  SetControlId(label, id);
+  ControlId::Set(label, id);
   label->setTextFormat(Qt::PlainText);
   return label;
 }
@@ -101,21 +101,21 @@ void PictureFrame::paintEvent(QPaintEvent*) {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Jyx"));
-  SetDialogTemplateId(this, kTemplateId);
+  ControlId::SetTemplate(this, kTemplateId);
   auto* grid = new QGridLayout(this);
   icon_ = new QLabel(this);
-  SetControlId(icon_, kIcon);
+  ControlId::Set(icon_, kIcon);
   icon_->setPixmap(Pictures::ProgramIcon(32));
   icon_->setFixedSize(32, 32);
   frame_ = new PictureFrame(this);
-  SetControlId(frame_, kPictureFrame);
+  ControlId::Set(frame_, kPictureFrame);
   auto* texts = new QVBoxLayout;
   for (const int id : {kVersion, kBuild, kMemory, kDiskSpace, kNotice})
     texts->addWidget(StaticText(this, id));
   // The template's own version text, kept when the program carries no version.
-  FindByControlId<QLabel>(this, kVersion)->setText(QStringLiteral("Jyx Vorn"));
+  ControlId::Find<QLabel>(this, kVersion)->setText(QStringLiteral("Jyx Vorn"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
+  ControlId::Set(buttons->button(QDialogButtonBox::Ok), 1);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   grid->addWidget(icon_, 0, 0, Qt::AlignTop);
   grid->addLayout(texts, 0, 1);
@@ -149,7 +149,7 @@ QString CAboutDlg::NoticeText(const QDateTime& built) {
 
 void CAboutDlg::OnInitDialog() {
   const QDateTime built = AppVersion::BuildDateTime();
-  auto set = [this](int id, const QString& text) { FindByControlId<QLabel>(this, id)->setText(text); };
+  auto set = [this](int id, const QString& text) { ControlId::Find<QLabel>(this, id)->setText(text); };
   set(kBuild, BuildText(built));
   set(kMemory, MemoryText(AvailableMemoryBytes()));
   const QStorageInfo storage(QDir::currentPath());
@@ -164,7 +164,7 @@ void CAboutDlg::OnInitDialog() {
 }
 
 QString CAboutDlg::ControlText(int controlId) const {
-  const QLabel* label = FindByControlId<QLabel>(const_cast<CAboutDlg*>(this), controlId);
+  const QLabel* label = ControlId::Find<QLabel>(const_cast<CAboutDlg*>(this), controlId);
   return label ? label->text() : QString();
 }
 

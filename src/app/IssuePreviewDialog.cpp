@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/ControlId.h"
+#include "forms/framework/ControlId.h"
 #include "app/FileCommands.h"
 
 IssuePreviewDialog::IssuePreviewDialog(QWidget* parent, const QString& title, const QString& folder,
@@ -24,7 +24,7 @@ IssuePreviewDialog::IssuePreviewDialog(QWidget* parent, const QString& title, co
   promIssue_ = new QLineEdit(box);
   promIssue_->setReadOnly(true);
   auto* preview = new QPushButton(tr("Preview"), box);
-  SetControlId(preview, kPreviewButtonId);
+  ControlId::Set(preview, kPreviewButtonId);
   fields->addRow(tr("Configuration File Issue:"), configurationIssue_);
   fields->addRow(tr("PROM File Issue:"), promIssue_);
   fields->addRow(QString(), preview);

@@ -18,7 +18,7 @@
 
 #include "app/CommandIds.h"
 #include "app/ConfigurationFacts.h"
-#include "app/ControlId.h"
+#include "forms/framework/ControlId.h"
 #include "app/HelpMapping.h"
 #include "app/JyxApp.h"
 #include "app/MultiLanguage.h"
@@ -133,7 +133,7 @@ QAction* CMainFrame::MakeAction(int commandId) {
   auto it = actions_.find(commandId);
   if (it != actions_.end()) return it->second;
   auto* action = new QAction(this);
-  SetControlId(action, commandId);
+  ControlId::Set(action, commandId);
   action->setStatusTip(PromptPart(commandId, 0));
   connect(action, &QAction::triggered, this, [this, commandId] { RunCommandId(commandId); });
   actions_[commandId] = action;
@@ -267,7 +267,7 @@ QToolBar* CMainFrame::BuildToolbar(int id, int captionStringId,
   auto* toolbar = new QToolBar(LoadText(captionStringId), this);
   toolbar->setObjectName(id == FrameId::kMainToolbar ? QStringLiteral("MainToolbar")
                                                      : QStringLiteral("EditToolbar"));
-  SetControlId(toolbar, id);
+  ControlId::Set(toolbar, id);
   toolbar->setAllowedAreas(Qt::AllToolBarAreas);
   toolbar->setIconSize(QSize(24, 24));
   for (const MenuResource::ToolButton& button : buttons) {
@@ -295,12 +295,12 @@ bool CMainFrame::BuildToolbars() {
 }
 
 void CMainFrame::BuildStatusBar() {
-  SetControlId(statusBar(), FrameId::kStatusBar);
+  ControlId::Set(statusBar(), FrameId::kStatusBar);
   for (const int id : kIndicators) {
     auto* label = indicators_.count(id) ? indicators_[id] : new QLabel(this);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    SetControlId(label, id);
+    ControlId::Set(label, id);
     indicators_[id] = label;
     statusBar()->addPermanentWidget(label);
   }
@@ -437,7 +437,7 @@ void CMainFrame::ReloadLanguageResources() {
     if (!toolbar) continue;
     toolbar->setWindowTitle(LoadText(toolbar == mainToolbar_ ? kMainToolbarCaption : kEditToolbarCaption));
     for (QAction* action : toolbar->actions()) {
-      const int id = ControlIdOf(action);
+      const int id = ControlId::Of(action);
       if (id == 0) continue;
       const QString tip = PromptPart(id, 1);
       if (action->text().isEmpty()) action->setText(tip);
@@ -700,7 +700,7 @@ void CMainFrame::ShowHelpForFocus(bool) {
   // otherwise the frame does.
   int templateId = kFrameTemplate;
   for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-    const int id = DialogTemplateIdOf(widget);
+    const int id = ControlId::TemplateOf(widget);
     if (id != 0) {
       templateId = id;
       break;

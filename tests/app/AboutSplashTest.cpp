@@ -6,7 +6,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppMessageFilter.h"
 #include "app/AppVersion.h"
-#include "app/ControlId.h"
+#include "forms/framework/ControlId.h"
 #include "app/Pictures.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST_F(AboutTest, BoxShowsThisProgramsVersionAndBuild) {
 TEST_F(AboutTest, DoubleClickOnTheIconScrollsThePictureThroughAndRestoresTheFrame) {
   CAboutDlg about;
   about.show();
-  QWidget* icon = FindByControlId(&about, CAboutDlg::kIcon);
+  QWidget* icon = ControlId::Find(&about, CAboutDlg::kIcon);
   ASSERT_NE(icon, nullptr);
   const QImage before = about.Frame()->Content();
   about.OnLButtonDblClk(about.Frame()->geometry().center());
@@ -87,7 +87,7 @@ TEST_F(AboutTest, DoubleClickOnTheIconScrollsThePictureThroughAndRestoresTheFram
 TEST_F(AboutTest, ClosingTheBoxEndsTheScroll) {
   CAboutDlg about;
   about.show();
-  about.OnLButtonDblClk(FindByControlId(&about, CAboutDlg::kIcon)->geometry().center());
+  about.OnLButtonDblClk(ControlId::Find(&about, CAboutDlg::kIcon)->geometry().center());
   ASSERT_TRUE(about.IsScrollRunning());
   about.accept();
   EXPECT_FALSE(about.ScrollStep());

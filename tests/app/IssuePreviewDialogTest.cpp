@@ -2,7 +2,7 @@
 #include <QPushButton>
 
 #include "FileCommandsTestSupport.h"
-#include "app/ControlId.h"
+#include "forms/framework/ControlId.h"
 #include "app/IssuePreviewDialog.h"
 
 TEST_F(FileCommandsTest, OpenDialogPreviewShowsTheSelectedFilesIssueAndClearsOnNewSelection) {
