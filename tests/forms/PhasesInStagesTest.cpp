@@ -289,6 +289,24 @@ TEST_F(PhasesInStagesTest, PrintingDrawsTheScaledGridOnThePage) {
     const QPointF cellCentre = QPointF(TheGrid().CellContentRect(3, 2).center()) * scale + QPointF(at);
     EXPECT_EQ(page.pixelColor(cellCentre.toPoint()) == QColor(255, 0, 0), withValues);
   }
+  EXPECT_FALSE(form_->Control(GridFormTemplate::kFrameId)->isHidden());  // this form keeps its frame
+}
+
+TEST_F(PhasesInStagesTest, TheGridFormsPrintingHidesTheFrameAndDrawsTheGrid) {
+  Build(3, {0, 0});
+  CDStages::GetStage(0)->SetFixedPhase(0, 1);
+  Open();
+  QImage page(800, 600, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  EXPECT_EQ(GridFormTemplate::PrintGridForm(*form_, TheGrid(), &painter, QRect(0, 0, 800, 600), true), 0);
+  painter.end();
+  EXPECT_TRUE(form_->Control(GridFormTemplate::kFrameId)->isHidden());
+  const QRect content = TheGrid().m_rcContent;
+  const QPoint at = TheGrid().geometry().topLeft();
+  const double scale = GridFormTemplate::PrintScale(QRect(0, 0, 800, 600), at, content) / 10.0;
+  const QPointF cellCentre = QPointF(TheGrid().CellContentRect(1, 1).center()) * scale + QPointF(at);
+  EXPECT_EQ(page.pixelColor(cellCentre.toPoint()), QColor(255, 0, 0));
 }
 
 // Saves a picture of the form on a six-phase, four-stage configuration when

@@ -645,6 +645,8 @@ void CVGridContainer::DrawHeaders(QPainter* painter) const {
 }
 
 void CVGridContainer::DrawHighlights(QPainter* painter) const {
+  // Twice the width of a grid line, so that the highlight shows over the lines.
+  painter->setPen(QPen(Qt::black, 2));
   painter->setBrush(Qt::NoBrush);
   const int right = m_nCols * m_nCellWidth;
   const int bottom = m_nRows * m_nCellHeight;
@@ -708,6 +710,11 @@ void CVGridContainer::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::black);
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CVGridContainer::mousePressEvent(QMouseEvent* event) {
+  // The grid acts on the release; no press goes on to the form.
+  event->accept();
 }
 
 void CVGridContainer::mouseReleaseEvent(QMouseEvent* event) {

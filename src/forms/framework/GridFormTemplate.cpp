@@ -109,3 +109,11 @@ void GridFormTemplate::PrintGrid(QPainter* painter, CVGridContainer& grid, const
   grid.DrawGrid(painter, withValues, true);
   painter->restore();
 }
+
+int GridFormTemplate::PrintGridForm(CVBaseFrm& form, CVGridContainer& grid, QPainter* painter,
+                                    const QRect& area, bool withValues) {
+  form.ShowItem(kFrameId, false);
+  form.CVBaseFrm::PrintForm(painter, form.rect(), withValues, false);
+  PrintGrid(painter, grid, area, withValues);
+  return 0;
+}

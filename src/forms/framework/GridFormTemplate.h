@@ -50,4 +50,10 @@ class GridFormTemplate {
   // Draws the grid at its place on the form, scaled to fit the area, on the
   // painter's current mapping; withValues draws the cells.
   static void PrintGrid(QPainter* painter, CVGridContainer& grid, const QRect& area, bool withValues);
+  // The grid forms' printing of a page: the frame hidden, the form's own
+  // controls through the base printing (form's client rectangle as the area,
+  // the painter's state not saved), then the grid as PrintGrid does. Returns 0:
+  // a grid form has one page.
+  static int PrintGridForm(CVBaseFrm& form, CVGridContainer& grid, QPainter* painter, const QRect& area,
+                           bool withValues);
 };

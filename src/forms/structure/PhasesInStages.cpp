@@ -45,6 +45,8 @@ CVPhasesInStages::CVPhasesInStages() : CVBaseFrm(GridFormTemplate::kTemplateId, 
       GridFormTemplate::MakeInit(*this, m_nPhases, m_nStages, CVGridContainer::kSquareOutline,
                                  CVGridContainer::kPhaseLetters, CVGridContainer::kNumbersFromZero));
   m_pGrid->SetAxisTitles(kPhasesTitle, kInStagesTitle);
+  // The form passes the focus it is given on to its grid.
+  setFocusProxy(m_pGrid);
   m_pGrid->setFocus();
   GridFormTemplate::FitToView(*this);
 }
@@ -54,6 +56,8 @@ CVPhasesInStages::~CVPhasesInStages() {
   m_pGrid = nullptr;
 }
 
+// Unlike the other grid forms, this one prints no control of its own: the frame stays and the base printing
+// is not asked.
 int CVPhasesInStages::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
   GridFormTemplate::PrintGrid(painter, *m_pGrid, area, withValues);
   return 0;
