@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/framework/BaseFrm.h"
+#include "forms/framework/SpecialInstructions.h"
 #include "forms/framework/Xtra.h"
 #include "forms/structure/PhasesInStages.h"
 
@@ -18,7 +19,7 @@ const FormTypeRow kFormTypes[] = {
     {2, "CVStreamsStagesPhasesFrm", 137, nullptr},
     {3, "CVModesAndFacilities", 140, nullptr},
     {4, "CVConditioning", 146, nullptr},
-    {5, "CVSpecialInstructions", 146, nullptr},
+    {5, "CVSpecialInstructions", 146, []() -> CVBaseFrm* { return new CVSpecialInstructions; }},
     {6, "CVMtcTimeTable", 150, nullptr},
     {7, "CVMtcDayType", 151, nullptr},
     {8, "CVClfBaseTime", 153, nullptr},
