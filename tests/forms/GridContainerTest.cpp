@@ -405,6 +405,26 @@ TEST_F(GridTest, ThumbPositionsRoundToWholeCellsAwayFromTheEnds) {
   EXPECT_EQ(Current(), cell);
 }
 
+TEST_F(GridTest, AnOpenEditorMovesWithTheContentAndHidesUnderTheHeaders) {
+  Make(32, 32, Grid::kNumeric, Grid::kPhaseLetters, Grid::kPhaseLetters, QRect(25, 80, 200, 150));
+  Click(3, 1);
+  QLineEdit* editor = grid_->m_pCurrentCell->Editor();
+  ASSERT_NE(editor, nullptr);
+  const QRect opened = editor->geometry();
+  grid_->OnScroll(Qt::Horizontal, QAbstractSlider::SliderSingleStepAdd, 0);
+  EXPECT_EQ(editor->geometry(), opened.translated(-grid_->m_nCellWidth, 0));
+  EXPECT_FALSE(editor->isHidden());
+  grid_->OnScroll(Qt::Horizontal, QAbstractSlider::SliderSingleStepAdd, 0);
+  grid_->OnScroll(Qt::Horizontal, QAbstractSlider::SliderSingleStepAdd, 0);  // under the row headers
+  EXPECT_TRUE(editor->isHidden());
+  grid_->OnScroll(Qt::Horizontal, QAbstractSlider::SliderToMinimum, 0);
+  EXPECT_EQ(editor->geometry(), opened);
+  EXPECT_FALSE(editor->isHidden());
+  editor->setText("7");
+  Key(Qt::Key_Down);
+  EXPECT_EQ(State(3, 1), "1:7");
+}
+
 TEST_F(GridTest, HeaderClicksToggleAHighlightOfTheWindowColumnOrRow) {
   Make(3, 3, Grid::kSquareOutline);
   const QPoint columnHeader(grid_->m_nCellWidth * 2 + 5, 5);

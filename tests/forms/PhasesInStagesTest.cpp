@@ -268,6 +268,19 @@ TEST_F(PhasesInStagesTest, TheFormFillsTheViewAndPutsItsGridInsideTheFrame) {
   EXPECT_EQ(frame.topLeft(), QPoint(5, 5));
   EXPECT_EQ(TheGrid().geometry().topLeft(), QPoint(30, 85));
   EXPECT_EQ(TheGrid().geometry().size(), TheGrid().m_rcContent.size());  // the 6 by 4 grid fits
+
+  // The titles are drawn on the form: above the grid and to its left.
+  const QImage shown = form_->grab().toImage();
+  const QRect grid = TheGrid().geometry();
+  const auto inked = [&shown](const QRect& area) {
+    const QColor background = shown.pixelColor(area.topLeft());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (shown.pixelColor(x, y) != background) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(QRect(grid.x(), grid.y() - Grid::kTitleGap, grid.width(), 12)));
+  EXPECT_TRUE(inked(QRect(grid.x() - Grid::kTitleGap, grid.y(), 12, grid.height())));
 }
 
 // The printout holds the cells only when asked for the data.

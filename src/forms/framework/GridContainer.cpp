@@ -551,8 +551,6 @@ void CVGridContainer::Resize(int left, int top, int right, int bottom) {
   setGeometry(left, top, width, height);
   LayoutScrollBars();
   // The positions stay where they were, as far as the new size allows.
-  SetScrollPos(Qt::Vertical, m_nVScrollPos);
-  SetScrollPos(Qt::Horizontal, m_nHScrollPos);
   m_nVScrollPos = std::min(m_nVScrollPos, ScrollLimit(Qt::Vertical));
   m_nHScrollPos = std::min(m_nHScrollPos, ScrollLimit(Qt::Horizontal));
   m_nVScrollRem = m_nVScrollPos % m_nCellHeight;
