@@ -23,6 +23,7 @@
 #include "app/JyxApp.h"
 #include "app/MultiLanguage.h"
 #include "app/ShellSettings.h"
+#include "app/SiteDataMaintenance.h"
 #include "app/SplashWnd.h"
 #include "app/ToolbarIcons.h"
 #include "foundation/CommandGuard.h"
@@ -207,6 +208,10 @@ void CMainFrame::ConnectOwnCommands() {
   ConnectCommand(CommandId::kContextHelp, [this] { ShowHelpForFocus(true); });
   ConnectCommand(CommandId::kViewMainToolbar, [this] { mainToolbar_->setVisible(mainToolbar_->isHidden()); });
   ConnectCommand(CommandId::kViewStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+  ConnectCommand(CommandId::kDataArchive, [this] { SiteDataMaintenance(*this).OnDataArchive(); });
+  ConnectCommand(CommandId::kDataRecover, [this] { SiteDataMaintenance(*this).OnDataRecover(); });
+  ConnectCommand(CommandId::kDataDelete, [this] { SiteDataMaintenance(*this).OnDataDelete(); });
+  ConnectCommand(CommandId::kIssueHistory, [this] { SiteDataMaintenance(*this).OnViewModificationhistory(); });
 }
 
 // ---- menus, bars ----

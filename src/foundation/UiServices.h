@@ -44,6 +44,7 @@ struct FileDialogRequest {
   QString fileName;  // proposed name
   QString filter;    // Qt form: "Configurations (*.qsd *.qzp);;All Files (*)"
   QString defaultSuffix;
+  QString acceptLabel;  // the OK button's text; empty: the dialog's own
 };
 
 // A progress window with a Cancel button the caller polls.

@@ -52,7 +52,8 @@ class CVEditMode : public QObject {
   bool RestoreErrorsWindow();
   void ShowImportMessages();
   void ShowMergeMessages();
-  void ShowIssueHistory();
+  // Needs no edit mode: the file commands show a file's history without one.
+  static void ShowIssueHistory();
 
   CVBaseFrm* GetForm() const { return m_pForm; }
   CDBaseScreenNav* Navigator() const { return m_pNav; }
@@ -65,7 +66,7 @@ class CVEditMode : public QObject {
   void RecordChangeKind();
   std::uint16_t CurrentScreen() const;
   void DeleteForm();
-  CVTextForm* ShowTextWindow(CVTextForm*& window, const QString& section, int titleId, const QString* text);
+  static CVTextForm* ShowTextWindow(CVTextForm*& window, const QString& section, int titleId, const QString* text);
 
   CVBaseFrm* m_pForm = nullptr;
   CDBaseScreenNav* m_pNav = nullptr;

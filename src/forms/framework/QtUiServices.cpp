@@ -156,6 +156,7 @@ QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
                                         : QFileDialog::ExistingFile);
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+  if (!request.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
 }
