@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/ControlId.h"
+#include "forms/framework/ControlId.h"
 
 ArchiveDateDialog::ArchiveDateDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Archive Cut-off Date"));
-  SetDialogTemplateId(this, kTemplateId);
+  ControlId::SetTemplate(this, kTemplateId);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Archive all files last modified before the specified date.\n"
                                               "A blank date allows manual file selection.\n"
