@@ -24,6 +24,7 @@
 #include "app/MultiLanguage.h"
 #include "app/ShellSettings.h"
 #include "app/SiteDataMaintenance.h"
+#include "app/COToolOptions.h"
 #include "app/SplashWnd.h"
 #include "app/ToolbarIcons.h"
 #include "foundation/CommandGuard.h"
@@ -212,6 +213,7 @@ void CMainFrame::ConnectOwnCommands() {
   ConnectCommand(CommandId::kDataRecover, [this] { SiteDataMaintenance(*this).OnDataRecover(); });
   ConnectCommand(CommandId::kDataDelete, [this] { SiteDataMaintenance(*this).OnDataDelete(); });
   ConnectCommand(CommandId::kIssueHistory, [this] { SiteDataMaintenance(*this).OnViewModificationhistory(); });
+  ConnectCommand(CommandId::kOptions, [] { COToolOptions::OnOptions(); });
 }
 
 // ---- menus, bars ----

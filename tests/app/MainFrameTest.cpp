@@ -142,7 +142,7 @@ TEST_F(MainFrameTest, CommandsOfLaterWorkStayDisabledUntilConnectedThenFollowThe
 
 TEST_F(MainFrameTest, TheFramesOwnCommandsAreConnectedAndEveryOtherMenuCommandIsNot) {
   const std::set<int> own = {57665, 59392, 59393, 32784, 32837, 32886, 32887, 32888,
-                             57667, 32787, 32771, 32772, 32889, 57664 /* by the application */};
+                             57667, 32787, 32771, 32772, 32889, 32804, 57664 /* by the application */};
   for (const int id : MenuResource::BuiltIn().CommandIds()) {
     if (id == 57664) continue;
     EXPECT_EQ(frame_->IsCommandConnected(id), own.count(id) != 0) << id;

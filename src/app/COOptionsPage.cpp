@@ -1,0 +1,134 @@
+#include "app/COOptionsPage.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include "forms/framework/ControlId.h"
+#include "foundation/StringTable.h"
+#include "foundation/ToolOptions.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+enum : int {
+  kSaveFailed = 40271,
+  kNumberOutsideLimits = 92151,
+};
+
+// Digits only, as the dialog's number fields take them; ten are enough for any 32-bit value.
+constexpr int kDigitsLimit = 10;
+
+}  // namespace
+
+COOptionsPage::COOptionsPage(int templateId, const QString& caption, QWidget* parent)
+    : QWidget(parent), caption_(caption) {
+  ControlId::SetTemplate(this, templateId);
+}
+
+void COOptionsPage::Initialise() {
+  if (initialised_) return;
+  initialised_ = true;
+  OnInitDialog();
+}
+
+void COOptionsPage::SetModified(bool modified) {
+  modified_ = modified;
+  emit ModifiedChanged();
+}
+
+// ---------------------------------------------------------------- the gesture
+
+void COOptionsPage::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) rightButton_ = true;
+  QWidget::mousePressEvent(event);
+}
+
+void COOptionsPage::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    rightButton_ = false;
+    hiddenShown_ = false;
+    ShowHiddenFields(false);
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void COOptionsPage::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rightButton_) {
+    hiddenShown_ = true;
+    ShowHiddenFields(true);
+  }
+  QWidget::mouseDoubleClickEvent(event);
+}
+
+// ---------------------------------------------------------------- controls
+
+QLineEdit* COOptionsPage::MakeField(int controlId, bool digitsOnly) {
+  auto* field = new QLineEdit(this);
+  if (controlId != 0) ControlId::Set(field, controlId);
+  if (digitsOnly) {
+    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    field->setValidator(new QRegularExpressionValidator(digits, field));
+    field->setMaxLength(kDigitsLimit);
+  }
+  return field;
+}
+
+QComboBox* COOptionsPage::MakeCombo(int controlId, const QStringList& entries, bool editable) {
+  auto* combo = new QComboBox(this);
+  ControlId::Set(combo, controlId);
+  combo->addItems(entries);
+  combo->setEditable(editable);
+  if (editable) {
+    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    combo->setValidator(new QRegularExpressionValidator(digits, combo));
+    combo->lineEdit()->setMaxLength(kDigitsLimit);
+  }
+  return combo;
+}
+
+QRadioButton* COOptionsPage::MakeRadio(int controlId, const QString& text) {
+  auto* radio = new QRadioButton(text, this);
+  ControlId::Set(radio, controlId);
+  return radio;
+}
+
+void COOptionsPage::PutText(QLineEdit* field, const QString& text) {
+  if (field->text() != text) field->setText(text);
+}
+
+void COOptionsPage::PutText(QComboBox* combo, const QString& text) {
+  if (combo->isEditable()) {
+    combo->setEditText(text);
+    return;
+  }
+  combo->setCurrentIndex(combo->findText(text));
+}
+
+QString COOptionsPage::TextOf(const QComboBox* combo) { return combo->currentText(); }
+
+std::optional<long long> COOptionsPage::NumberIn(const QString& text, long long low, long long high) {
+  bool ok = false;
+  const long long value = text.trimmed().toLongLong(&ok);
+  if (!ok || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+bool COOptionsPage::ReadNumber(QLineEdit* field, long long low, long long high, long long* value) {
+  const std::optional<long long> number = NumberIn(field->text(), low, high);
+  if (number) {
+    *value = *number;
+    return true;
+  }
+  ShowUserMessage(kNumberOutsideLimits, {low, high}, MessageButtons::Ok, MessageIcon::Warning);
+  field->setFocus();
+  field->selectAll();
+  return false;
+}
+
+void COOptionsPage::SaveOptions() {
+  if (CDToolOptions::GetInstance()->Save())
+    ShowUserMessage(kSaveFailed, {}, MessageButtons::Ok, MessageIcon::Warning);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+// One page of the options sheet, as the sheet drives it: OnInitDialog the
+// first time the page is shown, OnKillActive when it is left (the sheet's OK
+// included), OnApply for every page that was shown when OK or Apply is
+// pressed. Data move between the controls and the page's members in
+// DoDataExchange, which fails when a number field does not read.
+//
+// The pages with hidden engineering fields reveal them by one gesture: a
+// left double-click while the right button is held on the page; releasing the
+// right button over the page hides them again.
+class COOptionsPage : public QWidget {
+  Q_OBJECT
+ public:
+  COOptionsPage(int templateId, const QString& caption, QWidget* parent = nullptr);
+
+  QString Caption() const { return caption_; }
+  bool IsInitialised() const { return initialised_; }
+  // Runs OnInitDialog once.
+  void Initialise();
+
+  virtual void OnInitDialog() { DoDataExchange(false); }
+  // save: controls to members. False when a field did not read (the focus is on it).
+  virtual bool DoDataExchange(bool save) = 0;
+  virtual bool OnKillActive() { return DoDataExchange(true); }
+  virtual bool OnApply() {
+    OnOK();
+    return true;
+  }
+  virtual void OnOK() {}
+
+  void SetModified(bool modified = true);
+  bool IsModified() const { return modified_; }
+  bool HiddenFieldsShown() const { return hiddenShown_; }
+
+ signals:
+  void ModifiedChanged();
+
+ protected:
+  // Shows or hides the page's hidden fields (the gesture).
+  virtual void ShowHiddenFields(bool) {}
+
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  // Controls carrying their control ids.
+  QLineEdit* MakeField(int controlId, bool digitsOnly = false);
+  QComboBox* MakeCombo(int controlId, const QStringList& entries, bool editable);
+  QRadioButton* MakeRadio(int controlId, const QString& text);
+
+  // Exchange helpers. A number field exchanged into a member must read as a
+  // whole number within its limits, else 92151 is shown and the focus put on it.
+  static void PutText(QLineEdit* field, const QString& text);
+  static void PutText(QComboBox* combo, const QString& text);
+  static QString TextOf(const QComboBox* combo);
+  static bool ReadNumber(QLineEdit* field, long long low, long long high, long long* value);
+  // A text that reads as a whole number within the limits; empty when not.
+  static std::optional<long long> NumberIn(const QString& text, long long low, long long high);
+
+  // Writes the options; a failure is reported with 40271.
+  static void SaveOptions();
+
+ private:
+  QString caption_;
+  bool initialised_ = false;
+  bool modified_ = false;
+  bool rightButton_ = false;
+  bool hiddenShown_ = false;
+};
