@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "foundation/ToolOptions.h"
 
@@ -27,13 +28,18 @@ COCommsPage::COCommsPage(QWidget* parent)
   odd_ = MakeRadio(kOdd, QStringLiteral("Odd"));
   even_ = MakeRadio(kEven, QStringLiteral("Even"));
 
-  auto* form = new QFormLayout(this);
+  auto* page = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  page->addLayout(form);
+  page->addStretch(1);
   form->addRow(QStringLiteral("Port number"), portField_);
   form->addRow(QStringLiteral("Speed"), speedCombo_);
   form->addRow(QStringLiteral("Data bits"), dataCombo_);
   form->addRow(QStringLiteral("Start bits"), startCombo_);
   form->addRow(QStringLiteral("Stop bits"), stopCombo_);
   auto* parity = new QGroupBox(QStringLiteral("Parity"), this);
+  parity->setMaximumWidth(320);
   auto* row = new QHBoxLayout(parity);
   for (QRadioButton* radio : {none_, odd_, even_}) row->addWidget(radio);
   form->addRow(parity);

@@ -20,6 +20,8 @@ enum : int {
 
 // Digits only, as the dialog's number fields take them; ten are enough for any 32-bit value.
 constexpr int kDigitsLimit = 10;
+// Width of a number field or list, in pixels.
+constexpr int kNumberWidth = 120;
 
 }  // namespace
 
@@ -72,6 +74,7 @@ QLineEdit* COOptionsPage::MakeField(int controlId, bool digitsOnly) {
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
     field->setValidator(new QRegularExpressionValidator(digits, field));
     field->setMaxLength(kDigitsLimit);
+    field->setMaximumWidth(kNumberWidth);
   }
   return field;
 }
@@ -81,6 +84,7 @@ QComboBox* COOptionsPage::MakeCombo(int controlId, const QStringList& entries, b
   ControlId::Set(combo, controlId);
   combo->addItems(entries);
   combo->setEditable(editable);
+  if (editable) combo->setMaximumWidth(kNumberWidth);
   if (editable) {
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
     combo->setValidator(new QRegularExpressionValidator(digits, combo));

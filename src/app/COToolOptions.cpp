@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +31,8 @@ COToolOptions::COToolOptions() {
     connect(page, &COOptionsPage::ModifiedChanged, this, &COToolOptions::UpdateApplyButton);
   }
   layout->addWidget(tabs_);
+  // Every page's tab shows in full.
+  tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 8);
   auto* buttons =
       new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
   apply_ = buttons->button(QDialogButtonBox::Apply);

@@ -337,6 +337,13 @@ TEST_F(OptionsSheetTest, PicturesOfThePages) {
     QApplication::processEvents();
     EXPECT_TRUE(sheet.grab().save(pattern.arg(i + 1)));
   }
+  // The programmer page again, for the USB programmer.
+  ASSERT_TRUE(sheet.SetActivePage(kProgrammer));
+  auto* type = Control<QComboBox>(sheet.Programmer(), COProgrammerPage::kProgrammerType);
+  type->setCurrentIndex(COProgrammerPage::kUsbProgrammer);
+  emit type->activated(COProgrammerPage::kUsbProgrammer);
+  QApplication::processEvents();
+  EXPECT_TRUE(sheet.grab().save(pattern.arg(sheet.PageCount() + 1)));
   sheet.PressCancel();
 }
 
