@@ -62,6 +62,7 @@ enum : int {
 constexpr int kNamesPerLine = 5;
 
 SiteDataMaintenance::DateAsker g_dateAsker;
+SiteDataMaintenance::FileCopier g_fileCopier;
 
 QString WithSeparator(const QString& folder) {
   return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -90,6 +91,7 @@ struct SiteDataMaintenance::Words {
   int browseTitle;
   int existsQuestion;
   MessageIcon existsIcon;
+  bool chooseInArchive;  // the files are chosen in the archive folder, else in the data folder
 };
 
 // ---------------------------------------------------------------- selection
@@ -147,6 +149,8 @@ QString SiteDataMaintenance::ArchiveListText(const Selection& selection) {
 
 void SiteDataMaintenance::SetDateAsker(DateAsker asker) { g_dateAsker = std::move(asker); }
 
+void SiteDataMaintenance::SetFileCopier(FileCopier copier) { g_fileCopier = std::move(copier); }
+
 // ---------------------------------------------------------------- copying
 
 QString CopyFileWhole(const QString& source, const QString& destination) {
@@ -168,16 +172,18 @@ SiteDataMaintenance::SiteDataMaintenance(CMainFrame& frame) : frame_(frame) {}
 namespace {
 const SiteDataMaintenance::Words* ArchiveWords() {
   static const SiteDataMaintenance::Words words{kSelectToArchive,   kArchiveWord,  kArchiveToDefault,
-                                                kArchiveDestination, kArchiveExists, MessageIcon::Information};
+                                                kArchiveDestination, kArchiveExists, MessageIcon::Information,
+                                                false};
   return &words;
 }
 const SiteDataMaintenance::Words* RecoverWords() {
   static const SiteDataMaintenance::Words words{kSelectToRecover,    kRecoverWord,   kRecoverToDefault,
-                                                kRecoverDestination, kRecoverExists, MessageIcon::Warning};
+                                                kRecoverDestination, kRecoverExists, MessageIcon::Warning,
+                                                true};
   return &words;
 }
 const SiteDataMaintenance::Words* DeleteWords() {
-  static const SiteDataMaintenance::Words words{kSelectToDelete, kDeleteWord, 0, 0, 0, MessageIcon::Warning};
+  static const SiteDataMaintenance::Words words{kSelectToDelete, kDeleteWord, 0, 0, 0, MessageIcon::Warning, false};
   return &words;
 }
 }  // namespace
@@ -195,6 +201,7 @@ bool SiteDataMaintenance::ChooseByHand(const Words& words, Selection& selection)
     request.multiple = true;
     request.title = LoadText(words.selectTitle);
     request.acceptLabel = LoadText(words.okWord);
+    request.folder = words.chooseInArchive ? Options().GetArchivePath() : Options().GetDataPath();
     request.filter = FileFilters::ToDialogFilter(FileFilters::GetAllJyxFilesFilter() + AllFilesFilter() +
                                                  QLatin1Char('|'));
     const QStringList chosen = UiServices::Get().ChooseFiles(request);
@@ -322,7 +329,7 @@ void SiteDataMaintenance::OnDataArchive() {
   for (const QString& name : selection.names) {
     const QString source = selection.PathOf(name);
     const QString target = *destination + name;
-    const QString failure = CopyFileWhole(source, target);
+    const QString failure = g_fileCopier ? g_fileCopier(source, target) : CopyFileWhole(source, target);
     if (!failure.isEmpty()) {
       ShowUserText(FormatText(LoadText(kCopying), {source, target}) + QStringLiteral("\n\n") + failure,
                    MessageButtons::Ok, MessageIcon::Information, 0, LoadText(kArchiveCopyFailed));
@@ -351,7 +358,7 @@ void SiteDataMaintenance::OnDataRecover() {
   for (const QString& name : selection.names) {
     const QString source = selection.PathOf(name);
     const QString target = WithSeparator(*destination) + name;
-    const QString failure = CopyFileWhole(source, target);
+    const QString failure = g_fileCopier ? g_fileCopier(source, target) : CopyFileWhole(source, target);
     if (failure.isEmpty()) {
       ++copied;
       continue;

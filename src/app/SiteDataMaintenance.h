@@ -59,6 +59,11 @@ class SiteDataMaintenance {
   using DateAsker = std::function<std::optional<QString>()>;
   static void SetDateAsker(DateAsker asker);
 
+  // Copies one file: empty when done, else the reason. Tests replace it; an
+  // empty function goes back to CopyFileWhole.
+  using FileCopier = std::function<QString(const QString& source, const QString& destination)>;
+  static void SetFileCopier(FileCopier copier);
+
   struct Words;  // the texts of one of the three file commands
 
  private:

@@ -25,6 +25,7 @@ class SiteDataMaintenanceTest : public FileCommandsTest {
   }
   void TearDown() override {
     SiteDataMaintenance::SetDateAsker({});
+    SiteDataMaintenance::SetFileCopier({});
     QFile::setPermissions(ArchiveFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ExeOwner);
     FileCommandsTest::TearDown();
@@ -196,6 +197,25 @@ TEST_F(SiteDataMaintenanceTest, ArchiveThatCannotWriteItsCopyDeletesNothing) {
   EXPECT_TRUE(QDir(ArchiveFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+TEST_F(SiteDataMaintenanceTest, ArchiveChecksEveryCopyAndDeletesNothingWhenOneDiffers) {
+  const QStringList names = {"A.QSD", "B.QSD", "C.QSD"};
+  for (const QString& name : names) MakeFile(InData(name), At(2020, 1, 1), "configuration ");
+  // The middle copy comes out short; the last one, which alone used to be checked, is whole.
+  SiteDataMaintenance::SetFileCopier([](const QString& source, const QString& destination) {
+    const QString failure = CopyFileWhole(source, destination);
+    if (destination.endsWith(QStringLiteral("B.QSD"))) QFile::resize(destination, 4);
+    return failure;
+  });
+  TypeDate(QStringLiteral("01\\01\\2021"));
+  Ui().AnswerNext(kAnswerOk);
+  Ui().AnswerNext(kAnswerYes);
+  ASSERT_TRUE(Run(CommandId::kDataArchive));
+  EXPECT_EQ(Ui().Messages().back().stringId, 40234);
+  EXPECT_FALSE(Ui().WasShown(40223));
+  EXPECT_FALSE(Ui().WasShown(40186));
+  for (const QString& name : names) EXPECT_TRUE(QFile::exists(InData(name))) << name.toStdString();
+}
+
 TEST_F(SiteDataMaintenanceTest, ExistingDestinationAsksWithBothIssuesAndNoDropsTheFile) {
   ASSERT_TRUE(QFile::copy(Junction(), InData(QStringLiteral("Junction.QSD"))));
   MakeFile(InArchive(QStringLiteral("Junction.QSD")), At(2020, 1, 1), "not a configuration");
@@ -235,6 +255,7 @@ TEST_F(SiteDataMaintenanceTest, RecoverAsksBeforeOverwritingInABrowsedFolderAndK
 
   EXPECT_EQ(Ui().FileDialogs()[0].acceptLabel, QStringLiteral("Recover"));
   EXPECT_EQ(Ui().FileDialogs()[0].title, QStringLiteral("Select Sites to be Recovered"));
+  EXPECT_EQ(Ui().FileDialogs()[0].folder, ArchiveFolder() + QLatin1Char('/'));
   const std::vector<MessageRequest>& messages = Ui().Messages();
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_TRUE(messages[1].text.endsWith(QStringLiteral(
