@@ -11,7 +11,7 @@
 #include "app/MainFrame.h"
 #include "forms/framework/CPControllerDlg.h"
 #include "app/ShellSettings.h"
-#include "forms/framework/SpecialInstructions.h"
+#include "forms/framework/SpecialTextBaseFrm.h"
 #include "app/MultiLanguage.h"
 #include "app/SplashWnd.h"
 #include "foundation/StringTable.h"
@@ -85,7 +85,7 @@ bool CJyxApp::InitInstance() {
   qApp->installEventFilter(filter_.get());
   frame_ = std::make_unique<CMainFrame>();
   CPControllerDlg::Register(frame_.get());
-  CVSpecialInstructions::SetTextEditorSource([] { return ShellSettings::textEditor; });
+  CVSpecialTextBaseFrm::SetTextEditorSource([] { return ShellSettings::textEditor; });
   frame_->ConnectCommand(CommandId::kAppAbout, [this] { OnAppAbout(); });
   if (frame_->OnCreate() != 0) return false;
   frame_->OpenFromShell(fileToOpen_);

@@ -203,6 +203,8 @@ TEST_F(SpecialEditViewControlTest, TheContextMenuOffersCutCopyPasteAtThePointerW
   EXPECT_EQ(QApplication::clipboard()->text(), "beta");
 
   Key(&edit, Qt::Key_F10, Qt::ShiftModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);  // Shift is not left held
+  QApplication::sendEvent(&edit, &release);
   EXPECT_EQ(at, edit.viewport()->mapToGlobal(QPoint(5, 5)));
   EXPECT_EQ(edit.toPlainText(), "alpha beta");  // the key itself does nothing else
 }

@@ -16,6 +16,7 @@
 #include "forms/framework/FindReplaceDialog.h"
 #include "forms/framework/SpecialEditViewControl.h"
 #include "forms/framework/SpecialInstructions.h"
+#include "forms/framework/TextForm.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
 
@@ -80,7 +81,7 @@ class SpecialInstructionsTest : public ConfigurationTest {
   }
   void TearDown() override {
     form_.reset();
-    CVSpecialInstructions::SetTextEditorSource({});
+    CVSpecialTextBaseFrm::SetTextEditorSource({});
     CDSpecialInstructions::DeleteInstance();
     CDToolOptions::DeleteInstance();
     options_.reset();
@@ -241,6 +242,27 @@ TEST_F(SpecialInstructionsTest, ValidationAcceptsPrintableAsciiTabsAndLineBreaks
   }
 }
 
+TEST_F(SpecialInstructionsTest, TheScreenCannotBeLeftUntilInvalidCharactersAreRemoved) {
+  data_->SetPage(1, "old");
+  std::uint32_t basicScreensOnly = 1;
+  nav_->UpdateAvailability(basicScreensOnly, 0);
+  CVNameReason::SetShiftStateSource([] { return false; });  // whatever keys earlier tests left held
+  StartEditOn(5);
+  auto* form = dynamic_cast<CVSpecialInstructions*>(editMode_->GetForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->m_pEdit->toPlainText(), "old");
+  form->m_pEdit->SetText(QString("caf") + QChar(0xE9));
+  editMode_->GotoScreen(1);
+  EXPECT_EQ(editMode_->GetForm(), form);
+  EXPECT_TRUE(g_pErrorsWindow && g_pErrorsWindow->Text().contains(LoadText(42269)));
+  EXPECT_EQ(data_->GetPage(1), "old");
+
+  form->m_pEdit->SetText("cafe");
+  editMode_->GotoScreen(1);
+  EXPECT_NE(editMode_->GetForm(), form);
+  EXPECT_EQ(data_->GetPage(1), "cafe");
+}
+
 TEST_F(SpecialInstructionsTest, APageHoldingTheEndOfObjectMarkerIsNeitherStoredNorLeft) {
   data_->SetPage(1, "kept");
   Edit().SetText("notes **EOO more");
@@ -326,7 +348,7 @@ TEST_F(SpecialInstructionsTest, OpenFileStartsTheTextEditorWithTheFileAsItsOneAr
                         .arg(record)
                         .toUtf8());
   QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  CVSpecialInstructions::SetTextEditorSource([script] { return script; });
+  CVSpecialTextBaseFrm::SetTextEditorSource([script] { return script; });
   const QString chosen = DataFolder() + "site notes; touch $(echo pwned) `x`.txt";
   Ui().ChooseNextFiles({chosen});
   Form().OnOpenFile();
@@ -343,7 +365,7 @@ TEST_F(SpecialInstructionsTest, OpenFileStartsTheTextEditorWithTheFileAsItsOneAr
 }
 
 TEST_F(SpecialInstructionsTest, AnEditorThatCannotStartIsReportedUnderOpenFileError) {
-  CVSpecialInstructions::SetTextEditorSource([] { return QString("/nonexistent/editor"); });
+  CVSpecialTextBaseFrm::SetTextEditorSource([] { return QString("/nonexistent/editor"); });
   Ui().ChooseNextFiles({DataFolder() + "a.txt"});
   Form().OnOpenFile();
   ASSERT_EQ(Ui().Messages().size(), 1u);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QSettings>
 
 #include "forms/FormTestSupport.h"
 #include "forms/framework/SpecialEditViewControl.h"
@@ -50,6 +51,18 @@ TEST(SpecialTextBaseFrm, ExpandTabsMakesFirstLineTabsFourWideAndAlignsTheOthersT
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(CVSpecialTextBaseFrm::ExpandTabs(c.text), c.expanded) << c.text;
+}
+
+TEST(SpecialTextBaseFrm, WithoutTheShellTheTextEditorComesFromTheProfile) {
+  QSettings profile("Veltrix plc", "Jyx Vorn");
+  profile.remove("Settings/Text Editor");
+  EXPECT_EQ(CVSpecialTextBaseFrm::TextEditor(), "xdg-open");
+  profile.setValue("Settings/Text Editor", "mousepad");
+  EXPECT_EQ(CVSpecialTextBaseFrm::TextEditor(), "mousepad");
+  CVSpecialTextBaseFrm::SetTextEditorSource([] { return QString("kate"); });
+  EXPECT_EQ(CVSpecialTextBaseFrm::TextEditor(), "kate");
+  CVSpecialTextBaseFrm::SetTextEditorSource({});
+  profile.remove("Settings/Text Editor");
 }
 
 class SpecialTextBaseFrmTest : public ConfigurationTest {};

@@ -4,8 +4,6 @@
 #include <QAbstractScrollArea>
 #include <QGroupBox>
 #include <QPainter>
-#include <QProcess>
-#include <QSettings>
 #include <QTextBlock>
 
 #include "datamodel/ConfigGeneral.h"
@@ -43,8 +41,6 @@ constexpr int kFrameLeft = 8;
 constexpr int kFrameTop = 35;
 constexpr int kTextTop = 51;
 
-std::function<QString()> g_textEditorSource;
-
 QFont FixedPitchFont(double points) {
   QFont font(QString::fromLatin1(kFontFace));
   font.setPointSizeF(points);
@@ -78,16 +74,6 @@ CVSpecialInstructions::CVSpecialInstructions() : m_pToolOptions(CDToolOptions::G
 }
 
 CVSpecialInstructions::~CVSpecialInstructions() = default;
-
-void CVSpecialInstructions::SetTextEditorSource(std::function<QString()> source) {
-  g_textEditorSource = std::move(source);
-}
-
-QString CVSpecialInstructions::TextEditor() {
-  if (g_textEditorSource) return g_textEditorSource();
-  QSettings profile(QStringLiteral("Veltrix plc"), QStringLiteral("Jyx Vorn"));
-  return profile.value(QStringLiteral("Settings/Text Editor"), QStringLiteral("xdg-open")).toString();
-}
 
 // ---------------------------------------------------------------- loading and layout
 
@@ -243,17 +229,12 @@ void CVSpecialInstructions::OnImportFile() {
   UpdateStatusLine();
 }
 
-// The editor is started with the file as its one argument, never through a
-// shell, so no file name can change what is run.
 void CVSpecialInstructions::OnOpenFile() {
   const QString path = ChooseTextFile(kOpenTitle);
   if (path.isEmpty()) return;
-  QProcess editor;
-  editor.setProgram(TextEditor());
-  editor.setArguments({path});
-  if (editor.startDetached()) return;
-  ShowUserText(editor.errorString(), MessageButtons::Ok, MessageIcon::Information, 0,
-               LoadText(kOpenFileError));
+  QString error;
+  if (StartTextEditor(path, &error)) return;
+  ShowUserText(error, MessageButtons::Ok, MessageIcon::Information, 0, LoadText(kOpenFileError));
 }
 
 void CVSpecialInstructions::OnFindText() {

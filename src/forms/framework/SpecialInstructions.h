@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QString>
-#include <functional>
 
 #include "forms/framework/SpecialTextBaseFrm.h"
 
@@ -54,11 +53,6 @@ class CVSpecialInstructions : public CVSpecialTextBaseFrm {
   // Inserts the lines of a text file into m_strPage before the caret's line;
   // with checkEm, the file's first line must be the configuration's EM number.
   void ImportFile(const QString& path, bool checkEm);
-
-  // The program the "Text Editor" setting names. The shell registers where
-  // the setting is kept; without it the setting is read from the profile.
-  static void SetTextEditorSource(std::function<QString()> source);
-  static QString TextEditor();
 
   int m_nPrintPage = 0;  // the page being printed, 0 when no print is under way
   int m_nPage = 1;       // the page shown, from 1

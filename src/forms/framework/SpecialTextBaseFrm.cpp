@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 
 #include "forms/framework/ControlId.h"
 #include "forms/framework/SpecialEditViewControl.h"
@@ -12,6 +14,8 @@
 namespace {
 
 constexpr int kButtonGap = 6;
+
+std::function<QString()> g_textEditorSource;
 
 // Template 146 is laid out in dialog units; these turn them into pixels.
 QRect FromDialogUnits(int x, int y, int w, int h) {
@@ -79,6 +83,27 @@ CVSpecialTextBaseFrm::CVSpecialTextBaseFrm() : CVBaseFrm(kTemplateId, BuildTempl
 // form while the form is being taken apart.
 CVSpecialTextBaseFrm::~CVSpecialTextBaseFrm() {
   if (m_pEdit) m_pEdit->DetachOwner();
+}
+
+void CVSpecialTextBaseFrm::SetTextEditorSource(std::function<QString()> source) {
+  g_textEditorSource = std::move(source);
+}
+
+QString CVSpecialTextBaseFrm::TextEditor() {
+  if (g_textEditorSource) return g_textEditorSource();
+  QSettings profile(QStringLiteral("Veltrix plc"), QStringLiteral("Jyx Vorn"));
+  return profile.value(QStringLiteral("Settings/Text Editor"), QStringLiteral("xdg-open")).toString();
+}
+
+// The setting names a program only: nothing in it or in the file's name is
+// read by a shell.
+bool CVSpecialTextBaseFrm::StartTextEditor(const QString& path, QString* error) {
+  QProcess editor;
+  editor.setProgram(TextEditor());
+  editor.setArguments({path});
+  if (editor.startDetached()) return true;
+  if (error) *error = editor.errorString();
+  return false;
 }
 
 void CVSpecialTextBaseFrm::OnEditClick(unsigned, int, int) {}

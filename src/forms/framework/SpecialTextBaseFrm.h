@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "forms/framework/BaseFrm.h"
 
@@ -47,6 +48,14 @@ class CVSpecialTextBaseFrm : public CVBaseFrm {
   // The text with its tabs as blanks: four in the first line, up to the next
   // multiple of four columns in the lines after it.
   static QString ExpandTabs(const QString& text);
+
+  // The program the "Text Editor" setting names. The shell registers where
+  // the setting is kept; without it the setting is read from the profile.
+  static void SetTextEditorSource(std::function<QString()> source);
+  static QString TextEditor();
+  // Starts the text editor on a file, given as its one argument and never
+  // through a shell. False, with the system's reason, when it cannot start.
+  static bool StartTextEditor(const QString& path, QString* error);
 
   // The rich-text control; null when it could not be made.
   CVSpecialEditViewControl* m_pEdit = nullptr;
