@@ -30,13 +30,5 @@ class COCommsPage : public COOptionsPage {
 
  private:
   CDToolOptions* options_;
-  QString speed_, port_, dataBits_, startBits_, stopBits_;
-  QComboBox* speedCombo_ = nullptr;
-  QComboBox* dataCombo_ = nullptr;
-  QComboBox* startCombo_ = nullptr;
-  QComboBox* stopCombo_ = nullptr;
-  QLineEdit* portField_ = nullptr;
-  QRadioButton* none_ = nullptr;
-  QRadioButton* odd_ = nullptr;
-  QRadioButton* even_ = nullptr;
+  SerialLine line_;
 };

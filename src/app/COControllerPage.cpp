@@ -1,13 +1,9 @@
 #include "app/COControllerPage.h"
 
-#include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <limits>
 
 #include "foundation/ToolOptions.h"
@@ -32,42 +28,21 @@ constexpr long long kIntMax = std::numeric_limits<int>::max();
 COControllerPage::COControllerPage(QWidget* parent)
     : COOptionsPage(kTemplateId, QStringLiteral("Controller Communications"), parent),
       options_(CDToolOptions::GetInstance()) {
-  speed_ = QString::number(options_->GetControllerBaudRate());
-  stopBits_ = QString::number(options_->GetControllerStopBits());
-  startBits_ = QString::number(options_->GetControllerStartBits());
-  dataBits_ = QString::number(options_->GetControllerDataBits());
-  port_ = QString::number(options_->GetControllerComPort());
+  line_.speed = QString::number(options_->GetControllerBaudRate());
+  line_.stopBits = QString::number(options_->GetControllerStopBits());
+  line_.startBits = QString::number(options_->GetControllerStartBits());
+  line_.dataBits = QString::number(options_->GetControllerDataBits());
+  line_.port = QString::number(options_->GetControllerComPort());
   connectRetries_ = options_->GetControllerConnectLimit();
   fileSize_ = options_->GetControllerFileBufSize();
   uploadRetries_ = options_->GetControllerViewDiffsRetryLimit();
 
-  portField_ = MakeField(kPort, true);
-  speedCombo_ = MakeCombo(kSpeed, {"1200", "2400", "4800", "9600", "14400", "19200"}, true);
-  dataCombo_ = MakeCombo(kDataBits, {"7"}, true);
-  startCombo_ = MakeCombo(kStartBits, {"1"}, true);
-  stopCombo_ = MakeCombo(kStopBits, {"1"}, true);
-  none_ = MakeRadio(kNone, QStringLiteral("None"));
-  odd_ = MakeRadio(kOdd, QStringLiteral("Odd"));
-  even_ = MakeRadio(kEven, QStringLiteral("Even"));
+  QFormLayout* form =
+      AddSerialLine(line_, {kPort, kSpeed, kDataBits, kStartBits, kStopBits, kNone, kOdd, kEven},
+                    {{"1200", "2400", "4800", "9600", "14400", "19200"}, {"7"}, {"1"}, {"1"}});
   // The controllers speak even parity only.
-  none_->setEnabled(false);
-  odd_->setEnabled(false);
-
-  auto* page = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-  page->addLayout(form);
-  page->addStretch(1);
-  form->addRow(QStringLiteral("Port number"), portField_);
-  form->addRow(QStringLiteral("Speed"), speedCombo_);
-  form->addRow(QStringLiteral("Data bits"), dataCombo_);
-  form->addRow(QStringLiteral("Start bits"), startCombo_);
-  form->addRow(QStringLiteral("Stop bits"), stopCombo_);
-  auto* parity = new QGroupBox(QStringLiteral("Parity"), this);
-  parity->setMaximumWidth(320);
-  auto* row = new QHBoxLayout(parity);
-  for (QRadioButton* radio : {none_, odd_, even_}) row->addWidget(radio);
-  form->addRow(parity);
+  line_.none->setEnabled(false);
+  line_.odd->setEnabled(false);
 
   const int ids[3] = {kConnectRetries, kFileSize, kUploadRetries};
   const char* labels[3] = {"Connect Connection Retries", "Configuration File size",
@@ -78,38 +53,21 @@ COControllerPage::COControllerPage(QWidget* parent)
     form->addRow(numberLabels_[i], numberFields_[i]);
   }
   ShowHiddenFields(false);
-
-  const auto changed = [this] {
-    DoDataExchange(true);
-    SetModified();
-  };
-  for (QComboBox* combo : {speedCombo_, dataCombo_, stopCombo_})
-    connect(combo, &QComboBox::activated, this, changed);
-  for (QRadioButton* radio : {none_, odd_, even_}) connect(radio, &QRadioButton::clicked, this, changed);
 }
 
 void COControllerPage::OnInitDialog() {
   DoDataExchange(false);
-  (options_->GetControllerParity() == 1 ? odd_ : even_)->setChecked(true);
+  line_.CheckParity(options_->GetControllerParity() == 1 ? 1 : 2);
 }
 
 bool COControllerPage::DoDataExchange(bool save) {
+  ExchangeSerialLine(line_, save);
   if (!save) {
-    PutText(speedCombo_, speed_);
-    PutText(portField_, port_);
-    PutText(dataCombo_, dataBits_);
-    PutText(startCombo_, startBits_);
-    PutText(stopCombo_, stopBits_);
     PutText(numberFields_[0], QString::number(connectRetries_));
     PutText(numberFields_[1], QString::number(fileSize_));
     PutText(numberFields_[2], QString::number(uploadRetries_));
     return true;
   }
-  speed_ = TextOf(speedCombo_);
-  port_ = portField_->text();
-  dataBits_ = TextOf(dataCombo_);
-  startBits_ = TextOf(startCombo_);
-  stopBits_ = TextOf(stopCombo_);
   long long* values[3] = {&connectRetries_, &fileSize_, &uploadRetries_};
   const long long highs[3] = {0xFFFF, kIntMax, kIntMax};
   for (int i = 0; i < 3; ++i)
@@ -125,21 +83,24 @@ void COControllerPage::ShowHiddenFields(bool show) {
 }
 
 bool COControllerPage::PortOpens(int portNumber) {
-  CPSerialPort* port = CPSerialPort::Open(portNumber - 1, kTestBaudRate, kTestParity, kTestDataBits, kTestStopBits);
+  CPSerialPort* port =
+      CPSerialPort::Open(portNumber - 1, kTestBaudRate, kTestParity, kTestDataBits, kTestStopBits);
   const bool opened = port->Status() == kSerialOk && port->HasDriver();
   port->Close();
   return opened;
 }
 
 void COControllerPage::OnOK() {
-  if (const auto speed = NumberIn(speed_, 0, 0xFFFF))
+  if (const auto speed = NumberIn(line_.speed, 0, 0xFFFF))
     options_->SetControllerBaudRate(static_cast<std::uint16_t>(*speed));
-  if (const auto bits = NumberIn(dataBits_, 0, 0xFF)) options_->SetControllerDataBits(static_cast<std::uint8_t>(*bits));
-  if (const auto bits = NumberIn(stopBits_, 0, 0xFF)) options_->SetControllerStopBits(static_cast<std::uint8_t>(*bits));
-  if (const auto bits = NumberIn(startBits_, 0, 0xFF))
+  if (const auto bits = NumberIn(line_.dataBits, 0, 0xFF))
+    options_->SetControllerDataBits(static_cast<std::uint8_t>(*bits));
+  if (const auto bits = NumberIn(line_.stopBits, 0, 0xFF))
+    options_->SetControllerStopBits(static_cast<std::uint8_t>(*bits));
+  if (const auto bits = NumberIn(line_.startBits, 0, 0xFF))
     options_->SetControllerStartBits(static_cast<std::uint8_t>(*bits));
   bool warned = false;
-  if (const auto port = NumberIn(port_, 0, 0xFF)) {
+  if (const auto port = NumberIn(line_.port, 0, 0xFF)) {
     options_->SetControllerComPort(static_cast<std::uint8_t>(*port));
     if (!PortOpens(static_cast<int>(*port)) && options_->GetProgrammerType() != kUsbProgrammer) {
       ShowUserMessage(kPortMayBeInvalid, {}, MessageButtons::Ok, MessageIcon::Warning);
@@ -149,7 +110,7 @@ void COControllerPage::OnOK() {
   options_->SetControllerConnectLimit(static_cast<std::uint16_t>(connectRetries_));
   options_->SetControllerFileBufSize(static_cast<std::int32_t>(fileSize_));
   options_->SetControllerViewDiffsRetryLimit(static_cast<std::int32_t>(uploadRetries_));
-  options_->SetControllerParity(odd_->isChecked() ? 1 : even_->isChecked() ? 2 : 0);
+  options_->SetControllerParity(line_.Parity());
   // After the warning the new values are used but not kept for the next start.
   if (warned) return;
   SaveOptions();

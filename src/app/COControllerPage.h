@@ -40,18 +40,10 @@ class COControllerPage : public COOptionsPage {
 
  private:
   CDToolOptions* options_;
-  QString speed_, port_, dataBits_, startBits_, stopBits_;
+  SerialLine line_;
   long long connectRetries_ = 0;
   long long fileSize_ = 0;
   long long uploadRetries_ = 0;
-  QComboBox* speedCombo_ = nullptr;
-  QComboBox* dataCombo_ = nullptr;
-  QComboBox* startCombo_ = nullptr;
-  QComboBox* stopCombo_ = nullptr;
-  QLineEdit* portField_ = nullptr;
   QLineEdit* numberFields_[3] = {};
   QLabel* numberLabels_[3] = {};
-  QRadioButton* none_ = nullptr;
-  QRadioButton* odd_ = nullptr;
-  QRadioButton* even_ = nullptr;
 };

@@ -1,9 +1,13 @@
 #include "app/COOptionsPage.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <QRegularExpressionValidator>
 
 #include "forms/framework/ControlId.h"
@@ -135,4 +139,64 @@ bool COOptionsPage::ReadNumber(QLineEdit* field, long long low, long long high, 
 void COOptionsPage::SaveOptions() {
   if (CDToolOptions::GetInstance()->Save())
     ShowUserMessage(kSaveFailed, {}, MessageButtons::Ok, MessageIcon::Warning);
+}
+
+int COOptionsPage::SerialLine::Parity() const { return odd->isChecked() ? 1 : even->isChecked() ? 2 : 0; }
+
+void COOptionsPage::SerialLine::CheckParity(int parity) {
+  (parity == 1 ? odd : parity == 2 ? even : none)->setChecked(true);
+}
+
+QFormLayout* COOptionsPage::AddSerialLine(SerialLine& line, const SerialLineIds& ids,
+                                          const SerialLineChoices& choices) {
+  line.portField = MakeField(ids.port, true);
+  line.speedCombo = MakeCombo(ids.speed, choices.speeds, true);
+  line.dataCombo = MakeCombo(ids.dataBits, choices.dataBits, true);
+  line.startCombo = MakeCombo(ids.startBits, choices.startBits, true);
+  line.stopCombo = MakeCombo(ids.stopBits, choices.stopBits, true);
+  line.none = MakeRadio(ids.none, QStringLiteral("None"));
+  line.odd = MakeRadio(ids.odd, QStringLiteral("Odd"));
+  line.even = MakeRadio(ids.even, QStringLiteral("Even"));
+
+  auto* page = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  page->addLayout(form);
+  page->addStretch(1);
+  form->addRow(QStringLiteral("Port number"), line.portField);
+  form->addRow(QStringLiteral("Speed"), line.speedCombo);
+  form->addRow(QStringLiteral("Data bits"), line.dataCombo);
+  form->addRow(QStringLiteral("Start bits"), line.startCombo);
+  form->addRow(QStringLiteral("Stop bits"), line.stopCombo);
+  auto* parity = new QGroupBox(QStringLiteral("Parity"), this);
+  parity->setMaximumWidth(320);
+  auto* row = new QHBoxLayout(parity);
+  for (QRadioButton* radio : {line.none, line.odd, line.even}) row->addWidget(radio);
+  form->addRow(parity);
+
+  const auto changed = [this] {
+    DoDataExchange(true);
+    SetModified();
+  };
+  for (QComboBox* combo : {line.speedCombo, line.dataCombo, line.stopCombo})
+    connect(combo, &QComboBox::activated, this, changed);
+  for (QRadioButton* radio : {line.none, line.odd, line.even})
+    connect(radio, &QRadioButton::clicked, this, changed);
+  return form;
+}
+
+void COOptionsPage::ExchangeSerialLine(SerialLine& line, bool save) {
+  if (save) {
+    line.speed = TextOf(line.speedCombo);
+    line.port = line.portField->text();
+    line.dataBits = TextOf(line.dataCombo);
+    line.startBits = TextOf(line.startCombo);
+    line.stopBits = TextOf(line.stopCombo);
+    return;
+  }
+  PutText(line.speedCombo, line.speed);
+  PutText(line.portField, line.port);
+  PutText(line.dataCombo, line.dataBits);
+  PutText(line.startCombo, line.startBits);
+  PutText(line.stopCombo, line.stopBits);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
 class QRadioButton;
 
@@ -58,6 +59,35 @@ class COOptionsPage : public QWidget {
   QLineEdit* MakeField(int controlId, bool digitsOnly = false);
   QComboBox* MakeCombo(int controlId, const QStringList& entries, bool editable);
   QRadioButton* MakeRadio(int controlId, const QString& text);
+
+  // The serial line settings both communications pages show. The texts stay
+  // as typed until the page's values are taken (OnOK), where a text that does
+  // not read as a number of its option's size leaves that option as it was.
+  struct SerialLineIds {
+    int port, speed, dataBits, startBits, stopBits, none, odd, even;
+  };
+  struct SerialLineChoices {
+    QStringList speeds, dataBits, startBits, stopBits;
+  };
+  struct SerialLine {
+    QString port, speed, dataBits, startBits, stopBits;
+    QLineEdit* portField = nullptr;
+    QComboBox* speedCombo = nullptr;
+    QComboBox* dataCombo = nullptr;
+    QComboBox* startCombo = nullptr;
+    QComboBox* stopCombo = nullptr;
+    QRadioButton* none = nullptr;
+    QRadioButton* odd = nullptr;
+    QRadioButton* even = nullptr;
+    // 1 odd, 2 even, 0 none, as the options keep it.
+    int Parity() const;
+    void CheckParity(int parity);
+  };
+  // Makes the fields and lays them out on the page; a choice or a parity click
+  // takes the page's values and marks it modified. Returns the page's form for
+  // further rows.
+  QFormLayout* AddSerialLine(SerialLine& line, const SerialLineIds& ids, const SerialLineChoices& choices);
+  static void ExchangeSerialLine(SerialLine& line, bool save);
 
   // Exchange helpers. A number field exchanged into a member must read as a
   // whole number within its limits, else 92151 is shown and the focus put on it.
