@@ -1,15 +1,22 @@
 #include "forms/framework/BaseFrm.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,6 +44,15 @@ constexpr int kParseUIntMessage = 92002;
 constexpr int kParseByteMessage = 92003;
 
 const char kLineEnd[] = "\r\n";
+
+// Printing: the largest scale in tenths of the form's screen size.
+constexpr int kMaxPrintScale = 12;
+// Button kinds of the style byte of a printed button.
+constexpr int kPushButtonKind = 0;
+constexpr int kDefaultPushButtonKind = 1;
+constexpr int kCheckBoxKind = 3;
+constexpr int kThreeStateKind = 6;
+constexpr int kRadioButtonKind = 9;
 
 int g_lastFormTemplateId = 0;
 bool g_navigationPopupOpen = false;
@@ -183,9 +199,23 @@ QString& CVBaseFrm::GetErrorsText() {
 
 int CVBaseFrm::PreparePrintPage(int, bool) { return 2; }
 
-// Printing of the controls belongs to the form printing; until a form has it,
-// a page prints nothing and ends the form.
-int CVBaseFrm::PrintForm(QPainter*, const QRect&, bool, bool) { return 0; }
+int CVBaseFrm::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) {
+  m_bPrinting = true;
+  // While printing, controls that draw themselves do so on white.
+  const QPalette screenColours = palette();
+  QPalette white = screenColours;
+  white.setColor(QPalette::Window, Qt::white);
+  white.setColor(QPalette::Base, Qt::white);
+  setPalette(white);
+  if (saveState) painter->save();
+  CollectPrintControls(withValues);
+  if (ApplyPrintMapping(painter, area)) DrawPrintControls(painter);
+  FreePrintControls();
+  if (saveState) painter->restore();
+  setPalette(screenColours);
+  m_bPrinting = false;
+  return 0;
+}
 
 void CVBaseFrm::Resize(unsigned, int, int) {}
 
@@ -709,4 +739,193 @@ QString CVBaseFrm::GetPhaseLetter(int index) {
   if (index < 0) return {};
   if (index < 26) return QString(QChar(QLatin1Char('A').unicode() + index));
   return GetPhaseLetter(index - 26) + QLatin1Char('2');
+}
+
+// ---------------------------------------------------------------- printing
+
+namespace {
+
+int RightOf(const QRect& r) { return r.x() + r.width(); }
+int BottomOf(const QRect& r) { return r.y() + r.height(); }
+
+// Lays out every widget below the form, so that a form never shown still has its controls in place.
+void ActivateLayouts(QWidget* widget) {
+  if (QLayout* layout = widget->layout()) layout->activate();
+  for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) ActivateLayouts(child);
+}
+
+// Plain containers hold controls of the form; their children are walked as the form's own.
+bool IsContainer(const QWidget* widget) {
+  const QMetaObject* type = widget->metaObject();
+  return type == &QWidget::staticMetaObject || type == &QFrame::staticMetaObject ||
+         qobject_cast<const QGroupBox*>(widget);
+}
+
+int ButtonStyle(const QAbstractButton* button) {
+  int kind = kPushButtonKind;
+  if (qobject_cast<const QRadioButton*>(button)) {
+    kind = kRadioButtonKind;
+  } else if (auto* check = qobject_cast<const QCheckBox*>(button)) {
+    kind = check->isTristate() ? kThreeStateKind : kCheckBoxKind;
+  } else if (auto* push = qobject_cast<const QPushButton*>(button); push && push->isDefault()) {
+    kind = kDefaultPushButtonKind;
+  }
+  if (button->layoutDirection() == Qt::RightToLeft) kind |= CVRadioButton::kLeftText;
+  return kind;
+}
+
+int CheckState(const QAbstractButton* button) {
+  if (auto* check = qobject_cast<const QCheckBox*>(button)) {
+    switch (check->checkState()) {
+      case Qt::Checked: return CVRadioButton::kChecked;
+      case Qt::PartiallyChecked: return CVRadioButton::kIndeterminate;
+      default: return CVRadioButton::kUnchecked;
+    }
+  }
+  return button->isChecked() ? CVRadioButton::kChecked : CVRadioButton::kUnchecked;
+}
+
+// Edit boxes: single and multi-line plain edits, spin boxes and date pickers.
+bool IsEditBox(const QWidget* widget) {
+  return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+         widget->metaObject() == &QPlainTextEdit::staticMetaObject;
+}
+
+QString EditText(const QWidget* widget) {
+  if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return spin->text();
+  return CVBaseFrm::ControlText(widget);
+}
+
+template <typename List>
+void DrawAll(const List& list, QPainter* painter) {
+  for (const auto& descriptor : list) descriptor->Draw(painter);
+}
+
+}  // namespace
+
+void CVBaseFrm::BuildPrintFont() {
+  const QFont dialogFont = font();
+  const QFontMetrics metrics(dialogFont);
+  if (metrics.height() <= 0) {
+    ShowDeveloperText(QStringLiteral("Printing Error: Could not read dialog font"));
+    return;
+  }
+  // The dialog font's character height (its height less the internal leading) in Arial,
+  // narrowed to the dialog font's average character width less 3.
+  const int characterHeight = dialogFont.pixelSize() > 0
+                                  ? dialogFont.pixelSize()
+                                  : qRound(dialogFont.pointSizeF() * logicalDpiY() / 72.0);
+  auto printFont = std::make_unique<QFont>(QStringLiteral("Arial"));
+  printFont->setPixelSize(std::max(1, characterHeight));
+  const int wantedWidth = metrics.averageCharWidth() - 3;
+  const int naturalWidth = QFontMetrics(*printFont).averageCharWidth();
+  if (wantedWidth > 0 && naturalWidth > 0)
+    printFont->setStretch(std::clamp(wantedWidth * 100 / naturalWidth, 1, 4000));
+  m_pPrintFont = std::move(printFont);
+}
+
+void CVBaseFrm::CollectPrintControls(bool withValues) {
+  FreePrintControls();
+  if (!m_pPrintFont) BuildPrintFont();
+  ActivateLayouts(this);
+  // A form prints nothing while it is hidden. One that was shown counts as
+  // shown even inside a view that is not on the screen.
+  const bool shown = isVisible() || (testAttribute(Qt::WA_WState_ExplicitShowHide) && !isHidden());
+  if (!shown) return;
+  CollectPrintControlsBelow(this, withValues);
+}
+
+void CVBaseFrm::CollectPrintControlsBelow(QWidget* parent, bool withValues) {
+  for (QObject* object : parent->children()) {
+    auto* control = qobject_cast<QWidget*>(object);
+    if (!control || control->isWindow() || !control->isVisibleTo(this)) continue;
+    AddPrintControl(control, withValues);
+    if (IsContainer(control)) CollectPrintControlsBelow(control, withValues);
+  }
+}
+
+void CVBaseFrm::AddPrintControl(QWidget* control, bool withValues) {
+  const QRect rect(control->mapTo(this, QPoint(0, 0)), control->size());
+  const QFont* font = m_pPrintFont.get();
+  const bool disabled = !control->isEnabled();
+  const bool quiet = IsQuietInitControl(ControlId::Of(control));
+
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    m_staticList.push_back(std::make_unique<CVStatic>(rect, label->text(), font));
+  } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+    m_groupBoxList.push_back(std::make_unique<CVGroupBox>(rect, disabled && !quiet ? QString() : group->title(), font));
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    const int style = ButtonStyle(button);
+    const int kind = style & 0x0F;
+    QString caption = disabled && kind != kPushButtonKind && !quiet ? QString() : button->text();
+    if (kind == kPushButtonKind || kind == kDefaultPushButtonKind) {
+      m_pushButtonList.push_back(std::make_unique<CVPushButton>(rect, caption, font));
+      return;
+    }
+    const int check = withValues ? CheckState(button) : CVRadioButton::kUnchecked;
+    // A ticked check box says what is ticked, even when it cannot be changed.
+    if (check == CVRadioButton::kChecked && (style & CVRadioButton::kSquareBit)) caption = button->text();
+    m_checkList.push_back(std::make_unique<CVRadioButton>(rect, caption, font, style, check));
+  } else if (IsEditBox(control)) {
+    if (disabled && !quiet) return;
+    m_editList.push_back(std::make_unique<CVEdit>(rect, withValues ? EditText(control) : QString(), font));
+  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    if (disabled && !quiet) return;
+    m_comboList.push_back(std::make_unique<CVCombo>(rect, withValues ? combo->currentText() : QString(), font));
+  } else if (!IsContainer(control)) {
+    // Grids, lists and rich edits print themselves, in the same font.
+    control->setFont(font ? *font : QFont());
+    control->update();
+  }
+}
+
+void CVBaseFrm::FreePrintControls() {
+  m_staticList.clear();
+  m_checkList.clear();
+  m_editList.clear();
+  m_comboList.clear();
+  m_groupBoxList.clear();
+  m_pushButtonList.clear();
+}
+
+void CVBaseFrm::DrawPrintControls(QPainter* painter) {
+  DrawGroupBoxes(painter);
+  DrawStatics(painter);
+  DrawCheckButtons(painter);
+  DrawEdits(painter);
+  DrawCombos(painter);
+  DrawPushButtons(painter);
+}
+
+void CVBaseFrm::DrawGroupBoxes(QPainter* painter) { DrawAll(m_groupBoxList, painter); }
+void CVBaseFrm::DrawCheckButtons(QPainter* painter) { DrawAll(m_checkList, painter); }
+void CVBaseFrm::DrawEdits(QPainter* painter) { DrawAll(m_editList, painter); }
+void CVBaseFrm::DrawCombos(QPainter* painter) { DrawAll(m_comboList, painter); }
+void CVBaseFrm::DrawPushButtons(QPainter* painter) { DrawAll(m_pushButtonList, painter); }
+
+void CVBaseFrm::DrawStatics(QPainter* painter) {
+  for (const auto& text : m_staticList)
+    text->Draw(painter, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic);
+}
+
+int CVBaseFrm::PrintScale(const QSize& formSize, const QRect& area) {
+  if (formSize.width() <= 0 || formSize.height() <= 0) return 0;
+  const int sx = std::min(RightOf(area) * 10 / formSize.width(), kMaxPrintScale);
+  const int sy = std::min(BottomOf(area) * 10 / formSize.height(), kMaxPrintScale);
+  return std::max(0, std::min(sx, sy));
+}
+
+bool CVBaseFrm::ApplyPrintMapping(QPainter* painter, const QRect& area) {
+  const int scale = PrintScale(size(), area);
+  const int dx = logicalDpiX(), dy = logicalDpiY();
+  if (scale <= 0 || dx <= 0 || dy <= 0) return false;
+  const int extX = painter->device()->logicalDpiX() * scale;
+  const int extY = painter->device()->logicalDpiY() * scale;
+  // The form's top margin in device dots, smaller the finer the printer's resolution.
+  const int q = (7200 - extX) / (dx * 10);
+  const QRect viewport = painter->viewport();
+  const QRect window = painter->window();
+  painter->setViewport(viewport.x(), viewport.y() + 100 + q * 450 / 4, extX, extY);
+  painter->setWindow(window.x(), window.y(), dx * 10, dy * 10);
+  return true;
 }

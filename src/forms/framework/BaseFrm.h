@@ -13,10 +13,17 @@
 #include <vector>
 
 #include "datamodel/BaseScreenNav.h"
+#include "forms/framework/CVCombo.h"
+#include "forms/framework/CVEdit.h"
+#include "forms/framework/CVGroupBox.h"
+#include "forms/framework/CVPushButton.h"
+#include "forms/framework/CVRadioButton.h"
+#include "forms/framework/CVStatic.h"
 #include "forms/framework/ExchangeTable.h"
 
 class QMenu;
 class QAction;
+class QFont;
 class QPainter;
 
 // Direction of one exchange between a form's controls and its members.
@@ -91,6 +98,40 @@ class CVBaseFrm : public QWidget {
   virtual void UpdateData(bool saving);
   ExchangeTable& Exchange() { return m_exchange; }
   const ExchangeTable& Exchange() const { return m_exchange; }
+
+  // ---- printing: any form prints its visible controls as drawn descriptors.
+  // Forms with grids or several pages override PreparePrintPage and PrintForm
+  // and use these for their fixed controls: ApplyPrintMapping, then
+  // CollectPrintControls, DrawPrintControls and FreePrintControls.
+  //
+  // Copies every visible control into a descriptor of the six lists (emptied
+  // first); without values, boxes are empty and buttons unchecked.
+  void CollectPrintControls(bool withValues);
+  void FreePrintControls();
+  // The six lists in the order a page draws them.
+  void DrawPrintControls(QPainter* painter);
+  void DrawGroupBoxes(QPainter* painter);
+  void DrawStatics(QPainter* painter);
+  void DrawCheckButtons(QPainter* painter);
+  void DrawEdits(QPainter* painter);
+  void DrawCombos(QPainter* painter);
+  void DrawPushButtons(QPainter* painter);
+  // Maps the form's client coordinates into the area (its right and bottom
+  // are the room from the painter's origin): the form keeps its on-screen
+  // proportions, scaled in tenths of its screen size up to 12 (120 %).
+  // False, with the painter unchanged, when the form has no size to scale.
+  bool ApplyPrintMapping(QPainter* painter, const QRect& area);
+  // The print scale in tenths that ApplyPrintMapping uses; 0 when none can be had.
+  static int PrintScale(const QSize& formSize, const QRect& area);
+  // The print font, built on the first print; null when the dialog font could not be read.
+  const QFont* PrintFont() const { return m_pPrintFont.get(); }
+
+  std::vector<std::unique_ptr<CVStatic>> m_staticList;
+  std::vector<std::unique_ptr<CVRadioButton>> m_checkList;
+  std::vector<std::unique_ptr<CVEdit>> m_editList;
+  std::vector<std::unique_ptr<CVCombo>> m_comboList;
+  std::vector<std::unique_ptr<CVGroupBox>> m_groupBoxList;
+  std::vector<std::unique_ptr<CVPushButton>> m_pushButtonList;
 
   // ---- helpers for the forms
   QWidget* Control(int id) const;
@@ -175,7 +216,11 @@ class CVBaseFrm : public QWidget {
   void ExchangeField(const DataExchange& dx, const ::ExchangeField& field);
   void CheckLimits(const ::ExchangeField& field);
   void DestroyMenus();
+  void BuildPrintFont();
+  void CollectPrintControlsBelow(QWidget* parent, bool withValues);
+  void AddPrintControl(QWidget* control, bool withValues);
 
+  std::unique_ptr<QFont> m_pPrintFont;
   int templateId_ = 0;
   std::array<std::unique_ptr<QMenu>, kMaxMenus> m_menus;
   int m_menuCount = 0;
