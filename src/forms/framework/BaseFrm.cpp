@@ -47,6 +47,8 @@ const char kLineEnd[] = "\r\n";
 
 // Printing: the largest scale in tenths of the form's screen size.
 constexpr int kMaxPrintScale = 12;
+// The narrowest the print font is made, in percent of its own width.
+constexpr int kMinPrintStretch = 80;
 // Button kinds of the style byte of a printed button.
 constexpr int kPushButtonKind = 0;
 constexpr int kDefaultPushButtonKind = 1;
@@ -819,8 +821,9 @@ void CVBaseFrm::BuildPrintFont() {
   printFont->setPixelSize(std::max(1, characterHeight));
   const int wantedWidth = metrics.averageCharWidth() - 3;
   const int naturalWidth = QFontMetrics(*printFont).averageCharWidth();
+  // Narrower than four fifths of its own width Arial is hard to read on paper, so it goes no further.
   if (wantedWidth > 0 && naturalWidth > 0)
-    printFont->setStretch(std::clamp(wantedWidth * 100 / naturalWidth, 1, 4000));
+    printFont->setStretch(std::clamp(wantedWidth * 100 / naturalWidth, kMinPrintStretch, 100));
   m_pPrintFont = std::move(printFont);
 }
 
