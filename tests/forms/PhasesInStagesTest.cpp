@@ -309,8 +309,16 @@ TEST_F(PhasesInStagesTest, TheGridFormsPrintingHidesTheFrameAndDrawsTheGrid) {
   Build(3, {0, 0});
   CDStages::GetStage(0)->SetFixedPhase(0, 1);
   Open();
-  QImage page(800, 600, QImage::Format_RGB32);
+  // The base form's print leaves its own mapping on the page (its controls' scale and place), and
+  // the grid is drawn within it.
+  QImage page(1000, 1600, QImage::Format_RGB32);
   page.fill(Qt::white);
+  QTransform formMapping;
+  {
+    QPainter probe(&page);
+    ASSERT_TRUE(form_->ApplyPrintMapping(&probe, form_->rect()));
+    formMapping = probe.combinedTransform();
+  }
   QPainter painter(&page);
   EXPECT_EQ(GridFormTemplate::PrintGridForm(*form_, TheGrid(), &painter, QRect(0, 0, 800, 600), true), 0);
   painter.end();
@@ -318,7 +326,8 @@ TEST_F(PhasesInStagesTest, TheGridFormsPrintingHidesTheFrameAndDrawsTheGrid) {
   const QRect content = TheGrid().m_rcContent;
   const QPoint at = TheGrid().geometry().topLeft();
   const double scale = GridFormTemplate::PrintScale(QRect(0, 0, 800, 600), at, content) / 10.0;
-  const QPointF cellCentre = QPointF(TheGrid().CellContentRect(1, 1).center()) * scale + QPointF(at);
+  const QPointF cellCentre =
+      formMapping.map(QPointF(TheGrid().CellContentRect(1, 1).center()) * scale + QPointF(at));
   EXPECT_EQ(page.pixelColor(cellCentre.toPoint()), QColor(255, 0, 0));
 }
 
