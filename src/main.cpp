@@ -5,6 +5,7 @@
 #include "app/JyxApp.h"
 #include "app/JyxView.h"
 #include "app/MainFrame.h"
+#include "app/PrintCommands.h"
 #include "app/Pictures.h"
 #include "datamodel/JyxDoc.h"
 #include "forms/framework/QtUiServices.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     app.MainFrame()->SetView(view);
     FileCommands fileCommands(*app.MainFrame(), *view, document);
     fileCommands.Connect();
+    PrintCommands printCommands(*app.MainFrame(), *view);
+    printCommands.Connect();
     FileCommands::SetOpenChooser([&app](const QString& title, const QString& folder, const QString& filter) {
       return IssuePreviewDialog::Choose(app.MainFrame(), title, folder, filter);
     });

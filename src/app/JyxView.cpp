@@ -11,7 +11,9 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
+#include "app/MainFrame.h"
 #include "forms/framework/BaseFrm.h"
+#include "forms/framework/CPrinting.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
 #include "foundation/DiagnosticLog.h"
@@ -39,6 +41,26 @@ constexpr int kLaterCompatibility = 15;
 // Firmware from which the PROM image is no longer saved with the source.
 constexpr unsigned kSafetyFirmwarePart = 47514;
 constexpr unsigned kSafetyFirmwareIssue = 1;
+// Printing from the LMU sensors screen asks first when less memory than this is free.
+constexpr unsigned long long kLowMemoryBytes = 3072000;
+constexpr std::uint16_t kLmuSensorsScreen = 11;
+constexpr int kLowMemoryQuestion = 40567;
+constexpr int kPrintTimerMs = 200;
+
+CJyxView::MemorySource g_memorySource;
+
+// MemAvailable of /proc/meminfo; 0 when it cannot be read.
+unsigned long long SystemAvailableMemory() {
+  QFile meminfo(QStringLiteral("/proc/meminfo"));
+  if (!meminfo.open(QIODevice::ReadOnly | QIODevice::Text)) return 0;
+  while (!meminfo.atEnd()) {
+    const QByteArray line = meminfo.readLine().simplified();
+    if (!line.startsWith("MemAvailable:")) continue;
+    const QList<QByteArray> parts = line.split(' ');
+    return parts.size() >= 2 ? parts[1].toULongLong() * 1024 : 0;
+  }
+  return 0;
+}
 
 void Log(const QString& text) { Debug_Output(text); }
 
@@ -55,9 +77,20 @@ CJyxView::CJyxView(CBaseDoc& document, QWidget* parent) : QScrollArea(parent), d
   context.isEmulatorBuild = [] { return g_bEmulatorBuild; };
   context.sourceFileName = [] { return g_pView ? g_pView->SourceForImage() : QString(); };
   CIPromDoc::SetContext(std::move(context));
+  CPrinting::SetShellHooks({[] {
+                              if (!g_pView) return false;
+                              g_pView->CloseSource();
+                              return true;
+                            },
+                            [] {
+                              if (CMainFrame* frame = CMainFrame::Instance()) frame->StartMultiPrintTimer();
+                            }});
 }
 
 CJyxView::~CJyxView() {
+  printDriver_.reset();
+  CPrinting::ReleasePrintDialog();
+  CPrinting::SetShellHooks({});
   if (editMode_) CloseEdit();
   DeletePromDoc();
   if (FormHost::Get() == host_.get()) FormHost::Install(nullptr);
@@ -258,6 +291,34 @@ void CJyxView::DeletePromFile(const QString& name) {
   const CDToolOptions* options = CDToolOptions::GetInstance();
   if (!options || options->GetDataPath().isEmpty()) return;
   QFile::remove(PromFileName(name, PromFileUse::Delete));
+}
+
+// ---------------------------------------------------------------- printing
+
+void CJyxView::SetAvailableMemorySource(MemorySource source) { g_memorySource = std::move(source); }
+
+int CJyxView::Print(int kind) {
+  printDriver_.reset();
+  bool ok = true;
+  if (editMode_) {
+    ok = ValidateForm();
+    CheckPromIssueIncrement();
+  }
+  if (!ok) return 0;
+  const unsigned long long available = g_memorySource ? g_memorySource() : SystemAvailableMemory();
+  CDScreenNav* navigator = CDScreenNav::GetPointer();
+  const bool onSensors = navigator && navigator->GetCurrentScreen() == kLmuSensorsScreen;
+  if (available / 1024 * 1024 < kLowMemoryBytes && onSensors &&
+      ShowUserMessage(kLowMemoryQuestion, {}, MessageButtons::OkCancel) != kAnswerOk)
+    return 0;
+  printDriver_ = std::make_unique<CPrinting>(this, kind);
+  if (!printDriver_->IsReady()) return editMode_ ? 0 : 1;
+  printDriver_->adjustSize();
+  const QWidget* owner = window();
+  printDriver_->move(owner->mapToGlobal(owner->rect().center()) - printDriver_->rect().center());
+  printDriver_->show();
+  printDriver_->StartTimer(kind, kPrintTimerMs);
+  return 0;
 }
 
 // ---------------------------------------------------------------- forwarders

@@ -7,6 +7,7 @@
 
 class CBaseDoc;
 class CIPromDoc;
+class CPrinting;
 class CVEditMode;
 class DotQZPFile;
 class FormHost;
@@ -46,6 +47,8 @@ class CJyxView : public QScrollArea {
   int LoadSource(const QString& path, bool quiet);
   int OpenSource();
   void CloseEdit();
+  // Closes the configuration loaded without editing it (for a print or a build).
+  void CloseSource();
   int Save(const QString& path);
   int SaveSource(const QString& path);
   QString GetSourceFileName() const;
@@ -64,6 +67,16 @@ class CJyxView : public QScrollArea {
   static QString PromFileName(const QString& name, PromFileUse use);
 
   void SetFileTitleSource(FileTitleSource source) { fileTitle_ = std::move(source); }
+
+  // Starts a print job of a kind (1 the configuration being edited, 2 one
+  // loaded only for printing, 3 and 4 the first and later files of a Multi
+  // Print); the job runs on its timer. 0, or 1 when nothing was started and
+  // no configuration is being edited.
+  int Print(int kind);
+  CPrinting* PrintDriver() const { return printDriver_.get(); }
+  // The available physical memory in bytes; tests replace it (empty: the system's).
+  using MemorySource = std::function<unsigned long long()>;
+  static void SetAvailableMemorySource(MemorySource source);
 
   // Forwarders to the edit mode, used while one exists.
   bool ValidateForm();
@@ -91,7 +104,6 @@ class CJyxView : public QScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void CloseSource();
   int AskAboutSuspectLoad(bool quiet);
   void KeepPackageOf(const QString& path);
   QString SourceForImage() const;
@@ -100,6 +112,7 @@ class CJyxView : public QScrollArea {
   std::unique_ptr<FormHost> host_;
   CVEditMode* editMode_ = nullptr;
   std::unique_ptr<CIPromDoc> promDoc_;
+  std::unique_ptr<CPrinting> printDriver_;  // the print dialog of the last print job
   // A package's unpacked members, kept while the configuration read from it is open.
   std::unique_ptr<DotQZPFile> package_;
   FileTitleSource fileTitle_;

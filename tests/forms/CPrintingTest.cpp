@@ -109,12 +109,14 @@ TEST_F(PrintingTest, AFormOfThreeSheetsNumbersTheSheetsOfItsReference) {
   const QStringList sheets = PrintJob(CPrinting::kEditedConfiguration);
   ASSERT_EQ(sheets.size(), 3);
   for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(sheets[i].contains(QStringLiteral("Form Ref: 1.1 (%1)").arg(i + 1))) << sheets[i].toStdString();
+    EXPECT_TRUE(sheets[i].contains(QStringLiteral("Form Ref: 1.1 (%1)").arg(i + 1)))
+        << sheets[i].toStdString();
 }
 
 TEST_F(PrintingTest, AllRequiredFormsAreIndexedAndNumberedAmongTheOpenedScreensOnly) {
   // "Phases in Stages" gives no sheet; "Lamp Sequence(s)" is not opened.
-  ScreenFactory::SetTestMaker([](std::uint16_t type) -> CVBaseFrm* { return type == 25 ? new EmptyForm : nullptr; });
+  ScreenFactory::SetTestMaker(
+      [](std::uint16_t type) -> CVBaseFrm* { return type == 25 ? new EmptyForm : nullptr; });
   script_.AnswerForms([](CVGotoDialog& d) {
     d.OnAllForms();
     d.OnOK();
@@ -255,7 +257,8 @@ TEST_F(PrintingTest, TheTechniciansPrintListPrintsItsScreensInItsOrder) {
                           "Inputs and Outputs", "Aspect Drives"};
   for (int i = 0; i < 5; ++i)
     EXPECT_TRUE(sheets[i].contains(QStringLiteral("Low Rd ") + QLatin1String(titles[i])))
-        << titles[i] << "\n" << sheets[i].toStdString();
+        << titles[i] << "\n"
+        << sheets[i].toStdString();
 }
 
 }  // namespace

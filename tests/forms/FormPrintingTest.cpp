@@ -61,10 +61,12 @@ class SampleForm : public CVBaseFrm {
     Place(form, Edit(QStringLiteral("QUIETVALUE")), kQuietEditId, {150, 80, 120, 22})->setEnabled(false);
     Place(form, Combo(QStringLiteral("COMBOVALUE")), kComboId, {150, 110, 120, 22});
     Place(form, Combo(QStringLiteral("OFFCOMBO")), kLockedComboId, {150, 140, 120, 22})->setEnabled(false);
-    auto* radio = Place(form, new QRadioButton(QStringLiteral("Radio caption")), kLockedRadioId, {20, 170, 150, 20});
+    auto* radio =
+        Place(form, new QRadioButton(QStringLiteral("Radio caption")), kLockedRadioId, {20, 170, 150, 20});
     radio->setChecked(true);
     radio->setEnabled(false);
-    auto* locked = Place(form, new QCheckBox(QStringLiteral("Ticked locked")), kLockedTickId, {20, 200, 150, 20});
+    auto* locked =
+        Place(form, new QCheckBox(QStringLiteral("Ticked locked")), kLockedTickId, {20, 200, 150, 20});
     locked->setChecked(true);
     locked->setEnabled(false);
     Place(form, new QCheckBox(QStringLiteral("Ticked open")), kTickId, {200, 200, 150, 20})->setChecked(true);
@@ -108,10 +110,10 @@ TEST_F(FormPrintingTest, PrintsTheControlsThatApplyWithOrWithoutTheirValues) {
     bool blank;
   };
   const Case cases[] = {
-      {"Timings", true, true},         {"Junction name", true, true}, {"Apply", true, true},
-      {"EDITVALUE", true, false},      {"COMBOVALUE", true, false},   {"QUIETVALUE", true, false},
-      {"HIDDENVALUE", false, false},   {"OFFCOMBO", false, false},    {"Radio caption", false, false},
-      {"Ticked locked", true, false},  {"Ticked open", true, true},   {"Box at right", true, true},
+      {"Timings", true, true},        {"Junction name", true, true}, {"Apply", true, true},
+      {"EDITVALUE", true, false},     {"COMBOVALUE", true, false},   {"QUIETVALUE", true, false},
+      {"HIDDENVALUE", false, false},  {"OFFCOMBO", false, false},    {"Radio caption", false, false},
+      {"Ticked locked", true, false}, {"Ticked open", true, true},   {"Box at right", true, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(withValues.contains(QLatin1String(c.text)), c.withValues) << c.text << " with values";
@@ -209,7 +211,8 @@ TEST_F(FormPrintingTest, ScalesByTheTighterSideUpTo120Percent) {
   sheet.setDotsPerMeterX(qRound(600 / 0.0254));
   sheet.setDotsPerMeterY(qRound(600 / 0.0254));
   QPainter painter(&sheet);
-  ASSERT_TRUE(form.ApplyPrintMapping(&painter, QRect(0, 0, 600, 400)));  // 400 by 300: 400 / 300 gives 13, so 12
+  ASSERT_TRUE(
+      form.ApplyPrintMapping(&painter, QRect(0, 0, 600, 400)));  // 400 by 300: 400 / 300 gives 13, so 12
   EXPECT_DOUBLE_EQ(painter.combinedTransform().m11(), 600.0 * 12 / (form.logicalDpiX() * 10));
 }
 

@@ -51,8 +51,10 @@ class PrintScript {
     });
   }
   ~PrintScript() {
-    for (std::size_t i = 0; i < choices_.size(); ++i) ADD_FAILURE() << "a Print Form(s) answer was never asked for";
-    for (const QString& p : printers_) ADD_FAILURE() << "a printer answer was never asked for: " << p.toStdString();
+    for (std::size_t i = 0; i < choices_.size(); ++i)
+      ADD_FAILURE() << "a Print Form(s) answer was never asked for";
+    for (const QString& p : printers_)
+      ADD_FAILURE() << "a printer answer was never asked for: " << p.toStdString();
     CPrinting::SetPrintFormsDialogRunner({});
     CPrinting::SetPrinterDialogRunner({});
     CPrinting::ReleasePrintDialog();

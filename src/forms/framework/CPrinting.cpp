@@ -25,21 +25,21 @@
 
 namespace {
 
-constexpr int kDateFormat = 42166;          // "%x": the locale's date form
-constexpr int kWorksOrderLine = 42178;      // "Works Order     : %s"
-constexpr int kEmNumberLine = 42179;        // "EM Number     : %s"
-constexpr int kEngineerLine = 42180;        // "Engineer     : %s"
-constexpr int kIntersectionLine = 42181;    // "Intersection     : %s"
-constexpr int kLastModified = 42182;        // "Last Modified"
-constexpr int kFormRef = 42183;             // "Form Ref: %s"
-constexpr int kFormRefSheet = 42184;        // "Form Ref: %s (%d)"
-constexpr int kIssueHistoryTitle = 42185;   // "Issue History"
+constexpr int kDateFormat = 42166;                            // "%x": the locale's date form
+constexpr int kWorksOrderLine = 42178;                        // "Works Order     : %s"
+constexpr int kEmNumberLine = 42179;                          // "EM Number     : %s"
+constexpr int kEngineerLine = 42180;                          // "Engineer     : %s"
+constexpr int kIntersectionLine = 42181;                      // "Intersection     : %s"
+constexpr int kLastModified = 42182;                          // "Last Modified"
+constexpr int kFormRef = 42183;                               // "Form Ref: %s"
+constexpr int kFormRefSheet = 42184;                          // "Form Ref: %s (%d)"
+constexpr int kIssueHistoryTitle = 42185;                     // "Issue History"
 constexpr int kIssueLabels[] = {42186, 42187, 42188, 42189};  // NAME, REASON, ISSUE, DATE
-constexpr int kIndexTitle = 42191;          // "Index"
-constexpr int kNothingPrinted = 42192;      // "(No configuration data to print)"
-constexpr int kPrintingPage = 42193;        // "Printing page %d"
-constexpr int kIssueWord = 42194;           // "Issue"
-constexpr int kPrinterNotStarted = 92740;   // the printer could not be started (ours)
+constexpr int kIndexTitle = 42191;                            // "Index"
+constexpr int kNothingPrinted = 42192;                        // "(No configuration data to print)"
+constexpr int kPrintingPage = 42193;                          // "Printing page %d"
+constexpr int kIssueWord = 42194;                             // "Issue"
+constexpr int kPrinterNotStarted = 92740;                     // the printer could not be started (ours)
 
 const char kDocumentName[] = "Jyx Vorn Printing";
 constexpr int kMaxIndexDepth = 10;
@@ -65,7 +65,9 @@ QString OneLine(QString text) {
 void CPrinting::SetPrintFormsDialogRunner(PrintFormsDialogRunner runner) {
   g_formsDialogRunner = std::move(runner);
 }
-void CPrinting::SetPrinterDialogRunner(PrinterDialogRunner runner) { g_printerDialogRunner = std::move(runner); }
+void CPrinting::SetPrinterDialogRunner(PrinterDialogRunner runner) {
+  g_printerDialogRunner = std::move(runner);
+}
 void CPrinting::SetShellHooks(ShellHooks hooks) { g_shellHooks = std::move(hooks); }
 
 // ---------------------------------------------------------------- construction
@@ -217,7 +219,8 @@ void CPrinting::AddIndexLevel(std::uint16_t parent, int depth, const QString& pr
   m_pNav->GetChildScreens(parent, children, m_bRequiredDataOnly);
   int count = 0;
   for (const CDBaseScreenNav::ChildScreen& child : children) {
-    const QString number = (prefix.isEmpty() ? QString() : prefix + QLatin1Char('.')) + QString::number(++count);
+    const QString number =
+        (prefix.isEmpty() ? QString() : prefix + QLatin1Char('.')) + QString::number(++count);
     const bool heading = child.enabled == 0;
     m_index.push_back({depth, number, child.title, heading});
     if (heading) AddIndexLevel(child.index, depth + 1, number);
@@ -388,7 +391,8 @@ void CPrinting::PrintHeader(const QString& title) {
   m_pDC->drawText(Edges(5, 6 * lh, m_nPageWidth, m_nPageHeight), Qt::AlignHCenter | Qt::AlignTop, title);
   m_pDC->setFont(*m_pFont);
   if (m_pForm)
-    if (QWidget* frame = m_pForm->Control(CVBaseFrm::kFrameGroupBoxId)) CVBaseFrm::SetControlText(frame, title);
+    if (QWidget* frame = m_pForm->Control(CVBaseFrm::kFrameGroupBoxId))
+      CVBaseFrm::SetControlText(frame, title);
 }
 
 QString CPrinting::LastModifiedText() const {

@@ -43,7 +43,12 @@ class CPrinting : public QDialog {
   static constexpr int kTemplateId = 211;
   static constexpr int kPageTextId = 2429;
   // Print kinds, also the id of the job's timer.
-  enum Kind { kEditedConfiguration = 1, kChosenConfiguration = 2, kFirstMultiPrint = 3, kLaterMultiPrint = 4 };
+  enum Kind {
+    kEditedConfiguration = 1,
+    kChosenConfiguration = 2,
+    kFirstMultiPrint = 3,
+    kLaterMultiPrint = 4
+  };
   // m_nSelection: the technicians print list, and nothing to print.
   static constexpr int kPrintListSelection = 999;
   static constexpr int kNothing = -1;
