@@ -856,7 +856,8 @@ void CVBaseFrm::AddPrintControl(QWidget* control, bool withValues) {
   if (auto* label = qobject_cast<QLabel*>(control)) {
     m_staticList.push_back(std::make_unique<CVStatic>(rect, label->text(), font));
   } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
-    m_groupBoxList.push_back(std::make_unique<CVGroupBox>(rect, disabled && !quiet ? QString() : group->title(), font));
+    const QString caption = disabled && !quiet ? QString() : group->title();
+    m_groupBoxList.push_back(std::make_unique<CVGroupBox>(rect, caption, font));
   } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
     const int style = ButtonStyle(button);
     const int kind = style & 0x0F;
@@ -874,7 +875,8 @@ void CVBaseFrm::AddPrintControl(QWidget* control, bool withValues) {
     m_editList.push_back(std::make_unique<CVEdit>(rect, withValues ? EditText(control) : QString(), font));
   } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
     if (disabled && !quiet) return;
-    m_comboList.push_back(std::make_unique<CVCombo>(rect, withValues ? combo->currentText() : QString(), font));
+    const QString chosen = withValues ? combo->currentText() : QString();
+    m_comboList.push_back(std::make_unique<CVCombo>(rect, chosen, font));
   } else if (!IsContainer(control)) {
     // Grids, lists and rich edits print themselves, in the same font.
     control->setFont(font ? *font : QFont());
