@@ -255,10 +255,15 @@ TEST_F(PrintingTest, TheTechniciansPrintListPrintsItsScreensInItsOrder) {
   ASSERT_EQ(sheets.size(), 5);
   const char* titles[] = {"Administration", "Phase Type and Conditions", "Special Instructions",
                           "Inputs and Outputs", "Aspect Drives"};
-  for (int i = 0; i < 5; ++i)
+  // Screens that the filtered index does not list have an empty form reference.
+  const char* references[] = {"Form Ref: 1.1", "Form Ref: 2.1", "Form Ref:", "Form Ref: 4.2", "Form Ref:"};
+  for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(sheets[i].contains(QStringLiteral("Low Rd ") + QLatin1String(titles[i])))
         << titles[i] << "\n"
         << sheets[i].toStdString();
+    EXPECT_TRUE(sheets[i].endsWith(QLatin1String(references[i]))) << titles[i] << "\n"
+                                                                  << sheets[i].toStdString();
+  }
 }
 
 }  // namespace
