@@ -29,6 +29,7 @@ class TextRecorder : public QPaintDevice {
     QString text;
     qreal y;
   };
+  explicit TextRecorder(int dpi = 96) : dpi_(dpi) {}
   QPaintEngine* paintEngine() const override { return &engine_; }
   const QList<Line>& Lines() const { return engine_.lines; }
   void Clear() { engine_.lines.clear(); }
@@ -36,8 +37,8 @@ class TextRecorder : public QPaintDevice {
  protected:
   int metric(PaintDeviceMetric metric) const override {
     switch (metric) {
-      case PdmWidth: return 800;
-      case PdmHeight: return 1100;
+      case PdmWidth: return 800 * dpi_ / 96;
+      case PdmHeight: return 1100 * dpi_ / 96;
       case PdmWidthMM: return 210;
       case PdmHeightMM: return 290;
       case PdmNumColors: return 256;
@@ -45,7 +46,7 @@ class TextRecorder : public QPaintDevice {
       case PdmDpiX:
       case PdmDpiY:
       case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
+      case PdmPhysicalDpiY: return dpi_;
       case PdmDevicePixelRatio: return 1;
       case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
       default: return 0;
@@ -67,6 +68,7 @@ class TextRecorder : public QPaintDevice {
     QList<Line> lines;
   };
   mutable Engine engine_;
+  int dpi_;
 };
 
 class SpecialInstructionsTest : public ConfigurationTest {
@@ -412,6 +414,19 @@ TEST_F(SpecialInstructionsTest, ALongPageRunsOverSheetsOfTheRowsThatFit) {
   ASSERT_EQ(recorder.Lines().size(), 2);
   const int lineHeight = qRound(recorder.Lines()[1].y - recorder.Lines()[0].y);
   ASSERT_GT(lineHeight, 0);
+
+  // On a finer device whose painter maps 96 units to the inch, as the print
+  // job does, the lines keep their size in those units.
+  form_.reset();
+  TextRecorder fine(600);
+  {
+    QPainter painter(&fine);
+    painter.setWindow(0, 0, 800, 1100);
+    painter.setViewport(0, 0, 800 * 600 / 96, 1100 * 600 / 96);
+    Form().PrintForm(&painter, QRect(0, 0, 700, 900), true, true);
+  }
+  ASSERT_EQ(fine.Lines().size(), 2);
+  EXPECT_NEAR(fine.Lines()[1].y - fine.Lines()[0].y, lineHeight, 2);
 
   // Row r fits while (r + 2) line heights fit: five line heights take four rows.
   const QRect fourRows(0, 0, 700, 5 * lineHeight);

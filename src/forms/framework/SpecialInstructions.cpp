@@ -332,7 +332,10 @@ bool CVSpecialInstructions::PrintRows(QPainter& painter, const QRect& area, int 
 int CVSpecialInstructions::PrintForm(QPainter* painter, const QRect& area, bool, bool) {
   if (!painter) return 0;
   painter->save();  // the print font is released at the end of every call
-  QFont printFont = FixedPitchFont(kPrintPointSize);
+  // The size is meant on paper: the caller's mapping of its own units to the
+  // device must not enlarge it, so the points are divided by that scale.
+  const qreal scale = std::abs(painter->combinedTransform().m22());
+  QFont printFont = FixedPitchFont(kPrintPointSize / (scale > 0 ? scale : 1.0));
   printFont.setWeight(static_cast<QFont::Weight>(kPrintWeight));
   painter->setFont(printFont);
   StorePage();
