@@ -13,6 +13,9 @@
 
 #include "datamodel/SpecialInstructions.h"
 #include "forms/FormTestSupport.h"
+#include "forms/PdfText.h"
+#include "forms/PrintTestSupport.h"
+#include "forms/framework/CPrinting.h"
 #include "forms/framework/FindReplaceDialog.h"
 #include "forms/framework/SpecialEditViewControl.h"
 #include "forms/framework/SpecialInstructions.h"
@@ -447,6 +450,49 @@ TEST_F(SpecialInstructionsTest, ALongPageRunsOverSheetsOfTheRowsThatFit) {
   form_.reset();
   data_->SetPage(1, "a\r\nb");
   EXPECT_EQ(PrintSheets(QRect(0, 0, 700, lineHeight)), QList<QStringList>({{"a"}, {"b"}}));
+}
+
+// The whole road: the print job builds the form off-screen and asks it sheet by sheet.
+TEST_F(SpecialInstructionsTest, ThePrintJobGivesEachPageItsOwnSheets) {
+  const struct {
+    QStringList pages;
+    QList<QStringList> sheets;  // texts on each sheet
+  } cases[] = {
+      {{"Before the marker\r\n;>\r\nAfter the marker", "Second page"},
+       {{"Before the marker"}, {"After the marker"}, {"Second page"}}},
+      {{"", "Second page"}, {{"Second page"}}},
+  };
+  std::uint32_t basicScreensOnly = 1;
+  nav_->UpdateAvailability(basicScreensOnly, 0);
+  nav_->SetCurrentScreen(5);
+  const QString pdf = folder_.filePath("job.pdf");
+  for (const auto& c : cases) {
+    CDSpecialInstructions::DeleteInstance();
+    data_ = CDSpecialInstructions::GetInstance();
+    SetPages(c.pages);
+    PrintScript script;
+    script.AnswerForms([](CVGotoDialog& dialog) {
+      dialog.OnCurrentForm();
+      PrintScript::Tick(dialog, CVGotoDialog::kPrintIssueHistoryId, false);
+      dialog.OnOK();
+    });
+    script.ChoosePdf(pdf);
+    {
+      CPrinting printing(nullptr, CPrinting::kEditedConfiguration);
+      ASSERT_TRUE(printing.IsReady());
+      printing.OnTimer(CPrinting::kEditedConfiguration);
+    }
+    const QStringList sheets = PdfSheets(pdf);
+    ASSERT_EQ(sheets.size(), c.sheets.size()) << c.pages.join("|").toStdString();
+    QStringList allTexts;
+    for (const QStringList& texts : c.sheets) allTexts << texts;
+    for (int i = 0; i < sheets.size(); ++i) {
+      const QString sheet = Squeezed(sheets[i]);
+      for (const QString& text : allTexts)
+        EXPECT_EQ(sheet.contains(text), c.sheets[i].contains(text))
+            << text.toStdString() << " on sheet " << i;
+    }
+  }
 }
 
 // A picture of the screen for a look by eye: JV_SHOT names the PNG to write.
