@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPrinter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -20,6 +22,8 @@
 #include "foundation/UiServices.h"
 
 namespace {
+
+constexpr int kPrinterNotStarted = 92740;  // the printer could not be started (ours)
 
 constexpr int kPrintSourceTitle = 40316;  // "Print Site Source Data"
 constexpr int kMultiPrintTitle = 40226;   // "Select Multiple Sites To Print"
@@ -72,6 +76,7 @@ void PrintCommands::Connect() {
   frame_.ConnectCommand(CommandId::kFilePrint, [this] { OnFileEditPrint(); });
   frame_.ConnectCommand(CommandId::kPrinterSetup, [this] { OnPrinterSetup(); });
   frame_.ConnectCommand(CommandId::kMultiPrint, [this] { OnFileMultiPrint(); });
+  frame_.ConnectCommand(CommandId::kFrameworkPrint, [] { OnViewPrint(); });
   frame_.SetMultiPrintStep([this] { PrintNextMultiPrintFile(); });
 }
 
@@ -92,6 +97,19 @@ void PrintCommands::OnFileEditPrint() {
 }
 
 void PrintCommands::OnPrinterSetup() { CPrinting::PrinterSetup(false); }
+
+void PrintCommands::OnViewPrint() {
+  // The view draws nothing of its own: the print dialog offers one page and
+  // that page comes out blank. Configurations print through File > Print.
+  QPrinter* printer = CPrinting::PrinterSetup(false);
+  if (!printer) return;
+  QPainter painter;
+  if (!painter.begin(printer)) {
+    ShowUserMessage(kPrinterNotStarted, {}, MessageButtons::Ok, MessageIcon::Error);
+    return;
+  }
+  painter.end();
+}
 
 // ---------------------------------------------------------------- Multi Print
 

@@ -34,6 +34,8 @@ class PrintCommands {
 
   void OnFileEditPrint();
   void OnPrinterSetup();
+  // Ctrl+P in the view (57607): the print dialog for one page, printed blank.
+  static void OnViewPrint();
   void OnFileMultiPrint();
   // One Multi Print step: loads files until one starts printing, or finishes.
   void PrintNextMultiPrintFile();

@@ -87,6 +87,20 @@ TEST_F(PrintCommandsTest, PrintWithNothingOpenPrintsAChosenConfigurationAndClose
   EXPECT_TRUE(PrintedText().contains(QStringLiteral("Form Ref:")));
 }
 
+TEST_F(PrintCommandsTest, CtrlPInTheViewPrintsOneBlankPageAndNothingAfterCancel) {
+  Open(Junction());
+  script_.ChoosePdf(QString());
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFrameworkPrint));
+  EXPECT_FALSE(QFile::exists(Pdf()));
+
+  script_.ChoosePdf(Pdf());
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFrameworkPrint));
+  const QStringList sheets = PdfSheets(Pdf());
+  ASSERT_EQ(sheets.size(), 1);
+  EXPECT_TRUE(sheets.front().trimmed().isEmpty());
+  EXPECT_EQ(view_->GetSourceFileName(), Junction());
+}
+
 TEST_F(PrintCommandsTest, MultiPrintPrintsEachConfigurationAndOffersTheOtherFilesAsText) {
   WriteScript();
   const QString notes = WriteOther(QStringLiteral("Site Notes.TXT"));
