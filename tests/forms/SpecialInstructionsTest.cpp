@@ -406,6 +406,15 @@ TEST_F(SpecialInstructionsTest, PagesPrintOnSheetsOfTheirOwn) {
   }
 }
 
+TEST_F(SpecialInstructionsTest, PrintingLeavesTheStoredPagesAsTheyAre) {
+  // Tabs and trailing blanks that storing would tidy away.
+  const QString page = QStringLiteral("Col\tA   \r\nnext\t");
+  data_->SetPage(1, page);
+  PrintSheets(QRect(0, 0, 700, 900));
+  EXPECT_EQ(data_->GetPage(1), page);
+  EXPECT_FALSE(Form().m_bDataChanged);
+}
+
 TEST_F(SpecialInstructionsTest, ALongPageRunsOverSheetsOfTheRowsThatFit) {
   // The line height, from the baselines of two rows.
   data_->SetPage(1, "r1\r\nr2");

@@ -338,7 +338,9 @@ int CVSpecialInstructions::PrintForm(QPainter* painter, const QRect& area, bool,
   QFont printFont = FixedPitchFont(kPrintPointSize / (scale > 0 ? scale : 1.0));
   printFont.setWeight(static_cast<QFont::Weight>(kPrintWeight));
   painter->setFont(printFont);
-  StorePage();
+  // The printing works on a form of its own, loaded from the data: it prints
+  // what is stored and never stores (storing would tidy tabs and trailing
+  // blanks of a stored page and change the configuration by printing it).
   const QFontMetrics metrics = painter->fontMetrics();
   const int lineHeight = std::max(1, metrics.height() + metrics.leading());
 
