@@ -212,8 +212,8 @@ CDToolOptions::CDToolOptions(const QString& programFolder) : workingPath_(progra
 CDToolOptions::~CDToolOptions() = default;
 
 void CDToolOptions::Load() {
-  ReadFolders();
-  const bool repaired = RepairFolders();
+  const bool workingReplaced = ReadFolders();
+  const bool repaired = RepairFolders() || workingReplaced;
   ReadNumbers();
   ReadTexts();
   if (dpPromManufList_.isEmpty()) ReadProgrammerLists();
@@ -221,11 +221,21 @@ void CDToolOptions::Load() {
   MakeShortcuts();
 }
 
-void CDToolOptions::ReadFolders() {
+bool CDToolOptions::ReadFolders() {
   QSettings profile(kOrganisation, kApplication);
+  const QString programFolder = workingPath_;
   workingPath_ = ReadProfileText(profile, kWorkingPathKey, workingPath_);
   archivePath_ = ReadProfileText(profile, ProfileKey("ArchivePath"), archivePath_);
   dataPath_ = ReadProfileText(profile, ProfileKey("DataPath"), dataPath_);
+  // A stored working folder that is gone (the program was moved or its old
+  // folder removed) would leave the templates, lists and scripts out of reach
+  // and the Options sheet unable to close with OK: the program's own folder
+  // takes its place. An existing folder is kept as the user chose it.
+  if (!QFileInfo(workingPath_).isDir() && !programFolder.isEmpty() && QFileInfo(programFolder).isDir()) {
+    workingPath_ = programFolder;
+    return true;
+  }
+  return false;
 }
 
 // Returns true when a folder was missing or invalid, whether or not it could be replaced.

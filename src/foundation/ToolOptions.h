@@ -177,7 +177,8 @@ class CDToolOptions {
   static const std::vector<NumberField>& NumberFields();
   static const std::vector<TextField>& TextFields();
 
-  void ReadFolders();
+  // True when a working folder that is gone was replaced by the program's folder.
+  bool ReadFolders();
   bool RepairFolders();
   void ReadNumbers();
   void ReadTexts();

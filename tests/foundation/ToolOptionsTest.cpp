@@ -237,6 +237,28 @@ TEST_F(ToolOptionsTest, EveryOptionReadsBackAsSaved) {
   EXPECT_EQ(options.GetWorkingPath(), working.path() + QLatin1Char('/'));
 }
 
+TEST_F(ToolOptionsTest, AStoredWorkingFolderThatIsGoneGivesWayToTheProgramFolder) {
+  QTemporaryDir kept;
+  WriteText(ProgramFolder() + QStringLiteral("plain.txt"), "x");
+  const struct {
+    QString stored;
+    QString expected;
+  } cases[] = {
+      {kept.path(), kept.path() + QLatin1Char('/')},                     // an existing folder stays
+      {QStringLiteral("/no/such/old/build"), ProgramFolder()},           // a folder that is gone
+      {ProgramFolder() + QStringLiteral("plain.txt"), ProgramFolder()},  // not a folder
+  };
+  for (const auto& c : cases) {
+    Store(QStringLiteral("ToolOptions2/WorkingPath"), c.stored);
+    CDToolOptions options(program_.path());
+    options.Load();
+    EXPECT_EQ(options.GetWorkingPath(), c.expected) << c.stored.toStdString();
+    // The replacement is kept for the next start.
+    EXPECT_EQ(Stored(QStringLiteral("ToolOptions2/WorkingPath")).toString() + QLatin1Char('/'), c.expected)
+        << c.stored.toStdString();
+  }
+}
+
 TEST_F(ToolOptionsTest, AListWrittenByHandWithoutQuotesReadsAsOneText) {
   Profile().setValue(QStringLiteral("ToolOptions/DPPromTypeList"),
                      QStringList{"AMD 27C256", "Atmel AT27C512"});
