@@ -5,8 +5,8 @@
 #include "app/JyxApp.h"
 #include "app/JyxView.h"
 #include "app/MainFrame.h"
-#include "app/PrintCommands.h"
 #include "app/Pictures.h"
+#include "app/PrintCommands.h"
 #include "datamodel/JyxDoc.h"
 #include "forms/framework/QtUiServices.h"
 

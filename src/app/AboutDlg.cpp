@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "app/AppVersion.h"
-#include "forms/framework/ControlId.h"
 #include "app/Pictures.h"
+#include "forms/framework/ControlId.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 

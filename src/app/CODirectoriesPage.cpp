@@ -8,8 +8,8 @@
 #include <tuple>
 #include <utility>
 
-#include "forms/framework/ControlId.h"
 #include "app/ShellSettings.h"
+#include "forms/framework/ControlId.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
@@ -38,7 +38,8 @@ QString WithSeparator(const QString& folder) {
 }  // namespace
 
 CODirectoriesPage::CODirectoriesPage(QWidget* parent)
-    : COOptionsPage(kTemplateId, QStringLiteral("Directories"), parent), options_(CDToolOptions::GetInstance()) {
+    : COOptionsPage(kTemplateId, QStringLiteral("Directories"), parent),
+      options_(CDToolOptions::GetInstance()) {
   debugFlags_ = DebugFlags::Get();
   stealth_ = ShellSettings::stealth;
   testTimeEnable_ = ShellSettings::testTimeEnable;
@@ -48,7 +49,8 @@ CODirectoriesPage::CODirectoriesPage(QWidget* parent)
   data_ = options_->GetDataPath();
 
   auto* grid = new QGridLayout(this);
-  const auto folderRow = [&](int row, const QString& label, int fieldId, const QString& button, int buttonId) {
+  const auto folderRow = [&](int row, const QString& label, int fieldId, const QString& button,
+                             int buttonId) {
     QLineEdit* field = MakeField(fieldId);
     field->setMinimumWidth(360);
     auto* browse = new QPushButton(button, this);
@@ -61,8 +63,8 @@ CODirectoriesPage::CODirectoriesPage(QWidget* parent)
     return std::pair{field, browse};
   };
   QPushButton* unused = nullptr;
-  std::tie(workingField_, installPath_) =
-      folderRow(0, QStringLiteral("Working folder"), kWorkingFolder, QStringLiteral("Install Path"), kInstallPath);
+  std::tie(workingField_, installPath_) = folderRow(0, QStringLiteral("Working folder"), kWorkingFolder,
+                                                    QStringLiteral("Install Path"), kInstallPath);
   std::tie(dataField_, unused) =
       folderRow(1, QStringLiteral("Data folder"), kDataFolder, QStringLiteral("Data Path"), 0);
   std::tie(archiveField_, unused) =
@@ -82,8 +84,9 @@ CODirectoriesPage::CODirectoriesPage(QWidget* parent)
   const int numberIds[4] = {kDebugFlags, kStealth, kTestTimeEnable, kControlMode};
   const QString numberTexts[4] = {
       QStringLiteral("Debug"), QStringLiteral("Stealth"), QStringLiteral("Test Time Enable"),
-      QStringLiteral("Demo Mode\n0 = Normal\nbit 0 = ReadOnly\nbit 1 = Disable Edit\nbit 2 = Disable Compile\n"
-                     "bit 3 = Disable program\nbit 4 = Disable Data")};
+      QStringLiteral(
+          "Demo Mode\n0 = Normal\nbit 0 = ReadOnly\nbit 1 = Disable Edit\nbit 2 = Disable Compile\n"
+          "bit 3 = Disable program\nbit 4 = Disable Data")};
   for (int i = 0; i < 4; ++i) {
     numberLabels_[i] = new QLabel(numberTexts[i], this);
     numberFields_[i] = MakeField(numberIds[i], true);

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 #include "forms/framework/ControlId.h"
 #include "foundation/StringTable.h"

@@ -180,7 +180,8 @@ void COProgrammerPage::ShowProgrammerControls() {
 void COProgrammerPage::FillUsbProgrammerLists() {
   const QString manufacturer =
       manufacturerCombo_->currentIndex() >= 0 ? manufacturerCombo_->currentText() : manufacturer_;
-  const QString deviceType = deviceTypeCombo_->currentIndex() >= 0 ? deviceTypeCombo_->currentText() : deviceType_;
+  const QString deviceType =
+      deviceTypeCombo_->currentIndex() >= 0 ? deviceTypeCombo_->currentText() : deviceType_;
   manufacturerCombo_->clear();
   manufacturerCombo_->addItems(Pieces(manufacturerList_));
   manufacturerCombo_->setCurrentIndex(manufacturerCombo_->findText(manufacturer));

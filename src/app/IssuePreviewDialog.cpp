@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "forms/framework/ControlId.h"
 #include "app/FileCommands.h"
+#include "forms/framework/ControlId.h"
 
 IssuePreviewDialog::IssuePreviewDialog(QWidget* parent, const QString& title, const QString& folder,
                                        const QString& filter)

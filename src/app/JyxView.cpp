@@ -6,12 +6,12 @@
 #include <QResizeEvent>
 #include <exception>
 
+#include "app/MainFrame.h"
 #include "build/PromDoc.h"
 #include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
-#include "app/MainFrame.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/CPrinting.h"
 #include "forms/framework/EditMode.h"

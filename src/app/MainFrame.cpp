@@ -16,17 +16,17 @@
 #include <QUrl>
 #include <utility>
 
+#include "app/COToolOptions.h"
 #include "app/CommandIds.h"
 #include "app/ConfigurationFacts.h"
-#include "forms/framework/ControlId.h"
 #include "app/HelpMapping.h"
 #include "app/JyxApp.h"
 #include "app/MultiLanguage.h"
 #include "app/ShellSettings.h"
 #include "app/SiteDataMaintenance.h"
-#include "app/COToolOptions.h"
 #include "app/SplashWnd.h"
 #include "app/ToolbarIcons.h"
+#include "forms/framework/ControlId.h"
 #include "foundation/CommandGuard.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DiagnosticLog.h"
@@ -212,7 +212,8 @@ void CMainFrame::ConnectOwnCommands() {
   ConnectCommand(CommandId::kDataArchive, [this] { SiteDataMaintenance(*this).OnDataArchive(); });
   ConnectCommand(CommandId::kDataRecover, [this] { SiteDataMaintenance(*this).OnDataRecover(); });
   ConnectCommand(CommandId::kDataDelete, [this] { SiteDataMaintenance(*this).OnDataDelete(); });
-  ConnectCommand(CommandId::kIssueHistory, [this] { SiteDataMaintenance(*this).OnViewModificationhistory(); });
+  ConnectCommand(CommandId::kIssueHistory,
+                 [this] { SiteDataMaintenance(*this).OnViewModificationhistory(); });
   ConnectCommand(CommandId::kOptions, [] { COToolOptions::OnOptions(); });
 }
 

@@ -70,9 +70,7 @@ QString WithSeparator(const QString& folder) {
 
 CDToolOptions& Options() { return *CDToolOptions::GetInstance(); }
 
-QString AllFilesFilter() {
-  return LoadText(kAllFiles) + QStringLiteral(" (*.*)|*.*|");
-}
+QString AllFilesFilter() { return LoadText(kAllFiles) + QStringLiteral(" (*.*)|*.*|"); }
 
 // True when both paths lead to one file: copying it onto itself and then
 // deleting the "original" would lose it.
@@ -126,8 +124,8 @@ SiteDataMaintenance::DateSelection SiteDataMaintenance::SelectOlderThan(const QS
   result.selection.folder = folder;
   const QDateTime startOfDay = cutOff.startOfDay();
   // Name order: the order in which the original's file system listed a folder.
-  const QFileInfoList files =
-      QDir(folder).entryInfoList({QStringLiteral("*.QSD")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+  const QFileInfoList files = QDir(folder).entryInfoList(
+      {QStringLiteral("*.QSD")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& file : files) {
     result.anySourceFile = true;
     if (file.lastModified() >= startOfDay) continue;
@@ -143,7 +141,8 @@ SiteDataMaintenance::DateSelection SiteDataMaintenance::SelectOlderThan(const QS
 QString SiteDataMaintenance::ArchiveListText(const Selection& selection) {
   QString text = LoadText(kArchiveList) + selection.folder + QStringLiteral("\n\n");
   for (int i = 0; i < selection.names.size(); ++i)
-    text += selection.names[i] + ((i + 1) % kNamesPerLine == 0 ? QStringLiteral("\n") : QStringLiteral(",   "));
+    text +=
+        selection.names[i] + ((i + 1) % kNamesPerLine == 0 ? QStringLiteral("\n") : QStringLiteral(",   "));
   return text;
 }
 
@@ -171,19 +170,20 @@ SiteDataMaintenance::SiteDataMaintenance(CMainFrame& frame) : frame_(frame) {}
 
 namespace {
 const SiteDataMaintenance::Words* ArchiveWords() {
-  static const SiteDataMaintenance::Words words{kSelectToArchive,   kArchiveWord,  kArchiveToDefault,
-                                                kArchiveDestination, kArchiveExists, MessageIcon::Information,
-                                                false};
+  static const SiteDataMaintenance::Words words{
+      kSelectToArchive,         kArchiveWord, kArchiveToDefault, kArchiveDestination, kArchiveExists,
+      MessageIcon::Information, false};
   return &words;
 }
 const SiteDataMaintenance::Words* RecoverWords() {
-  static const SiteDataMaintenance::Words words{kSelectToRecover,    kRecoverWord,   kRecoverToDefault,
-                                                kRecoverDestination, kRecoverExists, MessageIcon::Warning,
-                                                true};
+  static const SiteDataMaintenance::Words words{
+      kSelectToRecover,     kRecoverWord, kRecoverToDefault, kRecoverDestination, kRecoverExists,
+      MessageIcon::Warning, true};
   return &words;
 }
 const SiteDataMaintenance::Words* DeleteWords() {
-  static const SiteDataMaintenance::Words words{kSelectToDelete, kDeleteWord, 0, 0, 0, MessageIcon::Warning, false};
+  static const SiteDataMaintenance::Words words{kSelectToDelete,      kDeleteWord, 0, 0, 0,
+                                                MessageIcon::Warning, false};
   return &words;
 }
 }  // namespace
@@ -217,8 +217,8 @@ bool SiteDataMaintenance::ChooseByHand(const Words& words, Selection& selection)
 
 std::optional<QString> SiteDataMaintenance::ChooseDestination(const QString& defaultFolder,
                                                               const Words& words) {
-  const int answer = ShowUserText(defaultFolder + LoadText(words.defaultQuestion), MessageButtons::YesNoCancel,
-                                  MessageIcon::Information);
+  const int answer = ShowUserText(defaultFolder + LoadText(words.defaultQuestion),
+                                  MessageButtons::YesNoCancel, MessageIcon::Information);
   if (answer == kAnswerYes) return defaultFolder;
   if (answer != kAnswerNo) return std::nullopt;
   const QString chosen = UiServices::Get().ChooseFolder(LoadText(words.browseTitle), defaultFolder);
@@ -230,9 +230,9 @@ std::optional<QString> SiteDataMaintenance::ChooseDestination(const QString& def
 QString SiteDataMaintenance::IssueText(const QString& path, int availableId, int missingId) {
   CJyxDoc* document = Document();
   if (document && document->LoadConfigIssue(path) == 0) {
-    const QString text = FormatText(LoadText(availableId), {CDNameReason::GetCurrentMajorIssue(),
-                                                             CDNameReason::GetCurrentMinorIssue(),
-                                                             CDNameReason::GetCurrentPointIssue()});
+    const QString text = FormatText(
+        LoadText(availableId), {CDNameReason::GetCurrentMajorIssue(), CDNameReason::GetCurrentMinorIssue(),
+                                CDNameReason::GetCurrentPointIssue()});
     CDNameReason::DeleteAll();
     return text;
   }
@@ -314,8 +314,8 @@ void SiteDataMaintenance::OnDataArchive() {
         ShowUserMessage(kNothingOlder, {*dateText}, MessageButtons::Ok, MessageIcon::Warning);
     } else {
       if (found.cutShort) ShowUserMessage(kTooManyToArchive, {}, MessageButtons::Ok, MessageIcon::Warning);
-      if (ShowUserText(ArchiveListText(found.selection), MessageButtons::OkCancel, MessageIcon::Information) !=
-          kAnswerOk)
+      if (ShowUserText(ArchiveListText(found.selection), MessageButtons::OkCancel,
+                       MessageIcon::Information) != kAnswerOk)
         return;
       selection = found.selection;
       byHand = false;
@@ -342,7 +342,8 @@ void SiteDataMaintenance::OnDataArchive() {
     return;
   }
   ShowUserMessage(kArchiveDone, {}, MessageButtons::Ok, MessageIcon::Information);
-  if (ShowUserMessage(kDeleteArchived, {}, MessageButtons::YesNo, MessageIcon::Information) != kAnswerYes) return;
+  if (ShowUserMessage(kDeleteArchived, {}, MessageButtons::YesNo, MessageIcon::Information) != kAnswerYes)
+    return;
   int deleted = 0;
   DeleteSources(selection, &deleted);
 }
@@ -382,8 +383,8 @@ void SiteDataMaintenance::OnDataDelete() {
       ++i;
       continue;
     }
-    const int answer = ShowUserText(archived + LoadText(kNoArchiveCopy), MessageButtons::YesNoCancel,
-                                    MessageIcon::Warning);
+    const int answer =
+        ShowUserText(archived + LoadText(kNoArchiveCopy), MessageButtons::YesNoCancel, MessageIcon::Warning);
     if (answer == kAnswerYes) {
       ++i;
     } else if (answer == kAnswerNo) {

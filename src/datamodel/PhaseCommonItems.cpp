@@ -44,15 +44,17 @@ CDPhaseCom::CDPhaseCom() : m_minPelIT(kPitEntries, 0), m_maxPelIT(kPitEntries, 0
 QString CDPhaseCom::GetSectionHeader() { return kHeader; }
 
 std::uint8_t CDPhaseCom::GetPitRangeMin(std::uint8_t index) const {
-  return PitEntry(m_minPelIT, index,
-                  "Index for Get Ped IT min times in CDPhasecom::GetPitRangeMin \n is outside of current array "
-                  "bounds \n, Index %d  Upper Bound %d");
+  return PitEntry(
+      m_minPelIT, index,
+      "Index for Get Ped IT min times in CDPhasecom::GetPitRangeMin \n is outside of current array "
+      "bounds \n, Index %d  Upper Bound %d");
 }
 
 std::uint8_t CDPhaseCom::GetPitRangeMax(std::uint8_t index) const {
-  return PitEntry(m_maxPelIT, index,
-                  "Index for Get Ped IT range max times in CDPahasecom::GetPitRangeMax \n is outside of current "
-                  "array bounds \n, Index %d  Upper Bound %d");
+  return PitEntry(
+      m_maxPelIT, index,
+      "Index for Get Ped IT range max times in CDPahasecom::GetPitRangeMax \n is outside of current "
+      "array bounds \n, Index %d  Upper Bound %d");
 }
 
 int CDPhaseCom::SetPitRangeMin(std::uint8_t value, std::uint8_t index) {

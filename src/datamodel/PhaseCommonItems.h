@@ -59,8 +59,8 @@ class CDPhaseCom : public CDConfigItem, public ConfigSingleton<CDPhaseCom> {
   int Load(TextLineFile& file) override;
   int Save(TextLineFile& file) override;
 
-#define JV_ACCESSORS(name, initial)                           \
-  std::uint8_t Get##name() const { return m_##name; }         \
+#define JV_ACCESSORS(name, initial)                   \
+  std::uint8_t Get##name() const { return m_##name; } \
   void Set##name(std::uint8_t value) { m_##name = value; }
   JV_PHASE_COMMON_BYTES(JV_ACCESSORS)
 #undef JV_ACCESSORS

@@ -62,10 +62,11 @@ QString CDPhaseDelays::GetSectionHeader() { return kHeader; }
 
 int CDPhaseDelays::SetElement(ByteArray& array, std::uint8_t row, std::uint8_t value, const char* setter) {
   if (row >= array.size()) {
-    ShowDeveloperText(FormatText(QStringLiteral("Index for Max Green to be Set in CDPhaseDelays::%s \nis outside "
-                                                "of current array bounds \n, Index %d  Upper Bound %d"),
-                                 {QString::fromLatin1(setter), int(row), int(kRows) - 1}),
-                      DebugFlags::Gate::PhaseStructure);
+    ShowDeveloperText(
+        FormatText(QStringLiteral("Index for Max Green to be Set in CDPhaseDelays::%s \nis outside "
+                                  "of current array bounds \n, Index %d  Upper Bound %d"),
+                   {QString::fromLatin1(setter), int(row), int(kRows) - 1}),
+        DebugFlags::Gate::PhaseStructure);
     return 1;
   }
   array[row] = value;
@@ -107,7 +108,8 @@ void CDPhaseDelays::RenumberStages(std::uint8_t position, bool inserted) {
 }
 
 void CDPhaseDelays::CalculateCrc(std::uint8_t* crc) {
-  const std::size_t rows = std::min({m_delayPhase.size(), m_fromStage.size(), m_toStage.size(), m_delay.size()});
+  const std::size_t rows =
+      std::min({m_delayPhase.size(), m_fromStage.size(), m_toStage.size(), m_delay.size()});
   for (std::size_t row = 0; row < rows; ++row) {
     const bool always = row < kFirstLaterRow;
     for (const ByteArray* stageOrPhase : {&m_delayPhase, &m_fromStage, &m_toStage})

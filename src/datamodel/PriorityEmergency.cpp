@@ -31,7 +31,9 @@ constexpr std::uint8_t kPropertyDefaults[] = {
 #undef JV_DEFAULT
 };
 
-QString RowKey(const char* row, int n) { return FormatText(QStringLiteral("%s[%d]:"), {QString::fromLatin1(row), n}); }
+QString RowKey(const char* row, int n) {
+  return FormatText(QStringLiteral("%s[%d]:"), {QString::fromLatin1(row), n});
+}
 
 const char* const kBoundsMessage =
     "Index for Input name Array Element to be Set in CDPriorityEmergency::%s \n is outside of current array "
@@ -61,7 +63,10 @@ class PriorityUnitHooks : public StructureChange {
 }  // namespace
 
 CDPriorityEmergency::CDPriorityEmergency()
-    : m_inputNames(kUnits), m_1stPriDelay(kUnits, 0), m_2ndPriDelay(kUnits, 0), m_unitLine(kUnitLineValues, 0) {
+    : m_inputNames(kUnits),
+      m_1stPriDelay(kUnits, 0),
+      m_2ndPriDelay(kUnits, 0),
+      m_unitLine(kUnitLineValues, 0) {
   for (int property = 0; property < kPropertyCount; ++property)
     m_units[property].assign(kUnits, kPropertyDefaults[property]);
   for (ByteArray& row : m_inhibited) row.assign(kUnits, 0);
@@ -106,7 +111,8 @@ int CDPriorityEmergency::SetInputName(std::uint8_t unit, const QString& name) {
 
 QString CDPriorityEmergency::GetInputName(std::uint8_t unit) const { return GetElement(m_inputNames, unit); }
 
-void CDPriorityEmergency::SetDelay(ByteArray& delays, std::uint8_t unit, std::uint8_t value, const char* setter) {
+void CDPriorityEmergency::SetDelay(ByteArray& delays, std::uint8_t unit, std::uint8_t value,
+                                   const char* setter) {
   if (unit >= delays.size()) {
     ShowBoundsMessage(setter, unit, int(delays.size()));
     return;
@@ -120,8 +126,12 @@ void CDPriorityEmergency::Set1stPriDelay(std::uint8_t unit, std::uint8_t value) 
 void CDPriorityEmergency::Set2ndPriDelay(std::uint8_t unit, std::uint8_t value) {
   SetDelay(m_2ndPriDelay, unit, value, "Set2ndPriDelay");
 }
-std::uint8_t CDPriorityEmergency::Get1stPriDelay(std::uint8_t unit) const { return GetElement(m_1stPriDelay, unit); }
-std::uint8_t CDPriorityEmergency::Get2ndPriDelay(std::uint8_t unit) const { return GetElement(m_2ndPriDelay, unit); }
+std::uint8_t CDPriorityEmergency::Get1stPriDelay(std::uint8_t unit) const {
+  return GetElement(m_1stPriDelay, unit);
+}
+std::uint8_t CDPriorityEmergency::Get2ndPriDelay(std::uint8_t unit) const {
+  return GetElement(m_2ndPriDelay, unit);
+}
 
 std::uint8_t CDPriorityEmergency::GetUnitInhibited(std::uint8_t row, std::uint8_t unit) const {
   return GetTableElement(m_inhibited, row, unit);
@@ -162,7 +172,8 @@ void CDPriorityEmergency::CalculateCrc(std::uint8_t* crc) {
       AddByteToCrc(crc, &m_inhibited[n][unit]);
       AddByteToCrc(crc, &m_associated[n][unit]);
     }
-    for (const std::uint8_t* range : {&m_1stPriDelayMin, &m_1stPriDelayMax, &m_2ndPriDelayMin, &m_2ndPriDelayMax})
+    for (const std::uint8_t* range :
+         {&m_1stPriDelayMin, &m_1stPriDelayMax, &m_2ndPriDelayMin, &m_2ndPriDelayMax})
       AddByteToCrc(crc, range);
   }
 }
@@ -170,7 +181,8 @@ void CDPriorityEmergency::CalculateCrc(std::uint8_t* crc) {
 void CDPriorityEmergency::TakeUnitLine() {
   const std::uint8_t unit = m_unitLine[0];
   if (unit >= kUnits) return;
-  for (int property = 0; property < kPropertyCount; ++property) m_units[property][unit] = m_unitLine[1 + property];
+  for (int property = 0; property < kPropertyCount; ++property)
+    m_units[property][unit] = m_unitLine[1 + property];
 }
 
 int CDPriorityEmergency::Load(TextLineFile& file) {

@@ -10,23 +10,23 @@
 #include "datamodel/StructureChange.h"
 
 // The properties of a priority unit in the order of its "Unit :" line: name and default.
-#define JV_PRIORITY_UNIT_PROPERTIES(X) \
-  X(Type, 0)           /* 0 priority (bus), 1 emergency */ \
-  X(Phase, 255)        /* phase index, 255 none */          \
-  X(DFMTime, 30)       /* units of 10 seconds */            \
-  X(GapTime, 4)                                             \
-  X(DemandSet0, 1)                                          \
-  X(DemandSet1, 1)                                          \
-  X(DemandSet2, 1)                                          \
-  X(DemandSet3, 1)                                          \
-  X(RevDemandSet0, 1)                                       \
-  X(RevDemandSet1, 1)                                       \
-  X(RevDemandSet2, 1)                                       \
-  X(RevDemandSet3, 1)                                       \
+#define JV_PRIORITY_UNIT_PROPERTIES(X)                                   \
+  X(Type, 0)     /* 0 priority (bus), 1 emergency */                     \
+  X(Phase, 255)  /* phase index, 255 none */                             \
+  X(DFMTime, 30) /* units of 10 seconds */                               \
+  X(GapTime, 4)                                                          \
+  X(DemandSet0, 1)                                                       \
+  X(DemandSet1, 1)                                                       \
+  X(DemandSet2, 1)                                                       \
+  X(DemandSet3, 1)                                                       \
+  X(RevDemandSet0, 1)                                                    \
+  X(RevDemandSet1, 1)                                                    \
+  X(RevDemandSet2, 1)                                                    \
+  X(RevDemandSet3, 1)                                                    \
   X(InhibitTimerSet0, 0) /* revertive demands start the inhibit timer */ \
-  X(InhibitTimerSet1, 0)                                    \
-  X(InhibitTimerSet2, 0)                                    \
-  X(InhibitTimerSet3, 0)                                    \
+  X(InhibitTimerSet1, 0)                                                 \
+  X(InhibitTimerSet2, 0)                                                 \
+  X(InhibitTimerSet3, 0)                                                 \
   X(DFMSelfReset, 0)
 
 // The priority and emergency vehicle units of a junction, section
@@ -54,7 +54,7 @@ class CDPriorityEmergency : public CDConfigItem, public ConfigSingleton<CDPriori
   // Setters of a unit's properties: a unit of 8 or more is ignored, a
   // negative one raises the invalid-argument error. Getters raise it for any
   // unit outside 0 to 7.
-#define JV_UNIT_ACCESSORS(name, initial)                                                   \
+#define JV_UNIT_ACCESSORS(name, initial)                                                      \
   void SetUnit##name(int unit, std::uint8_t value) { SetUnitProperty(k##name, unit, value); } \
   std::uint8_t GetUnit##name(int unit) const { return GetUnitProperty(k##name, unit); }
   JV_PRIORITY_UNIT_PROPERTIES(JV_UNIT_ACCESSORS)

@@ -35,9 +35,7 @@ const SingleByte kSingleBytes[] = {
 
 class RlmHooks : public StructureChange {
  public:
-  void AddStream() override {
-    ClearEntry(CDStreams::NumStreams() - 1);
-  }
+  void AddStream() override { ClearEntry(CDStreams::NumStreams() - 1); }
   void AddStreamAt(std::uint8_t position) override {
     ByteArray* entries = Entries();
     if (!entries || position >= entries->size()) return;
@@ -97,7 +95,8 @@ int CDRlm::Load(TextLineFile& file) {
 
 int CDRlm::Save(TextLineFile& file) {
   return SaveSection(file, kClassName, kHeader, [this](TextLineFile& out) {
-    for (const SingleByte& field : kSingleBytes) WriteNumberField(out, QLatin1String(field.key), this->*field.member);
+    for (const SingleByte& field : kSingleBytes)
+      WriteNumberField(out, QLatin1String(field.key), this->*field.member);
     WriteByteArrayField(out, kBlackoutKey, m_rlf2Blackout);
   });
 }

@@ -20,7 +20,12 @@ class CDSdeSa : public CDConfigItem, public ConfigSingleton<CDSdeSa> {
   static constexpr std::size_t kPhaseEntries = 16;
 
   // Assessor types.
-  enum AssessorType : std::uint8_t { kDoubleSde = 1, kTripleSdeInner = 2, kTripleSdeOuter = 3, kSpeedAssessment = 4 };
+  enum AssessorType : std::uint8_t {
+    kDoubleSde = 1,
+    kTripleSdeInner = 2,
+    kTripleSdeOuter = 3,
+    kSpeedAssessment = 4
+  };
 
   static QString GetSectionHeader();
 

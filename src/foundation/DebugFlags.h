@@ -11,9 +11,9 @@ class DebugFlags {
 
   // Which part of the word a developer message needs.
   enum class Gate {
-    AnyNonZero,     // shown when the word is non-zero
-    PhaseStructure, // bit 0x10: phases, stages, streams, structure hooks
-    Matrix,         // bit 0x20: the matrix base
+    AnyNonZero,      // shown when the word is non-zero
+    PhaseStructure,  // bit 0x10: phases, stages, streams, structure hooks
+    Matrix,          // bit 0x20: the matrix base
     Always,
   };
   static bool Passes(Gate gate);

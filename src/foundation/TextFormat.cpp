@@ -62,7 +62,8 @@ QString Pad(const QString& body, const Conversion& conv, bool numeric) {
   if (conv.left) return body + QString(fill, QLatin1Char(' '));
   if (conv.zero && numeric) {
     int signLength = 0;
-    if (!body.isEmpty() && (body[0] == QLatin1Char('-') || body[0] == QLatin1Char('+') || body[0] == QLatin1Char(' ')))
+    if (!body.isEmpty() &&
+        (body[0] == QLatin1Char('-') || body[0] == QLatin1Char('+') || body[0] == QLatin1Char(' ')))
       signLength = 1;
     if (body.size() > signLength + 1 && body[signLength] == QLatin1Char('0') &&
         (body[signLength + 1] == QLatin1Char('x') || body[signLength + 1] == QLatin1Char('X')))
@@ -122,7 +123,8 @@ QString RealBody(double value, QChar conversion, const Conversion& conv) {
   flags[n] = 0;
   char pattern[32];
   const int precision = conv.precision < 0 ? 6 : std::min(conv.precision, 64);
-  std::snprintf(pattern, sizeof pattern, "%s.%d%c", flags, precision, static_cast<char>(conversion.unicode()));
+  std::snprintf(pattern, sizeof pattern, "%s.%d%c", flags, precision,
+                static_cast<char>(conversion.unicode()));
   char buffer[512];
   // The pattern is ours, built from checked pieces; the value alone comes from the caller.
   const int written = std::snprintf(buffer, sizeof buffer, pattern, value);
@@ -156,12 +158,18 @@ QString FormatText(const QString& format, const FormatArgs& args) {
     Conversion conv;
     for (; i < n; ++i) {
       const QChar f = format[i];
-      if (f == QLatin1Char('-')) conv.left = true;
-      else if (f == QLatin1Char('+')) conv.plus = true;
-      else if (f == QLatin1Char(' ')) conv.space = true;
-      else if (f == QLatin1Char('#')) conv.alt = true;
-      else if (f == QLatin1Char('0')) conv.zero = true;
-      else break;
+      if (f == QLatin1Char('-'))
+        conv.left = true;
+      else if (f == QLatin1Char('+'))
+        conv.plus = true;
+      else if (f == QLatin1Char(' '))
+        conv.space = true;
+      else if (f == QLatin1Char('#'))
+        conv.alt = true;
+      else if (f == QLatin1Char('0'))
+        conv.zero = true;
+      else
+        break;
     }
     auto readNumber = [&](int& target) {
       if (i < n && format[i] == QLatin1Char('*')) {
@@ -190,9 +198,11 @@ QString FormatText(const QString& format, const FormatArgs& args) {
     for (; i < n; ++i) {
       const QChar l = format[i];
       if (l == QLatin1Char('h')) {
-        conv.length = conv.length == Conversion::Length::Short ? Conversion::Length::Char : Conversion::Length::Short;
+        conv.length =
+            conv.length == Conversion::Length::Short ? Conversion::Length::Char : Conversion::Length::Short;
       } else if (l == QLatin1Char('l')) {
-        conv.length = conv.length == Conversion::Length::Long ? Conversion::Length::LongLong : Conversion::Length::Long;
+        conv.length =
+            conv.length == Conversion::Length::Long ? Conversion::Length::LongLong : Conversion::Length::Long;
       } else if (l == QLatin1Char('L') || l == QLatin1Char('q') || l == QLatin1Char('j') ||
                  l == QLatin1Char('z') || l == QLatin1Char('t')) {
         conv.length = Conversion::Length::LongLong;
@@ -251,7 +261,8 @@ QString FormatText(const QString& format, const FormatArgs& args) {
         } else {
           const unsigned long long v = a->AsUnsigned();
           body = conv.length == Conversion::Length::Char || conv.length == Conversion::Length::Short
-                     ? QString(QChar(static_cast<ushort>(v & (conv.length == Conversion::Length::Char ? 0xFFu : 0xFFFFu))))
+                     ? QString(QChar(static_cast<ushort>(
+                           v & (conv.length == Conversion::Length::Char ? 0xFFu : 0xFFFFu))))
                      : QString(QChar(static_cast<ushort>(v & 0xFFFFu)));
         }
         out += Pad(body, conv, false);

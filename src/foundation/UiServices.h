@@ -29,9 +29,9 @@ struct MessageRequest {
   QString text;      // the text as shown, arguments filled in
   MessageButtons buttons = MessageButtons::Ok;
   MessageIcon icon = MessageIcon::Default;
-  QString caption;        // empty: the program's name
-  int defaultButton = 0;  // 0: the first button
-  bool developer = false; // a developer message (gated on the debug-flags word)
+  QString caption;         // empty: the program's name
+  int defaultButton = 0;   // 0: the first button
+  bool developer = false;  // a developer message (gated on the debug-flags word)
 
   bool IsQuestion() const { return buttons != MessageButtons::Ok; }
 };
@@ -98,7 +98,8 @@ class UiServices {
 
 // A user message by string number, arguments filled in.
 int ShowUserMessage(int stringId, const FormatArgs& args = {}, MessageButtons buttons = MessageButtons::Ok,
-                    MessageIcon icon = MessageIcon::Default, int defaultButton = 0, const QString& caption = {});
+                    MessageIcon icon = MessageIcon::Default, int defaultButton = 0,
+                    const QString& caption = {});
 // A user message whose text the caller composed.
 int ShowUserText(const QString& text, MessageButtons buttons = MessageButtons::Ok,
                  MessageIcon icon = MessageIcon::Default, int defaultButton = 0, const QString& caption = {});

@@ -6,8 +6,8 @@
 #include "app/AboutDlg.h"
 #include "app/AppMessageFilter.h"
 #include "app/AppVersion.h"
-#include "forms/framework/ControlId.h"
 #include "app/Pictures.h"
+#include "forms/framework/ControlId.h"
 
 namespace {
 class AboutTest : public ShellTest {};

@@ -2,8 +2,8 @@
 #include <QPushButton>
 
 #include "FileCommandsTestSupport.h"
-#include "forms/framework/ControlId.h"
 #include "app/IssuePreviewDialog.h"
+#include "forms/framework/ControlId.h"
 
 TEST_F(FileCommandsTest, OpenDialogPreviewShowsTheSelectedFilesIssueAndClearsOnNewSelection) {
   IssuePreviewDialog dialog(nullptr, QStringLiteral("Select Existing Site Source Data"), folder_.path(),

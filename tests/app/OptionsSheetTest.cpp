@@ -243,7 +243,7 @@ TEST_F(OptionsSheetTest, CommsPageStoresWhatReadsAndLeavesTheRest) {
   QWidget* page = sheet.Comms();
   EXPECT_TRUE(Control<QRadioButton>(page, COCommsPage::kOdd)->isChecked());
   EXPECT_EQ(Control<QComboBox>(page, COCommsPage::kSpeed)->currentText(), QStringLiteral("9600"));
-  Control(page, COCommsPage::kPort)->setText(QString());                         // empty: unchanged
+  Control(page, COCommsPage::kPort)->setText(QString());                                // empty: unchanged
   Control<QComboBox>(page, COCommsPage::kSpeed)->setEditText(QStringLiteral("99999"));  // beyond 16 bits
   Control<QComboBox>(page, COCommsPage::kDataBits)->setEditText(QStringLiteral("7"));
   Control<QRadioButton>(page, COCommsPage::kEven)->setChecked(true);

@@ -26,8 +26,8 @@ class SiteDataMaintenanceTest : public FileCommandsTest {
   void TearDown() override {
     SiteDataMaintenance::SetDateAsker({});
     SiteDataMaintenance::SetFileCopier({});
-    QFile::setPermissions(ArchiveFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner);
+    QFile::setPermissions(ArchiveFolder(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     FileCommandsTest::TearDown();
   }
   QString DataFolder() const { return PathOf(QStringLiteral("data")); }
@@ -64,13 +64,20 @@ TEST(CutOffDate, ReadsDayFirstDatesWithTheirSeparators) {
     QDate expected;  // null: does not read
   };
   const Case cases[] = {
-      {"01\\02\\24", QDate(2024, 2, 1)},  {"1\\2\\2024", QDate(2024, 2, 1)},
-      {"31/12/99", QDate(1999, 12, 31)},  {"15.03.29", QDate(2029, 3, 15)},
-      {"15-03-30", QDate(1930, 3, 15)},   {" 05\\06\\2025 ", QDate(2025, 6, 5)},
-      {"29\\02\\2024", QDate(2024, 2, 29)}, {"29\\02\\2023", QDate()},
-      {"13\\13\\24", QDate()},             {"2024\\02\\01", QDate()},
-      {"01\\02", QDate()},                 {"01\\02\\024", QDate()},
-      {"yesterday", QDate()},              {"01\\02\\24 10:00", QDate()},
+      {"01\\02\\24", QDate(2024, 2, 1)},
+      {"1\\2\\2024", QDate(2024, 2, 1)},
+      {"31/12/99", QDate(1999, 12, 31)},
+      {"15.03.29", QDate(2029, 3, 15)},
+      {"15-03-30", QDate(1930, 3, 15)},
+      {" 05\\06\\2025 ", QDate(2025, 6, 5)},
+      {"29\\02\\2024", QDate(2024, 2, 29)},
+      {"29\\02\\2023", QDate()},
+      {"13\\13\\24", QDate()},
+      {"2024\\02\\01", QDate()},
+      {"01\\02", QDate()},
+      {"01\\02\\024", QDate()},
+      {"yesterday", QDate()},
+      {"01\\02\\24 10:00", QDate()},
   };
   for (const Case& c : cases) {
     const std::optional<QDate> date = SiteDataMaintenance::ParseCutOffDate(QString::fromLatin1(c.text));
@@ -91,9 +98,9 @@ TEST_F(SiteDataMaintenanceTest, ArchiveByDateListsFiveNamesALineCopiesAndDeletes
   MakeFile(InData(QStringLiteral("Old.txt")), At(2019, 1, 1));
 
   TypeDate(QStringLiteral("01\\01\\21"));
-  Ui().AnswerNext(kAnswerOk);           // the list
-  Ui().AnswerNext(kAnswerYes);          // the default destination
-  Ui().AnswerNext(40186, kAnswerYes);   // delete the archived sites
+  Ui().AnswerNext(kAnswerOk);          // the list
+  Ui().AnswerNext(kAnswerYes);         // the default destination
+  Ui().AnswerNext(40186, kAnswerYes);  // delete the archived sites
   ASSERT_TRUE(Run(CommandId::kDataArchive));
 
   const QString list = QStringLiteral("Archive the following files.\n\n") + DataFolder() +
@@ -101,7 +108,8 @@ TEST_F(SiteDataMaintenanceTest, ArchiveByDateListsFiveNamesALineCopiesAndDeletes
   ASSERT_GE(Ui().Messages().size(), 2u);
   EXPECT_EQ(Ui().Messages()[0].text, list);
   EXPECT_EQ(Ui().Messages()[0].buttons, MessageButtons::OkCancel);
-  EXPECT_EQ(Ui().Messages()[1].text, ArchiveFolder() + QStringLiteral("/\n\nArchive to the above default destination?"));
+  EXPECT_EQ(Ui().Messages()[1].text,
+            ArchiveFolder() + QStringLiteral("/\n\nArchive to the above default destination?"));
   EXPECT_TRUE(Ui().WasShown(40223));
   for (const QString& name : old) {
     EXPECT_FALSE(QFile::exists(InData(name))) << name.toStdString();
@@ -121,10 +129,8 @@ TEST_F(SiteDataMaintenanceTest, CutOffDateDecidesBetweenListChoiceByHandAndEnd) 
     bool nothingOlder;  // 40219 before the choice by hand
   };
   const Case cases[] = {
-      {"", false, false},
-      {"01\\01\\2020", false, true},
-      {"01/01/20", false, true},
-      {"32\\01\\2020", true, false},
+      {"", false, false},        {"01\\01\\2020", false, true},
+      {"01/01/20", false, true}, {"32\\01\\2020", true, false},
       {"1st May", true, false},
   };
   for (const Case& c : cases) {
@@ -136,7 +142,8 @@ TEST_F(SiteDataMaintenanceTest, CutOffDateDecidesBetweenListChoiceByHandAndEnd) 
     EXPECT_EQ(Ui().WasShown(40218), c.badDate);
     EXPECT_EQ(Ui().WasShown(40219), c.nothingOlder);
     if (c.nothingOlder) {
-      EXPECT_TRUE(Ui().WasShownText(QStringLiteral("the archive date %1 specified.").arg(QLatin1String(c.typed))));
+      EXPECT_TRUE(
+          Ui().WasShownText(QStringLiteral("the archive date %1 specified.").arg(QLatin1String(c.typed))));
     }
     ASSERT_EQ(Ui().FileDialogs().size(), c.badDate ? 0u : 1u);
     if (!c.badDate) {
@@ -189,8 +196,9 @@ TEST_F(SiteDataMaintenanceTest, ArchiveThatCannotWriteItsCopyDeletesNothing) {
 
   const MessageRequest& failure = Ui().Messages().back();
   EXPECT_EQ(failure.caption, QStringLiteral("Archive Copy Failure, process will now abort."));
-  EXPECT_TRUE(failure.text.startsWith(QStringLiteral("Copying from %1 to %2\n\n")
-                                          .arg(InData(QStringLiteral("One.QSD")), InArchive(QStringLiteral("One.QSD")))));
+  EXPECT_TRUE(failure.text.startsWith(
+      QStringLiteral("Copying from %1 to %2\n\n")
+          .arg(InData(QStringLiteral("One.QSD")), InArchive(QStringLiteral("One.QSD")))));
   EXPECT_FALSE(Ui().WasShown(40223));
   EXPECT_TRUE(QFile::exists(InData(QStringLiteral("One.QSD"))));
   EXPECT_TRUE(QFile::exists(InData(QStringLiteral("Two.QSD"))));
@@ -227,11 +235,12 @@ TEST_F(SiteDataMaintenanceTest, ExistingDestinationAsksWithBothIssuesAndNoDropsT
   ASSERT_TRUE(Run(CommandId::kDataArchive));
 
   const MessageRequest& question = Ui().Messages().back();
-  EXPECT_EQ(question.text, InArchive(QStringLiteral("Junction.QSD")) +
-                               QStringLiteral("\n\nThe above Archive destination file already exists.\nSelect Yes to "
-                                              "overwrite, No to remove from files to be archived, Cancel to abort "
-                                              "Archive.\nThe Destination file issue is not available.\nThe Source "
-                                              "file issue is 1.0.1."));
+  EXPECT_EQ(question.text,
+            InArchive(QStringLiteral("Junction.QSD")) +
+                QStringLiteral("\n\nThe above Archive destination file already exists.\nSelect Yes to "
+                               "overwrite, No to remove from files to be archived, Cancel to abort "
+                               "Archive.\nThe Destination file issue is not available.\nThe Source "
+                               "file issue is 1.0.1."));
   EXPECT_EQ(question.icon, MessageIcon::Information);
   EXPECT_EQ(Ui().WaitCursorDepth(), 0);
   // Nothing left to copy: no completion, nothing deleted, no issue records left behind.
@@ -262,7 +271,8 @@ TEST_F(SiteDataMaintenanceTest, RecoverAsksBeforeOverwritingInABrowsedFolderAndK
       "Cancel to abort Recover.\nThe Destination file issue is 1.0.1.\nThe Source file issue is 1.0.1.")));
   EXPECT_EQ(messages[1].icon, MessageIcon::Warning);
   EXPECT_EQ(messages[2].stringId, 40225);
-  EXPECT_EQ(ReadFile(elsewhere + QStringLiteral("/Other.QSD")), ReadFile(InArchive(QStringLiteral("Other.QSD"))));
+  EXPECT_EQ(ReadFile(elsewhere + QStringLiteral("/Other.QSD")),
+            ReadFile(InArchive(QStringLiteral("Other.QSD"))));
   EXPECT_TRUE(QFile::exists(InArchive(QStringLiteral("Junction.QSD"))));
   EXPECT_TRUE(QFile::exists(InArchive(QStringLiteral("Other.QSD"))));
 }
@@ -287,7 +297,8 @@ TEST_F(SiteDataMaintenanceTest, RecoverFailureLetsTheUserGoOnOrStop) {
 }
 
 TEST_F(SiteDataMaintenanceTest, DeleteWithoutArchiveCopyWarnsAndCancelDeletesNothing) {
-  for (const char* name : {"Kept.QSD", "Lone.QSD", "Other.QSD"}) MakeFile(InData(QLatin1String(name)), At(2020, 1, 1));
+  for (const char* name : {"Kept.QSD", "Lone.QSD", "Other.QSD"})
+    MakeFile(InData(QLatin1String(name)), At(2020, 1, 1));
   MakeFile(InArchive(QStringLiteral("Kept.QSD")), At(2020, 1, 1));
   const QStringList chosen = {InData(QStringLiteral("Kept.QSD")), InData(QStringLiteral("Lone.QSD")),
                               InData(QStringLiteral("Other.QSD"))};
@@ -297,10 +308,11 @@ TEST_F(SiteDataMaintenanceTest, DeleteWithoutArchiveCopyWarnsAndCancelDeletesNot
   ASSERT_TRUE(Run(CommandId::kDataDelete));
   EXPECT_EQ(Ui().FileDialogs()[0].acceptLabel, QStringLiteral("Delete"));
   ASSERT_EQ(Ui().Messages().size(), 2u);
-  EXPECT_EQ(Ui().Messages()[0].text,
-            InArchive(QStringLiteral("Lone.QSD")) +
-                QStringLiteral("\n\nThere is no copy of the above file in the Archive directory.\nSelect Yes to "
-                               "delete anyway, No to remove from files to be deleted, Cancel to abort Delete."));
+  EXPECT_EQ(
+      Ui().Messages()[0].text,
+      InArchive(QStringLiteral("Lone.QSD")) +
+          QStringLiteral("\n\nThere is no copy of the above file in the Archive directory.\nSelect Yes to "
+                         "delete anyway, No to remove from files to be deleted, Cancel to abort Delete."));
   EXPECT_EQ(Ui().Messages()[0].icon, MessageIcon::Warning);
   for (const QString& path : chosen) EXPECT_TRUE(QFile::exists(path));
 
@@ -337,8 +349,11 @@ TEST(CopyFileWhole, NeverHarmsTheSourceOrLeavesAPartialCopy) {
   file.close();
   EXPECT_FALSE(CopyFileWhole(source, source).isEmpty());
   EXPECT_FALSE(CopyFileWhole(source, folder.filePath(QStringLiteral("missing/Site.QSD"))).isEmpty());
-  EXPECT_FALSE(CopyFileWhole(folder.filePath(QStringLiteral("gone.QSD")), folder.filePath(QStringLiteral("x"))).isEmpty());
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Site.QSD")});
+  EXPECT_FALSE(
+      CopyFileWhole(folder.filePath(QStringLiteral("gone.QSD")), folder.filePath(QStringLiteral("x")))
+          .isEmpty());
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("Site.QSD")});
   QFile check(source);
   ASSERT_TRUE(check.open(QIODevice::ReadOnly));
   EXPECT_EQ(check.readAll(), "[ConfigGeneral]\r\n");

@@ -35,13 +35,15 @@ QString Repeat(const QString& item, int times) { return item.repeated(times); }
 QString RlmSection() {
   return QStringLiteral(
              "[Rlm]\nRLF1 Clear:1\nRLF2 Clear:0\nRLF2 Cancel:1\nPhase Delay HS Min:3\nPhase Delay HS Max:9\n"
-             "2nd Fail Time:5\n1st Fail Time:14\nThreshold:12\nRed Lamp Fault Speed:4\nRLF2 Blackout:1,0,1,") +
+             "2nd Fail Time:5\n1st Fail Time:14\nThreshold:12\nRed Lamp Fault Speed:4\nRLF2 "
+             "Blackout:1,0,1,") +
          Repeat(QStringLiteral("0,"), 29) + QStringLiteral("\n**EOO\n");
 }
 
 QString SdeSaSection() {
-  return QStringLiteral("[SdeSa]\nIs Type SA: 1\nIs Loop Spacing 3.66m: 0\nNumber of Assessors: 2\n"
-                        "Associated Phases Masks: -2147483647, 6,") +
+  return QStringLiteral(
+             "[SdeSa]\nIs Type SA: 1\nIs Loop Spacing 3.66m: 0\nNumber of Assessors: 2\n"
+             "Associated Phases Masks: -2147483647, 6,") +
          Repeat(QStringLiteral(" 0,"), 14) + QStringLiteral("\nAssessor Types: 4, 2,") +
          Repeat(QStringLiteral(" 1,"), 14) + QStringLiteral("\nAsessor Input Names:SA1,SA2,") +
          Repeat(QStringLiteral(","), 14) + QStringLiteral("\nExtra Intergreen Times: 3,") +
@@ -54,7 +56,8 @@ QString PhaseDelaysSection() {
     return QString::fromLatin1(key) + first + Repeat(QStringLiteral(" %1,").arg(rest), 118) + u'\n';
   };
   return QStringLiteral("[PhaseDelays]\n") + line("Delay Phase:", QStringLiteral(" 1, 4,"), 255) +
-         line("From Stage:", QStringLiteral(" 0, 2,"), 255) + line("To Stage:", QStringLiteral(" 1, 3,"), 255) +
+         line("From Stage:", QStringLiteral(" 0, 2,"), 255) +
+         line("To Stage:", QStringLiteral(" 1, 3,"), 255) +
          line("By (X) Seconds:", QStringLiteral(" 5, 250,"), 0) + QStringLiteral("**EOO\n");
 }
 
@@ -65,14 +68,18 @@ QString PriorityEmergencySection() {
                 .arg(unit)
                 .arg(unit == 1 ? 1 : 0)
                 .arg(unit == 1 ? 2 : 255);
-  text += QStringLiteral("Input From Conditioning: 0\nInputNames:,Fire,,,,,,,\n"
-                         "1st Pri Delay Unit: 0, 6, 0, 0, 0, 0, 0, 0,\n2nd Pri Delay Unit:") +
+  text += QStringLiteral(
+              "Input From Conditioning: 0\nInputNames:,Fire,,,,,,,\n"
+              "1st Pri Delay Unit: 0, 6, 0, 0, 0, 0, 0, 0,\n2nd Pri Delay Unit:") +
           Repeat(QStringLiteral(" 0,"), 8) + u'\n';
   for (int n = 0; n < 8; ++n)
     text += QStringLiteral("Priority Units Inhibited[%1]:").arg(n) +
-            (n == 0 ? QStringLiteral(" 0, 1,") + Repeat(QStringLiteral(" 0,"), 6) : Repeat(QStringLiteral(" 0,"), 8)) +
-            QStringLiteral("\nAssociated Priority Unit[%1]:").arg(n) + Repeat(QStringLiteral(" 0,"), 8) + u'\n';
-  return text + QStringLiteral("1stPriDelayMin:0\n1stPriDelayMax:30\n2ndPriDelayMin:0\n2ndPriDelayMax:255\n**EOO\n");
+            (n == 0 ? QStringLiteral(" 0, 1,") + Repeat(QStringLiteral(" 0,"), 6)
+                    : Repeat(QStringLiteral(" 0,"), 8)) +
+            QStringLiteral("\nAssociated Priority Unit[%1]:").arg(n) + Repeat(QStringLiteral(" 0,"), 8) +
+            u'\n';
+  return text +
+         QStringLiteral("1stPriDelayMin:0\n1stPriDelayMax:30\n2ndPriDelayMin:0\n2ndPriDelayMax:255\n**EOO\n");
 }
 
 QString PhaseCommonItemsSection() {
@@ -99,8 +106,8 @@ class JunctionSettingsInTheDocument : public ::testing::Test {
 
 TEST_F(JunctionSettingsInTheDocument, EverySectionRoundTripsByteForByteWithTheChecksum) {
   const QString path = PathOf("junction.QSD");
-  const QStringList sections = {RlmSection(), PhaseDelaysSection(), PriorityEmergencySection(), SdeSaSection(),
-                                PhaseCommonItemsSection()};
+  const QStringList sections = {RlmSection(), PhaseDelaysSection(), PriorityEmergencySection(),
+                                SdeSaSection(), PhaseCommonItemsSection()};
   // Out of save order and without a checksum: the load is suspect, the save writes it.
   WriteFile(path, sections[4] + sections[3] + sections[2] + sections[1] + sections[0]);
   ASSERT_EQ(doc.Load(path), kLoadChecksumSuspect);

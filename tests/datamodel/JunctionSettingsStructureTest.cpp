@@ -42,8 +42,8 @@ class JunctionSettingsStructureTest : public ::testing::Test {
   static CDPhaseDelays& Delays() { return *CDPhaseDelays::GetInstance(); }
   static CDPriorityEmergency& Units() { return *CDPriorityEmergency::GetInstance(); }
 
-  StructureEvents events_{{&CDStages::PhaseHooks(), &CDSdeSa::StructureHooks(), &CDPhaseDelays::StructureHooks(),
-                           &CDPriorityEmergency::StructureHooks()}};
+  StructureEvents events_{{&CDStages::PhaseHooks(), &CDSdeSa::StructureHooks(),
+                           &CDPhaseDelays::StructureHooks(), &CDPriorityEmergency::StructureHooks()}};
 };
 
 TEST_F(JunctionSettingsStructureTest, AnAppendedRealPhaseGoesInFrontOfTheDummyPhase) {

@@ -42,8 +42,10 @@ TEST_F(JyxDocTest, AFileWithOnlyTheChecksumOfTheDefaultObjectsLoadsClean) {
   doc.CloseSource();
 
   const QString path = PathOf("crc.QSD");
-  WriteFile(path,
-            QStringLiteral("\uFEFF[ConfigCrc]\r\nCrc:%1,%2\r\n**EOO\r\n").arg(int(crc)).arg(255 - int(crc)).toUtf8());
+  WriteFile(path, QStringLiteral("\uFEFF[ConfigCrc]\r\nCrc:%1,%2\r\n**EOO\r\n")
+                      .arg(int(crc))
+                      .arg(255 - int(crc))
+                      .toUtf8());
   EXPECT_EQ(doc.Load(path), kLoadOk);
   EXPECT_NE(CDConfigCrc::GetPointer(), nullptr);
 }

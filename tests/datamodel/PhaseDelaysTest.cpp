@@ -71,7 +71,8 @@ TEST_F(PhaseDelaysTest, AShortLineSetsItsFirstRowsAndALongOneItsFirst120) {
   std::vector<int> ten(10), many(130);
   for (int i = 0; i < 10; ++i) ten[i] = i;
   for (int i = 0; i < 130; ++i) many[i] = i % 32;
-  ASSERT_EQ(Load(Delays(), Line("By (X) Seconds:", ten) + Line("To Stage:", many) + QStringLiteral("**EOO\n")), 0);
+  ASSERT_EQ(
+      Load(Delays(), Line("By (X) Seconds:", ten) + Line("To Stage:", many) + QStringLiteral("**EOO\n")), 0);
   EXPECT_EQ(Delays().GetDelay(9), 9);
   EXPECT_EQ(Delays().GetDelay(3), 3);
   EXPECT_EQ(Delays().GetDelay(10), 9);
@@ -123,9 +124,9 @@ TEST(RenumberedItem, KeepsNamingTheSameItem) {
     int expected;
   };
   const Case cases[] = {
-      {0, 0, true, 1},    {5, 6, true, 5},    {31, 3, true, 255}, {255, 0, true, 255},
-      {0, 0, false, 255}, {5, 3, false, 4},   {2, 3, false, 2},   {255, 3, false, 255},
-      {40, 3, false, 40},  // not a phase or stage number: left alone
+      {0, 0, true, 1},  {5, 6, true, 5},  {31, 3, true, 255},   {255, 0, true, 255}, {0, 0, false, 255},
+      {5, 3, false, 4}, {2, 3, false, 2}, {255, 3, false, 255}, {40, 3, false, 40},  // not a phase or stage
+                                                                                     // number: left alone
   };
   for (const Case& c : cases)
     EXPECT_EQ(RenumberedItem(std::uint8_t(c.value), std::uint8_t(c.position), c.inserted), c.expected)

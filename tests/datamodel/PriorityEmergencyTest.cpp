@@ -27,7 +27,8 @@ QString DefaultText() {
   for (int n = 0; n < 8; ++n)
     text += QStringLiteral("Priority Units Inhibited[%1]:").arg(n) + EightValues(0) +
             QStringLiteral("\nAssociated Priority Unit[%1]:").arg(n) + EightValues(0) + u'\n';
-  return text + QStringLiteral("1stPriDelayMin:0\n1stPriDelayMax:255\n2ndPriDelayMin:0\n2ndPriDelayMax:255\n**EOO\n");
+  return text + QStringLiteral(
+                    "1stPriDelayMin:0\n1stPriDelayMax:255\n2ndPriDelayMin:0\n2ndPriDelayMax:255\n**EOO\n");
 }
 
 // The checksum of one unit with default properties, its number u: the
@@ -109,7 +110,8 @@ TEST_F(PriorityEmergencyTest, EveryFieldRoundTrips) {
                 .arg(unit + 10)
                 .arg(unit);
   text += QStringLiteral("Input From Conditioning: 1\nInputNames:B1,B2,,E4,B5,B6,B7,E8,\n");
-  text += QStringLiteral("1st Pri Delay Unit: 1, 2, 3, 4, 5, 6, 7, 8,\n2nd Pri Delay Unit: 9, 0, 0, 0, 0, 0, 0, 200,\n");
+  text += QStringLiteral(
+      "1st Pri Delay Unit: 1, 2, 3, 4, 5, 6, 7, 8,\n2nd Pri Delay Unit: 9, 0, 0, 0, 0, 0, 0, 200,\n");
   for (int n = 0; n < 8; ++n)
     text += QStringLiteral("Priority Units Inhibited[%1]: 0, 1, 0, 1, 0, 1, 0, %1,\n").arg(n) +
             QStringLiteral("Associated Priority Unit[%1]: %1, 0, 0, 0, 0, 0, 1, 0,\n").arg(n);

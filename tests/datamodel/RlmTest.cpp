@@ -113,11 +113,13 @@ TEST_F(RlmTest, BlackoutEntriesFollowTheirStreams) {
   Rlm().m_rlf2Blackout[31] = 9;
   StructureChange& hooks = CDRlm::StructureHooks();
   hooks.AddStreamAt(1);
-  EXPECT_EQ((ByteArray(Rlm().m_rlf2Blackout.begin(), Rlm().m_rlf2Blackout.begin() + 4)), (ByteArray{1, 0, 2, 3}));
+  EXPECT_EQ((ByteArray(Rlm().m_rlf2Blackout.begin(), Rlm().m_rlf2Blackout.begin() + 4)),
+            (ByteArray{1, 0, 2, 3}));
   EXPECT_EQ(Rlm().m_rlf2Blackout.size(), 32u);
   EXPECT_EQ(Rlm().m_rlf2Blackout[31], 0);
   hooks.DelStreamAt(0);
-  EXPECT_EQ((ByteArray(Rlm().m_rlf2Blackout.begin(), Rlm().m_rlf2Blackout.begin() + 4)), (ByteArray{0, 2, 3, 0}));
+  EXPECT_EQ((ByteArray(Rlm().m_rlf2Blackout.begin(), Rlm().m_rlf2Blackout.begin() + 4)),
+            (ByteArray{0, 2, 3, 0}));
   EXPECT_EQ(Rlm().m_rlf2Blackout.size(), 32u);
   // No streams: the deleted last stream's entry (position 0) is cleared.
   ASSERT_EQ(CDStreams::NumStreams(), 0);

@@ -41,13 +41,14 @@ class SdeSaTest : public ::testing::Test {
 };
 
 TEST_F(SdeSaTest, ANewObjectSavesTheDefaults) {
-  const QString expected = QStringLiteral("[SdeSa]\nIs Type SA: 0\nIs Loop Spacing 3.66m: 1\nNumber of Assessors: 0\n") +
-                           QStringLiteral("Associated Phases Masks:") + Repeat(QStringLiteral(" 0,"), 16) +
-                           QStringLiteral("\nAssessor Types:") + Repeat(QStringLiteral(" 1,"), 16) +
-                           QStringLiteral("\nAsessor Input Names:") + Repeat(QStringLiteral(","), 16) +
-                           QStringLiteral("\nExtra Intergreen Times:") + Repeat(QStringLiteral(" 0,"), 16) +
-                           QStringLiteral("\nShould Non SDE use ext:") + Repeat(QStringLiteral(" 0,"), 16) +
-                           QStringLiteral("\nInternal SDE: 0\n**EOO\n");
+  const QString expected =
+      QStringLiteral("[SdeSa]\nIs Type SA: 0\nIs Loop Spacing 3.66m: 1\nNumber of Assessors: 0\n") +
+      QStringLiteral("Associated Phases Masks:") + Repeat(QStringLiteral(" 0,"), 16) +
+      QStringLiteral("\nAssessor Types:") + Repeat(QStringLiteral(" 1,"), 16) +
+      QStringLiteral("\nAsessor Input Names:") + Repeat(QStringLiteral(","), 16) +
+      QStringLiteral("\nExtra Intergreen Times:") + Repeat(QStringLiteral(" 0,"), 16) +
+      QStringLiteral("\nShould Non SDE use ext:") + Repeat(QStringLiteral(" 0,"), 16) +
+      QStringLiteral("\nInternal SDE: 0\n**EOO\n");
   EXPECT_EQ(Save(SdeSa()), expected);
 }
 
@@ -74,14 +75,15 @@ TEST_F(SdeSaTest, TheSectionCountsFromFormatTwo) {
 TEST_F(SdeSaTest, EveryFieldRoundTripsAndAMaskWithBit31IsKept) {
   QString names;
   for (int i = 0; i < 16; ++i) names += QStringLiteral("SD%1,").arg(i);
-  const QString text =
-      QStringLiteral("[SdeSa]\nIs Type SA: 1\nIs Loop Spacing 3.66m: 0\nNumber of Assessors: 16\n"
-                     "Associated Phases Masks: -2147483648, -1, 11,") +
-      Repeat(QStringLiteral(" 0,"), 12) + QStringLiteral(" 65535,\nAssessor Types: 4, 3, 2,") +
-      Repeat(QStringLiteral(" 1,"), 13) + QStringLiteral("\nAsessor Input Names:") + names +
-      QStringLiteral("\nExtra Intergreen Times: 5,") + Repeat(QStringLiteral(" 0,"), 14) +
-      QStringLiteral(" 255,\nShould Non SDE use ext:") + Repeat(QStringLiteral(" 1,"), 16) +
-      QStringLiteral("\nInternal SDE: 1\n**EOO\n");
+  const QString text = QStringLiteral(
+                           "[SdeSa]\nIs Type SA: 1\nIs Loop Spacing 3.66m: 0\nNumber of Assessors: 16\n"
+                           "Associated Phases Masks: -2147483648, -1, 11,") +
+                       Repeat(QStringLiteral(" 0,"), 12) +
+                       QStringLiteral(" 65535,\nAssessor Types: 4, 3, 2,") +
+                       Repeat(QStringLiteral(" 1,"), 13) + QStringLiteral("\nAsessor Input Names:") + names +
+                       QStringLiteral("\nExtra Intergreen Times: 5,") + Repeat(QStringLiteral(" 0,"), 14) +
+                       QStringLiteral(" 255,\nShould Non SDE use ext:") + Repeat(QStringLiteral(" 1,"), 16) +
+                       QStringLiteral("\nInternal SDE: 1\n**EOO\n");
   ASSERT_EQ(Load(SdeSa(), text.mid(text.indexOf(u'\n') + 1)), 0);
   EXPECT_EQ(SdeSa().m_associatedPhasesMasks[0], 0x80000000u);
   EXPECT_EQ(SdeSa().m_associatedPhasesMasks[1], 0xFFFFFFFFu);
@@ -168,10 +170,11 @@ namespace {
 TEST_F(SdeSaTest, ALongerPerPhaseLineIsKeptInMemoryButOnly16EntriesAreWrittenAndCounted) {
   GeneralWithFormat(14);
   const QString twenty = QStringLiteral(" 1,").repeated(16) + QStringLiteral(" 9,").repeated(4);
-  ASSERT_EQ(Load(SdeSa(), QStringLiteral("Extra Intergreen Times:") + twenty + QStringLiteral("\n**EOO\n")), 0);
+  ASSERT_EQ(Load(SdeSa(), QStringLiteral("Extra Intergreen Times:") + twenty + QStringLiteral("\n**EOO\n")),
+            0);
   EXPECT_EQ(SdeSa().m_extraIntergreenTimes.size(), 20u);
-  EXPECT_TRUE(Save(SdeSa()).contains(QStringLiteral("\nExtra Intergreen Times:") + QStringLiteral(" 1,").repeated(16) +
-                                     u'\n'));
+  EXPECT_TRUE(Save(SdeSa()).contains(QStringLiteral("\nExtra Intergreen Times:") +
+                                     QStringLiteral(" 1,").repeated(16) + u'\n'));
   EXPECT_EQ(Crc(SdeSa()), std::uint8_t(134 + 16));
   // The phase hooks keep the length.
   EXPECT_EQ(CDSdeSa::AddRealPhase(0), 0);

@@ -1,5 +1,5 @@
-#include <cerrno>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <stdexcept>
 
 #include "foundation/CommandGuard.h"
@@ -25,7 +25,8 @@ TEST(RunCommand, ShowsEscapingErrorsAndReturnsFalse) {
   EXPECT_FALSE(RunCommand("Get Phase", [] { throw std::invalid_argument("index 40 outside 0..31"); }));
   EXPECT_TRUE(Ui().WasShown(90001));
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral("index 40 outside 0..31")));
-  EXPECT_FALSE(RunCommand("Save", [] { throw FileError(FileError::AccessDenied, EACCES, QStringLiteral("/ro/a.qsd")); }));
+  EXPECT_FALSE(RunCommand(
+      "Save", [] { throw FileError(FileError::AccessDenied, EACCES, QStringLiteral("/ro/a.qsd")); }));
   EXPECT_TRUE(Ui().WasShown(90002));
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral("/ro/a.qsd")));
   EXPECT_FALSE(RunCommand("Other", [] { throw 42; }));

@@ -1,5 +1,5 @@
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "foundation/StringTable.h"
 
@@ -48,7 +48,8 @@ TEST_F(StringTableTest, EveryBuiltInEntryIsWellFormed) {
   for (const QString& line : lines) {
     if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
     const QStringList fields = line.split(QLatin1Char('\t'));
-    ASSERT_TRUE(fields.size() == 2 || (fields.size() == 3 && fields[2] == QLatin1String("ours"))) << line.toStdString();
+    ASSERT_TRUE(fields.size() == 2 || (fields.size() == 3 && fields[2] == QLatin1String("ours")))
+        << line.toStdString();
     bool ok = false;
     const int id = fields[0].toInt(&ok);
     ASSERT_TRUE(ok) << line.toStdString();

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <ctime>
-#include <gtest/gtest.h>
 
 #include "support/TestEnvironment.h"
 

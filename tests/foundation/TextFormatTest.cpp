@@ -14,7 +14,7 @@ TEST(FormatText, FillsSpecifiersFromTypedArguments) {
   const std::vector<FormatCase> cases = {
       {"%s and %s", {QStringLiteral("A"), QStringLiteral("B")}, "A and B"},
       {"%d", {-42}, "-42"},
-      {"%hd", {70000}, "4464"},   // taken as 16 bits, as the Windows program did
+      {"%hd", {70000}, "4464"},  // taken as 16 bits, as the Windows program did
       {"%hd", {40000}, "-25536"},
       {"%c%c", {'O', QChar(u'K')}, "OK"},
       {"%u", {-1}, "4294967295"},

@@ -23,7 +23,8 @@ TEST(ScriptedUi, AQuestionByNumberIsFilledAndChecked) {
 }
 
 TEST(ScriptedUi, AnUnscriptedQuestionFailsTheTest) {
-  EXPECT_NONFATAL_FAILURE(ShowUserText(QStringLiteral("Really?"), MessageButtons::YesNo), "unscripted question");
+  EXPECT_NONFATAL_FAILURE(ShowUserText(QStringLiteral("Really?"), MessageButtons::YesNo),
+                          "unscripted question");
 }
 
 TEST(ScriptedUi, AnUnusedAnswerFailsTheTest) {

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 #include "support/TestEnvironment.h"
 

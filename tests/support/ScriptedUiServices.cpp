@@ -1,7 +1,7 @@
 #include "support/ScriptedUiServices.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 class ScriptedProgress : public ProgressWindow {
  public:
@@ -64,7 +64,8 @@ int ScriptedUiServices::ShowMessage(const MessageRequest& request) {
   messages_.push_back(request);
   if (!request.IsQuestion()) return kAnswerOk;
   if (answers_.empty()) {
-    ADD_FAILURE() << "unscripted question (string " << request.stringId << "): " << request.text.toStdString();
+    ADD_FAILURE() << "unscripted question (string " << request.stringId
+                  << "): " << request.text.toStdString();
     return kAnswerNone;
   }
   const Answer answer = answers_.front();

@@ -1,13 +1,13 @@
 #include "support/TestEnvironment.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
-#include <gtest/gtest.h>
 #include <memory>
-#include <unistd.h>
 
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
@@ -55,7 +55,8 @@ void Prepare() {
   SetFolder("XDG_DATA_HOME", g_home + QStringLiteral("/.local/share"));
   SetFolder("XDG_CACHE_HOME", g_home + QStringLiteral("/.cache"));
   SetFolder("XDG_RUNTIME_DIR", g_home + QStringLiteral("/.runtime"));
-  QFile::setPermissions(g_home + QStringLiteral("/.runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(g_home + QStringLiteral("/.runtime"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QDir().mkpath(g_home + QStringLiteral("/Documents"));
   QFile dirs(g_home + QStringLiteral("/.config/user-dirs.dirs"));
   if (dirs.open(QIODevice::WriteOnly)) dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
@@ -69,8 +70,6 @@ void Prepare() {
 
 QString HomeFolder() { return g_home; }
 
-void InstallPerTestListener() {
-  testing::UnitTest::GetInstance()->listeners().Append(new PerTestListener);
-}
+void InstallPerTestListener() { testing::UnitTest::GetInstance()->listeners().Append(new PerTestListener); }
 
 }  // namespace TestEnvironment

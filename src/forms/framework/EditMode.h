@@ -66,7 +66,8 @@ class CVEditMode : public QObject {
   void RecordChangeKind();
   std::uint16_t CurrentScreen() const;
   void DeleteForm();
-  static CVTextForm* ShowTextWindow(CVTextForm*& window, const QString& section, int titleId, const QString* text);
+  static CVTextForm* ShowTextWindow(CVTextForm*& window, const QString& section, int titleId,
+                                    const QString* text);
 
   CVBaseFrm* m_pForm = nullptr;
   CDBaseScreenNav* m_pNav = nullptr;

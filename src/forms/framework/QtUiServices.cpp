@@ -1,11 +1,11 @@
 #include "forms/framework/QtUiServices.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 #include "forms/framework/ProgressDlg.h"
 
@@ -24,10 +24,10 @@ QMessageBox::StandardButtons ButtonsFor(MessageButtons buttons) {
 
 QMessageBox::Icon IconFor(const MessageRequest& request) {
   switch (request.icon) {
-    case MessageIcon::Default: return request.buttons == MessageButtons::YesNo ||
-                                              request.buttons == MessageButtons::YesNoCancel
-                                          ? QMessageBox::Question
-                                          : QMessageBox::Warning;
+    case MessageIcon::Default:
+      return request.buttons == MessageButtons::YesNo || request.buttons == MessageButtons::YesNoCancel
+                 ? QMessageBox::Question
+                 : QMessageBox::Warning;
     case MessageIcon::None: return QMessageBox::NoIcon;
     case MessageIcon::Information: return QMessageBox::Information;
     case MessageIcon::Warning: return QMessageBox::Warning;
@@ -139,9 +139,8 @@ class QtActivity : public ActivityWindow {
 }  // namespace
 
 int QtUiServices::ShowMessage(const MessageRequest& request) {
-  QMessageBox box(IconFor(request),
-                  request.caption.isEmpty() ? QStringLiteral("Jyx Vorn") : request.caption, request.text,
-                  ButtonsFor(request.buttons), mainWindow_.data());
+  QMessageBox box(IconFor(request), request.caption.isEmpty() ? QStringLiteral("Jyx Vorn") : request.caption,
+                  request.text, ButtonsFor(request.buttons), mainWindow_.data());
   box.setTextFormat(Qt::PlainText);
   if (request.defaultButton != 0) box.setDefaultButton(StandardFor(request.defaultButton));
   const int pressed = box.exec();
