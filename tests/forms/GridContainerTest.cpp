@@ -25,10 +25,7 @@ class GridTest : public ::testing::Test {
     parent_->resize(area.right() + 30, area.bottom() + 30);
     GRID_INIT init;
     init.parent = parent_.get();
-    init.left = area.x();
-    init.top = area.y();
-    init.right = area.x() + area.width();
-    init.bottom = area.y() + area.height();
+    init.SetArea(area);
     init.columns = cols;
     init.rows = rows;
     init.defaultType = type;

@@ -29,6 +29,14 @@ struct GRID_INIT {
   int colHeaderStyle = 0;
   int rowHeaderStyle = 0;
   QStringList rowLabels;  // one per data row; used only by row header style 3
+
+  // Offers the grid the rectangle `area` of the parent.
+  void SetArea(const QRect& area) {
+    left = area.x();
+    top = area.y();
+    right = area.x() + area.width();
+    bottom = area.y() + area.height();
+  }
 };
 
 // The editable matrix of every grid form: a scrolling child window that shows

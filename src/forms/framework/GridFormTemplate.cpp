@@ -40,11 +40,7 @@ GRID_INIT GridFormTemplate::MakeInit(CVBaseFrm& form, int columns, int rows, int
                                      int colHeaderStyle, int rowHeaderStyle) {
   GRID_INIT init;
   init.parent = &form;
-  const QRect area = GridArea(form.rect());
-  init.left = area.x();
-  init.top = area.y();
-  init.right = area.x() + area.width();
-  init.bottom = area.y() + area.height();
+  init.SetArea(GridArea(form.rect()));
   init.columns = columns;
   init.rows = rows;
   init.defaultType = defaultType;
