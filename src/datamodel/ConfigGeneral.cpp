@@ -182,7 +182,8 @@ const CDConfigGeneral::Field CDConfigGeneral::kFields[kFieldCount] = {
     Text(u"Customer Drawing:", &G::m_customerDrawing),
     Text(u"Intersection Description:", &G::m_intersectionDescription),
     Text(u"Status:", &G::m_status),
-    Text(u"Specification:", &G::m_specification),
+    // The key stored configurations carry for the contract section: kept as it stands.
+    Text(u"Specification:", &G::m_contractSection),
     Text(u"Tender:", &G::m_tender),
     Text(u"Quote:", &G::m_quote),
     Text(u"Order:", &G::m_order),
@@ -312,7 +313,7 @@ void CDConfigGeneral::CalculateCrc(std::uint8_t* crc) {
   };
   for (QString CDConfigGeneral::*text :
        {&G::m_customerName, &G::m_customerDrawing, &G::m_intersectionDescription, &G::m_status,
-        &G::m_specification, &G::m_tender, &G::m_quote, &G::m_order, &G::m_wo, &G::m_em, &G::m_serialNo,
+        &G::m_contractSection, &G::m_tender, &G::m_quote, &G::m_order, &G::m_wo, &G::m_em, &G::m_serialNo,
         &G::m_installedBy, &G::m_slotBy, &G::m_civilsBy, &G::m_customerEng, &G::m_customerTel,
         &G::m_configuredBy}) {
     AddStringToCrc(crc, this->*text);

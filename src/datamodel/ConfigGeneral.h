@@ -40,8 +40,10 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
   void SetIntersectionDescription(const QString& v);
   QString GetStatus() const { return m_status; }
   void SetStatus(const QString& v) { m_status = v; }
-  QString GetSpecification() const { return m_specification; }
-  void SetSpecification(const QString& v) { m_specification = v; }
+  // The section of the customer's contract document the site is built to
+  // (a field of the general screen).
+  QString GetContractSection() const { return m_contractSection; }
+  void SetContractSection(const QString& v) { m_contractSection = v; }
   QString GetTender() const { return m_tender; }
   void SetTender(const QString& v) { m_tender = v; }
   QString GetQuote() const { return m_quote; }
@@ -191,7 +193,7 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
   QString m_customerDrawing;
   QString m_intersectionDescription;  // one-line form: CR as character 6, LF as 7
   QString m_status = QStringLiteral("NEW");
-  QString m_specification;
+  QString m_contractSection;
   QString m_tender;
   QString m_quote;
   QString m_order;
