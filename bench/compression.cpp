@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "../tests/build/CompressionSamples.h"
-#include "build/compression/CompressionRoundTrip.h"
+#include "../tests/prom/CompressionSamples.h"
+#include "prom/compression/CompressionRoundTrip.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "build/compression/CompressionRoundTrip.h"
-#include "build/compression/DclExplode.h"
-#include "build/compression/DclImplode.h"
+#include "prom/compression/CompressionRoundTrip.h"
+#include "prom/compression/DclExplode.h"
+#include "prom/compression/DclImplode.h"
 
 namespace {
 

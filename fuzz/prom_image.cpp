@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "build/PromDoc.h"
-#include "build/PromImage.h"
+#include "prom/PromDoc.h"
+#include "prom/PromImage.h"
 
 namespace {
 bool IsWellFormed(const CIPromImage& item, std::uint16_t id) {

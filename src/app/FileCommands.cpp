@@ -9,7 +9,6 @@
 #include "app/CommandIds.h"
 #include "app/JyxView.h"
 #include "app/MainFrame.h"
-#include "build/PromDoc.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
@@ -20,6 +19,7 @@
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
 #include "foundation/UnicodeFile.h"
+#include "prom/PromDoc.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <exception>
 
 #include "app/MainFrame.h"
-#include "build/PromDoc.h"
 #include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ScreenNav.h"
@@ -22,6 +21,7 @@
 #include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
+#include "prom/PromDoc.h"
 
 bool g_bEmulatorBuild = false;
 

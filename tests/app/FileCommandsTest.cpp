@@ -1,8 +1,6 @@
 #include <QRegularExpression>
 
 #include "FileCommandsTestSupport.h"
-#include "build/PromDoc.h"
-#include "build/PromImage.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/Phases.h"
@@ -10,6 +8,8 @@
 #include "datamodel/Stages.h"
 #include "forms/framework/TextForm.h"
 #include "foundation/DotQZPFile.h"
+#include "prom/PromDoc.h"
+#include "prom/PromImage.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
+#include "forms/dialogs/NameReasonDlg.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
-#include "forms/framework/NameReasonDlg.h"
 #include "forms/framework/ScreenFactory.h"
 #include "foundation/StringTable.h"
 

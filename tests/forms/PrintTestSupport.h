@@ -8,9 +8,9 @@
 #include <deque>
 #include <functional>
 
+#include "forms/dialogs/GotoDialog.h"
 #include "forms/framework/CPrinting.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/GotoDialog.h"
 
 // The answers a test gives to the two questions of a print job: what to
 // print (the "Print Form(s)" dialog) and on which printer (the print dialog,

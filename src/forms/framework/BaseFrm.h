@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "datamodel/BaseScreenNav.h"
-#include "forms/framework/CVCombo.h"
-#include "forms/framework/CVEdit.h"
-#include "forms/framework/CVGroupBox.h"
-#include "forms/framework/CVPushButton.h"
-#include "forms/framework/CVRadioButton.h"
-#include "forms/framework/CVStatic.h"
+#include "forms/controls/CVCombo.h"
+#include "forms/controls/CVEdit.h"
+#include "forms/controls/CVGroupBox.h"
+#include "forms/controls/CVPushButton.h"
+#include "forms/controls/CVRadioButton.h"
+#include "forms/controls/CVStatic.h"
 #include "forms/framework/ExchangeTable.h"
 
 class QMenu;

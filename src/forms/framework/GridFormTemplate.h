@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "forms/framework/GridContainer.h"
+#include "forms/controls/GridContainer.h"
 
 class CVBaseFrm;
 class QPainter;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "forms/framework/ProgressDlg.h"
+#include "forms/dialogs/ProgressDlg.h"
 
 namespace {
 

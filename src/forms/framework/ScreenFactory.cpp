@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "forms/dialogs/Xtra.h"
 #include "forms/framework/BaseFrm.h"
-#include "forms/framework/SpecialInstructions.h"
-#include "forms/framework/Xtra.h"
+#include "forms/general/SpecialInstructions.h"
 #include "forms/structure/PhasesInStages.h"
 
 namespace {

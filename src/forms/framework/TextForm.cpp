@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "forms/controls/SpecialEditControl.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/SpecialEditControl.h"
 
 namespace {
 constexpr int kMargin = 7;

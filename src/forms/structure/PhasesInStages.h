@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "datamodel/Streams.h"
+#include "forms/controls/GridContainer.h"
 #include "forms/framework/BaseFrm.h"
-#include "forms/framework/GridContainer.h"
 
 // The screen "Phases in Stages" (form type 25): one column per phase, one row
 // per stage; an outlined cell runs the phase in the stage, a filled one also

@@ -1,0 +1,124 @@
+#include "forms/dialogs/Xtra.h"
+
+#include <QFrame>
+#include <QLabel>
+
+#include "forms/dialogs/XtraChild.h"
+#include "forms/framework/ControlId.h"
+#include "forms/framework/FormHost.h"
+#include "foundation/StringTable.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+// Template 202 is laid out in dialog units; these turn them into pixels.
+QRect FromDialogUnits(int x, int y, int w, int h) {
+  return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
+}
+
+QLabel* Static(CVBaseFrm& form, const QString& text, const QRect& place, int id = 0) {
+  auto* label = new QLabel(text, &form);
+  label->setGeometry(place);
+  if (id != 0) ControlId::Set(label, id);
+  return label;
+}
+
+void BuildTemplate(CVBaseFrm& form) {
+  auto* placeholder = new QFrame(&form);
+  placeholder->setFrameStyle(QFrame::Box | QFrame::Plain);
+  placeholder->setGeometry(FromDialogUnits(7, 41, 170, 158));
+  ControlId::Set(placeholder, CVXtra::kViewId);
+  Static(form, QString(), FromDialogUnits(43, 0, 100, 34));  // the picture above the maze
+  auto* frame = new QFrame(&form);
+  frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  frame->setGeometry(FromDialogUnits(7, 211, 172, 34));
+  Static(form, QObject::tr("Level :"), FromDialogUnits(9, 215, 21, 8));
+  Static(form, QObject::tr("Level"), FromDialogUnits(33, 215, 18, 8), CVXtra::kLevelId);
+  Static(form, QObject::tr("Coins :"), FromDialogUnits(131, 215, 21, 8));
+  Static(form, QObject::tr("Coins"), FromDialogUnits(155, 215, 18, 8), CVXtra::kCoinsId);
+  Static(form, QObject::tr("Time Remaining :"), FromDialogUnits(9, 232, 56, 9));
+  Static(form, QObject::tr("Time"), FromDialogUnits(67, 232, 18, 8), CVXtra::kTimeId);
+  Static(form, QObject::tr("Score :"), FromDialogUnits(131, 230, 24, 9));
+  Static(form, QObject::tr("Score"), FromDialogUnits(155, 230, 18, 8), CVXtra::kScoreId);
+  form.setFixedSize(FromDialogUnits(0, 0, 186, 253).size());
+}
+
+}  // namespace
+
+CVXtra::CVXtra() : CVBaseFrm(kTemplateId, BuildTemplate) {
+  m_exchange.Add(kLevelId, ExchangeKind::IntOrBlank, &m_nLevel)
+      .Add(kCoinsId, ExchangeKind::IntOrBlank, &m_nCoins)
+      .Add(kTimeId, ExchangeKind::IntOrBlank, &m_nTime)
+      .Add(kScoreId, ExchangeKind::IntOrBlank, &m_nScore);
+  if (FormHost* host = FormHost::Get()) host->SetScrollSizes(QSize(0, 0));  // no scrolling
+
+  m_rectView = Control(kViewId)->geometry();
+  m_pView = new CVXtraChild(this, this);
+  m_pView->setGeometry(m_rectView);
+  m_pView->show();
+  m_pView->CreateBackBuffer();
+
+  m_timer.setInterval(kTimerPeriodMs);
+  connect(&m_timer, &QTimer::timeout, this, &CVXtra::OnTimer);
+  UpdateData(false);
+  m_pView->StartLevel();
+}
+
+CVXtra::~CVXtra() {
+  m_timer.stop();
+  delete m_pView;
+  m_pView = nullptr;
+}
+
+void CVXtra::UpdateData(bool saving) {
+  // The four values are only shown.
+  if (!saving) CVBaseFrm::UpdateData(false);
+}
+
+void CVXtra::LoadFrmData() {
+  if (m_pView) m_pView->setFocus();
+}
+
+bool CVXtra::SaveFrmData() {
+  StartValidation();
+  return FinishValidation();
+}
+
+void CVXtra::SetLevel(int level) {
+  m_nLevel = level;
+  UpdateData(false);
+}
+
+void CVXtra::SetCoins(int coins) {
+  m_nCoins = coins;
+  UpdateData(false);
+}
+
+void CVXtra::SetTime(int seconds) {
+  m_nTime = seconds;
+  UpdateData(false);
+}
+
+void CVXtra::AddScore(int points) {
+  m_nScore += points;
+  UpdateData(false);
+}
+
+void CVXtra::StartClock() { m_timer.start(); }
+
+void CVXtra::StopClock() { m_timer.stop(); }
+
+void CVXtra::OnTimer() {
+  CVXtraChild::SetTimeLeft(CVXtraChild::TimeLeft() - 1);
+  SetTime(CVXtraChild::TimeLeft());
+  if (m_pView) m_pView->Draw();  // the sky darkens with the time
+  if (CVXtraChild::TimeLeft() > 0) return;
+  StopClock();
+  ShowUserText(QStringLiteral("Out of time."), MessageButtons::Ok, MessageIcon::None);
+  if (m_pView) m_pView->StartLevel();  // the same level again, score unchanged
+}
+
+void CVXtra::paintEvent(QPaintEvent* event) {
+  CVBaseFrm::paintEvent(event);
+  if (m_pView) m_pView->setFocus();
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "forms/FormTestSupport.h"
+#include "forms/dialogs/ProgressDlg.h"
+
+namespace {
+
+class ProgressDlgTest : public ::testing::Test {
+ protected:
+  QString Percent() { return ControlId::Find<QLabel>(dialog_.get(), CProgressDlg::kPercentId)->text(); }
+  QPushButton* Cancel() { return ControlId::Find<QPushButton>(dialog_.get(), CProgressDlg::kCancelId); }
+  void Open() {
+    dialog_ = std::make_unique<CProgressDlg>();
+    ASSERT_TRUE(dialog_->Create(&main_));
+  }
+  void TearDown() override { dialog_.reset(); }
+
+  QWidget main_;  // outlives the dialog it parents
+  std::unique_ptr<CProgressDlg> dialog_;
+};
+
+TEST_F(ProgressDlgTest, StepsOfTheDefaultRangeShowTheirPercentage) {
+  Open();
+  EXPECT_EQ(dialog_->windowTitle(), "Progress");
+  EXPECT_EQ(Percent(), " 0 %");
+  for (int i = 0; i < 5; ++i) dialog_->StepIt();
+  EXPECT_EQ(Percent(), "50%");
+  for (int i = 0; i < 5; ++i) dialog_->StepIt();
+  EXPECT_EQ(Percent(), "100%");
+  EXPECT_EQ(dialog_->StepIt(), 100);  // past the end the bar and the text start over
+  EXPECT_EQ(Percent(), "10%");
+}
+
+TEST_F(ProgressDlgTest, SetPosShowsThePercentageOfTheRange) {
+  Open();
+  dialog_->SetRange(200, 400);
+  dialog_->SetPos(400);
+  EXPECT_EQ(Percent(), "100%");
+  dialog_->SetPos(300);
+  EXPECT_EQ(Percent(), "50%");
+  EXPECT_EQ(dialog_->SetPos(200), 300);
+  EXPECT_EQ(Percent(), "0%");
+  dialog_->SetRange(5, 5);  // an empty range is done once reached
+  dialog_->SetPos(5);
+  EXPECT_EQ(Percent(), "100%");
+}
+
+TEST_F(ProgressDlgTest, CancelStaysSetAndEnterOrEscDoNothing) {
+  Open();
+  for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(dialog_.get(), &press);
+  }
+  EXPECT_TRUE(dialog_->isVisible());
+  EXPECT_FALSE(dialog_->IsCancelled());
+  Cancel()->click();
+  EXPECT_TRUE(dialog_->IsCancelled());
+  dialog_->StepIt();
+  dialog_->PumpMessages();
+  EXPECT_TRUE(dialog_->IsCancelled());
+  EXPECT_TRUE(dialog_->isVisible());  // Cancel only reports
+}
+
+TEST_F(ProgressDlgTest, TheOwnerIsDisabledWhileUpAndEnabledOnlyWhenTheDialogDisabledIt) {
+  Open();
+  EXPECT_FALSE(main_.isEnabled());
+  EXPECT_TRUE(dialog_->isEnabled());
+  dialog_->DestroyWindow();
+  EXPECT_TRUE(main_.isEnabled());
+  EXPECT_FALSE(dialog_->isVisible());
+
+  main_.setEnabled(false);
+  Open();
+  dialog_->DestroyWindow();
+  EXPECT_FALSE(main_.isEnabled());
+}
+
+TEST_F(ProgressDlgTest, DeletingAnOpenDialogEnablesTheOwner) {
+  Open();
+  dialog_.reset();
+  EXPECT_TRUE(main_.isEnabled());
+}
+
+}  // namespace
