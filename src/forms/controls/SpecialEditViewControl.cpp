@@ -15,7 +15,6 @@
 #include "forms/dialogs/FindReplaceDialog.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/EditMode.h"
-#include "forms/general/SpecialTextBaseFrm.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -37,8 +36,8 @@ int WrapWidthForCurrentScreen() {
 }
 }  // namespace
 
-CVSpecialEditViewControl::CVSpecialEditViewControl(CVSpecialTextBaseFrm* owner)
-    : QTextEdit(owner), m_pOwner(owner) {
+CVSpecialEditViewControl::CVSpecialEditViewControl(QWidget* parent, CVSpecialEditOwner* owner)
+    : QTextEdit(parent), m_pOwner(owner) {
   setObjectName(QStringLiteral("CVIEWEDIT"));
   setAcceptRichText(false);
   setFrameShape(QFrame::Box);

@@ -6,9 +6,20 @@
 
 #include "forms/dialogs/FindReplaceDialog.h"
 
-class CVSpecialTextBaseFrm;
 class QAction;
 class QMenu;
+
+// What the text editor reports to the form that owns it.
+class CVSpecialEditOwner {
+ public:
+  virtual void OnEditClick(unsigned flags, int x, int y) = 0;
+  virtual void OnEditKeyDown(unsigned key, unsigned repeatCount, unsigned flags) = 0;
+  virtual void OnEditUpdate() = 0;
+  virtual void OnEditSetFocus() = 0;
+
+ protected:
+  ~CVSpecialEditOwner() = default;
+};
 
 // The text editor of the paged text screens (special instructions and
 // special conditioning): plain text in a fixed-pitch font, tab stops every
@@ -33,7 +44,7 @@ class CVSpecialEditViewControl : public QTextEdit {
   // The context menu's position from the client area's corner when opened from the keyboard.
   static constexpr int kKeyboardMenuOffset = 5;
 
-  explicit CVSpecialEditViewControl(CVSpecialTextBaseFrm* owner);
+  CVSpecialEditViewControl(QWidget* parent, CVSpecialEditOwner* owner);
   ~CVSpecialEditViewControl() override;
 
   // Opens the modeless find dialog (findOnly) or find-and-replace dialog.
@@ -82,7 +93,7 @@ class CVSpecialEditViewControl : public QTextEdit {
   bool WouldPassLimit(const QKeyEvent& event) const;
   void OnTextChanged();
 
-  CVSpecialTextBaseFrm* m_pOwner = nullptr;
+  CVSpecialEditOwner* m_pOwner = nullptr;
   int m_wrapWidthTwips = kWrapWidthTwips;
   int m_limit = 0;
   bool m_settingText = false;

@@ -75,7 +75,7 @@ CVSpecialTextBaseFrm::CVSpecialTextBaseFrm() : CVBaseFrm(kTemplateId, BuildTempl
     edit->setEnabled(false);
     edit->hide();
   }
-  m_pEdit = new CVSpecialEditViewControl(this);
+  m_pEdit = new CVSpecialEditViewControl(this, this);
   if (!m_pEdit) ShowDeveloperText(QStringLiteral("Unable to create Edit box in CVConditioning::LoadFrmData"));
 }
 

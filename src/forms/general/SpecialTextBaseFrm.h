@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "forms/controls/SpecialEditViewControl.h"
 #include "forms/framework/BaseFrm.h"
 
 class CVSpecialEditViewControl;
@@ -13,7 +14,7 @@ class CVSpecialEditViewControl;
 // passes the control's notifications on, and offers the two text operations
 // that both screens use to store and print pages. The page model, the
 // buttons' behaviour and the data object belong to the screen built on it.
-class CVSpecialTextBaseFrm : public CVBaseFrm {
+class CVSpecialTextBaseFrm : public CVBaseFrm, public CVSpecialEditOwner {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 146;
@@ -35,10 +36,10 @@ class CVSpecialTextBaseFrm : public CVBaseFrm {
   ~CVSpecialTextBaseFrm() override;
 
   // Notifications from the control, after its own handling.
-  virtual void OnEditClick(unsigned flags, int x, int y);
-  virtual void OnEditKeyDown(unsigned key, unsigned repeatCount, unsigned flags);
-  virtual void OnEditUpdate();
-  virtual void OnEditSetFocus();
+  void OnEditClick(unsigned flags, int x, int y) override;
+  void OnEditKeyDown(unsigned key, unsigned repeatCount, unsigned flags) override;
+  void OnEditUpdate() override;
+  void OnEditSetFocus() override;
 
   // Line n (from 0, lines end at line feeds) of a page text as printed:
   // carriage returns dropped, a tab as four blanks, and ";*" or ";>" after
