@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "forms/controls/FontChoice.h"
 #include "forms/framework/ControlId.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -92,7 +93,7 @@ void CVGridContainer::MakeFonts() {
   }
   // Sized in pixels, so that a printout's scaling carries the text with the lines.
   QFont font = m_pParent->font();
-  font.setFamily(QStringLiteral("Arial"));
+  font.setFamily(FontChoice::SansFamily());
   font.setPixelSize(QFontInfo(m_pParent->font()).pixelSize());
   m_colTitleFont = font;
   m_rowTitleFont = font;

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include "datamodel/ScreenNav.h"
+#include "forms/controls/FontChoice.h"
 #include "forms/dialogs/FindReplaceDialog.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/EditMode.h"
@@ -19,7 +20,6 @@
 
 namespace {
 constexpr int kInsertionTruncated = 40284;
-const char kFontFace[] = "Elite";
 
 CVSpecialEditViewControl::PopupRunner g_popupRunner;
 
@@ -58,7 +58,7 @@ void CVSpecialEditViewControl::SetPopupRunner(PopupRunner runner) { g_popupRunne
 // Tab stops, the initial character format and the wrapping width, all in
 // twips turned into this screen's pixels.
 void CVSpecialEditViewControl::ApplyFormats() {
-  QFont font(QString::fromLatin1(kFontFace));
+  QFont font(FontChoice::FixedFamily());
   font.setPointSizeF(kInitialPointSize);
   font.setFixedPitch(true);
   font.setStyleHint(QFont::TypeWriter);

@@ -26,6 +26,7 @@
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/TranslateErrors.h"
+#include "forms/controls/FontChoice.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
@@ -817,7 +818,7 @@ void CVBaseFrm::BuildPrintFont() {
   const int characterHeight = dialogFont.pixelSize() > 0
                                   ? dialogFont.pixelSize()
                                   : qRound(dialogFont.pointSizeF() * logicalDpiY() / 72.0);
-  auto printFont = std::make_unique<QFont>(QStringLiteral("Arial"));
+  auto printFont = std::make_unique<QFont>(FontChoice::SansFamily());
   printFont->setPixelSize(std::max(1, characterHeight));
   const int wantedWidth = metrics.averageCharWidth() - 3;
   const int naturalWidth = QFontMetrics(*printFont).averageCharWidth();

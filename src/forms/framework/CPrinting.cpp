@@ -13,6 +13,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
+#include "forms/controls/FontChoice.h"
 #include "forms/dialogs/GotoDialog.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
@@ -338,7 +339,7 @@ void CPrinting::StartSheet() {
 void CPrinting::PrepareDC() {
   const QWidget* screen = m_pForm ? static_cast<const QWidget*>(m_pForm) : this;
   if (!m_pFont) {
-    m_pFont = std::make_unique<QFont>(QStringLiteral("Arial"));
+    m_pFont = std::make_unique<QFont>(FontChoice::SansFamily());
     m_pFont->setPixelSize(screen->logicalDpiY() * 10 / 72);  // 10 points at the screen's size
     const QFontMetrics metrics(*m_pFont);
     m_nLineHeight = metrics.height() + metrics.leading();

@@ -9,6 +9,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SpecialInstructions.h"
 #include "datamodel/TrailingWhiteSpace.h"
+#include "forms/controls/FontChoice.h"
 #include "forms/controls/SpecialEditViewControl.h"
 #include "forms/framework/FormHost.h"
 #include "foundation/FileError.h"
@@ -33,7 +34,6 @@ constexpr int kKelmoItemList = 42217;      // the same on a Kelmo or Kelmo ELV c
 constexpr int kWrongEmNumber = 40565;      // the items list's EM number is not this configuration's
 constexpr int kEndOfObjectInPage = 92601;  // a page cannot hold the file's end-of-object marker
 
-const char kFontFace[] = "Elite";
 const QString kLineBreak = QStringLiteral("\r\n");
 
 // Layout of the frame and the text in the form's client area, in pixels.
@@ -42,7 +42,7 @@ constexpr int kFrameTop = 35;
 constexpr int kTextTop = 51;
 
 QFont FixedPitchFont(double points) {
-  QFont font(QString::fromLatin1(kFontFace));
+  QFont font(FontChoice::FixedFamily());
   font.setPointSizeF(points);
   font.setFixedPitch(true);
   font.setStyleHint(QFont::TypeWriter);

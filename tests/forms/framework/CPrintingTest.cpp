@@ -7,6 +7,7 @@
 #include "forms/FormTestSupport.h"
 #include "forms/PdfText.h"
 #include "forms/PrintTestSupport.h"
+#include "forms/controls/FontChoice.h"
 #include "forms/framework/CPrinting.h"
 #include "support/ScriptedUiServices.h"
 
@@ -98,6 +99,17 @@ TEST_F(PrintingTest, CurrentFormOnlyHasTheHeaderFrameAndFormReferenceAndNoIndex)
   EXPECT_TRUE(sheet.contains(QStringLiteral("Last Modified ") + Today() + QStringLiteral(", Issue 3.1.7")))
       << sheet.toStdString();
   EXPECT_FALSE(sheet.contains(QStringLiteral("Index")));
+}
+
+TEST_F(PrintingTest, ASheetIsPrintedInTheChosenSansFont) {
+  nav_->SetCurrentScreen(kAdministration);
+  script_.AnswerForms([](CVGotoDialog& d) { CurrentFormWithHistory(d, false); });
+  script_.ChoosePdf(Pdf());
+  ASSERT_EQ(PrintJob(CPrinting::kEditedConfiguration).size(), 1);
+  const QString chosen = FontChoice::SansFamily().remove(QLatin1Char(' '));
+  const QStringList fonts = PdfFontNames(Pdf());
+  ASSERT_FALSE(fonts.isEmpty());
+  for (const QString& font : fonts) EXPECT_TRUE(font.startsWith(chosen)) << font.toStdString();
 }
 
 TEST_F(PrintingTest, AFormOfThreeSheetsNumbersTheSheetsOfItsReference) {
