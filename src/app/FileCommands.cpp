@@ -31,6 +31,8 @@ constexpr int kSaveFailed = 40281;          // "... Please retry using Save As."
 constexpr int kSaveAsFailed = 40282;        // "... alternative destination file or directory."
 constexpr int kTemplateSaveFailed = 40560;  // "Error: Template save suspect. ..."
 constexpr int kUnavailable = 40204;         // "Unavailable"
+// "The E/M number or the creation date could not be put back ..."
+constexpr int kTemplateResetsNotRestored = 91402;
 
 FileCommands::OpenChooser& Chooser() {
   static FileCommands::OpenChooser chooser;
@@ -103,7 +105,7 @@ class TemplateResets {
 
   void Apply() const {
     if (CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
-      general->SetEM(QString());
+      general->SetEM(QString());  // an empty text is always stored
       general->SetAnswerFileIssue(0);
       general->SetPromIssue(0);
       general->SetEditIssue(1);
@@ -119,12 +121,15 @@ class TemplateResets {
 
   void Restore() {
     if (CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
-      general->SetEM(em_);
+      // A text read from a file may hold a character the setters refuse.
+      const bool emRestored = general->SetEM(em_);
+      const bool dateRestored = general->SetCreationDate(creationDate_);
+      if (!emRestored || !dateRestored)
+        ShowUserMessage(kTemplateResetsNotRestored, {}, MessageButtons::Ok, MessageIcon::Warning);
       general->SetAnswerFileIssue(answerFileIssue_);
       general->SetPromIssue(promIssue_);
       general->SetEditIssue(editIssue_);
       general->SetLampPower(lampPower_);
-      general->SetCreationDate(creationDate_);
     }
     if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
       for (std::uint16_t id : visited_) navigator->SetScreenVisited(id);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "datamodel/ConfigDocText.h"
+#include "datamodel/StorableText.h"
 #include "foundation/StringTable.h"
 
 namespace {
@@ -115,8 +116,16 @@ QString CDConfigGeneral::GetIntersectionDescription() const {
   return UnescapeNewlines(m_intersectionDescription);
 }
 
-void CDConfigGeneral::SetIntersectionDescription(const QString& v) {
+bool CDConfigGeneral::SetIntersectionDescription(const QString& v) {
+  if (!IsStorableEscapedText(v)) return false;
   m_intersectionDescription = EscapeNewlines(v);
+  return true;
+}
+
+bool CDConfigGeneral::StoreLineText(QString& member, const QString& text) {
+  if (!IsStorableLineText(text)) return false;
+  member = text;
+  return true;
 }
 
 void CDConfigGeneral::ConvertOldFormatConType() {

@@ -30,54 +30,55 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
   int Load(TextLineFile& file) override;
   int Save(TextLineFile& file) override;
 
-  // Texts.
+  // Texts. A setter refuses a text that would break the section's lines
+  // (see StorableText.h): it returns false and keeps the stored text.
   QString GetCustomerName() const { return m_customerName; }
-  void SetCustomerName(const QString& v) { m_customerName = v; }
+  bool SetCustomerName(const QString& v) { return StoreLineText(m_customerName, v); }
   QString GetCustomerDrawing() const { return m_customerDrawing; }
-  void SetCustomerDrawing(const QString& v) { m_customerDrawing = v; }
+  bool SetCustomerDrawing(const QString& v) { return StoreLineText(m_customerDrawing, v); }
   // The description may hold line breaks; the section keeps it on one line.
   QString GetIntersectionDescription() const;
-  void SetIntersectionDescription(const QString& v);
+  bool SetIntersectionDescription(const QString& v);
   QString GetStatus() const { return m_status; }
-  void SetStatus(const QString& v) { m_status = v; }
+  bool SetStatus(const QString& v) { return StoreLineText(m_status, v); }
   // The section of the customer's contract document the site is built to
   // (a field of the general screen).
   QString GetContractSection() const { return m_contractSection; }
-  void SetContractSection(const QString& v) { m_contractSection = v; }
+  bool SetContractSection(const QString& v) { return StoreLineText(m_contractSection, v); }
   QString GetTender() const { return m_tender; }
-  void SetTender(const QString& v) { m_tender = v; }
+  bool SetTender(const QString& v) { return StoreLineText(m_tender, v); }
   QString GetQuote() const { return m_quote; }
-  void SetQuote(const QString& v) { m_quote = v; }
+  bool SetQuote(const QString& v) { return StoreLineText(m_quote, v); }
   QString GetOrder() const { return m_order; }
-  void SetOrder(const QString& v) { m_order = v; }
+  bool SetOrder(const QString& v) { return StoreLineText(m_order, v); }
   QString GetWO() const { return m_wo; }
-  void SetWO(const QString& v) { m_wo = v; }
+  bool SetWO(const QString& v) { return StoreLineText(m_wo, v); }
   QString GetEM() const { return m_em; }
-  void SetEM(const QString& v) { m_em = v; }
+  bool SetEM(const QString& v) { return StoreLineText(m_em, v); }
   QString GetSerialNo() const { return m_serialNo; }
-  void SetSerialNo(const QString& v) { m_serialNo = v; }
+  bool SetSerialNo(const QString& v) { return StoreLineText(m_serialNo, v); }
   QString GetInstalledBy() const { return m_installedBy; }
-  void SetInstalledBy(const QString& v) { m_installedBy = v; }
+  bool SetInstalledBy(const QString& v) { return StoreLineText(m_installedBy, v); }
   QString GetSlotBy() const { return m_slotBy; }
-  void SetSlotBy(const QString& v) { m_slotBy = v; }
+  bool SetSlotBy(const QString& v) { return StoreLineText(m_slotBy, v); }
   QString GetCivilsBy() const { return m_civilsBy; }
-  void SetCivilsBy(const QString& v) { m_civilsBy = v; }
+  bool SetCivilsBy(const QString& v) { return StoreLineText(m_civilsBy, v); }
   QString GetCustomerEng() const { return m_customerEng; }
-  void SetCustomerEng(const QString& v) { m_customerEng = v; }
+  bool SetCustomerEng(const QString& v) { return StoreLineText(m_customerEng, v); }
   QString GetCustomerTel() const { return m_customerTel; }
-  void SetCustomerTel(const QString& v) { m_customerTel = v; }
+  bool SetCustomerTel(const QString& v) { return StoreLineText(m_customerTel, v); }
   QString GetConfiguredBy() const { return m_configuredBy; }
-  void SetConfiguredBy(const QString& v) { m_configuredBy = v; }
+  bool SetConfiguredBy(const QString& v) { return StoreLineText(m_configuredBy, v); }
   QString GetDimming() const { return m_dimming; }
-  void SetDimming(const QString& v) { m_dimming = v; }
+  bool SetDimming(const QString& v) { return StoreLineText(m_dimming, v); }
   QString GetConType() const { return m_conType; }
-  void SetConType(const QString& v) { m_conType = v; }
+  bool SetConType(const QString& v) { return StoreLineText(m_conType, v); }
   QString GetConHardware() const { return m_conHardware; }
-  void SetConHardware(const QString& v) { m_conHardware = v; }
+  bool SetConHardware(const QString& v) { return StoreLineText(m_conHardware, v); }
   QString GetConOptions() const { return m_conOptions; }
-  void SetConOptions(const QString& v) { m_conOptions = v; }
+  bool SetConOptions(const QString& v) { return StoreLineText(m_conOptions, v); }
   QString GetCreationDate() const { return m_creationDate; }
-  void SetCreationDate(const QString& v) { m_creationDate = v; }
+  bool SetCreationDate(const QString& v) { return StoreLineText(m_creationDate, v); }
 
   // Numbers.
   std::uint16_t GetPromId() const { return m_promId; }
@@ -184,6 +185,8 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
   friend class ConfigSingleton<CDConfigGeneral>;
   static const Field kFields[];
 
+  // Stores a one-line text unless IsStorableLineText refuses it.
+  static bool StoreLineText(QString& member, const QString& text);
   // Copies a flag or byte value the maps read into its member.
   void StoreLoadedByte(const QString& key);
   // Sets the numbers from the texts their lines were read into.

@@ -6,6 +6,7 @@
 #include "datamodel/LampSequence.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SdeSa.h"
+#include "datamodel/StorableText.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -191,6 +192,12 @@ void CDSiteData::SetExportConfig(const std::uint8_t& value) {
 void CDSiteData::SetExportConfigQuiet(const std::uint8_t& value) {
   if (value == 0) ResetLampSequencesToUk(false);
   m_bytes[kExportConfig] = value;
+}
+
+bool CDSiteData::SetText(Field field, const QString& value) {
+  if (!IsStorableLineText(value)) return false;
+  m_texts[field] = value;
+  return true;
 }
 
 void CDSiteData::ResetLampSequencesToUk(bool tellUser) {

@@ -194,10 +194,12 @@ class CDSiteData : public CDConfigItem, public ConfigSingleton<CDSiteData> {
   void SetExportConfig(const std::uint8_t& value);
   void SetExportConfigQuiet(const std::uint8_t& value);
 
+  // The text setters refuse a text that would break the section's lines (see
+  // StorableText.h): they return false and keep the stored text.
   QString GetDefaultsFile() const { return m_texts[kDefaultsFile]; }
-  void SetDefaultsFile(const QString& value) { m_texts[kDefaultsFile] = value; }
+  bool SetDefaultsFile(const QString& value) { return SetText(kDefaultsFile, value); }
   const QString* GetKerbsideMatTestOutput() const { return &m_texts[kKerbsideMatTestOutput]; }
-  void SetKerbsideMatTestOutput(const QString& value) { m_texts[kKerbsideMatTestOutput] = value; }
+  bool SetKerbsideMatTestOutput(const QString& value) { return SetText(kKerbsideMatTestOutput, value); }
 
   // The feature mask of the screen navigator from the facilities and the
   // controller identity.
@@ -214,6 +216,7 @@ class CDSiteData : public CDConfigItem, public ConfigSingleton<CDSiteData> {
   CDSiteData(const CDSiteData&) = delete;
   CDSiteData& operator=(const CDSiteData&) = delete;
 
+  bool SetText(Field field, const QString& value);
   void ResetLampSequencesToUk(bool tellUser);
   void CorrectOldFormat();
 

@@ -253,6 +253,23 @@ TEST_F(FileCommandsTest, FailedWriteReportsAndKeepsPathAndTitle) {
   QDir().rename(folder_.path() + QStringLiteral("-moved"), folder_.path());
 }
 
+TEST_F(FileCommandsTest, AnEMNumberThatCannotBePutBackAfterAFailedTemplateSaveIsReported) {
+  // A file may hold a control character in a text that the setters refuse.
+  QByteArray text = ReadFile(Junction());
+  ASSERT_TRUE(text.contains("\nEM:E1001\r"));
+  text.replace("\nEM:E1001\r", "\nEM:E1\x01" "001\r");
+  const QString path = PathOf(QStringLiteral("Odd.QSD"));
+  WriteFile(path, Damaged(text, 14));
+  Ui().AnswerNext(40270, kAnswerOk);
+  Open(path);
+  ASSERT_EQ(CDConfigGeneral::GetPointer()->GetEM(), QStringLiteral("E1\x01" "001"));
+  Ui().ChooseNextFiles({PathOf(QStringLiteral("no/such/folder/X.QTP"))});
+  EXPECT_EQ(commands_->OnFileSaveAsTemplate(), 0);
+  EXPECT_TRUE(Ui().WasShown(40560));
+  EXPECT_TRUE(Ui().WasShown(91402));
+  EXPECT_EQ(CDConfigGeneral::GetPointer()->GetEM(), QString());  // left as the reset made it
+}
+
 TEST_F(FileCommandsTest, PreviewShowsIssueAndTheImagesEMNumber) {
   // An image beside the source.
   CIPromImage::GetOrCreateItem(513)->WriteBytes(513, 0, QByteArray("E1001"));

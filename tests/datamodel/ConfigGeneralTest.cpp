@@ -513,3 +513,65 @@ TEST_F(ConfigGeneralTest, AFileWithoutCompatibilityNumberIsNeverConverted) {
 }
 
 }  // namespace
+
+TEST_F(ConfigGeneralTest, TextsThatWouldBreakTheSectionAreRefusedAndNothingIsStored) {
+  struct Setter {
+    const char* key;
+    bool (CDConfigGeneral::*set)(const QString&);
+    QString (CDConfigGeneral::*get)() const;
+  };
+  const Setter setters[] = {
+      {"Customer Name", &CDConfigGeneral::SetCustomerName, &CDConfigGeneral::GetCustomerName},
+      {"Customer Drawing", &CDConfigGeneral::SetCustomerDrawing, &CDConfigGeneral::GetCustomerDrawing},
+      {"Status", &CDConfigGeneral::SetStatus, &CDConfigGeneral::GetStatus},
+      {"Specification", &CDConfigGeneral::SetContractSection, &CDConfigGeneral::GetContractSection},
+      {"Tender", &CDConfigGeneral::SetTender, &CDConfigGeneral::GetTender},
+      {"Quote", &CDConfigGeneral::SetQuote, &CDConfigGeneral::GetQuote},
+      {"Order", &CDConfigGeneral::SetOrder, &CDConfigGeneral::GetOrder},
+      {"W/O", &CDConfigGeneral::SetWO, &CDConfigGeneral::GetWO},
+      {"EM", &CDConfigGeneral::SetEM, &CDConfigGeneral::GetEM},
+      {"Serial No", &CDConfigGeneral::SetSerialNo, &CDConfigGeneral::GetSerialNo},
+      {"Installed By", &CDConfigGeneral::SetInstalledBy, &CDConfigGeneral::GetInstalledBy},
+      {"Slot By", &CDConfigGeneral::SetSlotBy, &CDConfigGeneral::GetSlotBy},
+      {"Civils By", &CDConfigGeneral::SetCivilsBy, &CDConfigGeneral::GetCivilsBy},
+      {"Customer Eng", &CDConfigGeneral::SetCustomerEng, &CDConfigGeneral::GetCustomerEng},
+      {"Customer Tel", &CDConfigGeneral::SetCustomerTel, &CDConfigGeneral::GetCustomerTel},
+      {"Configured By", &CDConfigGeneral::SetConfiguredBy, &CDConfigGeneral::GetConfiguredBy},
+      {"Dimming", &CDConfigGeneral::SetDimming, &CDConfigGeneral::GetDimming},
+      {"Con Type", &CDConfigGeneral::SetConType, &CDConfigGeneral::GetConType},
+      {"Con Hardware", &CDConfigGeneral::SetConHardware, &CDConfigGeneral::GetConHardware},
+      {"Con Options", &CDConfigGeneral::SetConOptions, &CDConfigGeneral::GetConOptions},
+      {"Creation Date", &CDConfigGeneral::SetCreationDate, &CDConfigGeneral::GetCreationDate},
+  };
+  const char* const unsafe[] = {"Smith\nW/O:999", "x\ry", "**EOO", "a**EOOb", "bell\x07", "del\x7F"};
+  for (const Setter& s : setters) {
+    SCOPED_TRACE(s.key);
+    const QString before = (General().*s.get)();
+    for (const char* text : unsafe) {
+      EXPECT_FALSE((General().*s.set)(QString::fromLatin1(text))) << text;
+      EXPECT_EQ((General().*s.get)(), before) << text;
+    }
+    EXPECT_TRUE((General().*s.set)(QStringLiteral("A, b\tc")));
+    EXPECT_EQ((General().*s.get)(), QStringLiteral("A, b\tc"));
+  }
+
+  // The description keeps its line breaks, but not the characters that stand
+  // for them in the file, nor an end-of-section text anywhere.
+  ASSERT_TRUE(General().SetIntersectionDescription(QStringLiteral("North\r\nSouth\tEast")));
+  for (const char* text : {"a\n**EOO", "**EOO", "a\x06", "b\x07", "c\x01", "del\x7F"}) {
+    EXPECT_FALSE(General().SetIntersectionDescription(QString::fromLatin1(text))) << text;
+    EXPECT_EQ(General().GetIntersectionDescription(), QStringLiteral("North\r\nSouth\tEast")) << text;
+  }
+}
+
+TEST_F(ConfigGeneralTest, ARefusedTextLeavesTheSectionWhole) {
+  ASSERT_TRUE(General().SetCustomerEng(QStringLiteral("Smith")));
+  EXPECT_FALSE(General().SetCustomerEng(QStringLiteral("Smith\nW/O:999")));
+  EXPECT_FALSE(General().SetIntersectionDescription(QStringLiteral("High St\n**EOO")));
+  const QString saved = SaveSectionText(General());
+  FreshConfigObjects::Release();
+  ASSERT_EQ(LoadSectionText(General(), SectionBody(saved)), 0);
+  EXPECT_EQ(General().GetCustomerEng(), QStringLiteral("Smith"));
+  EXPECT_EQ(General().GetWO(), QString());
+  EXPECT_EQ(SaveSectionText(General()), saved);
+}

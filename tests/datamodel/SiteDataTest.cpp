@@ -393,3 +393,23 @@ TEST_F(SiteDataTest, AUkConfigurationResetsTheLampSequencesEveryTime) {
 }
 
 }  // namespace
+
+TEST_F(SiteDataTest, TextsThatWouldBreakTheSectionAreRefusedAndNothingIsStored) {
+  const QString kept = QStringLiteral("standard, 2.QDF");
+  ASSERT_TRUE(site_->SetDefaultsFile(kept));
+  ASSERT_TRUE(site_->SetKerbsideMatTestOutput(kept));
+  for (const char* text : {"x.QDF\n**EOO", "x.QDF\r", "**EOO", "a**EOOb", "bell\x07", "del\x7F"}) {
+    const QString unsafe = QString::fromLatin1(text);
+    EXPECT_FALSE(site_->SetDefaultsFile(unsafe)) << text;
+    EXPECT_FALSE(site_->SetKerbsideMatTestOutput(unsafe)) << text;
+    EXPECT_EQ(site_->GetDefaultsFile(), kept) << text;
+    EXPECT_EQ(*site_->GetKerbsideMatTestOutput(), kept) << text;
+  }
+  // The section reloads with every field it was saved with.
+  const QString saved = SaveSectionText(*site_);
+  FreshConfigObjects::Release();
+  SetUp();
+  ASSERT_EQ(LoadSectionText(*site_, SectionBody(saved)), 0);
+  EXPECT_EQ(site_->GetDefaultsFile(), kept);
+  EXPECT_EQ(SaveSectionText(*site_), saved);
+}
