@@ -29,6 +29,8 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/TranslateErrors.h"
+#include "facilities/ManStepOn.h"
+#include "facilities/ManualMode.h"
 
 // To add the section of a class that has become part of the program:
 // include its header above and replace NotBuiltYet() in its row by
@@ -79,7 +81,7 @@ const std::vector<SectionRow> kRows = {
     {"[PhaseDelays]",                "CDPhaseDelays",              kSingleton,  27, 0,  Singleton<CDPhaseDelays>()},  // 31
     {"[UTC/CLF DemandsToConsider]",  "CDDemToCon",                 kSingleton,  28, 0,  NotBuiltYet()},  // 32
     {"[SdeSaAffectedPhaseDelays]",   "CDSdeSaAffectedPhaseDelays", kSingleton,  29, 0,  Singleton<CDSdeSaAffectedPhaseDelays>()},  // 33
-    {"[ManualStepOn]",               "CDManStepOn",                kSingleton,  30, 0,  NotBuiltYet()},  // 34
+    {"[ManualStepOn]",               "CDManStepOn",                kSingleton,  30, 0,  Singleton<CDManStepOn>()},  // 34
     {"[ExtAllRedIndependIntrgrns]",  "CDIndependIntrgrns",         kSingleton,  31, 0,  NotBuiltYet()},  // 35
     {"[PriorityAllowedEnforcedDems]","CDAllowedEnforcedDemands",   kSingleton,  33, 0,  NotBuiltYet()},  // 36
     {"[ExtAllRedStgToStgMoves]",     "CDStgToStgMoves",            kSingleton,  34, 0,  Singleton<CDStgToStgMoves>()},  // 37
@@ -90,7 +92,7 @@ const std::vector<SectionRow> kRows = {
     {"[ExtendAllRed]",               "CDExtendAllRed",             kSingleton,  39, 0,  NotBuiltYet()},  // 42
     {"[SdeSa]",                      "CDSdeSa",                    kSingleton,  40, 0,  Singleton<CDSdeSa>()},  // 43
     {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, NotBuiltYet()},  // 44
-    {"[ManualMode]",                 "CDManualMode",               kSingleton,  42, 0,  NotBuiltYet()},  // 45
+    {"[ManualMode]",                 "CDManualMode",               kSingleton,  42, 0,  Singleton<CDManualMode>()},  // 45
     {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  NotBuiltYet()},  // 46
     {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  NotBuiltYet()},  // 47
     {"[FaultFlagCombinations]",      "CDFaultFlags",               kSingleton,  46, 0,  NotBuiltYet()},  // 48

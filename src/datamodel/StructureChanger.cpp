@@ -21,6 +21,8 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChange.h"
+#include "facilities/ManStepOn.h"
+#include "facilities/ManualMode.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ const std::vector<Participant>& StageParticipants() {
 const std::vector<Participant>& StreamParticipants() {
   static const std::vector<Participant> participants = {
       {"CDFixedTimeSteps", nullptr, true},
-      {"CDManStepOn", nullptr, true},
+      {"CDManStepOn", &CDManStepOn::StructureHooks, true},
       {"CDRlm", &CDRlm::StructureHooks, true},
   };
   return participants;
@@ -108,6 +110,8 @@ const std::vector<Participant>& Renumberings() {
       {"CDPhaseDelays", &CDPhaseDelays::StructureHooks, true},
       {"CDPriorityEmergency", &CDPriorityEmergency::StructureHooks, true},
       {"CDProAltIgnore", &MoveStages, true},
+      {"CDManStepOn", &CDManStepOn::StageRenumbering, true},
+      {"CDManualMode", &CDManualMode::StageRenumbering, true},
   };
   return renumberings;
 }

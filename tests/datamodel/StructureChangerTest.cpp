@@ -20,6 +20,7 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/ManStepOn.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
 
@@ -57,6 +58,7 @@ class StructureChangerTest : public ::testing::Test {
     CDSdeSaAffectedPhaseDelays::GetInstance();
     CDStgToStgMoves::GetInstance();
     CDPriorityTimeSets::New();
+    CDManStepOn::GetInstance();
   }
 
   static void ExpectSquare(CD32X32Array* m, int n, const char* what) {
@@ -96,6 +98,7 @@ class StructureChangerTest : public ::testing::Test {
       EXPECT_EQ(CDStreams::GetStream(j)->GetStageArtRevs().size(), std::size_t(s));
       EXPECT_EQ(CDStreams::GetStream(j)->GetPhaseArtRevs().size(), std::size_t(n));
     }
+    EXPECT_EQ(CDManStepOn::GetPointer()->GetRowCount(), t) << "step-on";
     EXPECT_EQ(CDSiteData::GetInstance()->GetParallelStagesReqd(), t > 1 ? 1 : 0);
   }
 
@@ -185,6 +188,7 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
       CDInterGreens::GetPointer()->SetAt(below(N()), below(N()), std::uint8_t(below(200)));
       CDPriorityTimeSets::GetSet(below(4))->SetAt(below(8), below(N()), std::uint8_t(below(256)));
     }
+    if (T() > 0 && S() > 0) CDManStepOn::GetPointer()->SetAt(below(T()), below(32), std::uint8_t(below(S())));
     if (S() > 1) CDProAltIgnore::GetSet(below(4))->SetAt(below(S()), below(S()), std::uint8_t(below(S())));
     reachedLimit = reachedLimit || N() == 32;
     // The file round trip is the slow part: every few events, and after the last.

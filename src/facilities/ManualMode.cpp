@@ -1,0 +1,152 @@
+#include "facilities/ManualMode.h"
+
+#include "datamodel/PhaseDelays.h"
+#include "datamodel/Stages.h"
+#include "datamodel/StorableText.h"
+#include "facilities/SectionLineReport.h"
+
+namespace {
+
+const QString kHeader = QStringLiteral("[ManualMode]");
+const QString kAppearanceKey = QStringLiteral("Phase Appearance:");
+const QString kAuxLedsKey = QStringLiteral("Cond. AUX LEDs:");
+const QString kCondSwsKey = QStringLiteral("Cond. SWs:");
+const QString kDimOverrideKey = QStringLiteral("Dim Override SWs:");
+const QString kMomentaryKey = QStringLiteral("Momentary Sws:");
+const QString kRemoteReconnectKey = QStringLiteral("Remote Reconnect SWs:");
+// A line of an array field stores at most this many entries.
+constexpr std::uint8_t kMaxArrayEntries = 32;
+
+struct SingleByte {
+  const char* key;
+  std::uint8_t CDManualMode::*member;
+};
+
+// In file and checksum order.
+const SingleByte kSingleBytes[] = {
+    {"Enable:", &CDManualMode::m_enable},
+    {"Signals On:", &CDManualMode::m_signalsOn},
+    {"Switch VA Disable:", &CDManualMode::m_switchVADisable},
+    {"Switch FT Disable:", &CDManualMode::m_switchFTDisable},
+    {"Switch CLF Disable:", &CDManualMode::m_switchCLFDisable},
+};
+
+// The first count entries of an array (a line may have made it longer).
+ByteArray FirstEntries(const ByteArray& array, std::size_t count) {
+  return ByteArray(array.begin(), array.begin() + std::min(count, array.size()));
+}
+
+void AddFirstEntriesToCrc(std::uint8_t* crc, const ByteArray& array, std::size_t count) {
+  for (std::size_t i = 0; i < count && i < array.size(); ++i) CDConfigItem::AddByteToCrc(crc, &array[i]);
+}
+
+class ManualModeStageRenumbering final : public StructureChange {
+ public:
+  void AppendStage() override { Renumber(CDStages::NumStages() - 1, true); }
+  void AddStageAt(std::uint8_t position) override { Renumber(position, true); }
+  void DelStageAt(std::uint8_t position) override { Renumber(position, false); }
+  void DelLastStage() override { Renumber(CDStages::NumStages(), false); }
+
+ private:
+  static void Renumber(int position, bool inserted) {
+    if (position >= 0) CDManualMode::RenumberStages(static_cast<std::uint8_t>(position), inserted);
+  }
+};
+
+}  // namespace
+
+CDManualMode::CDManualMode()
+    : m_phaseAppearance(kPhases, kAlwaysShown),
+      m_condAuxLeds{1, 1, 1, 0, 0},
+      m_condSws(kSwitches, 0),
+      m_dimOverrideSws(kSwitches, 0),
+      m_momentarySws(kSwitches, 0),
+      m_remoteReconnectSws(kSwitches, 0) {
+  for (int button = 0; button < kButtons; ++button) {
+    m_buttonCalls[button].assign(kStreams, kNoStage);
+    m_titleKeys.append(QStringLiteral("Button %1 Title:").arg(button));
+    m_callKeys.append(QStringLiteral("Button %1 Calls:").arg(button));
+  }
+  m_arrayFields.insert(kAppearanceKey, &m_phaseAppearance);
+  for (int button = 0; button < kButtons; ++button) {
+    m_arrayFields.insert(m_callKeys[button], &m_buttonCalls[button]);
+    m_titleFields.insert(m_titleKeys[button], &m_buttonTitles[button]);
+  }
+  m_arrayFields.insert(kAuxLedsKey, &m_condAuxLeds);
+  m_arrayFields.insert(kCondSwsKey, &m_condSws);
+  m_arrayFields.insert(kDimOverrideKey, &m_dimOverrideSws);
+  m_arrayFields.insert(kMomentaryKey, &m_momentarySws);
+  m_arrayFields.insert(kRemoteReconnectKey, &m_remoteReconnectSws);
+  for (const SingleByte& field : kSingleBytes) m_byteFields.insert(QLatin1String(field.key), &(this->*field.member));
+}
+
+QString CDManualMode::GetSectionHeader() { return kHeader; }
+
+QString CDManualMode::GetButtonTitle(std::uint8_t button) const {
+  return button < kButtons ? m_buttonTitles[button] : QString();
+}
+
+bool CDManualMode::SetButtonTitle(std::uint8_t button, const QString& title) {
+  if (button >= kButtons || !IsStorableLineText(title)) return false;
+  m_buttonTitles[button] = title;
+  return true;
+}
+
+ByteArray* CDManualMode::GetButtonCalls(std::uint8_t button) {
+  return button < kButtons ? &m_buttonCalls[button] : nullptr;
+}
+
+StructureChange& CDManualMode::StageRenumbering() {
+  static ManualModeStageRenumbering renumbering;
+  return renumbering;
+}
+
+void CDManualMode::RenumberStages(std::uint8_t position, bool inserted) {
+  CDManualMode* manual = GetPointer();
+  if (!manual) return;
+  for (ByteArray& calls : manual->m_buttonCalls)
+    for (std::uint8_t& stage : calls) stage = RenumberedItem(stage, position, inserted);
+}
+
+// ---- section
+
+int CDManualMode::Load(TextLineFile& file) {
+  return LoadSection(file, kClassName, [this](const QString& line) {
+    if (LoadByteArrayField(line, m_arrayFields, kMaxArrayEntries, true, false) ||
+        LoadStringField(line, m_titleFields) || LoadByteField(line, m_byteFields))
+      return true;
+    ReportUnknownSectionLine(kClassName, line);
+    return true;
+  });
+}
+
+int CDManualMode::Save(TextLineFile& file) {
+  return SaveSection(file, kClassName, kHeader, [this](TextLineFile& out) {
+    WriteByteArrayField(out, kAppearanceKey, FirstEntries(m_phaseAppearance, kPhases));
+    for (int button = 0; button < kButtons; ++button)
+      WriteStringField(out, m_titleKeys[button], m_buttonTitles[button]);
+    for (int button = 0; button < kButtons; ++button)
+      WriteByteArrayField(out, m_callKeys[button], FirstEntries(m_buttonCalls[button], kStreams));
+    for (const SingleByte& field : kSingleBytes)
+      WriteNumberField(out, QLatin1String(field.key), this->*field.member);
+    WriteByteArrayField(out, kAuxLedsKey, FirstEntries(m_condAuxLeds, kAuxLeds));
+    WriteByteArrayField(out, kCondSwsKey, FirstEntries(m_condSws, kSwitches));
+    WriteByteArrayField(out, kDimOverrideKey, FirstEntries(m_dimOverrideSws, kSwitches));
+    WriteByteArrayField(out, kMomentaryKey, FirstEntries(m_momentarySws, kSwitches));
+    WriteByteArrayField(out, kRemoteReconnectKey, FirstEntries(m_remoteReconnectSws, kSwitches));
+  });
+}
+
+void CDManualMode::CalculateCrc(std::uint8_t* crc) {
+  AddFirstEntriesToCrc(crc, m_phaseAppearance, kPhases);
+  for (const QString& title : m_buttonTitles) AddStringToCrc(crc, title);
+  for (int stream = 0; stream < kStreams; ++stream)
+    for (const ByteArray& calls : m_buttonCalls)
+      if (std::size_t(stream) < calls.size()) AddByteToCrc(crc, &calls[stream]);
+  for (const SingleByte& field : kSingleBytes) AddByteToCrc(crc, &(this->*field.member));
+  AddFirstEntriesToCrc(crc, m_condAuxLeds, kAuxLeds);
+  // "Remote Reconnect SWs:" is not part of the checksum.
+  for (int sw = 0; sw < kSwitches; ++sw)
+    for (const ByteArray* switches : {&m_condSws, &m_dimOverrideSws, &m_momentarySws})
+      if (std::size_t(sw) < switches->size()) AddByteToCrc(crc, &(*switches)[sw]);
+}
