@@ -76,7 +76,7 @@ class NumberForm : public CVBaseFrm {
     StoreIfChanged(stored, value);
     return true;
   }
-  void Undo() override { value = stored; }
+  void Undo() override { LoadFrmData(); }
   void ShowErrorLocation(const QString& line) override { shownLocations.append(line); }
   void SetBoxText(const QString& text) { qobject_cast<QLineEdit*>(Control(kBoxId))->setText(text); }
 

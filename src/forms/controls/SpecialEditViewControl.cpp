@@ -14,6 +14,7 @@
 #include "datamodel/ScreenNav.h"
 #include "forms/controls/FontChoice.h"
 #include "forms/dialogs/FindReplaceDialog.h"
+#include "foundation/CommandGuard.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/EditMode.h"
 #include "foundation/UiServices.h"
@@ -48,7 +49,9 @@ CVSpecialEditViewControl::CVSpecialEditViewControl(QWidget* parent, CVSpecialEdi
   hide();
   m_wrapWidthTwips = WrapWidthForCurrentScreen();
   ApplyFormats();
-  connect(this, &QTextEdit::textChanged, this, &CVSpecialEditViewControl::OnTextChanged);
+  // The change reaches the owning form's slot: an error escaping it is shown and the program goes on.
+  connect(this, &QTextEdit::textChanged, this,
+          [this] { RunCommand("CVSpecialEditViewControl::OnTextChanged", [this] { OnTextChanged(); }); });
 }
 
 CVSpecialEditViewControl::~CVSpecialEditViewControl() = default;

@@ -5,16 +5,12 @@
 
 #include "forms/dialogs/XtraChild.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/DialogUnits.h"
 #include "forms/framework/FormHost.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
 namespace {
-
-// Template 202 is laid out in dialog units; these turn them into pixels.
-QRect FromDialogUnits(int x, int y, int w, int h) {
-  return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
-}
 
 QLabel* Static(CVBaseFrm& form, const QString& text, const QRect& place, int id = 0) {
   auto* label = new QLabel(text, &form);
@@ -59,7 +55,7 @@ CVXtra::CVXtra() : CVBaseFrm(kTemplateId, BuildTemplate) {
   m_pView->CreateBackBuffer();
 
   m_timer.setInterval(kTimerPeriodMs);
-  connect(&m_timer, &QTimer::timeout, this, &CVXtra::OnTimer);
+  ConnectSlot(&m_timer, &QTimer::timeout, "CVXtra::OnTimer", [this] { OnTimer(); });
   UpdateData(false);
   m_pView->StartLevel();
 }

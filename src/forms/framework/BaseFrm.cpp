@@ -261,11 +261,6 @@ std::uint16_t CVBaseFrm::GetScreenId() { return 0; }
 
 void CVBaseFrm::LoadFrmData() {}
 
-void CVBaseFrm::UndoAndRefresh() {
-  Undo();
-  UpdateData(false);
-}
-
 // ---------------------------------------------------------------- keyboard and mouse
 
 void CVBaseFrm::keyPressEvent(QKeyEvent* event) {
@@ -713,7 +708,8 @@ void CVBaseFrm::OnNumericEditChange(int id) {
 void CVBaseFrm::FilterTenths(int id) {
   auto* edit = qobject_cast<QLineEdit*>(Control(id));
   if (!edit) return;
-  connect(edit, &QLineEdit::textChanged, this, [this, id] { OnNumericEditChange(id); });
+  ConnectSlot(edit, &QLineEdit::textChanged, "CVBaseFrm::OnNumericEditChange",
+              [this, id] { OnNumericEditChange(id); });
 }
 
 // ---------------------------------------------------------------- arrays and names

@@ -20,6 +20,7 @@
 #include "forms/controls/CVRadioButton.h"
 #include "forms/controls/CVStatic.h"
 #include "forms/framework/ExchangeTable.h"
+#include "foundation/CommandGuard.h"
 
 class QMenu;
 class QAction;
@@ -65,7 +66,9 @@ class CVBaseFrm : public QWidget {
   virtual void Resize(unsigned type, int cx, int cy);
   virtual void IndentText(QWidget* control);
   virtual void TrimText(QWidget* control);
-  // Reloads the stored data, discarding the edits.
+  // Edit > Undo (Form): reloads the stored data into the members and the
+  // controls, discarding the edits. A form with data overrides it, mostly as
+  // LoadFrmData(); the base form has nothing to reload.
   virtual void Undo();
   // Loads the data and, unless noShow, shows the form with the focus.
   virtual void ShowForm(bool noShow, int withValues);
@@ -92,8 +95,6 @@ class CVBaseFrm : public QWidget {
   bool IsDataChanged() const { return m_bDataChanged; }
   int TemplateId() const { return templateId_; }
   CDBaseScreenNav* Navigator() const { return m_pNav; }
-  // The view's Edit > Undo (Form): Undo, then every control from the members.
-  void UndoAndRefresh();
   // Members to controls (false) or controls to members with their checks (true).
   virtual void UpdateData(bool saving);
   ExchangeTable& Exchange() { return m_exchange; }
@@ -134,6 +135,13 @@ class CVBaseFrm : public QWidget {
   std::vector<std::unique_ptr<CVPushButton>> m_pushButtonList;
 
   // ---- helpers for the forms
+  // Connects a signal of a control to a slot body that runs through
+  // RunCommand under the slot's name: an error escaping the body is shown and
+  // the program goes on. Every button and box slot of a form goes through it.
+  template <typename Sender, typename Signal, typename Body>
+  void ConnectSlot(const Sender* sender, Signal signal, const char* slotName, Body body) {
+    connect(sender, signal, this, [slotName, body] { RunCommand(slotName, body); });
+  }
   QWidget* Control(int id) const;
   bool EnableItem(int id);
   bool DisableItem(int id);

@@ -58,19 +58,20 @@ bool IsStorableCharacter(QChar c) {
 CVSpecialInstructions::CVSpecialInstructions() : m_pToolOptions(CDToolOptions::GetInstance()) {
   const struct {
     int id;
+    const char* name;
     void (CVSpecialInstructions::*handler)();
   } buttons[] = {
-      {kPreviousPageId, &CVSpecialInstructions::OnPreviousPage},
-      {kNextPageId, &CVSpecialInstructions::OnNextPage},
-      {kImportFileId, &CVSpecialInstructions::OnImportFile},
-      {kOpenFileId, &CVSpecialInstructions::OnOpenFile},
-      {kFindTextId, &CVSpecialInstructions::OnFindText},
-      {kFindReplaceId, &CVSpecialInstructions::OnFindReplace},
-      {kItemListId, &CVSpecialInstructions::OnInsertItemlist},
+      {kPreviousPageId, "CVSpecialInstructions::OnPreviousPage", &CVSpecialInstructions::OnPreviousPage},
+      {kNextPageId, "CVSpecialInstructions::OnNextPage", &CVSpecialInstructions::OnNextPage},
+      {kImportFileId, "CVSpecialInstructions::OnImportFile", &CVSpecialInstructions::OnImportFile},
+      {kOpenFileId, "CVSpecialInstructions::OnOpenFile", &CVSpecialInstructions::OnOpenFile},
+      {kFindTextId, "CVSpecialInstructions::OnFindText", &CVSpecialInstructions::OnFindText},
+      {kFindReplaceId, "CVSpecialInstructions::OnFindReplace", &CVSpecialInstructions::OnFindReplace},
+      {kItemListId, "CVSpecialInstructions::OnInsertItemlist", &CVSpecialInstructions::OnInsertItemlist},
   };
   for (const auto& b : buttons)
     if (auto* button = qobject_cast<QAbstractButton*>(Control(b.id)))
-      connect(button, &QAbstractButton::clicked, this, b.handler);
+      ConnectSlot(button, &QAbstractButton::clicked, b.name, [this, handler = b.handler] { (this->*handler)(); });
 }
 
 CVSpecialInstructions::~CVSpecialInstructions() = default;

@@ -9,6 +9,7 @@
 
 #include "forms/controls/SpecialEditViewControl.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/DialogUnits.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -16,11 +17,6 @@ namespace {
 constexpr int kButtonGap = 6;
 
 std::function<QString()> g_textEditorSource;
-
-// Template 146 is laid out in dialog units; these turn them into pixels.
-QRect FromDialogUnits(int x, int y, int w, int h) {
-  return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
-}
 
 struct TemplateButton {
   int id;

@@ -15,8 +15,6 @@ constexpr int kPhasesTitle = 42234;    // "Phases", above the grid
 constexpr int kInStagesTitle = 42235;  // "In Stages", left of the grid
 constexpr int kDifferentStreams = 40092;
 constexpr int kConflictingInStage = 40093;
-constexpr int kErrorsHeading = 40310;
-constexpr int kNoErrors = 40404;
 constexpr int kFirstPhaseName = 40321;  // "A"; the names run to "F2"
 
 // Cells set in a row, in the row's order.
@@ -120,18 +118,13 @@ QString CVPhasesInStages::ConflictLines() const {
 }
 
 bool CVPhasesInStages::SaveFrmData() {
-  m_bValid = true;
-  m_strErrorText = LoadText(kErrorsHeading);
+  StartValidation();
   QString lines;
   CDStreams::CheckGridStreams(GridTexts(), lines, kDifferentStreams, CDStreams::kPhasesInStages);
   lines += ConflictLines();
-  if (!lines.isEmpty()) {
-    m_strErrorText += lines + m_strIntegerError;
-    m_bValid = false;
-    return false;
-  }
+  for (const QString& line : lines.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) AddErrorLine(line);
+  if (!FinishValidation()) return false;
 
-  m_strErrorText = LoadText(kNoErrors);
   for (int s = 0; s < m_nStages; ++s) {
     CDStage* stage = CDStages::GetStage(s);
     if (!stage) continue;

@@ -3,9 +3,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <vector>
 
+#include "datamodel/ElementAccess.h"
 #include "datamodel/TranslateErrors.h"
 #include "forms/FormTestSupport.h"
+#include "forms/framework/ControlId.h"
 #include "forms/framework/TextForm.h"
 #include "support/ScriptedUiServices.h"
 
@@ -34,6 +38,42 @@ QAction* FindAction(QMenu& menu, int screenId) {
 QString Title(int stringId) { return LoadText(stringId); }
 
 class BaseFormTest : public ConfigurationTest {};
+
+// A number form with a button whose slot reads past the end of an array.
+class OutOfRangeButtonForm : public NumberForm {
+ public:
+  static constexpr int kButtonId = 1002;
+  OutOfRangeButtonForm() {
+    auto* button = new QPushButton(QStringLiteral("Go"), this);
+    ControlId::Set(button, kButtonId);
+    ConnectSlot(button, &QPushButton::clicked, "OutOfRangeButtonForm::OnGo", [this] {
+      ++clicks;
+      const std::vector<int> three = {1, 2, 3};
+      value = GetElement(three, std::uint8_t{7});
+    });
+  }
+  void Click() { qobject_cast<QPushButton*>(Control(kButtonId))->click(); }
+  int clicks = 0;
+};
+
+TEST_F(BaseFormTest, AnOutOfRangeErrorInAButtonSlotIsShownAndTheProgramGoesOn) {
+  OutOfRangeButtonForm form;
+  form.show();
+  form.Click();
+  ASSERT_TRUE(Ui().WasShown(90001));
+  EXPECT_TRUE(Ui().Messages().back().text.contains(QStringLiteral("OutOfRangeButtonForm::OnGo")));
+  EXPECT_TRUE(Ui().Messages().back().text.contains(QStringLiteral("index 7 outside an array of 3 elements")));
+  EXPECT_EQ(Ui().Messages().back().icon, MessageIcon::Error);
+
+  // The form and its slots still work.
+  Ui().ClearRecord();
+  form.Click();
+  EXPECT_EQ(form.clicks, 2);
+  EXPECT_TRUE(Ui().WasShown(90001));
+  form.SetBoxText(QStringLiteral("4"));
+  EXPECT_TRUE(form.SaveFrmData());
+  EXPECT_EQ(form.stored, 4);
+}
 
 TEST_F(BaseFormTest, TheFrameCarriesTheCurrentScreensTitle) {
   nav_->SetCurrentScreen(14);

@@ -190,7 +190,7 @@ TEST(DataExchange, UndoBringsBackTheStoredValue) {
   NumberForm form;
   form.stored = 6;
   form.SetBoxText("9");
-  form.UndoAndRefresh();
+  form.Undo();
   EXPECT_EQ(CVBaseFrm::ControlText(form.Control(NumberForm::kBoxId)), "6");
 }
 
