@@ -9,6 +9,9 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/LRTData.h"
+#include "facilities/LRTStep.h"
+#include "facilities/LRTTimeSet.h"
 #include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 #include "foundation/UnicodeFile.h"
@@ -17,7 +20,8 @@ namespace {
 
 // The objects of the sections fed, made afresh for each input.
 std::vector<CDConfigItem*> Objects() {
-  return {CDManStepOn::GetInstance(), CDManualMode::GetInstance()};
+  return {CDManStepOn::GetInstance(), CDManualMode::GetInstance(), CDLRTData::GetInstance(), CDLRTStep::New(),
+          CDLRTTimeSet::New()};
 }
 
 void LoadBody(CDConfigItem& item, const QByteArray& body) {
@@ -48,6 +52,16 @@ void Exercise(std::uint8_t choice) {
   StructureChanger::DeleteLastRealPhase();
   StructureChanger::DeleteLastStage();
   StructureChanger::DeleteLastStream();
+  if (CDLRTData* lrt = CDLRTData::GetPointer()) {
+    lrt->SetLRTPhase(position & 15, position);
+    QStringList names;
+    lrt->GetUnitNameList(names);
+    lrt->SetInput(CDLRTData::Event::Cancel, position & 15, names.value(position & 15));
+  }
+  if (CDLRTStep* step = CDLRTStep::GetAt(position & 7)) {
+    step->m_prepareInfluencePhases.at(position & 15) = choice;
+    (void)step->GetAdvanceInfluencePeriod(position & 7, position & 15);
+  }
   if (CDManStepOn* stepOn = CDManStepOn::GetPointer()) stepOn->SetStepTime(position, choice);
   if (CDManualMode* manual = CDManualMode::GetPointer()) {
     manual->SetButtonTitle(position, manual->GetButtonTitle(position ^ 1));

@@ -11,14 +11,15 @@
 #include "datamodel/ConfigInstances.h"
 #include "foundation/UiServices.h"
 
-// A collection of exactly four numbered sets (priority time sets, move
-// restrictions), made together by the first New. Each section of the file is
-// read into the first set not read yet; after each set is read the sets are
-// put in the order of their numbers. T offers GetSetNumber() and IsLoaded().
-template <class T>
+// A collection of exactly SetCount numbered sets (four priority time sets or
+// move restrictions, six LRT steps, eight LRT time sets), made together by the
+// first New. Each section of the file is read into the first set not read
+// yet; a class that keeps its sets in the order of their numbers calls
+// SortBySetNumber after each set is read. T offers GetSetNumber() and IsLoaded().
+template <class T, int SetCount = 4>
 class NumberedSets : public ConfigCollection<T> {
  public:
-  static constexpr int kSetCount = 4;
+  static constexpr int kSetCount = SetCount;
   using Array = typename ConfigCollection<T>::Array;
 
   // The create function of the section: the first unread set, or the last set

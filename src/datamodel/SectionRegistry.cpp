@@ -29,6 +29,9 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/TranslateErrors.h"
+#include "facilities/LRTData.h"
+#include "facilities/LRTStep.h"
+#include "facilities/LRTTimeSet.h"
 #include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 
@@ -57,8 +60,8 @@ const std::vector<SectionRow> kRows = {
     {"[LampSequence]",               "CDLampSequence",             kCollection, 44, 12, Collection<CDLampSequence>()},  // 7
     {"[DFMGroup]",                   "CDDFMGroup",                 kCollection, 48, 0,  NotBuiltYet()},  // 8
     {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  NotBuiltYet()},  // 9
-    {"[LRTTimeSet]",                 "CDLRTTimeSet",               kCollection, 58, 0,  NotBuiltYet()},  // 10
-    {"[LRTStepData]",                "CDLRTStep",                  kCollection, 59, 0,  NotBuiltYet()},  // 11
+    {"[LRTTimeSet]",                 "CDLRTTimeSet",               kCollection, 58, 0,  Collection<CDLRTTimeSet>()},  // 10
+    {"[LRTStepData]",                "CDLRTStep",                  kCollection, 59, 0,  Collection<CDLRTStep>()},  // 11
     {"[ScreenNav]",                  "CDScreenNav",                kSingleton,  2,  1,  Singleton<CDScreenNav>()},  // 12
     {"[ConfigGeneral]",              "CDConfigGeneral",            kSingleton,  3,  2,  Singleton<CDConfigGeneral>()},  // 13
     {"[Site Data]:",                 "CDSiteData",                 kSingleton,  4,  3,  Singleton<CDSiteData>()},  // 14
@@ -105,7 +108,7 @@ const std::vector<SectionRow> kRows = {
     {"[SpecialWeeks]",               "CDSpecialWeeks",             kSingleton,  53, 0,  NotBuiltYet()},  // 55
     {"[LslsConfig]",                 "CDLslsConfig",               kSingleton,  55, 0,  NotBuiltYet()},  // 56
     {"[MOVAData]",                   "CDMOVAData",                 kSingleton,  56, 0,  NotBuiltYet()},  // 57
-    {"[LRTData]",                    "CDLRTData",                  kSingleton,  57, 0,  NotBuiltYet()},  // 58
+    {"[LRTData]",                    "CDLRTData",                  kSingleton,  57, 0,  Singleton<CDLRTData>()},  // 58
     {"[ConfigCrc]",                  "CDConfigCrc",                kSingleton,  5,  4,  ChecksumSection<CDConfigCrc>()},  // 59
 };
 // clang-format on

@@ -21,6 +21,9 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChange.h"
+#include "facilities/LRTData.h"
+#include "facilities/LRTStep.h"
+#include "facilities/LRTTimeSet.h"
 #include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 
@@ -59,8 +62,8 @@ const std::vector<Participant>& PhaseParticipants() {
       // LRT data do not follow an appended dummy phase.
       {"CDLslsAllocator", nullptr, false},
       {"CDExtendAllRed", nullptr, false},
-      {"CDLRTData", nullptr, false},
-      {"CDLRTTimeSet", nullptr, false},
+      {"CDLRTData", &CDLRTData::StructureHooks, false},
+      {"CDLRTTimeSet", &CDLRTTimeSet::StructureHooks, false},
   };
   return participants;
 }
@@ -109,6 +112,7 @@ const std::vector<Participant>& Renumberings() {
   static const std::vector<Participant> renumberings = {
       {"CDPhaseDelays", &CDPhaseDelays::StructureHooks, true},
       {"CDPriorityEmergency", &CDPriorityEmergency::StructureHooks, true},
+      {"CDLRTStep", &CDLRTStep::PhaseRenumbering, true},
       {"CDProAltIgnore", &MoveStages, true},
       {"CDManStepOn", &CDManStepOn::StageRenumbering, true},
       {"CDManualMode", &CDManualMode::StageRenumbering, true},
@@ -135,7 +139,8 @@ int RealPhases() { return CDPhases::NumRealPhases(); }
 
 bool StructureChanger::AppendRealPhase(bool importing) {
   if (!CDPhases::AppendRealPhase()) return false;
-  RunHooks(
+  // The new real phase moves the dummy phases up: the renumbering runs too.
+  RunEvent(
       PhaseParticipants(), [](StructureChange& h) { h.AppendRealPhase(); }, importing);
   return true;
 }

@@ -20,6 +20,8 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/LRTData.h"
+#include "facilities/LRTTimeSet.h"
 #include "facilities/ManStepOn.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
@@ -59,6 +61,8 @@ class StructureChangerTest : public ::testing::Test {
     CDStgToStgMoves::GetInstance();
     CDPriorityTimeSets::New();
     CDManStepOn::GetInstance();
+    CDLRTData::GetInstance();
+    CDLRTTimeSet::New();
   }
 
   static void ExpectSquare(CD32X32Array* m, int n, const char* what) {
@@ -99,6 +103,17 @@ class StructureChangerTest : public ::testing::Test {
       EXPECT_EQ(CDStreams::GetStream(j)->GetPhaseArtRevs().size(), std::size_t(n));
     }
     EXPECT_EQ(CDManStepOn::GetPointer()->GetRowCount(), t) << "step-on";
+    CDLRTData* lrt = CDLRTData::GetPointer();
+    EXPECT_EQ(lrt->GetRowCount(), 16) << "LRT groups";
+    for (int g = 0; g < 16; ++g) EXPECT_EQ(lrt->GetRow(g).size(), std::size_t(R())) << "LRT group " << g;
+    for (int k = 0; k < 8; ++k) {
+      CDLRTTimeSet* set = CDLRTTimeSet::GetAt(k);
+      ASSERT_NE(set, nullptr);
+      EXPECT_EQ(set->GetRowCount(), 16);
+      for (int u = 0; u < 16; ++u) EXPECT_EQ(set->GetRow(u).size(), std::size_t(n)) << "LRT time set " << k;
+    }
+    for (int u = 0; u < 16; ++u)
+      EXPECT_TRUE(lrt->GetLRTPhase(std::uint8_t(u)) == 255 || lrt->GetLRTPhase(std::uint8_t(u)) < n) << "LRT unit " << u;
     EXPECT_EQ(CDSiteData::GetInstance()->GetParallelStagesReqd(), t > 1 ? 1 : 0);
   }
 
@@ -188,6 +203,7 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
       CDInterGreens::GetPointer()->SetAt(below(N()), below(N()), std::uint8_t(below(200)));
       CDPriorityTimeSets::GetSet(below(4))->SetAt(below(8), below(N()), std::uint8_t(below(256)));
     }
+    if (N() > 0) CDLRTData::GetPointer()->SetLRTPhase(below(16), std::uint8_t(below(N())));
     if (T() > 0 && S() > 0) CDManStepOn::GetPointer()->SetAt(below(T()), below(32), std::uint8_t(below(S())));
     if (S() > 1) CDProAltIgnore::GetSet(below(4))->SetAt(below(S()), below(S()), std::uint8_t(below(S())));
     reachedLimit = reachedLimit || N() == 32;
