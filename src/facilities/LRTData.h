@@ -65,6 +65,8 @@ class CDLRTData : public CD32X32Array, public ConfigSingleton<CDLRTData> {
   bool IsUnitConfigured(std::uint8_t unit) const;
   // 16 row titles: "Not Configured" for a unit without a phase, else its number.
   void GetUnitNameList(QStringList& names) const;
+  // The same titles under the name the LRT screens use.
+  void GetUnitLabels(QStringList& names) const { GetUnitNameList(names); }
 
   // ---- phase hooks; without the object they change nothing (1 where a value is given)
   // Inserts a column of zeros at position when asked, then moves every LRT

@@ -55,15 +55,9 @@ class ManualModeStageRenumbering final : public StructureChange {
 
 }  // namespace
 
-CDManualMode::CDManualMode()
-    : m_phaseAppearance(kPhases, kAlwaysShown),
-      m_condAuxLeds{1, 1, 1, 0, 0},
-      m_condSws(kSwitches, 0),
-      m_dimOverrideSws(kSwitches, 0),
-      m_momentarySws(kSwitches, 0),
-      m_remoteReconnectSws(kSwitches, 0) {
+CDManualMode::CDManualMode() {
+  CreateByteArrays();
   for (int button = 0; button < kButtons; ++button) {
-    m_buttonCalls[button].assign(kStreams, kNoStage);
     m_titleKeys.append(QStringLiteral("Button %1 Title:").arg(button));
     m_callKeys.append(QStringLiteral("Button %1 Calls:").arg(button));
   }
@@ -81,6 +75,15 @@ CDManualMode::CDManualMode()
 }
 
 QString CDManualMode::GetSectionHeader() { return kHeader; }
+
+int CDManualMode::CreateByteArrays() {
+  m_phaseAppearance.assign(kPhases, kAlwaysShown);
+  for (ByteArray& calls : m_buttonCalls) calls.assign(kStreams, kNoStage);
+  m_condAuxLeds = {1, 1, 1, 0, 0};
+  for (ByteArray* switches : {&m_condSws, &m_dimOverrideSws, &m_momentarySws, &m_remoteReconnectSws})
+    switches->assign(kSwitches, 0);
+  return 1;
+}
 
 QString CDManualMode::GetButtonTitle(std::uint8_t button) const {
   return button < kButtons ? m_buttonTitles[button] : QString();

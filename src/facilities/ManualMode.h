@@ -45,6 +45,10 @@ class CDManualMode : public CDConfigItem, public ConfigSingleton<CDManualMode> {
   // null for any other number.
   ByteArray* GetButtonCalls(std::uint8_t button);
 
+  // Gives every byte array (appearance, calls, LEDs, switches) its default
+  // size and values; 1 when they all exist. The constructor calls it.
+  int CreateByteArrays();
+
   // The calls name stages: they follow stage insertions and deletions.
   static StructureChange& StageRenumbering();
   static void RenumberStages(std::uint8_t position, bool inserted);

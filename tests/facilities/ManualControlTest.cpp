@@ -161,6 +161,11 @@ TEST_F(ManualControlTest, TheRemoteReconnectSwitchesAreNotInTheChecksum) {
   EXPECT_EQ(Crc(Manual()), before);
   Manual().m_momentarySws[1] = 1;
   EXPECT_EQ(Crc(Manual()), std::uint8_t(before + 1));
+  // Rebuilding the arrays gives their defaults back.
+  Manual().m_buttonCalls[0].resize(12, 4);
+  EXPECT_EQ(Manual().CreateByteArrays(), 1);
+  EXPECT_EQ(Manual().m_buttonCalls[0], ByteArray(8, 255));
+  EXPECT_EQ(Save(Manual()), DefaultManualMode());
 }
 
 TEST_F(ManualControlTest, ButtonTitlesOutsideTheButtonsOrUnsafeAreRefused) {
