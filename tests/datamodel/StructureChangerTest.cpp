@@ -21,6 +21,7 @@
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/LRTData.h"
+#include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
 #include "facilities/ManStepOn.h"
 #include "foundation/ToolOptions.h"
@@ -63,6 +64,7 @@ class StructureChangerTest : public ::testing::Test {
     CDManStepOn::GetInstance();
     CDLRTData::GetInstance();
     CDLRTTimeSet::New();
+    CDLRTStep::New();
   }
 
   static void ExpectSquare(CD32X32Array* m, int n, const char* what) {
@@ -112,6 +114,10 @@ class StructureChangerTest : public ::testing::Test {
       EXPECT_EQ(set->GetRowCount(), 16);
       for (int u = 0; u < 16; ++u) EXPECT_EQ(set->GetRow(u).size(), std::size_t(n)) << "LRT time set " << k;
     }
+    for (int k = 0; k < 6; ++k)
+      for (const ByteArray* phases :
+           {&CDLRTStep::GetAt(k)->m_prepareInfluencePhases, &CDLRTStep::GetAt(k)->m_advanceInfluencePhases})
+        for (std::uint8_t phase : *phases) EXPECT_TRUE(phase == 255 || phase < n) << "LRT step " << k;
     for (int u = 0; u < 16; ++u)
       EXPECT_TRUE(lrt->GetLRTPhase(std::uint8_t(u)) == 255 || lrt->GetLRTPhase(std::uint8_t(u)) < n) << "LRT unit " << u;
     EXPECT_EQ(CDSiteData::GetInstance()->GetParallelStagesReqd(), t > 1 ? 1 : 0);
@@ -203,7 +209,10 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
       CDInterGreens::GetPointer()->SetAt(below(N()), below(N()), std::uint8_t(below(200)));
       CDPriorityTimeSets::GetSet(below(4))->SetAt(below(8), below(N()), std::uint8_t(below(256)));
     }
-    if (N() > 0) CDLRTData::GetPointer()->SetLRTPhase(below(16), std::uint8_t(below(N())));
+    if (N() > 0) {
+      CDLRTData::GetPointer()->SetLRTPhase(below(16), std::uint8_t(below(N())));
+      CDLRTStep::GetAt(below(6))->m_advanceInfluencePhases[below(16)] = std::uint8_t(below(N()));
+    }
     if (T() > 0 && S() > 0) CDManStepOn::GetPointer()->SetAt(below(T()), below(32), std::uint8_t(below(S())));
     if (S() > 1) CDProAltIgnore::GetSet(below(4))->SetAt(below(S()), below(S()), std::uint8_t(below(S())));
     reachedLimit = reachedLimit || N() == 32;
