@@ -29,6 +29,8 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/TranslateErrors.h"
+#include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/DemToCon.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -82,11 +84,11 @@ const std::vector<SectionRow> kRows = {
     {"[RLF2PhaseInhibits]",          "CDRLF2PhaseInhibits",        kSingleton,  25, 0,  Singleton<CDRLF2PhaseInhibits>()},  // 29
     {"[TimeSwitchParams]",           "CDTimeSwitchParams",         kSingleton,  26, 0,  NotBuiltYet()},  // 30
     {"[PhaseDelays]",                "CDPhaseDelays",              kSingleton,  27, 0,  Singleton<CDPhaseDelays>()},  // 31
-    {"[UTC/CLF DemandsToConsider]",  "CDDemToCon",                 kSingleton,  28, 0,  NotBuiltYet()},  // 32
+    {"[UTC/CLF DemandsToConsider]",  "CDDemToCon",                 kSingleton,  28, 0,  Singleton<CDDemToCon>()},  // 32
     {"[SdeSaAffectedPhaseDelays]",   "CDSdeSaAffectedPhaseDelays", kSingleton,  29, 0,  Singleton<CDSdeSaAffectedPhaseDelays>()},  // 33
     {"[ManualStepOn]",               "CDManStepOn",                kSingleton,  30, 0,  Singleton<CDManStepOn>()},  // 34
     {"[ExtAllRedIndependIntrgrns]",  "CDIndependIntrgrns",         kSingleton,  31, 0,  NotBuiltYet()},  // 35
-    {"[PriorityAllowedEnforcedDems]","CDAllowedEnforcedDemands",   kSingleton,  33, 0,  NotBuiltYet()},  // 36
+    {"[PriorityAllowedEnforcedDems]","CDAllowedEnforcedDemands",   kSingleton,  33, 0,  Singleton<CDAllowedEnforcedDemands>()},  // 36
     {"[ExtAllRedStgToStgMoves]",     "CDStgToStgMoves",            kSingleton,  34, 0,  Singleton<CDStgToStgMoves>()},  // 37
     {"[UTCSignals]",                 "CDUTCSignals",               kSingleton,  35, 0,  NotBuiltYet()},  // 38
     {"[UTCGeneral]",                 "CDUTCGeneral",               kSingleton,  36, 0,  NotBuiltYet()},  // 39

@@ -21,6 +21,8 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChange.h"
+#include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/DemToCon.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -50,12 +52,12 @@ const std::vector<Participant>& PhaseParticipants() {
       {"CDStream", &CDStreams::StructureHooks, true},
       {"CDRLF1PhaseDelays", &CDRLF1PhaseDelays::StructureHooks, true},
       {"CDRLF2PhaseInhibits", &CDRLF2PhaseInhibits::StructureHooks, true},
-      {"CDDemToCon", nullptr, true},
+      {"CDDemToCon", &CDDemToCon::StructureHooks, true},
       {"CDSdeSa", &CDSdeSa::StructureHooks, true},
       {"CDSdeSaAffectedPhaseDelays", &CDSdeSaAffectedPhaseDelays::StructureHooks, true},
       {"CDIndependIntrgrns", nullptr, true},
       {"CDPriorityTimeSets", &CDPriorityTimeSets::StructureHooks, true},
-      {"CDAllowedEnforcedDemands", nullptr, true},
+      {"CDAllowedEnforcedDemands", &CDAllowedEnforcedDemands::StructureHooks, true},
       // A deletion at a position runs the input and output object after all others.
       {"CDInputsOutputs", nullptr, true},
       // The LSLS allocator follows real phases only; extend-all-red and the
@@ -74,7 +76,7 @@ const std::vector<Participant>& StageParticipants() {
       {"CDStream", &CDStreams::StructureHooks, true},
       {"CDProAltIgnore", &CDProAltIgnore::StructureHooks, true},
       {"CDStgToStgMoves", &CDStgToStgMoves::StructureHooks, true},
-      {"CDDemToCon", nullptr, true},
+      {"CDDemToCon", &CDDemToCon::StructureHooks, true},
   };
   return participants;
 }

@@ -20,6 +20,8 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/DemToCon.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -65,6 +67,8 @@ class StructureChangerTest : public ::testing::Test {
     CDLRTData::GetInstance();
     CDLRTTimeSet::New();
     CDLRTStep::New();
+    CDAllowedEnforcedDemands::GetInstance();
+    CDDemToCon::GetInstance();
   }
 
   static void ExpectSquare(CD32X32Array* m, int n, const char* what) {
@@ -73,6 +77,13 @@ class StructureChangerTest : public ::testing::Test {
     EXPECT_EQ(m->GetColCount(), n) << what;
     EXPECT_EQ(m->GetSize(), n) << what;
     for (int i = 0; i < n; ++i) EXPECT_EQ(m->GetRow(i).size(), std::size_t(n)) << what << " row " << i;
+  }
+
+  static void ExpectRowsByColumns(CD32X32Array* m, int rows, int columns, const char* what) {
+    ASSERT_NE(m, nullptr) << what;
+    EXPECT_EQ(m->GetRowCount(), rows) << what;
+    EXPECT_EQ(m->GetColCount(), columns) << what;
+    for (int i = 0; i < rows; ++i) EXPECT_EQ(m->GetRow(i).size(), std::size_t(columns)) << what << " row " << i;
   }
 
   static void ExpectSizes() {
@@ -84,6 +95,8 @@ class StructureChangerTest : public ::testing::Test {
     ExpectSquare(CDRLF2PhaseInhibits::GetPointer(), n, "RLF2");
     ExpectSquare(CDSdeSaAffectedPhaseDelays::GetPointer(), n, "SDE");
     ExpectSquare(CDStgToStgMoves::GetPointer(), s, "stage moves");
+    ExpectRowsByColumns(CDAllowedEnforcedDemands::GetPointer(), 8, n, "allowed and enforced demands");
+    ExpectRowsByColumns(CDDemToCon::GetPointer(), s, n, "demands to consider");
     for (int k = 0; k < 4; ++k) {
       ExpectSquare(CDProAltIgnore::GetSet(k), s, "moves");
       CDPriorityTimeSets* set = CDPriorityTimeSets::GetSet(k);

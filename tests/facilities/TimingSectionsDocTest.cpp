@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "datamodel/JyxDoc.h"
+#include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/DemToCon.h"
+#include "foundation/ToolOptions.h"
+
+// The demand, fixed time, cableless linking and clock sections as the
+// document reads and writes them.
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QString& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QString onDisk = text;
+  onDisk.replace(u'\n', QStringLiteral("\r\n"));
+  file.write(QByteArray("\xEF\xBB\xBF") + onDisk.toUtf8());
+}
+
+QString Repeat(const QString& item, int times) { return item.repeated(times); }
+
+QString MatrixBlock(const QStringList& rows) {
+  QString text = QStringLiteral("**SOA\n");
+  for (int i = 0; i < rows.size(); ++i) text += QStringLiteral("ROW%1:").arg(i) + rows[i] + u'\n';
+  return text + QStringLiteral("**EOA\n");
+}
+
+// Each section with values other than its defaults, as the system writes it, in save order.
+QStringList Sections() {
+  QStringList units;
+  for (int u = 0; u < 8; ++u) units << (u == 2 ? QStringLiteral(" 1, 2, 0,") : QStringLiteral(" 0, 0, 0,"));
+  return {
+      QStringLiteral("[UTC/CLF DemandsToConsider]\n") +
+          MatrixBlock({QStringLiteral(" 1, 0, 1,"), QStringLiteral(" 0, 1, 1,")}) + QStringLiteral("**EOO\n"),
+      QStringLiteral("[PriorityAllowedEnforcedDems]\n") + MatrixBlock(units) + QStringLiteral("**EOO\n"),
+  };
+}
+
+class TimingSectionsInTheDocument : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+  void TearDown() override {
+    doc.CloseSource();
+    CDToolOptions::GetInstance()->SetCurrentEdit(QStringLiteral("BLANK"));
+  }
+
+  QTemporaryDir folder;
+  CJyxDoc doc;
+};
+
+TEST_F(TimingSectionsInTheDocument, EverySectionRoundTripsByteForByteWithTheChecksum) {
+  const QString path = folder.filePath(QStringLiteral("timing.QSD"));
+  const QStringList sections = Sections();
+  // Out of save order and without a checksum: the load is suspect, the save writes it.
+  QString reversed;
+  for (const QString& section : sections) reversed.prepend(section);
+  WriteFile(path, reversed);
+  ASSERT_EQ(doc.Load(path), kLoadChecksumSuspect);
+  ASSERT_EQ(doc.Save(), 0);
+  const QByteArray saved = ReadFile(path);
+  doc.CloseSource();
+  EXPECT_EQ(CDDemToCon::GetPointer(), nullptr);
+  EXPECT_EQ(CDAllowedEnforcedDemands::GetPointer(), nullptr);
+
+  ASSERT_EQ(doc.Load(path), kLoadOk);
+  EXPECT_EQ(CDAllowedEnforcedDemands::GetPointer()->GetAt(2, 1), CDAllowedEnforcedDemands::kEnforced);
+  EXPECT_EQ(CDDemToCon::GetPointer()->GetAt(1, 2), 1);
+  ASSERT_EQ(doc.Save(), 0);
+  EXPECT_EQ(ReadFile(path), saved);
+
+  const QString text = QString::fromUtf8(saved.mid(3)).remove(u'\r');
+  qsizetype previous = -1;
+  for (const QString& section : sections) {
+    const qsizetype at = text.indexOf(section);
+    EXPECT_GT(at, previous) << section.left(30).toStdString();
+    previous = at;
+  }
+}
+
+}  // namespace
