@@ -31,6 +31,8 @@
 #include "datamodel/TranslateErrors.h"
 #include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/DemToCon.h"
+#include "facilities/FixedTime.h"
+#include "facilities/FixedTimeSteps.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -79,7 +81,7 @@ const std::vector<SectionRow> kRows = {
     {"[InterGreenRanges]",           "CDInterGreenRanges",         kSingleton,  19, 5,  Singleton<CDInterGreenRanges>()},  // 24
     {"[InterGreens]",                "CDInterGreens",              kSingleton,  20, 6,  Singleton<CDInterGreens>()},  // 25
     {"[OppConPhases]",               "CDOppConPhases",             kSingleton,  21, 7,  Singleton<CDOppConPhases>()},  // 26
-    {"[LinkedFixedTime]",            "CDFixedTimeSteps",           kSingleton,  22, 0,  NotBuiltYet()},  // 27
+    {"[LinkedFixedTime]",            "CDFixedTimeSteps",           kSingleton,  22, 0,  Singleton<CDFixedTimeSteps>()},  // 27
     {"[RLF1PhaseDelays]",            "CDRLF1PhaseDelays",          kSingleton,  24, 0,  Singleton<CDRLF1PhaseDelays>()},  // 28
     {"[RLF2PhaseInhibits]",          "CDRLF2PhaseInhibits",        kSingleton,  25, 0,  Singleton<CDRLF2PhaseInhibits>()},  // 29
     {"[TimeSwitchParams]",           "CDTimeSwitchParams",         kSingleton,  26, 0,  NotBuiltYet()},  // 30
@@ -93,7 +95,7 @@ const std::vector<SectionRow> kRows = {
     {"[UTCSignals]",                 "CDUTCSignals",               kSingleton,  35, 0,  NotBuiltYet()},  // 38
     {"[UTCGeneral]",                 "CDUTCGeneral",               kSingleton,  36, 0,  NotBuiltYet()},  // 39
     {"[PriorityEmergency]",          "CDPriorityEmergency",        kSingleton,  37, 0,  Singleton<CDPriorityEmergency>()},  // 40
-    {"[FixedTime]",                  "CDFixedTime",                kSingleton,  38, 0,  NotBuiltYet()},  // 41
+    {"[FixedTime]",                  "CDFixedTime",                kSingleton,  38, 0,  Singleton<CDFixedTime>()},  // 41
     {"[ExtendAllRed]",               "CDExtendAllRed",             kSingleton,  39, 0,  NotBuiltYet()},  // 42
     {"[SdeSa]",                      "CDSdeSa",                    kSingleton,  40, 0,  Singleton<CDSdeSa>()},  // 43
     {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, NotBuiltYet()},  // 44

@@ -23,6 +23,8 @@
 #include "datamodel/StructureChange.h"
 #include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/DemToCon.h"
+#include "facilities/FixedTime.h"
+#include "facilities/FixedTimeSteps.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -66,6 +68,8 @@ const std::vector<Participant>& PhaseParticipants() {
       {"CDExtendAllRed", nullptr, false},
       {"CDLRTData", &CDLRTData::StructureHooks, false},
       {"CDLRTTimeSet", &CDLRTTimeSet::StructureHooks, false},
+      // The fixed-time entries follow their phases and stages too.
+      {"CDFixedTime", &CDFixedTime::StructureHooks, true},
   };
   return participants;
 }
@@ -77,6 +81,7 @@ const std::vector<Participant>& StageParticipants() {
       {"CDProAltIgnore", &CDProAltIgnore::StructureHooks, true},
       {"CDStgToStgMoves", &CDStgToStgMoves::StructureHooks, true},
       {"CDDemToCon", &CDDemToCon::StructureHooks, true},
+      {"CDFixedTime", &CDFixedTime::StructureHooks, true},
   };
   return participants;
 }
@@ -84,7 +89,7 @@ const std::vector<Participant>& StageParticipants() {
 // The per-stream objects of the stream events, in call order.
 const std::vector<Participant>& StreamParticipants() {
   static const std::vector<Participant> participants = {
-      {"CDFixedTimeSteps", nullptr, true},
+      {"CDFixedTimeSteps", &CDFixedTimeSteps::StructureHooks, true},
       {"CDManStepOn", &CDManStepOn::StructureHooks, true},
       {"CDRlm", &CDRlm::StructureHooks, true},
   };
@@ -118,6 +123,7 @@ const std::vector<Participant>& Renumberings() {
       {"CDProAltIgnore", &MoveStages, true},
       {"CDManStepOn", &CDManStepOn::StageRenumbering, true},
       {"CDManualMode", &CDManualMode::StageRenumbering, true},
+      {"CDFixedTimeSteps", &CDFixedTimeSteps::StageRenumbering, true},
   };
   return renumberings;
 }

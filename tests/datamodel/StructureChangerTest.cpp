@@ -22,6 +22,7 @@
 #include "datamodel/StructureChanger.h"
 #include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/DemToCon.h"
+#include "facilities/FixedTimeSteps.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -69,6 +70,7 @@ class StructureChangerTest : public ::testing::Test {
     CDLRTStep::New();
     CDAllowedEnforcedDemands::GetInstance();
     CDDemToCon::GetInstance();
+    CDFixedTimeSteps::GetInstance();
   }
 
   static void ExpectSquare(CD32X32Array* m, int n, const char* what) {
@@ -97,6 +99,7 @@ class StructureChangerTest : public ::testing::Test {
     ExpectSquare(CDStgToStgMoves::GetPointer(), s, "stage moves");
     ExpectRowsByColumns(CDAllowedEnforcedDemands::GetPointer(), 8, n, "allowed and enforced demands");
     ExpectRowsByColumns(CDDemToCon::GetPointer(), s, n, "demands to consider");
+    ExpectRowsByColumns(CDFixedTimeSteps::GetPointer(), t, 32, "linked fixed time");
     for (int k = 0; k < 4; ++k) {
       ExpectSquare(CDProAltIgnore::GetSet(k), s, "moves");
       CDPriorityTimeSets* set = CDPriorityTimeSets::GetSet(k);

@@ -6,6 +6,8 @@
 #include "datamodel/JyxDoc.h"
 #include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/DemToCon.h"
+#include "facilities/FixedTime.h"
+#include "facilities/FixedTimeSteps.h"
 #include "foundation/ToolOptions.h"
 
 // The demand, fixed time, cableless linking and clock sections as the
@@ -37,10 +39,17 @@ QString MatrixBlock(const QStringList& rows) {
 QStringList Sections() {
   QStringList units;
   for (int u = 0; u < 8; ++u) units << (u == 2 ? QStringLiteral(" 1, 2, 0,") : QStringLiteral(" 0, 0, 0,"));
+  const QString cells = QStringLiteral(" 0, 1,") + Repeat(QStringLiteral(" 255,"), 30);
   return {
+      QStringLiteral("[LinkedFixedTime]\nStepTimes: 7, 8,") + Repeat(QStringLiteral(" 0,"), 30) + u'\n' +
+          MatrixBlock({cells}) + QStringLiteral("**EOO\n"),
       QStringLiteral("[UTC/CLF DemandsToConsider]\n") +
           MatrixBlock({QStringLiteral(" 1, 0, 1,"), QStringLiteral(" 0, 1, 1,")}) + QStringLiteral("**EOO\n"),
       QStringLiteral("[PriorityAllowedEnforcedDems]\n") + MatrixBlock(units) + QStringLiteral("**EOO\n"),
+      QStringLiteral("[FixedTime]\nNext Stage: 1, 0,") + Repeat(QStringLiteral(" 255,"), 30) +
+          QStringLiteral("\nTime: 12, 20,") + Repeat(QStringLiteral(" 0,"), 30) + QStringLiteral("\nFTmax Dem Phase: 1,") +
+          Repeat(QStringLiteral(" 0,"), 31) + QStringLiteral("\nFTmax Ext Phase:") + Repeat(QStringLiteral(" 0,"), 31) +
+          QStringLiteral(" 1,\n**EOO\n"),
   };
 }
 
@@ -69,10 +78,14 @@ TEST_F(TimingSectionsInTheDocument, EverySectionRoundTripsByteForByteWithTheChec
   doc.CloseSource();
   EXPECT_EQ(CDDemToCon::GetPointer(), nullptr);
   EXPECT_EQ(CDAllowedEnforcedDemands::GetPointer(), nullptr);
+  EXPECT_EQ(CDFixedTime::GetPointer(), nullptr);
+  EXPECT_EQ(CDFixedTimeSteps::GetPointer(), nullptr);
 
   ASSERT_EQ(doc.Load(path), kLoadOk);
   EXPECT_EQ(CDAllowedEnforcedDemands::GetPointer()->GetAt(2, 1), CDAllowedEnforcedDemands::kEnforced);
   EXPECT_EQ(CDDemToCon::GetPointer()->GetAt(1, 2), 1);
+  EXPECT_EQ(CDFixedTime::GetPointer()->m_time[0], 12);
+  EXPECT_EQ(CDFixedTimeSteps::GetPointer()->GetStepTime(1), 8);
   ASSERT_EQ(doc.Save(), 0);
   EXPECT_EQ(ReadFile(path), saved);
 
