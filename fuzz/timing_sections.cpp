@@ -10,6 +10,8 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/ClfInfluenceSets.h"
+#include "facilities/ClfPlans.h"
 #include "facilities/DemToCon.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
@@ -42,7 +44,7 @@ Section SectionOf() {
 const std::vector<Section>& Sections() {
   static const std::vector<Section> sections = {
       SectionOf<CDAllowedEnforcedDemands>(), SectionOf<CDDemToCon>(), SectionOf<CDFixedTime>(),
-      SectionOf<CDFixedTimeSteps>(),
+      SectionOf<CDFixedTimeSteps>(), SectionOf<CDClfPlans>(), SectionOf<CDClfInfluenceSets>(),
   };
   return sections;
 }

@@ -30,6 +30,8 @@
 #include "datamodel/Streams.h"
 #include "datamodel/TranslateErrors.h"
 #include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/ClfInfluenceSets.h"
+#include "facilities/ClfPlans.h"
 #include "facilities/DemToCon.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
@@ -72,8 +74,8 @@ const std::vector<SectionRow> kRows = {
     {"[DMtc]",                       "CDMtc",                      kSingleton,  10, 0,  NotBuiltYet()},  // 15
     {"[DConditioning]",              "CDConditioning",             kSingleton,  13, 0,  NotBuiltYet()},  // 16
     {"[DSpecialInstructions]",       "CDSpecialInstructions",      kSingleton,  14, 0,  Singleton<CDSpecialInstructions>()},  // 17
-    {"[ClfPlans]",                   "CDClfPlans",                 kSingleton,  11, 0,  NotBuiltYet()},  // 18
-    {"[ClfInfluenceSets]",           "CDClfInfluenceSets",         kSingleton,  12, 0,  NotBuiltYet()},  // 19
+    {"[ClfPlans]",                   "CDClfPlans",                 kSingleton,  11, 0,  Singleton<CDClfPlans>()},  // 18
+    {"[ClfInfluenceSets]",           "CDClfInfluenceSets",         kSingleton,  12, 0,  Singleton<CDClfInfluenceSets>()},  // 19
     {"[Lmu]",                        "CDLmu",                      kSingleton,  15, 0,  NotBuiltYet()},  // 20
     {"[Rlm]",                        "CDRlm",                      kSingleton,  16, 0,  Singleton<CDRlm>()},  // 21
     {"[DConditioningErrors]",        "CDConditioningErrors",       kSingleton,  17, 9,  NotBuiltYet()},  // 22

@@ -22,6 +22,7 @@
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChange.h"
 #include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/ClfInfluenceSets.h"
 #include "facilities/DemToCon.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
@@ -124,6 +125,7 @@ const std::vector<Participant>& Renumberings() {
       {"CDManStepOn", &CDManStepOn::StageRenumbering, true},
       {"CDManualMode", &CDManualMode::StageRenumbering, true},
       {"CDFixedTimeSteps", &CDFixedTimeSteps::StageRenumbering, true},
+      {"CDClfInfluenceSets", &CDClfInfluenceSets::StageRenumbering, true},
   };
   return renumberings;
 }

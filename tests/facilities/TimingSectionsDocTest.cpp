@@ -5,6 +5,8 @@
 
 #include "datamodel/JyxDoc.h"
 #include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/ClfInfluenceSets.h"
+#include "facilities/ClfPlans.h"
 #include "facilities/DemToCon.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
@@ -40,7 +42,28 @@ QStringList Sections() {
   QStringList units;
   for (int u = 0; u < 8; ++u) units << (u == 2 ? QStringLiteral(" 1, 2, 0,") : QStringLiteral(" 0, 0, 0,"));
   const QString cells = QStringLiteral(" 0, 1,") + Repeat(QStringLiteral(" 255,"), 30);
+  QString plans = QStringLiteral("[ClfPlans]\n");
+  for (int plan = 0; plan < 16; ++plan)
+    plans += QStringLiteral("Group Offset:%1").arg(plan) + (plan == 1 ? QStringLiteral(",0,12") : QStringLiteral(",255,255")) +
+             Repeat(QStringLiteral(",255"), 30) + u'\n';
+  plans += QStringLiteral("Offset (mins):1,") + Repeat(QStringLiteral("0,"), 15) + QStringLiteral("\nOffset (secs):") +
+           Repeat(QStringLiteral("0,"), 16) + QStringLiteral("\nCycle Time:80,") + Repeat(QStringLiteral("0,"), 15) +
+           QStringLiteral("\nEntry Point:") + Repeat(QStringLiteral("255,"), 16) + QStringLiteral("\nExit Point:") +
+           Repeat(QStringLiteral("255,"), 16) + QStringLiteral("\nSmooth Slow:") + Repeat(QStringLiteral("0,"), 15) +
+           QStringLiteral("9,\nSmooth Fast:") + Repeat(QStringLiteral("0,"), 16) + QStringLiteral("\nSet:0,1,") +
+           Repeat(QStringLiteral("0,"), 14) +
+           QStringLiteral("\nReentry Time (mins):2\nReentry Time (secs):0\nReentry Req:1\nBase Time:06:00:00\n"
+                          "Base Date:14/12/26\nOffsetMinMinutes:0\nOffsetMinSeconds:0\nOffsetMaxMinutes:255\n"
+                          "OffsetMaxSeconds:59\nGroupOffsetMin:0\nGroupOffsetMax:255\n**EOO\n");
+  QString sets = QStringLiteral("[ClfInfluenceSets]\n");
+  for (int set = 0; set < 16; ++set)
+    sets += QStringLiteral("Influence:%1").arg(set) + Repeat(set == 1 ? QStringLiteral(",3") : QStringLiteral(",255"), 32) +
+            QStringLiteral("\nStages:%1").arg(set) + Repeat(set == 1 ? QStringLiteral(",0") : QStringLiteral(",255"), 32) +
+            u'\n';
+  sets += QStringLiteral("**EOO\n");
   return {
+      plans,
+      sets,
       QStringLiteral("[LinkedFixedTime]\nStepTimes: 7, 8,") + Repeat(QStringLiteral(" 0,"), 30) + u'\n' +
           MatrixBlock({cells}) + QStringLiteral("**EOO\n"),
       QStringLiteral("[UTC/CLF DemandsToConsider]\n") +
@@ -79,12 +102,16 @@ TEST_F(TimingSectionsInTheDocument, EverySectionRoundTripsByteForByteWithTheChec
   EXPECT_EQ(CDDemToCon::GetPointer(), nullptr);
   EXPECT_EQ(CDAllowedEnforcedDemands::GetPointer(), nullptr);
   EXPECT_EQ(CDFixedTime::GetPointer(), nullptr);
+  EXPECT_EQ(CDClfPlans::GetPointer(), nullptr);
+  EXPECT_EQ(CDClfInfluenceSets::GetPointer(), nullptr);
   EXPECT_EQ(CDFixedTimeSteps::GetPointer(), nullptr);
 
   ASSERT_EQ(doc.Load(path), kLoadOk);
   EXPECT_EQ(CDAllowedEnforcedDemands::GetPointer()->GetAt(2, 1), CDAllowedEnforcedDemands::kEnforced);
   EXPECT_EQ(CDDemToCon::GetPointer()->GetAt(1, 2), 1);
   EXPECT_EQ(CDFixedTime::GetPointer()->m_time[0], 12);
+  EXPECT_EQ(CDClfPlans::GetPointer()->GetBaseDate(), QStringLiteral("14/12/26"));
+  EXPECT_EQ(CDClfInfluenceSets::GetPointer()->m_influence[32], 3);
   EXPECT_EQ(CDFixedTimeSteps::GetPointer()->GetStepTime(1), 8);
   ASSERT_EQ(doc.Save(), 0);
   EXPECT_EQ(ReadFile(path), saved);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "datamodel/ConfigInstances.h"
+#include "datamodel/ConfigItem.h"
+
+// The cableless linking plans, section "[ClfPlans]": the base time and
+// date, the re-entry time, 16 plans (offset, cycle time, entry and exit
+// points, influence set, smoothing factors and 32 group offsets each) and
+// the limits of the plan and group offsets. The screens, the build, the
+// merge and the importer use the members directly: a plan's entry of a
+// 16-entry array by plan, a group offset at plan x 32 + group.
+class CDClfPlans : public CDConfigItem, public ConfigSingleton<CDClfPlans> {
+ public:
+  static constexpr int kPlans = 16;
+  static constexpr int kGroups = 32;
+  // Plans from here on count in the checksum only where they differ from the defaults.
+  static constexpr int kFirstLaterPlan = 8;
+  static constexpr std::uint8_t kNotSet = 255;  // a group not used, an entry or exit point not set
+  static const QString kNoBaseDate;             // "xx/xx/xx"
+
+  static QString GetSectionHeader();
+
+  void CalculateCrc(std::uint8_t* crc) override;
+  int Load(TextLineFile& file) override;
+  int Save(TextLineFile& file) override;
+
+  QString GetBaseTime() const { return m_baseTime; }
+  QString GetBaseDate() const { return m_baseDate; }
+  // The base time as "HH:mm:ss", the date day first or "xx/xx/xx"; a text
+  // that could break the section (a line break, "**EOO") is refused: false.
+  bool SetBaseTime(const QString& time);
+  bool SetBaseDate(const QString& date);
+
+  // Plan p's group g at p x 32 + g.
+  ByteArray m_groupOffsets;
+  // One entry per plan.
+  ByteArray m_offsetMins;
+  ByteArray m_offsetSecs;
+  ByteArray m_cycleTime;  // 0 = none given
+  ByteArray m_entryPoint;
+  ByteArray m_exitPoint;
+  ByteArray m_smoothSlow;  // the screen allows 0-150
+  ByteArray m_smoothFast;  // the screen allows 0-80
+  ByteArray m_set;         // the influence set of the plan
+  std::uint8_t m_reentryMins = 0;
+  std::uint8_t m_reentrySecs = 0;
+  std::uint8_t m_reentryReq = 0;  // 1 = re-entry required
+  QString m_baseTime = QStringLiteral("00:00:00");
+  QString m_baseDate = kNoBaseDate;
+  std::uint8_t m_offsetMinMinutes = 0;
+  std::uint8_t m_offsetMinSeconds = 0;
+  std::uint8_t m_offsetMaxMinutes = 255;
+  std::uint8_t m_offsetMaxSeconds = 59;
+  std::uint8_t m_groupOffsetMin = 0;
+  std::uint8_t m_groupOffsetMax = 255;
+
+ private:
+  friend class ConfigSingleton<CDClfPlans>;
+  CDClfPlans();
+
+  StringFieldMap m_textFields;
+  ByteFieldMap m_flagFields;
+  ByteArrayFieldMap m_arrayFields;
+  ByteFieldMap m_byteFields;
+};
