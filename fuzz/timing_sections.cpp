@@ -15,6 +15,10 @@
 #include "facilities/DemToCon.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
+#include "facilities/Mtc.h"
+#include "facilities/SpecialDays.h"
+#include "facilities/SpecialWeeks.h"
+#include "facilities/TimeSwitchParams.h"
 #include "foundation/UnicodeFile.h"
 
 namespace {
@@ -45,6 +49,7 @@ const std::vector<Section>& Sections() {
   static const std::vector<Section> sections = {
       SectionOf<CDAllowedEnforcedDemands>(), SectionOf<CDDemToCon>(), SectionOf<CDFixedTime>(),
       SectionOf<CDFixedTimeSteps>(), SectionOf<CDClfPlans>(), SectionOf<CDClfInfluenceSets>(),
+      SectionOf<CDMtc>(), SectionOf<CDSpecialDays>(), SectionOf<CDSpecialWeeks>(), SectionOf<CDTimeSwitchParams>(),
   };
   return sections;
 }
@@ -87,6 +92,12 @@ void Exercise(std::uint8_t choice) {
   StructureChanger::DeleteLastStage();
   StructureChanger::DeleteLastStream();
   if (CDFixedTime* fixedTime = CDFixedTime::GetPointer()) fixedTime->SetTime(position, choice);
+  if (CDMtc* mtc = CDMtc::GetPointer()) {
+    mtc->GetControllerDayTypes();
+    mtc->IsDayTypeUsed(position);
+  }
+  if (CDSpecialDays* days = CDSpecialDays::GetPointer()) days->GetDayType(position * 3);
+  if (CDTimeSwitchParams* switches = CDTimeSwitchParams::GetPointer()) switches->GetEvent(position);
   if (CDFixedTimeSteps* steps = CDFixedTimeSteps::GetPointer()) steps->SetStepTime(position, choice);
 }
 

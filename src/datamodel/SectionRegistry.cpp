@@ -40,6 +40,10 @@
 #include "facilities/LRTTimeSet.h"
 #include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
+#include "facilities/Mtc.h"
+#include "facilities/SpecialDays.h"
+#include "facilities/SpecialWeeks.h"
+#include "facilities/TimeSwitchParams.h"
 
 // To add the section of a class that has become part of the program:
 // include its header above and replace NotBuiltYet() in its row by
@@ -71,7 +75,7 @@ const std::vector<SectionRow> kRows = {
     {"[ScreenNav]",                  "CDScreenNav",                kSingleton,  2,  1,  Singleton<CDScreenNav>()},  // 12
     {"[ConfigGeneral]",              "CDConfigGeneral",            kSingleton,  3,  2,  Singleton<CDConfigGeneral>()},  // 13
     {"[Site Data]:",                 "CDSiteData",                 kSingleton,  4,  3,  Singleton<CDSiteData>()},  // 14
-    {"[DMtc]",                       "CDMtc",                      kSingleton,  10, 0,  NotBuiltYet()},  // 15
+    {"[DMtc]",                       "CDMtc",                      kSingleton,  10, 0,  Singleton<CDMtc>()},  // 15
     {"[DConditioning]",              "CDConditioning",             kSingleton,  13, 0,  NotBuiltYet()},  // 16
     {"[DSpecialInstructions]",       "CDSpecialInstructions",      kSingleton,  14, 0,  Singleton<CDSpecialInstructions>()},  // 17
     {"[ClfPlans]",                   "CDClfPlans",                 kSingleton,  11, 0,  Singleton<CDClfPlans>()},  // 18
@@ -86,7 +90,7 @@ const std::vector<SectionRow> kRows = {
     {"[LinkedFixedTime]",            "CDFixedTimeSteps",           kSingleton,  22, 0,  Singleton<CDFixedTimeSteps>()},  // 27
     {"[RLF1PhaseDelays]",            "CDRLF1PhaseDelays",          kSingleton,  24, 0,  Singleton<CDRLF1PhaseDelays>()},  // 28
     {"[RLF2PhaseInhibits]",          "CDRLF2PhaseInhibits",        kSingleton,  25, 0,  Singleton<CDRLF2PhaseInhibits>()},  // 29
-    {"[TimeSwitchParams]",           "CDTimeSwitchParams",         kSingleton,  26, 0,  NotBuiltYet()},  // 30
+    {"[TimeSwitchParams]",           "CDTimeSwitchParams",         kSingleton,  26, 0,  Singleton<CDTimeSwitchParams>()},  // 30
     {"[PhaseDelays]",                "CDPhaseDelays",              kSingleton,  27, 0,  Singleton<CDPhaseDelays>()},  // 31
     {"[UTC/CLF DemandsToConsider]",  "CDDemToCon",                 kSingleton,  28, 0,  Singleton<CDDemToCon>()},  // 32
     {"[SdeSaAffectedPhaseDelays]",   "CDSdeSaAffectedPhaseDelays", kSingleton,  29, 0,  Singleton<CDSdeSaAffectedPhaseDelays>()},  // 33
@@ -110,8 +114,8 @@ const std::vector<SectionRow> kRows = {
     {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  NotBuiltYet()},  // 51
     {"[DFieldModifications]",        "CDFieldModifications",       kSingleton,  51, 0,  Singleton<CDFieldModifications>()},  // 52
     {"[DImportErrors]",              "CDImportErrors",             kSingleton,  50, 14, Singleton<CDImportErrors>()},  // 53
-    {"[SpecialDays]",                "CDSpecialDays",              kSingleton,  52, 0,  NotBuiltYet()},  // 54
-    {"[SpecialWeeks]",               "CDSpecialWeeks",             kSingleton,  53, 0,  NotBuiltYet()},  // 55
+    {"[SpecialDays]",                "CDSpecialDays",              kSingleton,  52, 0,  Singleton<CDSpecialDays>()},  // 54
+    {"[SpecialWeeks]",               "CDSpecialWeeks",             kSingleton,  53, 0,  Singleton<CDSpecialWeeks>()},  // 55
     {"[LslsConfig]",                 "CDLslsConfig",               kSingleton,  55, 0,  NotBuiltYet()},  // 56
     {"[MOVAData]",                   "CDMOVAData",                 kSingleton,  56, 0,  NotBuiltYet()},  // 57
     {"[LRTData]",                    "CDLRTData",                  kSingleton,  57, 0,  Singleton<CDLRTData>()},  // 58

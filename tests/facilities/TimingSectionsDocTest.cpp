@@ -10,6 +10,10 @@
 #include "facilities/DemToCon.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
+#include "facilities/Mtc.h"
+#include "facilities/SpecialDays.h"
+#include "facilities/SpecialWeeks.h"
+#include "facilities/TimeSwitchParams.h"
 #include "foundation/ToolOptions.h"
 
 // The demand, fixed time, cableless linking and clock sections as the
@@ -61,11 +65,25 @@ QStringList Sections() {
             QStringLiteral("\nStages:%1").arg(set) + Repeat(set == 1 ? QStringLiteral(",0") : QStringLiteral(",255"), 32) +
             u'\n';
   sets += QStringLiteral("**EOO\n");
+  QString mtc = QStringLiteral("[DMtc]\n");
+  const int masks[] = {32, 64, 1, 2, 4, 8, 16, 127, 63, 31, 96, 0, 0, 0, 0, 0};
+  for (int n = 0; n < 16; ++n) mtc += QStringLiteral("DayType:%1,%2\n").arg(n).arg(masks[n]);
+  for (int n = 0; n < 64; ++n)
+    mtc += n == 2 ? QStringLiteral("TimeTable:2,10,1,3\nTimeTableTime:2,07:30:00\nTimeTableFunction:2,Morning, peak\n")
+                  : QStringLiteral("TimeTable:%1,0,0,0\nTimeTableTime:%1,\nTimeTableFunction:%1,\n").arg(n);
+  mtc += QStringLiteral("**EOO\n");
+  QString switches = QStringLiteral("[TimeSwitchParams]\nEventTypeNums: 2,") + Repeat(QStringLiteral(" 15,"), 31) + u'\n';
+  for (int n = 0; n < 32; ++n) switches += QStringLiteral("Event%1:").arg(n) + (n == 0 ? QStringLiteral("Night: quiet") : QString()) + u'\n';
+  QStringList rows;
+  for (int n = 0; n < 32; ++n) rows << (n == 0 ? QStringLiteral(" 1,") : QStringLiteral(" 0,")) + Repeat(QStringLiteral(" 0,"), 31);
+  switches += MatrixBlock(rows) + QStringLiteral("**EOO\n");
   return {
+      mtc,
       plans,
       sets,
       QStringLiteral("[LinkedFixedTime]\nStepTimes: 7, 8,") + Repeat(QStringLiteral(" 0,"), 30) + u'\n' +
           MatrixBlock({cells}) + QStringLiteral("**EOO\n"),
+      switches,
       QStringLiteral("[UTC/CLF DemandsToConsider]\n") +
           MatrixBlock({QStringLiteral(" 1, 0, 1,"), QStringLiteral(" 0, 1, 1,")}) + QStringLiteral("**EOO\n"),
       QStringLiteral("[PriorityAllowedEnforcedDems]\n") + MatrixBlock(units) + QStringLiteral("**EOO\n"),
@@ -73,6 +91,10 @@ QStringList Sections() {
           QStringLiteral("\nTime: 12, 20,") + Repeat(QStringLiteral(" 0,"), 30) + QStringLiteral("\nFTmax Dem Phase: 1,") +
           Repeat(QStringLiteral(" 0,"), 31) + QStringLiteral("\nFTmax Ext Phase:") + Repeat(QStringLiteral(" 0,"), 31) +
           QStringLiteral(" 1,\n**EOO\n"),
+      QStringLiteral("[SpecialDays]\nDay Types: 10,") + Repeat(QStringLiteral(" 255,"), 63) + QStringLiteral("\nDates:25/12/xx,") +
+          Repeat(QStringLiteral(","), 63) + QStringLiteral("\n**EOO\n"),
+      QStringLiteral("[SpecialWeeks]\nStart Dates:01/08/27,") + Repeat(QStringLiteral(","), 31) +
+          QStringLiteral("\nEnd Dates:31/08/27,") + Repeat(QStringLiteral(","), 31) + QStringLiteral("\n**EOO\n"),
   };
 }
 
@@ -103,6 +125,10 @@ TEST_F(TimingSectionsInTheDocument, EverySectionRoundTripsByteForByteWithTheChec
   EXPECT_EQ(CDAllowedEnforcedDemands::GetPointer(), nullptr);
   EXPECT_EQ(CDFixedTime::GetPointer(), nullptr);
   EXPECT_EQ(CDClfPlans::GetPointer(), nullptr);
+  EXPECT_EQ(CDMtc::GetPointer(), nullptr);
+  EXPECT_EQ(CDTimeSwitchParams::GetPointer(), nullptr);
+  EXPECT_EQ(CDSpecialDays::GetPointer(), nullptr);
+  EXPECT_EQ(CDSpecialWeeks::GetPointer(), nullptr);
   EXPECT_EQ(CDClfInfluenceSets::GetPointer(), nullptr);
   EXPECT_EQ(CDFixedTimeSteps::GetPointer(), nullptr);
 
@@ -111,6 +137,10 @@ TEST_F(TimingSectionsInTheDocument, EverySectionRoundTripsByteForByteWithTheChec
   EXPECT_EQ(CDDemToCon::GetPointer()->GetAt(1, 2), 1);
   EXPECT_EQ(CDFixedTime::GetPointer()->m_time[0], 12);
   EXPECT_EQ(CDClfPlans::GetPointer()->GetBaseDate(), QStringLiteral("14/12/26"));
+  EXPECT_TRUE(CDMtc::GetPointer()->IsDayTypeUsed(10));
+  EXPECT_EQ(CDTimeSwitchParams::GetPointer()->GetEvent(0), QStringLiteral("Night: quiet"));
+  EXPECT_EQ(CDSpecialDays::GetPointer()->GetDate(0), QStringLiteral("25/12/xx"));
+  EXPECT_EQ(CDSpecialWeeks::GetPointer()->GetDate2(0), QStringLiteral("31/08/27"));
   EXPECT_EQ(CDClfInfluenceSets::GetPointer()->m_influence[32], 3);
   EXPECT_EQ(CDFixedTimeSteps::GetPointer()->GetStepTime(1), 8);
   ASSERT_EQ(doc.Save(), 0);

@@ -1,0 +1,183 @@
+#include "facilities/Mtc.h"
+
+#include <vector>
+
+#include "datamodel/ElementAccess.h"
+#include "datamodel/StorableText.h"
+
+namespace {
+
+const QString kHeader = QStringLiteral("[DMtc]");
+const QString kDayTypeKey = QStringLiteral("DayType:");
+const QString kTimeTableKey = QStringLiteral("TimeTable:");
+const QString kTimeKey = QStringLiteral("TimeTableTime:");
+const QString kFunctionKey = QStringLiteral("TimeTableFunction:");
+constexpr const char* kClassName = "CDMtc";
+
+// Saturday, Sunday, each weekday, every day, Monday to Saturday, Monday to Friday, then none.
+const std::uint8_t kDefaultDayTypes[CDMtc::kDayTypes] = {32, 64, 1, 2, 4, 8, 16, 127, 63, 31, 0, 0, 0, 0, 0, 0};
+
+// The numbers of "%d,%d,..." from pos on, as a scan of that format reads
+// them: blanks before each number, a "," directly after each but the last.
+std::vector<std::int64_t> ScanNumbers(const QString& line, qsizetype pos, int most) {
+  std::vector<std::int64_t> numbers;
+  while (int(numbers.size()) < most) {
+    while (pos < line.size() && (line[pos] == u' ' || line[pos] == u'\t')) ++pos;
+    std::int64_t number = 0;
+    if (!CDConfigItem::ScanInteger(line, pos, number)) break;
+    numbers.push_back(number);
+    if (pos < line.size() && (line[pos] == u'+' || line[pos] == u'-')) ++pos;
+    while (pos < line.size() && line[pos].isDigit()) ++pos;
+    if (pos >= line.size() || line[pos] != u',') break;
+    ++pos;
+  }
+  return numbers;
+}
+
+bool IsEntry(std::int64_t n) { return n >= 0 && n < CDMtc::kEntries; }
+
+void CheckDayType(std::uint8_t dayType) {
+  if (dayType >= CDMtc::kDayTypes) ThrowIndexOutsideArray(dayType, CDMtc::kDayTypes);
+}
+
+void CheckEntry(std::uint8_t entry) {
+  if (entry >= CDMtc::kEntries) ThrowIndexOutsideArray(entry, CDMtc::kEntries);
+}
+
+}  // namespace
+
+CDMtc::CDMtc()
+    : m_dayTypes(std::begin(kDefaultDayTypes), std::end(kDefaultDayTypes)),
+      m_ttDayType(kEntries, 0),
+      m_ttFunctionCode(kEntries, 0),
+      m_ttPlanParameter(kEntries, 0) {
+  for (int n = 0; n < kEntries; ++n) {
+    m_ttTime.append(QString());
+    m_ttDescription.append(QString());
+  }
+}
+
+QString CDMtc::GetSectionHeader() { return kHeader; }
+
+// ---- accessors
+
+void CDMtc::GetDayTypeDays(std::uint8_t dayType, int* mon, int* tue, int* wed, int* thu, int* fri, int* sat,
+                           int* sun) const {
+  CheckDayType(dayType);
+  const std::uint8_t mask = m_dayTypes[dayType];
+  int* flags[] = {mon, tue, wed, thu, fri, sat, sun};
+  for (int day = 0; day < 7; ++day)
+    if (flags[day]) *flags[day] = (mask >> day) & 1;
+}
+
+void CDMtc::SetDayTypeDays(std::uint8_t dayType, const int* mon, const int* tue, const int* wed, const int* thu,
+                           const int* fri, const int* sat, const int* sun) {
+  CheckDayType(dayType);
+  const int* flags[] = {mon, tue, wed, thu, fri, sat, sun};
+  std::uint8_t mask = 0;
+  for (int day = 0; day < 7; ++day)
+    if (flags[day] && *flags[day] != 0) mask |= std::uint8_t(1 << day);
+  m_dayTypes[dayType] = mask;
+}
+
+void CDMtc::GetTimeTableEntry(std::uint8_t entry, std::uint8_t* dayType, QString& time, QString& description,
+                              std::uint8_t* functionCode, std::uint8_t* planParameter) const {
+  CheckEntry(entry);
+  if (dayType) *dayType = m_ttDayType[entry];
+  time = m_ttTime[entry];
+  description = m_ttDescription[entry];
+  if (functionCode) *functionCode = m_ttFunctionCode[entry];
+  if (planParameter) *planParameter = m_ttPlanParameter[entry];
+}
+
+bool CDMtc::SetTimeTableEntry(std::uint8_t entry, const std::uint8_t* dayType, const QString& time,
+                              const QString& description, const std::uint8_t* functionCode,
+                              const std::uint8_t* planParameter) {
+  CheckEntry(entry);
+  if (!IsStorableLineText(time) || !IsStorableLineText(description)) return false;
+  if (dayType) m_ttDayType[entry] = *dayType;
+  m_ttTime[entry] = time;
+  m_ttDescription[entry] = description;
+  if (functionCode) m_ttFunctionCode[entry] = *functionCode;
+  if (planParameter) m_ttPlanParameter[entry] = *planParameter;
+  return true;
+}
+
+bool CDMtc::IsDayTypeUsed(int dayType) const {
+  for (int n = 0; n < kEntries; ++n)
+    if (m_ttDayType[n] == dayType && !m_ttTime[n].isEmpty()) return true;
+  return false;
+}
+
+const ByteArray& CDMtc::GetControllerDayTypes() {
+  m_controllerDayTypes.assign(kDayTypes, 0);
+  for (int n = 0; n < kDayTypes && n < int(m_dayTypes.size()); ++n) {
+    const unsigned mask = m_dayTypes[n];
+    m_controllerDayTypes[n] = std::uint8_t(((mask << 2) & 0x7F) | ((mask >> 5) & 0x03));
+  }
+  return m_controllerDayTypes;
+}
+
+// ---- section
+
+bool CDMtc::TakeLine(const QString& line) {
+  // A line is read only when it begins with its key; other lines, and
+  // numbers out of range, change nothing. The key decides, not a key text
+  // somewhere in the line, so a time or a description holding "DayType:"
+  // loads back as it was saved.
+  if (line.startsWith(kDayTypeKey)) {
+    const auto n = ScanNumbers(line, kDayTypeKey.size(), 2);
+    if (n.size() == 2 && n[0] >= 0 && n[0] < kDayTypes) m_dayTypes[n[0]] = std::uint8_t(n[1]);
+  } else if (line.startsWith(kTimeTableKey)) {
+    const auto n = ScanNumbers(line, kTimeTableKey.size(), 4);
+    if (n.size() < 2 || !IsEntry(n[0])) return true;
+    m_ttDayType[n[0]] = std::uint8_t(n[1]);
+    if (n.size() > 2) m_ttFunctionCode[n[0]] = std::uint8_t(n[2]);
+    if (n.size() > 3) m_ttPlanParameter[n[0]] = std::uint8_t(n[3]);
+  } else if (line.startsWith(kTimeKey) || line.startsWith(kFunctionKey)) {
+    const bool time = line.startsWith(kTimeKey);
+    const auto n = ScanNumbers(line, (time ? kTimeKey : kFunctionKey).size(), 1);
+    const qsizetype comma = line.indexOf(u',');
+    if (n.size() == 1 && IsEntry(n[0]) && comma >= 0)
+      (time ? m_ttTime : m_ttDescription)[n[0]] = line.mid(comma + 1);
+  }
+  return true;
+}
+
+int CDMtc::Load(TextLineFile& file) {
+  return LoadSection(file, kClassName, [this](const QString& line) { return TakeLine(line); },
+                     UnmatchedLine::Ignore);
+}
+
+int CDMtc::Save(TextLineFile& file) {
+  return SaveSection(file, kClassName, kHeader, [this](TextLineFile& out) {
+    for (int n = 0; n < kDayTypes; ++n)
+      out.WriteString(kDayTypeKey + QStringLiteral("%1,%2\n").arg(n).arg(m_dayTypes[n]));
+    for (int n = 0; n < kEntries; ++n) {
+      out.WriteString(kTimeTableKey + QStringLiteral("%1,%2,%3,%4\n")
+                                          .arg(n)
+                                          .arg(m_ttDayType[n])
+                                          .arg(m_ttFunctionCode[n])
+                                          .arg(m_ttPlanParameter[n]));
+      out.WriteString(kTimeKey + QString::number(n) + u',' + m_ttTime[n] + u'\n');
+      out.WriteString(kFunctionKey + QString::number(n) + u',' + m_ttDescription[n] + u'\n');
+    }
+  });
+}
+
+void CDMtc::CalculateCrc(std::uint8_t* crc) {
+  for (std::uint16_t n = 0; n < kDayTypes; ++n) {
+    AddWordToCrc(crc, &n);
+    AddByteToCrc(crc, &m_dayTypes[n]);
+  }
+  for (std::uint16_t n = 0; n < kEntries; ++n) {
+    AddWordToCrc(crc, &n);
+    AddByteToCrc(crc, &m_ttDayType[n]);
+    AddByteToCrc(crc, &m_ttFunctionCode[n]);
+    AddByteToCrc(crc, &m_ttPlanParameter[n]);
+    AddWordToCrc(crc, &n);
+    AddStringToCrc(crc, m_ttTime[n]);
+    AddWordToCrc(crc, &n);
+    AddStringToCrc(crc, m_ttDescription[n]);
+  }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "datamodel/ConfigInstances.h"
+#include "datamodel/ConfigItem.h"
+
+// The master time clock, section "[DMtc]": 16 day types, each a set of
+// weekdays, and a timetable of 64 entries, each acting at a time of day on
+// the days of one day type with one function. Neither follows the structure.
+class CDMtc : public CDConfigItem, public ConfigSingleton<CDMtc> {
+ public:
+  static constexpr int kDayTypes = 16;
+  static constexpr int kEntries = 64;
+  // Bits of a day type's mask; bit 7 carries no day.
+  enum DayBit : std::uint8_t {
+    kMonday = 1,
+    kTuesday = 2,
+    kWednesday = 4,
+    kThursday = 8,
+    kFriday = 16,
+    kSaturday = 32,
+    kSunday = 64,
+  };
+  // The function codes the timetable screen offers.
+  enum FunctionCode : std::uint8_t {
+    kIsolateFromClf = 0,
+    kIntroducePlan = 1,
+    kIntroduceParameter = 2,
+    kSetEventSwitch = 3,
+    kClearEventSwitch = 4,
+  };
+
+  static QString GetSectionHeader();
+
+  void CalculateCrc(std::uint8_t* crc) override;
+  int Load(TextLineFile& file) override;
+  int Save(TextLineFile& file) override;
+
+  // A day type above 15 or an entry above 63 raises the invalid-argument error.
+  // Each flag 0 or 1, the matching bit of the day type's mask.
+  void GetDayTypeDays(std::uint8_t dayType, int* mon, int* tue, int* wed, int* thu, int* fri, int* sat,
+                      int* sun) const;
+  // A non-zero flag sets its bit; the mask is replaced.
+  void SetDayTypeDays(std::uint8_t dayType, const int* mon, const int* tue, const int* wed, const int* thu,
+                      const int* fri, const int* sat, const int* sun);
+  void GetTimeTableEntry(std::uint8_t entry, std::uint8_t* dayType, QString& time, QString& description,
+                         std::uint8_t* functionCode, std::uint8_t* planParameter) const;
+  // The time ("HH:mm:ss") and the description are one-line texts: a line
+  // break, another control character or "**EOO" in either refuses the whole
+  // entry (false, nothing stored).
+  bool SetTimeTableEntry(std::uint8_t entry, const std::uint8_t* dayType, const QString& time,
+                         const QString& description, const std::uint8_t* functionCode,
+                         const std::uint8_t* planParameter);
+  // True when an entry with a time acts on the day type.
+  bool IsDayTypeUsed(int dayType) const;
+  // The masks in the controller's day order: Saturday in bit 0, Sunday in
+  // bit 1, Monday to Friday in bits 2 to 6.
+  const ByteArray& GetControllerDayTypes();
+
+  ByteArray m_dayTypes;  // the weekday mask of each day type
+  // The timetable, entry n at index n.
+  ByteArray m_ttDayType;
+  QStringList m_ttTime;
+  QStringList m_ttDescription;
+  ByteArray m_ttFunctionCode;
+  ByteArray m_ttPlanParameter;
+
+ private:
+  friend class ConfigSingleton<CDMtc>;
+  CDMtc();
+  bool TakeLine(const QString& line);
+
+  ByteArray m_controllerDayTypes;
+};
