@@ -21,7 +21,9 @@
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/ClfInfluenceSets.h"
 #include "facilities/DemToCon.h"
+#include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
@@ -71,6 +73,8 @@ class StructureChangerTest : public ::testing::Test {
     CDAllowedEnforcedDemands::GetInstance();
     CDDemToCon::GetInstance();
     CDFixedTimeSteps::GetInstance();
+    CDFixedTime::GetInstance();
+    CDClfInfluenceSets::GetInstance();
   }
 
   static void ExpectSquare(CD32X32Array* m, int n, const char* what) {
@@ -86,6 +90,17 @@ class StructureChangerTest : public ::testing::Test {
     EXPECT_EQ(m->GetRowCount(), rows) << what;
     EXPECT_EQ(m->GetColCount(), columns) << what;
     for (int i = 0; i < rows; ++i) EXPECT_EQ(m->GetRow(i).size(), std::size_t(columns)) << what << " row " << i;
+  }
+
+  // Every stored stage number names a stage that exists, or is 255.
+  static void ExpectStageNamesValid() {
+    const int s = S();
+    auto valid = [s](std::uint8_t stage) { return stage == 255 || stage < s; };
+    for (std::uint8_t stage : CDFixedTime::GetPointer()->m_nextStage) EXPECT_TRUE(valid(stage)) << int(stage);
+    for (std::uint8_t stage : CDClfInfluenceSets::GetPointer()->m_stages) EXPECT_TRUE(valid(stage)) << int(stage);
+    CDFixedTimeSteps* steps = CDFixedTimeSteps::GetPointer();
+    for (int row = 0; row < steps->GetRowCount(); ++row)
+      for (std::uint8_t stage : steps->GetRow(row)) EXPECT_TRUE(valid(stage)) << int(stage);
   }
 
   static void ExpectSizes() {
@@ -219,7 +234,16 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
                      .toStdString());
     ASSERT_TRUE(choice->run());
     ExpectSizes();
+    ExpectStageNamesValid();
     if (HasFailure()) return;
+    // Stage numbers stored outside the indexed tables (no draw from the
+    // sequence, so the events stay those of the seed).
+    if (S() > 0) {
+      const std::uint8_t stage = std::uint8_t(step % S());
+      CDFixedTime::GetPointer()->SetNextStage(std::uint8_t(step % 32), stage);
+      CDClfInfluenceSets::GetPointer()->m_stages[(step * 7) % 512] = stage;
+      if (T() > 0) CDFixedTimeSteps::GetPointer()->SetAt(step % T(), step % 32, stage);
+    }
     // Cells take values, so that the file carries data that must stay in place.
     if (N() > 0) {
       CDInterGreens::GetPointer()->SetAt(below(N()), below(N()), std::uint8_t(below(200)));

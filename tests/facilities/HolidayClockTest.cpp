@@ -174,8 +174,12 @@ TEST_F(HolidayClockTest, TextsThatWouldBreakTheSectionAreRefused) {
     EXPECT_EQ(Switches().SetEvent(1, text), c.event ? 1 : 0) << c.text;
     EXPECT_EQ(Days().SetDates({QStringLiteral("ok"), text}), !c.date) << c.text;
     EXPECT_EQ(Switches().SetEvents({QStringLiteral("ok"), text}), !c.event) << c.text;
-    if (c.date) EXPECT_NE(Days().GetDate(1), text) << c.text;
-    if (c.event) EXPECT_NE(Switches().GetEvent(1), text) << c.text;
+    if (c.date) {
+      EXPECT_NE(Days().GetDate(1), text) << c.text;
+    }
+    if (c.event) {
+      EXPECT_NE(Switches().GetEvent(1), text) << c.text;
+    }
   }
 }
 
