@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,9 @@ class CBaseDoc {
   const std::vector<QStringList>& UnreadSections() const { return unreadSections_; }
   // The headers of those sections, each once, in file order.
   QStringList UnreadSectionHeaders() const;
+  // The text a save would write now, made in memory; empty when an object
+  // cannot be written. Lets the shell tell whether work is still unsaved.
+  QByteArray SavedText();
   bool HoldsInUseMarker() const { return inUse_ != 0; }
 
   // What the application's File New does after a close (the shell sets it).
