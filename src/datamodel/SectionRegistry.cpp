@@ -32,9 +32,15 @@
 #include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/ClfPlans.h"
+#include "facilities/Conditioning.h"
+#include "facilities/ConditioningErrors.h"
+#include "facilities/ConditioningTimers.h"
+#include "facilities/DFMGroup.h"
 #include "facilities/DemToCon.h"
+#include "facilities/FaultFlags.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
+#include "facilities/GroupDFM.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -68,7 +74,7 @@ const std::vector<SectionRow> kRows = {
     {"[ProAltIgnore]",               "CDProAltIgnore",             kCollection, 23, 8,  Collection<CDProAltIgnore>()},  // 5
     {"[PriorityTimeSets]",           "CDPriorityTimeSets",         kCollection, 32, 0,  Collection<CDPriorityTimeSets>()},  // 6
     {"[LampSequence]",               "CDLampSequence",             kCollection, 44, 12, Collection<CDLampSequence>()},  // 7
-    {"[DFMGroup]",                   "CDDFMGroup",                 kCollection, 48, 0,  NotBuiltYet()},  // 8
+    {"[DFMGroup]",                   "CDDFMGroup",                 kCollection, 48, 0,  Collection<CDDFMGroup>()},  // 8
     {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  NotBuiltYet()},  // 9
     {"[LRTTimeSet]",                 "CDLRTTimeSet",               kCollection, 58, 0,  Collection<CDLRTTimeSet>()},  // 10
     {"[LRTStepData]",                "CDLRTStep",                  kCollection, 59, 0,  Collection<CDLRTStep>()},  // 11
@@ -76,13 +82,13 @@ const std::vector<SectionRow> kRows = {
     {"[ConfigGeneral]",              "CDConfigGeneral",            kSingleton,  3,  2,  Singleton<CDConfigGeneral>()},  // 13
     {"[Site Data]:",                 "CDSiteData",                 kSingleton,  4,  3,  Singleton<CDSiteData>()},  // 14
     {"[DMtc]",                       "CDMtc",                      kSingleton,  10, 0,  Singleton<CDMtc>()},  // 15
-    {"[DConditioning]",              "CDConditioning",             kSingleton,  13, 0,  NotBuiltYet()},  // 16
+    {"[DConditioning]",              "CDConditioning",             kSingleton,  13, 0,  Singleton<CDConditioning>()},  // 16
     {"[DSpecialInstructions]",       "CDSpecialInstructions",      kSingleton,  14, 0,  Singleton<CDSpecialInstructions>()},  // 17
     {"[ClfPlans]",                   "CDClfPlans",                 kSingleton,  11, 0,  Singleton<CDClfPlans>()},  // 18
     {"[ClfInfluenceSets]",           "CDClfInfluenceSets",         kSingleton,  12, 0,  Singleton<CDClfInfluenceSets>()},  // 19
     {"[Lmu]",                        "CDLmu",                      kSingleton,  15, 0,  NotBuiltYet()},  // 20
     {"[Rlm]",                        "CDRlm",                      kSingleton,  16, 0,  Singleton<CDRlm>()},  // 21
-    {"[DConditioningErrors]",        "CDConditioningErrors",       kSingleton,  17, 9,  NotBuiltYet()},  // 22
+    {"[DConditioningErrors]",        "CDConditioningErrors",       kSingleton,  17, 9,  Singleton<CDConditioningErrors>()},  // 22
     {"[DTranslateErrors]",           "CDTranslateErrors",          kSingleton,  18, 10, Singleton<CDTranslateErrors>()},  // 23
     {"[InterGreenRanges]",           "CDInterGreenRanges",         kSingleton,  19, 5,  Singleton<CDInterGreenRanges>()},  // 24
     {"[InterGreens]",                "CDInterGreens",              kSingleton,  20, 6,  Singleton<CDInterGreens>()},  // 25
@@ -107,9 +113,9 @@ const std::vector<SectionRow> kRows = {
     {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, NotBuiltYet()},  // 44
     {"[ManualMode]",                 "CDManualMode",               kSingleton,  42, 0,  Singleton<CDManualMode>()},  // 45
     {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  NotBuiltYet()},  // 46
-    {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  NotBuiltYet()},  // 47
-    {"[FaultFlagCombinations]",      "CDFaultFlags",               kSingleton,  46, 0,  NotBuiltYet()},  // 48
-    {"[GroupDFM]",                   "CDGroupDFM",                 kSingleton,  47, 0,  NotBuiltYet()},  // 49
+    {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  Singleton<CDConditioningTimers>()},  // 47
+    {"[FaultFlagCombinations]",      "CDFaultFlags",               kSingleton,  46, 0,  Singleton<CDFaultFlags>()},  // 48
+    {"[GroupDFM]",                   "CDGroupDFM",                 kSingleton,  47, 0,  Singleton<CDGroupDFM>()},  // 49
     {"[PhaseCommonItems]",           "CDPhaseCom",                 kSingleton,  8,  13, Singleton<CDPhaseCom>()},  // 50
     {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  NotBuiltYet()},  // 51
     {"[DFieldModifications]",        "CDFieldModifications",       kSingleton,  51, 0,  Singleton<CDFieldModifications>()},  // 52
