@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "datamodel/ConfigGeneral.h"
+#include "facilities/AspectDrive.h"
 #include "facilities/InOut.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/TextLineFile.h"
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ioLine.LoadLine(line, (choice & 1) != 0);
     ioLine.Save(out);
     ioLine.CalculateCrc(&crc);
+    CDAspectDrive drive;
+    drive.LoadLine(line);
+    drive.Save(out);
+    drive.CalculateCrc(&crc);
   }
   return 0;
 }
