@@ -36,6 +36,11 @@ constexpr int kLaterVersionText = 40568;    // made by a later version ... Conti
 constexpr int kLoadSuspectText = 40270;     // "Configuration data load suspect.\n\nContinue anyway?"
 constexpr int kPromLoadFailedText = 40144;  // "PROM data load failed."
 constexpr int kPromLoadSuspectText = 40145;
+// "...sections that this version of Jyx does not read:\n%s\n\nThey are kept unchanged..."
+constexpr int kUnreadSectionsText = 91101;
+// At most this many headers of unread sections are named, each cut to this length.
+constexpr int kUnreadHeadersShown = 12;
+constexpr int kUnreadHeaderLength = 60;
 // "CompatibilityNo:" from which a damaged file counts as made by a later version.
 constexpr int kLaterCompatibility = 15;
 // Firmware from which the PROM image is no longer saved with the source.
@@ -116,6 +121,7 @@ int CJyxView::LoadSource(const QString& path, bool quiet) {
   WaitCursor wait;
   package_.reset();
   const int status = document_.Load(path);
+  if (!quiet && status != kLoadFailed) TellOfUnreadSections();
   int result = kLoaded;
   if (status == kLoadOk) {
     result = kLoaded;
@@ -131,6 +137,22 @@ int CJyxView::LoadSource(const QString& path, bool quiet) {
   if (result == kLoaded) KeepPackageOf(path);
   Log(FormatText(QStringLiteral("return status from CJyxView::LoadSource= %d"), {result}));
   return result;
+}
+
+// Sections no object of this program reads are kept and saved unchanged;
+// the engineer is told which, since their data is neither shown nor checked.
+void CJyxView::TellOfUnreadSections() {
+  const QStringList headers = document_.UnreadSectionHeaders();
+  if (headers.isEmpty()) return;
+  QStringList shown;
+  for (const QString& header : headers.mid(0, kUnreadHeadersShown)) {
+    shown.append(header.size() > kUnreadHeaderLength
+                     ? header.left(kUnreadHeaderLength) + QStringLiteral("...")
+                     : header);
+  }
+  if (headers.size() > kUnreadHeadersShown) shown.append(QStringLiteral("..."));
+  ShowUserMessage(kUnreadSectionsText, {shown.join(u'\n')}, MessageButtons::Ok, MessageIcon::Warning, 0,
+                  LoadText(kWarningCaption));
 }
 
 int CJyxView::AskAboutSuspectLoad(bool quiet) {

@@ -105,6 +105,7 @@ class CJyxView : public QScrollArea {
 
  private:
   int AskAboutSuspectLoad(bool quiet);
+  void TellOfUnreadSections();
   void KeepPackageOf(const QString& path);
   QString SourceForImage() const;
 

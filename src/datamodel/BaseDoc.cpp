@@ -20,6 +20,24 @@ std::function<void()>& FileNewHandler() {
 
 void Developer(const char* text) { ShowDeveloperText(QString::fromLatin1(text)); }
 
+// A line outside the sections the program reads that starts a section of its
+// own: "[I/O]", "[Site Data]:" and the like.
+bool IsSectionHeaderLine(const QString& line) {
+  return line.size() >= 3 && line.startsWith(u'[') &&
+         (line.endsWith(u']') || line.endsWith(QLatin1String("]:")));
+}
+
+// What follows the last end-of-object line of a kept section is text between
+// sections, which files of this program never hold: it is not kept.
+void DropTextAfterLastEnd(QStringList& section) {
+  for (qsizetype i = section.size() - 1; i > 0; --i) {
+    if (CDConfigItem::IsEndOfObject(section[i])) {
+      section.erase(section.begin() + i + 1, section.end());
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void CBaseDoc::SetFileNewHandler(std::function<void()> handler) { FileNewHandler() = std::move(handler); }
@@ -48,6 +66,7 @@ int CBaseDoc::Load(const QString& path) {
   QString sourcePath = path;
   int result = kLoadOk;
   bool readable = true;
+  unreadSections_.clear();
   if (IsPackagePath(path)) {
     // A package is read through its unpacked source member; a package that
     // does not open is a failed load, never read as text.
@@ -92,18 +111,36 @@ int CBaseDoc::Load(const QString& path) {
 
 bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
   QString line;
+  // A section no object reads is kept line by line up to the next header, so
+  // that a save cannot lose it.
+  bool inUnreadSection = false;
+  const auto endUnreadSection = [&] {
+    if (inUnreadSection) DropTextAfterLastEnd(unreadSections_.back());
+    inUnreadSection = false;
+  };
   try {
     for (;;) {
       if (!file.ReadString(line)) {
         // Bytes the file refused end no load: reading goes on after them.
-        if (file.AtEndOfFile()) return true;
+        if (file.AtEndOfFile()) {
+          endUnreadSection();
+          return true;
+        }
         continue;
       }
       const auto entry = headerMap_.constFind(line);
       if (entry == headerMap_.constEnd()) {
         Developer("Unable to identify source object in CJyxDoc::Load, Ignored");
+        if (IsSectionHeaderLine(line)) {
+          endUnreadSection();
+          unreadSections_.push_back({line});
+          inUnreadSection = true;
+        } else if (inUnreadSection) {
+          unreadSections_.back().append(line);
+        }
         continue;
       }
+      endUnreadSection();
       CDConfigItem* object = entry.value()();
       if (object == nullptr) {
         Developer("Unable to create Object in CJyxDoc::Load");
@@ -186,6 +223,7 @@ int CBaseDoc::SaveObjects(PlainTextFile& file) {
   const ItemVisitor save = [&file](CDConfigItem& object) { return object.Save(file); };
   if (const int result = VisitAll(collectionList_, save)) return result;
   if (const int result = VisitAll(singletonList_, save)) return result;
+  if (const int result = SaveUnreadSections(file)) return result;
   std::uint8_t crc = 0;
   CalculateCrc(&crc);
   CDConfigCrc* checksum = CDConfigCrc::GetPointer();
@@ -195,6 +233,26 @@ int CBaseDoc::SaveObjects(PlainTextFile& file) {
   }
   checksum->SetCrc(&crc);
   return checksum->Save(file);
+}
+
+int CBaseDoc::SaveUnreadSections(PlainTextFile& file) const {
+  try {
+    for (const QStringList& section : unreadSections_) {
+      for (const QString& line : section) file.WriteString(line + u'\n');
+    }
+  } catch (const FileError& error) {
+    Developer("CFileException in CJyxDoc::Save");
+    return error.Cause() != 0 ? error.Cause() : 1;
+  }
+  return 0;
+}
+
+QStringList CBaseDoc::UnreadSectionHeaders() const {
+  QStringList headers;
+  for (const QStringList& section : unreadSections_) {
+    if (!headers.contains(section.first())) headers.append(section.first());
+  }
+  return headers;
 }
 
 int CBaseDoc::VisitAll(const std::vector<VisitFunction>& list, const ItemVisitor& visitor) {
@@ -227,6 +285,7 @@ bool CBaseDoc::CreateMandatoryObjects() {
 
 void CBaseDoc::CloseSource() {
   for (ReleaseFunction release : deleteList_) release();
+  unreadSections_.clear();
   // Only a marker that still names this file is released: another copy of
   // the program may have claimed a different file since.
   if (inUse_ != 0 && !sourcePath_.isEmpty() && GetInUseMarker() == sourcePath_) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +48,13 @@ class CBaseDoc {
   // Stores the configuration checksum through crc; always false.
   bool CalculateCrc(std::uint8_t* crc);
   QString GetSourceFileName() const { return sourcePath_; }
+  // The sections of the loaded file that no object of this program reads,
+  // each as its lines from the header on, in file order. A save writes them
+  // back unchanged after the sections the program writes, before the
+  // checksum section; they take no part in the checksum.
+  const std::vector<QStringList>& UnreadSections() const { return unreadSections_; }
+  // The headers of those sections, each once, in file order.
+  QStringList UnreadSectionHeaders() const;
   bool HoldsInUseMarker() const { return inUse_ != 0; }
 
   // What the application's File New does after a close (the shell sets it).
@@ -71,11 +79,14 @@ class CBaseDoc {
   std::vector<VisitFunction> collectionList_;
 
  private:
+  std::vector<QStringList> unreadSections_;
+
   // Reads the sections of an open file; false when the load was abandoned
   // (result set) and the checksum test must not run.
   bool ReadSections(PlainTextFile& file, int& result);
   int TestChecksum();
   int SaveTo(const QString& path);
   int SaveObjects(PlainTextFile& file);
+  int SaveUnreadSections(PlainTextFile& file) const;
   static int VisitAll(const std::vector<VisitFunction>& list, const ItemVisitor& visitor);
 };

@@ -45,6 +45,15 @@ class LampPowerForm : public NumberForm {
   }
 };
 
+// An "[I/O]" section of a 92-line controller, whose rows the program does not read yet.
+QByteArray IoSectionOf92Lines() {
+  QByteArray section = "[I/O]\r\n";
+  for (int line = 0; line < 90; ++line)
+    section += "IOLine" + QByteArray::number(line) + ":" + QByteArray::number(line / 8) + "," +
+               QByteArray::number(line % 8) + ",I,Det " + QByteArray::number(line) + ",,0,\r\n";
+  return section + "**EOO\r\n";
+}
+
 }  // namespace
 
 TEST_F(FileCommandsTest, ExamplesLoadCleanlyWithTheirStructure) {
@@ -98,6 +107,33 @@ TEST_F(FileCommandsTest, DamagedFileAsksAndCancelLeavesNothingOpen) {
     EXPECT_NE(CDConfigGeneral::GetPointer(), nullptr);
     document_.CloseSource();
   }
+}
+
+TEST_F(FileCommandsTest, ASectionTheProgramDoesNotReadSurvivesLoadSaveAndReload) {
+  const QByteArray io = IoSectionOf92Lines();
+  ASSERT_EQ(io.count("\r\n"), 92);
+  // As a program that reads "[I/O]" wrote it: its checksum counts the section.
+  QByteArray text = Damaged(ReadFile(Junction()), 14);
+  text.insert(text.indexOf("[PhaseCommonItems]"), io);
+  const QString path = PathOf(QStringLiteral("WithIo.QSD"));
+  WriteFile(path, text);
+
+  EXPECT_EQ(view_->LoadSource(path, true), CJyxView::kAborted);
+  EXPECT_TRUE(Ui().Messages().empty()) << "a quiet load tells nothing";
+
+  Ui().AnswerNext(40270, kAnswerOk);
+  ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
+  EXPECT_EQ(Ui().CountShown(91101), 1);
+  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("[I/O]")));
+  ASSERT_EQ(document_.Save(), 0);
+  const QByteArray saved = ReadFile(path);
+  EXPECT_TRUE(saved.contains(io + "[ConfigCrc]\r\n"));
+  EXPECT_EQ(saved.count("[I/O]"), 1);
+  document_.CloseSource();
+
+  EXPECT_EQ(document_.Load(path), 0);
+  ASSERT_EQ(document_.Save(), 0);
+  EXPECT_EQ(ReadFile(path), saved);
 }
 
 TEST_F(FileCommandsTest, FailedLoadSaysSoUnlessQuiet) {

@@ -70,6 +70,46 @@ TEST_F(JyxDocTest, AfterAReloadTwoSavesGiveTheSameBytesWithTheChecksumLast) {
   EXPECT_EQ(doc.Load(path), kLoadOk);
 }
 
+TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) {
+  // A file of this program's sections with, between them, a section whose
+  // object is not part of the program, one it does not know at all, and
+  // stray text that belongs to no section.
+  const QString path = PathOf("kept.QSD");
+  ASSERT_FALSE(doc.CreateMandatoryObjects());
+  ASSERT_EQ(doc.SaveAs(path), 0);
+  doc.CloseSource();
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  QByteArray text = written.readAll();
+  written.close();
+  const QByteArray io =
+      "[I/O]\r\nIOLine0:0,1,Det A,x:y,\r\nAspects:\r\n**SOA\r\nROW0: 1,\r\n**EOA\r\n**EOO\r\n";
+  const QByteArray unknown = "[Tomorrow]\r\nA:\x01 \xC3\xA9,\r\n**EOO\r\n";
+  const QByteArray general = "[ConfigGeneral]";
+  ASSERT_TRUE(text.contains(general));
+  text.insert(text.indexOf(general), unknown + "stray text\r\n");
+  text.insert(text.indexOf("[Site Data]:"), io + "\r\n");
+  WriteFile(path, text);
+
+  doc.Load(path);
+  EXPECT_EQ(doc.UnreadSectionHeaders(), QStringList({QStringLiteral("[Tomorrow]"), QStringLiteral("[I/O]")}));
+  ASSERT_EQ(doc.Save(), 0);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray saved = written.readAll();
+  written.close();
+  // In file order, after every section the program writes, before the checksum.
+  EXPECT_TRUE(saved.contains(unknown + io + "[ConfigCrc]\r\n")) << saved.toStdString();
+  EXPECT_FALSE(saved.contains("stray text"));
+  EXPECT_EQ(saved.count("[I/O]"), 1);
+
+  doc.CloseSource();
+  EXPECT_TRUE(doc.UnreadSections().empty());
+  EXPECT_EQ(doc.Load(path), kLoadOk) << "the kept sections take no part in the checksum";
+  ASSERT_EQ(doc.Save(), 0);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), saved);
+}
+
 TEST_F(JyxDocTest, ASectionThatNeverEndsReportsTheEndOfFile) {
   DebugFlags::Set(1);
   const QString path = PathOf("open.QSD");
