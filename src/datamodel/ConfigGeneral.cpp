@@ -296,6 +296,7 @@ int CDConfigGeneral::Load(TextLineFile& file) {
       UnmatchedLine::Ignore);
   if (result != 0) return result;
   StoreLoadedNumbers();
+  m_conTypeToConvert = m_compatibilityNo <= 4;
   return allTaken ? 0 : 1;
 }
 
@@ -353,6 +354,8 @@ void CDConfigGeneral::CalculateCrc(std::uint8_t* crc) {
     }
   }
   if (m_lowInrushTransformer != 0) addLowByte(m_lowInrushTransformer);
-  // An old file is checked against the checksum it was written with, then converted.
-  if (m_compatibilityNo <= 4) ConvertOldFormatConType();
+  // An old file is checked against the checksum it was written with, then
+  // converted, in the first pass after its load only.
+  if (m_conTypeToConvert && m_compatibilityNo <= 4) ConvertOldFormatConType();
+  m_conTypeToConvert = false;
 }

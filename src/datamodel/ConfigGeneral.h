@@ -235,6 +235,10 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
   std::int32_t m_vessorFitted = 0;
   std::int32_t m_lowInrushTransformer = 0;
   std::int32_t m_upIssuePending = 0;  // never saved
+  // Set by a load of an old-format file until the checksum pass that follows
+  // has converted "Con Type:": the conversion runs once, since a second run
+  // would find the options gone from "Con Type:" and empty "Con Options:".
+  bool m_conTypeToConvert = false;
 
   // Load reads each number's line as text first, and flag and byte lines into
   // a byte of their own: the field maps of the section.

@@ -130,7 +130,8 @@ const std::vector<Participant>& Renumberings() {
   return renumberings;
 }
 
-// The participants in their order, then the renumbering.
+// The participants in their order, then the renumbering: every event, the
+// appends too, since an appended real phase moves the dummy phases up.
 void RunEvent(const std::vector<Participant>& participants, const Hook& hook, bool importing = false) {
   RunHooks(participants, hook, importing);
   RunHooks(Renumberings(), hook);
@@ -163,7 +164,7 @@ bool StructureChanger::InsertRealPhase(std::uint8_t position) {
 
 bool StructureChanger::AppendDummyPhase(bool importing) {
   if (!CDPhases::AppendDummyPhase()) return false;
-  RunHooks(
+  RunEvent(
       PhaseParticipants(), [](StructureChange& h) { h.AppendDummyPhase(); }, importing);
   return true;
 }
@@ -197,7 +198,7 @@ bool StructureChanger::DeleteLastDummyPhase() {
 
 bool StructureChanger::AppendStage(bool importing) {
   if (!CDStages::New()) return false;
-  RunHooks(
+  RunEvent(
       StageParticipants(), [](StructureChange& h) { h.AppendStage(); }, importing);
   return true;
 }
@@ -225,7 +226,7 @@ bool StructureChanger::DeleteLastStage() {
 bool StructureChanger::AppendStream(bool importing) {
   if (!CDStreams::New()) return false;
   if (!importing) UpdateParallelStages();
-  RunHooks(
+  RunEvent(
       StreamParticipants(), [](StructureChange& h) { h.AddStream(); }, importing);
   return true;
 }
@@ -233,14 +234,14 @@ bool StructureChanger::AppendStream(bool importing) {
 bool StructureChanger::InsertStream(std::uint8_t position) {
   if (position >= CDStreams::NumStreams() || !CDStreams::NewAt(position)) return false;
   UpdateParallelStages();
-  RunHooks(StreamParticipants(), [position](StructureChange& h) { h.AddStreamAt(position); });
+  RunEvent(StreamParticipants(), [position](StructureChange& h) { h.AddStreamAt(position); });
   return true;
 }
 
 bool StructureChanger::DeleteStream(std::uint8_t position) {
   if (position >= CDStreams::NumStreams() || CDStreams::Del_Stream(position) != 0) return false;
   // Here the per-stream objects run before the flag is set.
-  RunHooks(StreamParticipants(), [position](StructureChange& h) { h.DelStreamAt(position); });
+  RunEvent(StreamParticipants(), [position](StructureChange& h) { h.DelStreamAt(position); });
   UpdateParallelStages();
   return true;
 }
@@ -248,6 +249,6 @@ bool StructureChanger::DeleteStream(std::uint8_t position) {
 bool StructureChanger::DeleteLastStream() {
   if (CDStreams::NumStreams() == 0 || CDStreams::DelLastStream() != 0) return false;
   UpdateParallelStages();
-  RunHooks(StreamParticipants(), [](StructureChange& h) { h.DelLastStream(); });
+  RunEvent(StreamParticipants(), [](StructureChange& h) { h.DelLastStream(); });
   return true;
 }

@@ -29,6 +29,8 @@ constexpr Refusal kRefusals[] = {
     {'N', 41822}, {'P', 41823}, {'R', 41824}, {'S', 41825}, {'V', 41826}, {'W', 41827}, {'X', 41828},
 };
 constexpr int kUnknownRefusal = 41829;
+// "The link to the controller was lost during the handset command %s..."
+constexpr int kLinkLostText = 90301;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -63,11 +65,14 @@ bool HandsetSession::IsCtsOn() const { return port_ && CPSerialPort::IsCtsOn(*po
 bool HandsetSession::WaitForTransmitRoom(int length, int pauseMs, int limitMs) {
   QElapsedTimer waited;
   waited.start();
-  while (port_->TxFree() < length) {
+  for (;;) {
+    const int free = port_->TxFree();
+    // A port that cannot tell its room, or has failed, will not make room.
+    if (free < 0) return false;
+    if (free >= length) return true;
     if (waited.elapsed() >= limitMs) return false;
     CPSerialPort::WaitMs(port_, pauseMs);
   }
-  return true;
 }
 
 int HandsetSession::SendCommand(const QString& command, QString& reply, int level, int retries, bool quiet) {
@@ -80,10 +85,11 @@ int HandsetSession::SendCommand(const QString& command, QString& reply, int leve
   int attempts = 0;
   for (;;) {
     QString echo;
+    bool lineEnded = true;
     reply.clear();
     if (IsCtsOn()) {
       if (!WaitForTransmitRoom(static_cast<int>(bytes.size()), kCommandRoomPauseMs, kCommandRoomLimitMs)) {
-        if (!quiet) ShowComposed(41833, LoadText(41833) + command);
+        if (!quiet) ShowNoResponse(command);
         return 1;
       }
       HandsetTrace::Command(command, typed_);
@@ -94,12 +100,22 @@ int HandsetSession::SendCommand(const QString& command, QString& reply, int leve
       } else {
         echo = PlusOrMinusMarker();  // these commands act without Enter
       }
-      reply = ReadReply();
+      reply = ReadReply(lineEnded);
       HandsetTrace::Reply(reply, command, typed_);
+    }
+    if (IsLinkLost()) {  // no retry: the port fails at once from now on
+      if (!quiet) ShowNoResponse(command);
+      return 1;
     }
     if (reply.isEmpty() || echo.isEmpty()) {
       if (++attempts <= retries) continue;
-      if (!quiet) ShowComposed(41833, LoadText(41833) + command);
+      if (!quiet) ShowNoResponse(command);
+      return 1;
+    }
+    // A reply cut short (a time-out or a full line before the CR) may hold
+    // the mnemonic by chance: it is never accepted.
+    if (!lineEnded) {
+      if (!quiet) ShowComposed(41834, LoadText(41834) + kCrLf + TransmittedAndResponse(command, reply));
       return 1;
     }
     if (reply.contains(QLatin1Char('*'))) {
@@ -143,20 +159,34 @@ QString HandsetSession::ReadEcho(const QString& command) {
   return text;
 }
 
-QString HandsetSession::ReadReply() {
+QString HandsetSession::ReadReply(bool& lineEnded) {
+  lineEnded = false;
   int first = 0;
   for (int misses = 0;;) {
     first = CPSerialPort::ReadCharTimed(*port_, kCharTimeoutMs);
     if (IsCapital(first)) break;
-    if (++misses > kReplyMissLimit) return {};
+    if (first == kSerialLinkLost || ++misses > kReplyMissLimit) return {};
   }
   QByteArray rest;
-  CPSerialPort::ReadStringTimed(*port_, rest, kLineLength + 1, '\r', kCharTimeoutMs);
+  // 0 only when the CR ended the line: an earlier failure kept in the port
+  // must not count against this reply.
+  port_->ClearError();
+  lineEnded = CPSerialPort::ReadStringTimed(*port_, rest, kLineLength + 1, '\r', kCharTimeoutMs) == kSerialOk;
   QString reply = QChar(first) + QString::fromLatin1(rest);
   qsizetype end = reply.size();
   while (end > 0 && reply.at(end - 1).isSpace()) --end;
   reply.truncate(end);
   return reply;
+}
+
+bool HandsetSession::IsLinkLost() const { return port_ && port_->Status() == kSerialLinkLost; }
+
+void HandsetSession::ShowNoResponse(const QString& command) const {
+  if (IsLinkLost()) {
+    ShowUserMessage(kLinkLostText, {command});
+  } else {
+    ShowComposed(41833, LoadText(41833) + command);
+  }
 }
 
 void HandsetSession::ShowErrorReply(const QString& command, const QString& reply) const {

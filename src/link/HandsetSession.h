@@ -34,8 +34,12 @@ class HandsetSession {
 
  private:
   QString ReadEcho(const QString& command);
-  QString ReadReply();
+  // lineEnded: the CR that ends the reply arrived.
+  QString ReadReply(bool& lineEnded);
   void ShowErrorReply(const QString& command, const QString& reply) const;
+  // 41833, or our own message when the device hung up.
+  void ShowNoResponse(const QString& command) const;
+  bool IsLinkLost() const;
   bool IsCtsOn() const;
   // Waits for room for `length` bytes in the transmit queue.
   bool WaitForTransmitRoom(int length, int pauseMs, int limitMs);

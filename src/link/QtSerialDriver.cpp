@@ -75,20 +75,33 @@ int QtSerialDriver::MapError(QSerialPort::SerialPortError error) {
   }
 }
 
+bool QtSerialDriver::HasHungUp() {
+  if (hungUp_) return true;
+  const QSerialPort::SerialPortError error = device_.error();
+  if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return false;
+  hungUp_ = true;
+  device_.clearError();
+  device_.close();
+  return true;
+}
+
 int QtSerialDriver::Outcome(bool ok) {
+  if (HasHungUp()) return kSerialLinkLost;
   if (ok) return kSerialOk;
   const int status = MapError(device_.error());
   device_.clearError();
   return status;
 }
 
-void QtSerialDriver::Pump() {
-  if (!device_.isOpen()) return;
+bool QtSerialDriver::Pump() {
+  if (HasHungUp()) return false;
+  if (!device_.isOpen()) return true;
   if (device_.bytesToWrite() > 0) device_.flush();
   if (device_.bytesAvailable() == 0 && !device_.waitForReadyRead(0) &&
       device_.error() == QSerialPort::TimeoutError) {
     device_.clearError();
   }
+  return !HasHungUp();
 }
 
 void QtSerialDriver::WaitForInput(int ms) {
@@ -99,17 +112,18 @@ void QtSerialDriver::WaitForInput(int ms) {
   if (device_.bytesToWrite() > 0) device_.flush();
   if (device_.bytesAvailable() > 0) return;
   if (!device_.waitForReadyRead(ms) && device_.error() == QSerialPort::TimeoutError) device_.clearError();
+  HasHungUp();
 }
 
 int QtSerialDriver::ReadChar() {
-  Pump();
+  if (!Pump()) return kSerialLinkLost;
   char byte = 0;
   if (device_.bytesAvailable() == 0 || !device_.getChar(&byte)) return kSerialNoData;
   return static_cast<unsigned char>(byte);
 }
 
 int QtSerialDriver::CloseDevice() {
-  if (!device_.isOpen()) return kSerialOk;
+  if (hungUp_ || !device_.isOpen()) return kSerialOk;
   SetDtr(false);
   SetRts(false);
   device_.close();
@@ -186,37 +200,47 @@ int QtSerialDriver::SetRts(bool on) {
 }
 
 int QtSerialDriver::TxUsed() {
-  Pump();
+  if (!Pump()) return kSerialLinkLost;
   return static_cast<int>(std::min<qint64>(device_.bytesToWrite(), transmitSize_));
 }
 
-int QtSerialDriver::TxFree() { return transmitSize_ - TxUsed(); }
+int QtSerialDriver::TxFree() {
+  const int used = TxUsed();
+  return used < 0 ? used : transmitSize_ - used;
+}
 
 int QtSerialDriver::RxUsed() {
-  Pump();
+  if (!Pump()) return kSerialLinkLost;
   return static_cast<int>(std::min<qint64>(device_.bytesAvailable(), receiveSize_));
 }
 
-int QtSerialDriver::RxFree() { return receiveSize_ - RxUsed(); }
+int QtSerialDriver::RxFree() {
+  const int used = RxUsed();
+  return used < 0 ? used : receiveSize_ - used;
+}
 
 int QtSerialDriver::ClearTxBuffer() { return Outcome(device_.clear(QSerialPort::Output)); }
 
 int QtSerialDriver::WriteBuffer(const char* bytes, int n, int& accepted) {
   accepted = 0;
+  if (HasHungUp()) return kSerialLinkLost;
   if (n <= 0) return kSerialOk;
-  const int room = std::max(0, TxFree());
+  const int free = TxFree();
+  if (free == kSerialLinkLost) return free;
+  const int room = std::max(0, free);
   const int offered = std::min(n, room);
   if (offered > 0) {
     const qint64 written = device_.write(bytes, offered);
     if (written < 0) return Outcome(false);
     accepted = static_cast<int>(written);
     device_.flush();
+    if (HasHungUp()) return kSerialLinkLost;
   }
   return accepted >= n ? kSerialOk : kSerialTxShort;
 }
 
 int QtSerialDriver::ReadBuffer(QByteArray& into, int n) {
-  Pump();
+  if (!Pump()) return kSerialLinkLost;
   const qint64 waiting = device_.bytesAvailable();
   if (waiting == 0 || n <= 0) return kSerialNoData;
   const QByteArray bytes = device_.read(std::min<qint64>(waiting, n));
@@ -234,6 +258,7 @@ int QtSerialDriver::SendBreak(int ms) {
 }
 
 int QtSerialDriver::GetModemStatus() {
+  if (HasHungUp()) return kSerialLinkLost;
   const QSerialPort::PinoutSignals pins = device_.pinoutSignals();
   device_.clearError();
   int bits = 0;

@@ -43,17 +43,22 @@ class QtSerialDriver : public SerialDriver {
 
  private:
   QtSerialDriver(int receiveSize, int transmitSize);
-  // Moves waiting bytes between the device and Qt's buffers without blocking.
-  void Pump();
+  // Moves waiting bytes between the device and Qt's buffers without
+  // blocking; false once the device has hung up.
+  bool Pump();
   // The status of a device change that returned `ok`; a device that refuses
   // a setting without naming an error (a pseudo-terminal) is taken as accepting it.
   int Outcome(bool ok);
   int ApplyFlowControl();
+  // True once the device has hung up: a read or resource error closes it
+  // for good, so that a vanished peer is never taken for a silent one.
+  bool HasHungUp();
 
   QSerialPort device_;
   int receiveSize_;
   int transmitSize_;
   int lineErrors_ = 0;
   bool pseudoTerminal_ = false;
+  bool hungUp_ = false;
   SerialLineSettings settings_;
 };

@@ -19,6 +19,10 @@ enum SerialStatus : int {
   kSerialBadStopBits = -28,    // stop bits not supported
   kSerialBufferFull = -31,     // the caller's buffer is full
   kSerialTxNotPossible = -36,  // transmit not possible now (treated like -9)
+  // Ours: the device hung up (a controller unplugged or switched off, a
+  // USB adapter removed). The device is closed; every later read or write of
+  // the port fails with this at once.
+  kSerialLinkLost = -64,
 };
 
 // Terminators of the string operations besides a character code 0-255.

@@ -3,9 +3,11 @@
 #include <QDir>
 
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/InterGreens.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/NameReason.h"
+#include "datamodel/OppConPhases.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
@@ -45,6 +47,19 @@ void Describe(const char* customer, const char* description, const char* em) {
   general->SetConfiguredBy(QStringLiteral("Jyx Vorn examples"));
 }
 
+// Marks phases a and b as opposing (1) or conflicting (2) both ways.
+void Relate(int a, int b, std::uint8_t relation) {
+  CDOppConPhases::GetInstance()->SetAt(a, b, relation);
+  CDOppConPhases::GetInstance()->SetAt(b, a, relation);
+}
+
+// The intergreen times of a conflicting pair: from a losing right of way to
+// b gaining it, and back. Pairs that do not conflict keep 255 (none).
+void Intergreen(int a, int b, std::uint8_t aToB, std::uint8_t bToA) {
+  CDInterGreens::GetInstance()->SetAt(a, b, aToB);
+  CDInterGreens::GetInstance()->SetAt(b, a, bToA);
+}
+
 void BuildFourArmJunction() {
   Describe("Example County Council", "High Street / Station Road, four-arm junction with a Puffin crossing",
            "E1001");
@@ -56,6 +71,28 @@ void BuildFourArmJunction() {
                   {"Puffin crossing, far side", 5}},
                  {{}, {0, 1}, {2, 3}, {4, 5}});
   CDSiteData::GetInstance()->SetPuffinToucanReqd(1);
+  // Special instructions for the site engineer are in use.
+  CDSiteData::GetInstance()->SetComplexity(1);
+  // North and south run together, so do east and west; each pair conflicts
+  // with the other and with the crossing, whose two sides run together.
+  enum { kNorth, kSouth, kEast, kWest, kNearside, kFarSide };
+  Relate(kNorth, kSouth, 1);
+  Relate(kEast, kWest, 1);
+  for (int ns : {kNorth, kSouth}) {
+    for (int ew : {kEast, kWest}) {
+      Relate(ns, ew, 2);
+      Intergreen(ns, ew, 5, 5);
+    }
+  }
+  for (int traffic : {kNorth, kSouth, kEast, kWest}) {
+    for (int crossing : {kNearside, kFarSide}) {
+      Relate(traffic, crossing, 2);
+      // Traffic clears before people cross; the crossing's clearance is
+      // extended by its on-crossing detectors, so the fixed part is short.
+      Intergreen(traffic, crossing, 7, 5);
+    }
+  }
+  CDOppConPhases::GetInstance()->SetAmberConflict(1);
 }
 
 void BuildPelicanCrossing() {
@@ -85,6 +122,11 @@ int WriteExample(const ExampleConfiguration& example, const QString& path) {
   example.build();
   QString reason = QStringLiteral("Example configuration");
   CDNameReason::AddIssue(QStringLiteral("Jyx Vorn"), reason, 1, 0, 1, false);
+  // A checksum pass settles the screen navigator from the site data, as the
+  // pass after a load does, so that the file saved is the one a load and
+  // save of it gives again.
+  std::uint8_t crc = 0;
+  document.CalculateCrc(&crc);
   const int result = document.SaveAs(path);
   document.CloseSource();
   return result;

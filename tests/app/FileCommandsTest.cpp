@@ -2,9 +2,12 @@
 
 #include "FileCommandsTestSupport.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/InterGreens.h"
 #include "datamodel/NameReason.h"
+#include "datamodel/OppConPhases.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
 #include "forms/framework/TextForm.h"
 #include "foundation/DotQZPFile.h"
@@ -65,11 +68,35 @@ TEST_F(FileCommandsTest, ExamplesLoadCleanlyWithTheirStructure) {
     EXPECT_EQ(CDPhases::NumPhases(), example.phases);
     EXPECT_EQ(CDStages::NumStages(), example.stages);
     EXPECT_EQ(CDNameReason::GetCurrentMajorIssue(), 1);
+    // A load followed by a save gives the same bytes: nothing in the sample is stale.
+    const QString resaved = PathOf(QStringLiteral("Resaved.QSD"));
+    ASSERT_EQ(document_.SaveAs(resaved), 0);
+    EXPECT_EQ(ReadFile(resaved), ReadFile(committed)) << "write them again with JV_WRITE_EXAMPLES=1";
     document_.CloseSource();
     EXPECT_EQ(view_->LoadSource(PathOf(example.fileName), false), CJyxView::kLoaded);
     document_.CloseSource();
   }
   EXPECT_TRUE(Ui().Messages().empty());
+}
+
+TEST_F(FileCommandsTest, TheFourArmSampleIsAJunctionWithConflictsIntergreensAndSpecialInstructions) {
+  ASSERT_EQ(document_.Load(Junction()), 0);
+  const CDOppConPhases& matrix = *CDOppConPhases::GetPointer();
+  const CDInterGreens& intergreens = *CDInterGreens::GetPointer();
+  int conflicts = 0;
+  for (int a = 0; a < CDPhases::NumPhases(); ++a) {
+    for (int b = 0; b < CDPhases::NumPhases(); ++b) {
+      if (!matrix.IsConflicting(a, b)) continue;
+      ++conflicts;
+      EXPECT_TRUE(matrix.IsConflicting(b, a));
+      EXPECT_NE(intergreens.GetAt(a, b), 255) << a << " to " << b;
+    }
+  }
+  EXPECT_EQ(conflicts, 2 * (4 + 8));
+  EXPECT_GE(CDSiteData::GetPointer()->ComplexityLevel(), 1);
+  constexpr std::uint16_t kSpecialInstructions = 5;
+  const CDScreenNav& nav = *CDScreenNav::GetPointer();
+  EXPECT_EQ(nav.GetEntry(nav.GetScreenIndex(kSpecialInstructions)).available, 1);
 }
 
 // Writes the examples again from the objects (JV_WRITE_EXAMPLES=1).

@@ -480,6 +480,21 @@ TEST_F(ConfigGeneralTest, AnOldFileSplitsTheOptionsOutOfTheFirmwareAfterItsCheck
   EXPECT_EQ(General().GetConOptions(), QStringLiteral("KTD LO "));
 }
 
+TEST_F(ConfigGeneralTest, AnOldFileIsConvertedOnceWhateverTheChecksumPassesThatFollow) {
+  ASSERT_EQ(
+      LoadSectionText(General(), QStringLiteral("Con Type:KX512 ISS 25 KTD LO\nCompatibilityNo:3\n**EOO\n")),
+      0);
+  ChecksumOf(General());  // the pass that follows the load converts
+  const std::uint8_t converted = ChecksumOf(General());
+  for (int pass = 0; pass < 3; ++pass) {
+    EXPECT_EQ(ChecksumOf(General()), converted) << pass;
+    EXPECT_EQ(General().GetConType(), QStringLiteral("KX512 ISS 25"));
+    EXPECT_EQ(General().GetConOptions(), QStringLiteral("KTD LO "));
+  }
+  EXPECT_EQ(General().GetCompatibilityNo(), 3) << "the format number changes only on save";
+  EXPECT_TRUE(SaveSectionText(General()).contains(QStringLiteral("\nCon Options:KTD LO \n")));
+}
+
 TEST_F(ConfigGeneralTest, OldFormatConversionCases) {
   struct Case {
     const char* before;

@@ -3,13 +3,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <random>
+#include <string>
 
 #include "datamodel/InterGreenRanges.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/OppConPhases.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
+#include "datamodel/PriorityEmergency.h"
 #include "datamodel/PriorityTimeSets.h"
 #include "datamodel/ProAltIgnore.h"
 #include "datamodel/RLF1PhaseDelays.h"
@@ -33,7 +37,8 @@
 #include "support/ScriptedUiServices.h"
 
 // Random sequences of structure events as the structure editor offers them:
-// after each one every indexed table has the size its list gives, and the
+// after each one every indexed table has the size its list gives, every
+// stored phase or stage number names the same phase or stage, and the
 // configuration saves and reloads under a valid checksum.
 namespace {
 
@@ -75,6 +80,64 @@ class StructureChangerTest : public ::testing::Test {
     CDFixedTimeSteps::GetInstance();
     CDFixedTime::GetInstance();
     CDClfInfluenceSets::GetInstance();
+    CDPhaseDelays::GetInstance();
+    CDPriorityEmergency::GetInstance();
+  }
+
+  // What every stored value that names a phase or a stage names: the phase or
+  // stage object itself, which keeps its identity when others come and go
+  // (null for 255). Alternative stages are keyed by the objects of their move.
+  using Named = std::map<std::string, const void*>;
+  static const void* PhaseNamed(std::uint8_t value) {
+    return value < N() ? static_cast<const void*>(CDPhases::GetPhase(value)) : nullptr;
+  }
+  static const void* StageNamed(std::uint8_t value) {
+    return value < S() ? static_cast<const void*>(CDStages::GetStage(value)) : nullptr;
+  }
+  static Named StoredReferences() {
+    Named named;
+    const CDPhaseDelays* delays = CDPhaseDelays::GetPointer();
+    for (std::uint8_t row = 0; row < CDPhaseDelays::kRows; ++row) {
+      const std::string key = "phase delay row " + std::to_string(row);
+      named[key + " phase"] = PhaseNamed(delays->GetDelayPhase(row));
+      named[key + " from stage"] = StageNamed(delays->GetFromStage(row));
+      named[key + " to stage"] = StageNamed(delays->GetToStage(row));
+    }
+    for (int unit = 0; unit < 8; ++unit)
+      named["priority unit " + std::to_string(unit)] =
+          PhaseNamed(CDPriorityEmergency::GetPointer()->GetUnitPhase(unit));
+    for (int k = 0; k < 4; ++k) {
+      CDProAltIgnore* set = CDProAltIgnore::GetSet(k);
+      for (int from = 0; from < S(); ++from) {
+        for (int to = 0; to < S(); ++to) {
+          const std::uint8_t cell = set->GetAt(from, to);
+          if (cell >= CDProAltIgnore::kProhibited && cell != CDProAltIgnore::kNoRestriction) continue;
+          char key[64];
+          std::snprintf(key, sizeof key, "alternative %d %p %p", k,
+                        static_cast<const void*>(CDStages::GetStage(from)),
+                        static_cast<const void*>(CDStages::GetStage(to)));
+          named[key] = StageNamed(cell);
+        }
+      }
+    }
+    return named;
+  }
+  // After an event every reference names what it named before, or nothing
+  // when that phase or stage was deleted.
+  static void ExpectSameReferences(const Named& before, const Named& after) {
+    for (const auto& [what, item] : after) {
+      const auto old = before.find(what);
+      if (old == before.end()) continue;  // a move of a new stage
+      const bool stillThere = old->second != nullptr && IsPhaseOrStage(old->second);
+      EXPECT_EQ(item, stillThere ? old->second : nullptr) << what;
+    }
+  }
+  static bool IsPhaseOrStage(const void* item) {
+    for (int p = 0; p < N(); ++p)
+      if (CDPhases::GetPhase(p) == item) return true;
+    for (int k = 0; k < S(); ++k)
+      if (CDStages::GetStage(k) == item) return true;
+    return false;
   }
 
   static void ExpectSquare(CD32X32Array* m, int n, const char* what) {
@@ -89,7 +152,8 @@ class StructureChangerTest : public ::testing::Test {
     ASSERT_NE(m, nullptr) << what;
     EXPECT_EQ(m->GetRowCount(), rows) << what;
     EXPECT_EQ(m->GetColCount(), columns) << what;
-    for (int i = 0; i < rows; ++i) EXPECT_EQ(m->GetRow(i).size(), std::size_t(columns)) << what << " row " << i;
+    for (int i = 0; i < rows; ++i)
+      EXPECT_EQ(m->GetRow(i).size(), std::size_t(columns)) << what << " row " << i;
   }
 
   // Every stored stage number names a stage that exists, or is 255.
@@ -97,7 +161,8 @@ class StructureChangerTest : public ::testing::Test {
     const int s = S();
     auto valid = [s](std::uint8_t stage) { return stage == 255 || stage < s; };
     for (std::uint8_t stage : CDFixedTime::GetPointer()->m_nextStage) EXPECT_TRUE(valid(stage)) << int(stage);
-    for (std::uint8_t stage : CDClfInfluenceSets::GetPointer()->m_stages) EXPECT_TRUE(valid(stage)) << int(stage);
+    for (std::uint8_t stage : CDClfInfluenceSets::GetPointer()->m_stages)
+      EXPECT_TRUE(valid(stage)) << int(stage);
     CDFixedTimeSteps* steps = CDFixedTimeSteps::GetPointer();
     for (int row = 0; row < steps->GetRowCount(); ++row)
       for (std::uint8_t stage : steps->GetRow(row)) EXPECT_TRUE(valid(stage)) << int(stage);
@@ -150,7 +215,8 @@ class StructureChangerTest : public ::testing::Test {
            {&CDLRTStep::GetAt(k)->m_prepareInfluencePhases, &CDLRTStep::GetAt(k)->m_advanceInfluencePhases})
         for (std::uint8_t phase : *phases) EXPECT_TRUE(phase == 255 || phase < n) << "LRT step " << k;
     for (int u = 0; u < 16; ++u)
-      EXPECT_TRUE(lrt->GetLRTPhase(std::uint8_t(u)) == 255 || lrt->GetLRTPhase(std::uint8_t(u)) < n) << "LRT unit " << u;
+      EXPECT_TRUE(lrt->GetLRTPhase(std::uint8_t(u)) == 255 || lrt->GetLRTPhase(std::uint8_t(u)) < n)
+          << "LRT unit " << u;
     EXPECT_EQ(CDSiteData::GetInstance()->GetParallelStagesReqd(), t > 1 ? 1 : 0);
   }
 
@@ -232,9 +298,11 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
                      .arg(S())
                      .arg(T())
                      .toStdString());
+    const Named before = StoredReferences();
     ASSERT_TRUE(choice->run());
     ExpectSizes();
     ExpectStageNamesValid();
+    ExpectSameReferences(before, StoredReferences());
     if (HasFailure()) return;
     // Stage numbers stored outside the indexed tables (no draw from the
     // sequence, so the events stay those of the seed).
@@ -255,6 +323,16 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
     }
     if (T() > 0 && S() > 0) CDManStepOn::GetPointer()->SetAt(below(T()), below(32), std::uint8_t(below(S())));
     if (S() > 1) CDProAltIgnore::GetSet(below(4))->SetAt(below(S()), below(S()), std::uint8_t(below(S())));
+    if (N() > 0) {
+      CDPhaseDelays::GetPointer()->SetDelayPhase(std::uint8_t(below(CDPhaseDelays::kRows)),
+                                                 std::uint8_t(below(N())));
+      CDPriorityEmergency::GetPointer()->SetUnitPhase(below(8), std::uint8_t(below(N())));
+    }
+    if (S() > 0) {
+      const auto row = std::uint8_t(below(CDPhaseDelays::kRows));
+      CDPhaseDelays::GetPointer()->SetFromStage(row, std::uint8_t(below(S())));
+      CDPhaseDelays::GetPointer()->SetToStage(row, std::uint8_t(below(S())));
+    }
     reachedLimit = reachedLimit || N() == 32;
     // The file round trip is the slow part: every few events, and after the last.
     if (step % 4 != 3 && step != 199) continue;

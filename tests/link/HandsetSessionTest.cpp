@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSettings>
 
 #include "foundation/StringTable.h"
@@ -168,6 +169,64 @@ TEST_F(HandsetTest, ASilentControllerGetsTheCommandOncePerRetryThenNoResponse) {
   EXPECT_EQ(controller_.CountReceived("PIC"), 2);
   EXPECT_EQ(OnlyMessage().stringId, 41833);
   EXPECT_TRUE(OnlyMessage().text.endsWith(QStringLiteral("PIC")));
+}
+
+// A controller that goes away part-way through its answer: the cut reply
+// (which may hold the mnemonic) is never accepted, the hang-up is told as a
+// lost link, and the port fails at once from then on.
+TEST_F(HandsetTest, AControllerThatHangsUpMidReplyIsALostLinkNeverAnAcceptedReply) {
+  for (int bytes : {4, 9, 15}) {
+    SCOPED_TRACE(bytes);
+    SimulatedController controller;
+    controller.UseStandardReplies();
+    SerialPortDevices::Assign(kPortIndex, controller.DevicePath());
+    SerialPortHandle port(CPSerialPort::Open(kPortIndex, 19200, 'E', 7, 1));
+    ASSERT_EQ(port->Status(), kSerialOk);
+    HandsetSession session;
+    session.SetPort(port.get());
+    Ui().ClearRecord();
+    controller.HangUpAfterReplyBytes(bytes);
+    QString reply;
+    EXPECT_EQ(session.SendCommand(QStringLiteral("PIC"), reply, 0, 3, false), 1);
+    EXPECT_EQ(port->Status(), kSerialLinkLost);
+    ASSERT_EQ(Ui().Messages().size(), 1u);
+    EXPECT_EQ(Ui().Messages().back().stringId, 90301);
+    EXPECT_EQ(controller.CountReceived("PIC"), 1) << "a lost link is not retried";
+
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(session.SendCommand(QStringLiteral("CIC"), reply, 0, 3, true), 1);
+    EXPECT_EQ(CPSerialPort::ReadCharTimed(*port, 1000), kSerialLinkLost);
+    EXPECT_EQ(CPSerialPort::WriteStringTimed(*port, "CIC", 13, 1000), kSerialLinkLost);
+    EXPECT_TRUE(session.ReadLine().isEmpty());
+    EXPECT_LT(took.elapsed(), 900) << "every later read or write fails at once";
+  }
+}
+
+// Slow: a controller sending one byte every 50 ms. A short answer still
+// arrives within the reply time-out; a long one is cut by it and refused.
+TEST_F(HandsetTest, AReplyCutByTheTimeOutIsInvalidEvenWhenItHoldsTheMnemonic) {
+  struct Case {
+    QByteArray reply;
+    int result;
+  };
+  controller_.SetByteDelayMs(50);
+  for (const Case& c : {Case{"PIC:1", 0}, Case{"PIC:KX512 ISS31 BUILD 2026-12-14 VARIANT 7", 1}}) {
+    SCOPED_TRACE(c.reply.constData());
+    Ui().ClearRecord();
+    controller_.SetReply("PIC", c.reply);
+    EXPECT_EQ(Send(QStringLiteral("PIC")), c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(reply_, QString::fromLatin1(c.reply));
+      EXPECT_TRUE(Ui().Messages().empty());
+    } else {
+      EXPECT_EQ(OnlyMessage().stringId, 41834);
+      EXPECT_TRUE(OnlyMessage().text.contains(QStringLiteral("Controller Response  : PIC:KX512")));
+    }
+    // What is still on its way is drained before the next case.
+    CPSerialPort::WaitMs(port_.get(), 2500);
+    CPSerialPort::ClearRxBuffer(*port_);
+  }
 }
 
 TEST(HandsetRefusal, TheLetterAfterTheStarGivesTheReason) {

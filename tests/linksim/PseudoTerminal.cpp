@@ -26,6 +26,11 @@ PseudoTerminal::PseudoTerminal() {
   slavePath_ = QString::fromLocal8Bit(name);
 }
 
+void PseudoTerminal::CloseMaster() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 PseudoTerminal::~PseudoTerminal() {
   if (slave_ >= 0) ::close(slave_);
   if (master_ >= 0) ::close(master_);

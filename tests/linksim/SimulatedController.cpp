@@ -45,6 +45,11 @@ void SimulatedController::HandleByte(char byte) {
     const QByteArray reply = ReplyTo(line_);
     line_.clear();
     if (replyDelayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(replyDelayMs_));
+    if (hangUpAfter_ >= 0) {
+      Write((reply + "\r\n").left(hangUpAfter_));
+      terminal_.CloseMaster();
+      return;
+    }
     Write(reply + "\r\n");
     return;
   }
@@ -67,7 +72,10 @@ QByteArray SimulatedController::ReplyTo(const QByteArray& command) const {
 void SimulatedController::Write(const QByteArray& bytes) {
   qsizetype done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(terminal_.MasterFd(), bytes.constData() + done, bytes.size() - done);
+    if (!terminal_.IsOpen()) return;
+    if (byteDelayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(byteDelayMs_));
+    const qsizetype chunk = byteDelayMs_ > 0 ? 1 : bytes.size() - done;
+    const ssize_t n = ::write(terminal_.MasterFd(), bytes.constData() + done, chunk);
     if (n > 0) {
       done += n;
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -97,6 +105,16 @@ void SimulatedController::UseStandardReplies() {
 void SimulatedController::SetHandshakeReply(const QByteArray& bytes) {
   std::lock_guard<std::mutex> hold(lock_);
   handshakeReply_ = bytes;
+}
+
+void SimulatedController::SetByteDelayMs(int ms) {
+  std::lock_guard<std::mutex> hold(lock_);
+  byteDelayMs_ = ms;
+}
+
+void SimulatedController::HangUpAfterReplyBytes(int bytes) {
+  std::lock_guard<std::mutex> hold(lock_);
+  hangUpAfter_ = bytes;
 }
 
 void SimulatedController::SetSilent(bool silent) {

@@ -36,6 +36,11 @@ class SimulatedController {
   void SetSilent(bool silent);
   void SetEcho(bool echo);
   void SetReplyDelayMs(int ms);
+  // A slow line: every byte the controller sends waits this long first.
+  void SetByteDelayMs(int ms);
+  // A controller that goes away: after this many bytes of its next answer
+  // line it closes its side of the line. Negative: never.
+  void HangUpAfterReplyBytes(int bytes);
 
   // Everything received so far.
   QByteArray Received() const;
@@ -67,4 +72,6 @@ class SimulatedController {
   bool silent_ = false;
   bool echo_ = true;
   int replyDelayMs_ = 0;
+  int byteDelayMs_ = 0;
+  int hangUpAfter_ = -1;
 };
