@@ -33,6 +33,7 @@ constexpr int kTemplateSaveFailed = 40560;  // "Error: Template save suspect. ..
 constexpr int kUnavailable = 40204;         // "Unavailable"
 // "The E/M number or the creation date could not be put back ..."
 constexpr int kTemplateResetsNotRestored = 91402;
+constexpr int kSaveBeforeClosing = 91201;   // "... %s ... not been saved. Save them before closing?"
 
 FileCommands::OpenChooser& Chooser() {
   static FileCommands::OpenChooser chooser;
@@ -218,7 +219,7 @@ void FileCommands::Connect() {
   frame_.ConnectCommand(CommandId::kFileSave, [this] { OnFileSave(); });
   frame_.ConnectCommand(CommandId::kFileSaveAs, [this] { OnFileSaveAs(); });
   frame_.ConnectCommand(CommandId::kFileSaveAsTemplate, [this] { OnFileSaveAsTemplate(); });
-  frame_.ConnectCommand(CommandId::kFileClose, [this] { OnFileEditClose(); });
+  frame_.ConnectCommand(CommandId::kFileClose, [this] { CloseAskingToSave(); });
   // The screen commands go to the view's edit mode; moving resets the insert state.
   const auto moving = [this](void (CJyxView::*step)()) {
     return [this, step] {
@@ -258,6 +259,7 @@ int FileCommands::EditSource(const QString& path, bool readOnly) {
   int result = view_.LoadSource(path, false);
   if (result == CJyxView::kLoaded) result = view_.OpenSource();
   if (result == CJyxView::kEditing) {
+    savedText_.clear();
     if (!readOnly) frame_.AddToRecentFileList(path);
     frame_.SetFileTitle(FileTitleOf(path));
     frame_.SetReadOnly(readOnly);
@@ -323,12 +325,18 @@ bool FileCommands::SaveFormFirst() {
 int FileCommands::OnFileSave() {
   if (!SaveFormFirst()) return 0;
   view_.CheckPromIssueIncrement();
-  if (view_.Save(QString()) == 0) {
+  if (SaveDocument(QString()) == 0) {
     view_.RefreshPage();
     return 1;
   }
   ShowUserMessage(kSaveFailed, {}, MessageButtons::Ok, MessageIcon::Warning);
   return 0;
+}
+
+int FileCommands::SaveDocument(const QString& path) {
+  const int result = view_.Save(path);
+  if (result == 0) savedText_ = document_.SavedText();
+  return result;
 }
 
 void FileCommands::AfterSaveUnderNewName(const QString& path) {
@@ -345,7 +353,7 @@ int FileCommands::OnFileSaveAs() {
         ChooseToSave(LoadText(kSaveAsTitle), DataFolder("OnFileSaveAs"),
                      FileFilters::GetSourceFilter() + QLatin1Char('|'), QStringLiteral("QSD"));
     if (!path.isEmpty()) {
-      if (view_.Save(path) == 0) {
+      if (SaveDocument(path) == 0) {
         AfterSaveUnderNewName(path);
         result = 1;
       } else {
@@ -367,7 +375,7 @@ int FileCommands::OnFileSaveAsTemplate() {
     if (!path.isEmpty()) {
       TemplateResets resets;
       resets.Apply();
-      if (view_.Save(path) == 0) {
+      if (SaveDocument(path) == 0) {
         AfterSaveUnderNewName(path);
         result = 1;
       } else {
@@ -379,6 +387,30 @@ int FileCommands::OnFileSaveAsTemplate() {
   frame_.RefreshTitleBar();
   frame_.UpdateCommandUi();
   return result;
+}
+
+bool FileCommands::HasUnsavedWork() {
+  // What the engineer typed into the current form counts too; a form that
+  // cannot be stored is work that would be lost.
+  if (!view_.ValidateForm()) return true;
+  if (savedText_.isEmpty()) return true;
+  return document_.SavedText() != savedText_;
+}
+
+bool FileCommands::CloseAskingToSave() {
+  if (frame_.FrameMode() == 1 && HasUnsavedWork()) {
+    const int answer = ShowUserMessage(kSaveBeforeClosing, {frame_.FileTitle()}, MessageButtons::YesNoCancel,
+                                       MessageIcon::Question);
+    if (answer == kAnswerYes) {
+      // A configuration opened read-only (a template, a package) is saved under a new name.
+      const int saved = frame_.IsReadOnly() ? OnFileSaveAs() : OnFileSave();
+      if (saved != 1) return false;
+    } else if (answer != kAnswerNo) {
+      return false;  // Cancel, or no box could be shown: everything stays open
+    }
+  }
+  OnFileEditClose();
+  return true;
 }
 
 void FileCommands::OnFileEditClose() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,6 +30,13 @@ class FileCommands {
   int OnFileSaveAs();
   int OnFileSaveAsTemplate();
   void OnFileEditClose();
+  // File > Close as the user gives it (also the window's close): a
+  // configuration holding work not yet saved asks first whether to save it.
+  // False when it stays open (Cancel, or the save failed).
+  bool CloseAskingToSave();
+  // True while the open configuration differs from what was last saved; an
+  // edit started since then always does, as it holds a new issue record.
+  bool HasUnsavedWork();
 
   // The two fields of the Open dialog's issue preview for a chosen file.
   struct IssuePreview {
@@ -48,6 +56,8 @@ class FileCommands {
 
  private:
   bool SaveFormFirst();
+  // The view's save; a saved configuration's text is kept to compare with.
+  int SaveDocument(const QString& path);
   void AfterSaveUnderNewName(const QString& path);
   static QString ChooseToOpen(const QString& title, const QString& folder, const QString& filter,
                               bool preview);
@@ -57,6 +67,8 @@ class FileCommands {
   CMainFrame& frame_;
   CJyxView& view_;
   CJyxDoc& document_;
+  // The text of the last save of this edit; empty until the edit is saved.
+  QByteArray savedText_;
 };
 
 // File-dialog filters, in the system's "text (pattern)|pattern|" form.

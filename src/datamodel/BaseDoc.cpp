@@ -1,5 +1,6 @@
 #include "datamodel/BaseDoc.h"
 
+#include <QBuffer>
 #include <exception>
 
 #include "datamodel/ConfigCrc.h"
@@ -235,4 +236,19 @@ void CBaseDoc::CloseSource() {
   inUse_ = 0;
   sourcePath_.clear();
   if (FileNewHandler()) FileNewHandler()();
+}
+
+QByteArray CBaseDoc::SavedText() {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  std::unique_ptr<PlainTextFile> file = MakeFile();
+  if (!file->OpenDevice(&buffer, PlainTextFile::modeCreate | PlainTextFile::modeWrite)) return {};
+  try {
+    const int result = SaveObjects(*file);
+    file->Close();
+    if (result != 0) return {};
+  } catch (const FileError&) {
+    return {};
+  }
+  return buffer.data();
 }

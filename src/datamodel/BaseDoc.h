@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -47,6 +48,9 @@ class CBaseDoc {
   // Stores the configuration checksum through crc; always false.
   bool CalculateCrc(std::uint8_t* crc);
   QString GetSourceFileName() const { return sourcePath_; }
+  // The text a save would write now, made in memory; empty when an object
+  // cannot be written. Lets the shell tell whether work is still unsaved.
+  QByteArray SavedText();
   bool HoldsInUseMarker() const { return inUse_ != 0; }
 
   // What the application's File New does after a close (the shell sets it).

@@ -124,6 +124,7 @@ TEST_F(FileCommandsTest, PackageOpensReadOnlyWhateverTheCaseAndStaysOffTheRecent
     EXPECT_TRUE(frame_->DocumentTitle().contains(QStringLiteral(" (Read Only) - Edit")));
     EXPECT_FALSE(Enabled(CommandId::kFileSave));
     EXPECT_EQ(CDPhases::NumPhases(), 6);
+    Ui().AnswerNext(91201, kAnswerNo);  // the new issue record is not kept
     ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
     EXPECT_EQ(frame_->FrameMode(), 0);
     EXPECT_EQ(frame_->DocumentTitle(), QStringLiteral("Main"));
@@ -138,6 +139,7 @@ TEST_F(FileCommandsTest, OpenClaimsTheFileAndAddsItToTheRecentList) {
   EXPECT_EQ(frame_->FileTitle(), QStringLiteral("FourArmJunction"));
   EXPECT_TRUE(Enabled(CommandId::kFileSave));
   EXPECT_FALSE(Enabled(CommandId::kFileOpen));
+  Ui().AnswerNext(91201, kAnswerNo);
   ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
   EXPECT_EQ(CDToolOptions::GetInstance()->GetCurrentEdit(), QStringLiteral("BLANK"));
 }
@@ -154,6 +156,7 @@ TEST_F(FileCommandsTest, FileInUseElsewhereOffersReadOnlyEdit) {
     EXPECT_EQ(frame_->IsReadOnly(), c.readOnly);
     EXPECT_EQ(frame_->FrameMode(), 1);
     EXPECT_EQ(CDToolOptions::GetInstance()->GetCurrentEdit(), Junction());
+    Ui().AnswerNext(91201, kAnswerNo);
     ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
   }
 }
@@ -326,5 +329,96 @@ TEST_F(FileCommandsTest, EditedValueAndChecksumHoldThroughSaveAndReload) {
   EXPECT_EQ(CDConfigGeneral::GetPointer()->GetLampPower(), 7);
   EXPECT_EQ(CDNameReason::GetNewestFirst().size(), issuesBefore + 1);
   EXPECT_TRUE(Ui().Messages().empty());
+  document_.CloseSource();
+}
+
+TEST_F(FileCommandsTest, ClosingChangedWorkAsksWhetherToSaveIt) {
+  ScreenFactory::SetTestMaker([](std::uint16_t) { return new LampPowerForm; });
+  struct Case {
+    int answer;
+    int frameModeAfter;
+    std::uint16_t lampPowerOnDisk;
+  };
+  const std::uint16_t stored = [this] {
+    EXPECT_EQ(document_.Load(Junction()), 0);
+    const std::uint16_t value = CDConfigGeneral::GetPointer()->GetLampPower();
+    document_.CloseSource();
+    return value;
+  }();
+  for (const Case& c : {Case{kAnswerCancel, 1, stored}, Case{kAnswerNo, 0, stored}, Case{kAnswerYes, 0, 9}}) {
+    SCOPED_TRACE(c.answer);
+    Open(Junction());
+    auto* form = dynamic_cast<LampPowerForm*>(view_->EditMode()->GetForm());
+    ASSERT_NE(form, nullptr);
+    form->SetBoxText(QStringLiteral("9"));
+    Ui().ClearRecord();
+    Ui().AnswerNext(91201, c.answer);
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+    ASSERT_TRUE(Ui().WasShown(91201));
+    EXPECT_EQ(Ui().Messages().front().buttons, MessageButtons::YesNoCancel);
+    EXPECT_TRUE(Ui().Messages().front().text.contains(QStringLiteral("FourArmJunction")));
+    EXPECT_EQ(frame_->FrameMode(), c.frameModeAfter);
+    if (c.frameModeAfter == 1) {
+      EXPECT_EQ(form->stored, 9) << "Cancel keeps what was typed";
+      Ui().AnswerNext(91201, kAnswerNo);
+      ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+    }
+    ASSERT_EQ(document_.Load(Junction()), 0);
+    EXPECT_EQ(CDConfigGeneral::GetPointer()->GetLampPower(), c.lampPowerOnDisk);
+    document_.CloseSource();
+  }
+}
+
+TEST_F(FileCommandsTest, ClosingAfterSaveAsksOnlyWhenSomethingChangedSince) {
+  ScreenFactory::SetTestMaker([](std::uint16_t) { return new LampPowerForm; });
+  Open(Junction());
+  ASSERT_EQ(commands_->OnFileSave(), 1);
+  Ui().ClearRecord();
+  EXPECT_FALSE(commands_->HasUnsavedWork());
+  const QString saved = QString::number(CDConfigGeneral::GetPointer()->GetLampPower());
+  auto* form = dynamic_cast<LampPowerForm*>(view_->EditMode()->GetForm());
+  ASSERT_NE(form, nullptr);
+  form->SetBoxText(QStringLiteral("11"));
+  EXPECT_TRUE(commands_->HasUnsavedWork());
+  form->SetBoxText(saved);
+  EXPECT_FALSE(commands_->HasUnsavedWork()) << "the value typed back is no change";
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  EXPECT_FALSE(Ui().WasShown(91201));
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(FileCommandsTest, WindowCloseWithUnsavedWorkCanBeCancelled) {
+  Open(Junction());
+  Ui().AnswerNext(91201, kAnswerCancel);
+  EXPECT_FALSE(frame_->close());
+  EXPECT_EQ(frame_->FrameMode(), 1);
+  EXPECT_EQ(document_.GetSourceFileName(), Junction());
+}
+
+TEST_F(FileCommandsTest, UnsavedNewConfigurationIsSavedUnderANewName) {
+  const QString templatePath = PathOf(QStringLiteral("Default.QTP"));
+  ASSERT_TRUE(QFile::copy(Junction(), templatePath));
+  Ui().ChooseNextFiles({templatePath});
+  GiveNameAndReason();
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileNew));
+  ASSERT_TRUE(frame_->IsReadOnly());
+  const QByteArray templateText = ReadFile(templatePath);
+
+  // Yes, then Cancel in the Save As dialog: nothing is written, nothing closes.
+  Ui().AnswerNext(91201, kAnswerYes);
+  Ui().ChooseNextFiles({});
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  EXPECT_EQ(Ui().FileDialogs().back().title, LoadText(40242));
+  EXPECT_EQ(frame_->FrameMode(), 1);
+
+  const QString newPath = PathOf(QStringLiteral("E3000.QSD"));
+  Ui().AnswerNext(91201, kAnswerYes);
+  Ui().ChooseNextFiles({newPath});
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  EXPECT_EQ(frame_->FrameMode(), 0);
+  EXPECT_EQ(ReadFile(templatePath), templateText);
+  ASSERT_EQ(document_.Load(newPath), 0);
+  ASSERT_FALSE(CDNameReason::GetNewestFirst().empty());
+  EXPECT_EQ(CDNameReason::GetNewestFirst().front()->GetName(), QStringLiteral("Ann"));
   document_.CloseSource();
 }
