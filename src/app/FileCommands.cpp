@@ -34,7 +34,7 @@ constexpr int kTemplateSaveFailed = 40560;  // "Error: Template save suspect. ..
 constexpr int kUnavailable = 40204;         // "Unavailable"
 // "The E/M number or the creation date could not be put back ..."
 constexpr int kTemplateResetsNotRestored = 91402;
-constexpr int kSaveBeforeClosing = 91201;   // "... %s ... not been saved. Save them before closing?"
+constexpr int kSaveBeforeClosing = 91201;  // "... %s ... not been saved. Save them before closing?"
 
 FileCommands::OpenChooser& Chooser() {
   static FileCommands::OpenChooser chooser;

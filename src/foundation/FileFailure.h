@@ -14,6 +14,7 @@ QString FileFailureLine(const QString& path, int cause, int osError = 0);
 
 // A message by string number whose text is followed, after an empty line, by
 // a cause line of ours; an empty cause line shows the message alone.
-int ShowUserMessageWithCause(int stringId, const QString& causeLine, MessageButtons buttons = MessageButtons::Ok,
+int ShowUserMessageWithCause(int stringId, const QString& causeLine,
+                             MessageButtons buttons = MessageButtons::Ok,
                              MessageIcon icon = MessageIcon::Default, int defaultButton = 0,
                              const QString& caption = {});

@@ -265,12 +265,15 @@ TEST_F(FileCommandsTest, AnEMNumberThatCannotBePutBackAfterAFailedTemplateSaveIs
   // A file may hold a control character in a text that the setters refuse.
   QByteArray text = ReadFile(Junction());
   ASSERT_TRUE(text.contains("\nEM:E1001\r"));
-  text.replace("\nEM:E1001\r", "\nEM:E1\x01" "001\r");
+  text.replace("\nEM:E1001\r",
+               "\nEM:E1\x01"
+               "001\r");
   const QString path = PathOf(QStringLiteral("Odd.QSD"));
   WriteFile(path, Damaged(text, 14));
   Ui().AnswerNext(40270, kAnswerOk);
   Open(path);
-  ASSERT_EQ(CDConfigGeneral::GetPointer()->GetEM(), QStringLiteral("E1\x01" "001"));
+  ASSERT_EQ(CDConfigGeneral::GetPointer()->GetEM(), QStringLiteral("E1\x01"
+                                                                   "001"));
   Ui().ChooseNextFiles({PathOf(QStringLiteral("no/such/folder/X.QTP"))});
   EXPECT_EQ(commands_->OnFileSaveAsTemplate(), 0);
   EXPECT_TRUE(Ui().WasShown(40560));
