@@ -116,9 +116,11 @@ TEST_F(MainFrameTest, CtrlPRunsTheMenusPrintWithOrWithoutAnOpenConfiguration) {
   }
   EXPECT_EQ(print, 2);
   EXPECT_EQ(blankPage, 0);
-  for (const QAction* action : frame_->findChildren<QAction*>())
-    if (action->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+P"))))
+  for (const QAction* action : frame_->findChildren<QAction*>()) {
+    if (action->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+P")))) {
       EXPECT_EQ(action->property("jvControlId").toInt(), CommandId::kFilePrint);
+    }
+  }
 }
 
 TEST_F(MainFrameTest, BothToolbarsHoldTheirButtonsInOrderAndTheEditToolbarStartsHidden) {
