@@ -115,7 +115,7 @@ const RuleRow kRules[] = {
     {CommandId::kToggleInsert, Always},
     {CommandId::kViewMainToolbar, MainToolbar},
     {CommandId::kViewStatusBar, StatusBar},
-    // The print command of the framework (Ctrl+P) belongs to the view.
+    // The print command of the framework belongs to the view (no key leads to it).
     {CommandId::kFrameworkPrint, Always},
     // The recent-file entries open through the document, which checks the mode itself.
     {CommandId::kRecentFileFirst, Always},

@@ -14,6 +14,7 @@
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
 #include "foundation/DotQZPFile.h"
+#include "foundation/FileFailure.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"
@@ -33,7 +34,7 @@ constexpr int kTemplateSaveFailed = 40560;  // "Error: Template save suspect. ..
 constexpr int kUnavailable = 40204;         // "Unavailable"
 // "The E/M number or the creation date could not be put back ..."
 constexpr int kTemplateResetsNotRestored = 91402;
-constexpr int kSaveBeforeClosing = 91201;   // "... %s ... not been saved. Save them before closing?"
+constexpr int kSaveBeforeClosing = 91201;  // "... %s ... not been saved. Save them before closing?"
 
 FileCommands::OpenChooser& Chooser() {
   static FileCommands::OpenChooser chooser;
@@ -329,7 +330,8 @@ int FileCommands::OnFileSave() {
     view_.RefreshPage();
     return 1;
   }
-  ShowUserMessage(kSaveFailed, {}, MessageButtons::Ok, MessageIcon::Warning);
+  ShowUserMessageWithCause(kSaveFailed, document_.LastFailureCause(), MessageButtons::Ok,
+                           MessageIcon::Warning);
   return 0;
 }
 
@@ -357,7 +359,8 @@ int FileCommands::OnFileSaveAs() {
         AfterSaveUnderNewName(path);
         result = 1;
       } else {
-        ShowUserMessage(kSaveAsFailed, {}, MessageButtons::Ok, MessageIcon::Warning);
+        ShowUserMessageWithCause(kSaveAsFailed, document_.LastFailureCause(), MessageButtons::Ok,
+                                 MessageIcon::Warning);
       }
     }
   }
@@ -380,7 +383,8 @@ int FileCommands::OnFileSaveAsTemplate() {
         result = 1;
       } else {
         resets.Restore();
-        ShowUserMessage(kTemplateSaveFailed, {}, MessageButtons::Ok, MessageIcon::Warning);
+        ShowUserMessageWithCause(kTemplateSaveFailed, document_.LastFailureCause(), MessageButtons::Ok,
+                                 MessageIcon::Warning);
       }
     }
   }

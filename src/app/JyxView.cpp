@@ -17,6 +17,7 @@
 #include "forms/framework/FormHost.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
+#include "foundation/FileFailure.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"
@@ -125,14 +126,17 @@ int CJyxView::LoadSource(const QString& path, bool quiet) {
   int result = kLoaded;
   if (status == kLoadOk) {
     result = kLoaded;
-  } else if (status == kLoadFailed) {
-    if (!quiet)
-      ShowUserMessage(kLoadFailedText, {}, MessageButtons::Ok, MessageIcon::Error, 0,
-                      LoadText(kErrorCaption));
-    result = kAborted;
-  } else {
+  } else if (status == kLoadChecksumSuspect) {
     Log(QStringLiteral("Default return status from Load.\n"));
     result = AskAboutSuspectLoad(quiet);
+  } else {
+    // Failed, or the file could not be opened: nothing was read that could
+    // be kept, so there is nothing to continue with.
+    if (status != kLoadFailed) CloseSource();
+    if (!quiet)
+      ShowUserMessageWithCause(kLoadFailedText, document_.LastFailureCause(), MessageButtons::Ok,
+                               MessageIcon::Error, 0, LoadText(kErrorCaption));
+    result = kAborted;
   }
   if (result == kLoaded) KeepPackageOf(path);
   Log(FormatText(QStringLiteral("return status from CJyxView::LoadSource= %d"), {result}));

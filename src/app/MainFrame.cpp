@@ -636,7 +636,12 @@ void CMainFrame::SetShellOpen(ShellOpen open) {
       continue;
     }
     handlers_[id] = [this, id] {
-      if (QAction* action = Action(id)) OpenFromShell(action->data().toString());
+      QAction* action = Action(id);
+      if (!action) return;
+      const QString path = action->data().toString();
+      OpenFromShell(path);
+      // An entry whose file has gone leaves the list once the user was told.
+      if (!path.isEmpty() && !QFileInfo::exists(path)) RemoveFromRecentFileList(path);
     };
   }
   UpdateCommandUi();
@@ -659,6 +664,17 @@ void CMainFrame::AddToRecentFileList(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   files.removeAll(absolute);
   files.prepend(absolute);
+  QSettings profile = Profile();
+  profile.beginGroup(QStringLiteral("Recent File List"));
+  for (int i = 0; i < kRecentFiles; ++i)
+    profile.setValue(QStringLiteral("File%1").arg(i + 1), i < files.size() ? files[i] : QString());
+  profile.endGroup();
+  BuildMenus();
+}
+
+void CMainFrame::RemoveFromRecentFileList(const QString& path) {
+  QStringList files = RecentFiles();
+  if (files.removeAll(path) == 0 && files.removeAll(QFileInfo(path).absoluteFilePath()) == 0) return;
   QSettings profile = Profile();
   profile.beginGroup(QStringLiteral("Recent File List"));
   for (int i = 0; i < kRecentFiles; ++i)

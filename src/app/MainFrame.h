@@ -62,6 +62,8 @@ class CMainFrame : public QMainWindow {
   // Puts a file at the top of the recent-file list (four entries) and into the File menu.
   void AddToRecentFileList(const QString& path);
   QStringList RecentFiles() const;
+  // Takes a file off the recent-file list (a file that has gone).
+  void RemoveFromRecentFileList(const QString& path);
 
   // State that the commands of other parts set.
   int FrameMode() const { return frameMode_; }

@@ -34,7 +34,8 @@ class PrintCommands {
 
   void OnFileEditPrint();
   void OnPrinterSetup();
-  // Ctrl+P in the view (57607): the print dialog for one page, printed blank.
+  // The framework's print command of the view (57607): the print dialog for
+  // one page, printed blank. No key or menu item leads to it; Ctrl+P is Print.
   static void OnViewPrint();
   void OnFileMultiPrint();
   // One Multi Print step: loads files until one starts printing, or finishes.

@@ -1,12 +1,16 @@
 #include "datamodel/BaseDoc.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <cerrno>
 #include <exception>
 
 #include "datamodel/ConfigCrc.h"
 #include "datamodel/ConfigItem.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileError.h"
+#include "foundation/FileFailure.h"
+#include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -39,6 +43,17 @@ void DropTextAfterLastEnd(QStringList& section) {
   }
 }
 
+constexpr int kNotConfiguration = 91202;  // "%s is not a configuration file."
+constexpr int kEmptyFile = 91203;         // "%s is empty."
+
+// Why a package did not open: the file is missing or unreadable, or it is no package.
+QString PackageFailureCause(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return FileFailureLine(path, FileError::FileNotFound, ENOENT);
+  if (!info.isReadable()) return FileFailureLine(path, FileError::AccessDenied, EACCES);
+  return FormatText(LoadText(kNotConfiguration), {path});
+}
+
 }  // namespace
 
 void CBaseDoc::SetFileNewHandler(std::function<void()> handler) { FileNewHandler() = std::move(handler); }
@@ -68,6 +83,7 @@ int CBaseDoc::Load(const QString& path) {
   int result = kLoadOk;
   bool readable = true;
   unreadSections_.clear();
+  lastFailureCause_.clear();
   if (IsPackagePath(path)) {
     // A package is read through its unpacked source member; a package that
     // does not open is a failed load, never read as text.
@@ -81,6 +97,7 @@ int CBaseDoc::Load(const QString& path) {
     if (package == nullptr) {
       result = kLoadFailed;
       readable = false;
+      lastFailureCause_ = PackageFailureCause(path);
     }
   }
   if (readable) {
@@ -89,10 +106,17 @@ int CBaseDoc::Load(const QString& path) {
     int cause = FileError::Generic;
     if (!file->Open(sourcePath_, PlainTextFile::modeRead, &cause)) {
       Developer("Unable to open source file in CJyxDoc::Load");
+      lastFailureCause_ = FileFailureLine(path, cause, file->OpenOsError());
       result = cause;
     } else if (ReadSections(*file, result)) {
       file->Close();
-      if (CreateMandatoryObjects()) {
+      if (knownSections_ == 0) {
+        // Nothing of a configuration was found: it must never open as an
+        // empty one, which a save would then write over the file.
+        lastFailureCause_ = FormatText(LoadText(anyText_ ? kNotConfiguration : kEmptyFile), {path});
+        CloseSource();
+        result = kLoadFailed;
+      } else if (CreateMandatoryObjects()) {
         CloseSource();
         result = kLoadFailed;
       } else {
@@ -119,6 +143,8 @@ bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
     if (inUnreadSection) DropTextAfterLastEnd(unreadSections_.back());
     inUnreadSection = false;
   };
+  knownSections_ = 0;
+  anyText_ = false;
   try {
     for (;;) {
       if (!file.ReadString(line)) {
@@ -129,6 +155,7 @@ bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
         }
         continue;
       }
+      if (!line.trimmed().isEmpty()) anyText_ = true;
       const auto entry = headerMap_.constFind(line);
       if (entry == headerMap_.constEnd()) {
         Developer("Unable to identify source object in CJyxDoc::Load, Ignored");
@@ -150,12 +177,14 @@ bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
         result = kLoadFailed;
         return false;
       }
+      ++knownSections_;
       if (object->Load(file) != 0) Developer("Unable to load Object in CJyxDoc::Load");
     }
-  } catch (const FileError&) {
+  } catch (const FileError& error) {
     // A file that cannot be read to its end is a failed load: what was read
     // must not pass for the whole configuration.
     Developer("CFileException in CJyxDoc::Load");
+    lastFailureCause_ = FileFailureLine(file.GetFilePath(), error.Cause(), error.OsError());
     file.Close();
     CloseSource();
     result = kLoadFailed;
@@ -201,8 +230,10 @@ int CBaseDoc::SaveTo(const QString& path) {
   WaitCursor wait;
   std::unique_ptr<PlainTextFile> file = MakeFile();
   int cause = FileError::Generic;
+  lastFailureCause_.clear();
   if (!file->Open(path, PlainTextFile::modeCreate | PlainTextFile::modeWrite, &cause)) {
     Developer("Unable to open/create source file in CJyxDoc::Save");
+    lastFailureCause_ = FileFailureLine(path, cause, file->OpenOsError());
     return cause;
   }
   // The file is written to a temporary file and put in place only when
@@ -214,7 +245,10 @@ int CBaseDoc::SaveTo(const QString& path) {
     } catch (const FileError& error) {
       ShowDeveloperText(QStringLiteral("CFileException in CJyxDoc::Save"));
       result = error.Cause() != 0 ? error.Cause() : 1;
+      lastFailureCause_ = FileFailureLine(path, error.Cause(), error.OsError());
     }
+  } else {
+    lastFailureCause_ = FileFailureLine(path, result);
   }
   file->Close();
   return result;

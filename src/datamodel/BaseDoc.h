@@ -35,6 +35,8 @@ class CBaseDoc {
 
   // 0 loaded; 4096 failed; 8192 loaded but the checksum is invalid or does
   // not match; anything else the file-error cause from opening the file.
+  // A file without one section this program knows (or without any text) is
+  // a failed load: it is not a configuration.
   int Load(const QString& path);
   // 0 saved; else the failing object's result, the file-error cause, or 1.
   // A save that fails leaves the file as it was.
@@ -56,6 +58,10 @@ class CBaseDoc {
   const std::vector<QStringList>& UnreadSections() const { return unreadSections_; }
   // The headers of those sections, each once, in file order.
   QStringList UnreadSectionHeaders() const;
+  // Why the last Load or save failed, as a line for the user ("<file>: <cause>",
+  // "<file> is not a configuration file"); empty when it did not fail or the
+  // cause is unknown.
+  QString LastFailureCause() const { return lastFailureCause_; }
   // The text a save would write now, made in memory; empty when an object
   // cannot be written. Lets the shell tell whether work is still unsaved.
   QByteArray SavedText();
@@ -76,6 +82,7 @@ class CBaseDoc {
   int inUse_ = 0;    // non-zero while this document holds the in-use marker
   int unicode_ = 0;  // non-zero: source files are UTF-8 configuration files
   QString sourcePath_;
+  QString lastFailureCause_;
   QHash<QString, CreateFunction> headerMap_;
   std::vector<ReleaseFunction> deleteList_;
   std::vector<CreateFunction> mandatoryList_;
@@ -88,6 +95,9 @@ class CBaseDoc {
   // Reads the sections of an open file; false when the load was abandoned
   // (result set) and the checksum test must not run.
   bool ReadSections(PlainTextFile& file, int& result);
+  // The sections read by the last ReadSections, and whether it met any text.
+  int knownSections_ = 0;
+  bool anyText_ = false;
   int TestChecksum();
   int SaveTo(const QString& path);
   int SaveObjects(PlainTextFile& file);

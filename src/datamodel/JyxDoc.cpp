@@ -1,12 +1,14 @@
 #include "datamodel/JyxDoc.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <exception>
 
 #include "datamodel/ConfigItem.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileError.h"
+#include "foundation/FileFailure.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 #include "foundation/UnicodeFile.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr int kFileInUseQuestion = 40181;
 constexpr int kWarningCaption = 40292;  // "WARNING!"
 constexpr int kNotInModeToReceive = 40392;
+constexpr int kLoadFailedText = 40412;  // "Configuration data load failed."
+constexpr int kErrorCaption = 40297;    // "ERROR!"
 const QString kIssueHeader = QStringLiteral("[NameReason]");
 const QString kFree = QStringLiteral("BLANK");
 
@@ -25,6 +29,13 @@ CJyxDoc::ShellHooks& Hooks() {
 }
 
 void Developer(const char* text) { ShowDeveloperText(QString::fromLatin1(text)); }
+
+// Why a file from the shell cannot be opened at all.
+QString UnopenableCause(const QFileInfo& info, const QString& path) {
+  if (!info.exists()) return FileFailureLine(path, FileError::FileNotFound, ENOENT);
+  if (info.isDir()) return FileFailureLine(path, FileError::AccessDenied, EISDIR);
+  return FileFailureLine(path, FileError::AccessDenied, EACCES);
+}
 
 }  // namespace
 
@@ -60,7 +71,13 @@ int CJyxDoc::CheckFileInUse(const QString& path) {
 int CJyxDoc::OnOpenDocument(const QString& path) {
   // The framework's own step only has to find the file readable.
   const QFileInfo info(path);
-  if (!info.isFile() || !info.isReadable()) return 0;
+  if (!info.isFile() || !info.isReadable()) {
+    // A missing file named on the command line or left in the recent-file
+    // list says so, rather than doing nothing.
+    ShowUserMessageWithCause(kLoadFailedText, UnopenableCause(info, path), MessageButtons::Ok,
+                             MessageIcon::Error, 0, LoadText(kErrorCaption));
+    return 0;
+  }
   const int mode = Hooks().frameMode ? Hooks().frameMode() : 0;
   if (mode != 0) {
     ShowUserText(LoadText(kWarningCaption) + QStringLiteral(":\n") + LoadText(kNotInModeToReceive),

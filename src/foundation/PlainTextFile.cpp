@@ -134,9 +134,11 @@ bool PlainTextFile::Open(const QString& path, unsigned flags, int* cause) {
     device = std::make_unique<QFile>(path);
     mode |= writing_ ? (QIODevice::WriteOnly | QIODevice::Append) : QIODevice::ReadOnly;
   }
+  openOsError_ = 0;
   errno = 0;
   if (!device->open(mode)) {
     const int error = errno;
+    openOsError_ = error;
     if (cause) *cause = error ? FileError::CauseFromErrno(error) : int(FileError::Generic);
     writing_ = false;
     return false;

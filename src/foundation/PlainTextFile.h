@@ -44,6 +44,8 @@ class PlainTextFile : public TextLineFile {
 
   // Opens the file; false on failure, with the file-error cause in *cause.
   virtual bool Open(const QString& path, unsigned flags, int* cause = nullptr);
+  // The system error (errno) of the last Open that failed, 0 when it gave none.
+  int OpenOsError() const { return openOsError_; }
   // Works on a device that is already open (not owned), for text held in
   // memory; a write-only device is written, any other read.
   virtual bool OpenDevice(QIODevice* device, unsigned flags);
@@ -104,6 +106,7 @@ class PlainTextFile : public TextLineFile {
   void Reset();
 
   QString path_;
+  int openOsError_ = 0;
   QIODevice* device_ = nullptr;
   std::unique_ptr<QIODevice> ownedDevice_;
   QSaveFile* saveFile_ = nullptr;  // the owned device when the file is written anew

@@ -296,12 +296,15 @@ TEST_F(FileCommandsTest, FailedWriteReportsAndKeepsPathAndTitle) {
   Ui().ChooseNextFiles({missingFolder + QStringLiteral("X.QSD")});
   EXPECT_EQ(commands_->OnFileSaveAs(), 0);
   EXPECT_TRUE(Ui().WasShown(40282));
+  EXPECT_TRUE(Ui().Messages().back().text.endsWith(QStringLiteral("\n\n") + missingFolder +
+                                                   QStringLiteral("X.QSD: No such file or folder")));
   CDScreenNav::GetPointer()->SetCurrentScreen(3);
   const std::size_t issues = CDNameReason::GetNewestFirst().size();
   const QString em = CDConfigGeneral::GetPointer()->GetEM();
   Ui().ChooseNextFiles({missingFolder + QStringLiteral("X.QTP")});
   EXPECT_EQ(commands_->OnFileSaveAsTemplate(), 0);
   EXPECT_TRUE(Ui().WasShown(40560));
+  EXPECT_TRUE(Ui().Messages().back().text.contains(QStringLiteral("X.QTP: No such file or folder")));
   // The template's resets are undone when it could not be written.
   EXPECT_EQ(CDNameReason::GetNewestFirst().size(), issues);
   EXPECT_EQ(CDNameReason::GetNewestFirst().front()->GetName(), QStringLiteral("Ann"));
@@ -315,6 +318,8 @@ TEST_F(FileCommandsTest, FailedWriteReportsAndKeepsPathAndTitle) {
   ASSERT_TRUE(QDir(folder_.path()).rename(folder_.path(), folder_.path() + QStringLiteral("-moved")));
   EXPECT_EQ(commands_->OnFileSave(), 0);
   EXPECT_TRUE(Ui().WasShown(40281));
+  EXPECT_TRUE(Ui().Messages().back().text.startsWith(LoadText(40281) + QStringLiteral("\n\n")));
+  EXPECT_TRUE(Ui().Messages().back().text.endsWith(QStringLiteral(": No such file or folder")));
   EXPECT_EQ(frame_->DocumentTitle(), title);
   QDir().rename(folder_.path() + QStringLiteral("-moved"), folder_.path());
 }
@@ -323,12 +328,15 @@ TEST_F(FileCommandsTest, AnEMNumberThatCannotBePutBackAfterAFailedTemplateSaveIs
   // A file may hold a control character in a text that the setters refuse.
   QByteArray text = ReadFile(Junction());
   ASSERT_TRUE(text.contains("\nEM:E1001\r"));
-  text.replace("\nEM:E1001\r", "\nEM:E1\x01" "001\r");
+  text.replace("\nEM:E1001\r",
+               "\nEM:E1\x01"
+               "001\r");
   const QString path = PathOf(QStringLiteral("Odd.QSD"));
   WriteFile(path, Damaged(text, 14));
   Ui().AnswerNext(40270, kAnswerOk);
   Open(path);
-  ASSERT_EQ(CDConfigGeneral::GetPointer()->GetEM(), QStringLiteral("E1\x01" "001"));
+  ASSERT_EQ(CDConfigGeneral::GetPointer()->GetEM(), QStringLiteral("E1\x01"
+                                                                   "001"));
   Ui().ChooseNextFiles({PathOf(QStringLiteral("no/such/folder/X.QTP"))});
   EXPECT_EQ(commands_->OnFileSaveAsTemplate(), 0);
   EXPECT_TRUE(Ui().WasShown(40560));
@@ -484,4 +492,103 @@ TEST_F(FileCommandsTest, UnsavedNewConfigurationIsSavedUnderANewName) {
   ASSERT_FALSE(CDNameReason::GetNewestFirst().empty());
   EXPECT_EQ(CDNameReason::GetNewestFirst().front()->GetName(), QStringLiteral("Ann"));
   document_.CloseSource();
+}
+
+TEST_F(FileCommandsTest, SaveIntoAFolderThatCannotBeWrittenNamesTheCause) {
+  Open(Junction());
+  struct Case {
+    QString path;
+    const char* cause;
+  };
+  const QString readOnlyFolder = PathOf(QStringLiteral("ReadOnly"));
+  ASSERT_TRUE(QDir().mkdir(readOnlyFolder));
+  ASSERT_TRUE(QFile::setPermissions(readOnlyFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  // Whoever may write anywhere (the superuser) cannot show the read-only case.
+  const bool folderRefuses = !QFileInfo(readOnlyFolder).isWritable();
+  std::vector<Case> cases = {{Junction() + QStringLiteral("/X.QSD"), "A part of the path is not a folder"}};
+  if (folderRefuses) cases.push_back({readOnlyFolder + QStringLiteral("/X.QSD"), "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    Ui().ClearRecord();
+    Ui().ChooseNextFiles({c.path});
+    EXPECT_EQ(commands_->OnFileSaveAs(), 0);
+    ASSERT_TRUE(Ui().WasShown(40282));
+    EXPECT_EQ(Ui().Messages().back().text, LoadText(40282) + QStringLiteral("\n\n") + c.path +
+                                               QStringLiteral(": ") + QString::fromLatin1(c.cause));
+    EXPECT_EQ(document_.GetSourceFileName(), Junction());
+  }
+  QFile::setPermissions(readOnlyFolder,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(FileCommandsTest, FileThatIsNotAConfigurationNeverOpens) {
+  QByteArray binary;
+  for (int i = 0; i < 4096; ++i) binary.append(static_cast<char>((i * 37 + 11) % 256));
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"Binary.QSD", binary, " is not a configuration file."},
+      {"Words.QSD", "[Not a section]\r\nsome: text\r\n**EOO\r\n", " is not a configuration file."},
+      {"Empty.QSD", QByteArray(), " is empty."},
+      {"Marked.QSD", QByteArray("\xEF\xBB\xBF\r\n  \r\n"), " is empty."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = PathOf(QString::fromLatin1(c.name));
+    WriteFile(path, c.bytes);
+    Ui().ClearRecord();
+    Ui().ChooseNextFiles({path});
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileOpen));
+    ASSERT_TRUE(Ui().WasShown(40412));
+    EXPECT_EQ(Ui().Messages().back().caption, QStringLiteral("ERROR!"));
+    EXPECT_EQ(Ui().Messages().back().text,
+              LoadText(40412) + QStringLiteral("\n\n") + path + QString::fromLatin1(c.cause));
+    EXPECT_EQ(Ui().Messages().size(), 1u) << "no question that could open it";
+    EXPECT_EQ(frame_->FrameMode(), 0);
+    EXPECT_EQ(CDConfigGeneral::GetPointer(), nullptr);
+    EXPECT_TRUE(document_.GetSourceFileName().isEmpty());
+    EXPECT_EQ(ReadFile(path), c.bytes);
+  }
+
+  // A configuration cut short is still one: the suspect question stays.
+  const QString cut = PathOf(QStringLiteral("Cut.QSD"));
+  const QByteArray whole = ReadFile(Junction());
+  WriteFile(cut, whole.left(whole.size() / 2));
+  Ui().ClearRecord();
+  Ui().AnswerNext(40270, kAnswerCancel);
+  EXPECT_EQ(view_->LoadSource(cut, false), CJyxView::kDeclined);
+  EXPECT_FALSE(Ui().WasShown(40412));
+}
+
+TEST_F(FileCommandsTest, MissingFileSaysSoAndLeavesTheRecentList) {
+  const QString gone = PathOf(QStringLiteral("Gone.QSD"));
+  ASSERT_TRUE(QFile::copy(Junction(), gone));
+  frame_->AddToRecentFileList(Junction());
+  frame_->AddToRecentFileList(gone);
+  ASSERT_TRUE(QFile::remove(gone));
+  const QString expected =
+      LoadText(40412) + QStringLiteral("\n\n") + gone + QStringLiteral(": No such file or folder");
+
+  // The recent-file entry.
+  ASSERT_EQ(frame_->RecentFiles().value(0), gone);
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kRecentFileFirst));
+  ASSERT_TRUE(Ui().WasShown(40412));
+  EXPECT_EQ(Ui().Messages().back().text, expected);
+  EXPECT_EQ(frame_->RecentFiles(), QStringList{Junction()});
+  EXPECT_EQ(frame_->FrameMode(), 0);
+
+  // The command line, and File > Open of a name typed into the dialog.
+  Ui().ClearRecord();
+  frame_->OpenFromShell(gone);
+  ASSERT_EQ(Ui().Messages().size(), 1u);
+  EXPECT_EQ(Ui().Messages().back().text, expected);
+  Ui().ClearRecord();
+  EXPECT_EQ(view_->LoadSource(gone, false), CJyxView::kAborted);
+  ASSERT_EQ(Ui().Messages().size(), 1u) << "no question that could open an empty configuration";
+  EXPECT_EQ(Ui().Messages().back().text, expected);
+  EXPECT_TRUE(document_.GetSourceFileName().isEmpty());
+  EXPECT_EQ(CDConfigGeneral::GetPointer(), nullptr);
 }

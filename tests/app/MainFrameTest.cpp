@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 
 #include "AppTestSupport.h"
@@ -87,7 +88,7 @@ TEST_F(MainFrameTest, MenusCarryEveryCommandWithItsTextAndAccelerators) {
               {"F5", 32780},       {"F7", 32781},
               {"F1", 57670},       {"Shift+F1", 57669},
               {"Ctrl+N", 57600},   {"Ctrl+O", 57601},
-              {"Ctrl+S", 32823},   {"Ctrl+P", 57607},
+              {"Ctrl+S", 32823},   {"Ctrl+P", 32825},
               {"Ctrl+Z", 57643},   {"Alt+Backspace", 57643},
               {"Ctrl+C", 57634},   {"Ctrl+Ins", 57634},
               {"Ctrl+X", 57635},   {"Shift+Del", 57635},
@@ -97,6 +98,29 @@ TEST_F(MainFrameTest, MenusCarryEveryCommandWithItsTextAndAccelerators) {
         << k.key;
   // Insert reaches the frame through the application's filter, never as a shortcut.
   EXPECT_TRUE(frame_->Action(CommandId::kToggleInsert)->shortcuts().isEmpty());
+}
+
+TEST_F(MainFrameTest, CtrlPRunsTheMenusPrintWithOrWithoutAnOpenConfiguration) {
+  int print = 0;
+  int blankPage = 0;
+  frame_->ConnectCommand(CommandId::kFilePrint, [&] { ++print; });
+  frame_->ConnectCommand(CommandId::kFrameworkPrint, [&] { ++blankPage; });
+  frame_->show();
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    frame_->SetFrameMode(mode);
+    frame_->UpdateCommandUi();
+    QTest::keyClick(frame_.get(), Qt::Key_P, Qt::ControlModifier);
+  }
+  EXPECT_EQ(print, 2);
+  EXPECT_EQ(blankPage, 0);
+  for (const QAction* action : frame_->findChildren<QAction*>()) {
+    if (action->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+P")))) {
+      EXPECT_EQ(action->property("jvControlId").toInt(), CommandId::kFilePrint);
+    }
+  }
 }
 
 TEST_F(MainFrameTest, BothToolbarsHoldTheirButtonsInOrderAndTheEditToolbarStartsHidden) {

@@ -87,7 +87,7 @@ TEST_F(PrintCommandsTest, PrintWithNothingOpenPrintsAChosenConfigurationAndClose
   EXPECT_TRUE(PrintedText().contains(QStringLiteral("Form Ref:")));
 }
 
-TEST_F(PrintCommandsTest, CtrlPInTheViewPrintsOneBlankPageAndNothingAfterCancel) {
+TEST_F(PrintCommandsTest, TheFrameworksPrintCommandPrintsOneBlankPageAndNothingAfterCancel) {
   Open(Junction());
   script_.ChoosePdf(QString());
   ASSERT_TRUE(frame_->RunCommandId(CommandId::kFrameworkPrint));

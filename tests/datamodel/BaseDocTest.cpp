@@ -93,10 +93,35 @@ TEST_F(BaseDocTest, TheStoredChecksumDecidesTheResult) {
   }
 }
 
-TEST_F(BaseDocTest, AFileWithoutSectionsGetsTheMandatoryObjectsWithDefaults) {
+TEST_F(BaseDocTest, AFileWithoutKnownSectionsIsNoConfiguration) {
+  struct Case {
+    QByteArray bytes;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {SourceText({"stray text", "[Unknown]", "Key:1", "**EOO"}), " is not a configuration file."},
+      {QByteArray::fromHex("0001feff80") + "garbage\r\n\x7f", " is not a configuration file."},
+      {QByteArray(), " is empty."},
+      {SourceText({"", "   "}), " is empty."},
+  };
+  for (const Case& c : cases) {
+    const QString path = PathOf("none.QSD");
+    WriteFile(path, c.bytes);
+    EXPECT_EQ(doc.Load(path), kLoadFailed) << c.cause;
+    EXPECT_EQ(doc.LastFailureCause(), path + QString::fromLatin1(c.cause));
+    EXPECT_EQ(DocTestGeneral::GetPointer(), nullptr) << "nothing is made of it";
+    EXPECT_EQ(CDConfigCrc::GetPointer(), nullptr);
+    EXPECT_TRUE(doc.GetSourceFileName().isEmpty());
+  }
+  EXPECT_EQ(doc.Load(PathOf("missing.QSD")), 2);
+  EXPECT_EQ(doc.LastFailureCause(), PathOf("missing.QSD") + QStringLiteral(": No such file or folder"));
+}
+
+TEST_F(BaseDocTest, AFileWithOnlyAChecksumSectionGetsTheMandatoryObjectsWithDefaults) {
   const QString path = PathOf("empty.QSD");
-  WriteFile(path, SourceText({"stray text", ""}));
+  WriteFile(path, SourceText({"stray text", "[ConfigCrc]", "**EOO", ""}));
   EXPECT_EQ(doc.Load(path), kLoadChecksumSuspect);
+  EXPECT_TRUE(doc.LastFailureCause().isEmpty());
   ASSERT_NE(DocTestGeneral::GetPointer(), nullptr);
   EXPECT_EQ(DocTestGeneral::GetPointer()->count, 0);
   EXPECT_NE(CDConfigCrc::GetPointer(), nullptr);

@@ -113,7 +113,7 @@ TEST_F(HistorySectionsInTheDocument, EverySectionRoundTripsByteForByteWithTheChe
 
 TEST_F(HistorySectionsInTheDocument, ANewConfigurationHasBothReports) {
   const QString path = PathOf("empty.QSD");
-  WriteFile(path, QString());
+  WriteFile(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   doc.Load(path);
   ASSERT_NE(CDTranslateErrors::GetPointer(), nullptr);
   ASSERT_NE(CDImportErrors::GetPointer(), nullptr);

@@ -139,7 +139,7 @@ TEST_F(JunctionSettingsInTheDocument, EverySectionRoundTripsByteForByteWithTheCh
 
 TEST_F(JunctionSettingsInTheDocument, ANewConfigurationHasThePhaseCommonItemsOnly) {
   const QString path = PathOf("empty.QSD");
-  WriteFile(path, QString());
+  WriteFile(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   doc.Load(path);
   ASSERT_NE(CDPhaseCom::GetPointer(), nullptr);
   EXPECT_EQ(CDPhaseCom::GetPointer()->GetStartingIG(), 9);

@@ -52,7 +52,7 @@ TEST_F(JyxDocTest, AFileWithOnlyTheChecksumOfTheDefaultObjectsLoadsClean) {
 
 TEST_F(JyxDocTest, AfterAReloadTwoSavesGiveTheSameBytesWithTheChecksumLast) {
   const QString path = PathOf("fresh.QSD");
-  WriteFile(path, "");
+  WriteFile(path, "[ConfigCrc]\r\n**EOO\r\n");  // a configuration with nothing in it
   doc.Load(path);
   ASSERT_EQ(doc.Save(), 0);
   doc.CloseSource();
@@ -155,7 +155,7 @@ TEST_F(JyxDocTest, TheInUseMarkerIsClaimedOnlyWhenFreeOrWhenTheUserTakesItBack) 
     DebugFlags::Set(c.debug);
     if (c.answer != 0) Ui().AnswerNext(40181, c.answer);
     Ui().ClearRecord();
-    WriteFile(path, "");
+    WriteFile(path, "[ConfigCrc]\r\n**EOO\r\n");
     EXPECT_EQ(doc.CheckFileInUse(path), c.result) << c.what;
     EXPECT_EQ(Ui().WasShown(40181), c.answer != 0) << c.what;
     EXPECT_EQ(Marker(), c.markerAfter) << c.what;
@@ -167,7 +167,7 @@ TEST_F(JyxDocTest, TheInUseMarkerIsClaimedOnlyWhenFreeOrWhenTheUserTakesItBack) 
 
 TEST_F(JyxDocTest, CloseReleasesOnlyAMarkerThatStillNamesThisFile) {
   const QString path = PathOf("mine.QSD");
-  WriteFile(path, "");
+  WriteFile(path, "[ConfigCrc]\r\n**EOO\r\n");
   SetMarker(QStringLiteral("BLANK"));
   doc.CheckFileInUse(path);
   doc.Load(path);
@@ -178,7 +178,7 @@ TEST_F(JyxDocTest, CloseReleasesOnlyAMarkerThatStillNamesThisFile) {
 
 TEST_F(JyxDocTest, SaveAsMovesTheMarkerToTheNewFile) {
   const QString path = PathOf("a.QSD");
-  WriteFile(path, "");
+  WriteFile(path, "[ConfigCrc]\r\n**EOO\r\n");
   SetMarker(QStringLiteral("BLANK"));
   doc.CheckFileInUse(path);
   doc.Load(path);
@@ -191,7 +191,7 @@ TEST_F(JyxDocTest, SaveAsMovesTheMarkerToTheNewFile) {
 
 TEST_F(JyxDocTest, OpeningFromTheShellNeedsTheFrameWithoutAMode) {
   const QString path = PathOf("shell.QSD");
-  WriteFile(path, "");
+  WriteFile(path, "[ConfigCrc]\r\n**EOO\r\n");
   int mode = 1;
   QString edited;
   CJyxDoc::SetShellHooks({[&] { return mode; },

@@ -69,7 +69,7 @@ class SiteDataDocumentTest : public ::testing::Test {
 
 TEST_F(SiteDataDocumentTest, TheThreeObjectsAreMandatory) {
   const QString path = PathOf("empty.QSD");
-  Write(path, QString());
+  Write(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   EXPECT_EQ(doc_.Load(path), kLoadChecksumSuspect);
   ASSERT_NE(CDConfigGeneral::GetPointer(), nullptr);
   ASSERT_NE(CDSiteData::GetPointer(), nullptr);
@@ -83,7 +83,7 @@ TEST_F(SiteDataDocumentTest, TheThreeObjectsAreMandatory) {
 
 TEST_F(SiteDataDocumentTest, SectionsRoundTripByteForByteWithAValidChecksum) {
   const QString path = PathOf("site.QSD");
-  Write(path, QString());
+  Write(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));
   doc_.Load(path);
   CDConfigGeneral& general = *CDConfigGeneral::GetPointer();
   CDSiteData& site = *CDSiteData::GetPointer();
@@ -137,7 +137,7 @@ TEST_F(SiteDataDocumentTest, SectionsRoundTripByteForByteWithAValidChecksum) {
 
 TEST_F(SiteDataDocumentTest, AChangedValueMakesTheFileSuspect) {
   const QString path = PathOf("changed.QSD");
-  Write(path, QString());
+  Write(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));
   doc_.Load(path);
   ASSERT_EQ(doc_.Save(), 0);
   doc_.CloseSource();

@@ -4,6 +4,8 @@
 
 #include "foundation/CommandGuard.h"
 #include "foundation/FileError.h"
+#include "foundation/FileFailure.h"
+#include "foundation/StringTable.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -18,6 +20,41 @@ TEST(FileError, CauseCodesFollowErrno) {
   EXPECT_EQ(error.Cause(), FileError::DiskFull);
   EXPECT_EQ(error.OsError(), ENOSPC);
   EXPECT_EQ(error.FileName(), QStringLiteral("/data/x.qsd"));
+}
+
+TEST(FileFailure, CauseLineNamesTheSystemErrorBeforeTheCauseCode) {
+  struct Case {
+    int cause;
+    int osError;
+    const char* words;
+  };
+  const Case cases[] = {
+      {FileError::AccessDenied, EROFS, "Read-only file system"},
+      {FileError::AccessDenied, EACCES, "Permission denied"},
+      {FileError::AccessDenied, 0, "Permission denied"},
+      {FileError::DiskFull, ENOSPC, "The disk is full"},
+      {FileError::DiskFull, 0, "The disk is full"},
+      {FileError::FileNotFound, ENOENT, "No such file or folder"},
+      {FileError::BadPath, ENOTDIR, "A part of the path is not a folder"},
+      {FileError::EndOfFile, 0, "The file ends too early"},
+      {FileError::Generic, 12345, "The file could not be read or written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    EXPECT_EQ(FileFailureCause(c.cause, c.osError), QString::fromLatin1(c.words));
+  }
+  EXPECT_EQ(FileFailureLine(QStringLiteral("/ro/%s.QSD"), FileError::AccessDenied, EROFS),
+            QStringLiteral("/ro/%s.QSD: Read-only file system"))
+      << "a path is an argument, never a format";
+}
+
+TEST(FileFailure, CauseLineFollowsTheMessageTextAfterAnEmptyLine) {
+  ShowUserMessageWithCause(40412, QStringLiteral("/d/x.QSD: No such file or folder"));
+  ASSERT_TRUE(Ui().WasShown(40412));
+  EXPECT_EQ(Ui().Messages().back().text,
+            LoadText(40412) + QStringLiteral("\n\n/d/x.QSD: No such file or folder"));
+  ShowUserMessageWithCause(40281, QString());
+  EXPECT_EQ(Ui().Messages().back().text, LoadText(40281)) << "no cause, no second line";
 }
 
 TEST(RunCommand, ShowsEscapingErrorsAndReturnsFalse) {

@@ -194,25 +194,33 @@ void CVGotoDialog::AddToList(const QString& title) {
                     title);
 }
 
+// The lists hold every form that applies (with "Required Data Only"), as
+// Next and Previous reach them. A heading's own threshold can lie above its
+// screens' (the crossings heading applies from complexity 1, its screens from
+// 0), so headings are always looked into and only the forms are filtered.
+bool CVGotoDialog::IsListed(int navIndex) const {
+  return !m_bRequiredDataOnly || m_pNav->GetEntry(navIndex).available != 0;
+}
+
 void CVGotoDialog::FillFormList(int navIndex) {
   if (!m_pNav) return;
   Children children;
-  m_pNav->GetChildScreens(static_cast<std::uint16_t>(navIndex), children, m_bRequiredDataOnly);
+  m_pNav->GetChildScreens(static_cast<std::uint16_t>(navIndex), children, false);
   for (const auto& child : children) {
-    if (child.enabled)
-      AddToList(child.title);
-    else
+    if (!child.enabled)
       FillFormList(child.index);
+    else if (IsListed(child.index))
+      AddToList(child.title);
   }
 }
 
 int CVGotoDialog::FindScreenByTitle(const QString& title, int navIndex) const {
   if (!m_pNav) return -1;
   Children children;
-  m_pNav->GetChildScreens(static_cast<std::uint16_t>(navIndex), children, m_bRequiredDataOnly);
+  m_pNav->GetChildScreens(static_cast<std::uint16_t>(navIndex), children, false);
   for (const auto& child : children) {
     if (child.enabled) {
-      if (child.title == title) return child.screenId;
+      if (IsListed(child.index) && child.title == title) return child.screenId;
     } else if (const int found = FindScreenByTitle(title, child.index); found >= 0) {
       return found;
     }

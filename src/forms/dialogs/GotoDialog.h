@@ -91,6 +91,8 @@ class CVGotoDialog : public QDialog {
   void UpdateData();
   void FillGroupCombo();
   void FillFormList(int navIndex);
+  // A form entry shown in the lists (the filter of "Required Data Only").
+  bool IsListed(int navIndex) const;
   int FindScreenByTitle(const QString& title, int navIndex) const;
   void UpdateButtonsAndCaption();
   // The list entries can be chosen (Go To, or printing one specific form).

@@ -1,5 +1,7 @@
 #include "forms/dialogs/NameReasonDlg.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -24,6 +26,7 @@ constexpr int kNameAndReasonRequired = 40409;
 constexpr int kUpIssueWarning = 42039;
 constexpr int kNoUpIssue = 42040;
 constexpr int kTextNotStorable = 92004;
+constexpr int kTitleBarRoom = 140;  // pixels of the title bar that its icon and buttons take
 
 std::function<bool()> g_shiftStateSource;
 
@@ -103,6 +106,8 @@ CVNameReason::CVNameReason(QWidget* parent)
   layout->addWidget(reason_);
   layout->addWidget(numbers);
   layout->addLayout(buttons);
+  // Never narrower than its title, which the title bar shows beside the window's own buttons.
+  setMinimumWidth(std::max(minimumSizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarRoom));
 
   if (const CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
     m_nIssue = general->GetPromIssue();

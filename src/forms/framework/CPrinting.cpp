@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,7 +25,7 @@
 
 namespace {
 
-constexpr int kDateFormat = 42166;                            // "%x": the locale's date form
+constexpr int kDateFormat = 42166;                            // "%x": where the date goes
 constexpr int kWorksOrderLine = 42178;                        // "Works Order     : %s"
 constexpr int kEmNumberLine = 42179;                          // "EM Number     : %s"
 constexpr int kEngineerLine = 42180;                          // "Engineer     : %s"
@@ -403,8 +402,10 @@ QString CPrinting::LastModifiedText() const {
   const bool isSet = latest.isValid() && latest.date() != QDate(1899, 12, 30);
   const CDNameReason::Array* records = CDNameReason::GetPointer();
   if (isSet && records && !records->empty()) date = latest.date();
+  // Day first, as the issue history stores and shows its dates, whatever the
+  // machine's locale: a printed sheet must not read 12/11 where the file says 11/12.
   QString dateText = LoadText(kDateFormat);
-  dateText.replace(QStringLiteral("%x"), QLocale().toString(date, QLocale::ShortFormat));
+  dateText.replace(QStringLiteral("%x"), date.toString(QStringLiteral("dd/MM/yy")));
   return LoadText(kLastModified) + QLatin1Char(' ') + dateText + m_strIssue;
 }
 

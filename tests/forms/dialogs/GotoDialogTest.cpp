@@ -91,6 +91,26 @@ TEST_F(GotoDialogTest, GoToModeListsEveryOpenedFormAlphabeticallyWithoutPrintOpt
   EXPECT_EQ(Find<QComboBox>(dialog, CVGotoDialog::kGroupId)->findText("Technicians Print List"), -1);
 }
 
+TEST_F(GotoDialogTest, ScreensThatApplyUnderAHeadingThatDoesNotAreListedAndReached) {
+  StartEditOn(2);
+  // The crossings: their heading applies from complexity 1 only, their screens from 0.
+  std::uint32_t mask = 1u | (1u << 17);
+  nav_->UpdateAvailability(mask, 0);
+  const QString streamTimes = QStringLiteral("Stream - Pelican/Puffin/Toucan Times");
+  CVGotoDialog dialog(true);
+  dialog.show();
+  const QStringList titles = ListTexts(dialog);
+  EXPECT_EQ(titles, OpenedFormTitles()) << "every form that Next reaches";
+  for (const char* title :
+       {"Phase - On Crossing and Kerbside Detector Definitions", "Stream - Pelican/Puffin/Toucan Times",
+        "Phase - Pelican, Puffin and Toucan Times", "IO and Link - Pelican/Puffin/Toucan Times"})
+    EXPECT_TRUE(titles.contains(QString::fromLatin1(title))) << title;
+  Choose(dialog, streamTimes);
+  dialog.OnOK();
+  EXPECT_EQ(dialog.m_nSelection, 61);
+  EXPECT_EQ(nav_->GetCurrentScreen(), 61);
+}
+
 TEST_F(GotoDialogTest, TypingSelectsTheFirstTitleBeginningSoFromTheSecondEntryRound) {
   CVGotoDialog dialog(true);
   dialog.show();

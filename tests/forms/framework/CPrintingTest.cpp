@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDate>
 #include <QLocale>
@@ -9,6 +10,7 @@
 #include "forms/PrintTestSupport.h"
 #include "forms/controls/FontChoice.h"
 #include "forms/framework/CPrinting.h"
+#include "foundation/UnicodeFile.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -78,7 +80,19 @@ class PrintingTest : public ConfigurationTest {
       ASSERT_TRUE(CDNameReason::AddIssue(QStringLiteral("Engineer %1").arg(i), reason, 3, 1, i, false));
     }
   }
-  static QString Today() { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat); }
+  static QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yy")); }
+  // An issue record as a file holds it, with its date.
+  static void LoadIssue(const QString& date) {
+    QBuffer buffer;
+    buffer.setData(
+        QStringLiteral("Issue:3.1.7\r\nName:N\r\nReason:R\r\nDate:%1\r\n**EOO\r\n").arg(date).toUtf8());
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    CUnicodeFile file;
+    ASSERT_TRUE(file.OpenDevice(&buffer, PlainTextFile::modeRead));
+    CDNameReason* record = CDNameReason::New();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->Load(file), 0);
+  }
 
   QTemporaryDir folder_;
   PrintScript script_;
@@ -99,6 +113,25 @@ TEST_F(PrintingTest, CurrentFormOnlyHasTheHeaderFrameAndFormReferenceAndNoIndex)
   EXPECT_TRUE(sheet.contains(QStringLiteral("Last Modified ") + Today() + QStringLiteral(", Issue 3.1.7")))
       << sheet.toStdString();
   EXPECT_FALSE(sheet.contains(QStringLiteral("Index")));
+}
+
+TEST_F(PrintingTest, TheLastModifiedDateIsDayFirstWhateverTheLocale) {
+  LoadIssue(QStringLiteral("03/11/25 10:00:00"));  // 3 November 2025, as the file stores it
+  nav_->SetCurrentScreen(kAdministration);
+  const QLocale before;
+  for (const QLocale& locale :
+       {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    script_.AnswerForms([](CVGotoDialog& d) { CurrentFormWithHistory(d, false); });
+    script_.ChoosePdf(Pdf());
+    const QStringList sheets = PrintJob(CPrinting::kEditedConfiguration);
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_TRUE(sheets.first().contains(QStringLiteral("Last Modified 03/11/25, Issue 3.1.7")))
+        << sheets.first().toStdString();
+  }
+  QLocale::setDefault(before);
 }
 
 TEST_F(PrintingTest, ASheetIsPrintedInTheChosenSansFont) {

@@ -55,6 +55,15 @@ TEST_F(EditModeTest, TheDialogShowsTheIssueNumbersAndUpIssueRaisesThePromIssue) 
   EXPECT_TRUE(dialog.m_bUpIssued);
 }
 
+TEST_F(EditModeTest, TheDialogIsWideEnoughForItsWholeTitle) {
+  CVNameReason dialog;
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Enter Your Name and Reason for Edit"));
+  EXPECT_GT(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100);
+  const QString folder = qEnvironmentVariable("JV_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) dialog.grab().save(folder + QStringLiteral("/NameReason.png"));
+}
+
 TEST_F(EditModeTest, UpIssueFromPromIssueZeroStartsTheEditIssueAtOne) {
   general_->SetPromIssue(0);
   CVNameReason dialog;
