@@ -133,10 +133,7 @@ void CDConfigItem::ReportUnmatchedLine(const char* className, const QString& lin
     ShowDeveloperText(text);
     return;
   }
-  MessageRequest request;
-  request.stringId = kUnmatchedLineText;
-  request.text = text;
-  UiServices::Get().ShowMessage(request);
+  ShowComposedMessage(kUnmatchedLineText, text);
 }
 
 void CDConfigItem::ReportEndOfFile(const char* className, const char* operation) {

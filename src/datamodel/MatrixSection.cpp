@@ -51,10 +51,8 @@ int CDMatrixSection::Load(TextLineFile& file) {
 }
 
 void CDMatrixSection::ReportUnknownLine(const QString& line) const {
-  MessageRequest request;
-  request.stringId = kUnmatchedLineText;
-  request.text = QLatin1String(m_description.linePrefix) + LoadText(kUnmatchedLineText) + line;
-  UiServices::Get().ShowMessage(request);
+  ShowComposedMessage(kUnmatchedLineText,
+                      QLatin1String(m_description.linePrefix) + LoadText(kUnmatchedLineText) + line);
 }
 
 int CDMatrixSection::Save(TextLineFile& file) {

@@ -28,6 +28,14 @@ int ShowUserMessage(int stringId, const FormatArgs& args, MessageButtons buttons
   return UiServices::Get().ShowMessage(request);
 }
 
+int ShowComposedMessage(int stringId, const QString& text, MessageIcon icon) {
+  MessageRequest request;
+  request.stringId = stringId;
+  request.text = text;
+  request.icon = icon;
+  return UiServices::Get().ShowMessage(request);
+}
+
 int ShowUserText(const QString& text, MessageButtons buttons, MessageIcon icon, int defaultButton,
                  const QString& caption) {
   MessageRequest request;

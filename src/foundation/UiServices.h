@@ -100,6 +100,9 @@ class UiServices {
 int ShowUserMessage(int stringId, const FormatArgs& args = {}, MessageButtons buttons = MessageButtons::Ok,
                     MessageIcon icon = MessageIcon::Default, int defaultButton = 0,
                     const QString& caption = {});
+// A message composed of several string-table entries, shown under the number
+// of its main text (so that tests and logs know it by that number).
+int ShowComposedMessage(int stringId, const QString& text, MessageIcon icon = MessageIcon::Default);
 // A user message whose text the caller composed.
 int ShowUserText(const QString& text, MessageButtons buttons = MessageButtons::Ok,
                  MessageIcon icon = MessageIcon::Default, int defaultButton = 0, const QString& caption = {});

@@ -11,6 +11,9 @@ constexpr int kLineLength = 100;
 constexpr int kCharTimeoutMs = 1000;
 constexpr int kBannerLines = 2;
 const QByteArray kBannerMark = "VELTRIX";
+constexpr int kConnecting = 41855;  // "Please wait  - connecting to the controller"
+// "Unable to successfully connect to the controller. Please check cable is plugged in correctly. ..."
+constexpr int kCannotConnect = 41881;
 }  // namespace
 
 bool ControllerHandshake::TryOnce(CPSerialPort& port) {
@@ -32,7 +35,7 @@ bool ControllerHandshake::TryOnce(CPSerialPort& port) {
 
 int ControllerHandshake::Connect(CPSerialPort& port, int attempts, ControllerActivity& activity) {
   CPSerialPort::ClearRxBuffer(port);
-  activity.ShowProgress(LoadText(41855), false);
+  activity.ShowProgress(LoadText(kConnecting), false);
   bool connected = false;
   bool cancelled = false;
   for (int attempt = 0; attempt < attempts && !connected && !cancelled;) {
@@ -56,6 +59,6 @@ int ControllerHandshake::Connect(CPSerialPort& port, int attempts, ControllerAct
     }
     return 0;
   }
-  if (!cancelled) ShowUserMessage(41881);
+  if (!cancelled) ShowUserMessage(kCannotConnect);
   return 1;
 }

@@ -25,10 +25,31 @@ struct Refusal {
 
 // The reason letters after "*" in a controller's refusal.
 constexpr Refusal kRefusals[] = {
-    {'A', 41815}, {'B', 41816}, {'C', 41817}, {'F', 41818}, {'I', 41819}, {'L', 41820}, {'M', 41821},
-    {'N', 41822}, {'P', 41823}, {'R', 41824}, {'S', 41825}, {'V', 41826}, {'W', 41827}, {'X', 41828},
+    {'A', 41815},  // "Access Level for command has not been enabled"
+    {'B', 41816},  // "The handset system is busy storing data from the previous command ..."
+    {'C', 41817},  // "The facility for this command is not available on this controller"
+    {'F', 41818},  // "The + and - keys are not applicable to the command"
+    {'I', 41819},  // "The facility to which the command relates is not accessible"
+    {'L', 41820},  // "This command is not accepted until the signals are switched off"
+    {'M', 41821},  // "The Three character command mnemonic is not recognised"
+    {'N', 41822},  // "Phases specified are non conflicting"
+    {'P', 41823},  // "The command contains insufficient data"
+    {'R', 41824},  // "The value specified is out of range"
+    {'S', 41825},  // "Invalid character detected"
+    {'V', 41826},  // "An =, + or - operation has been attempted but no handset command ..."
+    {'W', 41827},  // "Modification of the information specified is not permitted. ..."
+    {'X', 41828},  // "Attempt has been made to change timings for a Pelican Phase ..."
 };
-constexpr int kUnknownRefusal = 41829;
+constexpr int kUnknownRefusal = 41829;      // "Unknown Error Code"
+constexpr int kCommandTransmitted = 41830;  // "Command Transmitted : "
+constexpr int kControllerResponse = 41831;  // "Controller Response  : "
+// "Application is terminating as there has been no response from the controller to handset command "
+constexpr int kNoResponse = 41833;
+constexpr int kInvalidResponse = 41834;  // "Application is terminating as the command response is invalid"
+// "Level 3 handset command ... Please Press Level 3 access command button on CPU PCB before proceeding. "
+constexpr int kLevel3Command = 41835;
+// "You are currently connected to a Veltrix OMU. Please connect the PC to the controller handset port, ..."
+constexpr int kOmuConnected = 41893;
 // "The link to the controller was lost during the handset command %s..."
 constexpr int kLinkLostText = 90301;
 
@@ -36,17 +57,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool IsCapital(int c) { return c >= 'A' && c <= 'Z'; }
 
-// A composed message under the number of its main text.
-void ShowComposed(int stringId, const QString& text) {
-  MessageRequest request;
-  request.stringId = stringId;
-  request.text = text;
-  UiServices::Get().ShowMessage(request);
+QString TransmittedAndResponse(const QString& command, const QString& reply) {
+  return LoadText(kCommandTransmitted) + command + kCrLf + LoadText(kControllerResponse) + reply + kCrLf;
 }
 
-QString TransmittedAndResponse(const QString& command, const QString& reply) {
-  return LoadText(41830) + command + kCrLf + LoadText(41831) + reply + kCrLf;
-}
+// No (usable) response to the command.
+void ShowNoResponse(const QString& command) { ShowComposedMessage(kNoResponse, LoadText(kNoResponse) + command); }
 
 }  // namespace
 
@@ -76,7 +92,7 @@ bool HandsetSession::WaitForTransmitRoom(int length, int pauseMs, int limitMs) {
 }
 
 int HandsetSession::SendCommand(const QString& command, QString& reply, int level, int retries, bool quiet) {
-  if (level >= 3) ShowUserMessage(41835);
+  if (level >= 3) ShowUserMessage(kLevel3Command);
   reply.clear();
   if (retries < 0) return 0;
   const QByteArray bytes = command.toLatin1();
@@ -115,7 +131,7 @@ int HandsetSession::SendCommand(const QString& command, QString& reply, int leve
     // A reply cut short (a time-out or a full line before the CR) may hold
     // the mnemonic by chance: it is never accepted.
     if (!lineEnded) {
-      if (!quiet) ShowComposed(41834, LoadText(41834) + kCrLf + TransmittedAndResponse(command, reply));
+      if (!quiet) ShowComposedMessage(kInvalidResponse, LoadText(kInvalidResponse) + kCrLf + TransmittedAndResponse(command, reply));
       return 1;
     }
     if (reply.contains(QLatin1Char('*'))) {
@@ -128,9 +144,10 @@ int HandsetSession::SendCommand(const QString& command, QString& reply, int leve
     }
     if (!quiet) {
       if (reply.contains(QLatin1String("KX36"))) {
-        ShowUserMessage(41893);  // an outstation monitoring unit answered
+        ShowUserMessage(kOmuConnected);  // an outstation monitoring unit answered
       } else {
-        ShowComposed(41834, LoadText(41834) + kCrLf + TransmittedAndResponse(command, reply));
+        ShowComposedMessage(kInvalidResponse,
+                            LoadText(kInvalidResponse) + kCrLf + TransmittedAndResponse(command, reply));
       }
     }
     return 1;
@@ -185,13 +202,13 @@ void HandsetSession::ShowNoResponse(const QString& command) const {
   if (IsLinkLost()) {
     ShowUserMessage(kLinkLostText, {command});
   } else {
-    ShowComposed(41833, LoadText(41833) + command);
+    ShowComposedMessage(kNoResponse, LoadText(kNoResponse) + command);
   }
 }
 
 void HandsetSession::ShowErrorReply(const QString& command, const QString& reply) const {
   const int reason = RefusalMessage(reply);
-  ShowComposed(reason, TransmittedAndResponse(command, reply) + LoadText(reason));
+  ShowComposedMessage(reason, TransmittedAndResponse(command, reply) + LoadText(reason));
 }
 
 int HandsetSession::SendLine(const QString& text) {

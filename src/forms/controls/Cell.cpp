@@ -133,9 +133,5 @@ void CVCell::ShowInvalidEntry() const {
                    : FormatText(QStringLiteral(", %c"), {letter});
   }
   text += QLatin1Char('.');
-  MessageRequest request;
-  request.stringId = kInvalidEntryMessage;
-  request.text = text;
-  request.icon = MessageIcon::Error;
-  UiServices::Get().ShowMessage(request);
+  ShowComposedMessage(kInvalidEntryMessage, text, MessageIcon::Error);
 }
