@@ -12,6 +12,8 @@
 #include "app/MultiLanguage.h"
 #include "app/ShellSettings.h"
 #include "app/SplashWnd.h"
+#include "facilities/ConditioningErrors.h"
+#include "forms/framework/BaseFrm.h"
 #include "forms/general/SpecialTextBaseFrm.h"
 #include "forms/link/CPControllerDlg.h"
 #include "foundation/StringTable.h"
@@ -86,6 +88,11 @@ bool CJyxApp::InitInstance() {
   frame_ = std::make_unique<CMainFrame>();
   CPControllerDlg::Register(frame_.get());
   CVSpecialTextBaseFrm::SetTextEditorSource([] { return ShellSettings::textEditor; });
+  // Every form's error text ends with the last conditioning compile report.
+  CVBaseFrm::SetConditioningErrorsSource([] {
+    const CDConditioningErrors* report = CDConditioningErrors::GetInstance();
+    return report ? report->GetText() : QString();
+  });
   frame_->ConnectCommand(CommandId::kAppAbout, [this] { OnAppAbout(); });
   if (frame_->OnCreate() != 0) return false;
   frame_->OpenFromShell(fileToOpen_);

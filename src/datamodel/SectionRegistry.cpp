@@ -32,6 +32,8 @@
 #include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/ClfPlans.h"
+#include "facilities/Conditioning.h"
+#include "facilities/ConditioningErrors.h"
 #include "facilities/DemToCon.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
@@ -76,13 +78,13 @@ const std::vector<SectionRow> kRows = {
     {"[ConfigGeneral]",              "CDConfigGeneral",            kSingleton,  3,  2,  Singleton<CDConfigGeneral>()},  // 13
     {"[Site Data]:",                 "CDSiteData",                 kSingleton,  4,  3,  Singleton<CDSiteData>()},  // 14
     {"[DMtc]",                       "CDMtc",                      kSingleton,  10, 0,  Singleton<CDMtc>()},  // 15
-    {"[DConditioning]",              "CDConditioning",             kSingleton,  13, 0,  NotBuiltYet()},  // 16
+    {"[DConditioning]",              "CDConditioning",             kSingleton,  13, 0,  Singleton<CDConditioning>()},  // 16
     {"[DSpecialInstructions]",       "CDSpecialInstructions",      kSingleton,  14, 0,  Singleton<CDSpecialInstructions>()},  // 17
     {"[ClfPlans]",                   "CDClfPlans",                 kSingleton,  11, 0,  Singleton<CDClfPlans>()},  // 18
     {"[ClfInfluenceSets]",           "CDClfInfluenceSets",         kSingleton,  12, 0,  Singleton<CDClfInfluenceSets>()},  // 19
     {"[Lmu]",                        "CDLmu",                      kSingleton,  15, 0,  NotBuiltYet()},  // 20
     {"[Rlm]",                        "CDRlm",                      kSingleton,  16, 0,  Singleton<CDRlm>()},  // 21
-    {"[DConditioningErrors]",        "CDConditioningErrors",       kSingleton,  17, 9,  NotBuiltYet()},  // 22
+    {"[DConditioningErrors]",        "CDConditioningErrors",       kSingleton,  17, 9,  Singleton<CDConditioningErrors>()},  // 22
     {"[DTranslateErrors]",           "CDTranslateErrors",          kSingleton,  18, 10, Singleton<CDTranslateErrors>()},  // 23
     {"[InterGreenRanges]",           "CDInterGreenRanges",         kSingleton,  19, 5,  Singleton<CDInterGreenRanges>()},  // 24
     {"[InterGreens]",                "CDInterGreens",              kSingleton,  20, 6,  Singleton<CDInterGreens>()},  // 25

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "datamodel/JyxDoc.h"
+#include "facilities/Conditioning.h"
+#include "facilities/ConditioningErrors.h"
+#include "foundation/ToolOptions.h"
+
+// The conditioning sections as the document reads and writes them.
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QString& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QString onDisk = text;
+  onDisk.replace(u'\n', QStringLiteral("\r\n"));
+  file.write(QByteArray("\xEF\xBB\xBF") + onDisk.toUtf8());
+}
+
+class ConditioningInTheDocument : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+  void TearDown() override {
+    doc.CloseSource();
+    CDToolOptions::GetInstance()->SetCurrentEdit(QStringLiteral("BLANK"));
+  }
+  QString PathOf(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+  // Loads the text (a file without checksum, so suspect), saves it, and checks
+  // that the saved file loads clean and saves again byte for byte.
+  QByteArray RoundTrip(const QString& text) {
+    const QString path = PathOf("conditioning.QSD");
+    WriteFile(path, text);
+    EXPECT_EQ(doc.Load(path), kLoadChecksumSuspect);
+    EXPECT_EQ(doc.Save(), 0);
+    const QByteArray saved = ReadFile(path);
+    doc.CloseSource();
+    EXPECT_EQ(doc.Load(path), kLoadOk);
+    EXPECT_EQ(doc.Save(), 0);
+    EXPECT_EQ(ReadFile(path), saved);
+    return saved;
+  }
+
+  QTemporaryDir folder;
+  CJyxDoc doc;
+};
+
+TEST_F(ConditioningInTheDocument, PagesAndReportRoundTripByteForByteWithTheChecksum) {
+  const QString pages = QStringLiteral(
+      "[DConditioning]\nIF DET1 THEN\n  DEMAND A\n**EOO\n"
+      "[DConditioning]\n; second page\n**EOO\n"
+      "[DConditioning]\nEND\n**EOO\n");
+  const QString report = QStringLiteral(
+      "[DConditioningErrors]\nLast configuration compilation performed at 10:00:00 on 14/12/2026\n\n"
+      "No Compile errors detected\n**EOO\n");
+  const QString saved = QString::fromUtf8(RoundTrip(report + pages)).remove(u'\r');
+  EXPECT_TRUE(saved.contains(pages));
+  EXPECT_TRUE(saved.contains(report));
+  EXPECT_LT(saved.indexOf(pages), saved.indexOf(report)) << "the pages are saved before the report";
+  ASSERT_NE(CDConditioning::GetPointer(), nullptr);
+  EXPECT_EQ(CDConditioning::GetPointer()->GetPageCount(), 3);
+}
+
+TEST_F(ConditioningInTheDocument, PagesStoredWithLineFeedsKeepTheChecksum) {
+  const QString path = PathOf("typed.QSD");
+  WriteFile(path, QString());
+  doc.Load(path);
+  CDConditioning* pages = CDConditioning::GetInstance();
+  pages->GetPage(2);
+  ASSERT_TRUE(pages->SetPage(1, QStringLiteral("IF A THEN\n  B\n\n")));
+  ASSERT_TRUE(pages->SetPage(2, QStringLiteral("C\n")));
+  ASSERT_EQ(doc.Save(), 0);
+  doc.CloseSource();
+  EXPECT_EQ(doc.Load(path), kLoadOk);
+  EXPECT_EQ(CDConditioning::GetPointer()->GetPage(1), QStringLiteral("IF A THEN\r\n  B"));
+}
+
+TEST_F(ConditioningInTheDocument, AFileWithoutAReportGetsTheNotCompiledOne) {
+  const QString path = PathOf("empty.QSD");
+  WriteFile(path, QString());
+  doc.Load(path);
+  ASSERT_NE(CDConditioningErrors::GetPointer(), nullptr);
+  EXPECT_EQ(CDConditioningErrors::GetPointer()->GetText(), QStringLiteral("Special Conditioning not yet Compiled."));
+  EXPECT_EQ(CDConditioning::GetPointer(), nullptr) << "pages are made only when a file or form asks";
+  doc.CloseSource();
+  EXPECT_EQ(CDConditioningErrors::GetPointer(), nullptr);
+}
+
+}  // namespace
