@@ -10,6 +10,8 @@
 
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningErrors.h"
+#include "facilities/ConditioningTimers.h"
+#include "facilities/FaultFlags.h"
 #include "foundation/PlainTextFile.h"
 #include "foundation/UnicodeFile.h"
 
@@ -37,6 +39,8 @@ const std::vector<Section>& Sections() {
   static const std::vector<Section> sections = {
       SingletonSection<CDConditioning>(),
       SingletonSection<CDConditioningErrors>(),
+      SingletonSection<CDConditioningTimers>(),
+      SingletonSection<CDFaultFlags>(),
   };
   return sections;
 }
@@ -50,6 +54,15 @@ void Exercise() {
     (void)pages->HasText();
     const QString first = pages->GetPage(1);
     pages->SetPage(1, first + QStringLiteral("\n\n"));
+  }
+  if (CDConditioningTimers* timers = CDConditioningTimers::GetPointer()) {
+    timers->SetCndtimersValues(timers->GetCndtimersMinValues());
+    timers->SetCndtimersDescriptions(timers->GetCndtimersDescriptions().mid(3));
+    (void)timers->GetCndtimersValue(479);
+  }
+  if (CDFaultFlags* flags = CDFaultFlags::GetPointer()) {
+    flags->SetFlagToSet(flags->IsFlagToActivate(3), 1);
+    flags->CopyFlagsToActivate(flags->GetFlagsToSet());
   }
 }
 

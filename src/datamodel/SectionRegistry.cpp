@@ -34,7 +34,9 @@
 #include "facilities/ClfPlans.h"
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningErrors.h"
+#include "facilities/ConditioningTimers.h"
 #include "facilities/DemToCon.h"
+#include "facilities/FaultFlags.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/LRTData.h"
@@ -109,8 +111,8 @@ const std::vector<SectionRow> kRows = {
     {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, NotBuiltYet()},  // 44
     {"[ManualMode]",                 "CDManualMode",               kSingleton,  42, 0,  Singleton<CDManualMode>()},  // 45
     {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  NotBuiltYet()},  // 46
-    {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  NotBuiltYet()},  // 47
-    {"[FaultFlagCombinations]",      "CDFaultFlags",               kSingleton,  46, 0,  NotBuiltYet()},  // 48
+    {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  Singleton<CDConditioningTimers>()},  // 47
+    {"[FaultFlagCombinations]",      "CDFaultFlags",               kSingleton,  46, 0,  Singleton<CDFaultFlags>()},  // 48
     {"[GroupDFM]",                   "CDGroupDFM",                 kSingleton,  47, 0,  NotBuiltYet()},  // 49
     {"[PhaseCommonItems]",           "CDPhaseCom",                 kSingleton,  8,  13, Singleton<CDPhaseCom>()},  // 50
     {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  NotBuiltYet()},  // 51

@@ -6,6 +6,7 @@
 #include "datamodel/JyxDoc.h"
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningErrors.h"
+#include "facilities/ConditioningTimers.h"
 #include "foundation/ToolOptions.h"
 
 // The conditioning sections as the document reads and writes them.
@@ -91,6 +92,30 @@ TEST_F(ConditioningInTheDocument, AFileWithoutAReportGetsTheNotCompiledOne) {
   EXPECT_EQ(CDConditioning::GetPointer(), nullptr) << "pages are made only when a file or form asks";
   doc.CloseSource();
   EXPECT_EQ(CDConditioningErrors::GetPointer(), nullptr);
+}
+
+
+TEST_F(ConditioningInTheDocument, TimersRoundTripWith96And480InUse) {
+  struct Case {
+    const char* hardware;
+    const char* firmware;
+    int count;
+  };
+  for (const Case& c : {Case{"Kelmo", "47514 ISS 9", 96}, Case{"Vimbo", "KX513 ISS 12", 480}}) {
+    SCOPED_TRACE(c.hardware);
+    const QString text = QStringLiteral(
+                             "[ConfigGeneral]\nCon Hardware:%1\nCon Type:%2\nCompatibilityNo:14\n**EOO\n"
+                             "[ConditioningTimers]\nTimerTimes:1,2.4,,\nTimer 200ms steps: 1, 1,\n"
+                             "TimerDescriptions:Bus gate,Hurry call,\n**EOO\n")
+                             .arg(QLatin1String(c.hardware), QLatin1String(c.firmware));
+    const QString saved = QString::fromUtf8(RoundTrip(text));
+    QString maxima = QStringLiteral("\r\nTimerMaxTimes:");
+    for (int i = 0; i < c.count; ++i) maxima += QStringLiteral("255,");
+    EXPECT_TRUE(saved.contains(maxima + QStringLiteral("\r\n")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("\r\nTimerTimes:1,2.4,,,")));
+    EXPECT_EQ(CDConditioningTimers::GetPointer()->GetCndtimersDescription(1), QStringLiteral("Hurry call"));
+    doc.CloseSource();
+  }
 }
 
 }  // namespace
