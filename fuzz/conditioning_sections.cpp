@@ -11,7 +11,9 @@
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningErrors.h"
 #include "facilities/ConditioningTimers.h"
+#include "facilities/DFMGroup.h"
 #include "facilities/FaultFlags.h"
+#include "facilities/GroupDFM.h"
 #include "foundation/PlainTextFile.h"
 #include "foundation/UnicodeFile.h"
 
@@ -35,12 +37,24 @@ Section SingletonSection() {
           }};
 }
 
+Section GroupSection() {
+  return {CDDFMGroup::GetSectionHeader(), [] { return CDDFMGroup::New(); }, [] { CDDFMGroup::DeleteAll(); },
+          [] {
+            std::vector<CDConfigItem*> list;
+            if (const auto* groups = CDDFMGroup::GetPointer())
+              for (const auto& group : *groups) list.push_back(group.get());
+            return list;
+          }};
+}
+
 const std::vector<Section>& Sections() {
   static const std::vector<Section> sections = {
       SingletonSection<CDConditioning>(),
       SingletonSection<CDConditioningErrors>(),
       SingletonSection<CDConditioningTimers>(),
       SingletonSection<CDFaultFlags>(),
+      GroupSection(),
+      SingletonSection<CDGroupDFM>(),
   };
   return sections;
 }
@@ -63,6 +77,10 @@ void Exercise() {
   if (CDFaultFlags* flags = CDFaultFlags::GetPointer()) {
     flags->SetFlagToSet(flags->IsFlagToActivate(3), 1);
     flags->CopyFlagsToActivate(flags->GetFlagsToSet());
+  }
+  if (CDDFMGroup* group = CDDFMGroup::GetAt(7)) {
+    group->SetActiveTime(group->GetInactiveTime(0) % 40, group->GetActiveTime(0));
+    CDDFMGroup::SortByGroupNo();
   }
 }
 

@@ -12,10 +12,11 @@
 #include "foundation/UiServices.h"
 
 // A collection of exactly SetCount numbered sets (four priority time sets or
-// move restrictions, six LRT steps, eight LRT time sets), made together by the
-// first New. Each section of the file is read into the first set not read
-// yet; a class that keeps its sets in the order of their numbers calls
-// SortBySetNumber after each set is read. T offers GetSetNumber() and IsLoaded().
+// move restrictions, six LRT steps, eight LRT time sets or detector fault
+// monitoring groups), made together by the first New. Each section of the
+// file is read into the first set not read yet; a class that keeps its sets
+// in the order of their numbers calls SortBySetNumber after each set is
+// read. T offers GetSetNumber() and IsLoaded().
 template <class T, int SetCount = 4>
 class NumberedSets : public ConfigCollection<T> {
  public:

@@ -35,10 +35,12 @@
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningErrors.h"
 #include "facilities/ConditioningTimers.h"
+#include "facilities/DFMGroup.h"
 #include "facilities/DemToCon.h"
 #include "facilities/FaultFlags.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
+#include "facilities/GroupDFM.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -72,7 +74,7 @@ const std::vector<SectionRow> kRows = {
     {"[ProAltIgnore]",               "CDProAltIgnore",             kCollection, 23, 8,  Collection<CDProAltIgnore>()},  // 5
     {"[PriorityTimeSets]",           "CDPriorityTimeSets",         kCollection, 32, 0,  Collection<CDPriorityTimeSets>()},  // 6
     {"[LampSequence]",               "CDLampSequence",             kCollection, 44, 12, Collection<CDLampSequence>()},  // 7
-    {"[DFMGroup]",                   "CDDFMGroup",                 kCollection, 48, 0,  NotBuiltYet()},  // 8
+    {"[DFMGroup]",                   "CDDFMGroup",                 kCollection, 48, 0,  Collection<CDDFMGroup>()},  // 8
     {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  NotBuiltYet()},  // 9
     {"[LRTTimeSet]",                 "CDLRTTimeSet",               kCollection, 58, 0,  Collection<CDLRTTimeSet>()},  // 10
     {"[LRTStepData]",                "CDLRTStep",                  kCollection, 59, 0,  Collection<CDLRTStep>()},  // 11
@@ -113,7 +115,7 @@ const std::vector<SectionRow> kRows = {
     {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  NotBuiltYet()},  // 46
     {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  Singleton<CDConditioningTimers>()},  // 47
     {"[FaultFlagCombinations]",      "CDFaultFlags",               kSingleton,  46, 0,  Singleton<CDFaultFlags>()},  // 48
-    {"[GroupDFM]",                   "CDGroupDFM",                 kSingleton,  47, 0,  NotBuiltYet()},  // 49
+    {"[GroupDFM]",                   "CDGroupDFM",                 kSingleton,  47, 0,  Singleton<CDGroupDFM>()},  // 49
     {"[PhaseCommonItems]",           "CDPhaseCom",                 kSingleton,  8,  13, Singleton<CDPhaseCom>()},  // 50
     {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  NotBuiltYet()},  // 51
     {"[DFieldModifications]",        "CDFieldModifications",       kSingleton,  51, 0,  Singleton<CDFieldModifications>()},  // 52

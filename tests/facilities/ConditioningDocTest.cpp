@@ -7,6 +7,8 @@
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningErrors.h"
 #include "facilities/ConditioningTimers.h"
+#include "facilities/DFMGroup.h"
+#include "facilities/FaultFlags.h"
 #include "foundation/ToolOptions.h"
 
 // The conditioning sections as the document reads and writes them.
@@ -116,6 +118,31 @@ TEST_F(ConditioningInTheDocument, TimersRoundTripWith96And480InUse) {
     EXPECT_EQ(CDConditioningTimers::GetPointer()->GetCndtimersDescription(1), QStringLiteral("Hurry call"));
     doc.CloseSource();
   }
+}
+
+TEST_F(ConditioningInTheDocument, MonitoringGroupsLimitsAndFaultFlagsRoundTrip) {
+  QString text;
+  for (int number : {3, 0, 7, 1, 2, 4, 5, 6})
+    text += QStringLiteral("[DFMGroup]\nGroupNo:%1\nActiveTimes: %2, 255,\nInactiveTimes: 1, 2, 3, 4, 5,\n**EOO\n")
+                .arg(number)
+                .arg(10 + number);
+  text += QStringLiteral(
+      "[GroupDFM]\nHSetMinAct:1\nHSetMinInact:2\nHSetMaxAct:100\nHSetMaxInact:200\n**EOO\n"
+      "[FaultFlagCombinations]\nFlagsToSetConditioing: 1, 0, 1,\nFlagsToActivate: 0, 1,\nAutoSCClearance: 1\n**EOO\n");
+  const QString saved = QString::fromUtf8(RoundTrip(text)).remove(u'\r');
+  qsizetype previous = -1;
+  for (int number = 0; number < CDDFMGroup::kGroups; ++number) {
+    const qsizetype at = saved.indexOf(
+        QStringLiteral("[DFMGroup]\nGroupNo:%1\nActiveTimes: %2, 255, 30, 30,\nInactiveTimes: 1, 2, 3, 4, 5,\n**EOO\n")
+            .arg(number)
+            .arg(10 + number));
+    EXPECT_GT(at, previous) << "group " << number;
+    previous = at;
+  }
+  EXPECT_TRUE(saved.contains(QStringLiteral("\nHSetMaxInact:200\n")));
+  EXPECT_TRUE(saved.contains(QStringLiteral("\nAutoSCClearance: 1\n")));
+  ASSERT_NE(CDFaultFlags::GetPointer(), nullptr);
+  EXPECT_EQ(CDFaultFlags::GetPointer()->IsFlagToSet(2), 1);
 }
 
 }  // namespace
