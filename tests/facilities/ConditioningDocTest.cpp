@@ -73,7 +73,7 @@ TEST_F(ConditioningInTheDocument, PagesAndReportRoundTripByteForByteWithTheCheck
 
 TEST_F(ConditioningInTheDocument, PagesStoredWithLineFeedsKeepTheChecksum) {
   const QString path = PathOf("typed.QSD");
-  WriteFile(path, QString());
+  WriteFile(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   doc.Load(path);
   CDConditioning* pages = CDConditioning::GetInstance();
   pages->GetPage(2);
@@ -87,7 +87,7 @@ TEST_F(ConditioningInTheDocument, PagesStoredWithLineFeedsKeepTheChecksum) {
 
 TEST_F(ConditioningInTheDocument, AFileWithoutAReportGetsTheNotCompiledOne) {
   const QString path = PathOf("empty.QSD");
-  WriteFile(path, QString());
+  WriteFile(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   doc.Load(path);
   ASSERT_NE(CDConditioningErrors::GetPointer(), nullptr);
   EXPECT_EQ(CDConditioningErrors::GetPointer()->GetText(), QStringLiteral("Special Conditioning not yet Compiled."));
