@@ -66,15 +66,17 @@ QLabel* StaticText(QWidget* parent, int id) {
 
 }  // namespace
 
+// The frame shows nothing of its own: the box's background, until the hidden
+// picture rises through it.
 PictureFrame::PictureFrame(QWidget* parent) : QWidget(parent) {
   setFixedSize(216, 128);
   content_ = QImage(size(), QImage::Format_RGB32);
-  content_.fill(Qt::black);
+  content_.fill(palette().color(QPalette::Window));
 }
 
 void PictureFrame::resizeEvent(QResizeEvent*) {
   QImage resized(size(), QImage::Format_RGB32);
-  resized.fill(Qt::black);
+  resized.fill(palette().color(QPalette::Window));
   QPainter(&resized).drawImage(0, 0, content_);
   content_ = resized;
 }
@@ -84,7 +86,7 @@ void PictureFrame::ScrollIn(const QImage& source, int sourceRow) {
   const int h = content_.height();
   if (h == 0) return;
   QImage next(content_.size(), content_.format());
-  next.fill(Qt::black);
+  next.fill(palette().color(QPalette::Window));
   QPainter painter(&next);
   painter.drawImage(QPoint(0, 0), content_, QRect(0, 1, w, h - 1));
   if (sourceRow >= 0 && sourceRow < source.height())

@@ -67,6 +67,8 @@ TEST_F(AboutTest, DoubleClickOnTheIconScrollsThePictureThroughAndRestoresTheFram
   QWidget* icon = ControlId::Find(&about, CAboutDlg::kIcon);
   ASSERT_NE(icon, nullptr);
   const QImage before = about.Frame()->Content();
+  EXPECT_EQ(QColor(before.pixel(5, 5)), about.Frame()->palette().color(QPalette::Window))
+      << "no black rectangle: the frame shows nothing of its own";
   about.OnLButtonDblClk(about.Frame()->geometry().center());
   EXPECT_FALSE(about.IsScrollRunning()) << "the picture frame itself does not start it";
   about.OnLButtonDblClk(icon->geometry().center());
