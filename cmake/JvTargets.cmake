@@ -10,13 +10,74 @@ function(jv_collect_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# jv_add_library(name DIRS dir... DEPS target...)
+# Precompiled headers: the standard library and Qt headers that most sources include are
+# parsed once per kind of target rather than once per source. Four donor targets hold
+# the headers (below the forms: Qt Core only, so a lower layer that reaches for a widget
+# header still fails to compile; the forms and the application: Qt Widgets too; and each
+# of those with GoogleTest for the test programs); every other target reuses one of them.
+# Off by default, so that a developer's builds keep sharing the compiler cache with each
+# other; the test command turns it on where it pays most (clang parses the headers in a
+# third of the time with it; GCC's precompiled header is far larger and gains less).
+option(JV_PCH "Precompile the standard library, Qt and GoogleTest headers" OFF)
+set(JV_PCH_CORE
+  <algorithm> <array> <cstddef> <cstdint> <cstring> <functional> <limits> <map> <memory>
+  <optional> <set> <span> <stdexcept> <string> <utility> <vector>
+  <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject>
+  <QPointer> <QSettings> <QString> <QStringList> <QTemporaryDir>)
+set(JV_PCH_GUI
+  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox> <QHBoxLayout>
+  <QKeyEvent> <QLabel> <QLineEdit> <QMouseEvent> <QPainter> <QPlainTextEdit> <QPushButton>
+  <QRadioButton> <QVBoxLayout> <QWidget>)
+set(JV_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+
+# jv_pch_donor(name HEADERS header... DEPS target...): a target with no code of its own
+# that builds one precompiled header with the compile options its users get from DEPS.
+function(jv_pch_donor name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/cmake/PchDonor.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+# jv_use_pch(target KIND core|gui [TEST]): reuses the donor's precompiled header.
+function(jv_use_pch target)
+  cmake_parse_arguments(ARG "TEST" "KIND" "" ${ARGN})
+  if(NOT JV_PCH)
+    return()
+  endif()
+  set(donor jv_pch_${ARG_KIND})
+  if(ARG_TEST)
+    set(donor ${donor}_test)
+  endif()
+  if(NOT TARGET ${donor})
+    set(headers ${JV_PCH_CORE})
+    set(deps Qt6::Core)
+    if(ARG_KIND STREQUAL "gui")
+      list(APPEND headers ${JV_PCH_GUI})
+      list(APPEND deps Qt6::Widgets Qt6::PrintSupport)
+    endif()
+    if(ARG_TEST)
+      list(APPEND headers ${JV_PCH_TEST})
+      list(APPEND deps GTest::gtest GTest::gmock)
+    endif()
+    jv_pch_donor(${donor} HEADERS ${headers} DEPS ${deps})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
+endfunction()
+
+# jv_add_library(name DIRS dir... DEPS target... [GUI])
 function(jv_add_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DIRS;DEPS" ${ARGN})
   jv_collect_sources(sources ${ARG_DIRS})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_GUI)
+    jv_use_pch(${name} KIND gui)
+  else()
+    jv_use_pch(${name} KIND core)
+  endif()
 endfunction()
 
 # jv_add_test(name DIRS dir... DEPS target...) — one GoogleTest program run by ctest.
@@ -30,8 +91,10 @@ function(jv_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main_gui)
+    jv_use_pch(${name} KIND gui TEST)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main_core)
+    jv_use_pch(${name} KIND core TEST)
   endif()
   target_compile_definitions(${name} PRIVATE JV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
   add_test(NAME ${name} COMMAND ${name})

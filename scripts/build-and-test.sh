@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#  1. the libraries below the forms and their tests under AddressSanitizer and UBSan;
-#  2. the fuzz targets (clang, libFuzzer), each for a few seconds;
-#  3. the main build and every test through ctest, whose summary comes last.
+#  1. one clang build of the libraries below the forms under AddressSanitizer and UBSan,
+#     with libFuzzer's coverage hooks and precompiled headers, that serves both of the
+#     next two stages;
+#  2. the tests of those libraries under the sanitizers;
+#  3. the fuzz targets (libFuzzer), each for a few seconds;
+#  4. the main build and every test through ctest, whose summary comes last.
+# Each stage prints its time; past an hour in all, a warning says so at once (CI stops a
+# run at 90 minutes), and again in the table of stage times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -12,6 +17,16 @@ jobs=$(jv_jobs)
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 export CTEST_OUTPUT_ON_FAILURE=1
+run_t0=$(date +%s)
+budget=3600
+over_budget() { [ $(( $(date +%s) - run_t0 )) -gt "$budget" ]; }
+budget_warning() {
+  echo "WARNING: this run has taken more than $(( budget / 60 )) minutes; CI stops at 90" >&2
+}
+# Tells at the moment the hour passes, whichever stage is running.
+( trap 'kill "$nap" 2>/dev/null; exit 0' TERM; sleep "$budget" & nap=$!; wait "$nap" && budget_warning ) &
+watchdog=$!
+trap 'kill "$watchdog" 2>/dev/null || true' EXIT
 timings=""
 stage_start() { stage_name="$1"; stage_t0=$(date +%s); echo "== $stage_name"; }
 stage_end() {
@@ -24,12 +39,16 @@ stage_start "install packages"
 jv_install_packages
 stage_end
 
-stage_start "sanitizer build and tests"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJV_GUI=OFF -DJV_SANITIZE=ON -DJV_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs"
+stage_start "sanitizer and fuzz build"
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DJV_GUI=OFF -DJV_SANITIZE=ON -DJV_FUZZ=ON -DJV_BENCH=OFF -DJV_PCH=ON >/dev/null
+cmake --build build-san -j "$jobs"
+stage_end
+
+stage_start "sanitizer tests"
 asan_log=$(mktemp)
 if ! ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan -j "$jobs" --timeout 900 >"$asan_log" 2>&1; then
+    ctest --test-dir build-san -j "$jobs" --timeout 900 >"$asan_log" 2>&1; then
   cat "$asan_log"
   echo "sanitizer tests failed"
   exit 1
@@ -38,11 +57,8 @@ tail -n 3 "$asan_log"
 rm -f "$asan_log"
 stage_end
 
-stage_start "fuzz build and runs"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DJV_GUI=OFF -DJV_FUZZ=ON -DJV_TESTS=OFF -DJV_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs"
-targets=$(find build-fuzz/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
+stage_start "fuzz runs"
+targets=$(find build-san/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
 count=$(echo "$targets" | grep -c . || true)
 if [ "$count" -gt 0 ]; then
   per=$(( 60 / count )); [ "$per" -lt 2 ] && per=2; [ "$per" -gt 20 ] && per=20
@@ -70,6 +86,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 stage_end
 
-printf '== stage timings\n%b' "$timings"
+total=$(( $(date +%s) - run_t0 ))
+printf '== stage timings\n%b%-34s %5ds\n' "$timings" "all stages" "$total"
+if over_budget; then budget_warning; fi
 echo "== main tests"
 ctest --test-dir build -j "$jobs" --timeout 900
