@@ -29,6 +29,8 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/TranslateErrors.h"
+#include "facilities/CallCancel.h"
+#include "facilities/HurryCall.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -96,12 +98,12 @@ const std::vector<SectionRow> kRows = {
     {"[SdeSa]",                      "CDSdeSa",                    kSingleton,  40, 0,  Singleton<CDSdeSa>()},  // 43
     {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, NotBuiltYet()},  // 44
     {"[ManualMode]",                 "CDManualMode",               kSingleton,  42, 0,  Singleton<CDManualMode>()},  // 45
-    {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  NotBuiltYet()},  // 46
+    {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  Singleton<CDHurryCall>()},  // 46
     {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  NotBuiltYet()},  // 47
     {"[FaultFlagCombinations]",      "CDFaultFlags",               kSingleton,  46, 0,  NotBuiltYet()},  // 48
     {"[GroupDFM]",                   "CDGroupDFM",                 kSingleton,  47, 0,  NotBuiltYet()},  // 49
     {"[PhaseCommonItems]",           "CDPhaseCom",                 kSingleton,  8,  13, Singleton<CDPhaseCom>()},  // 50
-    {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  NotBuiltYet()},  // 51
+    {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  Singleton<CDCallCancel>()},  // 51
     {"[DFieldModifications]",        "CDFieldModifications",       kSingleton,  51, 0,  Singleton<CDFieldModifications>()},  // 52
     {"[DImportErrors]",              "CDImportErrors",             kSingleton,  50, 14, Singleton<CDImportErrors>()},  // 53
     {"[SpecialDays]",                "CDSpecialDays",              kSingleton,  52, 0,  NotBuiltYet()},  // 54

@@ -21,6 +21,8 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChange.h"
+#include "facilities/CallCancel.h"
+#include "facilities/HurryCall.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -116,6 +118,8 @@ const std::vector<Participant>& Renumberings() {
       {"CDProAltIgnore", &MoveStages, true},
       {"CDManStepOn", &CDManStepOn::StageRenumbering, true},
       {"CDManualMode", &CDManualMode::StageRenumbering, true},
+      {"CDHurryCall", &CDHurryCall::StageRenumbering, true},
+      {"CDCallCancel", &CDCallCancel::PhaseRenumbering, true},
   };
   return renumberings;
 }

@@ -20,6 +20,8 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/CallCancel.h"
+#include "facilities/HurryCall.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -65,6 +67,8 @@ class StructureChangerTest : public ::testing::Test {
     CDLRTData::GetInstance();
     CDLRTTimeSet::New();
     CDLRTStep::New();
+    CDHurryCall::GetInstance();
+    CDCallCancel::GetInstance();
   }
 
   static void ExpectSquare(CD32X32Array* m, int n, const char* what) {
@@ -120,6 +124,10 @@ class StructureChangerTest : public ::testing::Test {
         for (std::uint8_t phase : *phases) EXPECT_TRUE(phase == 255 || phase < n) << "LRT step " << k;
     for (int u = 0; u < 16; ++u)
       EXPECT_TRUE(lrt->GetLRTPhase(std::uint8_t(u)) == 255 || lrt->GetLRTPhase(std::uint8_t(u)) < n) << "LRT unit " << u;
+    for (std::uint8_t stage : CDHurryCall::GetPointer()->m_stage)
+      EXPECT_TRUE(stage == 255 || stage < s) << "hurry call stage";
+    for (const QString& phase : CDCallCancel::GetPointer()->m_demandedPhase)
+      EXPECT_TRUE(phase.isEmpty() || CDPhases::PhaseFromName(phase) < n) << "call/cancel phase";
     EXPECT_EQ(CDSiteData::GetInstance()->GetParallelStagesReqd(), t > 1 ? 1 : 0);
   }
 
@@ -215,6 +223,8 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
     }
     if (T() > 0 && S() > 0) CDManStepOn::GetPointer()->SetAt(below(T()), below(32), std::uint8_t(below(S())));
     if (S() > 1) CDProAltIgnore::GetSet(below(4))->SetAt(below(S()), below(S()), std::uint8_t(below(S())));
+    if (S() > 0) CDHurryCall::GetPointer()->m_stage[below(8)] = std::uint8_t(below(S()));
+    if (N() > 0) CDCallCancel::GetPointer()->SetDemandedPhase(below(8), CDPhases::PhaseName(below(N())));
     reachedLimit = reachedLimit || N() == 32;
     // The file round trip is the slow part: every few events, and after the last.
     if (step % 4 != 3 && step != 199) continue;
