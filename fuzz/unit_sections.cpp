@@ -1,4 +1,5 @@
-// Feeds bytes as the body of the hurry call and call/cancel sections to each
+// Feeds bytes as the body of the hurry call, call/cancel, MOVA and serial
+// MOVA sections to each
 // object's Load, runs structure events over whatever the body held, then
 // saves and checksums the objects. The first byte picks the events.
 #include <QBuffer>
@@ -11,11 +12,21 @@
 #include "datamodel/StructureChanger.h"
 #include "facilities/CallCancel.h"
 #include "facilities/HurryCall.h"
+#include "facilities/MOVAData.h"
+#include "facilities/UtcMovaDetectors.h"
 #include "foundation/UnicodeFile.h"
 
 namespace {
 
-std::vector<CDConfigItem*> Objects() { return {CDHurryCall::GetInstance(), CDCallCancel::GetInstance()}; }
+std::vector<CDConfigItem*> Objects() {
+  std::vector<CDConfigItem*> objects = {CDHurryCall::GetInstance(), CDCallCancel::GetInstance(),
+                                        CDMOVAData::GetInstance()};
+  if (CDUtcMovaDetectors::GetPointer())
+    for (const auto& set : *CDUtcMovaDetectors::GetPointer()) objects.push_back(set.get());
+  else
+    objects.push_back(CDUtcMovaDetectors::New());
+  return objects;
+}
 
 void LoadBody(CDConfigItem& item, const QByteArray& body) {
   QByteArray data = body;
@@ -47,8 +58,15 @@ void Exercise(std::uint8_t choice) {
       hurry->SetCallInput(unit, hurry->GetConfirmInput(unit ^ 1));
     if (CDCallCancel* callCancel = CDCallCancel::GetPointer())
       callCancel->SetSignalName(unit, callCancel->GetDemandedPhase(unit ^ 1));
+    if (CDMOVAData* mova = CDMOVAData::GetPointer()) mova->SetGBit(choice & 0x3F, mova->GetFBit(position));
   } catch (const std::invalid_argument&) {
-    // a unit outside the arrays: the command boundary reports it
+    // a stage or unit outside the arrays: the command boundary reports it
+  }
+  CDUtcMovaDetectors::SetShared(choice & 1);
+  if (CDUtcMovaDetectors* set = CDUtcMovaDetectors::GetSet(0)) {
+    QStringList names = set->GetDetectorNames();
+    names.append(set->GetDetectorName(choice));
+    set->SetDetectorNames(names.mid(1));
   }
 }
 

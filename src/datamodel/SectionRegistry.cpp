@@ -35,7 +35,9 @@
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
 #include "facilities/ManStepOn.h"
+#include "facilities/MOVAData.h"
 #include "facilities/ManualMode.h"
+#include "facilities/UtcMovaDetectors.h"
 
 // To add the section of a class that has become part of the program:
 // include its header above and replace NotBuiltYet() in its row by
@@ -61,7 +63,7 @@ const std::vector<SectionRow> kRows = {
     {"[PriorityTimeSets]",           "CDPriorityTimeSets",         kCollection, 32, 0,  Collection<CDPriorityTimeSets>()},  // 6
     {"[LampSequence]",               "CDLampSequence",             kCollection, 44, 12, Collection<CDLampSequence>()},  // 7
     {"[DFMGroup]",                   "CDDFMGroup",                 kCollection, 48, 0,  NotBuiltYet()},  // 8
-    {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  NotBuiltYet()},  // 9
+    {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  Collection<CDUtcMovaDetectors>()},  // 9
     {"[LRTTimeSet]",                 "CDLRTTimeSet",               kCollection, 58, 0,  Collection<CDLRTTimeSet>()},  // 10
     {"[LRTStepData]",                "CDLRTStep",                  kCollection, 59, 0,  Collection<CDLRTStep>()},  // 11
     {"[ScreenNav]",                  "CDScreenNav",                kSingleton,  2,  1,  Singleton<CDScreenNav>()},  // 12
@@ -109,7 +111,7 @@ const std::vector<SectionRow> kRows = {
     {"[SpecialDays]",                "CDSpecialDays",              kSingleton,  52, 0,  NotBuiltYet()},  // 54
     {"[SpecialWeeks]",               "CDSpecialWeeks",             kSingleton,  53, 0,  NotBuiltYet()},  // 55
     {"[LslsConfig]",                 "CDLslsConfig",               kSingleton,  55, 0,  NotBuiltYet()},  // 56
-    {"[MOVAData]",                   "CDMOVAData",                 kSingleton,  56, 0,  NotBuiltYet()},  // 57
+    {"[MOVAData]",                   "CDMOVAData",                 kSingleton,  56, 0,  Singleton<CDMOVAData>()},  // 57
     {"[LRTData]",                    "CDLRTData",                  kSingleton,  57, 0,  Singleton<CDLRTData>()},  // 58
     {"[ConfigCrc]",                  "CDConfigCrc",                kSingleton,  5,  4,  ChecksumSection<CDConfigCrc>()},  // 59
 };
