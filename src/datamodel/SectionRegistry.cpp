@@ -30,6 +30,7 @@
 #include "datamodel/Streams.h"
 #include "datamodel/TranslateErrors.h"
 #include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/CallCancel.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/ClfPlans.h"
 #include "facilities/Conditioning.h"
@@ -41,15 +42,18 @@
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/GroupDFM.h"
+#include "facilities/HurryCall.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
 #include "facilities/ManStepOn.h"
+#include "facilities/MOVAData.h"
 #include "facilities/ManualMode.h"
 #include "facilities/Mtc.h"
 #include "facilities/SpecialDays.h"
 #include "facilities/SpecialWeeks.h"
 #include "facilities/TimeSwitchParams.h"
+#include "facilities/UtcMovaDetectors.h"
 
 // To add the section of a class that has become part of the program:
 // include its header above and replace NotBuiltYet() in its row by
@@ -75,7 +79,7 @@ const std::vector<SectionRow> kRows = {
     {"[PriorityTimeSets]",           "CDPriorityTimeSets",         kCollection, 32, 0,  Collection<CDPriorityTimeSets>()},  // 6
     {"[LampSequence]",               "CDLampSequence",             kCollection, 44, 12, Collection<CDLampSequence>()},  // 7
     {"[DFMGroup]",                   "CDDFMGroup",                 kCollection, 48, 0,  Collection<CDDFMGroup>()},  // 8
-    {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  NotBuiltYet()},  // 9
+    {"[SerialMova]",                 "CDUtcMovaDetectors",         kCollection, 54, 0,  Collection<CDUtcMovaDetectors>()},  // 9
     {"[LRTTimeSet]",                 "CDLRTTimeSet",               kCollection, 58, 0,  Collection<CDLRTTimeSet>()},  // 10
     {"[LRTStepData]",                "CDLRTStep",                  kCollection, 59, 0,  Collection<CDLRTStep>()},  // 11
     {"[ScreenNav]",                  "CDScreenNav",                kSingleton,  2,  1,  Singleton<CDScreenNav>()},  // 12
@@ -112,18 +116,18 @@ const std::vector<SectionRow> kRows = {
     {"[SdeSa]",                      "CDSdeSa",                    kSingleton,  40, 0,  Singleton<CDSdeSa>()},  // 43
     {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, NotBuiltYet()},  // 44
     {"[ManualMode]",                 "CDManualMode",               kSingleton,  42, 0,  Singleton<CDManualMode>()},  // 45
-    {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  NotBuiltYet()},  // 46
+    {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  Singleton<CDHurryCall>()},  // 46
     {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  Singleton<CDConditioningTimers>()},  // 47
     {"[FaultFlagCombinations]",      "CDFaultFlags",               kSingleton,  46, 0,  Singleton<CDFaultFlags>()},  // 48
     {"[GroupDFM]",                   "CDGroupDFM",                 kSingleton,  47, 0,  Singleton<CDGroupDFM>()},  // 49
     {"[PhaseCommonItems]",           "CDPhaseCom",                 kSingleton,  8,  13, Singleton<CDPhaseCom>()},  // 50
-    {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  NotBuiltYet()},  // 51
+    {"[CallCancel]",                 "CDCallCancel",               kSingleton,  49, 0,  Singleton<CDCallCancel>()},  // 51
     {"[DFieldModifications]",        "CDFieldModifications",       kSingleton,  51, 0,  Singleton<CDFieldModifications>()},  // 52
     {"[DImportErrors]",              "CDImportErrors",             kSingleton,  50, 14, Singleton<CDImportErrors>()},  // 53
     {"[SpecialDays]",                "CDSpecialDays",              kSingleton,  52, 0,  Singleton<CDSpecialDays>()},  // 54
     {"[SpecialWeeks]",               "CDSpecialWeeks",             kSingleton,  53, 0,  Singleton<CDSpecialWeeks>()},  // 55
     {"[LslsConfig]",                 "CDLslsConfig",               kSingleton,  55, 0,  NotBuiltYet()},  // 56
-    {"[MOVAData]",                   "CDMOVAData",                 kSingleton,  56, 0,  NotBuiltYet()},  // 57
+    {"[MOVAData]",                   "CDMOVAData",                 kSingleton,  56, 0,  Singleton<CDMOVAData>()},  // 57
     {"[LRTData]",                    "CDLRTData",                  kSingleton,  57, 0,  Singleton<CDLRTData>()},  // 58
     {"[ConfigCrc]",                  "CDConfigCrc",                kSingleton,  5,  4,  ChecksumSection<CDConfigCrc>()},  // 59
 };

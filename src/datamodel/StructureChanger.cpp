@@ -22,10 +22,12 @@
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChange.h"
 #include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/CallCancel.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/DemToCon.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
+#include "facilities/HurryCall.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -126,6 +128,8 @@ const std::vector<Participant>& Renumberings() {
       {"CDManualMode", &CDManualMode::StageRenumbering, true},
       {"CDFixedTimeSteps", &CDFixedTimeSteps::StageRenumbering, true},
       {"CDClfInfluenceSets", &CDClfInfluenceSets::StageRenumbering, true},
+      {"CDHurryCall", &CDHurryCall::StageRenumbering, true},
+      {"CDCallCancel", &CDCallCancel::PhaseRenumbering, true},
   };
   return renumberings;
 }

@@ -25,10 +25,12 @@
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/CallCancel.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/DemToCon.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
+#include "facilities/HurryCall.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -80,6 +82,8 @@ class StructureChangerTest : public ::testing::Test {
     CDFixedTimeSteps::GetInstance();
     CDFixedTime::GetInstance();
     CDClfInfluenceSets::GetInstance();
+    CDHurryCall::GetInstance();
+    CDCallCancel::GetInstance();
     CDPhaseDelays::GetInstance();
     CDPriorityEmergency::GetInstance();
   }
@@ -217,6 +221,10 @@ class StructureChangerTest : public ::testing::Test {
     for (int u = 0; u < 16; ++u)
       EXPECT_TRUE(lrt->GetLRTPhase(std::uint8_t(u)) == 255 || lrt->GetLRTPhase(std::uint8_t(u)) < n)
           << "LRT unit " << u;
+    for (std::uint8_t stage : CDHurryCall::GetPointer()->m_stage)
+      EXPECT_TRUE(stage == 255 || stage < s) << "hurry call stage";
+    for (const QString& phase : CDCallCancel::GetPointer()->m_demandedPhase)
+      EXPECT_TRUE(phase.isEmpty() || CDPhases::PhaseFromName(phase) < n) << "call/cancel phase";
     EXPECT_EQ(CDSiteData::GetInstance()->GetParallelStagesReqd(), t > 1 ? 1 : 0);
   }
 
@@ -333,6 +341,8 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
       CDPhaseDelays::GetPointer()->SetFromStage(row, std::uint8_t(below(S())));
       CDPhaseDelays::GetPointer()->SetToStage(row, std::uint8_t(below(S())));
     }
+    if (S() > 0) CDHurryCall::GetPointer()->m_stage[below(8)] = std::uint8_t(below(S()));
+    if (N() > 0) CDCallCancel::GetPointer()->SetDemandedPhase(below(8), CDPhases::PhaseName(below(N())));
     reachedLimit = reachedLimit || N() == 32;
     // The file round trip is the slow part: every few events, and after the last.
     if (step % 4 != 3 && step != 199) continue;

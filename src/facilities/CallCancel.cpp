@@ -1,0 +1,112 @@
+#include "facilities/CallCancel.h"
+
+#include "datamodel/ElementAccess.h"
+#include "datamodel/PhaseDelays.h"
+#include "datamodel/Phases.h"
+#include "datamodel/StorableText.h"
+#include "facilities/SectionLineReport.h"
+
+namespace {
+
+const QString kHeader = QStringLiteral("[CallCancel]");
+const QString kCallDelayKey = QStringLiteral("Call Delay:");
+const QString kCancelDelayKey = QStringLiteral("Cancel Delay:");
+const QString kDemandedPhaseKey = QStringLiteral("Demanded Phase:");
+const QString kSignalNameKey = QStringLiteral("Signal Name:");
+// A line of an array field stores at most this many entries.
+constexpr std::uint8_t kMaxArrayEntries = 32;
+
+ByteArray FirstEntries(const ByteArray& array, std::size_t count) {
+  return ByteArray(array.begin(), array.begin() + std::min(count, array.size()));
+}
+
+bool StoreText(QStringList& texts, std::uint8_t unit, const QString& text) {
+  GetElement(texts, unit);  // a unit outside the array raises the invalid-argument error
+  if (!IsStorableListItem(text)) return false;
+  texts[unit] = text;
+  return true;
+}
+
+class CallCancelPhaseRenumbering final : public StructureChange {
+ public:
+  void AppendRealPhase() override { Renumber(CDPhases::NumRealPhases() - 1, true); }
+  void AddRealPhase(std::uint8_t position) override { Renumber(position, true); }
+  void AppendDummyPhase() override { Renumber(CDPhases::NumPhases() - 1, true); }
+  void AddDummyPhaseAt(std::uint8_t position) override { Renumber(position, true); }
+  void DelPhaseAt(std::uint8_t position) override { Renumber(position, false); }
+  void DelLastRealPhase() override { Renumber(CDPhases::NumRealPhases(), false); }
+  void DelLastDummyPhase() override { Renumber(CDPhases::NumPhases(), false); }
+
+ private:
+  static void Renumber(int position, bool inserted) {
+    if (position >= 0) CDCallCancel::RenumberPhases(static_cast<std::uint8_t>(position), inserted);
+  }
+};
+
+}  // namespace
+
+CDCallCancel::CDCallCancel() : m_callDelay(kUnits, 0), m_cancelDelay(kUnits, 0) {
+  for (QStringList* texts : {&m_demandedPhase, &m_signalName})
+    for (int unit = 0; unit < kUnits; ++unit) texts->append(QString());
+  m_byteArrays = {{kCallDelayKey, &m_callDelay}, {kCancelDelayKey, &m_cancelDelay}};
+  m_textArrays = {{kDemandedPhaseKey, &m_demandedPhase}, {kSignalNameKey, &m_signalName}};
+}
+
+QString CDCallCancel::GetSectionHeader() { return kHeader; }
+
+QString CDCallCancel::GetDemandedPhase(std::uint8_t unit) const { return GetElement(m_demandedPhase, unit); }
+QString CDCallCancel::GetSignalName(std::uint8_t unit) const { return GetElement(m_signalName, unit); }
+
+bool CDCallCancel::SetDemandedPhase(std::uint8_t unit, const QString& phase) {
+  return StoreText(m_demandedPhase, unit, phase);
+}
+bool CDCallCancel::SetSignalName(std::uint8_t unit, const QString& name) {
+  return StoreText(m_signalName, unit, name);
+}
+
+StructureChange& CDCallCancel::PhaseRenumbering() {
+  static CallCancelPhaseRenumbering renumbering;
+  return renumbering;
+}
+
+void CDCallCancel::RenumberPhases(std::uint8_t position, bool inserted) {
+  CDCallCancel* callCancel = GetPointer();
+  if (!callCancel) return;
+  for (QString& name : callCancel->m_demandedPhase) {
+    const int phase = CDPhases::PhaseFromName(name);
+    if (phase < 0) continue;  // names no phase: stays as written
+    const std::uint8_t moved = RenumberedItem(static_cast<std::uint8_t>(phase), position, inserted);
+    if (moved == phase) continue;  // keeps the text as written
+    name = moved == CDPhaseDelays::kNone ? QString() : CDPhases::PhaseName(moved);
+  }
+}
+
+// ---- section
+
+int CDCallCancel::Load(TextLineFile& file) {
+  return LoadSection(file, kClassName, [this](const QString& line) {
+    if (LoadByteArrayField(line, m_byteArrays, kMaxArrayEntries, true, false) ||
+        LoadStringArrayField(line, m_textArrays))
+      return true;
+    ReportUnknownSectionLine(kClassName, line);
+    return true;
+  });
+}
+
+int CDCallCancel::Save(TextLineFile& file) {
+  return SaveSection(file, kClassName, kHeader, [this](TextLineFile& out) {
+    WriteByteArrayField(out, kCallDelayKey, FirstEntries(m_callDelay, kUnits));
+    WriteByteArrayField(out, kCancelDelayKey, FirstEntries(m_cancelDelay, kUnits));
+    WriteStringArrayField(out, kDemandedPhaseKey, m_demandedPhase.mid(0, kUnits));
+    WriteStringArrayField(out, kSignalNameKey, m_signalName.mid(0, kUnits));
+  });
+}
+
+void CDCallCancel::CalculateCrc(std::uint8_t* crc) {
+  for (int unit = 0; unit < kUnits; ++unit) {
+    if (unit < m_demandedPhase.size()) AddStringToCrc(crc, m_demandedPhase[unit]);
+    if (unit < m_signalName.size()) AddStringToCrc(crc, m_signalName[unit]);
+    if (std::size_t(unit) < m_callDelay.size()) AddByteToCrc(crc, &m_callDelay[unit]);
+    if (std::size_t(unit) < m_cancelDelay.size()) AddByteToCrc(crc, &m_cancelDelay[unit]);
+  }
+}

@@ -1,0 +1,120 @@
+#include "facilities/MOVAData.h"
+
+#include "datamodel/ElementAccess.h"
+#include "datamodel/StorableText.h"
+
+namespace {
+
+const QString kHeader = QStringLiteral("[MOVAData]");
+const QString kFBitsKey = QStringLiteral("F Bits:");
+const QString kGBitsKey = QStringLiteral("G Bits:");
+const QString kCompatModeKey = QStringLiteral("MOVA Compat Mode:");
+const QString kCtrlTimerKey = QStringLiteral("MOVA Ctrl Timer:");
+const QString kDeactTimerKey = QStringLiteral("MOVA Deact Timer:");
+const QString kRelTimerKey = QStringLiteral("MOVA RelTimer:");
+
+struct Flag {
+  const char* key;
+  std::uint8_t CDMOVAData::*member;
+};
+
+// The reporting flags, in file and checksum order.
+const Flag kFlags[] = {
+    {"Man Op G1:", &CDMOVAData::m_manOpG1},
+    {"Man Op RR:", &CDMOVAData::m_manOpRR},
+    {"Man Sel G1:", &CDMOVAData::m_manSelG1},
+    {"Man Sel RR:", &CDMOVAData::m_manSelRR},
+    {"No Lamp G1:", &CDMOVAData::m_noLampG1},
+    {"No Lamp RR:", &CDMOVAData::m_noLampRR},
+    {"Not Normal G1:", &CDMOVAData::m_notNormalG1},
+    {"Not Normal RR:", &CDMOVAData::m_notNormalRR},
+    {"Remote Reconnect Button G1:", &CDMOVAData::m_remoteReconnectG1},
+    {"Remote Reconnect Button RR:", &CDMOVAData::m_remoteReconnectRR},
+};
+
+// The names of a bit-name line: the text after its first colon, cut at each
+// comma; the text after the last comma is not taken.
+void LoadBitNames(const QString& line, std::array<QString, CDMOVAData::kStages>& names) {
+  qsizetype pos = line.indexOf(QLatin1Char(':')) + 1;
+  for (QString& name : names) {
+    const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
+    if (comma < 0) break;
+    name = line.mid(pos, comma - pos);
+    pos = comma + 1;
+  }
+}
+
+QString BitNamesLine(const std::array<QString, CDMOVAData::kStages>& names) {
+  QString text;
+  for (const QString& name : names) text += name + QLatin1Char(',');
+  return text;
+}
+
+bool StoreBitName(std::array<QString, CDMOVAData::kStages>& names, int stage, const QString& name) {
+  if (stage < 0) ThrowIndexOutsideArray(stage, CDMOVAData::kStages);
+  if (stage >= CDMOVAData::kStages || !IsStorableListItem(name)) return false;
+  names[stage] = name;
+  return true;
+}
+
+}  // namespace
+
+CDMOVAData::CDMOVAData() {
+  for (const Flag& flag : kFlags) m_flagFields.insert(QLatin1String(flag.key), &(this->*flag.member));
+  m_flagFields.insert(kCompatModeKey, &m_movaCompatMode);
+  m_byteFields = {{kCtrlTimerKey, &m_movaCtrlTimer}, {kRelTimerKey, &m_movaRelTimer}};
+  m_textFields = {{kDeactTimerKey, &m_movaDeactTimer}};
+}
+
+QString CDMOVAData::GetSectionHeader() { return kHeader; }
+
+bool CDMOVAData::SetFBit(int stage, const QString& name) { return StoreBitName(m_fBits, stage, name); }
+bool CDMOVAData::SetGBit(int stage, const QString& name) { return StoreBitName(m_gBits, stage, name); }
+QString CDMOVAData::GetFBit(int stage) const { return GetElementAt(m_fBits, stage); }
+QString CDMOVAData::GetGBit(int stage) const { return GetElementAt(m_gBits, stage); }
+
+// ---- section
+
+int CDMOVAData::Load(TextLineFile& file) {
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        if (LoadFlagField(line, m_flagFields) || LoadStringField(line, m_textFields) ||
+            LoadByteField(line, m_byteFields))
+          return true;
+        if (line.contains(kFBitsKey)) {
+          LoadBitNames(line, m_fBits);
+          return true;
+        }
+        if (line.contains(kGBitsKey)) {
+          LoadBitNames(line, m_gBits);
+          return true;
+        }
+        return false;
+      },
+      UnmatchedLine::Ignore);
+}
+
+int CDMOVAData::Save(TextLineFile& file) {
+  return SaveSection(file, kClassName, kHeader, [this](TextLineFile& out) {
+    WriteStringField(out, kFBitsKey, BitNamesLine(m_fBits));
+    WriteStringField(out, kGBitsKey, BitNamesLine(m_gBits));
+    for (const Flag& flag : kFlags) WriteNumberField(out, QLatin1String(flag.key), this->*flag.member);
+    WriteNumberField(out, kCompatModeKey, m_movaCompatMode);
+    WriteNumberField(out, kCtrlTimerKey, m_movaCtrlTimer);
+    WriteStringField(out, kDeactTimerKey, m_movaDeactTimer);
+    WriteNumberField(out, kRelTimerKey, m_movaRelTimer);
+  });
+}
+
+void CDMOVAData::CalculateCrc(std::uint8_t* crc) {
+  for (int stage = 0; stage < kStages; ++stage) {
+    AddStringToCrc(crc, m_fBits[stage]);
+    AddStringToCrc(crc, m_gBits[stage]);
+  }
+  for (const Flag& flag : kFlags) AddByteToCrc(crc, &(this->*flag.member));
+  AddByteToCrc(crc, &m_movaCompatMode);
+  AddByteToCrc(crc, &m_movaCtrlTimer);
+  AddStringToCrc(crc, m_movaDeactTimer);
+  AddByteToCrc(crc, &m_movaRelTimer);
+}
