@@ -539,7 +539,7 @@ TEST_F(ConfigGeneralTest, TextsThatWouldBreakTheSectionAreRefusedAndNothingIsSto
       {"Customer Name", &CDConfigGeneral::SetCustomerName, &CDConfigGeneral::GetCustomerName},
       {"Customer Drawing", &CDConfigGeneral::SetCustomerDrawing, &CDConfigGeneral::GetCustomerDrawing},
       {"Status", &CDConfigGeneral::SetStatus, &CDConfigGeneral::GetStatus},
-      {"Specification", &CDConfigGeneral::SetContractSection, &CDConfigGeneral::GetContractSection},
+      {"ContractSection", &CDConfigGeneral::SetContractSection, &CDConfigGeneral::GetContractSection},
       {"Tender", &CDConfigGeneral::SetTender, &CDConfigGeneral::GetTender},
       {"Quote", &CDConfigGeneral::SetQuote, &CDConfigGeneral::GetQuote},
       {"Order", &CDConfigGeneral::SetOrder, &CDConfigGeneral::GetOrder},

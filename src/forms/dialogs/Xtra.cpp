@@ -5,7 +5,7 @@
 
 #include "forms/dialogs/XtraChild.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/DialogUnits.h"
+#include "forms/controls/DialogUnits.h"
 #include "forms/framework/FormHost.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"

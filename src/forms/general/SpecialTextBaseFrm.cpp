@@ -9,7 +9,7 @@
 
 #include "forms/controls/SpecialEditViewControl.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/DialogUnits.h"
+#include "forms/controls/DialogUnits.h"
 #include "foundation/UiServices.h"
 
 namespace {
