@@ -5,6 +5,7 @@
 #include "datamodel/Phases.h"
 #include "datamodel/StorableText.h"
 #include "facilities/SectionLineReport.h"
+#include "facilities/UnitFields.h"
 
 namespace {
 
@@ -15,17 +16,6 @@ const QString kDemandedPhaseKey = QStringLiteral("Demanded Phase:");
 const QString kSignalNameKey = QStringLiteral("Signal Name:");
 // A line of an array field stores at most this many entries.
 constexpr std::uint8_t kMaxArrayEntries = 32;
-
-ByteArray FirstEntries(const ByteArray& array, std::size_t count) {
-  return ByteArray(array.begin(), array.begin() + std::min(count, array.size()));
-}
-
-bool StoreText(QStringList& texts, std::uint8_t unit, const QString& text) {
-  GetElement(texts, unit);  // a unit outside the array raises the invalid-argument error
-  if (!IsStorableListItem(text)) return false;
-  texts[unit] = text;
-  return true;
-}
 
 class CallCancelPhaseRenumbering final : public StructureChange {
  public:
@@ -58,10 +48,10 @@ QString CDCallCancel::GetDemandedPhase(std::uint8_t unit) const { return GetElem
 QString CDCallCancel::GetSignalName(std::uint8_t unit) const { return GetElement(m_signalName, unit); }
 
 bool CDCallCancel::SetDemandedPhase(std::uint8_t unit, const QString& phase) {
-  return StoreText(m_demandedPhase, unit, phase);
+  return StoreUnitName(m_demandedPhase, unit, phase);
 }
 bool CDCallCancel::SetSignalName(std::uint8_t unit, const QString& name) {
-  return StoreText(m_signalName, unit, name);
+  return StoreUnitName(m_signalName, unit, name);
 }
 
 StructureChange& CDCallCancel::PhaseRenumbering() {

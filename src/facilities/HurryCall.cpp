@@ -5,6 +5,7 @@
 #include "datamodel/Stages.h"
 #include "datamodel/StorableText.h"
 #include "facilities/SectionLineReport.h"
+#include "facilities/UnitFields.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ const QString kCancelKey = QStringLiteral("Cancel:");
 const QString kConfirmKey = QStringLiteral("Confirm:");
 // A line of an array field stores at most this many entries.
 constexpr std::uint8_t kMaxArrayEntries = 32;
-
-// The first count entries of an array (a line may have made it longer).
-ByteArray FirstEntries(const ByteArray& array, std::size_t count) {
-  return ByteArray(array.begin(), array.begin() + std::min(count, array.size()));
-}
-
-bool StoreName(QStringList& names, std::uint8_t unit, const QString& name) {
-  GetElement(names, unit);  // a unit outside the array raises the invalid-argument error
-  if (!IsStorableListItem(name)) return false;
-  names[unit] = name;
-  return true;
-}
 
 class HurryCallStageRenumbering final : public StructureChange {
  public:
@@ -76,13 +65,13 @@ QString CDHurryCall::GetCancelInput(std::uint8_t unit) const { return GetElement
 QString CDHurryCall::GetConfirmInput(std::uint8_t unit) const { return GetElement(m_confirm, unit); }
 
 bool CDHurryCall::SetCallInput(std::uint8_t unit, const QString& name) {
-  return StoreName(m_call, unit, name);
+  return StoreUnitName(m_call, unit, name);
 }
 bool CDHurryCall::SetCancelInput(std::uint8_t unit, const QString& name) {
-  return StoreName(m_cancel, unit, name);
+  return StoreUnitName(m_cancel, unit, name);
 }
 bool CDHurryCall::SetConfirmInput(std::uint8_t unit, const QString& name) {
-  return StoreName(m_confirm, unit, name);
+  return StoreUnitName(m_confirm, unit, name);
 }
 
 StructureChange& CDHurryCall::StageRenumbering() {
