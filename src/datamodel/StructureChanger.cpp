@@ -25,9 +25,11 @@
 #include "facilities/CallCancel.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/DemToCon.h"
+#include "facilities/ExtendAllRed.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/HurryCall.h"
+#include "facilities/IndependIntrgrns.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -60,7 +62,7 @@ const std::vector<Participant>& PhaseParticipants() {
       {"CDDemToCon", &CDDemToCon::StructureHooks, true},
       {"CDSdeSa", &CDSdeSa::StructureHooks, true},
       {"CDSdeSaAffectedPhaseDelays", &CDSdeSaAffectedPhaseDelays::StructureHooks, true},
-      {"CDIndependIntrgrns", nullptr, true},
+      {"CDIndependIntrgrns", &CDIndependIntrgrns::StructureHooks, true},
       {"CDPriorityTimeSets", &CDPriorityTimeSets::StructureHooks, true},
       {"CDAllowedEnforcedDemands", &CDAllowedEnforcedDemands::StructureHooks, true},
       // A deletion at a position runs the input and output object after all others.
@@ -68,7 +70,7 @@ const std::vector<Participant>& PhaseParticipants() {
       // The LSLS allocator follows real phases only; extend-all-red and the
       // LRT data do not follow an appended dummy phase.
       {"CDLslsAllocator", nullptr, false},
-      {"CDExtendAllRed", nullptr, false},
+      {"CDExtendAllRed", &CDExtendAllRed::StructureHooks, false},
       {"CDLRTData", &CDLRTData::StructureHooks, false},
       {"CDLRTTimeSet", &CDLRTTimeSet::StructureHooks, false},
       // The fixed-time entries follow their phases and stages too.

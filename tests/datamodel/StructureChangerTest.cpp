@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
@@ -28,9 +30,11 @@
 #include "facilities/CallCancel.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/DemToCon.h"
+#include "facilities/ExtendAllRed.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/HurryCall.h"
+#include "facilities/IndependIntrgrns.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -82,7 +86,12 @@ class StructureChangerTest : public ::testing::Test {
     CDCallCancel::GetInstance();
     CDPhaseDelays::GetInstance();
     CDPriorityEmergency::GetInstance();
+    CDExtendAllRed::GetInstance();
+    CDIndependIntrgrns::GetInstance();
   }
+
+  // The extended all-red rows the test fills.
+  static constexpr int kAllRedRows = 16;
 
   // What every stored value that names a phase or a stage names: the phase or
   // stage object itself, which keeps its identity when others come and go
@@ -106,6 +115,19 @@ class StructureChangerTest : public ::testing::Test {
     for (int unit = 0; unit < 8; ++unit)
       named["priority unit " + std::to_string(unit)] =
           PhaseNamed(CDPriorityEmergency::GetPointer()->GetUnitPhase(unit));
+    // An extended all-red row names its from-phase, and for every phase
+    // whether the row's intergreen runs to it.
+    const CDExtendAllRed* allRed = CDExtendAllRed::GetPointer();
+    for (int row = 0; row < kAllRedRows; ++row) {
+      const std::string key = "all-red row " + std::to_string(row);
+      named[key + " from"] =
+          PhaseNamed(std::uint8_t(std::min<std::uint32_t>(allRed->m_igFromPhases[row], 255)));
+      for (int p = 0; p < N(); ++p) {
+        char to[64];
+        std::snprintf(to, sizeof to, " to %p", static_cast<const void*>(CDPhases::GetPhase(p)));
+        named[key + to] = (allRed->m_igToPhases[row] >> p) & 1 ? PhaseNamed(std::uint8_t(p)) : nullptr;
+      }
+    }
     for (int k = 0; k < 4; ++k) {
       CDProAltIgnore* set = CDProAltIgnore::GetSet(k);
       for (int from = 0; from < S(); ++from) {
@@ -177,6 +199,7 @@ class StructureChangerTest : public ::testing::Test {
     ExpectSquare(CDRLF2PhaseInhibits::GetPointer(), n, "RLF2");
     ExpectSquare(CDSdeSaAffectedPhaseDelays::GetPointer(), n, "SDE");
     ExpectSquare(CDStgToStgMoves::GetPointer(), s, "stage moves");
+    ExpectSquare(CDIndependIntrgrns::GetPointer(), n, "independent intergreens");
     ExpectRowsByColumns(CDAllowedEnforcedDemands::GetPointer(), 8, n, "allowed and enforced demands");
     ExpectRowsByColumns(CDDemToCon::GetPointer(), s, n, "demands to consider");
     ExpectRowsByColumns(CDFixedTimeSteps::GetPointer(), t, 32, "linked fixed time");
@@ -221,6 +244,12 @@ class StructureChangerTest : public ::testing::Test {
       EXPECT_TRUE(stage == 255 || stage < s) << "hurry call stage";
     for (const QString& phase : CDCallCancel::GetPointer()->m_demandedPhase)
       EXPECT_TRUE(phase.isEmpty() || CDPhases::PhaseFromName(phase) < n) << "call/cancel phase";
+    const CDExtendAllRed* allRed = CDExtendAllRed::GetPointer();
+    for (int row = 0; row < CDExtendAllRed::kRows; ++row) {
+      const std::uint32_t from = allRed->m_igFromPhases[row];
+      EXPECT_TRUE(from == 255 || from < std::uint32_t(n)) << "all-red row " << row;
+      EXPECT_EQ(n < 32 ? allRed->m_igToPhases[row] >> n : 0u, 0u) << "all-red row " << row;
+    }
     EXPECT_EQ(CDSiteData::GetInstance()->GetParallelStagesReqd(), t > 1 ? 1 : 0);
   }
 
@@ -339,6 +368,15 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
     }
     if (S() > 0) CDHurryCall::GetPointer()->m_stage[below(8)] = std::uint8_t(below(S()));
     if (N() > 0) CDCallCancel::GetPointer()->SetDemandedPhase(below(8), CDPhases::PhaseName(below(N())));
+    // Extended all-red rows and independent intergreens from the step number.
+    if (N() > 0) {
+      CDExtendAllRed* allRed = CDExtendAllRed::GetPointer();
+      const int row = step % kAllRedRows;
+      const std::uint32_t phases = N() == 32 ? 0xFFFFFFFFu : (1u << N()) - 1;
+      allRed->m_igFromPhases[row] = step % 5 == 0 ? 255 : std::uint32_t(step % N());
+      allRed->m_igToPhases[row] = (std::uint32_t(step) * 2654435761u) & phases;
+      CDIndependIntrgrns::GetPointer()->SetAt(step % N(), (step * 3) % N(), std::uint8_t(step & 1));
+    }
     reachedLimit = reachedLimit || N() == 32;
     // The file round trip is the slow part: every few events, and after the last.
     if (step % 4 != 3 && step != 199) continue;
