@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <bit>
 #include <functional>
 #include <map>
 #include <random>
@@ -31,6 +32,7 @@
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/HurryCall.h"
+#include "facilities/InputsOutputs.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -92,6 +94,7 @@ class StructureChangerTest : public ::testing::Test {
   // stage object itself, which keeps its identity when others come and go
   // (null for 255). Alternative stages are keyed by the objects of their move.
   using Named = std::map<std::string, const void*>;
+  static constexpr int kFirstMarkerLine = 40;
   static const void* PhaseNamed(std::uint8_t value) {
     return value < N() ? static_cast<const void*>(CDPhases::GetPhase(value)) : nullptr;
   }
@@ -106,6 +109,12 @@ class StructureChangerTest : public ::testing::Test {
       named[key + " phase"] = PhaseNamed(delays->GetDelayPhase(row));
       named[key + " from stage"] = StageNamed(delays->GetFromStage(row));
       named[key + " to stage"] = StageNamed(delays->GetToStage(row));
+    }
+    // Marker lines of the inputs and outputs, each carrying one phase's bit.
+    for (int line = kFirstMarkerLine; line < kFirstMarkerLine + 32; ++line) {
+      const std::uint32_t mask = CDInputsOutputs::GetPointer()->GetIOLine(line)->GetUsedPhase();
+      named["io marker line " + std::to_string(line)] =
+          PhaseNamed(mask == 0 ? 255 : std::uint8_t(std::countr_zero(mask)));
     }
     for (int unit = 0; unit < 8; ++unit)
       named["priority unit " + std::to_string(unit)] =
@@ -232,6 +241,18 @@ class StructureChangerTest : public ::testing::Test {
   CJyxDoc doc_;
 };
 
+// The inputs and outputs cover every phase: the absorbed counts are R and
+// D, and three "Phase" drives a real phase lead the drive list.
+void ExpectInputsOutputsInStep() {
+  CDInputsOutputs* io = CDInputsOutputs::GetPointer();
+  ASSERT_NE(io, nullptr);
+  EXPECT_EQ(CAspectDriveList::GetAbsorbedRealPhases(), CDPhases::NumRealPhases());
+  EXPECT_EQ(CAspectDriveList::GetAbsorbedDummyPhases(), CDPhases::NumDummyPhases());
+  const auto& drives = io->m_aspectDrives.m_drives;
+  ASSERT_GE(drives.size(), std::size_t(3 * CDPhases::NumRealPhases()));
+  for (int i = 0; i < 3 * CDPhases::NumRealPhases(); ++i) EXPECT_EQ(drives[i]->GetUse(), QStringLiteral("Phase"));
+}
+
 TEST_F(StructureChangerTest, ListOperationsThatCannotBeDoneChangeNothing) {
   MakeParticipants();
   EXPECT_FALSE(StructureChanger::DeleteLastRealPhase());
@@ -311,6 +332,7 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
     ExpectSizes();
     ExpectStageNamesValid();
     ExpectSameReferences(before, StoredReferences());
+    ExpectInputsOutputsInStep();
     if (HasFailure()) return;
     // Stage numbers stored outside the indexed tables (no draw from the
     // sequence, so the events stay those of the seed).
@@ -343,6 +365,11 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
     }
     if (S() > 0) CDHurryCall::GetPointer()->m_stage[below(8)] = std::uint8_t(below(S()));
     if (N() > 0) CDCallCancel::GetPointer()->SetDemandedPhase(below(8), CDPhases::PhaseName(below(N())));
+    if (N() > 0) {
+      CDInOut* marker = CDInputsOutputs::GetPointer()->GetIOLine(kFirstMarkerLine + step % 32);
+      marker->ClearUsageKind(1);
+      marker->SetUsage(1, (step * 7) % N());
+    }
     reachedLimit = reachedLimit || N() == 32;
     // The file round trip is the slow part: every few events, and after the last.
     if (step % 4 != 3 && step != 199) continue;
