@@ -45,6 +45,7 @@
 #include "facilities/GroupDFM.h"
 #include "facilities/HurryCall.h"
 #include "facilities/IndependIntrgrns.h"
+#include "facilities/InputsOutputs.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -116,7 +117,7 @@ const std::vector<SectionRow> kRows = {
     {"[FixedTime]",                  "CDFixedTime",                kSingleton,  38, 0,  Singleton<CDFixedTime>()},  // 41
     {"[ExtendAllRed]",               "CDExtendAllRed",             kSingleton,  39, 0,  Singleton<CDExtendAllRed>()},  // 42
     {"[SdeSa]",                      "CDSdeSa",                    kSingleton,  40, 0,  Singleton<CDSdeSa>()},  // 43
-    {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, NotBuiltYet()},  // 44
+    {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, Singleton<CDInputsOutputs>()},  // 44
     {"[ManualMode]",                 "CDManualMode",               kSingleton,  42, 0,  Singleton<CDManualMode>()},  // 45
     {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  Singleton<CDHurryCall>()},  // 46
     {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  Singleton<CDConditioningTimers>()},  // 47

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -35,6 +36,7 @@
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/HurryCall.h"
 #include "facilities/IndependIntrgrns.h"
+#include "facilities/InputsOutputs.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -97,6 +99,7 @@ class StructureChangerTest : public ::testing::Test {
   // stage object itself, which keeps its identity when others come and go
   // (null for 255). Alternative stages are keyed by the objects of their move.
   using Named = std::map<std::string, const void*>;
+  static constexpr int kFirstMarkerLine = 40;
   static const void* PhaseNamed(std::uint8_t value) {
     return value < N() ? static_cast<const void*>(CDPhases::GetPhase(value)) : nullptr;
   }
@@ -111,6 +114,12 @@ class StructureChangerTest : public ::testing::Test {
       named[key + " phase"] = PhaseNamed(delays->GetDelayPhase(row));
       named[key + " from stage"] = StageNamed(delays->GetFromStage(row));
       named[key + " to stage"] = StageNamed(delays->GetToStage(row));
+    }
+    // Marker lines of the inputs and outputs, each carrying one phase's bit.
+    for (int line = kFirstMarkerLine; line < kFirstMarkerLine + 32; ++line) {
+      const std::uint32_t mask = CDInputsOutputs::GetPointer()->GetIOLine(line)->GetUsedPhase();
+      named["io marker line " + std::to_string(line)] =
+          PhaseNamed(mask == 0 ? 255 : std::uint8_t(std::countr_zero(mask)));
     }
     for (int unit = 0; unit < 8; ++unit)
       named["priority unit " + std::to_string(unit)] =
@@ -257,6 +266,18 @@ class StructureChangerTest : public ::testing::Test {
   CJyxDoc doc_;
 };
 
+// The inputs and outputs cover every phase: the absorbed counts are R and
+// D, and three "Phase" drives a real phase lead the drive list.
+void ExpectInputsOutputsInStep() {
+  CDInputsOutputs* io = CDInputsOutputs::GetPointer();
+  ASSERT_NE(io, nullptr);
+  EXPECT_EQ(CAspectDriveList::GetAbsorbedRealPhases(), CDPhases::NumRealPhases());
+  EXPECT_EQ(CAspectDriveList::GetAbsorbedDummyPhases(), CDPhases::NumDummyPhases());
+  const auto& drives = io->m_aspectDrives.m_drives;
+  ASSERT_GE(drives.size(), std::size_t(3 * CDPhases::NumRealPhases()));
+  for (int i = 0; i < 3 * CDPhases::NumRealPhases(); ++i) EXPECT_EQ(drives[i]->GetUse(), QStringLiteral("Phase"));
+}
+
 TEST_F(StructureChangerTest, ListOperationsThatCannotBeDoneChangeNothing) {
   MakeParticipants();
   EXPECT_FALSE(StructureChanger::DeleteLastRealPhase());
@@ -336,6 +357,7 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
     ExpectSizes();
     ExpectStageNamesValid();
     ExpectSameReferences(before, StoredReferences());
+    ExpectInputsOutputsInStep();
     if (HasFailure()) return;
     // Stage numbers stored outside the indexed tables (no draw from the
     // sequence, so the events stay those of the seed).
@@ -376,6 +398,9 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
       allRed->m_igFromPhases[row] = step % 5 == 0 ? 255 : std::uint32_t(step % N());
       allRed->m_igToPhases[row] = (std::uint32_t(step) * 2654435761u) & phases;
       CDIndependIntrgrns::GetPointer()->SetAt(step % N(), (step * 3) % N(), std::uint8_t(step & 1));
+      CDInOut* marker = CDInputsOutputs::GetPointer()->GetIOLine(kFirstMarkerLine + step % 32);
+      marker->ClearUsageKind(1);
+      marker->SetUsage(1, (step * 7) % N());
     }
     reachedLimit = reachedLimit || N() == 32;
     // The file round trip is the slow part: every few events, and after the last.
