@@ -5,6 +5,8 @@
 #include "forms/dialogs/Xtra.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/SpecialInstructions.h"
+#include "forms/structure/OppConPhases.h"
+#include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhasesInStages.h"
 #include "forms/timing/DemToCon.h"
 #include "forms/structure/StgToStgMoves.h"
@@ -29,7 +31,7 @@ const FormTypeRow kFormTypes[] = {
     {9, "CVClfPlans", 152, nullptr},
     {10, "CVLmu", 154, nullptr},
     {11, "CVLmuSensors", 155, nullptr},
-    {12, "CVOppConPhases", 183, nullptr},
+    {12, "CVOppConPhases", 183, []() -> CVBaseFrm* { return new CVOppConPhases; }},
     {13, "CVLampSequence", 157, nullptr},
     {14, "CVPhaseTypeandCondition", 158, nullptr},
     {15, "CVPhaseTimesMin", 159, nullptr},
@@ -46,7 +48,7 @@ const FormTypeRow kFormTypes[] = {
     {26, "CVInternalPhaseDemands", 173, nullptr},
     {27, "CVInternalStageDemands", 174, nullptr},
     {28, "CVPhaseDelays", 175, nullptr},
-    {29, "CVPhaseIntergreenTimes", 169, nullptr},
+    {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},
     {30, "CVHandsetRangeLimits", 168, nullptr},
     {31, "CVFixedTime", 177, nullptr},
     {32, "CVExtendAllRed", 178, nullptr},
