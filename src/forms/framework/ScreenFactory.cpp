@@ -10,6 +10,8 @@
 #include "forms/structure/PhasesInStages.h"
 #include "forms/timing/DemToCon.h"
 #include "forms/structure/StgToStgMoves.h"
+#include "forms/timing/FixedTime.h"
+#include "forms/timing/FixedTimeSteps.h"
 
 namespace {
 
@@ -50,12 +52,12 @@ const FormTypeRow kFormTypes[] = {
     {28, "CVPhaseDelays", 175, nullptr},
     {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},
     {30, "CVHandsetRangeLimits", 168, nullptr},
-    {31, "CVFixedTime", 177, nullptr},
+    {31, "CVFixedTime", 177, []() -> CVBaseFrm* { return new CVFixedTime; }},
     {32, "CVExtendAllRed", 178, nullptr},
     {33, "CVPriorityEmergency", 179, nullptr},
     {34, "CVProAltIgnore", 184, nullptr},
     {35, "CVRLF2PhaseInhibits", 170, nullptr},
-    {36, "CVFixedTimeSteps", 170, nullptr},
+    {36, "CVFixedTimeSteps", 170, []() -> CVBaseFrm* { return new CVFixedTimeSteps; }},
     {37, "CVRLF1PhaseDelays", 170, nullptr},
     {38, "CVPriorityEmergencyDelays", 182, nullptr},
     {39, "CVTimeSwitchParamArr", 170, nullptr},
