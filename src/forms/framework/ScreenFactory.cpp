@@ -8,8 +8,10 @@
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhasesInStages.h"
-#include "forms/timing/DemToCon.h"
+#include "forms/structure/ProAltIgnore.h"
+#include "forms/structure/StagesInStreams.h"
 #include "forms/structure/StgToStgMoves.h"
+#include "forms/timing/DemToCon.h"
 #include "forms/timing/FixedTime.h"
 #include "forms/timing/FixedTimeSteps.h"
 
@@ -45,7 +47,7 @@ const FormTypeRow kFormTypes[] = {
     {21, "CVUTCGeneral", 164, nullptr},
     {22, "CVUTCDataFormat", 165, nullptr},
     {23, "CVUTCStageData", 166, nullptr},
-    {24, "CVStagesInStreams", 176, nullptr},
+    {24, "CVStagesInStreams", 176, []() -> CVBaseFrm* { return new CVStagesInStreams; }},
     {25, "CVPhasesInStages", 170, []() -> CVBaseFrm* { return new CVPhasesInStages; }},
     {26, "CVInternalPhaseDemands", 173, nullptr},
     {27, "CVInternalStageDemands", 174, nullptr},
@@ -55,7 +57,7 @@ const FormTypeRow kFormTypes[] = {
     {31, "CVFixedTime", 177, []() -> CVBaseFrm* { return new CVFixedTime; }},
     {32, "CVExtendAllRed", 178, nullptr},
     {33, "CVPriorityEmergency", 179, nullptr},
-    {34, "CVProAltIgnore", 184, nullptr},
+    {34, "CVProAltIgnore", 184, []() -> CVBaseFrm* { return new CVProAltIgnore; }},
     {35, "CVRLF2PhaseInhibits", 170, nullptr},
     {36, "CVFixedTimeSteps", 170, []() -> CVBaseFrm* { return new CVFixedTimeSteps; }},
     {37, "CVRLF1PhaseDelays", 170, nullptr},
