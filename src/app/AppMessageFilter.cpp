@@ -24,6 +24,10 @@ bool AppMessageFilter::IsPropagationOfLastKey(QObject* receiver, const QEvent* e
 
 bool AppMessageFilter::eventFilter(QObject* receiver, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Show && receiver->isWidgetType()) {
+    CSplashWnd::OnWindowShown(static_cast<const QWidget*>(receiver));
+    return QObject::eventFilter(receiver, event);
+  }
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::MouseButtonPress &&
       type != QEvent::NonClientAreaMouseButtonPress)
     return QObject::eventFilter(receiver, event);

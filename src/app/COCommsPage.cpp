@@ -38,6 +38,7 @@ void COCommsPage::OnOK() {
     options_->SetStartBits(static_cast<std::uint8_t>(*bits));
   if (const auto port = NumberIn(line_.port, 0, 0xFF)) options_->SetComPort(static_cast<std::uint8_t>(*port));
   options_->SetParity(line_.Parity());
+  StoreSerialDevice(line_);
   SaveOptions();
   SetModified(false);
 }

@@ -99,6 +99,7 @@ void COControllerPage::OnOK() {
     options_->SetControllerStopBits(static_cast<std::uint8_t>(*bits));
   if (const auto bits = NumberIn(line_.startBits, 0, 0xFF))
     options_->SetControllerStartBits(static_cast<std::uint8_t>(*bits));
+  StoreSerialDevice(line_);
   bool warned = false;
   if (const auto port = NumberIn(line_.port, 0, 0xFF)) {
     options_->SetControllerComPort(static_cast<std::uint8_t>(*port));

@@ -1,6 +1,7 @@
 #include "app/COOptionsPage.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,12 +9,14 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSerialPortInfo>
 #include <QVBoxLayout>
 
 #include "forms/framework/ControlId.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
+#include "link/SerialPortDevices.h"
 
 namespace {
 
@@ -26,6 +29,15 @@ enum : int {
 constexpr int kDigitsLimit = 10;
 // Width of a number field or list, in pixels.
 constexpr int kNumberWidth = 120;
+
+// Port numbers count from 1; the devices are kept by index from 0. -1 when the text is no port number.
+int PortIndexOf(const QString& portText) {
+  bool ok = false;
+  const int number = portText.trimmed().toInt(&ok);
+  return ok && number >= 1 && number <= 0xFF ? number - 1 : -1;
+}
+
+QString DeviceOfPort(const QString& portText) { return SerialPortDevices::PathFor(PortIndexOf(portText)); }
 
 }  // namespace
 
@@ -154,6 +166,15 @@ QFormLayout* COOptionsPage::AddSerialLine(SerialLine& line, const SerialLineIds&
   line.dataCombo = MakeCombo(ids.dataBits, choices.dataBits, true);
   line.startCombo = MakeCombo(ids.startBits, choices.startBits, true);
   line.stopCombo = MakeCombo(ids.stopBits, choices.stopBits, true);
+  // The device each port number stands for, with the serial lines this machine has as the choices.
+  line.deviceCombo = new QComboBox(this);
+  line.deviceCombo->setObjectName(QStringLiteral("device"));
+  line.deviceCombo->setEditable(true);
+  line.deviceCombo->setInsertPolicy(QComboBox::NoInsert);
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+    line.deviceCombo->addItem(info.systemLocation());
+  line.deviceCombo->setMinimumContentsLength(18);
+  line.deviceCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   line.none = MakeRadio(ids.none, QStringLiteral("None"));
   line.odd = MakeRadio(ids.odd, QStringLiteral("Odd"));
   line.even = MakeRadio(ids.even, QStringLiteral("Even"));
@@ -163,7 +184,10 @@ QFormLayout* COOptionsPage::AddSerialLine(SerialLine& line, const SerialLineIds&
   form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   page->addLayout(form);
   page->addStretch(1);
-  form->addRow(QStringLiteral("Port number"), line.portField);
+  auto* portRow = new QHBoxLayout;
+  portRow->addWidget(line.portField);
+  portRow->addWidget(line.deviceCombo, 1);
+  form->addRow(QStringLiteral("Port number"), portRow);
   form->addRow(QStringLiteral("Speed"), line.speedCombo);
   form->addRow(QStringLiteral("Data bits"), line.dataCombo);
   form->addRow(QStringLiteral("Start bits"), line.startCombo);
@@ -180,6 +204,12 @@ QFormLayout* COOptionsPage::AddSerialLine(SerialLine& line, const SerialLineIds&
   };
   for (QComboBox* combo : {line.speedCombo, line.dataCombo, line.stopCombo})
     connect(combo, &QComboBox::activated, this, changed);
+  // A new port number shows its own device.
+  connect(line.portField, &QLineEdit::textEdited, this, [&line](const QString& text) {
+    line.deviceCombo->setEditText(DeviceOfPort(text));
+  });
+  connect(line.deviceCombo, &QComboBox::activated, this, changed);
+  connect(line.deviceCombo->lineEdit(), &QLineEdit::textEdited, this, changed);
   for (QRadioButton* radio : {line.none, line.odd, line.even})
     connect(radio, &QRadioButton::clicked, this, changed);
   return form;
@@ -189,6 +219,7 @@ void COOptionsPage::ExchangeSerialLine(SerialLine& line, bool save) {
   if (save) {
     line.speed = TextOf(line.speedCombo);
     line.port = line.portField->text();
+    line.device = line.deviceCombo->currentText().trimmed();
     line.dataBits = TextOf(line.dataCombo);
     line.startBits = TextOf(line.startCombo);
     line.stopBits = TextOf(line.stopCombo);
@@ -196,7 +227,18 @@ void COOptionsPage::ExchangeSerialLine(SerialLine& line, bool save) {
   }
   PutText(line.speedCombo, line.speed);
   PutText(line.portField, line.port);
+  line.deviceCombo->setEditText(DeviceOfPort(line.port));
   PutText(line.dataCombo, line.dataBits);
   PutText(line.startCombo, line.startBits);
   PutText(line.stopCombo, line.stopBits);
+}
+
+void COOptionsPage::StoreSerialDevice(const SerialLine& line) {
+  const int index = PortIndexOf(line.port);
+  if (index < 0) return;
+  if (line.device.isEmpty()) {
+    SerialPortDevices::Choose(index, QString());
+  } else if (QDir::isAbsolutePath(line.device) && line.device != SerialPortDevices::PathFor(index)) {
+    SerialPortDevices::Choose(index, line.device);
+  }
 }

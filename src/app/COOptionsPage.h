@@ -71,7 +71,9 @@ class COOptionsPage : public QWidget {
   };
   struct SerialLine {
     QString port, speed, dataBits, startBits, stopBits;
+    QString device;  // the device the port number stands for
     QLineEdit* portField = nullptr;
+    QComboBox* deviceCombo = nullptr;
     QComboBox* speedCombo = nullptr;
     QComboBox* dataCombo = nullptr;
     QComboBox* startCombo = nullptr;
@@ -88,6 +90,9 @@ class COOptionsPage : public QWidget {
   // further rows.
   QFormLayout* AddSerialLine(SerialLine& line, const SerialLineIds& ids, const SerialLineChoices& choices);
   static void ExchangeSerialLine(SerialLine& line, bool save);
+  // Keeps the device shown beside the port number as that port's device
+  // (a device path must be absolute; an empty one goes back to the default).
+  static void StoreSerialDevice(const SerialLine& line);
 
   // Exchange helpers. A number field exchanged into a member must read as a
   // whole number within its limits, else 92151 is shown and the focus put on it.

@@ -16,7 +16,7 @@ namespace {
 COToolOptions::Runner g_runner;
 }
 
-COToolOptions::COToolOptions() {
+COToolOptions::COToolOptions(QWidget* parent) : QDialog(parent) {
   setWindowTitle(LoadText(kCaption));
   directories_ = new CODirectoriesPage;
   comms_ = new COCommsPage;
@@ -58,8 +58,8 @@ COToolOptions::~COToolOptions() = default;
 
 void COToolOptions::SetRunner(Runner runner) { g_runner = std::move(runner); }
 
-void COToolOptions::OnOptions() {
-  COToolOptions sheet;
+void COToolOptions::OnOptions(QWidget* parent) {
+  COToolOptions sheet(parent);
   if (g_runner) {
     g_runner(sheet);
     return;

@@ -21,11 +21,11 @@ class COToolOptions : public QDialog {
  public:
   static constexpr int kCaption = 104;
 
-  COToolOptions();
+  explicit COToolOptions(QWidget* parent = nullptr);
   ~COToolOptions() override;
 
-  // The Options command: the sheet, run modally.
-  static void OnOptions();
+  // The Options command: the sheet, run modally over the window that gave it.
+  static void OnOptions(QWidget* parent = nullptr);
   // Runs the sheet in place of exec (tests, screenshots); an empty function goes back to exec.
   using Runner = std::function<void(COToolOptions& sheet)>;
   static void SetRunner(Runner runner);

@@ -214,7 +214,7 @@ void CMainFrame::ConnectOwnCommands() {
   ConnectCommand(CommandId::kDataDelete, [this] { SiteDataMaintenance(*this).OnDataDelete(); });
   ConnectCommand(CommandId::kIssueHistory,
                  [this] { SiteDataMaintenance(*this).OnViewModificationhistory(); });
-  ConnectCommand(CommandId::kOptions, [] { COToolOptions::OnOptions(); });
+  ConnectCommand(CommandId::kOptions, [this] { COToolOptions::OnOptions(this); });
 }
 
 // ---- menus, bars ----

@@ -1,6 +1,7 @@
 #include "app/SplashWnd.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPainter>
 #include <QScreen>
@@ -53,6 +54,12 @@ void CSplashWnd::OnTimer() {
   QWidget* active = QApplication::activeModalWidget();
   if (!active) active = QApplication::activePopupWidget();
   if (active && active != this && IsWithin(active, this)) return;
+  HideSplashScreen();
+}
+
+void CSplashWnd::OnWindowShown(const QWidget* window) {
+  if (!g_splash || !window || !window->isWindow() || !qobject_cast<const QDialog*>(window)) return;
+  if (IsWithin(window, g_splash)) return;
   HideSplashScreen();
 }
 

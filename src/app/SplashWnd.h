@@ -23,6 +23,9 @@ class CSplashWnd : public QWidget {
   // The application's message filter asks first: a key or mouse press while the
   // splash is shown hides it and goes nowhere else (true).
   static bool PreTranslateAppMessage(const QEvent* event);
+  // A dialog or message box that opens while the splash is shown closes it, so
+  // the splash never hides a question; windows the splash owns leave it.
+  static void OnWindowShown(const QWidget* window);
 
   // One tick of the timer: the splash stays while a window that it owns is the active popup.
   void OnTimer();

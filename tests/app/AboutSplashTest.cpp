@@ -138,6 +138,26 @@ TEST_F(SplashTest, StaysWhileAWindowItOwnsIsTheActivePopup) {
   EXPECT_EQ(CSplashWnd::Current(), nullptr);
 }
 
+TEST_F(SplashTest, ADialogOpeningClosesTheSplash) {
+  AppMessageFilter filter;
+  qApp->installEventFilter(&filter);
+  frame_->show();
+  CSplashWnd::ShowSplashScreen(frame_.get());
+  CSplashWnd* splash = CSplashWnd::Current();
+  ASSERT_NE(splash, nullptr);
+  QWidget tool(frame_.get(), Qt::Tool);
+  tool.show();
+  EXPECT_EQ(CSplashWnd::Current(), splash) << "only a dialog closes it";
+  QDialog owned(splash);
+  owned.show();
+  EXPECT_EQ(CSplashWnd::Current(), splash) << "a window of the splash's own leaves it";
+  owned.hide();
+  QDialog question(frame_.get());  // e.g. the name-and-reason dialog of a file opened at start-up
+  question.show();
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  qApp->removeEventFilter(&filter);
+}
+
 TEST_F(SplashTest, AKeyOrClickOnlyClosesTheSplash) {
   AppMessageFilter filter;
   qApp->installEventFilter(&filter);

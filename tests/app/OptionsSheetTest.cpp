@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "AppTestSupport.h"
 #include "app/COCommsPage.h"
@@ -256,6 +257,42 @@ TEST_F(OptionsSheetTest, CommsPageStoresWhatReadsAndLeavesTheRest) {
   EXPECT_EQ(Stored("Parity").toInt(), 2);
 }
 
+TEST_F(OptionsSheetTest, APortNumberShowsItsDeviceAndAChosenDeviceIsKeptForThatPort) {
+  options_->SetComPort(1);
+  const auto device = [](COToolOptions& sheet) { return sheet.Comms()->findChild<QComboBox*>("device"); };
+  {
+    COToolOptions sheet;
+    ASSERT_TRUE(sheet.SetActivePage(kComms));
+    ASSERT_NE(device(sheet), nullptr);
+    EXPECT_EQ(device(sheet)->currentText(), QStringLiteral("/dev/ttyS0"));
+    QLineEdit* port = Control(sheet.Comms(), COCommsPage::kPort);
+    port->clear();
+    QTest::keyClicks(port, QStringLiteral("3"));
+    EXPECT_EQ(device(sheet)->currentText(), QStringLiteral("/dev/ttyS2")) << "the new number's device";
+    device(sheet)->setEditText(QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_TRUE(sheet.PressOk());
+  }
+  EXPECT_EQ(options_->GetComPort(), 3);
+  EXPECT_EQ(Profile().value(QStringLiteral("SerialDevices/Port3")).toString(), QStringLiteral("/dev/ttyUSB0"));
+  EXPECT_EQ(SerialPortDevices::PathFor(2), QStringLiteral("/dev/ttyUSB0"));
+
+  struct Case {
+    const char* typed;
+    const char* kept;
+  };
+  for (const Case& c : {Case{"ttyUSB1", "/dev/ttyUSB0"},  // not a path: the device stays
+                        Case{"", "/dev/ttyS2"}}) {        // nothing: back to the default
+    COToolOptions sheet;
+    ASSERT_TRUE(sheet.SetActivePage(kComms));
+    EXPECT_EQ(device(sheet)->currentText(), QStringLiteral("/dev/ttyUSB0"));
+    device(sheet)->setEditText(QString::fromLatin1(c.typed));
+    EXPECT_TRUE(sheet.PressOk());
+    EXPECT_EQ(SerialPortDevices::PathFor(2), QString::fromLatin1(c.kept)) << c.typed;
+    if (*c.typed) continue;
+    EXPECT_FALSE(Profile().contains(QStringLiteral("SerialDevices/Port3")));
+  }
+}
+
 TEST_F(OptionsSheetTest, UsbProgrammerShowsItsOwnGroupAndMustBeCompleteToLeave) {
   options_->SetDPPromManufList(QStringLiteral("Acme,Bolt"));
   options_->SetDPPromTypeList(QStringLiteral("Acme 27C256,Acme 27C512,Bolt 29F010,Boltz 1"));
@@ -311,9 +348,9 @@ TEST_F(OptionsSheetTest, OptionsCommandRunsTheSheetInModeZeroOnly) {
   CMainFrame frame;
   ASSERT_EQ(frame.OnCreate(), 0);
   int runs = 0;
-  COToolOptions::SetRunner([&runs](COToolOptions& sheet) {
+  COToolOptions::SetRunner([&runs, &frame](COToolOptions& sheet) {
     ++runs;
-    EXPECT_EQ(sheet.parent(), nullptr);
+    EXPECT_EQ(sheet.parentWidget(), &frame) << "the sheet stays above the main window";
   });
   EXPECT_TRUE(frame.RunCommandId(CommandId::kOptions));
   frame.SetFrameMode(1);

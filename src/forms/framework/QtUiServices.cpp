@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 #include <algorithm>
 
 #include "forms/dialogs/ProgressDlg.h"
@@ -136,11 +139,35 @@ class QtActivity : public ActivityWindow {
   int marker_ = 0;
 };
 
+// The file list in detail with its name, size, type and date columns whole: the
+// dialog opens wide enough for them, and each column fits its contents once the
+// folder is read.
+void ShowAllFileColumns(QFileDialog& dialog) {
+  dialog.setViewMode(QFileDialog::Detail);
+  const QFontMetrics metrics(dialog.font());
+  dialog.resize(std::max(dialog.sizeHint().width(), metrics.averageCharWidth() * 120),
+                std::max(dialog.sizeHint().height(), metrics.height() * 28));
+  auto* list = dialog.findChild<QTreeView*>();
+  if (!list) return;  // the desktop's own dialog lays itself out
+  const auto fit = [list] {
+    for (int column = 1; column < list->header()->count(); ++column) list->resizeColumnToContents(column);
+  };
+  QObject::connect(&dialog, &QFileDialog::directoryEntered, list, fit);
+  QObject::connect(list->model(), &QAbstractItemModel::layoutChanged, list, fit);
+  QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, fit);
+  fit();
+}
+
 }  // namespace
+
+QWidget* QtUiServices::Owner() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return mainWindow_.data();
+}
 
 int QtUiServices::ShowMessage(const MessageRequest& request) {
   QMessageBox box(IconFor(request), request.caption.isEmpty() ? QStringLiteral("Jyx Vorn") : request.caption,
-                  request.text, ButtonsFor(request.buttons), mainWindow_.data());
+                  request.text, ButtonsFor(request.buttons), Owner());
   box.setTextFormat(Qt::PlainText);
   if (request.defaultButton != 0) box.setDefaultButton(StandardFor(request.defaultButton));
   const int pressed = box.exec();
@@ -148,7 +175,7 @@ int QtUiServices::ShowMessage(const MessageRequest& request) {
 }
 
 QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
-  QFileDialog dialog(mainWindow_.data(), request.title, request.folder, request.filter);
+  QFileDialog dialog(Owner(), request.title, request.folder, request.filter);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save       ? QFileDialog::AnyFile
                      : request.multiple ? QFileDialog::ExistingFiles
@@ -156,16 +183,17 @@ QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (!request.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
+  ShowAllFileColumns(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
 }
 
 QString QtUiServices::ChooseFolder(const QString& title, const QString& folder) {
-  return QFileDialog::getExistingDirectory(mainWindow_.data(), title, folder);
+  return QFileDialog::getExistingDirectory(Owner(), title, folder);
 }
 
 std::unique_ptr<ProgressWindow> QtUiServices::OpenProgress(const QString& caption) {
-  return std::make_unique<QtProgress>(mainWindow_.data(), caption);
+  return std::make_unique<QtProgress>(Owner(), caption);
 }
 
 std::unique_ptr<ActivityWindow> QtUiServices::OpenActivity(const QString& text) {

@@ -21,6 +21,10 @@ class QtUiServices : public UiServices {
   void ProcessEvents() override;
 
  private:
+  // The window a message or a file dialog belongs to: the modal dialog that
+  // raised it when one is up (so the box stays above it), else the main window.
+  QWidget* Owner() const;
+
   QPointer<QWidget> mainWindow_;
   int waitDepth_ = 0;
   int busyDepth_ = 0;

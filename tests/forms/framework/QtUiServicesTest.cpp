@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+
+#include "forms/framework/QtUiServices.h"
+
+// The Qt side of the user-interface services: where its boxes and dialogs open.
+namespace {
+
+// Runs check on the first top-level window of type W once the event loop shows
+// it, then closes it; fails when none shows within a few seconds.
+template <typename W>
+void WhenShown(const std::function<void(W&)>& check) {
+  auto* poll = new QTimer;
+  auto* tries = new int(0);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, check] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* wanted = qobject_cast<W*>(window);
+      if (!wanted || !wanted->isVisible()) continue;
+      QApplication::processEvents();
+      check(*wanted);
+      wanted->reject();
+      poll->deleteLater();
+      delete tries;
+      return;
+    }
+    if (++*tries > 300) {
+      ADD_FAILURE() << "the window never showed";
+      poll->deleteLater();
+      delete tries;
+    }
+  });
+  poll->start(10);
+}
+
+class QtUiServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { services_.SetMainWindow(&main_); }
+  QMainWindow main_;
+  QtUiServices services_;
+};
+
+TEST_F(QtUiServicesTest, AMessageBelongsToTheModalDialogThatRaisedIt) {
+  main_.show();
+  QDialog sheet(&main_);  // e.g. the options sheet warning about its port
+  sheet.setModal(true);
+  sheet.show();
+  if (QApplication::activeModalWidget() != &sheet) GTEST_SKIP() << "no modal window on this platform";
+  QWidget* owner = nullptr;
+  WhenShown<QMessageBox>([&owner](QMessageBox& box) { owner = box.parentWidget(); });
+  MessageRequest request;
+  request.text = QStringLiteral("Warning");
+  services_.ShowMessage(request);
+  EXPECT_EQ(owner, &sheet) << "the box stays above the sheet, which stays above the main window";
+  sheet.hide();
+
+  WhenShown<QMessageBox>([&owner](QMessageBox& box) { owner = box.parentWidget(); });
+  services_.ShowMessage(request);
+  EXPECT_EQ(owner, &main_);
+}
+
+TEST_F(QtUiServicesTest, TheFileListShowsItsSizeTypeAndDateColumnsWhole) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const char* name : {"A long junction name at the north end.QSD", "B.QSD", "C.QZP"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[ConfigCrc]\r\n**EOO\r\n");
+  }
+  bool checked = false;
+  WhenShown<QFileDialog>([&checked](QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>();
+    if (!list) return;  // a desktop's own dialog
+    // Let the folder be read and the columns fitted.
+    for (int i = 0; i < 50 && list->model()->rowCount(list->rootIndex()) < 3; ++i) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QApplication::processEvents();
+    const QHeaderView* header = list->header();
+    ASSERT_GE(header->count(), 4);
+    for (int column = 0; column < 4; ++column) {
+      EXPECT_FALSE(header->isSectionHidden(column)) << column;
+      EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                list->viewport()->width())
+          << "column " << column << " runs past the list";
+    }
+    const QAbstractItemModel* model = list->model();
+    for (int column = 1; column < 4; ++column) {  // size, type and date: every entry whole
+      for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        const QString text = model->index(row, column, list->rootIndex()).data().toString();
+        EXPECT_GE(header->sectionSize(column), list->fontMetrics().horizontalAdvance(text))
+            << "column " << column << " cuts \"" << text.toStdString() << '"';
+      }
+    }
+    checked = true;
+  });
+  FileDialogRequest request;
+  request.title = QStringLiteral("Archive");
+  request.folder = folder.path();
+  request.filter = QStringLiteral("Configurations (*.QSD *.QZP)");
+  request.multiple = true;
+  EXPECT_TRUE(services_.ChooseFiles(request).isEmpty()) << "cancelled";
+  EXPECT_TRUE(checked);
+}
+
+}  // namespace
