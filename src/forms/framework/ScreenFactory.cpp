@@ -5,6 +5,7 @@
 #include "forms/dialogs/Xtra.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/SpecialInstructions.h"
+#include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhasesInStages.h"
@@ -48,7 +49,7 @@ const FormTypeRow kFormTypes[] = {
     {27, "CVInternalStageDemands", 174, nullptr},
     {28, "CVPhaseDelays", 175, nullptr},
     {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},
-    {30, "CVHandsetRangeLimits", 168, nullptr},
+    {30, "CVHandsetRangeLimits", 168, []() -> CVBaseFrm* { return new CVHandsetRangeLimits; }},
     {31, "CVFixedTime", 177, nullptr},
     {32, "CVExtendAllRed", 178, nullptr},
     {33, "CVPriorityEmergency", 179, nullptr},
