@@ -9,6 +9,8 @@
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhasesInStages.h"
+#include "forms/structure/RLF1PhaseDelays.h"
+#include "forms/structure/RLF2PhaseInhibits.h"
 #include "forms/timing/DemToCon.h"
 
 namespace {
@@ -54,9 +56,9 @@ const FormTypeRow kFormTypes[] = {
     {32, "CVExtendAllRed", 178, nullptr},
     {33, "CVPriorityEmergency", 179, nullptr},
     {34, "CVProAltIgnore", 184, nullptr},
-    {35, "CVRLF2PhaseInhibits", 170, nullptr},
+    {35, "CVRLF2PhaseInhibits", 170, []() -> CVBaseFrm* { return new CVRLF2PhaseInhibits; }},
     {36, "CVFixedTimeSteps", 170, nullptr},
-    {37, "CVRLF1PhaseDelays", 170, nullptr},
+    {37, "CVRLF1PhaseDelays", 170, []() -> CVBaseFrm* { return new CVRLF1PhaseDelays; }},
     {38, "CVPriorityEmergencyDelays", 182, nullptr},
     {39, "CVTimeSwitchParamArr", 170, nullptr},
     {40, "CVTimeSwitchParam", 186, nullptr},
