@@ -5,10 +5,13 @@
 #include "forms/dialogs/Xtra.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/SpecialInstructions.h"
+#include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhasesInStages.h"
 #include "forms/structure/ProAltIgnore.h"
+#include "forms/structure/RLF1PhaseDelays.h"
+#include "forms/structure/RLF2PhaseInhibits.h"
 #include "forms/structure/StagesInStreams.h"
 #include "forms/structure/StgToStgMoves.h"
 #include "forms/timing/DemToCon.h"
@@ -53,14 +56,14 @@ const FormTypeRow kFormTypes[] = {
     {27, "CVInternalStageDemands", 174, nullptr},
     {28, "CVPhaseDelays", 175, nullptr},
     {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},
-    {30, "CVHandsetRangeLimits", 168, nullptr},
+    {30, "CVHandsetRangeLimits", 168, []() -> CVBaseFrm* { return new CVHandsetRangeLimits; }},
     {31, "CVFixedTime", 177, []() -> CVBaseFrm* { return new CVFixedTime; }},
     {32, "CVExtendAllRed", 178, nullptr},
     {33, "CVPriorityEmergency", 179, nullptr},
     {34, "CVProAltIgnore", 184, []() -> CVBaseFrm* { return new CVProAltIgnore; }},
-    {35, "CVRLF2PhaseInhibits", 170, nullptr},
+    {35, "CVRLF2PhaseInhibits", 170, []() -> CVBaseFrm* { return new CVRLF2PhaseInhibits; }},
     {36, "CVFixedTimeSteps", 170, []() -> CVBaseFrm* { return new CVFixedTimeSteps; }},
-    {37, "CVRLF1PhaseDelays", 170, nullptr},
+    {37, "CVRLF1PhaseDelays", 170, []() -> CVBaseFrm* { return new CVRLF1PhaseDelays; }},
     {38, "CVPriorityEmergencyDelays", 182, nullptr},
     {39, "CVTimeSwitchParamArr", 170, nullptr},
     {40, "CVTimeSwitchParam", 186, nullptr},

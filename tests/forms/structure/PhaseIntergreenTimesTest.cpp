@@ -239,6 +239,16 @@ TEST_F(PhaseIntergreenTimesTest, AStoredMatrixSmallerThanThePhasesLeavesTheMissi
   EXPECT_EQ(Row(Times(), 1), std::vector<int>({5, 9}));
 }
 
+TEST_F(PhaseIntergreenTimesTest, AStoredMatrixLargerThanThePhasesKeepsTheCellsBeyondThem) {
+  Build(2, 0);
+  Times().SetSize(3, 7);
+  Open();
+  Type(0, 1, "5");
+  ASSERT_TRUE(form_->SaveFrmData());
+  EXPECT_EQ(Row(Times(), 0), std::vector<int>({7, 5, 7}));
+  EXPECT_EQ(Row(Times(), 2), std::vector<int>({7, 7, 7}));
+}
+
 TEST_F(PhaseIntergreenTimesTest, ThePrintJobPrintsTheGridWithItsTimes) {
   Build(3, 0);
   Times().SetAt(0, 1, 17);

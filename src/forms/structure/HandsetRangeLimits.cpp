@@ -1,0 +1,142 @@
+#include "forms/structure/HandsetRangeLimits.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "datamodel/InterGreenRanges.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/Phases.h"
+#include "forms/framework/ControlId.h"
+#include "forms/framework/GridFormTemplate.h"
+#include "forms/structure/PhaseMatrixForms.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+// "HIGH limit out of range (valid limit is 0-199)\r\n"
+constexpr int kHighOutOfRange = 40091;
+// "This will overwrite any data that has already been entered. Do you wish to continue?"
+constexpr int kOverwriteQuestion = 42262;
+constexpr int kNoIntergreen = 255;
+
+constexpr int kTemplateWidth = 640;
+constexpr int kTemplateHeight = 480;
+
+}  // namespace
+
+void CVHandsetRangeLimits::BuildTemplate(CVBaseFrm& form) {
+  auto* frame = new QGroupBox(QStringLiteral("Intergreen Handset Limits"), &form);
+  ControlId::Set(frame, kFrameGroupBoxId);
+  frame->setGeometry(5, 5, kTemplateWidth - 10, kTemplateHeight - 10);
+  auto* label = new QLabel(QStringLiteral("HIGH"), &form);
+  label->setGeometry(30, 42, 40, 20);
+  auto* high = new QLineEdit(&form);
+  ControlId::Set(high, kHighLimitId);
+  high->setGeometry(72, 38, 60, 24);
+  auto* copy = new QPushButton(QStringLiteral("Copy Intergreen Values"), &form);
+  ControlId::Set(copy, kCopyIntergreensId);
+  copy->setGeometry(160, 36, 180, 28);
+}
+
+CVHandsetRangeLimits::CVHandsetRangeLimits() : CVBaseFrm(kTemplateId, &BuildTemplate) {
+  m_exchange.Add(kHighLimitId, ExchangeKind::UInt, &m_nHighLimit, 0, kMaxHighLimit, kHighOutOfRange);
+  m_nPhases = CDPhases::NumPhases();
+  if (auto* button = qobject_cast<QPushButton*>(Control(kCopyIntergreensId)))
+    ConnectSlot(button, &QPushButton::clicked, "CVHandsetRangeLimits::OnCopyIntergreens",
+                [this] { OnCopyIntergreens(); });
+  m_pGrid = new CVGridContainer(GridFormTemplate::MakeInit(*this, m_nPhases, m_nPhases, CVGridContainer::kNumeric,
+                                                           CVGridContainer::kPhaseLetters,
+                                                           CVGridContainer::kPhaseLetters, kGridTopInset));
+  m_pGrid->SetAxisTitles(PhaseMatrixForms::kToPhaseTitle, PhaseMatrixForms::kFromPhaseTitle);
+  GridFormTemplate::FitToView(*this);
+}
+
+CVHandsetRangeLimits::~CVHandsetRangeLimits() {
+  delete m_pGrid;
+  m_pGrid = nullptr;
+}
+
+int CVHandsetRangeLimits::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
+  return GridFormTemplate::PrintGridForm(*this, *m_pGrid, painter, area, withValues);
+}
+
+void CVHandsetRangeLimits::Resize(unsigned, int cx, int cy) {
+  GridFormTemplate::Layout(*this, *m_pGrid, cx, cy, kGridTopInset);
+}
+
+void CVHandsetRangeLimits::Undo() {
+  m_pGrid->ClearCells();
+  LoadFrmData();
+  show();
+  setFocus();
+  repaint();
+}
+
+void CVHandsetRangeLimits::BlockDiagonal() {
+  m_bDiagonalBlocked = true;
+  m_pGrid->SetDiagonalBlocked(true);
+  GridFormTemplate::FitToView(*this);
+}
+
+void CVHandsetRangeLimits::LoadFrmData() {
+  if (const CDInterGreenRanges* ranges = CDInterGreenRanges::GetPointer()) {
+    m_nHighLimit = ranges->GetMaxLimit();
+    for (int r = 0; r < m_nPhases; ++r)
+      for (int c = 0; c < m_nPhases; ++c) {
+        const int value = ranges->GetAt(r, c);
+        if (value <= 0) continue;  // blank, or a cell a damaged section lacks
+        if (CVCell* cell = m_pGrid->FindOrAddCell(c + 1, r + 1, false, CVGridContainer::kNumeric))
+          cell->m_strText = QString::number(value);
+      }
+    UpdateData(false);
+  } else {
+    ShowDeveloperText(QStringLiteral("No CDInterGreenRanges object!"));
+  }
+  BlockDiagonal();
+}
+
+void CVHandsetRangeLimits::OnCopyIntergreens() {
+  if (ShowUserMessage(kOverwriteQuestion, {}, MessageButtons::OkCancel, MessageIcon::Warning) != kAnswerOk) return;
+  const CDInterGreens* times = CDInterGreens::GetPointer();
+  if (!times) {
+    ShowDeveloperText(QStringLiteral("Failed to Read Intergreen Data"));
+    return;
+  }
+  m_pGrid->ClearCells();
+  for (int r = 0; r < m_nPhases; ++r)
+    for (int c = 0; c < m_nPhases; ++c) {
+      const int value = times->GetAt(r, c);
+      if (value < 0 || value == kNoIntergreen) continue;
+      if (CVCell* cell = m_pGrid->FindOrAddCell(c + 1, r + 1, false, CVGridContainer::kNumeric))
+        cell->m_strText = QString::number(value);
+    }
+  m_pGrid->repaint();
+}
+
+bool CVHandsetRangeLimits::SaveFrmData() {
+  StartValidation();
+  const bool edited = PhaseMatrixForms::EndEdit(*m_pGrid);
+  // The exchange reads the HIGH box and adds the out-of-range line above 199.
+  UpdateData(true);
+  if (m_nHighLimit > kMaxHighLimit || !edited || !m_bValid) {
+    m_bValid = false;
+    return FinishValidation();
+  }
+  FinishValidation();
+  CDInterGreenRanges* ranges = CDInterGreenRanges::GetPointer();
+  if (!ranges) return true;
+  // The limit is stored whenever the form validates; only the pairs' limits count as a change.
+  ranges->SetMaxLimit(static_cast<std::uint8_t>(m_nHighLimit));
+  for (int r = 1; r <= m_nPhases; ++r) {
+    ByteArray row(static_cast<std::size_t>(m_nPhases), 0);
+    for (const auto& cell : m_pGrid->m_pRowLists[static_cast<std::size_t>(r - 1)]) {
+      const int value = cell->GetIntValue();
+      if (cell->m_nCol >= 1 && cell->m_nCol <= m_nPhases && value >= 0 && value <= 255)
+        row[static_cast<std::size_t>(cell->m_nCol - 1)] = static_cast<std::uint8_t>(value);
+    }
+    if (PhaseMatrixForms::StoreRow(*ranges, r - 1, row)) m_bDataChanged = true;
+  }
+  return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "datamodel/32X32Array.h"
+#include "forms/controls/GridContainer.h"
+#include "forms/framework/BaseFrm.h"
+
+// What the two red lamp failure screens share: a phase-by-phase grid on the
+// grid forms' template whose rows are the phases with the fault and whose
+// columns the phases acted upon, stored only while the facility is enabled.
+class CVRLFPhaseGrid : public CVBaseFrm {
+ public:
+  // What tells the two screens apart.
+  struct Description {
+    int defaultType;       // numeric delays or set/clear squares
+    int colTitleId;        // above the grid
+    int rowTitleId;        // left of the grid
+    bool diagonalBlocked;  // a phase's own cell cannot be chosen
+    unsigned facility;     // CheckFacilityEnabled's kind that allows storing
+  };
+
+  explicit CVRLFPhaseGrid(const Description& description);
+  ~CVRLFPhaseGrid() override;
+
+  int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  void Resize(unsigned type, int cx, int cy) override;
+  void Undo() override;
+  bool SaveFrmData() override;
+  void LoadFrmData() override;
+
+  CVGridContainer* m_pGrid = nullptr;
+  int m_nPhases = 0;  // phases (real and dummy) when the form was built
+
+ protected:
+  // The screen's matrix, made sized to the phases when there is none.
+  virtual CD32X32Array* Matrix() const = 0;
+
+ private:
+  const Description& m_description;
+};
