@@ -258,7 +258,7 @@ TEST_F(ProAltIgnoreTest, PrintingGivesAPageASetAndLeavesOutSetsOfNoModeWhenOnlyR
   Set(1).SetAt(0, 2, 200);
   Open();
   form_->PreparePrintPage(1, false);
-  SavePrintedPage(*form_, "prohibited_moves_print");
+  SavePrintedPage(*form_, "prohibited-moves-print");
 }
 
 // The print job prints a sheet per set; with required data only, the sets of no mode are left out.
@@ -292,10 +292,9 @@ TEST_F(ProAltIgnoreTest, ThePrintJobPrintsTheSetsThatApply) {
       EXPECT_TRUE(sheet.contains("Urban Traffic Control")) << sheet.toStdString();
     }
     // Keeps the job for a look when JV_SCREENSHOT_DIR names a folder.
-    const QString shots = qEnvironmentVariable("JV_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-      QFile::remove(shots + "/prohibited_moves_job.pdf");
-      QFile::copy(pdf, shots + "/prohibited_moves_job.pdf");
+    if (const QString kept = ScreenshotPath("prohibited-moves-job.pdf"); !kept.isEmpty()) {
+      QFile::remove(kept);
+      QFile::copy(pdf, kept);
     }
   }
 }
@@ -314,7 +313,7 @@ TEST_F(ProAltIgnoreTest, Screenshot) {
   area_->resize(820, 620);
   Open();
   ChooseSet(1);
-  SaveScreenshot(*form_, "prohibited_moves");
+  SaveScreenshot(*form_, "prohibited-moves");
 }
 
 }  // namespace
