@@ -372,7 +372,8 @@ int CVProAltIgnore::PreparePrintPage(int page, bool requiredDataOnly) {
 
 int CVProAltIgnore::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
   ShowSet(m_nPrintPage);
-  CVBaseFrm::PrintForm(painter, rect(), withValues, false);
+  // The form is scaled into the area, so that a form as wide as a large view still fits the sheet.
+  CVBaseFrm::PrintForm(painter, area, withValues, false);
   GridFormTemplate::PrintGrid(painter, *m_grids[static_cast<std::size_t>(m_nShownSet)], area, withValues);
   return m_nPrintPage < kSets - 1 ? 1 : 0;
 }

@@ -176,7 +176,8 @@ void CVStagesInStreams::EnableStreamColumns() {
 }
 
 int CVStagesInStreams::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
-  CVBaseFrm::PrintForm(painter, rect(), withValues, false);
+  // The form is scaled into the area, so that a form as wide as a large view still fits the sheet.
+  CVBaseFrm::PrintForm(painter, area, withValues, false);
   GridFormTemplate::PrintGrid(painter, *m_pGrid, area, withValues);
   return 0;
 }

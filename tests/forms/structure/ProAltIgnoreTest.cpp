@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "datamodel/ProAltIgnore.h"
+#include "forms/PdfText.h"
+#include "forms/PrintTestSupport.h"
+#include "forms/framework/CPrinting.h"
 #include "forms/structure/ProAltIgnore.h"
 #include "forms/structure/StageGridTest.h"
 
@@ -253,7 +258,45 @@ TEST_F(ProAltIgnoreTest, PrintingGivesAPageASetAndLeavesOutSetsOfNoModeWhenOnlyR
   Set(1).SetAt(0, 2, 200);
   Open();
   form_->PreparePrintPage(1, false);
-  SavePrintedPage(*form_, "prohibited_moves_print");
+  SavePrintedPage(*form_, "prohibited-moves-print");
+}
+
+// The print job prints a sheet per set; with required data only, the sets of no mode are left out.
+TEST_F(ProAltIgnoreTest, ThePrintJobPrintsTheSetsThatApply) {
+  Build();
+  Set(0).SetAppliesToFT(1);
+  Set(2).SetAppliesToUTC(1);
+  Set(2).SetAt(1, 0, 200);
+  std::uint32_t basicScreensOnly = 1;
+  nav_->UpdateAvailability(basicScreensOnly, 0);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString pdf = folder.filePath("moves.pdf");
+  for (bool requiredOnly : {true, false}) {
+    nav_->SetCurrentScreen(Form::kFormType);
+    PrintScript script;
+    script.AnswerForms([requiredOnly](CVGotoDialog& dialog) {
+      dialog.OnCurrentForm();
+      PrintScript::Tick(dialog, CVGotoDialog::kPrintIssueHistoryId, false);
+      PrintScript::Tick(dialog, CVGotoDialog::kRequiredDataOnlyId, requiredOnly);
+      dialog.OnOK();
+    });
+    script.ChoosePdf(pdf);
+    CPrinting printing(nullptr, CPrinting::kEditedConfiguration);
+    ASSERT_TRUE(printing.IsReady());
+    printing.OnTimer(CPrinting::kEditedConfiguration);
+    const QStringList sheets = PdfSheets(pdf);
+    ASSERT_EQ(sheets.size(), requiredOnly ? 2 : 4);
+    for (const QString& sheet : sheets) {
+      EXPECT_TRUE(sheet.contains("To Stage")) << sheet.toStdString();
+      EXPECT_TRUE(sheet.contains("Urban Traffic Control")) << sheet.toStdString();
+    }
+    // Keeps the job for a look when JV_SCREENSHOT_DIR names a folder.
+    if (const QString kept = ScreenshotPath("prohibited-moves-job.pdf"); !kept.isEmpty()) {
+      QFile::remove(kept);
+      QFile::copy(pdf, kept);
+    }
+  }
 }
 
 TEST_F(ProAltIgnoreTest, Screenshot) {
@@ -270,7 +313,7 @@ TEST_F(ProAltIgnoreTest, Screenshot) {
   area_->resize(820, 620);
   Open();
   ChooseSet(1);
-  SaveScreenshot(*form_, "prohibited_moves");
+  SaveScreenshot(*form_, "prohibited-moves");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "forms/FormTestSupport.h"
 #include "forms/controls/GridContainer.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // A configuration of streams, stages and phases for the stage grid forms,
 // with helpers that drive a grid as the user does.
@@ -54,8 +55,8 @@ class StageGridTest : public ConfigurationTest {
   // Prints a form's first page on a white page and saves it as a picture when
   // JV_SCREENSHOT_DIR names a folder (looked at by hand).
   static void SavePrintedPage(CVBaseFrm& form, const QString& name) {
-    const QString folder = qEnvironmentVariable("JV_SCREENSHOT_DIR");
-    if (folder.isEmpty()) return;
+    const QString path = ScreenshotPath(name + ".png");
+    if (path.isEmpty()) return;
     // An A4 page at 300 dots per inch, printed on the upper two thirds as the printing does.
     QImage page(2480, 3508, QImage::Format_RGB32);
     page.setDotsPerMeterX(11811);
@@ -65,17 +66,17 @@ class StageGridTest : public ConfigurationTest {
     form.show();  // the printing shows a form while it prints it
     form.PrintForm(&painter, QRect(0, 0, 2400, 2300), true, true);
     painter.end();
-    page.save(folder + "/" + name + ".png");
+    page.save(path);
   }
   // Saves the view with the form in it when JV_SCREENSHOT_DIR names a folder.
   void SaveScreenshot(CVBaseFrm& form, const QString& name) {
-    const QString folder = qEnvironmentVariable("JV_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
+    const QString path = ScreenshotPath(name + ".png");
+    if (path.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
     area_->show();
     form.show();
     form.Resize(0, area_->viewport()->width(), area_->viewport()->height());
     QApplication::processEvents();
-    ASSERT_TRUE(area_->grab().save(folder + "/" + name + ".png"));
+    ASSERT_TRUE(area_->grab().save(path));
   }
 
   CJyxDoc doc_;

@@ -289,7 +289,7 @@ TEST_F(StagesInStreamsTest, PrintingDrawsTheControlsAndTheGrid) {
   for (int y = 0; y < page.height(); y += 2)
     for (int x = 0; x < page.width(); x += 2) ink += page.pixelColor(x, y) != QColor(Qt::white);
   EXPECT_GT(ink, 0);
-  SavePrintedPage(*form_, "stages_in_streams_print");
+  SavePrintedPage(*form_, "stages-in-streams-print");
 }
 
 TEST_F(StagesInStreamsTest, Screenshot) {
@@ -299,7 +299,7 @@ TEST_F(StagesInStreamsTest, Screenshot) {
   nav_->SetCurrentScreen(24);
   area_->resize(820, 560);
   Open();
-  SaveScreenshot(*form_, "stages_in_streams");
+  SaveScreenshot(*form_, "stages-in-streams");
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(StgToStgMovesTest, PrintingDrawsTheGridWithItsNumbers) {
     EXPECT_GT(ink, 0);
   }
   EXPECT_TRUE(form_->Control(GridFormTemplate::kFrameId)->isHidden());
-  SavePrintedPage(*form_, "stage_to_stage_moves_print");
+  SavePrintedPage(*form_, "stage-to-stage-moves-print");
 }
 
 TEST_F(StgToStgMovesTest, Screenshot) {
@@ -160,7 +160,7 @@ TEST_F(StgToStgMovesTest, Screenshot) {
   area_->resize(720, 520);
   Open();
   Type(TheGrid(), 3, 2, "5");
-  SaveScreenshot(*form_, "stage_to_stage_moves");
+  SaveScreenshot(*form_, "stage-to-stage-moves");
 }
 
 }  // namespace
