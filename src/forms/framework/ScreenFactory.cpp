@@ -5,6 +5,7 @@
 #include "forms/dialogs/Xtra.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/SpecialInstructions.h"
+#include "forms/io/Conditioning.h"
 #include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
@@ -30,7 +31,7 @@ const FormTypeRow kFormTypes[] = {
     {1, "CVGeneralJunctionData", 138, nullptr},
     {2, "CVStreamsStagesPhasesFrm", 137, nullptr},
     {3, "CVModesAndFacilities", 140, nullptr},
-    {4, "CVConditioning", 146, nullptr},
+    {4, "CVConditioning", 146, []() -> CVBaseFrm* { return new CVConditioning; }},
     {5, "CVSpecialInstructions", 146, []() -> CVBaseFrm* { return new CVSpecialInstructions; }},
     {6, "CVMtcTimeTable", 150, nullptr},
     {7, "CVMtcDayType", 151, nullptr},
