@@ -6,6 +6,7 @@
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/SpecialInstructions.h"
 #include "forms/structure/PhasesInStages.h"
+#include "forms/structure/StgToStgMoves.h"
 #include "forms/timing/DemToCon.h"
 #include "forms/timing/FixedTime.h"
 #include "forms/timing/FixedTimeSteps.h"
@@ -63,7 +64,7 @@ const FormTypeRow kFormTypes[] = {
     {42, "CVHurryCall", 189, nullptr},
     {44, "CVPriorityTimeSets", 3, nullptr},
     {45, "CVIndependIntrgrns", 170, nullptr},
-    {46, "CVStgToStgMoves", 170, nullptr},
+    {46, "CVStgToStgMoves", 170, []() -> CVBaseFrm* { return new CVStgToStgMoves; }},
     {47, "CVAllowedEnforcedDemands", 170, nullptr},
     {48, "CVManStepOn", 203, nullptr},
     {49, "CVSdeSaAffectedPhaseDelays", 170, nullptr},
