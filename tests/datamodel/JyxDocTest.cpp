@@ -8,14 +8,9 @@
 #include "foundation/DebugFlags.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QString Marker() { return CDToolOptions::GetInstance()->GetCurrentEdit(); }
 void SetMarker(const QString& path) { CDToolOptions::GetInstance()->SetCurrentEdit(path); }
@@ -59,8 +54,7 @@ TEST_F(JyxDocTest, AfterAReloadTwoSavesGiveTheSameBytesWithTheChecksumLast) {
   EXPECT_EQ(doc.Load(path), kLoadOk);
   auto saved = [&] {
     EXPECT_EQ(doc.Save(), 0);
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadFile(path);
   };
   const QByteArray first = saved();
   EXPECT_EQ(saved(), first);

@@ -37,17 +37,13 @@
 #include "facilities/ManStepOn.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // Random sequences of structure events as the structure editor offers them:
 // after each one every indexed table has the size its list gives, every
 // stored phase or stage number names the same phase or stage, and the
 // configuration saves and reloads under a valid checksum.
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class StructureChangerTest : public ::testing::Test {
  protected:

@@ -8,12 +8,15 @@
 #include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
 #include "forms/structure/PhasesInStages.h"
+#include "forms/timing/DemToCon.h"
+#include "forms/structure/StgToStgMoves.h"
 
 namespace {
 
 // Form type, form class, dialog template, maker. Form types 19 and 20 share
-// one class, which tells the two screens apart by the navigator's current
-// screen; template 170 is the grid forms' template, 146 the paged text forms'.
+// one class, told by its maker which of the two screens it serves (printing
+// sets no current screen); template 170 is the grid forms' template, 146 the
+// paged text forms'.
 // Form type 43 is the plain base form itself. A row without a maker shows the
 // plain base form until its screen's form is added here.
 const FormTypeRow kFormTypes[] = {
@@ -35,8 +38,8 @@ const FormTypeRow kFormTypes[] = {
     {16, "CVPhaseTimesLeaving", 160, nullptr},
     {17, "CVPhaseTimesHandsetRanges", 161, nullptr},
     {18, "CVUTCDemandExtendData", 162, nullptr},
-    {19, "CVDemToCon", 170, nullptr},
-    {20, "CVDemToCon", 170, nullptr},
+    {19, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(19); }},
+    {20, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(20); }},
     {21, "CVUTCGeneral", 164, nullptr},
     {22, "CVUTCDataFormat", 165, nullptr},
     {23, "CVUTCStageData", 166, nullptr},
@@ -61,7 +64,7 @@ const FormTypeRow kFormTypes[] = {
     {42, "CVHurryCall", 189, nullptr},
     {44, "CVPriorityTimeSets", 3, nullptr},
     {45, "CVIndependIntrgrns", 170, nullptr},
-    {46, "CVStgToStgMoves", 170, nullptr},
+    {46, "CVStgToStgMoves", 170, []() -> CVBaseFrm* { return new CVStgToStgMoves; }},
     {47, "CVAllowedEnforcedDemands", 170, nullptr},
     {48, "CVManStepOn", 203, nullptr},
     {49, "CVSdeSaAffectedPhaseDelays", 170, nullptr},
