@@ -13,6 +13,7 @@
 #include "forms/framework/TextForm.h"
 #include "forms/io/ConditioningTimers.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -263,9 +264,10 @@ TEST_F(ConditioningTimersTest, TheWheelStepsThroughThePages) {
   EXPECT_EQ(Form().m_nShownPage, 1);
 }
 
+// A picture of the screen for a look by eye, when JV_SCREENSHOT_DIR names a folder.
 TEST_F(ConditioningTimersTest, Screenshot) {
-  const QByteArray target = qgetenv("JV_SHOT");
-  if (target.isEmpty()) GTEST_SKIP() << "JV_SHOT not set";
+  const QString target = ScreenshotPath(QStringLiteral("conditioning-timers.png"));
+  if (target.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
   area_->resize(1000, 640);
   area_->show();
   nav_->SetCurrentScreen(55);
@@ -279,7 +281,7 @@ TEST_F(ConditioningTimersTest, Screenshot) {
   data_->SetCndtimersDescription(17, "Bus priority hold");
   Form().show();
   QApplication::processEvents();
-  EXPECT_TRUE(area_->grab().save(QString::fromLocal8Bit(target)));
+  EXPECT_TRUE(area_->grab().save(target));
 }
 
 }  // namespace
