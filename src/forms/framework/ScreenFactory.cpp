@@ -6,6 +6,7 @@
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/SpecialInstructions.h"
 #include "forms/io/Conditioning.h"
+#include "forms/io/ConditioningTimers.h"
 #include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
@@ -81,7 +82,7 @@ const FormTypeRow kFormTypes[] = {
     {52, "CVManualPanel", 194, nullptr},
     {53, "CVManualModePhaseAppearance", 195, nullptr},
     {54, "CVCallCancel", 196, nullptr},
-    {55, "CVConditioningTimers", 198, nullptr},
+    {55, "CVConditioningTimers", 198, []() -> CVBaseFrm* { return new CVConditioningTimers; }},
     {56, "CVFaultFlags", 199, nullptr},
     {57, "CVDFMGroup", 200, nullptr},
     {58, "CVVADemandExtendData", 201, nullptr},

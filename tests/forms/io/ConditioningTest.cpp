@@ -20,6 +20,7 @@
 #include "foundation/TextLineFile.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ class ConditioningTest : public ConfigurationTest {
     ConfigurationTest::TearDown();
   }
   QString DataFolder() const { return folder_.path() + "/data/"; }
-  void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
   CVConditioning& Form() {
     if (!form_) {
       form_ = std::make_unique<CVConditioning>();
@@ -352,9 +348,10 @@ TEST_F(ConditioningTest, EachPagePrintsFromANewSheetWithNoteLinesLeftBlank) {
   }
 }
 
+// A picture of the screen for a look by eye, when JV_SCREENSHOT_DIR names a folder.
 TEST_F(ConditioningTest, Screenshot) {
-  const QByteArray target = qgetenv("JV_SHOT");
-  if (target.isEmpty()) GTEST_SKIP() << "JV_SHOT not set";
+  const QString target = ScreenshotPath(QStringLiteral("special-conditioning.png"));
+  if (target.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
   area_->resize(1000, 640);
   area_->show();
   nav_->SetCurrentScreen(4);
@@ -370,7 +367,7 @@ TEST_F(ConditioningTest, Screenshot) {
   PutCaretOnLine(2);
   Form().OnEditClick(0, 0, 0);
   QApplication::processEvents();
-  EXPECT_TRUE(area_->grab().save(QString::fromLocal8Bit(target)));
+  EXPECT_TRUE(area_->grab().save(target));
 }
 
 }  // namespace
