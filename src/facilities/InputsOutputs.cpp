@@ -104,7 +104,7 @@ CDInputsOutputs::CDInputsOutputs() {
   // The lines are sized and mapped by the controller model, so the general
   // configuration must exist first.
   CDConfigGeneral::GetInstance();
-  CreateLines(0, kLines92, true);
+  CreateLines(0, kLines92, false);
   SizeIOLines();
   BuildPortTable(1);
   m_aspectDrives.Build();
