@@ -31,6 +31,7 @@
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
+#include "facilities/Lmu.h"
 #include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 
@@ -130,6 +131,8 @@ const std::vector<Participant>& Renumberings() {
       {"CDClfInfluenceSets", &CDClfInfluenceSets::StageRenumbering, true},
       {"CDHurryCall", &CDHurryCall::StageRenumbering, true},
       {"CDCallCancel", &CDCallCancel::PhaseRenumbering, true},
+      // The drives of the external lamp monitoring sensors name phases.
+      {"CDLmu", &CDLmu::PhaseRenumbering, true},
   };
   return renumberings;
 }
