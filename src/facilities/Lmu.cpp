@@ -26,10 +26,6 @@ constexpr std::uint16_t kLoadTypesRaised = 12;
 // Before this format, every CLS phase took "CLS Signal:".
 constexpr std::uint16_t kPerSensorCLSSignals = 14;
 
-// The sensor types of an external sensor that is not in use.
-constexpr std::uint8_t kNoSensorType = 255;
-constexpr std::uint8_t kRegulatorySign = 7;
-
 using ByteMember = std::uint8_t CDLmu::*;
 using ByteArrayMember = ByteArray CDLmu::*;
 using TextsMember = QStringList CDLmu::*;
@@ -238,7 +234,7 @@ std::uint8_t CDLmu::CountExternalSensorsInUse() const {
     const std::uint8_t* drive = EntryAt(m_pDriveObject, k);
     const std::uint8_t* type = EntryAt(m_pLMUType, kOnBoardSensors + k);
     const bool driven = drive != nullptr && *drive != 0;
-    const bool typed = type != nullptr && *type != kNoSensorType && *type != kRegulatorySign;
+    const bool typed = type != nullptr && *type != kSensorNone && *type != kSensorRegulatorySign;
     if (driven || typed) ++count;
   }
   return static_cast<std::uint8_t>(count);

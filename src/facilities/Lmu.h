@@ -30,6 +30,14 @@ class CDLmu : public CDConfigItem, public ConfigSingleton<CDLmu> {
   static constexpr std::uint8_t kCLSVoltage = 3;
   // "Load Types:" and "LLF Types:" entry of a sensor without one.
   static constexpr std::uint8_t kNoType = 255;
+  // Sensor types ("Type:") that the LSLS output allocators set or test; the
+  // screens offer the others.
+  static constexpr std::uint8_t kSensorAsSequence = 254;
+  static constexpr std::uint8_t kSensorNone = 255;
+  static constexpr std::uint8_t kSensorRedGreen = 4;
+  static constexpr std::uint8_t kSensorWait = 6;
+  static constexpr std::uint8_t kSensorRegulatorySign = 7;
+  static constexpr std::uint8_t kSensorSwitchedTube = 9;
 
   static QString GetSectionHeader();
 
