@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // The lamp monitoring data ("[Lmu]").
 namespace {
@@ -60,17 +60,6 @@ QString DefaultSection() {
 }
 
 QString Body(const QString& section) { return section.mid(section.indexOf(u'\n') + 1); }
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
 
 class LmuTest : public ::testing::Test {
  protected:
