@@ -38,6 +38,7 @@
 #include "facilities/ConditioningTimers.h"
 #include "facilities/DFMGroup.h"
 #include "facilities/DemToCon.h"
+#include "facilities/ELVLoadTypes.h"
 #include "facilities/ExtendAllRed.h"
 #include "facilities/FaultFlags.h"
 #include "facilities/FixedTime.h"
@@ -49,6 +50,8 @@
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
+#include "facilities/LVLoadTypes.h"
+#include "facilities/Lmu.h"
 #include "facilities/ManStepOn.h"
 #include "facilities/MOVAData.h"
 #include "facilities/ManualMode.h"
@@ -93,7 +96,7 @@ const std::vector<SectionRow> kRows = {
     {"[DSpecialInstructions]",       "CDSpecialInstructions",      kSingleton,  14, 0,  Singleton<CDSpecialInstructions>()},  // 17
     {"[ClfPlans]",                   "CDClfPlans",                 kSingleton,  11, 0,  Singleton<CDClfPlans>()},  // 18
     {"[ClfInfluenceSets]",           "CDClfInfluenceSets",         kSingleton,  12, 0,  Singleton<CDClfInfluenceSets>()},  // 19
-    {"[Lmu]",                        "CDLmu",                      kSingleton,  15, 0,  NotBuiltYet()},  // 20
+    {"[Lmu]",                        "CDLmu",                      kSingleton,  15, 0,  Singleton<CDLmu>()},  // 20
     {"[Rlm]",                        "CDRlm",                      kSingleton,  16, 0,  Singleton<CDRlm>()},  // 21
     {"[DConditioningErrors]",        "CDConditioningErrors",       kSingleton,  17, 9,  Singleton<CDConditioningErrors>()},  // 22
     {"[DTranslateErrors]",           "CDTranslateErrors",          kSingleton,  18, 10, Singleton<CDTranslateErrors>()},  // 23
@@ -139,8 +142,8 @@ const std::vector<SectionRow> kRows = {
 // The lamp load-type tables are released with the configuration, between
 // "[LslsConfig]" (registration 55) and "[MOVAData]".
 const std::vector<ExtraRelease> kExtraReleases = {
-    {"CLVLoadTypes", 55, nullptr},
-    {"CELVLoadTypes", 55, nullptr},
+    {"CLVLoadTypes", 55, &CLVLoadTypes::DeleteInstance},
+    {"CELVLoadTypes", 55, &CELVLoadTypes::DeleteInstance},
 };
 
 bool IsBuiltRow(const SectionRow& row) { return row.binding.IsBuilt(); }

@@ -34,6 +34,7 @@
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
+#include "facilities/Lmu.h"
 #include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 
@@ -146,6 +147,8 @@ const std::vector<Participant>& Renumberings() {
       {"CDClfInfluenceSets", &CDClfInfluenceSets::StageRenumbering, true},
       {"CDHurryCall", &CDHurryCall::StageRenumbering, true},
       {"CDCallCancel", &CDCallCancel::PhaseRenumbering, true},
+      // The drives of the external lamp monitoring sensors name phases.
+      {"CDLmu", &CDLmu::PhaseRenumbering, true},
   };
   return renumberings;
 }
