@@ -50,7 +50,7 @@ class LampPowerForm : public NumberForm {
 
 // A lamp monitoring section of 90 rows, which the program does not read yet.
 QByteArray UnreadSectionOf92Lines() {
-  QByteArray section = "[Lmu]\r\n";
+  QByteArray section = "[LslsConfig]\r\n";
   for (int line = 0; line < 90; ++line)
     section += "IOLine" + QByteArray::number(line) + ":" + QByteArray::number(line / 8) + "," +
                QByteArray::number(line % 8) + ",I,Det " + QByteArray::number(line) + ",,0,\r\n";
@@ -139,7 +139,7 @@ TEST_F(FileCommandsTest, DamagedFileAsksAndCancelLeavesNothingOpen) {
 TEST_F(FileCommandsTest, ASectionTheProgramDoesNotReadSurvivesLoadSaveAndReload) {
   const QByteArray io = UnreadSectionOf92Lines();
   ASSERT_EQ(io.count("\r\n"), 92);
-  // As a program that reads "[Lmu]" wrote it: its checksum counts the section.
+  // As a program that reads "[LslsConfig]" wrote it: its checksum counts the section.
   QByteArray text = Damaged(ReadFile(Junction()), 14);
   text.insert(text.indexOf("[PhaseCommonItems]"), io);
   const QString path = PathOf(QStringLiteral("WithIo.QSD"));
@@ -151,11 +151,11 @@ TEST_F(FileCommandsTest, ASectionTheProgramDoesNotReadSurvivesLoadSaveAndReload)
   Ui().AnswerNext(40270, kAnswerOk);
   ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
   EXPECT_EQ(Ui().CountShown(91101), 1);
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("[Lmu]")));
+  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("[LslsConfig]")));
   ASSERT_EQ(document_.Save(), 0);
   const QByteArray saved = ReadFile(path);
   EXPECT_TRUE(saved.contains(io + "[ConfigCrc]\r\n"));
-  EXPECT_EQ(saved.count("[Lmu]"), 1);
+  EXPECT_EQ(saved.count("[LslsConfig]"), 1);
   document_.CloseSource();
 
   EXPECT_EQ(document_.Load(path), 0);

@@ -9,6 +9,7 @@
 #include "datamodel/Phases.h"
 #include "datamodel/SectionRoundTrip.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/InputsOutputs.h"
 #include "facilities/Lmu.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
@@ -372,6 +373,9 @@ TEST_P(LmuDocumentTest, TheSectionRoundTripsInAWholeConfiguration) {
   const QString path = PathOf("lmu.QSD");
   ASSERT_FALSE(doc_.CreateMandatoryObjects());
   SetHardware(GetParam());
+  // The I/O lines follow the model they were made for: make them again for this one.
+  CDInputsOutputs::DeleteInstance();
+  CDInputsOutputs::GetInstance();
   Lmu().SetVoltage(1);
   Lmu().SetThreshold(90, 21);
   Lmu().SetSensorType(60, 9);
