@@ -6,6 +6,7 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/SiteDataTestFile.h"
+#include "facilities/InputsOutputs.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
@@ -80,6 +81,9 @@ TEST_F(SiteDataDocumentTest, SectionsRoundTripByteForByteWithAValidChecksum) {
   CDScreenNav& nav = *CDScreenNav::GetPointer();
   general.SetConType(QStringLiteral("47514 ISS 6"));
   general.SetConHardware(QStringLiteral("Pelko LED"));
+  // A new controller model takes its lines and cards.
+  CDInputsOutputs::GetPointer()->SizeIOLines();
+  CDInputsOutputs::GetPointer()->BuildPortTable(1);
   general.SetKitVariant(-1);
   general.SetKitType(3);
   general.SetIntersectionDescription(QStringLiteral("Two\r\nlines"));

@@ -32,15 +32,15 @@ void GridFormTemplate::Build(CVBaseFrm& form) {
   text->hide();
 }
 
-QRect GridFormTemplate::GridArea(const QRect& outer) {
-  return outer.adjusted(kGridInsetLeft, kGridInsetTop, -kGridInsetRight, -kGridInsetBottom);
+QRect GridFormTemplate::GridArea(const QRect& outer, int topInset) {
+  return outer.adjusted(kGridInsetLeft, topInset, -kGridInsetRight, -kGridInsetBottom);
 }
 
 GRID_INIT GridFormTemplate::MakeInit(CVBaseFrm& form, int columns, int rows, int defaultType,
-                                     int colHeaderStyle, int rowHeaderStyle) {
+                                     int colHeaderStyle, int rowHeaderStyle, int topInset) {
   GRID_INIT init;
   init.parent = &form;
-  init.SetArea(GridArea(form.rect()));
+  init.SetArea(GridArea(form.rect(), topInset));
   init.columns = columns;
   init.rows = rows;
   init.defaultType = defaultType;
@@ -63,7 +63,7 @@ void GridFormTemplate::FitToView(CVBaseFrm& form) {
   form.Resize(0, size.width(), size.height());
 }
 
-void GridFormTemplate::Layout(CVBaseFrm& form, CVGridContainer& grid, int width, int height) {
+void GridFormTemplate::Layout(CVBaseFrm& form, CVGridContainer& grid, int width, int height, int topInset) {
   // The view passes its outer size; the form keeps to what the view shows, so nothing scrolls.
   const QSize view = ViewClientSize(form);
   if (!view.isEmpty()) {
@@ -74,7 +74,7 @@ void GridFormTemplate::Layout(CVBaseFrm& form, CVGridContainer& grid, int width,
   if (FormHost* host = FormHost::Get(); host && !view.isEmpty()) host->SetScrollSizes(QSize(width, height));
   const QRect frame = form.rect().adjusted(kFrameInset, kFrameInset, -kFrameInset, -kFrameInset);
   if (QWidget* box = form.Control(kFrameId)) box->setGeometry(frame);
-  const QRect area = GridArea(frame);
+  const QRect area = GridArea(frame, topInset);
   grid.Resize(area.x(), area.y(), area.x() + area.width(), area.y() + area.height());
 }
 

@@ -31,16 +31,17 @@ class GridFormTemplate {
   static void Build(CVBaseFrm& form);
   // The grid's record: the form as parent, the form's client rectangle inset for the grid.
   static GRID_INIT MakeInit(CVBaseFrm& form, int columns, int rows, int defaultType, int colHeaderStyle,
-                            int rowHeaderStyle);
-  // A rectangle inset by the grid's margins.
-  static QRect GridArea(const QRect& outer);
+                            int rowHeaderStyle, int topInset = kGridInsetTop);
+  // A rectangle inset by the grid's margins; a form on its own template may keep the grid lower.
+  static QRect GridArea(const QRect& outer, int topInset = kGridInsetTop);
   // The main view's client size, when the form sits in the view; empty otherwise.
   static QSize ViewClientSize(const CVBaseFrm& form);
   // The view does not scroll a grid form (the grid scrolls itself): the form
   // takes the view's client size and lays itself out for it.
   static void FitToView(CVBaseFrm& form);
   // The form at (0, 0, width, height), its frame inset by 5, the grid inside the frame.
-  static void Layout(CVBaseFrm& form, CVGridContainer& grid, int width, int height);
+  static void Layout(CVBaseFrm& form, CVGridContainer& grid, int width, int height,
+                     int topInset = kGridInsetTop);
   // Every control of the form but static texts joins the quiet-initialisation
   // list (which grows with every load), then the site's flag is applied.
   static void RegisterQuietInitControls(CVBaseFrm& form);

@@ -5,9 +5,15 @@
 #include "forms/dialogs/Xtra.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/SpecialInstructions.h"
+#include "forms/structure/OppConPhases.h"
+#include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhasesInStages.h"
-#include "forms/timing/DemToCon.h"
+#include "forms/structure/ProAltIgnore.h"
+#include "forms/structure/StagesInStreams.h"
 #include "forms/structure/StgToStgMoves.h"
+#include "forms/timing/DemToCon.h"
+#include "forms/timing/FixedTime.h"
+#include "forms/timing/FixedTimeSteps.h"
 
 namespace {
 
@@ -29,7 +35,7 @@ const FormTypeRow kFormTypes[] = {
     {9, "CVClfPlans", 152, nullptr},
     {10, "CVLmu", 154, nullptr},
     {11, "CVLmuSensors", 155, nullptr},
-    {12, "CVOppConPhases", 183, nullptr},
+    {12, "CVOppConPhases", 183, []() -> CVBaseFrm* { return new CVOppConPhases; }},
     {13, "CVLampSequence", 157, nullptr},
     {14, "CVPhaseTypeandCondition", 158, nullptr},
     {15, "CVPhaseTimesMin", 159, nullptr},
@@ -41,19 +47,19 @@ const FormTypeRow kFormTypes[] = {
     {21, "CVUTCGeneral", 164, nullptr},
     {22, "CVUTCDataFormat", 165, nullptr},
     {23, "CVUTCStageData", 166, nullptr},
-    {24, "CVStagesInStreams", 176, nullptr},
+    {24, "CVStagesInStreams", 176, []() -> CVBaseFrm* { return new CVStagesInStreams; }},
     {25, "CVPhasesInStages", 170, []() -> CVBaseFrm* { return new CVPhasesInStages; }},
     {26, "CVInternalPhaseDemands", 173, nullptr},
     {27, "CVInternalStageDemands", 174, nullptr},
     {28, "CVPhaseDelays", 175, nullptr},
-    {29, "CVPhaseIntergreenTimes", 169, nullptr},
+    {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},
     {30, "CVHandsetRangeLimits", 168, nullptr},
-    {31, "CVFixedTime", 177, nullptr},
+    {31, "CVFixedTime", 177, []() -> CVBaseFrm* { return new CVFixedTime; }},
     {32, "CVExtendAllRed", 178, nullptr},
     {33, "CVPriorityEmergency", 179, nullptr},
-    {34, "CVProAltIgnore", 184, nullptr},
+    {34, "CVProAltIgnore", 184, []() -> CVBaseFrm* { return new CVProAltIgnore; }},
     {35, "CVRLF2PhaseInhibits", 170, nullptr},
-    {36, "CVFixedTimeSteps", 170, nullptr},
+    {36, "CVFixedTimeSteps", 170, []() -> CVBaseFrm* { return new CVFixedTimeSteps; }},
     {37, "CVRLF1PhaseDelays", 170, nullptr},
     {38, "CVPriorityEmergencyDelays", 182, nullptr},
     {39, "CVTimeSwitchParamArr", 170, nullptr},

@@ -62,6 +62,7 @@ class StageGridTest : public ConfigurationTest {
     page.setDotsPerMeterY(11811);
     page.fill(Qt::white);
     QPainter painter(&page);
+    form.show();  // the printing shows a form while it prints it
     form.PrintForm(&painter, QRect(0, 0, 2400, 2300), true, true);
     painter.end();
     page.save(folder + "/" + name + ".png");

@@ -1,0 +1,180 @@
+#include "forms/structure/PhaseIntergreenTimes.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "datamodel/InterGreens.h"
+#include "datamodel/OppConPhases.h"
+#include "datamodel/Phases.h"
+#include "datamodel/Stages.h"
+#include "datamodel/Streams.h"
+#include "forms/framework/ControlId.h"
+#include "forms/framework/GridFormTemplate.h"
+#include "forms/structure/PhaseMatrixForms.h"
+#include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+// "You have entered a time from Phases %s to %s which are both in Stage %d\r\n"
+constexpr int kTimeWithinStage = 40087;
+// "The data on this grid does not match the data entered on the Opposing Conflicting form."
+constexpr int kDisagreesWithOppositions = 40088;
+constexpr int kOppConScreen = 12;
+
+constexpr int kTemplateWidth = 640;
+constexpr int kTemplateHeight = 480;
+
+}  // namespace
+
+void CVPhaseIntergreenTimes::BuildTemplate(CVBaseFrm& form) {
+  auto* frame = new QGroupBox(QStringLiteral("Phase Intergreen Times"), &form);
+  ControlId::Set(frame, kFrameGroupBoxId);
+  frame->setGeometry(5, 5, kTemplateWidth - 10, kTemplateHeight - 10);
+  PhaseMatrixForms::BuildStreamButtons(form, QPoint(30, 28));
+  auto* copy = new QPushButton(QStringLiteral("Copy"), &form);
+  ControlId::Set(copy, kCopyButtonId);
+  copy->setGeometry(500, 44, 90, 26);
+  copy->setEnabled(false);
+  copy->hide();
+  auto* initialise = new QPushButton(QStringLiteral("Initialise"), &form);
+  ControlId::Set(initialise, kInitialiseButtonId);
+  initialise->setGeometry(400, 44, 90, 26);
+  auto* note = new QLabel(
+      QStringLiteral("Note: On a Stand Alone Pelican/Toucan/Puffin Stream the Intergreens between Pedestrian and "
+                     "Traffic Phases are controlled by the timings (PBT, PIT, CMX, CDY, CRD and PAR), therefore 0 "
+                     "should be entered for the appropriate intergreen times in grid below."),
+      &form);
+  ControlId::Set(note, kNoteId);
+  note->setWordWrap(true);
+  note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  note->setGeometry(30, 88, 580, 60);
+}
+
+CVPhaseIntergreenTimes::CVPhaseIntergreenTimes() : CVBaseFrm(kTemplateId, &BuildTemplate) {
+  m_nPhases = CDPhases::NumPhases();
+  m_nStages = CDStages::NumStages();
+  m_nStreams = CDStreams::NumStreams();
+  DisableItem(kInitialiseButtonId);
+  ShowItem(kInitialiseButtonId, false);
+  PhaseMatrixForms::DisableMissingStreams(*this, m_nStreams);
+  for (int i = 0; i <= PhaseMatrixForms::kMaxStreams; ++i)
+    if (auto* button = qobject_cast<QRadioButton*>(Control(PhaseMatrixForms::kAllStreamsId + i)))
+      ConnectSlot(button, &QRadioButton::clicked, "CVPhaseIntergreenTimes::OnStreamButton",
+                  [this] { OnStreamButton(); });
+
+  m_pGrid = new CVGridContainer(GridFormTemplate::MakeInit(*this, m_nPhases, m_nPhases, CVGridContainer::kNumeric,
+                                                           CVGridContainer::kPhaseLetters,
+                                                           CVGridContainer::kPhaseLetters));
+  m_pGrid->SetValueLimits(0, kMaxIntergreen + 1, QString());
+  m_pGrid->SetAxisTitles(PhaseMatrixForms::kToPhaseTitle, PhaseMatrixForms::kFromPhaseTitle);
+  GridFormTemplate::FitToView(*this);
+}
+
+CVPhaseIntergreenTimes::~CVPhaseIntergreenTimes() {
+  delete m_pGrid;
+  m_pGrid = nullptr;
+}
+
+int CVPhaseIntergreenTimes::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
+  return GridFormTemplate::PrintGridForm(*this, *m_pGrid, painter, area, withValues);
+}
+
+void CVPhaseIntergreenTimes::Resize(unsigned, int cx, int cy) {
+  GridFormTemplate::Layout(*this, *m_pGrid, cx, cy, kGridTopInset);
+}
+
+void CVPhaseIntergreenTimes::Undo() {
+  m_pGrid->ClearCells();
+  LoadFrmData();
+  show();
+  setFocus();
+  repaint();
+}
+
+void CVPhaseIntergreenTimes::LoadFrmData() {
+  // A damaged section may hold fewer cells than there are phases: the missing ones stay blank.
+  if (const CDInterGreens* times = CDInterGreens::GetPointer())
+    for (int r = 0; r < m_nPhases; ++r)
+      for (int c = 0; c < m_nPhases; ++c) {
+        const int value = times->GetAt(r, c);
+        if (value < 0 || value == kNoIntergreen) continue;
+        if (CVCell* cell = m_pGrid->FindOrAddCell(c + 1, r + 1, false, CVGridContainer::kNumeric))
+          cell->m_strText = QString::number(value);
+      }
+  m_bDiagonalBlocked = true;
+  m_pGrid->SetDiagonalBlocked(true);
+  GridFormTemplate::FitToView(*this);
+}
+
+QStringList CVPhaseIntergreenTimes::SameStageLines() const {
+  QStringList lines;
+  const QString format = LoadText(kTimeWithinStage);
+  for (const auto& row : m_pGrid->m_pRowLists)
+    for (const auto& cell : row) {
+      if (cell->m_strText.isEmpty() || cell->m_nCol == cell->m_nRow) continue;
+      const int from = cell->m_nRow - 1;
+      const int to = cell->m_nCol - 1;
+      const std::uint32_t shared =
+          PhaseMatrixForms::StageMask(from, m_nStages) & PhaseMatrixForms::StageMask(to, m_nStages);
+      if (shared != 0)
+        lines << FormatText(format, {PhaseMatrixForms::PhaseName(from), PhaseMatrixForms::PhaseName(to),
+                                     PhaseMatrixForms::LowestStage(shared)});
+    }
+  return lines;
+}
+
+bool CVPhaseIntergreenTimes::AgreesWithOppositions() const {
+  const CDInterGreens* times = CDInterGreens::GetPointer();
+  const CDOppConPhases* oppositions = CDOppConPhases::GetPointer();
+  if (!times || !oppositions || !m_pNav || !m_pNav->IsScreenVisited(kOppConScreen)) return true;
+  // Dummy phases never conflict, so only the real phases are compared.
+  const int real = CDPhases::NumRealPhases();
+  for (int i = 0; i < real; ++i)
+    for (int j = 0; j < real; ++j) {
+      const int relation = oppositions->GetAt(i, j);
+      const int time = times->GetAt(i, j);
+      if (relation < 0 || time < 0) continue;  // a cell a damaged section lacks
+      const bool conflicting = relation == 2 || relation == 3;
+      if (conflicting && time == kNoIntergreen) return false;
+      if (!conflicting && time != kNoIntergreen && i != j) return false;
+    }
+  return true;
+}
+
+bool CVPhaseIntergreenTimes::SaveFrmData() {
+  StartValidation();
+  if (!PhaseMatrixForms::EndEdit(*m_pGrid)) {
+    m_bValid = false;
+    return FinishValidation();
+  }
+  for (const QString& line : SameStageLines()) AddErrorLine(line);
+  if (!FinishValidation()) return false;
+
+  if (CDInterGreens* times = CDInterGreens::GetPointer())
+    for (int r = 1; r <= m_nPhases; ++r) {
+      ByteArray row(static_cast<std::size_t>(m_nPhases), kNoIntergreen);
+      for (const auto& cell : m_pGrid->m_pRowLists[static_cast<std::size_t>(r - 1)]) {
+        const int value = cell->GetIntValue();
+        if (cell->m_nCol >= 1 && cell->m_nCol <= m_nPhases && value >= 0 && value <= 255)
+          row[static_cast<std::size_t>(cell->m_nCol - 1)] = static_cast<std::uint8_t>(value);
+      }
+      if (PhaseMatrixForms::StoreRow(*times, r - 1, row)) m_bDataChanged = true;
+    }
+
+  if (!AgreesWithOppositions())
+    ShowUserMessage(kDisagreesWithOppositions, {}, MessageButtons::Ok, MessageIcon::Warning);
+  return true;
+}
+
+void CVPhaseIntergreenTimes::OnStreamButton(Qt::KeyboardModifiers) {
+  const int choice = PhaseMatrixForms::CheckedStreamChoice(*this);
+  if (choice == PhaseMatrixForms::kNoStreamChoice) return;
+  m_nStreamChoice = choice;
+  PhaseMatrixForms::SetStreamGroup(*m_pGrid, choice, m_nStreams, m_nStages, m_nPhases);
+  m_pGrid->MarkGroupPairs(0);
+  m_pGrid->repaint();
+}
