@@ -7,6 +7,7 @@
 #include "datamodel/OppConPhases.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/SectionRegistry.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
 #include "forms/framework/TextForm.h"
@@ -49,8 +50,16 @@ class LampPowerForm : public NumberForm {
 };
 
 // A lamp monitoring section of 90 rows, which the program does not read yet.
+// The header of a registry section whose class is not part of the program
+// yet, or empty when every section is read.
+QByteArray NotBuiltHeader() {
+  for (const SectionRow& row : SectionRegistry::Rows())
+    if (!row.binding.IsBuilt()) return row.header;
+  return QByteArray();
+}
+
 QByteArray UnreadSectionOf92Lines() {
-  QByteArray section = "[LslsConfig]\r\n";
+  QByteArray section = NotBuiltHeader() + "\r\n";
   for (int line = 0; line < 90; ++line)
     section += "IOLine" + QByteArray::number(line) + ":" + QByteArray::number(line / 8) + "," +
                QByteArray::number(line % 8) + ",I,Det " + QByteArray::number(line) + ",,0,\r\n";
@@ -137,9 +146,11 @@ TEST_F(FileCommandsTest, DamagedFileAsksAndCancelLeavesNothingOpen) {
 }
 
 TEST_F(FileCommandsTest, ASectionTheProgramDoesNotReadSurvivesLoadSaveAndReload) {
+  const QByteArray header = NotBuiltHeader();
+  if (header.isEmpty()) GTEST_SKIP() << "every section of the registry is read";
   const QByteArray io = UnreadSectionOf92Lines();
   ASSERT_EQ(io.count("\r\n"), 92);
-  // As a program that reads "[LslsConfig]" wrote it: its checksum counts the section.
+  // As a program that reads the section wrote it: its checksum counts the section.
   QByteArray text = Damaged(ReadFile(Junction()), 14);
   text.insert(text.indexOf("[PhaseCommonItems]"), io);
   const QString path = PathOf(QStringLiteral("WithIo.QSD"));
@@ -151,11 +162,11 @@ TEST_F(FileCommandsTest, ASectionTheProgramDoesNotReadSurvivesLoadSaveAndReload)
   Ui().AnswerNext(40270, kAnswerOk);
   ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
   EXPECT_EQ(Ui().CountShown(91101), 1);
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("[LslsConfig]")));
+  EXPECT_TRUE(Ui().WasShownText(QString::fromLatin1(header)));
   ASSERT_EQ(document_.Save(), 0);
   const QByteArray saved = ReadFile(path);
   EXPECT_TRUE(saved.contains(io + "[ConfigCrc]\r\n"));
-  EXPECT_EQ(saved.count("[LslsConfig]"), 1);
+  EXPECT_EQ(saved.count(header), 1);
   document_.CloseSource();
 
   EXPECT_EQ(document_.Load(path), 0);

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "datamodel/ConfigCrc.h"
 #include "datamodel/JyxDoc.h"
+#include "datamodel/SectionRegistry.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
@@ -76,8 +78,14 @@ TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) 
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   QByteArray text = written.readAll();
   written.close();
+  // A registry section whose class is not part of the program yet.
+  const auto& rows = SectionRegistry::Rows();
+  const auto notBuilt =
+      std::find_if(rows.begin(), rows.end(), [](const SectionRow& row) { return !row.binding.IsBuilt(); });
+  if (notBuilt == rows.end()) GTEST_SKIP() << "every section of the registry is read";
+  const QByteArray header = notBuilt->header;
   const QByteArray io =
-      "[LslsConfig]\r\nIOLine0:0,1,Det A,x:y,\r\nAspects:\r\n**SOA\r\nROW0: 1,\r\n**EOA\r\n**EOO\r\n";
+      header + "\r\nIOLine0:0,1,Det A,x:y,\r\nAspects:\r\n**SOA\r\nROW0: 1,\r\n**EOA\r\n**EOO\r\n";
   const QByteArray unknown = "[Tomorrow]\r\nA:\x01 \xC3\xA9,\r\n**EOO\r\n";
   const QByteArray general = "[ConfigGeneral]";
   ASSERT_TRUE(text.contains(general));
@@ -86,7 +94,8 @@ TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) 
   WriteFile(path, text);
 
   doc.Load(path);
-  EXPECT_EQ(doc.UnreadSectionHeaders(), QStringList({QStringLiteral("[Tomorrow]"), QStringLiteral("[LslsConfig]")}));
+  EXPECT_EQ(doc.UnreadSectionHeaders(),
+            QStringList({QStringLiteral("[Tomorrow]"), QString::fromLatin1(header)}));
   ASSERT_EQ(doc.Save(), 0);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   const QByteArray saved = written.readAll();
@@ -94,7 +103,7 @@ TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) 
   // In file order, after every section the program writes, before the checksum.
   EXPECT_TRUE(saved.contains(unknown + io + "[ConfigCrc]\r\n")) << saved.toStdString();
   EXPECT_FALSE(saved.contains("stray text"));
-  EXPECT_EQ(saved.count("[LslsConfig]"), 1);
+  EXPECT_EQ(saved.count(header), 1);
 
   doc.CloseSource();
   EXPECT_TRUE(doc.UnreadSections().empty());

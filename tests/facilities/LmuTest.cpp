@@ -9,7 +9,6 @@
 #include "datamodel/Phases.h"
 #include "datamodel/SectionRoundTrip.h"
 #include "datamodel/StructureChanger.h"
-#include "facilities/InputsOutputs.h"
 #include "facilities/Lmu.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
@@ -371,11 +370,8 @@ class LmuDocumentTest : public LmuTest, public ::testing::WithParamInterface<con
 
 TEST_P(LmuDocumentTest, TheSectionRoundTripsInAWholeConfiguration) {
   const QString path = PathOf("lmu.QSD");
-  ASSERT_FALSE(doc_.CreateMandatoryObjects());
   SetHardware(GetParam());
-  // The I/O lines follow the model they were made for: make them again for this one.
-  CDInputsOutputs::DeleteInstance();
-  CDInputsOutputs::GetInstance();
+  ASSERT_FALSE(doc_.CreateMandatoryObjects());
   Lmu().SetVoltage(1);
   Lmu().SetThreshold(90, 21);
   Lmu().SetSensorType(60, 9);
@@ -406,8 +402,8 @@ INSTANTIATE_TEST_SUITE_P(ElvModels, LmuDocumentTest, ::testing::Values("Vimbo EL
 
 TEST_F(LmuTest, AnOldFileIsCheckedAsWrittenAndConvertedOnce) {
   const QString path = PathOf("old.QSD");
-  ASSERT_FALSE(doc_.CreateMandatoryObjects());
   SetHardware("Vimbo ELV");
+  ASSERT_FALSE(doc_.CreateMandatoryObjects());
   Lmu().SetLoadType(4, 3);
   ASSERT_EQ(doc_.SaveAs(path), 0);
   doc_.CloseSource();
