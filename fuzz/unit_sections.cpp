@@ -1,7 +1,7 @@
-// Feeds bytes as the body of the hurry call, call/cancel, MOVA and serial
-// MOVA sections to each
-// object's Load, runs structure events over whatever the body held, then
-// saves and checksums the objects. The first byte picks the events.
+// Feeds bytes as the body of the hurry call, call/cancel, MOVA, serial MOVA,
+// extended all-red and independent intergreen sections to each object's
+// Load, runs structure events over whatever the body held, then saves and
+// checksums the objects. The first byte picks the events.
 #include <QBuffer>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,9 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/CallCancel.h"
+#include "facilities/ExtendAllRed.h"
 #include "facilities/HurryCall.h"
+#include "facilities/IndependIntrgrns.h"
 #include "facilities/MOVAData.h"
 #include "facilities/UtcMovaDetectors.h"
 #include "foundation/UnicodeFile.h"
@@ -20,7 +22,8 @@ namespace {
 
 std::vector<CDConfigItem*> Objects() {
   std::vector<CDConfigItem*> objects = {CDHurryCall::GetInstance(), CDCallCancel::GetInstance(),
-                                        CDMOVAData::GetInstance()};
+                                        CDMOVAData::GetInstance(), CDExtendAllRed::GetInstance(),
+                                        CDIndependIntrgrns::GetInstance()};
   if (CDUtcMovaDetectors::GetPointer())
     for (const auto& set : *CDUtcMovaDetectors::GetPointer()) objects.push_back(set.get());
   else
@@ -59,6 +62,11 @@ void Exercise(std::uint8_t choice) {
     if (CDCallCancel* callCancel = CDCallCancel::GetPointer())
       callCancel->SetSignalName(unit, callCancel->GetDemandedPhase(unit ^ 1));
     if (CDMOVAData* mova = CDMOVAData::GetPointer()) mova->SetGBit(choice & 0x3F, mova->GetFBit(position));
+    if (CDExtendAllRed* allRed = CDExtendAllRed::GetPointer()) {
+      allRed->SetExtInt(unit, allRed->GetExtDec(unit ^ 1));
+      allRed->SetModeAutoMax(unit, std::uint8_t(allRed->GetNumIGRows()));
+      allRed->SetAssociatedDetector(unit & 7, position & 7, allRed->GetIGInputName(choice & 0x7F));
+    }
   } catch (const std::invalid_argument&) {
     // a stage or unit outside the arrays: the command boundary reports it
   }

@@ -5,6 +5,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ElementAccess.h"
 #include "datamodel/Phases.h"
+#include "facilities/InputsOutputs.h"
 #include "foundation/FileError.h"
 
 namespace {
@@ -76,8 +77,9 @@ CDSdeSa::CDSdeSa()
 QString CDSdeSa::GetSectionHeader() { return kHeader; }
 
 void CDSdeSa::SetInternalSDE(std::uint8_t value) {
-  // The inputs and outputs, which list the SDE inputs, are made here first
-  // once that object is part of the program.
+  // The inputs and outputs, which carry the SDE inputs, exist before the
+  // arrangement changes.
+  CDInputsOutputs::GetInstance();
   if (m_internalSDE != value) m_internalSDE = value;
 }
 

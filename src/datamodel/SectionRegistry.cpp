@@ -38,11 +38,14 @@
 #include "facilities/ConditioningTimers.h"
 #include "facilities/DFMGroup.h"
 #include "facilities/DemToCon.h"
+#include "facilities/ExtendAllRed.h"
 #include "facilities/FaultFlags.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/GroupDFM.h"
 #include "facilities/HurryCall.h"
+#include "facilities/IndependIntrgrns.h"
+#include "facilities/InputsOutputs.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -105,16 +108,16 @@ const std::vector<SectionRow> kRows = {
     {"[UTC/CLF DemandsToConsider]",  "CDDemToCon",                 kSingleton,  28, 0,  Singleton<CDDemToCon>()},  // 32
     {"[SdeSaAffectedPhaseDelays]",   "CDSdeSaAffectedPhaseDelays", kSingleton,  29, 0,  Singleton<CDSdeSaAffectedPhaseDelays>()},  // 33
     {"[ManualStepOn]",               "CDManStepOn",                kSingleton,  30, 0,  Singleton<CDManStepOn>()},  // 34
-    {"[ExtAllRedIndependIntrgrns]",  "CDIndependIntrgrns",         kSingleton,  31, 0,  NotBuiltYet()},  // 35
+    {"[ExtAllRedIndependIntrgrns]",  "CDIndependIntrgrns",         kSingleton,  31, 0,  Singleton<CDIndependIntrgrns>()},  // 35
     {"[PriorityAllowedEnforcedDems]","CDAllowedEnforcedDemands",   kSingleton,  33, 0,  Singleton<CDAllowedEnforcedDemands>()},  // 36
     {"[ExtAllRedStgToStgMoves]",     "CDStgToStgMoves",            kSingleton,  34, 0,  Singleton<CDStgToStgMoves>()},  // 37
     {"[UTCSignals]",                 "CDUTCSignals",               kSingleton,  35, 0,  NotBuiltYet()},  // 38
     {"[UTCGeneral]",                 "CDUTCGeneral",               kSingleton,  36, 0,  NotBuiltYet()},  // 39
     {"[PriorityEmergency]",          "CDPriorityEmergency",        kSingleton,  37, 0,  Singleton<CDPriorityEmergency>()},  // 40
     {"[FixedTime]",                  "CDFixedTime",                kSingleton,  38, 0,  Singleton<CDFixedTime>()},  // 41
-    {"[ExtendAllRed]",               "CDExtendAllRed",             kSingleton,  39, 0,  NotBuiltYet()},  // 42
+    {"[ExtendAllRed]",               "CDExtendAllRed",             kSingleton,  39, 0,  Singleton<CDExtendAllRed>()},  // 42
     {"[SdeSa]",                      "CDSdeSa",                    kSingleton,  40, 0,  Singleton<CDSdeSa>()},  // 43
-    {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, NotBuiltYet()},  // 44
+    {"[I/O]",                        "CDInputsOutputs",            kSingleton,  41, 11, Singleton<CDInputsOutputs>()},  // 44
     {"[ManualMode]",                 "CDManualMode",               kSingleton,  42, 0,  Singleton<CDManualMode>()},  // 45
     {"[HurryCall]",                  "CDHurryCall",                kSingleton,  43, 0,  Singleton<CDHurryCall>()},  // 46
     {"[ConditioningTimers]",         "CDConditioningTimers",       kSingleton,  45, 0,  Singleton<CDConditioningTimers>()},  // 47

@@ -25,9 +25,12 @@
 #include "facilities/CallCancel.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/DemToCon.h"
+#include "facilities/ExtendAllRed.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/HurryCall.h"
+#include "facilities/IndependIntrgrns.h"
+#include "facilities/InputsOutputs.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -45,6 +48,8 @@ struct Participant {
   const char* object;
   HookAccess hooks;
   bool calledByImporters;
+  // A deletion at a position runs this object after all others (DeletePhase).
+  bool lastOnDeletion = false;
 };
 
 // The phase events, in call order.
@@ -60,15 +65,15 @@ const std::vector<Participant>& PhaseParticipants() {
       {"CDDemToCon", &CDDemToCon::StructureHooks, true},
       {"CDSdeSa", &CDSdeSa::StructureHooks, true},
       {"CDSdeSaAffectedPhaseDelays", &CDSdeSaAffectedPhaseDelays::StructureHooks, true},
-      {"CDIndependIntrgrns", nullptr, true},
+      {"CDIndependIntrgrns", &CDIndependIntrgrns::StructureHooks, true},
       {"CDPriorityTimeSets", &CDPriorityTimeSets::StructureHooks, true},
       {"CDAllowedEnforcedDemands", &CDAllowedEnforcedDemands::StructureHooks, true},
       // A deletion at a position runs the input and output object after all others.
-      {"CDInputsOutputs", nullptr, true},
+      {"CDInputsOutputs", &CDInputsOutputs::StructureHooks, true, true},
       // The LSLS allocator follows real phases only; extend-all-red and the
       // LRT data do not follow an appended dummy phase.
-      {"CDLslsAllocator", nullptr, false},
-      {"CDExtendAllRed", nullptr, false},
+      {"CDLslsAllocator", nullptr, false, true},
+      {"CDExtendAllRed", &CDExtendAllRed::StructureHooks, false},
       {"CDLRTData", &CDLRTData::StructureHooks, false},
       {"CDLRTTimeSet", &CDLRTTimeSet::StructureHooks, false},
       // The fixed-time entries follow their phases and stages too.
@@ -99,9 +104,20 @@ const std::vector<Participant>& StreamParticipants() {
   return participants;
 }
 
-void RunHooks(const std::vector<Participant>& participants, const Hook& hook, bool importing = false) {
+void RunHooks(const std::vector<Participant>& participants, const Hook& hook, bool importing = false,
+              bool skipLastOnDeletion = false) {
   for (const Participant& participant : participants)
-    if (participant.hooks && (!importing || participant.calledByImporters)) hook(participant.hooks());
+    if (participant.hooks && (!importing || participant.calledByImporters) &&
+        !(skipLastOnDeletion && participant.lastOnDeletion))
+      hook(participant.hooks());
+}
+
+// The LSLS allocator's hooks, once it is part of the program.
+StructureChange* LslsAllocatorHooks() {
+  for (const Participant& participant : PhaseParticipants())
+    if (participant.lastOnDeletion && participant.hooks && participant.hooks != &CDInputsOutputs::StructureHooks)
+      return &participant.hooks();
+  return nullptr;
 }
 
 // Values that name a phase or a stage outside the indexed tables, kept naming
@@ -181,8 +197,19 @@ bool StructureChanger::InsertDummyPhase(std::uint8_t position) {
 }
 
 bool StructureChanger::DeletePhase(std::uint8_t position) {
+  const bool dummy = position >= RealPhases();
   if (position >= CDPhases::NumPhases() || CDPhases::Del_Phases(position) != 0) return false;
-  RunEvent(PhaseParticipants(), [position](StructureChange& h) { h.DelPhaseAt(position); });
+  const Hook hook = [position](StructureChange& h) { h.DelPhaseAt(position); };
+  RunHooks(PhaseParticipants(), hook, false, true);
+  // The inputs and outputs follow every other object; a dummy phase has no
+  // aspect drives and no LSLS outputs.
+  if (dummy) {
+    CDInputsOutputs::DeleteDummyPhaseAt(position);
+  } else {
+    CDInputsOutputs::DelPhaseAt(position);
+    if (StructureChange* lsls = LslsAllocatorHooks()) lsls->DelPhaseAt(position);
+  }
+  RunHooks(Renumberings(), hook);
   return true;
 }
 

@@ -65,7 +65,42 @@ class CCardIOConfig {
   std::uint8_t GetUTCCardFirstLine() const;
   std::uint8_t GetSDECardFirstLine() const;
 
+  // ---- line usage, counted through the I/O data object's lines (0
+  // without one, for an index past the end or an unused card)
+  // Used or named lines, required or not, of the card's input (output) ports.
+  int GetNumUsedInputLines(int n) const;
+  int GetNumUsedOutputLines(int n) const;
+  int GetNumUsedLines(int n) const { return GetNumUsedInputLines(n) + GetNumUsedOutputLines(n); }
+  // "Unknown" for -1, else "Inputs:%hd / Outputs:%hd".
+  QString GetUsedLinesText(int n) const;
+  int CountCardLines(int n, bool requiredOnly) const;
+  int GetNumRequiredLines(int n) const { return CountCardLines(n, true); }
+  int GetNumUsedOrNamedLines(int n) const { return CountCardLines(n, false); }
+  // Serial I/O cards and backplanes with a used or named line.
+  int GetNumUsedSerialCards() const;
+  // Among the cards of exactly that type the one with the fewest used lines
+  // (the earlier on a tie); never card 0 for type 0 on Kelmo ELV; -1 when none.
+  int FindLeastUsedCardOfType(std::uint32_t type) const;
+  // The first free input line of the first card of the kind that has one; 255 when none.
+  std::uint8_t FindFreeInputLine(std::uint32_t kind) const;
+  // Card n is a 24/16 whose last port is empty and whose first output port
+  // uses only lines 0 to 3, so it fits a 24/4.
+  bool CanDowngradeTo24_4(int n) const;
+  // The card holding the n-th input ('I') or output ('O') port of the cards
+  // in use, with the port's offset in the card (an output port counts the
+  // card's input ports first) and the card's index. 1 when found, else 0.
+  int FindCardOfTypedPort(int n, char letter, CCardInfo& card, std::uint8_t& portInCard, int& index) const;
+  // The first line of the n-th port of the letter with fitted lines; 255 when none.
+  static std::uint8_t GetNthPortFirstLine(int n, char letter);
+
   // ---- changes
+  // Copies of the other list's cards, then the port table rebuilt. Returns 0.
+  int CopyFrom(const CCardIOConfig& other);
+  // Gives the UTC flag to a 24/16 card, making one from the least used 24/4
+  // or 24/0 card (moved to the front with its lines) when there is none.
+  // 1 when a card carries the flag, 0 when none could; 1 at once unless
+  // both flags are 1.
+  int AllocateUtcCard(int first, int second);
   // Gives card n a new type, absorbing unused cards after it for extra ports
   // or inserting unused cards after it for released ones. An index outside
   // the list changes nothing. Returns 0.

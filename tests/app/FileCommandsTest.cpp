@@ -48,9 +48,9 @@ class LampPowerForm : public NumberForm {
   }
 };
 
-// An "[I/O]" section of a 92-line controller, whose rows the program does not read yet.
-QByteArray IoSectionOf92Lines() {
-  QByteArray section = "[I/O]\r\n";
+// A lamp monitoring section of 90 rows, which the program does not read yet.
+QByteArray UnreadSectionOf92Lines() {
+  QByteArray section = "[Lmu]\r\n";
   for (int line = 0; line < 90; ++line)
     section += "IOLine" + QByteArray::number(line) + ":" + QByteArray::number(line / 8) + "," +
                QByteArray::number(line % 8) + ",I,Det " + QByteArray::number(line) + ",,0,\r\n";
@@ -137,9 +137,9 @@ TEST_F(FileCommandsTest, DamagedFileAsksAndCancelLeavesNothingOpen) {
 }
 
 TEST_F(FileCommandsTest, ASectionTheProgramDoesNotReadSurvivesLoadSaveAndReload) {
-  const QByteArray io = IoSectionOf92Lines();
+  const QByteArray io = UnreadSectionOf92Lines();
   ASSERT_EQ(io.count("\r\n"), 92);
-  // As a program that reads "[I/O]" wrote it: its checksum counts the section.
+  // As a program that reads "[Lmu]" wrote it: its checksum counts the section.
   QByteArray text = Damaged(ReadFile(Junction()), 14);
   text.insert(text.indexOf("[PhaseCommonItems]"), io);
   const QString path = PathOf(QStringLiteral("WithIo.QSD"));
@@ -151,11 +151,11 @@ TEST_F(FileCommandsTest, ASectionTheProgramDoesNotReadSurvivesLoadSaveAndReload)
   Ui().AnswerNext(40270, kAnswerOk);
   ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
   EXPECT_EQ(Ui().CountShown(91101), 1);
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("[I/O]")));
+  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("[Lmu]")));
   ASSERT_EQ(document_.Save(), 0);
   const QByteArray saved = ReadFile(path);
   EXPECT_TRUE(saved.contains(io + "[ConfigCrc]\r\n"));
-  EXPECT_EQ(saved.count("[I/O]"), 1);
+  EXPECT_EQ(saved.count("[Lmu]"), 1);
   document_.CloseSource();
 
   EXPECT_EQ(document_.Load(path), 0);

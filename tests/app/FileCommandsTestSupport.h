@@ -15,6 +15,7 @@
 #include "forms/FormTestSupport.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // The shell as the program puts it together: a frame, the document, the view
 // and the file commands, with the sample configurations written to a folder of
@@ -47,15 +48,6 @@ class FileCommandsTest : public ShellTest {
   }
   QString PathOf(const QString& name) const { return folder_.filePath(name); }
   QString Junction() const { return PathOf(QStringLiteral("FourArmJunction.QSD")); }
-  static QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  static void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-  }
   // Answers the name and reason dialog the next edit start shows.
   static void GiveNameAndReason(const QString& name = QStringLiteral("Ann"),
                                 const QString& reason = QStringLiteral("New timings")) {

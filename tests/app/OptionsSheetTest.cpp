@@ -20,6 +20,7 @@
 #include "link/SerialPortDevices.h"
 #include "linksim/PseudoTerminal.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -320,11 +321,11 @@ TEST_F(OptionsSheetTest, OptionsCommandRunsTheSheetInModeZeroOnly) {
   EXPECT_EQ(runs, 1);
 }
 
-// Pictures of the four pages for a person to look at: JV_SCREENSHOT names the file
-// pattern, with %1 for the page number.
+// Pictures of the four pages for a person to look at, in the folder that
+// JV_SCREENSHOT_DIR names.
 TEST_F(OptionsSheetTest, PicturesOfThePages) {
-  const QString pattern = qEnvironmentVariable("JV_SCREENSHOT");
-  if (pattern.isEmpty()) GTEST_SKIP() << "set JV_SCREENSHOT to take them";
+  const QString pattern = ScreenshotPath(QStringLiteral("options-page-%1.png"));
+  if (pattern.isEmpty()) GTEST_SKIP() << "set JV_SCREENSHOT_DIR to take them";
   options_->SetDPPromManufList(QStringLiteral("Acme,Bolt"));
   options_->SetDPPromTypeList(QStringLiteral("Acme 27C256,Bolt 29F010"));
   COToolOptions sheet;

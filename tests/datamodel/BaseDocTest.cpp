@@ -17,6 +17,7 @@
 #include "foundation/DebugFlags.h"
 #include "foundation/DotQZPFile.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -27,17 +28,6 @@ QByteArray SourceText(std::initializer_list<const char*> lines) {
   QByteArray text = kMark;
   for (const char* line : lines) text += QByteArray(line) + "\r\n";
   return text;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The header lines of a file, in order.

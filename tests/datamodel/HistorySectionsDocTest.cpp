@@ -10,23 +10,11 @@
 #include "datamodel/SpecialInstructions.h"
 #include "datamodel/TranslateErrors.h"
 #include "foundation/ToolOptions.h"
+#include "support/TestFiles.h"
 
 // The issue history, the field-change log, the stored reports and the
 // special instructions as the document reads and writes them.
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QString& text) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QString onDisk = text;
-  onDisk.replace(u'\n', QStringLiteral("\r\n"));
-  file.write(QByteArray("\xEF\xBB\xBF") + onDisk.toUtf8());
-}
 
 QString NameReasonSection(const QString& issue, const QString& name) {
   return QStringLiteral("[NameReason]\nIssue:%1\nName:%2\nReason:Timings\nDate:01/02/10 10:00:00\n**EOO\n")
@@ -65,7 +53,7 @@ class HistorySectionsInTheDocument : public ::testing::Test {
 
 TEST_F(HistorySectionsInTheDocument, EverySectionRoundTripsByteForByteWithTheChecksum) {
   const QString path = PathOf("history.QSD");
-  WriteFile(path, SourceText());
+  WriteConfigurationText(path, SourceText());
   // No checksum section yet: the load is suspect, the save writes the checksum.
   ASSERT_EQ(doc.Load(path), kLoadChecksumSuspect);
   ASSERT_EQ(CDNameReason::GetPointer()->size(), 10u);
@@ -113,7 +101,7 @@ TEST_F(HistorySectionsInTheDocument, EverySectionRoundTripsByteForByteWithTheChe
 
 TEST_F(HistorySectionsInTheDocument, ANewConfigurationHasBothReports) {
   const QString path = PathOf("empty.QSD");
-  WriteFile(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
+  WriteConfigurationText(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   doc.Load(path);
   ASSERT_NE(CDTranslateErrors::GetPointer(), nullptr);
   ASSERT_NE(CDImportErrors::GetPointer(), nullptr);
@@ -125,7 +113,7 @@ TEST_F(HistorySectionsInTheDocument, ANewConfigurationHasBothReports) {
 
 TEST_F(HistorySectionsInTheDocument, TheIssueOfAFileIsReadAlone) {
   const QString path = PathOf("issues.QSD");
-  WriteFile(path, NameReasonSection(QStringLiteral("3"), QStringLiteral("A")) +
+  WriteConfigurationText(path, NameReasonSection(QStringLiteral("3"), QStringLiteral("A")) +
                       QStringLiteral("[DTranslateErrors]\nnot read\n**EOO\n") +
                       NameReasonSection(QStringLiteral("5"), QStringLiteral("B")) +
                       NameReasonSection(QStringLiteral("1.0.0"), QStringLiteral("C")));

@@ -11,23 +11,11 @@
 #include "datamodel/Rlm.h"
 #include "datamodel/SdeSa.h"
 #include "foundation/ToolOptions.h"
+#include "support/TestFiles.h"
 
 // The red lamp monitoring, speed discrimination, phase common items, phase
 // delays and priority unit sections as the document reads and writes them.
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QString& text) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QString onDisk = text;
-  onDisk.replace(u'\n', QStringLiteral("\r\n"));
-  file.write(QByteArray("\xEF\xBB\xBF") + onDisk.toUtf8());
-}
 
 QString Repeat(const QString& item, int times) { return item.repeated(times); }
 
@@ -109,7 +97,7 @@ TEST_F(JunctionSettingsInTheDocument, EverySectionRoundTripsByteForByteWithTheCh
   const QStringList sections = {RlmSection(), PhaseDelaysSection(), PriorityEmergencySection(),
                                 SdeSaSection(), PhaseCommonItemsSection()};
   // Out of save order and without a checksum: the load is suspect, the save writes it.
-  WriteFile(path, sections[4] + sections[3] + sections[2] + sections[1] + sections[0]);
+  WriteConfigurationText(path, sections[4] + sections[3] + sections[2] + sections[1] + sections[0]);
   ASSERT_EQ(doc.Load(path), kLoadChecksumSuspect);
   ASSERT_EQ(doc.Save(), 0);
   const QByteArray saved = ReadFile(path);
@@ -139,7 +127,7 @@ TEST_F(JunctionSettingsInTheDocument, EverySectionRoundTripsByteForByteWithTheCh
 
 TEST_F(JunctionSettingsInTheDocument, ANewConfigurationHasThePhaseCommonItemsOnly) {
   const QString path = PathOf("empty.QSD");
-  WriteFile(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
+  WriteConfigurationText(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   doc.Load(path);
   ASSERT_NE(CDPhaseCom::GetPointer(), nullptr);
   EXPECT_EQ(CDPhaseCom::GetPointer()->GetStartingIG(), 9);

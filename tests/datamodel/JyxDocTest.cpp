@@ -8,14 +8,9 @@
 #include "foundation/DebugFlags.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QString Marker() { return CDToolOptions::GetInstance()->GetCurrentEdit(); }
 void SetMarker(const QString& path) { CDToolOptions::GetInstance()->SetCurrentEdit(path); }
@@ -59,8 +54,7 @@ TEST_F(JyxDocTest, AfterAReloadTwoSavesGiveTheSameBytesWithTheChecksumLast) {
   EXPECT_EQ(doc.Load(path), kLoadOk);
   auto saved = [&] {
     EXPECT_EQ(doc.Save(), 0);
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadFile(path);
   };
   const QByteArray first = saved();
   EXPECT_EQ(saved(), first);
@@ -83,7 +77,7 @@ TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) 
   QByteArray text = written.readAll();
   written.close();
   const QByteArray io =
-      "[I/O]\r\nIOLine0:0,1,Det A,x:y,\r\nAspects:\r\n**SOA\r\nROW0: 1,\r\n**EOA\r\n**EOO\r\n";
+      "[Lmu]\r\nIOLine0:0,1,Det A,x:y,\r\nAspects:\r\n**SOA\r\nROW0: 1,\r\n**EOA\r\n**EOO\r\n";
   const QByteArray unknown = "[Tomorrow]\r\nA:\x01 \xC3\xA9,\r\n**EOO\r\n";
   const QByteArray general = "[ConfigGeneral]";
   ASSERT_TRUE(text.contains(general));
@@ -92,7 +86,7 @@ TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) 
   WriteFile(path, text);
 
   doc.Load(path);
-  EXPECT_EQ(doc.UnreadSectionHeaders(), QStringList({QStringLiteral("[Tomorrow]"), QStringLiteral("[I/O]")}));
+  EXPECT_EQ(doc.UnreadSectionHeaders(), QStringList({QStringLiteral("[Tomorrow]"), QStringLiteral("[Lmu]")}));
   ASSERT_EQ(doc.Save(), 0);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   const QByteArray saved = written.readAll();
@@ -100,7 +94,7 @@ TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) 
   // In file order, after every section the program writes, before the checksum.
   EXPECT_TRUE(saved.contains(unknown + io + "[ConfigCrc]\r\n")) << saved.toStdString();
   EXPECT_FALSE(saved.contains("stray text"));
-  EXPECT_EQ(saved.count("[I/O]"), 1);
+  EXPECT_EQ(saved.count("[Lmu]"), 1);
 
   doc.CloseSource();
   EXPECT_TRUE(doc.UnreadSections().empty());

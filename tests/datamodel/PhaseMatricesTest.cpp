@@ -15,13 +15,14 @@
 #include "datamodel/Stages.h"
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/IndependIntrgrns.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
 
-// The six phase matrices, with the cells each gives a new phase.
+// The seven phase matrices, with the cells each gives a new phase.
 struct PhaseMatrixClass {
   const char* name;
   CD32X32Array* (*instance)();
@@ -41,6 +42,7 @@ const PhaseMatrixClass kPhaseMatrices[] = {
     {"CDRLF1PhaseDelays", &InstanceOf<CDRLF1PhaseDelays>, 0, false},
     {"CDRLF2PhaseInhibits", &InstanceOf<CDRLF2PhaseInhibits>, 0, false},
     {"CDSdeSaAffectedPhaseDelays", &InstanceOf<CDSdeSaAffectedPhaseDelays>, 1, true},
+    {"CDIndependIntrgrns", &InstanceOf<CDIndependIntrgrns>, 0, false},
 };
 
 class PhaseMatrices : public ::testing::Test {
@@ -150,6 +152,7 @@ TEST_F(PhaseMatrices, UnknownLinesAreReportedWithTheClassFirst) {
       {CDRLF1PhaseDelays::GetInstance(), QStringLiteral("CDRLF1PhaseDelays::")},
       {CDRLF2PhaseInhibits::GetInstance(), QStringLiteral("CDRLF2PhaseInhibits::")},
       {CDStgToStgMoves::GetInstance(), QStringLiteral("CDStageToStageMoves::")},
+      {CDIndependIntrgrns::GetInstance(), QStringLiteral("CDInterpendantIntergreens::")},
   };
   for (const auto& [item, prefix] : cases) {
     Ui().ClearRecord();

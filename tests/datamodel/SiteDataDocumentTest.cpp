@@ -6,9 +6,11 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/SiteDataTestFile.h"
+#include "facilities/InputsOutputs.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // The general configuration, the site data and the navigator as sections of
 // a whole configuration file, loaded, checked and saved by the document.
@@ -23,17 +25,6 @@ class SiteDataDocumentTest : public ::testing::Test {
   }
   QString PathOf(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
 
-  static void Write(const QString& path, const QString& text) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QString onDisk = text;
-    onDisk.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    file.write("\xEF\xBB\xBF" + onDisk.toUtf8());
-  }
-  static QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
   // The text of one section of a saved file, its line ends as on disk.
   static QByteArray SectionOf(const QByteArray& file, const QByteArray& header) {
     const qsizetype start = file.indexOf(header + "\r\n");
@@ -69,7 +60,7 @@ class SiteDataDocumentTest : public ::testing::Test {
 
 TEST_F(SiteDataDocumentTest, TheThreeObjectsAreMandatory) {
   const QString path = PathOf("empty.QSD");
-  Write(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
+  WriteConfigurationText(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   EXPECT_EQ(doc_.Load(path), kLoadChecksumSuspect);
   ASSERT_NE(CDConfigGeneral::GetPointer(), nullptr);
   ASSERT_NE(CDSiteData::GetPointer(), nullptr);
@@ -83,13 +74,16 @@ TEST_F(SiteDataDocumentTest, TheThreeObjectsAreMandatory) {
 
 TEST_F(SiteDataDocumentTest, SectionsRoundTripByteForByteWithAValidChecksum) {
   const QString path = PathOf("site.QSD");
-  Write(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));
+  WriteConfigurationText(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));
   doc_.Load(path);
   CDConfigGeneral& general = *CDConfigGeneral::GetPointer();
   CDSiteData& site = *CDSiteData::GetPointer();
   CDScreenNav& nav = *CDScreenNav::GetPointer();
   general.SetConType(QStringLiteral("47514 ISS 6"));
   general.SetConHardware(QStringLiteral("Pelko LED"));
+  // A new controller model takes its lines and cards.
+  CDInputsOutputs::GetPointer()->SizeIOLines();
+  CDInputsOutputs::GetPointer()->BuildPortTable(1);
   general.SetKitVariant(-1);
   general.SetKitType(3);
   general.SetIntersectionDescription(QStringLiteral("Two\r\nlines"));
@@ -103,7 +97,7 @@ TEST_F(SiteDataDocumentTest, SectionsRoundTripByteForByteWithAValidChecksum) {
   nav.SetCurrentScreen(21);
 
   ASSERT_EQ(doc_.Save(), 0);
-  const QByteArray first = Read(path);
+  const QByteArray first = ReadFile(path);
   EXPECT_EQ(SectionOf(first, "[ConfigGeneral]"), OnDisk(SaveSectionText(general)));
   EXPECT_EQ(SectionOf(first, "[Site Data]:"), OnDisk(SaveSectionText(site)));
   doc_.CloseSource();
@@ -111,7 +105,7 @@ TEST_F(SiteDataDocumentTest, SectionsRoundTripByteForByteWithAValidChecksum) {
   // A file written after a checksum pass loads clean and saves to the same bytes.
   ASSERT_EQ(doc_.Load(path), kLoadOk);
   ASSERT_EQ(doc_.Save(), 0);
-  const QByteArray second = Read(path);
+  const QByteArray second = ReadFile(path);
   doc_.CloseSource();
   ASSERT_EQ(doc_.Load(path), kLoadOk);
   EXPECT_EQ(CDConfigGeneral::GetPointer()->GetKitVariant(), 255);
@@ -120,7 +114,7 @@ TEST_F(SiteDataDocumentTest, SectionsRoundTripByteForByteWithAValidChecksum) {
   EXPECT_TRUE(CDScreenNav::GetPointer()->IsScreenVisited(42));
   EXPECT_EQ(CDSiteData::GetPointer()->GetComplexity(), 2);
   ASSERT_EQ(doc_.Save(), 0);
-  const QByteArray third = Read(path);
+  const QByteArray third = ReadFile(path);
   EXPECT_EQ(third, second);
   // Only a kit value outside a byte changed on the way: -1 came back as 255.
   const QByteArray firstGeneral = SectionOf(first, "[ConfigGeneral]");
@@ -137,14 +131,14 @@ TEST_F(SiteDataDocumentTest, SectionsRoundTripByteForByteWithAValidChecksum) {
 
 TEST_F(SiteDataDocumentTest, AChangedValueMakesTheFileSuspect) {
   const QString path = PathOf("changed.QSD");
-  Write(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));
+  WriteConfigurationText(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));
   doc_.Load(path);
   ASSERT_EQ(doc_.Save(), 0);
   doc_.CloseSource();
   ASSERT_EQ(doc_.Load(path), kLoadOk);
   doc_.CloseSource();
 
-  QByteArray bytes = Read(path);
+  QByteArray bytes = ReadFile(path);
   bytes.replace("Customer Name:\r\n", "Customer Name:X\r\n");
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -164,11 +158,11 @@ TEST_F(SiteDataDocumentTest, AnOldFileIsCheckedAsWrittenThenConverted) {
       "Integ OTU Req'd:0\n"
       "**EOO\n");
   const QString path = PathOf("old.QSD");
-  Write(path, oldFile + QStringLiteral("[ConfigCrc]\nCrc:0,255\n**EOO\n"));
+  WriteConfigurationText(path, oldFile + QStringLiteral("[ConfigCrc]\nCrc:0,255\n**EOO\n"));
   const int crc = CalculatedChecksumOf(path);
   ASSERT_GE(crc, 0);
 
-  Write(path, oldFile + QStringLiteral("[ConfigCrc]\nCrc:%1,%2\n**EOO\n").arg(crc).arg(255 - crc));
+  WriteConfigurationText(path, oldFile + QStringLiteral("[ConfigCrc]\nCrc:%1,%2\n**EOO\n").arg(crc).arg(255 - crc));
   ASSERT_EQ(doc_.Load(path), kLoadOk);
   EXPECT_EQ(CDConfigGeneral::GetPointer()->GetConType(), QStringLiteral("KX512 ISS 25"));
   EXPECT_EQ(CDConfigGeneral::GetPointer()->GetConOptions(), QStringLiteral("KTD LO "));

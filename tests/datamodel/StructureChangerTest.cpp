@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
@@ -28,26 +31,25 @@
 #include "facilities/CallCancel.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/DemToCon.h"
+#include "facilities/ExtendAllRed.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/HurryCall.h"
+#include "facilities/IndependIntrgrns.h"
+#include "facilities/InputsOutputs.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
 #include "facilities/ManStepOn.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // Random sequences of structure events as the structure editor offers them:
 // after each one every indexed table has the size its list gives, every
 // stored phase or stage number names the same phase or stage, and the
 // configuration saves and reloads under a valid checksum.
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class StructureChangerTest : public ::testing::Test {
  protected:
@@ -86,12 +88,18 @@ class StructureChangerTest : public ::testing::Test {
     CDCallCancel::GetInstance();
     CDPhaseDelays::GetInstance();
     CDPriorityEmergency::GetInstance();
+    CDExtendAllRed::GetInstance();
+    CDIndependIntrgrns::GetInstance();
   }
+
+  // The extended all-red rows the test fills.
+  static constexpr int kAllRedRows = 16;
 
   // What every stored value that names a phase or a stage names: the phase or
   // stage object itself, which keeps its identity when others come and go
   // (null for 255). Alternative stages are keyed by the objects of their move.
   using Named = std::map<std::string, const void*>;
+  static constexpr int kFirstMarkerLine = 40;
   static const void* PhaseNamed(std::uint8_t value) {
     return value < N() ? static_cast<const void*>(CDPhases::GetPhase(value)) : nullptr;
   }
@@ -107,9 +115,28 @@ class StructureChangerTest : public ::testing::Test {
       named[key + " from stage"] = StageNamed(delays->GetFromStage(row));
       named[key + " to stage"] = StageNamed(delays->GetToStage(row));
     }
+    // Marker lines of the inputs and outputs, each carrying one phase's bit.
+    for (int line = kFirstMarkerLine; line < kFirstMarkerLine + 32; ++line) {
+      const std::uint32_t mask = CDInputsOutputs::GetPointer()->GetIOLine(line)->GetUsedPhase();
+      named["io marker line " + std::to_string(line)] =
+          PhaseNamed(mask == 0 ? 255 : std::uint8_t(std::countr_zero(mask)));
+    }
     for (int unit = 0; unit < 8; ++unit)
       named["priority unit " + std::to_string(unit)] =
           PhaseNamed(CDPriorityEmergency::GetPointer()->GetUnitPhase(unit));
+    // An extended all-red row names its from-phase, and for every phase
+    // whether the row's intergreen runs to it.
+    const CDExtendAllRed* allRed = CDExtendAllRed::GetPointer();
+    for (int row = 0; row < kAllRedRows; ++row) {
+      const std::string key = "all-red row " + std::to_string(row);
+      named[key + " from"] =
+          PhaseNamed(std::uint8_t(std::min<std::uint32_t>(allRed->m_igFromPhases[row], 255)));
+      for (int p = 0; p < N(); ++p) {
+        char to[64];
+        std::snprintf(to, sizeof to, " to %p", static_cast<const void*>(CDPhases::GetPhase(p)));
+        named[key + to] = (allRed->m_igToPhases[row] >> p) & 1 ? PhaseNamed(std::uint8_t(p)) : nullptr;
+      }
+    }
     for (int k = 0; k < 4; ++k) {
       CDProAltIgnore* set = CDProAltIgnore::GetSet(k);
       for (int from = 0; from < S(); ++from) {
@@ -181,6 +208,7 @@ class StructureChangerTest : public ::testing::Test {
     ExpectSquare(CDRLF2PhaseInhibits::GetPointer(), n, "RLF2");
     ExpectSquare(CDSdeSaAffectedPhaseDelays::GetPointer(), n, "SDE");
     ExpectSquare(CDStgToStgMoves::GetPointer(), s, "stage moves");
+    ExpectSquare(CDIndependIntrgrns::GetPointer(), n, "independent intergreens");
     ExpectRowsByColumns(CDAllowedEnforcedDemands::GetPointer(), 8, n, "allowed and enforced demands");
     ExpectRowsByColumns(CDDemToCon::GetPointer(), s, n, "demands to consider");
     ExpectRowsByColumns(CDFixedTimeSteps::GetPointer(), t, 32, "linked fixed time");
@@ -225,12 +253,30 @@ class StructureChangerTest : public ::testing::Test {
       EXPECT_TRUE(stage == 255 || stage < s) << "hurry call stage";
     for (const QString& phase : CDCallCancel::GetPointer()->m_demandedPhase)
       EXPECT_TRUE(phase.isEmpty() || CDPhases::PhaseFromName(phase) < n) << "call/cancel phase";
+    const CDExtendAllRed* allRed = CDExtendAllRed::GetPointer();
+    for (int row = 0; row < CDExtendAllRed::kRows; ++row) {
+      const std::uint32_t from = allRed->m_igFromPhases[row];
+      EXPECT_TRUE(from == 255 || from < std::uint32_t(n)) << "all-red row " << row;
+      EXPECT_EQ(n < 32 ? allRed->m_igToPhases[row] >> n : 0u, 0u) << "all-red row " << row;
+    }
     EXPECT_EQ(CDSiteData::GetInstance()->GetParallelStagesReqd(), t > 1 ? 1 : 0);
   }
 
   QTemporaryDir folder_;
   CJyxDoc doc_;
 };
+
+// The inputs and outputs cover every phase: the absorbed counts are R and
+// D, and three "Phase" drives a real phase lead the drive list.
+void ExpectInputsOutputsInStep() {
+  CDInputsOutputs* io = CDInputsOutputs::GetPointer();
+  ASSERT_NE(io, nullptr);
+  EXPECT_EQ(CAspectDriveList::GetAbsorbedRealPhases(), CDPhases::NumRealPhases());
+  EXPECT_EQ(CAspectDriveList::GetAbsorbedDummyPhases(), CDPhases::NumDummyPhases());
+  const auto& drives = io->m_aspectDrives.m_drives;
+  ASSERT_GE(drives.size(), std::size_t(3 * CDPhases::NumRealPhases()));
+  for (int i = 0; i < 3 * CDPhases::NumRealPhases(); ++i) EXPECT_EQ(drives[i]->GetUse(), QStringLiteral("Phase"));
+}
 
 TEST_F(StructureChangerTest, ListOperationsThatCannotBeDoneChangeNothing) {
   MakeParticipants();
@@ -311,6 +357,7 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
     ExpectSizes();
     ExpectStageNamesValid();
     ExpectSameReferences(before, StoredReferences());
+    ExpectInputsOutputsInStep();
     if (HasFailure()) return;
     // Stage numbers stored outside the indexed tables (no draw from the
     // sequence, so the events stay those of the seed).
@@ -343,6 +390,18 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
     }
     if (S() > 0) CDHurryCall::GetPointer()->m_stage[below(8)] = std::uint8_t(below(S()));
     if (N() > 0) CDCallCancel::GetPointer()->SetDemandedPhase(below(8), CDPhases::PhaseName(below(N())));
+    // Extended all-red rows and independent intergreens from the step number.
+    if (N() > 0) {
+      CDExtendAllRed* allRed = CDExtendAllRed::GetPointer();
+      const int row = step % kAllRedRows;
+      const std::uint32_t phases = N() == 32 ? 0xFFFFFFFFu : (1u << N()) - 1;
+      allRed->m_igFromPhases[row] = step % 5 == 0 ? 255 : std::uint32_t(step % N());
+      allRed->m_igToPhases[row] = (std::uint32_t(step) * 2654435761u) & phases;
+      CDIndependIntrgrns::GetPointer()->SetAt(step % N(), (step * 3) % N(), std::uint8_t(step & 1));
+      CDInOut* marker = CDInputsOutputs::GetPointer()->GetIOLine(kFirstMarkerLine + step % 32);
+      marker->ClearUsageKind(1);
+      marker->SetUsage(1, (step * 7) % N());
+    }
     reachedLimit = reachedLimit || N() == 32;
     // The file round trip is the slow part: every few events, and after the last.
     if (step % 4 != 3 && step != 199) continue;

@@ -11,16 +11,12 @@
 #include "datamodel/Streams.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // The phase, stage, stream and lamp sequence sections through the document:
 // saved in their place in the file, read back into the same structure, and
 // written again byte for byte under a checksum that holds.
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class StructureDocumentTest : public ::testing::Test {
  protected:

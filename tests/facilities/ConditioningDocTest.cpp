@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "datamodel/JyxDoc.h"
@@ -10,22 +9,10 @@
 #include "facilities/DFMGroup.h"
 #include "facilities/FaultFlags.h"
 #include "foundation/ToolOptions.h"
+#include "support/TestFiles.h"
 
 // The conditioning sections as the document reads and writes them.
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QString& text) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QString onDisk = text;
-  onDisk.replace(u'\n', QStringLiteral("\r\n"));
-  file.write(QByteArray("\xEF\xBB\xBF") + onDisk.toUtf8());
-}
 
 class ConditioningInTheDocument : public ::testing::Test {
  protected:
@@ -40,7 +27,7 @@ class ConditioningInTheDocument : public ::testing::Test {
   // that the saved file loads clean and saves again byte for byte.
   QByteArray RoundTrip(const QString& text) {
     const QString path = PathOf("conditioning.QSD");
-    WriteFile(path, text);
+    WriteConfigurationText(path, text);
     EXPECT_EQ(doc.Load(path), kLoadChecksumSuspect);
     EXPECT_EQ(doc.Save(), 0);
     const QByteArray saved = ReadFile(path);
@@ -73,7 +60,7 @@ TEST_F(ConditioningInTheDocument, PagesAndReportRoundTripByteForByteWithTheCheck
 
 TEST_F(ConditioningInTheDocument, PagesStoredWithLineFeedsKeepTheChecksum) {
   const QString path = PathOf("typed.QSD");
-  WriteFile(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
+  WriteConfigurationText(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   doc.Load(path);
   CDConditioning* pages = CDConditioning::GetInstance();
   pages->GetPage(2);
@@ -87,7 +74,7 @@ TEST_F(ConditioningInTheDocument, PagesStoredWithLineFeedsKeepTheChecksum) {
 
 TEST_F(ConditioningInTheDocument, AFileWithoutAReportGetsTheNotCompiledOne) {
   const QString path = PathOf("empty.QSD");
-  WriteFile(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
+  WriteConfigurationText(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   doc.Load(path);
   ASSERT_NE(CDConditioningErrors::GetPointer(), nullptr);
   EXPECT_EQ(CDConditioningErrors::GetPointer()->GetText(), QStringLiteral("Special Conditioning not yet Compiled."));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "foundation/DebugFlags.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // The light rail units and phase groups, section "[LRTData]".
 namespace {
@@ -274,11 +274,7 @@ TEST_F(LRTDataTest, TheSectionRoundTripsInAWholeConfiguration) {
   std::uint8_t crc = 0;
   doc_.CalculateCrc(&crc);
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  const auto read = [&path] {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  };
-  const QByteArray saved = read();
+  const QByteArray saved = ReadFile(path);
   doc_.CloseSource();
   EXPECT_EQ(CDLRTData::GetPointer(), nullptr);
   ASSERT_EQ(doc_.Load(path), kLoadOk);
@@ -286,7 +282,7 @@ TEST_F(LRTDataTest, TheSectionRoundTripsInAWholeConfiguration) {
   EXPECT_EQ(Lrt().GetAt(3, 1), 1);
   EXPECT_EQ(Lrt().GetPrepareInput(1), QStringLiteral("LRTP1"));
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  EXPECT_EQ(read(), saved);
+  EXPECT_EQ(ReadFile(path), saved);
 }
 
 }  // namespace

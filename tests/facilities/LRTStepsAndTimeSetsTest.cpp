@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -13,6 +12,7 @@
 #include "facilities/LRTTimeSet.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // The six light rail steps ("[LRTStepData]") and eight time sets ("[LRTTimeSet]").
 namespace {
@@ -325,11 +325,7 @@ TEST_F(LRTStepsAndTimeSetsTest, TheLightRailSectionsRoundTripInAWholeConfigurati
   std::uint8_t crc = 0;
   doc_.CalculateCrc(&crc);
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  const auto read = [&path] {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  };
-  const QByteArray saved = read();
+  const QByteArray saved = ReadFile(path);
   doc_.CloseSource();
   EXPECT_EQ(CDLRTStep::GetPointer(), nullptr);
   EXPECT_EQ(CDLRTTimeSet::GetPointer(), nullptr);
@@ -338,7 +334,7 @@ TEST_F(LRTStepsAndTimeSetsTest, TheLightRailSectionsRoundTripInAWholeConfigurati
   EXPECT_EQ(CDLRTStep::GetAt(1)->m_advanceInfluencePeriods[6].size(), 20u);
   EXPECT_EQ(CDLRTTimeSet::GetAt(7)->GetAt(15, 2), 30);
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  EXPECT_EQ(read(), saved);
+  EXPECT_EQ(ReadFile(path), saved);
   const QString text = QString::fromUtf8(saved);
   EXPECT_EQ(text.count(QStringLiteral("[LRTStepData]")), 6);
   EXPECT_EQ(text.count(QStringLiteral("[LRTTimeSet]")), 8);

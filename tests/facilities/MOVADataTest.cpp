@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -10,6 +9,7 @@
 #include "facilities/MOVAData.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // The MOVA interface data ("[MOVAData]").
 namespace {
@@ -147,18 +147,14 @@ TEST_F(MOVADataTest, TheSectionRoundTripsInAWholeConfiguration) {
   std::uint8_t crc = 0;
   doc_.CalculateCrc(&crc);
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  const auto read = [&path] {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  };
-  const QByteArray saved = read();
+  const QByteArray saved = ReadFile(path);
   doc_.CloseSource();
   EXPECT_EQ(CDMOVAData::GetPointer(), nullptr);
   ASSERT_EQ(doc_.Load(path), kLoadOk);
   EXPECT_EQ(Mova().GetFBit(0), QStringLiteral("F1"));
   EXPECT_EQ(Mova().GetMovaDeactTimer(), QStringLiteral("3.5"));
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  EXPECT_EQ(read(), saved);
+  EXPECT_EQ(ReadFile(path), saved);
 }
 
 }  // namespace

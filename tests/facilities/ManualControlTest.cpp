@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "datamodel/JyxDoc.h"
@@ -12,6 +11,7 @@
 #include "facilities/ManualMode.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // Manual step-on ("[ManualStepOn]") and the manual panel ("[ManualMode]").
 namespace {
@@ -277,11 +277,7 @@ TEST_F(ManualControlTest, BothSectionsRoundTripInAWholeConfiguration) {
   std::uint8_t crc = 0;
   doc_.CalculateCrc(&crc);
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  const auto read = [&path] {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  };
-  const QByteArray saved = read();
+  const QByteArray saved = ReadFile(path);
   doc_.CloseSource();
   EXPECT_EQ(CDManStepOn::GetPointer(), nullptr);
   EXPECT_EQ(CDManualMode::GetPointer(), nullptr);
@@ -289,7 +285,7 @@ TEST_F(ManualControlTest, BothSectionsRoundTripInAWholeConfiguration) {
   EXPECT_EQ(StepOn().GetAt(1, 2), 3);
   EXPECT_EQ(Manual().GetButtonTitle(1), QStringLiteral("North, South"));
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  EXPECT_EQ(read(), saved);
+  EXPECT_EQ(ReadFile(path), saved);
   const QString text = QString::fromUtf8(saved);
   EXPECT_LT(text.indexOf(QStringLiteral("[ManualStepOn]")), text.indexOf(QStringLiteral("[ManualMode]")));
 }

@@ -9,6 +9,7 @@
 #include "facilities/UtcMovaDetectors.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // The serial MOVA detector sets ("[SerialMova]").
 namespace {
@@ -122,11 +123,7 @@ TEST_F(SerialMovaTest, FiveSetsRoundTripInAWholeConfigurationAndASixthFailsTheLo
   std::uint8_t crc = 0;
   doc_.CalculateCrc(&crc);
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  const auto read = [&path] {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  };
-  const QByteArray saved = read();
+  const QByteArray saved = ReadFile(path);
   doc_.CloseSource();
   EXPECT_EQ(Sets::GetPointer(), nullptr);
   EXPECT_EQ(Sets::GetShared(), 1);
@@ -135,7 +132,7 @@ TEST_F(SerialMovaTest, FiveSetsRoundTripInAWholeConfigurationAndASixthFailsTheLo
   EXPECT_EQ(Sets::GetShared(), 0);
   EXPECT_EQ(Sets::GetSet(2)->GetDetectorName(1), QStringLiteral("MD2"));
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  EXPECT_EQ(read(), saved);
+  EXPECT_EQ(ReadFile(path), saved);
   doc_.CloseSource();
   // A sixth section: the load fails as a whole.
   QString text = QString::fromUtf8(saved);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "datamodel/JyxDoc.h"
@@ -15,23 +14,11 @@
 #include "facilities/SpecialWeeks.h"
 #include "facilities/TimeSwitchParams.h"
 #include "foundation/ToolOptions.h"
+#include "support/TestFiles.h"
 
 // The demand, fixed time, cableless linking and clock sections as the
 // document reads and writes them.
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QString& text) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  QString onDisk = text;
-  onDisk.replace(u'\n', QStringLiteral("\r\n"));
-  file.write(QByteArray("\xEF\xBB\xBF") + onDisk.toUtf8());
-}
 
 QString Repeat(const QString& item, int times) { return item.repeated(times); }
 
@@ -116,7 +103,7 @@ TEST_F(TimingSectionsInTheDocument, EverySectionRoundTripsByteForByteWithTheChec
   // Out of save order and without a checksum: the load is suspect, the save writes it.
   QString reversed;
   for (const QString& section : sections) reversed.prepend(section);
-  WriteFile(path, reversed);
+  WriteConfigurationText(path, reversed);
   ASSERT_EQ(doc.Load(path), kLoadChecksumSuspect);
   ASSERT_EQ(doc.Save(), 0);
   const QByteArray saved = ReadFile(path);

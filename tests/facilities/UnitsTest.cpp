@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -12,6 +11,7 @@
 #include "facilities/HurryCall.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 // The hurry call units ("[HurryCall]") and the call/cancel units ("[CallCancel]").
 namespace {
@@ -237,11 +237,7 @@ TEST_F(UnitsTest, BothSectionsRoundTripInAWholeConfiguration) {
   std::uint8_t crc = 0;
   doc_.CalculateCrc(&crc);
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  const auto read = [&path] {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  };
-  const QByteArray saved = read();
+  const QByteArray saved = ReadFile(path);
   doc_.CloseSource();
   EXPECT_EQ(CDHurryCall::GetPointer(), nullptr);
   EXPECT_EQ(CDCallCancel::GetPointer(), nullptr);
@@ -250,7 +246,7 @@ TEST_F(UnitsTest, BothSectionsRoundTripInAWholeConfiguration) {
   EXPECT_EQ(Hurry().GetCallInput(0), QStringLiteral("HC1"));
   EXPECT_EQ(CallCancel().GetDemandedPhase(1), QStringLiteral("A"));
   ASSERT_EQ(doc_.SaveAs(path), 0);
-  EXPECT_EQ(read(), saved);
+  EXPECT_EQ(ReadFile(path), saved);
   const QString text = QString::fromUtf8(saved);
   EXPECT_LT(text.indexOf(QStringLiteral("[HurryCall]")), text.indexOf(QStringLiteral("[CallCancel]")));
 }

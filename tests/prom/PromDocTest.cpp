@@ -14,6 +14,7 @@
 #include "prom/PromDoc.h"
 #include "prom/PromImage.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -60,16 +61,10 @@ class PromDocTest : public testing::Test {
 
   QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
-  QString WriteFile(const QString& name, const QByteArray& bytes) const {
-    QFile file(PathOf(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return file.fileName();
-  }
-
-  QByteArray ReadFile(const QString& path) const {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  // Writes the bytes to a file of that name in the test's folder; its path.
+  QString WriteNamedFile(const QString& name, const QByteArray& bytes) const {
+    ::WriteFile(PathOf(name), bytes);
+    return PathOf(name);
   }
 
   // An open configuration of that controller model, whose "Prom CRC:" holds kUnset.
@@ -173,7 +168,7 @@ TEST_F(PromDocTest, AnEmulatorBuildRecordsNoPromCrc) {
 TEST_F(PromDocTest, ASaveThatCannotOpenItsFileFailsWithTheCause) {
   UseConfiguration(QStringLiteral("Kelmo"));
   CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
-  WriteFile("plain", "x");
+  WriteNamedFile("plain", "x");
   struct Case {
     const char* name;
     QString path;
@@ -193,7 +188,7 @@ TEST_F(PromDocTest, ASaveThatCannotOpenItsFileFailsWithTheCause) {
 
 TEST_F(PromDocTest, AFailedWriteKeepsTheOldFileAndRecordsNoPromCrc) {
   const QByteArray old = ImageFile(Record(1, 0, "old"));
-  const QString path = WriteFile("Image.QBN", old);
+  const QString path = WriteNamedFile("Image.QBN", old);
   UseConfiguration(QStringLiteral("Kelmo"));
   CIPromImage::GetOrCreateItem(1)->WriteBytesChunked(1, QByteArray(20000, 'n'));
 
@@ -219,7 +214,7 @@ TEST_F(PromDocTest, AFailedWriteKeepsTheOldFileAndRecordsNoPromCrc) {
 
 TEST_F(PromDocTest, WithoutAGeneralConfigurationNothingIsPackedOrRecorded) {
   PromDocContext context;
-  context.sourceFileName = [source = WriteFile("Site.QSD", "source")] { return source; };
+  context.sourceFileName = [source = WriteNamedFile("Site.QSD", "source")] { return source; };
   CIPromDoc::SetContext(context);
   CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
   ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSB")), 0);
@@ -228,7 +223,7 @@ TEST_F(PromDocTest, WithoutAGeneralConfigurationNothingIsPackedOrRecorded) {
 }
 
 TEST_F(PromDocTest, EveryPelkoModelPacksSourceAndImageAndLeavesNoLooseImage) {
-  const QString source = WriteFile("Site.QSD", "[ConfigGeneral]\r\n");
+  const QString source = WriteNamedFile("Site.QSD", "[ConfigGeneral]\r\n");
   for (const char* model : {"Pelko", "Pelko ELV", "Pelko LED"}) {
     UseConfiguration(QString::fromUtf8(model), source);
     CIPromImage::DeleteAll();
@@ -256,7 +251,7 @@ TEST_F(PromDocTest, EveryPelkoModelPacksSourceAndImageAndLeavesNoLooseImage) {
 
 TEST_F(PromDocTest, AFailedPackingKeepsTheOldPackageAndRecordsNoPromCrc) {
   // An old package holding the source that must survive.
-  const QString source = WriteFile("Site.QSD", "old source");
+  const QString source = WriteNamedFile("Site.QSD", "old source");
   UseConfiguration(QStringLiteral("Pelko"), source);
   CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
   ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSB")), 0);
@@ -280,7 +275,7 @@ TEST_F(PromDocTest, AFailedPackingKeepsTheOldPackageAndRecordsNoPromCrc) {
 }
 
 TEST_F(PromDocTest, AnEmulatorBuildIsNeitherPackedNorRecorded) {
-  UseConfiguration(QStringLiteral("Pelko"), WriteFile("Site.QSD", "source"), /*emulator=*/true);
+  UseConfiguration(QStringLiteral("Pelko"), WriteNamedFile("Site.QSD", "source"), /*emulator=*/true);
   CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
   ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSM")), 0);
   EXPECT_TRUE(QFile::exists(PathOf("Site.QSM")));
@@ -309,7 +304,7 @@ TEST_F(PromDocTest, AMissingFileCreatesTheTableWhenThereIsNone) {
 
 TEST_F(PromDocTest, AFileThatCannotBeOpenedIsAFailedLoad) {
   DebugFlags::Set(1);
-  WriteFile("plain", "x");
+  WriteNamedFile("plain", "x");
   QDir(folder_.path()).mkdir("folder.QBN");
   CIPromImage::GetOrCreateItem(7);
   for (const QString& path : {PathOf("folder.QBN"), PathOf("plain/Image.QBN")}) {
@@ -324,7 +319,7 @@ TEST_F(PromDocTest, AFileThatCannotBeOpenedIsAFailedLoad) {
 TEST_F(PromDocTest, AnExistingFileEmptiesEveryItemAndKeepsTheTableSize) {
   CIPromImage::GetOrCreateItem(1000)->WriteByte(1000, 0, 1);
   CIPromImage::GetOrCreateItem(5)->WriteByte(5, 0, 1);
-  const QString path = WriteFile("Image.QBN", ImageFile(Record(3, 0, "new")));
+  const QString path = WriteNamedFile("Image.QBN", ImageFile(Record(3, 0, "new")));
   ASSERT_EQ(CIPromDoc().Load(path), 0);
   EXPECT_EQ(CIPromImage::GetImage()->size(), 1001u);
   EXPECT_EQ(ItemBytes(1000), QByteArray("<absent>"));
@@ -333,7 +328,7 @@ TEST_F(PromDocTest, AnExistingFileEmptiesEveryItemAndKeepsTheTableSize) {
 }
 
 TEST_F(PromDocTest, LoadsEveryRecordOfEveryItem) {
-  const QString path = WriteFile("Image.QBN", ImageFile(ThreeItems()));
+  const QString path = WriteNamedFile("Image.QBN", ImageFile(ThreeItems()));
   CIPromDoc doc;
   ASSERT_EQ(doc.Load(path), 0);
   EXPECT_EQ(ItemBytes(5), Record(5, 0, "ab") + Record(5, 2, "cd"));
@@ -344,7 +339,7 @@ TEST_F(PromDocTest, LoadsEveryRecordOfEveryItem) {
 
 TEST_F(PromDocTest, TheSameIdInTwoGroupsKeepsTheLaterGroup) {
   const QByteArray body = Record(5, 0, "first") + Record(6, 0, "x") + Record(5, 0, "later");
-  const QString path = WriteFile("Image.QBN", ImageFile(body));
+  const QString path = WriteNamedFile("Image.QBN", ImageFile(body));
   // The table's checksum (item 5 once) differs from the file's, which counted both groups.
   EXPECT_EQ(CIPromDoc().Load(path), CIPromDoc::kLoadSuspect);
   EXPECT_EQ(ItemBytes(5), Record(5, 0, "later"));
@@ -354,7 +349,7 @@ TEST_F(PromDocTest, TheSameIdInTwoGroupsKeepsTheLaterGroup) {
 TEST_F(PromDocTest, BytesAfterTheStatedTotalAreIgnored) {
   // The extra bytes start with the last item's id, so they would read as its next record.
   const QByteArray extra = Record(900, 3, "more") + "junk";
-  const QString path = WriteFile("Image.QBN", ImageFile(ThreeItems()) + extra);
+  const QString path = WriteNamedFile("Image.QBN", ImageFile(ThreeItems()) + extra);
   EXPECT_EQ(CIPromDoc().Load(path), 0);
   EXPECT_EQ(ItemBytes(900), Record(900, 0, "xyz"));
 }
@@ -373,7 +368,7 @@ TEST_F(PromDocTest, AFlippedByteMakesTheLoadSuspectAndKeepsTheItems) {
   for (const Case& c : cases) {
     QByteArray bad = good;
     bad[c.position] = static_cast<char>(bad[c.position] ^ 0x20);
-    const QString path = WriteFile("Image.QBN", bad);
+    const QString path = WriteNamedFile("Image.QBN", bad);
     EXPECT_EQ(CIPromDoc().Load(path), CIPromDoc::kLoadSuspect) << c.name;
     EXPECT_EQ(ItemBytes(5), c.item5) << c.name;
     EXPECT_EQ(ItemBytes(900), Record(900, 0, "xyz")) << c.name;
@@ -384,7 +379,7 @@ TEST_F(PromDocTest, AChecksumMismatchNamesBothValues) {
   DebugFlags::Set(1);
   QByteArray bad = ImageFile(Record(1, 0, "abc"));
   bad[4] = 0x11, bad[5] = 0x22, bad[6] = 0x33, bad[7] = 0x44;
-  EXPECT_EQ(CIPromDoc().Load(WriteFile("Image.QBN", bad)), CIPromDoc::kLoadSuspect);
+  EXPECT_EQ(CIPromDoc().Load(WriteNamedFile("Image.QBN", bad)), CIPromDoc::kLoadSuspect);
   const std::uint32_t computed = CIPromDoc::ComputeChecksum();
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral("File Checksum (44332211), Calculated Checksum (%1)\nError in "
                                                "CIPromDoc::Load")
@@ -412,7 +407,7 @@ TEST_F(PromDocTest, AFileCutShortIsSuspectAndKeepsWhatWasReadCompletely) {
   };
   for (const Case& c : cases) {
     CIPromImage::GetOrCreateItem(5)->WriteByte(5, 0, 0x55);  // must not survive any load
-    EXPECT_EQ(CIPromDoc().Load(WriteFile("Image.QBN", c.file)), CIPromDoc::kLoadSuspect) << c.name;
+    EXPECT_EQ(CIPromDoc().Load(WriteNamedFile("Image.QBN", c.file)), CIPromDoc::kLoadSuspect) << c.name;
     EXPECT_EQ(ItemBytes(5).toHex(' '), c.item5.toHex(' ')) << c.name;
     EXPECT_EQ(ItemBytes(6).toHex(' '), c.item6.toHex(' ')) << c.name;
     EXPECT_EQ(ItemBytes(900).toHex(' '), c.item900.toHex(' ')) << c.name;
@@ -422,12 +417,12 @@ TEST_F(PromDocTest, AFileCutShortIsSuspectAndKeepsWhatWasReadCompletely) {
 TEST_F(PromDocTest, ARecordLengthBeyondTheFileIsNeitherReadNorAllocated) {
   // The total and the record both claim far more than the file holds.
   const QByteArray file = U32(0xFFFFFFF0) + U32(0) + Bytes({1, 0, 0, 0, 0xFF, 0xFF, 'a'});
-  EXPECT_EQ(CIPromDoc().Load(WriteFile("Image.QBN", file)), CIPromDoc::kLoadSuspect);
+  EXPECT_EQ(CIPromDoc().Load(WriteNamedFile("Image.QBN", file)), CIPromDoc::kLoadSuspect);
   EXPECT_EQ(CIPromImage::GetItem(1), nullptr);
 }
 
 TEST_F(PromDocTest, AnIdAbove969GrowsTheTableOnLoad) {
-  const QString path = WriteFile("Image.QBN", ImageFile(Record(5, 0, "a") + Record(40000, 0, "b")));
+  const QString path = WriteNamedFile("Image.QBN", ImageFile(Record(5, 0, "a") + Record(40000, 0, "b")));
   ASSERT_EQ(CIPromDoc().Load(path), 0);
   EXPECT_EQ(CIPromImage::GetImage()->size(), 40001u);
   EXPECT_EQ(ItemBytes(40000), Record(40000, 0, "b"));
@@ -456,7 +451,7 @@ TEST_F(PromDocTest, TheEMNumberIsItem513OneCharacterPerByte) {
 }
 
 TEST_F(PromDocTest, TheImageChecksumIsOnePassOverTheFileBody) {
-  const QString path = WriteFile("Image.QBN", ImageFile(ThreeItems()));
+  const QString path = WriteNamedFile("Image.QBN", ImageFile(ThreeItems()));
   ASSERT_EQ(CIPromDoc().Load(path), 0);
   const QByteArray body = ThreeItems();
   EXPECT_EQ(CIPromDoc::ComputeChecksum(), CIPromImage::Checksum(&body, 0, true));

@@ -9,9 +9,14 @@
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhasesInStages.h"
+#include "forms/structure/ProAltIgnore.h"
 #include "forms/structure/RLF1PhaseDelays.h"
 #include "forms/structure/RLF2PhaseInhibits.h"
+#include "forms/structure/StagesInStreams.h"
+#include "forms/structure/StgToStgMoves.h"
 #include "forms/timing/DemToCon.h"
+#include "forms/timing/FixedTime.h"
+#include "forms/timing/FixedTimeSteps.h"
 
 namespace {
 
@@ -45,19 +50,19 @@ const FormTypeRow kFormTypes[] = {
     {21, "CVUTCGeneral", 164, nullptr},
     {22, "CVUTCDataFormat", 165, nullptr},
     {23, "CVUTCStageData", 166, nullptr},
-    {24, "CVStagesInStreams", 176, nullptr},
+    {24, "CVStagesInStreams", 176, []() -> CVBaseFrm* { return new CVStagesInStreams; }},
     {25, "CVPhasesInStages", 170, []() -> CVBaseFrm* { return new CVPhasesInStages; }},
     {26, "CVInternalPhaseDemands", 173, nullptr},
     {27, "CVInternalStageDemands", 174, nullptr},
     {28, "CVPhaseDelays", 175, nullptr},
     {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},
     {30, "CVHandsetRangeLimits", 168, []() -> CVBaseFrm* { return new CVHandsetRangeLimits; }},
-    {31, "CVFixedTime", 177, nullptr},
+    {31, "CVFixedTime", 177, []() -> CVBaseFrm* { return new CVFixedTime; }},
     {32, "CVExtendAllRed", 178, nullptr},
     {33, "CVPriorityEmergency", 179, nullptr},
-    {34, "CVProAltIgnore", 184, nullptr},
+    {34, "CVProAltIgnore", 184, []() -> CVBaseFrm* { return new CVProAltIgnore; }},
     {35, "CVRLF2PhaseInhibits", 170, []() -> CVBaseFrm* { return new CVRLF2PhaseInhibits; }},
-    {36, "CVFixedTimeSteps", 170, nullptr},
+    {36, "CVFixedTimeSteps", 170, []() -> CVBaseFrm* { return new CVFixedTimeSteps; }},
     {37, "CVRLF1PhaseDelays", 170, []() -> CVBaseFrm* { return new CVRLF1PhaseDelays; }},
     {38, "CVPriorityEmergencyDelays", 182, nullptr},
     {39, "CVTimeSwitchParamArr", 170, nullptr},
@@ -66,7 +71,7 @@ const FormTypeRow kFormTypes[] = {
     {42, "CVHurryCall", 189, nullptr},
     {44, "CVPriorityTimeSets", 3, nullptr},
     {45, "CVIndependIntrgrns", 170, nullptr},
-    {46, "CVStgToStgMoves", 170, nullptr},
+    {46, "CVStgToStgMoves", 170, []() -> CVBaseFrm* { return new CVStgToStgMoves; }},
     {47, "CVAllowedEnforcedDemands", 170, nullptr},
     {48, "CVManStepOn", 203, nullptr},
     {49, "CVSdeSaAffectedPhaseDelays", 170, nullptr},

@@ -1,6 +1,7 @@
 #include "forms/timing/DemToCon.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QPushButton>
 
 #include "datamodel/Phases.h"
@@ -26,6 +27,8 @@ constexpr int kGridTopInset = 180;
 constexpr int kNoteLeft = 160;
 constexpr int kNoteTop = 30;
 constexpr int kNoteBottomGap = 20;
+// At most this wide, so that the note also fits a printed sheet when the view is wide.
+constexpr int kNoteMaxWidth = 540;
 
 }  // namespace
 
@@ -88,8 +91,8 @@ void CVDemToCon::Resize(unsigned, int cx, int cy) {
   m_pGrid->Resize(area.x(), area.y(), area.x() + area.width(), area.y() + area.height());
   if (QWidget* note = Control(GridFormTemplate::kStaticTextId)) {
     const int top = frame.y() + kNoteTop;
-    note->setGeometry(frame.x() + kNoteLeft, top, std::max(0, frame.right() - GridFormTemplate::kGridInsetRight -
-                                                                   (frame.x() + kNoteLeft)),
+    const int room = frame.right() - GridFormTemplate::kGridInsetRight - (frame.x() + kNoteLeft);
+    note->setGeometry(frame.x() + kNoteLeft, top, std::clamp(room, 0, kNoteMaxWidth),
                       std::max(0, frame.y() + kGridTopInset - kNoteBottomGap - top));
   }
 }

@@ -22,6 +22,7 @@
 #include "forms/general/SpecialInstructions.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -93,11 +94,6 @@ class SpecialInstructionsTest : public ConfigurationTest {
     ConfigurationTest::TearDown();
   }
   QString DataFolder() const { return folder_.path() + "/data/"; }
-  void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
   CVSpecialInstructions& Form() {
     if (!form_) {
       form_ = std::make_unique<CVSpecialInstructions>();
@@ -504,10 +500,10 @@ TEST_F(SpecialInstructionsTest, ThePrintJobGivesEachPageItsOwnSheets) {
   }
 }
 
-// A picture of the screen for a look by eye: JV_SHOT names the PNG to write.
+// A picture of the screen for a look by eye, when JV_SCREENSHOT_DIR names a folder.
 TEST_F(SpecialInstructionsTest, Screenshot) {
-  const QByteArray target = qgetenv("JV_SHOT");
-  if (target.isEmpty()) GTEST_SKIP() << "JV_SHOT not set";
+  const QString target = ScreenshotPath(QStringLiteral("special-instructions.png"));
+  if (target.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
   area_->resize(1000, 640);
   area_->show();
   nav_->SetCurrentScreen(5);
@@ -525,7 +521,7 @@ TEST_F(SpecialInstructionsTest, Screenshot) {
   PutCaretOnLine(2);
   Form().OnEditClick(0, 0, 0);
   QApplication::processEvents();
-  EXPECT_TRUE(area_->grab().save(QString::fromLocal8Bit(target)));
+  EXPECT_TRUE(area_->grab().save(target));
 }
 
 }  // namespace

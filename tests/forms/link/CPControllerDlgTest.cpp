@@ -12,6 +12,7 @@
 #include "foundation/StringTable.h"
 #include "link/ControllerHandshake.h"
 #include "linksim/SimulatedLinkTest.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -109,9 +110,8 @@ TEST_F(CommunicatingHandshakeTest, TheHandshakeShowsItsTextInTheDialog) {
   dialog.show();
   EXPECT_EQ(ControllerHandshake::Connect(*port, 3, dialog), 0);
   EXPECT_EQ(dialog.StatusText(), LoadText(41855));
-  const QString folder = qEnvironmentVariable("JV_SCREENSHOT_DIR");
-  if (!folder.isEmpty())
-    dialog.grab().save(QDir(folder).filePath(QStringLiteral("communicating-dialog.png")));
+  if (const QString path = ScreenshotPath(QStringLiteral("communicating-dialog.png")); !path.isEmpty())
+    dialog.grab().save(path);
   port.reset();
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/StringTable.h"
 #include "linksim/SimulatedLinkTest.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -94,14 +95,14 @@ TEST_F(HandsetWindowTest, CloseEndsTheWindowAsOk) {
 
 // Saves a picture of the window when JV_SCREENSHOT_DIR names a folder.
 TEST_F(HandsetWindowTest, Screenshot) {
-  const QString folder = qEnvironmentVariable("JV_SCREENSHOT_DIR");
-  if (folder.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
+  const QString path = ScreenshotPath(QStringLiteral("handset-window.png"));
+  if (path.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
   Type(QStringLiteral("PIC\n"));
   Type(QStringLiteral("CIC\n"));
   command_->setPlainText(QStringLiteral("LOD"));
   window_.show();
   window_.adjustSize();
-  EXPECT_TRUE(window_.grab().save(QDir(folder).filePath(QStringLiteral("handset-window.png"))));
+  EXPECT_TRUE(window_.grab().save(path));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "forms/framework/GridFormTemplate.h"
 #include "forms/structure/PhasesInStages.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -332,10 +333,10 @@ TEST_F(PhasesInStagesTest, TheGridFormsPrintingHidesTheFrameAndDrawsTheGrid) {
 }
 
 // Saves a picture of the form on a six-phase, four-stage configuration when
-// JV_GRID_SCREENSHOT names a file (run by hand; the picture is looked at).
+// JV_SCREENSHOT_DIR names a folder (run by hand; the picture is looked at).
 TEST_F(PhasesInStagesTest, ScreenshotOfASixPhaseFourStageConfiguration) {
-  const char* path = std::getenv("JV_GRID_SCREENSHOT");
-  if (!path) GTEST_SKIP() << "JV_GRID_SCREENSHOT not set";
+  const QString path = ScreenshotPath(QStringLiteral("phases-in-stages.png"));
+  if (path.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
   Build(6, {0, 0, 0, 0});
   for (auto [stage, phase] : {std::pair{1, 0}, {1, 1}, {2, 2}, {2, 3}, {3, 4}, {3, 5}})
     CDStages::GetStage(stage)->SetPhase(static_cast<std::uint8_t>(phase), 1);
@@ -348,7 +349,7 @@ TEST_F(PhasesInStagesTest, ScreenshotOfASixPhaseFourStageConfiguration) {
   form_->Resize(0, area_->viewport()->width(), area_->viewport()->height());
   Click(3, 3);  // a current cell
   QApplication::processEvents();
-  ASSERT_TRUE(area_->grab().save(QString::fromLocal8Bit(path)));
+  ASSERT_TRUE(area_->grab().save(path));
 }
 
 }  // namespace

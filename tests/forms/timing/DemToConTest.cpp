@@ -18,6 +18,7 @@
 #include "forms/PdfText.h"
 #include "forms/framework/GridFormTemplate.h"
 #include "forms/timing/DemToCon.h"
+#include "forms/timing/PrintCurrentScreen.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
@@ -237,6 +238,19 @@ TEST_F(DemToConTest, WithRequiredDataOnlyAScreenWithNoCellSetIsNotPrinted) {
   EXPECT_EQ(form_->PreparePrintPage(0, true), 2);
 }
 
+TEST_F(DemToConTest, APrintJobWithRequiredDataOnlyLeavesOutAScreenWithNoCellSet) {
+  Build(3, 2);
+  nav_->SetCurrentScreen(kUtc);
+  const QString pdf = folder_.filePath(QStringLiteral("job.pdf"));
+  for (bool requiredOnly : {true, false}) {
+    const QStringList sheets = PrintCurrentScreen(pdf, requiredOnly);
+    const bool printed = sheets.join(QLatin1Char(' ')).contains(QStringLiteral("If no data is entered"));
+    EXPECT_EQ(printed, !requiredOnly) << requiredOnly;
+  }
+  Stored().SetAt(1, 1, 1);
+  EXPECT_TRUE(PrintCurrentScreen(pdf, true).join(QLatin1Char(' ')).contains(QStringLiteral("If no data is entered")));
+}
+
 TEST_F(DemToConTest, APrintedScreenCarriesItsOwnNoteWhicheverScreenIsCurrent) {
   Build(6, 4);
   Stored().SetAt(1, 2, 1);
@@ -285,10 +299,12 @@ TEST_F(DemToConTest, ScreenshotOfASixPhaseFourStageConfiguration) {
   form_->Resize(0, area_->viewport()->width(), area_->viewport()->height());
   QApplication::processEvents();
   ASSERT_TRUE(area_->grab().save(folder + QStringLiteral("/DemToCon.png")));
-  EXPECT_FALSE(PrintedText(*form_).isEmpty());
-  const QString pdf = folder + QStringLiteral("/DemToCon.pdf");
-  QFile::remove(pdf);
-  ASSERT_TRUE(QFile::copy(folder_.filePath(QStringLiteral("form.pdf")), pdf));
+  // The printed sheet, through the print driver.
+  form_.reset();
+  nav_->SetCurrentScreen(kUtc);
+  const QStringList sheets = PrintCurrentScreen(folder + QStringLiteral("/DemToCon.pdf"), true);
+  ASSERT_EQ(sheets.size(), 1);
+  EXPECT_TRUE(sheets.first().contains(QStringLiteral("UTC Demand Dependent Forces"))) << sheets.first().toStdString();
 }
 
 }  // namespace

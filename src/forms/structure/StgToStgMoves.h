@@ -1,0 +1,30 @@
+#pragma once
+
+#include "forms/controls/GridContainer.h"
+#include "forms/framework/BaseFrm.h"
+
+// The screen "Extend All Red - Stage To Stage Moves" (form type 46): one row
+// per stage moved from, one column per stage moved to, each cell blank or a
+// number from 1 to 7. The moves are stored only while the site enables
+// Extend All Red; the form validates either way.
+class CVStgToStgMoves : public CVBaseFrm {
+ public:
+  static constexpr int kFormType = 46;
+  // The entries a cell takes: 1 to 7 (the grid's upper limit is exclusive).
+  static constexpr int kMinMove = 1;
+  static constexpr int kMaxMove = 7;
+
+  CVStgToStgMoves();
+  ~CVStgToStgMoves() override;
+
+  int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  void Resize(unsigned type, int cx, int cy) override;
+  void Undo() override;
+  bool SaveFrmData() override;
+  void LoadFrmData() override;
+
+  CVGridContainer* Grid() const { return m_pGrid; }
+
+  CVGridContainer* m_pGrid = nullptr;
+  int m_nStages = 0;  // stages when the form was built; the grid is this square
+};
