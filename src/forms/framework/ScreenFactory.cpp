@@ -16,6 +16,7 @@
 #include "forms/structure/RLF2PhaseInhibits.h"
 #include "forms/structure/StagesInStreams.h"
 #include "forms/structure/StgToStgMoves.h"
+#include "forms/timing/ClfBaseTime.h"
 #include "forms/timing/DemToCon.h"
 #include "forms/timing/FixedTime.h"
 #include "forms/timing/FixedTimeSteps.h"
@@ -36,7 +37,7 @@ const FormTypeRow kFormTypes[] = {
     {5, "CVSpecialInstructions", 146, []() -> CVBaseFrm* { return new CVSpecialInstructions; }},
     {6, "CVMtcTimeTable", 150, nullptr},
     {7, "CVMtcDayType", 151, nullptr},
-    {8, "CVClfBaseTime", 153, nullptr},
+    {8, "CVClfBaseTime", 153, []() -> CVBaseFrm* { return new CVClfBaseTime; }},
     {9, "CVClfPlans", 152, nullptr},
     {10, "CVLmu", 154, nullptr},
     {11, "CVLmuSensors", 155, nullptr},
