@@ -8,6 +8,7 @@
 #include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
 #include "forms/structure/HandsetRangeLimits.h"
+#include "forms/structure/LampSequence.h"
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhasesInStages.h"
@@ -42,7 +43,7 @@ const FormTypeRow kFormTypes[] = {
     {10, "CVLmu", 154, nullptr},
     {11, "CVLmuSensors", 155, nullptr},
     {12, "CVOppConPhases", 183, []() -> CVBaseFrm* { return new CVOppConPhases; }},
-    {13, "CVLampSequence", 157, nullptr},
+    {13, "CVLampSequence", 157, []() -> CVBaseFrm* { return new CVLampSequence; }},
     {14, "CVPhaseTypeandCondition", 158, nullptr},
     {15, "CVPhaseTimesMin", 159, nullptr},
     {16, "CVPhaseTimesLeaving", 160, nullptr},
