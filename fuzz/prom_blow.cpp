@@ -2,6 +2,7 @@
 // into Intel-hex lines: every line is a well-formed record of at most 16
 // bytes, and no more bytes come out than the file held.
 #include <QBuffer>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sum != 0) __builtin_trap();
     bytesOut += static_cast<std::uint8_t>(record.at(0));
   }
-  if (bytesOut + CPPromBlow::kFileHeaderSize > static_cast<qsizetype>(size)) __builtin_trap();
+  const qsizetype imageBytes = std::max<qsizetype>(0, static_cast<qsizetype>(size) - CPPromBlow::kFileHeaderSize);
+  if (bytesOut > imageBytes) __builtin_trap();
   return 0;
 }
