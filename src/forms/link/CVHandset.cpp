@@ -2,12 +2,14 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "foundation/CommandGuard.h"
+#include "link/CPProgController.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -87,4 +89,13 @@ void CVHandset::OnCommandChanged() {
 void CVHandset::ShowResponse() {
   QString shown = response_;
   responseEdit_->setPlainText(shown.replace(kCrLf, QStringLiteral("\n")));
+}
+
+void CVHandset::Register(QWidget* mainWindow) {
+  QPointer<QWidget> parent(mainWindow);
+  CPProgController::SetHandsetWindow([parent](CPSerialPort* port) {
+    CVHandset window(parent.data());
+    window.SetPort(port);
+    window.DoModal();
+  });
 }

@@ -36,6 +36,10 @@ class CVHandset : public QDialog {
   // Shows the window until Close.
   int DoModal() { return exec(); }
 
+  // Makes this window, above the main window, the one a controller link
+  // shows modally where the engineer types commands by hand.
+  static void Register(QWidget* mainWindow);
+
   // The texts as the window holds them; the response keeps its CR LF line ends.
   QString ResponseText() const { return response_; }
   QString CommandText() const;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class CPSerialPort;
+class QIODevice;
+class ProgressWindow;
+
+// The PROM image reader: the raw bytes of one PROM image file (.QBN), checked
+// against the checksum the file carries, and turned into Intel-hex lines for
+// a controller or a serial device programmer.
+//
+// The file is an 8-byte header (the declared length of the image bytes, then
+// the checksum, both 32-bit little-endian) followed by the image bytes, kept
+// as they are. They fill the first store up to 32,767 bytes, then the second;
+// a reader holds at most 65,534 image bytes. Producing lines takes bytes from
+// the front of the stores, so a loaded image gives its lines once.
+class CPPromBlow {
+ public:
+  static constexpr qsizetype kStoreSize = 32767;
+  static constexpr int kFileHeaderSize = 8;
+  static constexpr int kMaxLineBytes = 16;
+  static constexpr std::uint16_t kFirstDataAddress = 8;
+  static constexpr char kEndLine[] = ":00000001FF";
+  static constexpr std::uint8_t kFailed = 255;
+
+  CPPromBlow() = default;
+  virtual ~CPPromBlow();
+  CPPromBlow(const CPPromBlow&) = delete;
+  CPPromBlow& operator=(const CPPromBlow&) = delete;
+
+  // Reads and checks the file: 0 loaded and verified, 255 failed or
+  // cancelled (the failure has been shown; a cancel shows nothing). Steps the
+  // progress window set with SetProgressWindow and honours its Cancel.
+  std::uint8_t Load(const QString& path);
+  // Load from a device open for reading, positioned at the file's start.
+  std::uint8_t LoadFromDevice(QIODevice& file);
+  // Load under a progress window of its own: 0 loaded, non-zero failed.
+  int LoadWithProgress(const QString& path);
+
+  // The first (false) or second (true) store; null before a byte went there.
+  const QByteArray* GetStore(bool second) const;
+
+  // One Intel-hex data record (type 00) in upper-case digits.
+  static QString FormatHexRecord(std::uint16_t count, std::uint16_t address, const QByteArray& bytes);
+  // The header line with the first-line flag, then the data lines; the empty
+  // text once the image is done. The end line is the caller's.
+  QString GetNextHexLine(bool firstLine);
+  // Writes every line of the image and the end line to a device programmer's
+  // port: 0 sent, 255 cancelled (the current line and the end line are still written).
+  std::uint8_t TransferImage(CPSerialPort& port);
+
+  // The progress window of the running operation (not owned; null: none).
+  // Setting it starts the step count again.
+  void SetProgressWindow(ProgressWindow* window);
+  // 1 when the progress window's Cancel was pressed, else 0; steps the bar
+  // by a tenth once `done` has reached the next tenth of `total`.
+  int UpdateProgress(std::uint32_t total, std::uint32_t done);
+
+  std::uint32_t DeclaredLength() const { return declaredLength_; }
+  std::uint32_t StoredChecksum() const { return storedChecksum_; }
+  std::uint32_t ComputedChecksum() const { return computedChecksum_; }
+  QString Path() const { return path_; }
+
+  // The reader of the controller link that exists now (null: none).
+  static CPPromBlow* Current();
+  static void SetCurrent(CPPromBlow* reader);
+
+ private:
+  enum class StoreResult { Stored, TooLarge };
+  StoreResult StoreByte(char byte);
+  // The bytes of the next data line, taken from the stores; empty when both are drained.
+  QByteArray TakeLineBytes();
+  void StartLines();
+  QString NextDataLine();
+  QString HeaderLine() const;
+  bool VerifyChecksum(bool cancelled);
+
+  std::uint32_t declaredLength_ = 0;
+  std::uint32_t storedChecksum_ = 0;
+  QString path_;
+  std::uint32_t computedChecksum_ = 0;
+  std::optional<QByteArray> first_;
+  std::optional<QByteArray> second_;
+  // Where the line generator has got to in each store.
+  qsizetype firstTaken_ = 0;
+  qsizetype secondTaken_ = 0;
+  std::uint16_t nextAddress_ = kFirstDataAddress;
+  std::uint32_t produced_ = 0;
+  ProgressWindow* progress_ = nullptr;
+  std::uint32_t progressSteps_ = 0;
+};
