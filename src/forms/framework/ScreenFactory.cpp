@@ -18,6 +18,7 @@
 #include "forms/structure/StagesInStreams.h"
 #include "forms/structure/StgToStgMoves.h"
 #include "forms/timing/ClfBaseTime.h"
+#include "forms/timing/ClfPlans.h"
 #include "forms/timing/DemToCon.h"
 #include "forms/timing/FixedTime.h"
 #include "forms/timing/FixedTimeSteps.h"
@@ -39,7 +40,7 @@ const FormTypeRow kFormTypes[] = {
     {6, "CVMtcTimeTable", 150, nullptr},
     {7, "CVMtcDayType", 151, nullptr},
     {8, "CVClfBaseTime", 153, []() -> CVBaseFrm* { return new CVClfBaseTime; }},
-    {9, "CVClfPlans", 152, nullptr},
+    {9, "CVClfPlans", 152, []() -> CVBaseFrm* { return new CVClfPlans; }},
     {10, "CVLmu", 154, nullptr},
     {11, "CVLmuSensors", 155, nullptr},
     {12, "CVOppConPhases", 183, []() -> CVBaseFrm* { return new CVOppConPhases; }},

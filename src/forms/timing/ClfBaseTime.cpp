@@ -17,12 +17,13 @@
 
 namespace {
 
-constexpr int kBaseTimeInvalid = 40308;   // "Controller Base Time - Invalid\r\n"
-constexpr int kBaseDateInvalid = 40556;   // "Controller Base Date - Invalid. This must be in the format ..."
+constexpr int kBaseTimeInvalid = 40308;    // "Controller Base Time - Invalid\r\n"
+constexpr int kBaseDateInvalid = 40556;    // "Controller Base Date - Invalid. This must be in the format ..."
 constexpr int kPlanOffsetInvalid = 40311;  // "Plan %d Group Offset Time - Invalid.\r\n"
-constexpr int kMinLimitInvalid = 40104;   // "The Min Handset Range Limit time is invalid.\r\n"
-constexpr int kMaxLimitInvalid = 40105;   // "The Max Handset Range Limit time is invalid.\r\n"
-constexpr int kMinAboveMax = 40106;       // "The Min Handset Range Limit time must NOT be greater than the Max.\r\n"
+constexpr int kMinLimitInvalid = 40104;    // "The Min Handset Range Limit time is invalid.\r\n"
+constexpr int kMaxLimitInvalid = 40105;    // "The Max Handset Range Limit time is invalid.\r\n"
+constexpr int kMinAboveMax =
+    40106;  // "The Min Handset Range Limit time must NOT be greater than the Max.\r\n"
 constexpr unsigned kClfBaseTimeFacility = 0;
 // The firmware from which the base date is edited, and from which plans 8 to 15 exist.
 constexpr unsigned kBaseDateIssue = 5;
@@ -79,8 +80,10 @@ void BuildOffsetGroup(CVBaseFrm& form) {
            QRect(kGroupLeft, kOffsetGroupTop, kGroupWidth, 50 + 8 * kRowPitch));
   for (int half = 0; half < 2; ++half) {
     const int left = kGroupLeft + 15 + half * (kGroupWidth / 2);
-    AddLabel(form, QStringLiteral("Minutes"), QRect(left + 70, kOffsetGroupTop + 22, kEditWidth, kLineHeight));
-    AddLabel(form, QStringLiteral("Seconds"), QRect(left + 145, kOffsetGroupTop + 22, kEditWidth, kLineHeight));
+    AddLabel(form, QStringLiteral("Minutes"),
+             QRect(left + 70, kOffsetGroupTop + 22, kEditWidth, kLineHeight));
+    AddLabel(form, QStringLiteral("Seconds"),
+             QRect(left + 145, kOffsetGroupTop + 22, kEditWidth, kLineHeight));
     for (int row = 0; row < 8; ++row) {
       const int plan = half * 8 + row;
       const int top = kOffsetGroupTop + 46 + row * kRowPitch;
@@ -102,8 +105,10 @@ void BuildLimitGroup(CVBaseFrm& form) {
   AddEdit(form, QRect(left + 145, minTop, kEditWidth, kLineHeight), CVClfBaseTime::kMinSecondsId, true);
   const int maxLeft = left + kGroupWidth / 2;
   AddLabel(form, QStringLiteral("Max"), QRect(maxLeft, minTop, 60, kLineHeight));
-  AddLabel(form, QStringLiteral("Minutes"), QRect(maxLeft + 70, kLimitGroupTop + 18, kEditWidth, kLineHeight));
-  AddLabel(form, QStringLiteral("Seconds"), QRect(maxLeft + 145, kLimitGroupTop + 18, kEditWidth, kLineHeight));
+  AddLabel(form, QStringLiteral("Minutes"),
+           QRect(maxLeft + 70, kLimitGroupTop + 18, kEditWidth, kLineHeight));
+  AddLabel(form, QStringLiteral("Seconds"),
+           QRect(maxLeft + 145, kLimitGroupTop + 18, kEditWidth, kLineHeight));
   AddEdit(form, QRect(maxLeft + 70, minTop, kEditWidth, kLineHeight), CVClfBaseTime::kMaxMinutesId, true);
   AddEdit(form, QRect(maxLeft + 145, minTop, kEditWidth, kLineHeight), CVClfBaseTime::kMaxSecondsId, true);
 }
@@ -142,7 +147,8 @@ void CVClfBaseTime::Undo() {}
 void CVClfBaseTime::LoadFrmData() {
   m_pPlans = CDClfPlans::GetInstance();
   if (!m_pPlans) {
-    ShowDeveloperText(QStringLiteral("Unable to get pointer to CDClfPlans object in CVClfBaseTime::LoadFrmData"));
+    ShowDeveloperText(
+        QStringLiteral("Unable to get pointer to CDClfPlans object in CVClfBaseTime::LoadFrmData"));
     return;
   }
   m_strBaseTime = m_pPlans->GetBaseTime();
@@ -209,7 +215,8 @@ bool CVClfBaseTime::IsValidBaseDate(const QString& date) {
   const QString year = date.right(2);
   if (year == QLatin1String("XX")) return true;
   // Two digits, 00 to 99: the year is read as a number from these two places.
-  return year.at(0).isDigit() && year.at(1).isDigit() && year.at(0).unicode() < 128 && year.at(1).unicode() < 128;
+  return year.at(0).isDigit() && year.at(1).isDigit() && year.at(0).unicode() < 128 &&
+         year.at(1).unicode() < 128;
 }
 
 void CVClfBaseTime::CheckBaseDate() {

@@ -67,9 +67,18 @@ TEST_F(ClfBaseTimeTest, BaseDatesAreUpperCasedTrimmedAndAcceptedOnlyInTheControl
     const char* stored;  // null: refused with 40556
   };
   const Case cases[] = {
-      {"xx/xx/xx", "XX/XX/XX"}, {"01/01/07", "01/01/07"}, {"01/01/XX", "01/01/XX"}, {" 01/01/xx ", "01/01/XX"},
-      {"01/01/99", "01/01/99"}, {"02/01/07", nullptr},     {"1/1/07", nullptr},      {"01/01/100", nullptr},
-      {"01/01/7A", nullptr},    {"01/01/-1", nullptr},     {"", nullptr},            {"XX/XX/07", nullptr},
+      {"xx/xx/xx", "XX/XX/XX"},
+      {"01/01/07", "01/01/07"},
+      {"01/01/XX", "01/01/XX"},
+      {" 01/01/xx ", "01/01/XX"},
+      {"01/01/99", "01/01/99"},
+      {"02/01/07", nullptr},
+      {"1/1/07", nullptr},
+      {"01/01/100", nullptr},
+      {"01/01/7A", nullptr},
+      {"01/01/-1", nullptr},
+      {"", nullptr},
+      {"XX/XX/07", nullptr},
   };
   for (const Case& c : cases) {
     CDClfPlans::DeleteInstance();
@@ -90,7 +99,7 @@ TEST_F(ClfBaseTimeTest, BaseTimesAreStoredOnTheTwentyFourHourClockInEveryLocale)
     const char* stored;  // null: refused with 40308
   };
   const Case cases[] = {
-      {"12 30 00", "12:30:00"}, {"13:30", "13:30:00"}, {"7:5:9", "07:05:09"},  {"25:00", nullptr},
+      {"12 30 00", "12:30:00"}, {"13:30", "13:30:00"}, {"7:5:9", "07:05:09"},        {"25:00", nullptr},
       {"1:30:00 PM", nullptr},  {"", nullptr},         {"12:30:00\n**EOO", nullptr},
   };
   for (const char* locale : {"en_GB", "en_US"}) {
@@ -123,7 +132,8 @@ TEST_F(ClfBaseTimeTest, PlanOffsetsAreCheckedAtBothEndsAndNamedByPlan) {
     Type(CVClfBaseTime::MinutesId(0), QString::fromUtf8(c.minutes));
     Type(CVClfBaseTime::SecondsId(0), QString::fromUtf8(c.seconds));
     EXPECT_EQ(form_->SaveFrmData(), c.valid) << c.minutes << ":" << c.seconds;
-    EXPECT_EQ(Errors().contains("Plan 0 Group Offset Time - Invalid.\r\n"), !c.valid) << c.minutes << ":" << c.seconds;
+    EXPECT_EQ(Errors().contains("Plan 0 Group Offset Time - Invalid.\r\n"), !c.valid)
+        << c.minutes << ":" << c.seconds;
     if (c.valid) {
       EXPECT_EQ(Stored().m_offsetMins[0], QString::fromUtf8(c.minutes).toInt());
       EXPECT_EQ(Stored().m_offsetSecs[0], QString::fromUtf8(c.seconds).toInt());
