@@ -439,6 +439,9 @@ bool CVLampSequence::SaveFrmData() {
                     LoadText(kWarningCaption));
     m_bDataChanged = false;
   }
+  // Writing back selects other sequences' amber entries in the one box: the
+  // shown sequence takes its own back, or the next save would store another's.
+  ShowSlot(m_nCurrentSlot);
   return true;
 }
 

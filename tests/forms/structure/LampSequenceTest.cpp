@@ -275,6 +275,19 @@ TEST_F(LampSequenceTest, AmberControlEntriesFollowTheFirmware) {
   EXPECT_EQ(Seq(0)->GetAmberIsWait(), 1);
 }
 
+TEST_F(LampSequenceTest, SavingLeavesTheShownSequencesOwnAmberEntryInTheBox) {
+  Open();
+  TypeSlotId("3");
+  Combo(Form::kAmberId)->setCurrentIndex(1);
+  TypeSlotId("0");
+  for (int save = 0; save < 2; ++save) {
+    ASSERT_TRUE(form_->SaveFrmData());
+    EXPECT_EQ(Seq(3)->GetAmberIsWait(), 1);
+    EXPECT_EQ(Seq(0)->GetAmberIsWait(), 0) << "save " << save;
+    EXPECT_EQ(Combo(Form::kAmberId)->currentIndex(), 0);
+  }
+}
+
 TEST_F(LampSequenceTest, EachChangedFieldIsStoredInANonUkConfiguration) {
   const struct {
     const char* what;
