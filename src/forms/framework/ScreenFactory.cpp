@@ -22,6 +22,7 @@
 #include "forms/timing/DemToCon.h"
 #include "forms/timing/FixedTime.h"
 #include "forms/timing/FixedTimeSteps.h"
+#include "forms/timing/ManualPanel.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ const FormTypeRow kFormTypes[] = {
     {49, "CVSdeSaAffectedPhaseDelays", 170, nullptr},
     {50, "CVAspectDrive", 193, nullptr},
     {51, "CVInOut", 192, nullptr},
-    {52, "CVManualPanel", 194, nullptr},
+    {52, "CVManualPanel", 194, []() -> CVBaseFrm* { return new CVManualPanel; }},
     {53, "CVManualModePhaseAppearance", 195, nullptr},
     {54, "CVCallCancel", 196, nullptr},
     {55, "CVConditioningTimers", 198, []() -> CVBaseFrm* { return new CVConditioningTimers; }},
