@@ -46,6 +46,16 @@ COOptionsPage::COOptionsPage(int templateId, const QString& caption, QWidget* pa
   ControlId::SetTemplate(this, templateId);
 }
 
+void COOptionsPage::SetSizedBySheet(bool sized) {
+  if (sized == sizedBySheet_) return;
+  sizedBySheet_ = sized;
+  updateGeometry();
+}
+
+QSize COOptionsPage::sizeHint() const { return sizedBySheet_ ? QWidget::sizeHint() : QSize(0, 0); }
+
+QSize COOptionsPage::minimumSizeHint() const { return sizedBySheet_ ? QWidget::minimumSizeHint() : QSize(0, 0); }
+
 void COOptionsPage::Initialise() {
   if (initialised_) return;
   initialised_ = true;

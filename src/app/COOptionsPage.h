@@ -40,6 +40,12 @@ class COOptionsPage : public QWidget {
   }
   virtual void OnOK() {}
 
+  // Whether the sheet takes its size from this page (the page shown); a page
+  // that is not shown asks for no room.
+  void SetSizedBySheet(bool sized);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   void SetModified(bool modified = true);
   bool IsModified() const { return modified_; }
   bool HiddenFieldsShown() const { return hiddenShown_; }
@@ -109,6 +115,7 @@ class COOptionsPage : public QWidget {
  private:
   QString caption_;
   bool initialised_ = false;
+  bool sizedBySheet_ = true;
   bool modified_ = false;
   bool rightButton_ = false;
   bool hiddenShown_ = false;

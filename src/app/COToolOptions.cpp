@@ -42,6 +42,7 @@ COToolOptions::COToolOptions(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
 
   pages_[0]->Initialise();
+  FitToShownPage();
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (changingPage_) return;
     const int wanted = index;
@@ -77,7 +78,18 @@ bool COToolOptions::SetActivePage(int index) {
   changingPage_ = true;
   tabs_->setCurrentIndex(index);
   changingPage_ = false;
+  FitToShownPage();
   return true;
+}
+
+// The sheet takes the size of the page shown, not of its largest page, so a
+// short page is not left in a large empty frame.
+void COToolOptions::FitToShownPage() {
+  for (int i = 0; i < PageCount(); ++i) pages_[i]->SetSizedBySheet(i == shown_);
+  tabs_->updateGeometry();
+  if (!isVisible()) return;
+  layout()->activate();
+  resize(sizeHint());
 }
 
 bool COToolOptions::ApplyPages() {
@@ -90,6 +102,7 @@ bool COToolOptions::ApplyPages() {
       changingPage_ = true;
       tabs_->setCurrentIndex(i);
       changingPage_ = false;
+      FitToShownPage();
       return false;
     }
   }

@@ -46,6 +46,7 @@ class COToolOptions : public QDialog {
   void PressCancel();
 
  private:
+  void FitToShownPage();
   bool ApplyPages();
   void UpdateApplyButton();
 

@@ -360,6 +360,24 @@ TEST_F(OptionsSheetTest, OptionsCommandRunsTheSheetInModeZeroOnly) {
 
 // Pictures of the four pages for a person to look at, in the folder that
 // JV_SCREENSHOT_DIR names.
+TEST_F(OptionsSheetTest, TheSheetTakesTheSizeOfThePageShown) {
+  COToolOptions sheet;
+  sheet.show();
+  ASSERT_TRUE(sheet.SetActivePage(kProgrammer));
+  QApplication::processEvents();
+  const int tall = sheet.height();
+  for (int page : {kComms, kController}) {
+    ASSERT_TRUE(sheet.SetActivePage(page));
+    QApplication::processEvents();
+    EXPECT_LT(sheet.height(), tall - 100) << "page " << page << " sits in the programmer page's frame";
+    EXPECT_GE(sheet.Page(page)->height(), sheet.Page(page)->minimumSizeHint().height()) << "page " << page << " is cut";
+  }
+  ASSERT_TRUE(sheet.SetActivePage(kProgrammer));
+  QApplication::processEvents();
+  EXPECT_GE(sheet.Programmer()->height(), sheet.Programmer()->minimumSizeHint().height());
+  sheet.PressCancel();
+}
+
 TEST_F(OptionsSheetTest, PicturesOfThePages) {
   const QString pattern = ScreenshotPath(QStringLiteral("options-page-%1.png"));
   if (pattern.isEmpty()) GTEST_SKIP() << "set JV_SCREENSHOT_DIR to take them";
