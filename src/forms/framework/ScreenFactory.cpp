@@ -22,6 +22,8 @@
 #include "forms/timing/DemToCon.h"
 #include "forms/timing/FixedTime.h"
 #include "forms/timing/FixedTimeSteps.h"
+#include "forms/timing/ManStepOn.h"
+#include "forms/timing/ManualModePhaseAppearance.h"
 #include "forms/timing/ManualPanel.h"
 
 namespace {
@@ -79,12 +81,12 @@ const FormTypeRow kFormTypes[] = {
     {45, "CVIndependIntrgrns", 170, nullptr},
     {46, "CVStgToStgMoves", 170, []() -> CVBaseFrm* { return new CVStgToStgMoves; }},
     {47, "CVAllowedEnforcedDemands", 170, nullptr},
-    {48, "CVManStepOn", 203, nullptr},
+    {48, "CVManStepOn", 203, []() -> CVBaseFrm* { return new CVManStepOn; }},
     {49, "CVSdeSaAffectedPhaseDelays", 170, nullptr},
     {50, "CVAspectDrive", 193, nullptr},
     {51, "CVInOut", 192, nullptr},
     {52, "CVManualPanel", 194, []() -> CVBaseFrm* { return new CVManualPanel; }},
-    {53, "CVManualModePhaseAppearance", 195, nullptr},
+    {53, "CVManualModePhaseAppearance", 195, []() -> CVBaseFrm* { return new CVManualModePhaseAppearance; }},
     {54, "CVCallCancel", 196, nullptr},
     {55, "CVConditioningTimers", 198, []() -> CVBaseFrm* { return new CVConditioningTimers; }},
     {56, "CVFaultFlags", 199, nullptr},

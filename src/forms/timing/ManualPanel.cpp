@@ -16,6 +16,7 @@
 #include "datamodel/Streams.h"
 #include "facilities/ManualMode.h"
 #include "forms/framework/ControlId.h"
+#include "forms/timing/RadioGroup.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -82,23 +83,17 @@ void AddCheck(CVBaseFrm& form, const QRect& place, int id, const QString& text =
   box->setGeometry(place);
 }
 
-// The radios of one group: a click selects the clicked one and clears the
-// others, while the exchange sets each radio as its own flag (stored data
-// holding two flags shows both).
+// The radios of one group, each set from the data as its own flag.
 void AddRadioGroup(CVBaseFrm& form, const std::vector<std::pair<int, QRect>>& radios,
                    const std::vector<QString>& texts = {}) {
-  std::vector<QRadioButton*> group;
+  std::vector<QAbstractButton*> group;
   for (std::size_t i = 0; i < radios.size(); ++i) {
     auto* radio = new QRadioButton(i < texts.size() ? texts[i] : QString(), &form);
     ControlId::Set(radio, radios[i].first);
     radio->setGeometry(radios[i].second);
-    radio->setAutoExclusive(false);
     group.push_back(radio);
   }
-  for (QRadioButton* radio : group)
-    QObject::connect(radio, &QAbstractButton::clicked, radio, [radio, group] {
-      for (QRadioButton* other : group) other->setChecked(other == radio);
-    });
+  MakeClickExclusive(group);
 }
 
 void BuildButtons(CVBaseFrm& form) {

@@ -1,0 +1,229 @@
+#include "forms/timing/ManStepOn.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+#include <climits>
+
+#include "datamodel/Stages.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
+#include "facilities/ManStepOn.h"
+#include "forms/framework/ControlId.h"
+#include "forms/framework/FormHost.h"
+#include "forms/framework/GridFormTemplate.h"
+#include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+constexpr int kStepTimeTitle = 42056;  // "Step Time", above the step times
+constexpr int kStepsTitle = 42250;     // "Steps", above the steps grid
+constexpr int kStreamsTitle = 42251;   // "Streams", left of the steps grid
+constexpr int kAllRedInvalid = 40180;  // "The All Red Stage for Stream %d is invalid"
+constexpr unsigned kManualStepOnFacility = 13;
+constexpr std::uint8_t kNoStage = CDManStepOn::kNoStage;
+constexpr std::uint8_t kNoTime = 0;
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// ---- template 203, in pixels at the forms' font; the grids are laid out by Resize.
+constexpr int kFormWidth = 760;
+constexpr int kFormHeight = 560;
+constexpr int kGridsTop = 145;         // the step times grid below the frame's top
+constexpr int kGridsReserve = 170;     // of the frame's height, kept for the all-red boxes and margins
+constexpr int kStepsGridGap = 35;      // the steps grid below the step times grid
+constexpr int kBoxLeft = 100;
+constexpr int kBoxPitch = 60;
+
+void DrawGridAt(QPainter* painter, CVGridContainer& grid, double scale, bool withValues) {
+  painter->save();
+  painter->translate(grid.geometry().topLeft());
+  painter->scale(scale, scale);
+  grid.DrawGrid(painter, withValues, true);
+  painter->restore();
+}
+
+void BuildTemplate(CVBaseFrm& form) {
+  auto* frame = new QGroupBox(QStringLiteral("Manual Step On"), &form);
+  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
+  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  auto* group = new QGroupBox(QStringLiteral("All Red Stages"), &form);
+  group->setGeometry(30, 30, kBoxLeft + 8 * kBoxPitch, 95);
+  auto* heading = new QLabel(QStringLiteral("Stream"), &form);
+  heading->setGeometry(40, 58, 55, 20);
+  for (int s = 0; s < CVManStepOn::kStreams; ++s) {
+    auto* label = new QLabel(QString::number(s), &form);
+    label->setGeometry(kBoxLeft + s * kBoxPitch, 58, 42, 20);
+    label->setAlignment(Qt::AlignCenter);
+    auto* edit = new QLineEdit(&form);
+    ControlId::Set(edit, CVManStepOn::AllRedId(s));
+    edit->setGeometry(kBoxLeft + s * kBoxPitch, 82, 42, 22);
+    // Digits only, as typed; a pasted or set text is still read and refused when it is not a number.
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  }
+  frame->lower();
+  form.resize(kFormWidth, kFormHeight);
+}
+
+}  // namespace
+
+CVManStepOn::CVManStepOn() : CVBaseFrm(kTemplateId, BuildTemplate) {
+  m_nStreams = std::min<int>(CDStreams::NumStreams(), kStreams);
+  m_nStages = CDStages::NumStages();
+  for (std::size_t s = 0; s < kStreams; ++s) {
+    m_allRedIds[s] = AllRedId(static_cast<int>(s));
+    m_allRedPtrs[s] = &m_allRed[s];
+    m_exchange.Add(m_allRedIds[s], ExchangeKind::IntOrBlank, m_allRedPtrs[s]);
+  }
+  m_pStepTimesGrid = new CVGridContainer(GridFormTemplate::MakeInit(
+      *this, kSteps, 1, CVGridContainer::kNumeric, CVGridContainer::kNumbersFromZero, CVGridContainer::kBlankHeaders,
+      kGridsTop));
+  ControlId::Set(m_pStepTimesGrid, kStepTimesGridId);
+  m_pStepTimesGrid->SetAxisTitles(LoadText(kStepTimeTitle), QString());
+  m_pStepsGrid = new CVGridContainer(GridFormTemplate::MakeInit(*this, kSteps, m_nStreams, CVGridContainer::kNumeric,
+                                                                CVGridContainer::kNumbersFromZero,
+                                                                CVGridContainer::kNumbersFromZero, kGridsTop));
+  m_pStepsGrid->SetAxisTitles(kStepsTitle, kStreamsTitle);
+  m_pStepsGrid->SetValueLimits(0, m_nStages, QString());
+  GridFormTemplate::FitToView(*this);
+}
+
+CVManStepOn::~CVManStepOn() {
+  delete m_pStepsGrid;
+  m_pStepsGrid = nullptr;
+  delete m_pStepTimesGrid;
+  m_pStepTimesGrid = nullptr;
+}
+
+int CVManStepOn::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
+  ShowItem(kFrameGroupBoxId, false);
+  CVBaseFrm::PrintForm(painter, rect(), withValues, false);
+  const int tenths =
+      GridFormTemplate::PrintScale(area, m_pStepTimesGrid->geometry().topLeft(), m_pStepTimesGrid->m_rcContent);
+  DrawGridAt(painter, *m_pStepTimesGrid, tenths / 10.0, withValues);
+  DrawGridAt(painter, *m_pStepsGrid, tenths / 10.0, withValues);
+  return 0;
+}
+
+void CVManStepOn::Resize(unsigned, int cx, int cy) {
+  // The view does not scroll the form: it keeps to what the view shows.
+  const QSize view = GridFormTemplate::ViewClientSize(*this);
+  if (!view.isEmpty()) {
+    cx = std::min(cx, view.width());
+    cy = std::min(cy, view.height());
+  }
+  setGeometry(0, 0, cx, cy);
+  if (FormHost* host = FormHost::Get(); host && !view.isEmpty()) host->SetScrollSizes(QSize(cx, cy));
+  const int inset = GridFormTemplate::kFrameInset;
+  const QRect frame = rect().adjusted(inset, inset, -inset, -inset);
+  if (QWidget* box = Control(kFrameGroupBoxId)) box->setGeometry(frame);
+  const int share = std::max(0, frame.height() - kGridsReserve);
+  const int left = frame.x() + GridFormTemplate::kGridInsetLeft;
+  const int right = std::max(left, frame.x() + frame.width() - GridFormTemplate::kGridInsetRight);
+  const int top = frame.y() + kGridsTop;
+  m_pStepTimesGrid->Resize(left, top, right, top + share / 3);
+  const int timesBottom = m_pStepTimesGrid->geometry().y() + m_pStepTimesGrid->height();
+  const int stepsTop = timesBottom + kStepsGridGap;
+  m_pStepsGrid->Resize(left, stepsTop, right, std::max(stepsTop, timesBottom + 2 * share / 3 - 10));
+}
+
+void CVManStepOn::Undo() {
+  // The box of a stream without an all-red stage keeps what was typed in it; the load replaces the others.
+  UpdateData(true);
+  m_strIntegerError.clear();
+  m_bValid = true;
+  m_pStepsGrid->ClearCells();
+  m_pStepTimesGrid->ClearCells();
+  LoadFrmData();
+  show();
+  setFocus();
+  repaint();
+}
+
+void CVManStepOn::LoadFrmData() {
+  for (int s = 0; s < kStreams; ++s) {
+    if (s >= m_nStreams) {
+      DisableItem(AllRedId(s));
+      continue;
+    }
+    const CDStream* stream = CDStreams::GetStream(s);
+    if (stream && stream->GetAllRedStage() != kNoStage) m_allRed[static_cast<std::size_t>(s)] = stream->GetAllRedStage();
+  }
+  if (CDManStepOn* data = CDManStepOn::GetInstance()) {
+    for (int r = 0; r < m_nStreams; ++r)
+      for (int c = 0; c < kSteps; ++c) {
+        const int stage = data->GetAt(r, c);
+        if (stage < 0 || stage == kNoStage) continue;
+        if (CVCell* cell = m_pStepsGrid->FindOrAddCell(c + 1, r + 1, false, 0))
+          cell->m_strText = QString::number(stage);
+      }
+    const ByteArray& times = data->GetStepTimes();
+    for (int c = 0; c < kSteps && c < static_cast<int>(times.size()); ++c) {
+      if (times[static_cast<std::size_t>(c)] == kNoTime) continue;
+      if (CVCell* cell = m_pStepTimesGrid->FindOrAddCell(c + 1, 1, false, 0))
+        cell->m_strText = QString::number(times[static_cast<std::size_t>(c)]);
+    }
+  }
+  UpdateData(false);
+}
+
+ByteArray CVManStepOn::RowValues(const CVGridContainer& grid, int row, std::uint8_t blank) const {
+  ByteArray values(kSteps, blank);
+  if (row < 0 || row >= static_cast<int>(grid.m_pRowLists.size())) return values;
+  for (const auto& cell : grid.m_pRowLists[static_cast<std::size_t>(row)]) {
+    if (cell->m_strText.isEmpty() || cell->m_nCol < 1 || cell->m_nCol > kSteps) continue;
+    // The grid's limits kept every entry to a byte; anything else is not stored.
+    const int value = cell->GetIntValue();
+    if (value >= 0 && value <= 255) values[static_cast<std::size_t>(cell->m_nCol - 1)] = static_cast<std::uint8_t>(value);
+  }
+  return values;
+}
+
+bool CVManStepOn::SaveFrmData() {
+  StartValidation();
+  UpdateData(true);
+  if (!CheckFacilityEnabled(kManualStepOnFacility)) return true;
+  bool result = true;
+  for (CVGridContainer* grid : {m_pStepsGrid, m_pStepTimesGrid}) {
+    CVCell* editing = grid->m_pCurrentCell;
+    if (editing && !editing->CommitEdit()) result = false;
+  }
+  for (int s = 0; s < m_nStreams; ++s) {
+    const int stage = m_allRed[static_cast<std::size_t>(s)];
+    if (stage < 0 || stage >= m_nStages) AddErrorLine(FormatText(LoadText(kAllRedInvalid), {s}) + kLineEnd);
+  }
+  // The message of a box that does not hold a number comes last.
+  if (!m_strIntegerError.isEmpty()) {
+    AddErrorLine(m_strIntegerError);
+    m_strIntegerError.clear();
+  }
+  if (!FinishValidation() || !result) return false;
+
+  if (CDManStepOn* data = CDManStepOn::GetInstance()) {
+    for (int r = 0; r < m_nStreams; ++r) {
+      const ByteArray row = RowValues(*m_pStepsGrid, r, kNoStage);
+      if (ByteArraysDiffer(row, data->GetRow(r))) {
+        m_bDataChanged = true;
+        data->SetRow(r, row);
+      }
+    }
+    const ByteArray times = RowValues(*m_pStepTimesGrid, 0, kNoTime);
+    if (ByteArraysDiffer(times, data->GetStepTimes())) {
+      m_bDataChanged = true;
+      data->SetStepTimes(times);
+    }
+  }
+  for (int s = 0; s < m_nStreams; ++s) {
+    CDStream* stream = CDStreams::GetStream(s);
+    const auto stage = static_cast<std::uint8_t>(m_allRed[static_cast<std::size_t>(s)]);
+    if (stream && stream->GetAllRedStage() != stage) {
+      m_bDataChanged = true;
+      stream->SetAllRedStage(stage);
+    }
+  }
+  return true;
+}
