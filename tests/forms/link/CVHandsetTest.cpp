@@ -5,8 +5,14 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "foundation/StringTable.h"
+#include "foundation/ToolOptions.h"
+#include "link/CPProgController.h"
+#include "linksim/PromImageFiles.h"
 #include "linksim/SimulatedLinkTest.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestFiles.h"
@@ -103,6 +109,57 @@ TEST_F(HandsetWindowTest, Screenshot) {
   window_.show();
   window_.adjustSize();
   EXPECT_TRUE(window_.grab().save(path));
+}
+
+}  // namespace
+
+namespace {
+
+// The window the forms register for the controller link: shown modally on the
+// link's own port before the load starts, so the engineer's commands reach
+// the controller.
+class RegisteredHandsetTest : public SimulatedLinkTest {
+ protected:
+  void TearDown() override {
+    CPProgController::SetHandsetWindow(nullptr);
+    CDToolOptions::DeleteInstance();
+    SimulatedLinkTest::TearDown();
+  }
+};
+
+TEST_F(RegisteredHandsetTest, TheLinkShowsItModallyOnItsPortBeforeTheLoad) {
+  controller_.UseStandardReplies();
+  controller_.SetReply("WEN", "WEN:1");
+  CDToolOptions::GetInstance()->SetControllerComPort(kPortIndex + 1);
+  CDToolOptions::GetInstance()->SetControllerConnectLimit(2);
+  QTemporaryDir dir;
+  const QString image = dir.filePath(QStringLiteral("site.QBN"));
+  WriteFile(image, PromImageFile(ImageWithFirmware("KX512", 31)));
+  QWidget mainWindow;
+  CVHandset::Register(&mainWindow);
+
+  bool typed = false;
+  QTimer typist;
+  QObject::connect(&typist, &QTimer::timeout, [&] {
+    auto* window = qobject_cast<CVHandset*>(QApplication::activeModalWidget());
+    if (!window) return;
+    if (!typed) {
+      typed = true;
+      FindControl<QPlainTextEdit>(*window, CVHandset::kCommandEdit)->setPlainText(QStringLiteral("WEN\n"));
+    }
+    FindControl<QPushButton>(*window, CVHandset::kCloseButton)->click();
+  });
+  typist.start(50);
+
+  CPProgController link;
+  link.SetLoadPreparationPauseMs(1);
+  EXPECT_EQ(link.PrepareSend(QStringLiteral("1234 2.2"), image), 1);
+  EXPECT_TRUE(typed);
+  const QByteArray received = controller_.Received();
+  const qsizetype typedAt = received.indexOf("WEN\r");
+  ASSERT_GE(typedAt, 0);
+  EXPECT_LT(typedAt, received.indexOf("LOD="));
+  EXPECT_TRUE(Ui().WasShown(41863));
 }
 
 }  // namespace
