@@ -188,7 +188,8 @@ TEST_F(SendTest, ALineDamagedOnTheWayIsReportedByTheController) {
 
 TEST_F(SendTest, ClearToSendDroppedMidwayEndsWithNoneLoaded) {
   ctsDropAfterLine_ = 3;
-  EXPECT_EQ(Send(PromImageFile(ImageWithFirmware("KX512", 31, 200))), 1);
+  // A hundred paced lines leave the controller's side ample time to drop the line.
+  EXPECT_EQ(Send(PromImageFile(ImageWithFirmware("KX512", 31, 1600))), 1);
   EXPECT_FALSE(controller_.EndLineArrived());
   EXPECT_FALSE(Ui().WasShown(kSentAskUse));
   EXPECT_EQ(LastMessage(), kSendFailed);
