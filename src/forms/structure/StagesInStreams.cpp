@@ -95,7 +95,7 @@ void BuildTemplate(CVBaseFrm& form) {
   auto* note = new QLabel(
       QCoreApplication::translate("CVStagesInStreams",
                                   "Note: For a Stand-Alone Stream, the reversion must be to All Red stage or "
-                                  "Traffic stage/phase to meet the relevant standard or specification."),
+                                  "Traffic stage/phase to meet the relevant standards."),
       &form);
   ControlId::Set(note, CVStagesInStreams::kNoteId);
   note->setWordWrap(true);
