@@ -1,4 +1,4 @@
-#include "forms/framework/TimeOfDay.h"
+#include "forms/controls/TimeOfDay.h"
 
 #include <QStringList>
 

@@ -9,8 +9,8 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "facilities/ClfPlans.h"
+#include "forms/controls/TimeOfDay.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TimeOfDay.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "forms/framework/TimeOfDay.h"
+#include "forms/controls/TimeOfDay.h"
 
 namespace {
 
