@@ -194,7 +194,8 @@ int CCardIOConfig::ChangeCardType(int n, std::uint32_t type) {
   return 0;
 }
 
-void CCardIOConfig::SwapCards(CCardIOConfig& cards, IOLineArray& lines, int a, int b) {
+template <typename Line>
+void CCardIOConfig::SwapCardLines(CCardIOConfig& cards, std::vector<Line>& lines, int a, int b) {
   cards.CheckIndex(a);
   cards.CheckIndex(b);
   if (a == b) return;
@@ -207,7 +208,7 @@ void CCardIOConfig::SwapCards(CCardIOConfig& cards, IOLineArray& lines, int a, i
   }
   if (first > static_cast<int>(lines.size())) ThrowIndexOutsideArray(first - 1, static_cast<long long>(lines.size()));
 
-  IOLineArray reordered;
+  std::vector<Line> reordered;
   reordered.reserve(lines.size());
   for (int i = 0; i < cards.GetSize(); ++i) {
     const auto [from, count] = ranges[i == a ? b : i == b ? a : i];
@@ -216,6 +217,14 @@ void CCardIOConfig::SwapCards(CCardIOConfig& cards, IOLineArray& lines, int a, i
   for (std::size_t line = std::size_t(first); line < lines.size(); ++line) reordered.push_back(std::move(lines[line]));
   lines = std::move(reordered);
   std::swap(cards.m_cards[a], cards.m_cards[b]);
+}
+
+void CCardIOConfig::SwapCards(CCardIOConfig& cards, IOLineArray& lines, int a, int b) {
+  SwapCardLines(cards, lines, a, b);
+}
+
+void CCardIOConfig::SwapCards(CCardIOConfig& cards, std::vector<CDInOut*>& lines, int a, int b) {
+  SwapCardLines(cards, lines, a, b);
 }
 
 void CCardIOConfig::ClearUTCMarks() {

@@ -108,6 +108,9 @@ class CCardIOConfig {
   // Exchanges cards a and b together with their lines: the line array keeps
   // the same line objects in the new card order.
   static void SwapCards(CCardIOConfig& cards, IOLineArray& lines, int a, int b);
+  // The same over a working order of the configuration's line objects, which
+  // it does not own (the manual map optimisation reorders one until OK).
+  static void SwapCards(CCardIOConfig& cards, std::vector<CDInOut*>& lines, int a, int b);
   void ClearUTCMarks();
   // After a change of the SDE/SA setting: both flags set, the first card
   // flagged SDE becomes the external SDE/SA unit; one set, the first such
@@ -116,6 +119,8 @@ class CCardIOConfig {
 
  private:
   void CheckIndex(int n) const;
+  template <typename Line>
+  static void SwapCardLines(CCardIOConfig& cards, std::vector<Line>& lines, int a, int b);
   void PortList(QStringList& list, bool inputs) const;
 
   std::vector<CCardInfo> m_cards;
