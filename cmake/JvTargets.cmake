@@ -80,9 +80,11 @@ function(jv_add_library name)
   endif()
 endfunction()
 
-# jv_add_test(name DIRS dir... DEPS target...) — one GoogleTest program run by ctest.
+# jv_add_test(name DIRS dir... DEPS target... [GUI] [SHARDS n]) — one GoogleTest program run
+# by ctest; with SHARDS, as n ctest tests that each run every n-th case (GoogleTest's
+# sharding), so a program whose cases mostly wait on time-outs runs on every core.
 function(jv_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SHARDS" "DIRS;DEPS" ${ARGN})
   jv_collect_sources(sources ${ARG_DIRS})
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/tests/support/EmptySuite.cpp)
@@ -97,6 +99,15 @@ function(jv_add_test name)
     jv_use_pch(${name} KIND core TEST)
   endif()
   target_compile_definitions(${name} PRIVATE JV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}_${shard} COMMAND ${name})
+    set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT 900 ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()

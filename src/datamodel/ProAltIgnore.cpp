@@ -28,6 +28,14 @@ class ProAltIgnoreHooks final : public StructureChange {
   void DelLastStage() override { CDProAltIgnore::DelLastStage(); }
 };
 
+// Runs after every participant of the same event, once the stage list holds its new count.
+class StageRenumberingHooks final : public StructureChange {
+ public:
+  void AddStageAt(std::uint8_t position) override { CDProAltIgnore::RenumberInsertedStage(position); }
+  void DelStageAt(std::uint8_t position) override { CDProAltIgnore::RenumberDeletedStage(position); }
+  void DelLastStage() override { CDProAltIgnore::RenumberDeletedStage(CDStages::NumStages()); }
+};
+
 }  // namespace
 
 CDProAltIgnore::CDProAltIgnore() {
@@ -75,6 +83,11 @@ void CDProAltIgnore::DelLastStageRowCol() {
 
 StructureChange& CDProAltIgnore::StructureHooks() {
   static ProAltIgnoreHooks hooks;
+  return hooks;
+}
+
+StructureChange& CDProAltIgnore::StageRenumbering() {
+  static StageRenumberingHooks hooks;
   return hooks;
 }
 

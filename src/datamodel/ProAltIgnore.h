@@ -35,6 +35,8 @@ class CDProAltIgnore : public CD32X32Array, public NumberedSets<CDProAltIgnore> 
   // move down.
   static void RenumberInsertedStage(std::uint8_t position);
   static void RenumberDeletedStage(std::uint8_t position);
+  // The two renumberings as the stage events of the structure changer's renumbering pass.
+  static StructureChange& StageRenumbering();
 
   std::uint8_t GetSetNumber() const { return m_setNumber; }
   void SetSetNumber(std::uint8_t n) { m_setNumber = n; }

@@ -121,26 +121,12 @@ StructureChange* LslsAllocatorHooks() {
   return nullptr;
 }
 
-// Values that name a phase or a stage outside the indexed tables, kept naming
-// the same item; run after every participant of the same event.
-class MoveStageRenumbering final : public StructureChange {
- public:
-  void AddStageAt(std::uint8_t position) override { CDProAltIgnore::RenumberInsertedStage(position); }
-  void DelStageAt(std::uint8_t position) override { CDProAltIgnore::RenumberDeletedStage(position); }
-  void DelLastStage() override { CDProAltIgnore::RenumberDeletedStage(CDStages::NumStages()); }
-};
-
-StructureChange& MoveStages() {
-  static MoveStageRenumbering renumbering;
-  return renumbering;
-}
-
 const std::vector<Participant>& Renumberings() {
   static const std::vector<Participant> renumberings = {
       {"CDPhaseDelays", &CDPhaseDelays::StructureHooks, true},
       {"CDPriorityEmergency", &CDPriorityEmergency::StructureHooks, true},
       {"CDLRTStep", &CDLRTStep::PhaseRenumbering, true},
-      {"CDProAltIgnore", &MoveStages, true},
+      {"CDProAltIgnore", &CDProAltIgnore::StageRenumbering, true},
       {"CDManStepOn", &CDManStepOn::StageRenumbering, true},
       {"CDManualMode", &CDManualMode::StageRenumbering, true},
       {"CDFixedTimeSteps", &CDFixedTimeSteps::StageRenumbering, true},

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "datamodel/32X32Array.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 

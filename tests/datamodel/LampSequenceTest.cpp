@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "SectionText.h"
 #include "StructureTestSupport.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/SiteData.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 

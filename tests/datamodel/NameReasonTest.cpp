@@ -5,9 +5,9 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/NameReason.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 

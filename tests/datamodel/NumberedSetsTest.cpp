@@ -5,10 +5,10 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/PriorityTimeSets.h"
 #include "datamodel/ProAltIgnore.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/StructureChanger.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The priority time sets and the prohibited, alternative and ignored moves:
 // four numbered sets each, following the phases or the stages.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/PhaseCommonItems.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The items common to all phases, section "[PhaseCommonItems]".
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/PhaseDelays.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The phase delays table, section "[PhaseDelays]".
 namespace {

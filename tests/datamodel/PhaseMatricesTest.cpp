@@ -11,7 +11,6 @@
 #include "datamodel/RLF1PhaseDelays.h"
 #include "datamodel/RLF2PhaseInhibits.h"
 #include "datamodel/SdeSaAffectedPhaseDelays.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/StructureChanger.h"
@@ -19,6 +18,7 @@
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 

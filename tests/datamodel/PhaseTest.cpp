@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "SectionText.h"
 #include "datamodel/Phases.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 

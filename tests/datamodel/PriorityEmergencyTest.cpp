@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "datamodel/PriorityEmergency.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The priority and emergency units, section "[PriorityEmergency]".
 namespace {

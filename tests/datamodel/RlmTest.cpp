@@ -2,9 +2,9 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Rlm.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/Streams.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The red lamp monitoring settings, section "[Rlm]".
 namespace {

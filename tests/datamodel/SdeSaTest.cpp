@@ -4,9 +4,9 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SdeSa.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/SiteData.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The speed discrimination and assessment data, section "[SdeSa]".
 namespace {

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/SpecialInstructions.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "SectionText.h"
 #include "StructureTestSupport.h"
 #include "datamodel/Phases.h"
 #include "datamodel/Stages.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 

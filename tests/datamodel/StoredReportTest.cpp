@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/ImportErrors.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/TranslateErrors.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "SectionText.h"
 #include "StructureTestSupport.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/Phases.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 

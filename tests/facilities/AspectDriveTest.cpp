@@ -2,12 +2,12 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phases.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/SiteDataTestFile.h"
 #include "facilities/AspectDriveList.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The aspect drives: one drive's "Aspect<n>:" text and checksum, and the
 // list's phase and switched-sign drives.

@@ -3,12 +3,12 @@
 #include <functional>
 
 #include "datamodel/JyxDoc.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/ClfPlans.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The cableless linking plans, section "[ClfPlans]", and influence sets, section "[ClfInfluenceSets]".
 namespace {

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningErrors.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The conditioning pages, section "[DConditioning]", and the compile report,
 // section "[DConditioningErrors]".

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "datamodel/ConfigGeneral.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/ConditioningTimers.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The conditioning timers, section "[ConditioningTimers]".
 namespace {

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/DFMGroup.h"
 #include "facilities/GroupDFM.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The detector fault monitoring groups, sections "[DFMGroup]", and the
 // handset limits, section "[GroupDFM]".

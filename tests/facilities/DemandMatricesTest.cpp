@@ -2,13 +2,13 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phases.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/DemToCon.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The allowed and enforced demands of the priority units and the demands to
 // consider: matrices with one column per phase.

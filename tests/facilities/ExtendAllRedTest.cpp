@@ -6,7 +6,6 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phases.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/ExtendAllRed.h"
 #include "facilities/IndependIntrgrns.h"
@@ -14,6 +13,7 @@
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The extended all-red facility ("[ExtendAllRed]") and its independent
 // intergreens ("[ExtAllRedIndependIntrgrns]").

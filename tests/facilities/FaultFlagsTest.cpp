@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/FaultFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The fault flag combinations, section "[FaultFlagCombinations]".
 namespace {

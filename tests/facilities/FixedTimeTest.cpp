@@ -2,7 +2,6 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phases.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
@@ -10,6 +9,7 @@
 #include "facilities/FixedTimeSteps.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // Fixed time, section "[FixedTime]", and linked fixed time, section "[LinkedFixedTime]".
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/SpecialDays.h"
 #include "facilities/SpecialWeeks.h"
 #include "facilities/TimeSwitchParams.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The special days and weeks of the holiday clock, sections "[SpecialDays]"
 // and "[SpecialWeeks]", and the time switch events and parameters, section

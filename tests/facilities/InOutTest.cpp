@@ -5,11 +5,11 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SdeSa.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/SiteDataTestFile.h"
 #include "facilities/InOut.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // One I/O line: its "IOLine<n>:" text, checksum, usage masks and signal copies.
 namespace {

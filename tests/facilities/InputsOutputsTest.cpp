@@ -7,13 +7,13 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SdeSa.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/InputsOutputs.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The I/O data object and its "[I/O]" section: sizes by controller model,
 // the port table and default cards, the section text, and the phase hooks.

@@ -6,12 +6,12 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phases.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/LRTData.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 #include "support/TestFiles.h"
 
 // The light rail units and phase groups, section "[LRTData]".

@@ -5,13 +5,13 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phases.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 #include "support/TestFiles.h"
 
 // The six light rail steps ("[LRTStepData]") and eight time sets ("[LRTTimeSet]").

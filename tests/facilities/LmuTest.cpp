@@ -7,13 +7,13 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phases.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/Lmu.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 #include "support/TestFiles.h"
 
 // The lamp monitoring data ("[Lmu]").

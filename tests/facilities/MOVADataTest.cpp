@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "datamodel/JyxDoc.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/MOVAData.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 #include "support/TestFiles.h"
 
 // The MOVA interface data ("[MOVAData]").

@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 
 #include "datamodel/JyxDoc.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
@@ -11,6 +10,7 @@
 #include "facilities/ManualMode.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 #include "support/TestFiles.h"
 
 // Manual step-on ("[ManualStepOn]") and the manual panel ("[ManualMode]").

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/Mtc.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 // The master time clock, section "[DMtc]".
 namespace {

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "datamodel/JyxDoc.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/UtcMovaDetectors.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 #include "support/TestFiles.h"
 
 // The serial MOVA detector sets ("[SerialMova]").
