@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kCharTimeoutMs = 1000;
 constexpr int kEchoMissLimit = 10;  // misses in a row that end an echo
 constexpr int kReplyMissLimit = 9;  // more misses than this give no reply
 constexpr int kLineLength = 100;    // characters of a reply line
@@ -109,10 +108,10 @@ int HandsetSession::SendCommand(const QString& command, QString& reply, int leve
         return 1;
       }
       HandsetTrace::Command(command, typed_);
-      CPSerialPort::WriteStringTimed(*port_, bytes, kTerminatorNone, kCharTimeoutMs);
+      CPSerialPort::WriteStringTimed(*port_, bytes, kTerminatorNone, charTimeoutMs_);
       if (!plusOrMinus) {
         echo = ReadEcho(command);
-        CPSerialPort::WriteStringTimed(*port_, "\r", kTerminatorNone, kCharTimeoutMs);
+        CPSerialPort::WriteStringTimed(*port_, "\r", kTerminatorNone, charTimeoutMs_);
       } else {
         echo = PlusOrMinusMarker();  // these commands act without Enter
       }
@@ -160,7 +159,7 @@ QString HandsetSession::ReadEcho(const QString& command) {
   int misses = 0;
   while (echo != expected) {
     if (misses >= kEchoMissLimit) return {};
-    const int c = CPSerialPort::ReadCharTimed(*port_, kCharTimeoutMs);
+    const int c = CPSerialPort::ReadCharTimed(*port_, charTimeoutMs_);
     if (c < 0 || (echo.isEmpty() && !IsCapital(c))) {
       ++misses;
       continue;
@@ -180,7 +179,7 @@ QString HandsetSession::ReadReply(bool& lineEnded) {
   lineEnded = false;
   int first = 0;
   for (int misses = 0;;) {
-    first = CPSerialPort::ReadCharTimed(*port_, kCharTimeoutMs);
+    first = CPSerialPort::ReadCharTimed(*port_, charTimeoutMs_);
     if (IsCapital(first)) break;
     if (first == kSerialLinkLost || ++misses > kReplyMissLimit) return {};
   }
@@ -188,7 +187,7 @@ QString HandsetSession::ReadReply(bool& lineEnded) {
   // 0 only when the CR ended the line: an earlier failure kept in the port
   // must not count against this reply.
   port_->ClearError();
-  lineEnded = CPSerialPort::ReadStringTimed(*port_, rest, kLineLength + 1, '\r', kCharTimeoutMs) == kSerialOk;
+  lineEnded = CPSerialPort::ReadStringTimed(*port_, rest, kLineLength + 1, '\r', charTimeoutMs_) == kSerialOk;
   QString reply = QChar(first) + QString::fromLatin1(rest);
   qsizetype end = reply.size();
   while (end > 0 && reply.at(end - 1).isSpace()) --end;
@@ -216,7 +215,7 @@ int HandsetSession::SendLine(const QString& text) {
   if (!IsCtsOn()) return 1;
   if (!WaitForTransmitRoom(static_cast<int>(bytes.size()), kLineRoomPauseMs, kLineRoomLimitMs)) return 1;
   port_->ClearError();
-  const int result = CPSerialPort::WriteStringTimed(*port_, bytes, kTerminatorNone, kCharTimeoutMs);
+  const int result = CPSerialPort::WriteStringTimed(*port_, bytes, kTerminatorNone, charTimeoutMs_);
   return result == kSerialOk && port_->Status() == kSerialOk ? 0 : 1;
 }
 
@@ -225,7 +224,7 @@ QString HandsetSession::ReadLine() {
   port_->ClearError();
   QByteArray line;
   const int result =
-      CPSerialPort::ReadStringTimed(*port_, line, kLineLength + 1, kTerminatorCrLf, kCharTimeoutMs);
+      CPSerialPort::ReadStringTimed(*port_, line, kLineLength + 1, kTerminatorCrLf, charTimeoutMs_);
   if (result < 0 || port_->Status() < 0) return {};
   return QString::fromLatin1(line);
 }

@@ -27,6 +27,10 @@ class HandsetSession {
   // access codes are typed there.
   void SetTypedByEngineer(bool typed) { typed_ = typed; }
 
+  // How long one character may take to come or go (1 s on a real line; tests of
+  // a silent controller shorten it).
+  void SetCharTimeoutMs(int ms) { charTimeoutMs_ = ms; }
+
   // The string number of the reason letter after a "*".
   static int RefusalMessage(const QString& reply);
   // The marker that stands in for the echo of an increment or decrement command.
@@ -46,4 +50,6 @@ class HandsetSession {
 
   CPSerialPort* port_ = nullptr;
   bool typed_ = false;
+  int charTimeoutMs_ = kCharTimeoutMs;
+  static constexpr int kCharTimeoutMs = 1000;
 };

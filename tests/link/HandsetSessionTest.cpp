@@ -165,6 +165,7 @@ TEST_F(HandsetTest, LinesGoOutWithCrAndComeBackWithoutCrLf) {
 // Slow: a silent controller takes ten one-second misses per attempt.
 TEST_F(HandsetTest, ASilentControllerGetsTheCommandOncePerRetryThenNoResponse) {
   controller_.SetSilent(true);
+  session_.SetCharTimeoutMs(100);
   EXPECT_EQ(Send(QStringLiteral("PIC"), 1), 1);
   EXPECT_EQ(controller_.CountReceived("PIC"), 2);
   EXPECT_EQ(OnlyMessage().stringId, 41833);

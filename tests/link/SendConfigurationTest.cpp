@@ -110,6 +110,7 @@ class SendTest : public ::testing::Test {
   int Send(const QByteArray& file, const QString& emText = QStringLiteral("1234 2.2")) {
     CPProgController link;
     link.SetLoadPreparationPauseMs(10);
+    if (charTimeoutMs_ > 0) link.Session().SetCharTimeoutMs(charTimeoutMs_);
     link.ShowCommunicatingDialog(false);
     if (link.PrepareSend(emText, WriteImage(file)) != 1) return -1;
     return link.SendConfiguration();
@@ -128,6 +129,8 @@ class SendTest : public ::testing::Test {
   SimulatedLoadController controller_;
   HandsetGuardArguments guards_;
   int handsetShown_ = 0;
+  // Set by the tests of a silent controller, which would otherwise wait a second a character.
+  int charTimeoutMs_ = 0;
   int ctsDropAfterLine_ = -1;
   QStringList texts_;
   QString cancelOn_;
@@ -197,6 +200,7 @@ TEST_F(SendTest, ClearToSendDroppedMidwayEndsWithNoneLoaded) {
 
 TEST_F(SendTest, SilenceAfterTheLastLineEndsWithNoneLoaded) {
   controller_.SetSilentAfterLastLine(true);
+  charTimeoutMs_ = 100;
   EXPECT_EQ(Send(PromImageFile(ImageWithFirmware("KX512", 31, 40))), 1);
   EXPECT_TRUE(controller_.EndLineArrived());
   EXPECT_EQ(Ui().CountShown(kUnknownLoadFailure), 1);
@@ -205,6 +209,7 @@ TEST_F(SendTest, SilenceAfterTheLastLineEndsWithNoneLoaded) {
 
 TEST_F(SendTest, SilenceAfterLoadSendsNoLine) {
   controller_.SetSilentToLoad(true);
+  charTimeoutMs_ = 100;
   EXPECT_EQ(Send(PromImageFile(ImageWithFirmware("KX512", 31, 40))), -1);
   EXPECT_EQ(Ui().CountShown(kNoLoadStart), 1);
   EXPECT_EQ(LastMessage(), kSendFailed);
