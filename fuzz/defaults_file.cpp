@@ -22,12 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i + 1 < keyed.size() && i < 64; ++i) {
     if (keyed[i] != CTDefaults::kRecordMarker) continue;
     const bool found = defaults->GetDefaultBytes(keyed[i + 1], values);
-    if (found != defaults->GetDefaultWords(keyed[i + 1], words) || values.size() != words.size()) __builtin_trap();
+    if (found != defaults->GetDefaultWords(keyed[i + 1], words) || values.size() != words.size())
+      __builtin_trap();
   }
   UIntArray record;
   std::size_t records = 0;
   while (!defaults->GetNextFixedRecord(record)) {
-    if (!record.empty() && (record.size() < 4 || record.size() != 4 + std::size_t{record[3]})) __builtin_trap();
+    if (!record.empty() && (record.size() < 4 || record.size() != 4 + std::size_t{record[3]}))
+      __builtin_trap();
     if (++records > bytes.size() + 1u) __builtin_trap();
   }
   CTTranslate::ClearReportTexts();

@@ -397,9 +397,13 @@ bool CTDefaults::GetDefaults(unsigned itemId, Array& values) const {
   return false;
 }
 
-bool CTDefaults::GetDefaultBytes(unsigned itemId, ByteArray& values) const { return GetDefaults(itemId, values); }
+bool CTDefaults::GetDefaultBytes(unsigned itemId, ByteArray& values) const {
+  return GetDefaults(itemId, values);
+}
 
-bool CTDefaults::GetDefaultWords(unsigned itemId, WordArray& values) const { return GetDefaults(itemId, values); }
+bool CTDefaults::GetDefaultWords(unsigned itemId, WordArray& values) const {
+  return GetDefaults(itemId, values);
+}
 
 bool CTDefaults::GetNextFixedRecord(UIntArray& record) {
   record.clear();

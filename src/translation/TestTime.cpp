@@ -26,23 +26,27 @@ int TestTimeEnable() {
 
 }  // namespace
 
-void CTestTime::SetTestTimeEnableReader(std::function<int()> reader) { TestTimeEnableReader() = std::move(reader); }
+void CTestTime::SetTestTimeEnableReader(std::function<int()> reader) {
+  TestTimeEnableReader() = std::move(reader);
+}
 
 int CTestTime::Run() {
   m_pSiteData = CDSiteData::GetPointer();
   if (!m_pSiteData) {
-    ShowDeveloperText(QStringLiteral(
-        "The Site Data object cannot be found to allow test time requirements to be determined. Therefore, this "
-        "process cannot complete and will now exit."));
+    ShowDeveloperText(
+        QStringLiteral("The Site Data object cannot be found to allow test time requirements to be "
+                       "determined. Therefore, this "
+                       "process cannot complete and will now exit."));
     return 1;
   }
   AddFeatureWeights();
   AddConditioningWeight();
   m_pSpecialInstructions = CDSpecialInstructions::GetInstance();
   if (!m_pSpecialInstructions) {
-    ShowDeveloperText(QStringLiteral(
-        "The Special Intructions object cannot be found to allow test time requirements to added to the Special "
-        "Intructions. Therefore, this process cannot complete and will now exit."));
+    ShowDeveloperText(
+        QStringLiteral("The Special Intructions object cannot be found to allow test time requirements to "
+                       "added to the Special "
+                       "Intructions. Therefore, this process cannot complete and will now exit."));
     return 1;
   }
   const QString line = StringTable::Instance().Format(kComplexityLine, {m_figure});

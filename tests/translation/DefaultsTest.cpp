@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
 
 #include "TranslationTestSupport.h"
 #include "datamodel/SiteData.h"
-#include "foundation/ToolOptions.h"
-#include "support/TestFiles.h"
 #include "translation/Defaults.h"
 
 namespace {
@@ -16,20 +12,9 @@ const QString kMalformed = QStringLiteral("Error reading information from defaul
 
 class DefaultsTest : public TranslationTest {
  protected:
-  void SetUp() override {
-    TranslationTest::SetUp();
-    ASSERT_TRUE(folder_.isValid());
-    previousWorkingPath_ = CDToolOptions::GetInstance()->GetWorkingPath();
-    CDToolOptions::GetInstance()->SetWorkingPath(folder_.path() + u'/');
-  }
-  void TearDown() override {
-    CDToolOptions::GetInstance()->SetWorkingPath(previousWorkingPath_);
-    TranslationTest::TearDown();
-  }
-
-  // Writes the text as "standard.QDF" and reads it as a new translation does.
-  CTDefaults& Read(const char* text, const QString& name = QStringLiteral("standard.QDF")) {
-    WriteFile(folder_.filePath(name), QByteArray(text).replace("\n", "\r\n"));
+  // Writes the text as the defaults file and reads it as a new translation does.
+  CTDefaults& Read(const char* text) {
+    WriteDefaults(text);
     return ReadAgain();
   }
   CTDefaults& ReadAgain() {
@@ -52,9 +37,6 @@ class DefaultsTest : public TranslationTest {
       records.push_back(record);
     return records;
   }
-
-  QTemporaryDir folder_;
-  QString previousWorkingPath_;
 };
 
 TEST_F(DefaultsTest, AKeyedRecordIsFilledUpWithItsLastValueAndFoundByItsId) {
@@ -112,10 +94,13 @@ TEST_F(DefaultsTest, AnUnclosedLastKeyedRecordGivesOnlyTheValuesRead) {
 }
 
 TEST_F(DefaultsTest, FixedRecordsGiveTypeIdOffsetCountAndValues) {
-  Read("*\n700\n1\n5\n*\n[FixedData]\n*\n[word]\n12\n4\n3\nx1F\n7\n*\n[BYTE]\n13\n0\n2\nxff\n*\n[LONG]\n14\n8\n1\n"
-       "xFFFFFFFF\n");
-  EXPECT_EQ(FixedRecords(), (std::vector<UIntArray>{{1, 12, 4, 3, 31, 7, 7}, {0, 13, 0, 2, 255, 255},
-                                                     {2, 14, 8, 1, 0xFFFFFFFF}}));
+  Read(
+      "*\n700\n1\n5\n*\n[FixedData]\n*\n[word]\n12\n4\n3\nx1F\n7\n*\n[BYTE]\n13\n0\n2\nxff\n*\n[LONG]"
+      "\n14\n8\n1\n"
+      "xFFFFFFFF\n");
+  EXPECT_EQ(
+      FixedRecords(),
+      (std::vector<UIntArray>{{1, 12, 4, 3, 31, 7, 7}, {0, 13, 0, 2, 255, 255}, {2, 14, 8, 1, 0xFFFFFFFF}}));
   EXPECT_TRUE(ErrorLines().isEmpty());
   UIntArray record{1};
   EXPECT_TRUE(CTDefaults::GetInstance()->GetNextFixedRecord(record));
@@ -134,9 +119,13 @@ TEST_F(DefaultsTest, MalformedFixedDataIsReportedAndTheRecordsAroundItStayInStep
       // A bad type: one error for it and one for each further token of its record.
       {"[FixedData]\n*\n[BIT]\n1\n0\n*\n[BYTE]\n1\n0\n1\n9\n", {{0, 1, 0, 1, 9}}, 3},
       // A value that does not read; the record is filled up at its "*".
-      {"[FixedData]\n*\n[BYTE]\n1\n0\n2\n3\nxG\n*\n[BYTE]\n2\n0\n1\n9\n", {{0, 1, 0, 2, 3, 3}, {0, 2, 0, 1, 9}}, 1},
+      {"[FixedData]\n*\n[BYTE]\n1\n0\n2\n3\nxG\n*\n[BYTE]\n2\n0\n1\n9\n",
+       {{0, 1, 0, 2, 3, 3}, {0, 2, 0, 1, 9}},
+       1},
       // More values than the count: the surplus is dropped.
-      {"[FixedData]\n*\n[BYTE]\n1\n0\n1\n3\n4\n*\n[BYTE]\n2\n0\n1\n9\n", {{0, 1, 0, 1, 3}, {0, 2, 0, 1, 9}}, 1},
+      {"[FixedData]\n*\n[BYTE]\n1\n0\n1\n3\n4\n*\n[BYTE]\n2\n0\n1\n9\n",
+       {{0, 1, 0, 1, 3}, {0, 2, 0, 1, 9}},
+       1},
       // A header cut short by the next "*".
       {"[FixedData]\n*\n[BYTE]\n1\n*\n[BYTE]\n2\n0\n1\n9\n", {{0, 2, 0, 1, 9}}, 1},
       // A header number that does not read.
@@ -178,8 +167,10 @@ TEST_F(DefaultsTest, AReadAfterAFileEndingMidRecordIsTheSameAsAFreshOne) {
 }
 
 TEST_F(DefaultsTest, AMissingFileIsOneErrorWithItsFullName) {
+  ASSERT_TRUE(QFile::remove(folder_.filePath(QStringLiteral("standard.QDF"))));
   ReadAgain();
-  EXPECT_EQ(ErrorLines(), QStringList{QStringLiteral("Default file %1/standard.QDF does not exist").arg(folder_.path())});
+  EXPECT_EQ(ErrorLines(),
+            QStringList{QStringLiteral("Default file %1/standard.QDF does not exist").arg(folder_.path())});
   EXPECT_EQ(Bytes(700), ByteArray{});
   UIntArray record;
   EXPECT_TRUE(CTDefaults::GetInstance()->GetNextFixedRecord(record));

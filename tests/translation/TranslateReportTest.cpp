@@ -25,8 +25,8 @@ TEST_F(TranslateReportTest, AnItemLineNamesTheItemAndTheSubjectBeforeTheMessage)
     std::uint8_t subject;
     const char* prefix;
   } cases[] = {
-      {0, "Phase A, "},   {25, "Phase Z, "},   {26, "Phase A2, "}, {31, "Phase F2, "}, {32, "Stage 0, "},
-      {63, "Stage 31, "}, {64, "Stream 0, "}, {71, "Stream 7, "}, {72, ""},          {255, ""},
+      {0, "Phase A, "},   {25, "Phase Z, "},  {26, "Phase A2, "}, {31, "Phase F2, "}, {32, "Stage 0, "},
+      {63, "Stage 31, "}, {64, "Stream 0, "}, {71, "Stream 7, "}, {72, ""},           {255, ""},
   };
   for (const auto& c : cases) {
     CTTranslate::ClearReportTexts();
@@ -43,8 +43,9 @@ TEST_F(TranslateReportTest, AnItemWarningIsTheTitleAndTheMessageOrTheTitleAlone)
   CTTranslate::ReportItemWarning(1, kReadError);
   CTTranslate::ReportItemWarning(1, 0);
   CTTranslate::ReportItemWarning(5000, 0);
-  EXPECT_EQ(WarningLines(), (QStringList{"Firmware Type and Issue Error Reading data from configuration source file",
-                                          "Firmware Type and Issue", "Unknown Item ID (5000)"}));
+  EXPECT_EQ(WarningLines(),
+            (QStringList{"Firmware Type and Issue Error Reading data from configuration source file",
+                         "Firmware Type and Issue", "Unknown Item ID (5000)"}));
   EXPECT_TRUE(CTTranslate::GetErrorText().isEmpty());
 }
 
