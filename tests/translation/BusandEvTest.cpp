@@ -251,4 +251,36 @@ TEST_F(BusandEvTest, PriorityInputsWithoutTwoDefaultWordsAreAnError) {
                                                      "configuration source file")});
 }
 
+TEST_F(BusandEvTest, AUtcFacilityIsFittedByTheSiteDataOrForKind163OnNewerFirmware) {
+  CDSiteData& site = *CDSiteData::GetInstance();
+  CDConfigGeneral& general = *CDConfigGeneral::GetInstance();
+  general.SetConType(QStringLiteral("KX512 ISS 30"));
+  EXPECT_FALSE(CTCommon::IsUtcFacilityFittedDefault());
+  site.SetSerialUTCReqd(1);
+  EXPECT_TRUE(CTCommon::IsUtcFacilityFitted(0));
+  site.SetFreestandingOTUReqd(1);
+  EXPECT_FALSE(CTCommon::IsUtcFacilityFitted(0));
+  site.SetIntegOTUReqd(1);
+  EXPECT_TRUE(CTCommon::IsUtcFacilityFitted(0));
+  site.SetIntegOTUReqd(0);
+  general.SetConType(QStringLiteral("KX513 ISS 1"));
+  EXPECT_TRUE(CTCommon::IsUtcFacilityFittedDefault());
+  EXPECT_FALSE(CTCommon::IsUtcFacilityFitted(0));
+  CDSiteData::DeleteInstance();
+  EXPECT_FALSE(CTCommon::IsUtcFacilityFittedDefault());
+}
+
+TEST_F(BusandEvTest, ControllerOptionsNeedAGeneralConfiguration) {
+  CDConfigGeneral& general = *CDConfigGeneral::GetInstance();
+  general.SetKitTypeOptions(3);
+  EXPECT_TRUE(CTCommon::HasOptionP());
+  EXPECT_FALSE(CTCommon::HasOptionSE());
+  general.SetKitTypeOptions(2);
+  EXPECT_FALSE(CTCommon::HasOptionP());
+  EXPECT_TRUE(CTCommon::HasOptionSE());
+  CDConfigGeneral::DeleteInstance();
+  EXPECT_FALSE(CTCommon::HasOptionP());
+  EXPECT_FALSE(CTCommon::HasOptionSE());
+}
+
 }  // namespace

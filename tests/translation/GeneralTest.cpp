@@ -3,6 +3,7 @@
 #include "TranslationTestSupport.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/OppConPhases.h"
+#include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
@@ -331,6 +332,35 @@ TEST_F(GeneralTest, ImprovedGreenArrowNeedsAPelko) {
   Site().SetAutoGAAppearance(1);
   EXPECT_TRUE(Translator("Murv").GetandSetImprovedGAAppearance(905).empty());
   EXPECT_EQ(Translator("Pelko ELV").GetandSetImprovedGAAppearance(906), UIntArray{0xFFFFFFFFu});
+}
+
+TEST_F(GeneralTest, PhaseAppearanceUnderManualControlGivesPhaseBits) {
+  Site().SetMCReqd(1);
+  for (int p = 0; p < 3; ++p) CDPhases::AppendRealPhase();
+  Manual().m_phaseAppearance[0] = CDManualMode::kNeverShown;
+  Manual().m_phaseAppearance[1] = CDManualMode::kShownOnDemand;
+  EXPECT_EQ(Translator().GetandSetManPhaseAppear(738, 0), UIntArray{0x4});
+  EXPECT_EQ(Translator().GetandSetManPhaseAppear(739, 1), UIntArray{0x6});
+}
+
+TEST_F(GeneralTest, StartupAfterManualFollowsSignalsOn) {
+  Site();
+  EXPECT_TRUE(Translator().GetandSetStartupAfterManual(740).empty());
+  EXPECT_EQ(WarningLines().size(), 1);
+  Manual().m_signalsOn = 0;
+  EXPECT_EQ(Translator().GetandSetStartupAfterManual(740), ByteArray{0});
+  Manual().m_signalsOn = 1;
+  EXPECT_EQ(Translator().GetandSetStartupAfterManual(740), ByteArray{0xFF});
+}
+
+TEST_F(GeneralTest, APelicanManualPanelNeedsKX512Issue6) {
+  Site().SetStandaloneManualReqd(1);
+  EXPECT_EQ(Translator("Murv", "KX512 ISS 6").GetandSetManPanelType(573), ByteArray{1});
+  EXPECT_TRUE(Translator("Murv", "KX512 ISS 5").GetandSetManPanelType(573).empty());
+  EXPECT_EQ(ErrorLines(),
+            (QStringList{"Pelican Manual has been configured",
+                         "This facility however, is not supported on the Selected Firmware/Issue. "
+                         "Data not translated."}));
 }
 
 }  // namespace
