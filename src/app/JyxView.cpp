@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/MainFrame.h"
+#include "app/ShellSettings.h"
 #include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ScreenNav.h"
@@ -23,6 +24,7 @@
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
 #include "prom/PromDoc.h"
+#include "translation/TestTime.h"
 
 bool g_bEmulatorBuild = false;
 
@@ -83,6 +85,7 @@ CJyxView::CJyxView(CBaseDoc& document, QWidget* parent) : QScrollArea(parent), d
   context.isEmulatorBuild = [] { return g_bEmulatorBuild; };
   context.sourceFileName = [] { return g_pView ? g_pView->SourceForImage() : QString(); };
   CIPromDoc::SetContext(std::move(context));
+  CTestTime::SetTestTimeEnableReader([] { return ShellSettings::testTimeEnable; });
   CPrinting::SetShellHooks({[] {
                               if (!g_pView) return false;
                               g_pView->CloseSource();
@@ -101,6 +104,7 @@ CJyxView::~CJyxView() {
   DeletePromDoc();
   if (FormHost::Get() == host_.get()) FormHost::Install(nullptr);
   CIPromDoc::SetContext({});
+  CTestTime::SetTestTimeEnableReader({});
   if (g_pView == this) g_pView = nullptr;
 }
 

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include "TranslationTestSupport.h"
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/OppConPhases.h"
+#include "datamodel/Phases.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
+#include "facilities/ConditioningTimers.h"
+#include "facilities/FaultFlags.h"
+#include "facilities/HurryCall.h"
+#include "facilities/ManualMode.h"
+#include "translation/General.h"
+
+namespace {
+
+const QString kNotVisited =
+    QStringLiteral("facility configured but the screen(s) has/have not been visited during Edit");
+
+ByteArray Bytes(const char* text) { return ByteArray(text, text + std::strlen(text)); }
+
+ByteArray Filled(ByteArray first, std::size_t size, std::uint8_t rest) {
+  first.resize(size, rest);
+  return first;
+}
+
+class GeneralTest : public TranslationTest {
+ protected:
+  void TearDown() override {
+    CTGeneral::DeleteInstance();
+    TranslationTest::TearDown();
+  }
+
+  // The translator of a controller of that model and firmware, made afresh.
+  static CTGeneral& Translator(const char* model = "Murv", const char* firmware = "KX512 ISS 30") {
+    CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+    general->SetConHardware(QString::fromUtf8(model));
+    general->SetConType(QString::fromUtf8(firmware));
+    CTGeneral::DeleteInstance();
+    return *CTGeneral::GetInstance();
+  }
+  static CDSiteData& Site() { return *CDSiteData::GetInstance(); }
+  static CDConditioningTimers& Timers() { return *CDConditioningTimers::GetInstance(); }
+  static CDManualMode& Manual() { return *CDManualMode::GetInstance(); }
+  static void AddStreams(int count, int standalonePedestrian) {
+    for (int s = 0; s < count; ++s) {
+      CDStream* stream = CDStreams::New();
+      ASSERT_NE(stream, nullptr);
+      stream->SetStandalonePedestrian(s < standalonePedestrian ? 1 : 0);
+    }
+  }
+};
+
+TEST_F(GeneralTest, TheEmNumberCarriesThePromAndAnswerFileIssuesWhileTheyFit) {
+  CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+  const struct {
+    const char* em;
+    int prom, answer;
+    const char* item;
+  } cases[] = {
+      {"E12345", 3, 12, "E12345 3.12 "},    {"E12345", 100, 25, "E12345 100  "},
+      {"E1234567", 12, 34, "E12345 12.34"}, {"", 1000, 2, "       1000 "},
+      {"E1", 65535, 0, "E1          "},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(general->SetEM(QString::fromUtf8(c.em)));
+    general->SetPromIssue(c.prom);
+    general->SetAnswerFileIssue(c.answer);
+    EXPECT_EQ(Translator().GetandSetEMNumber(513), Bytes(c.item)) << c.item;
+  }
+  doc_.CloseSource();
+  EXPECT_TRUE(CTGeneral::GetInstance()->GetandSetEMNumber(513).empty());
+  EXPECT_EQ(ErrorLines(), QStringList{"EM Number - Error Reading data from configuration source file"});
+}
+
+TEST_F(GeneralTest, TheFirmwareIdIsTheTypeAndIssueFromKX513) {
+  EXPECT_EQ(Translator("Vimbo", "KX513 ISS 12").GetandSetFirmwareId(1), Filled(Bytes("KX513"), 6, 12));
+  EXPECT_TRUE(Translator("Murv", "KX512 ISS 30").GetandSetFirmwareId(1).empty());
+}
+
+TEST_F(GeneralTest, TimerTextsEncodeAsSecondsAndTenths) {
+  const struct {
+    const char* text;
+    bool steps;
+    std::optional<std::uint8_t> byte;
+  } cases[] = {
+      {"2.5", true, 18},  {"2.5", false, 2}, {".4", true, 2},     {".4", false, 0},   {"7", true, 56},
+      {"7", false, 7},    {"", true, 0},     {"31.8", true, 252}, {"32.0", true, {}}, {"40.0", true, {}},
+      {"256", false, {}}, {"-1", false, {}}, {"abc", false, {}},  {"2.", true, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CTGeneral::EncodeTimerText(QString::fromUtf8(c.text), c.steps), c.byte)
+        << c.text << (c.steps ? " in 200 ms steps" : "");
+  }
+}
+
+TEST_F(GeneralTest, TheTimerItemIsCutAfterItsLastNonZeroByteButKeptWhenAllAreZero) {
+  Timers();
+  EXPECT_EQ(Translator().GetandSetPIRtimers(47, 0), ByteArray(96, 0));
+  EXPECT_EQ(Translator("Vimbo", "KX513 ISS 12").GetandSetPIRtimers(47, 0), ByteArray(480, 0));
+  Timers().SetCndtimersValue(0, QStringLiteral("2.5"));
+  Timers().GetCndtimers200msSteps()[0] = 1;
+  EXPECT_EQ(Translator().GetandSetPIRtimers(47, 0), ByteArray{18});
+  Timers().SetCndtimersValue(5, QStringLiteral("0.0"));
+  Timers().SetCndtimersValue(3, QStringLiteral("1"));
+  EXPECT_EQ(Translator().GetandSetPIRtimers(47, 0), (ByteArray{18, 0, 0, 1}));
+  EXPECT_EQ(Translator().GetandSetPIRtimers(832, 4), Filled({1}, 96, 0));
+  EXPECT_EQ(Translator().GetandSetPIRtimers(830, 3), ByteArray(96, 0));
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  EXPECT_EQ(Translator().GetandSetPIRtimers(831, 2), Filled({0}, 96, 255))
+      << "255 s does not fit 200 ms steps";
+  EXPECT_EQ(ErrorLines(),
+            QStringList{"Special Conditioning Timers Maximum Handset Limit - Error converting decimal data"});
+}
+
+TEST_F(GeneralTest, ATimerThatDoesNotFitAByteIsAnErrorForTheItem) {
+  Timers().SetCndtimersValue(2, QStringLiteral("40.0"));
+  Timers().GetCndtimers200msSteps()[2] = 1;
+  Timers().SetCndtimersValue(4, QStringLiteral("x"));
+  Translator().GetandSetPIRtimers(47, 0);
+  EXPECT_EQ(ErrorLines(), QStringList{"Conditioning Timers - Error converting decimal data"});
+}
+
+TEST_F(GeneralTest, TheTimerRangeLimitIsTheLastTimerInUse) {
+  Timers();
+  EXPECT_EQ(Translator().GetandSetPIRtimers(601, 1), (ByteArray{0, 1}));
+  EXPECT_EQ(Translator("Vimbo", "KX513 ISS 12").GetandSetPIRtimers(601, 1), (ByteArray{0, 1, 0, 0}));
+  Timers().SetCndtimersValue(9, QStringLiteral("0"));
+  EXPECT_EQ(Translator().GetandSetPIRtimers(601, 1), (ByteArray{9, 0}));
+  Timers().SetCndtimersValue(299, QStringLiteral("3"));
+  EXPECT_EQ(Translator("Pelko", "47514 ISS 5").GetandSetPIRtimers(601, 1), (ByteArray{43, 0, 1, 0}));
+  // A 96-timer controller looks no further than its timers.
+  EXPECT_EQ(Translator().GetandSetPIRtimers(601, 1), (ByteArray{9, 0}));
+}
+
+TEST_F(GeneralTest, WithoutTimersTheTimerItemsAreEmpty) {
+  for (int type = 0; type <= 4; ++type)
+    EXPECT_TRUE(Translator().GetandSetPIRtimers(47, type).empty()) << type;
+  EXPECT_TRUE(ErrorLines().isEmpty());
+}
+
+TEST_F(GeneralTest, ModesArePlacedByLevelThenByNumberOverAFailureFill) {
+  AddStreams(1, 0);
+  Site().SetFTPriorityLevel(1);
+  Site().SetVAPriorityLevel(2);
+  EXPECT_EQ(Translator().GetandSetModePriority(580), Filled({1, 2}, 32, 15));
+  Site().SetUTCPriorityLevel(2);
+  Site().SetMOVAPriorityLevel(1);
+  Site().SetEVPriorityLevel(14);
+  EXPECT_EQ(Translator().GetandSetModePriority(580), Filled({1, 16, 2, 6}, 32, 15));
+  EXPECT_TRUE(ErrorLines().isEmpty());
+}
+
+TEST_F(GeneralTest, StandalonePedestrianStreamsTakeOne14AndOne9) {
+  AddStreams(3, 2);
+  Site().SetFTPriorityLevel(1);
+  EXPECT_EQ(Translator().GetandSetModePriority(580), Filled({1, 14, 9}, 32, 15));
+}
+
+TEST_F(GeneralTest, OlderFirmwareGivesEachHurryCallUnitItsOwnEntry) {
+  AddStreams(1, 0);
+  Site().SetHCReqd(1);
+  Site().SetHCPriorityLevel(3);
+  Site().SetFTPriorityLevel(4);
+  CDHurryCall& hurryCall = *CDHurryCall::GetInstance();
+  ASSERT_TRUE(hurryCall.SetCallInput(0, QStringLiteral("HC1")));
+  ASSERT_TRUE(hurryCall.SetCallInput(2, QStringLiteral("HC3")));
+  EXPECT_EQ(Translator().GetandSetModePriority(580), Filled({5, 21, 37, 1}, 32, 15));
+  EXPECT_EQ(Translator("Pelko", "47514 ISS 1").GetandSetModePriority(580), Filled({5, 1}, 32, 15));
+
+  CDHurryCall::DeleteInstance();
+  EXPECT_EQ(Translator().GetandSetModePriority(580), Filled({1}, 32, 15));
+  EXPECT_EQ(ErrorLines(), QStringList{"Mode Priority - Hurry Call Data has not been entered  "});
+}
+
+TEST_F(GeneralTest, WithoutStreamsOrSiteDataTheModeTablesAreErrors) {
+  Site();
+  EXPECT_TRUE(Translator().GetandSetModePriority(580).empty());
+  EXPECT_TRUE(Translator().GetandSetConfiguredModes(581).empty());
+  EXPECT_TRUE(Translator().GetandSetModeDisabledPerStream(582).empty());
+  EXPECT_EQ(ErrorLines(),
+            (QStringList{"Mode Priority - Error Reading data from configuration source file",
+                         "Configured Modes - Error Reading data from configuration source file",
+                         "Mode Disabled per stream - Error Reading data from configuration source file"}));
+}
+
+TEST_F(GeneralTest, ConfiguredModesAreZeroAndTheRestOne) {
+  AddStreams(2, 1);
+  Site().SetEVReqd(1);
+  Site().SetMCReqd(1);
+  ByteArray modes(16, 1);
+  for (int mode : {1, 2, 3, 4, 9, 11, 12, 14, 15}) modes[mode] = 0;
+  EXPECT_EQ(Translator().GetandSetConfiguredModes(581), modes);
+  Site().SetMOVAMode(1);
+  EXPECT_EQ(Translator().GetandSetConfiguredModes(581), modes) << "mode 16 is past a 16-mode table";
+  modes.resize(32, 1);
+  modes[16] = 0;
+  EXPECT_EQ(Translator("Pelko", "47514 ISS 1").GetandSetConfiguredModes(581), modes);
+  EXPECT_TRUE(ErrorLines().isEmpty());
+}
+
+TEST_F(GeneralTest, UtcModeWithoutAUtcFacilityIsAnError) {
+  AddStreams(1, 0);
+  Site().SetUTCReqd(1);
+  Translator().GetandSetConfiguredModes(581);
+  ASSERT_EQ(ErrorLines().size(), 1);
+  EXPECT_TRUE(
+      ErrorLines()[0].startsWith("UTC Mode has been configured but no UTC Facility has been selected."));
+  CTTranslate::ClearReportTexts();
+  Site().SetIntegOTUReqd(1);
+  Translator().GetandSetConfiguredModes(581);
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  Translator("Pelko", "47514 ISS 1").GetandSetConfiguredModes(581);
+  EXPECT_EQ(ErrorLines().size(), 1);
+}
+
+TEST_F(GeneralTest, ModesDisabledPerStreamSetTheStreamBit) {
+  AddStreams(2, 1);
+  ByteArray modes(16, 0);
+  for (int mode : {1, 2, 3, 4, 5, 6, 10, 11, 12, 13}) modes[mode] = 1;
+  modes[9] = modes[14] = 2;
+  EXPECT_EQ(Translator().GetandSetModeDisabledPerStream(582), modes);
+  modes.resize(32, 0);
+  modes[16] = modes[17] = 1;
+  EXPECT_EQ(Translator("Pelko", "47514 ISS 1").GetandSetModeDisabledPerStream(582), modes);
+  EXPECT_TRUE(Translator("Murv", "KX512 ISS 5").GetandSetModeDisabledPerStream(582).empty());
+}
+
+TEST_F(GeneralTest, FlashTimesAreIn20MillisecondSteps) {
+  Site().SetFlashOnTime(450);
+  EXPECT_EQ(Translator().GetandSetFlashTimes(741, 0), ByteArray{22});
+  EXPECT_EQ(Translator().GetandSetFlashTimes(742, 1), ByteArray{20});
+  doc_.CloseSource();
+  EXPECT_EQ(Translator().GetandSetFlashTimes(741, 0), ByteArray{0});
+}
+
+TEST_F(GeneralTest, ConfiguredFacilitiesStartFromTheDefaultsAndSetTheirBits) {
+  WriteDefaults("*\n712\n2\n0\n128\n*\n");
+  Site().SetBPReqd(1);
+  Site().SetRLMReqd(1);
+  Site().SetLinkedFTReqd(1);
+  Site().SetMOVAMode(1);
+  ByteArray bytes(60, 0);
+  bytes[1] = 128 | 1;
+  bytes[2] = bytes[17] = 1;
+  bytes[9] = 1;
+  bytes[31] = 1;  // the detector sets are shared by default
+  EXPECT_EQ(Translator().GetandSetFacilities(712), bytes);
+  EXPECT_TRUE(WarningLines().isEmpty());
+
+  Site().SetRippleChangeReqd(1);
+  EXPECT_EQ(Translator("Murv", "KX512 ISS 4").GetandSetFacilities(712)[24], 0);
+  EXPECT_EQ(WarningLines(),
+            (QStringList{"Configured Facilities The Ripple Facility is requested.",
+                         "This facility however, is not supported on the Selected Firmware/Issue. "
+                         "Data not translated."}));
+  EXPECT_EQ(Translator("Murv", "KX512 ISS 5").GetandSetFacilities(712)[24], 1);
+  EXPECT_EQ(Translator("Kelmo ELV", "KX512 ISS 5").GetandSetFacilities(712)[26], 2);
+}
+
+TEST_F(GeneralTest, ManualPanelItemsNeedManualControlAndItsScreens) {
+  Site().SetMCReqd(1);
+  EXPECT_TRUE(Translator().GetandSetManPanelButton(574).empty());
+  EXPECT_EQ(WarningLines(), QStringList{QStringLiteral("Manual Panel Button ") + kNotVisited});
+  Manual().m_switchVADisable = 1;
+  Site().SetFTToCurMaxReqd(1);
+  WriteDefaults("*\n574\n3\n7\n8\n9\n*\n");
+  EXPECT_EQ(Translator().GetandSetManPanelButton(574), (ByteArray{7, 8, 9, 2, 0xFF, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Translator("Pelko").GetandSetManPanelButton(574)[3], 1);
+  Manual().m_switchFTDisable = 1;
+  EXPECT_EQ(Translator("Pelko").GetandSetManPanelButton(574)[3], 0xFF);
+
+  Site().SetMCReqd(0);
+  EXPECT_TRUE(Translator().GetandSetManPanelButton(574).empty());
+  EXPECT_TRUE(Translator().GetandSetManPanelStageButtons(575).empty());
+}
+
+TEST_F(GeneralTest, ManualSwitchesAndLedsTakeTheirPlaces) {
+  Site().SetStandaloneManualReqd(1);
+  Manual();
+  EXPECT_EQ(Translator().GetandSetAuxButtons(576, 0), (ByteArray{0x20, 0, 0x0C}));
+  Manual().m_momentarySws = {1, 0, 1};
+  EXPECT_EQ(Translator().GetandSetAuxButtons(576, 0), (ByteArray{0, 0, 0x08}));
+  Manual().m_condAuxLeds = {0, 1, 0, 1, 1};
+  EXPECT_EQ(Translator().GetandSetAuxButtons(577, 1), (ByteArray{0x80, 0x80, 0x08}));
+  Manual().m_dimOverrideSws = {1, 0, 1};
+  Manual().m_remoteReconnectSws = {0, 1, 0};
+  EXPECT_EQ(Translator().GetandSetManPanelAllocations(346), (ByteArray{5, 0, 0, 19}));
+  Manual().m_enable = 2;
+  EXPECT_EQ(Translator().GetandSetManSelectEnable(174), ByteArray{1});
+}
+
+TEST_F(GeneralTest, ManualButtonsGiveTheStagesTheyCall) {
+  Site().SetMCReqd(1);
+  ByteArray& calls = *Manual().GetButtonCalls(2);
+  calls[0] = 3;
+  calls[1] = 33;
+  EXPECT_EQ(Translator().GetandSetManPanelStageButtons(575), ByteArray{0x04});
+  EXPECT_EQ(Translator().GetandSetManPanelButtonStages(583), UIntArray(8, 0)) << "no stages";
+}
+
+TEST_F(GeneralTest, FaultLogFlagsPackIntoBitsAndActFlagsWarn) {
+  CDFaultFlags& flags = *CDFaultFlags::GetInstance();
+  EXPECT_TRUE(Translator().GetandSetFaultLogFlags(743, 0).empty());
+  ASSERT_TRUE(flags.SetFlagToActivate(17, 1));
+  ASSERT_TRUE(flags.SetFlagToSet(63, 1));
+  EXPECT_EQ(Translator().GetandSetFaultLogFlags(743, 0), (ByteArray{0, 0, 0x02, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Translator().GetandSetFaultLogFlags(744, 1), (ByteArray{0, 0, 0, 0, 0, 0, 0, 0x80}));
+  ASSERT_EQ(WarningLines().size(), 1);
+  EXPECT_TRUE(
+      WarningLines()[0].startsWith("Conditioning Fault Log Flags - At least one Act Flag has been set."));
+}
+
+TEST_F(GeneralTest, AudibleMasksNeedTheirModelsAndTheMatrix) {
+  Site().SetAudChannel1(1);
+  Site().SetAudChannel2(1);
+  EXPECT_TRUE(Translator("Murv").GetandSetAudGreenRed(854, 1).empty());
+  EXPECT_EQ(Translator("Rask").GetandSetAudGreenRed(854, 1), (UIntArray{0, 0}));
+  EXPECT_EQ(ErrorLines(),
+            QStringList{"Audio Green Mask - Error Reading data from configuration source file"});
+  CDOppConPhases& matrix = *CDOppConPhases::GetInstance();
+  matrix.SetSize(4, 0);
+  matrix.SetAt(1, 0, 2);
+  matrix.SetAt(1, 2, 1);
+  matrix.SetAt(3, 2, 3);
+  EXPECT_EQ(Translator("Kelmo").GetandSetAudGreenRed(854, 1), (UIntArray{2, 8}));
+  EXPECT_EQ(Translator("Kelmo ELV").GetandSetAudGreenRed(855, 2), (UIntArray{1, 4}));
+}
+
+TEST_F(GeneralTest, ImprovedGreenArrowNeedsAPelko) {
+  Site().SetAutoGAAppearance(1);
+  EXPECT_TRUE(Translator("Murv").GetandSetImprovedGAAppearance(905).empty());
+  EXPECT_EQ(Translator("Pelko ELV").GetandSetImprovedGAAppearance(906), UIntArray{0xFFFFFFFFu});
+}
+
+TEST_F(GeneralTest, PhaseAppearanceUnderManualControlGivesPhaseBits) {
+  Site().SetMCReqd(1);
+  for (int p = 0; p < 3; ++p) CDPhases::AppendRealPhase();
+  Manual().m_phaseAppearance[0] = CDManualMode::kNeverShown;
+  Manual().m_phaseAppearance[1] = CDManualMode::kShownOnDemand;
+  EXPECT_EQ(Translator().GetandSetManPhaseAppear(738, 0), UIntArray{0x4});
+  EXPECT_EQ(Translator().GetandSetManPhaseAppear(739, 1), UIntArray{0x6});
+}
+
+TEST_F(GeneralTest, StartupAfterManualFollowsSignalsOn) {
+  Site();
+  EXPECT_TRUE(Translator().GetandSetStartupAfterManual(740).empty());
+  EXPECT_EQ(WarningLines().size(), 1);
+  Manual().m_signalsOn = 0;
+  EXPECT_EQ(Translator().GetandSetStartupAfterManual(740), ByteArray{0});
+  Manual().m_signalsOn = 1;
+  EXPECT_EQ(Translator().GetandSetStartupAfterManual(740), ByteArray{0xFF});
+}
+
+TEST_F(GeneralTest, APelicanManualPanelNeedsKX512Issue6) {
+  Site().SetStandaloneManualReqd(1);
+  EXPECT_EQ(Translator("Murv", "KX512 ISS 6").GetandSetManPanelType(573), ByteArray{1});
+  EXPECT_TRUE(Translator("Murv", "KX512 ISS 5").GetandSetManPanelType(573).empty());
+  EXPECT_EQ(ErrorLines(),
+            (QStringList{"Pelican Manual has been configured",
+                         "This facility however, is not supported on the Selected Firmware/Issue. "
+                         "Data not translated."}));
+}
+
+}  // namespace
