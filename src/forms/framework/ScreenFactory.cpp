@@ -25,6 +25,12 @@
 #include "forms/timing/ManStepOn.h"
 #include "forms/timing/ManualModePhaseAppearance.h"
 #include "forms/timing/ManualPanel.h"
+#include "forms/timing/MtcDayType.h"
+#include "forms/timing/MtcTimeTable.h"
+#include "forms/timing/SpecialDays.h"
+#include "forms/timing/SpecialWeeks.h"
+#include "forms/timing/TimeSwitchParam.h"
+#include "forms/timing/TimeSwitchParamArr.h"
 
 namespace {
 
@@ -40,8 +46,8 @@ const FormTypeRow kFormTypes[] = {
     {3, "CVModesAndFacilities", 140, nullptr},
     {4, "CVConditioning", 146, []() -> CVBaseFrm* { return new CVConditioning; }},
     {5, "CVSpecialInstructions", 146, []() -> CVBaseFrm* { return new CVSpecialInstructions; }},
-    {6, "CVMtcTimeTable", 150, nullptr},
-    {7, "CVMtcDayType", 151, nullptr},
+    {6, "CVMtcTimeTable", 150, []() -> CVBaseFrm* { return new CVMtcTimeTable; }},
+    {7, "CVMtcDayType", 151, []() -> CVBaseFrm* { return new CVMtcDayType; }},
     {8, "CVClfBaseTime", 153, []() -> CVBaseFrm* { return new CVClfBaseTime; }},
     {9, "CVClfPlans", 152, []() -> CVBaseFrm* { return new CVClfPlans; }},
     {10, "CVLmu", 154, nullptr},
@@ -73,8 +79,8 @@ const FormTypeRow kFormTypes[] = {
     {36, "CVFixedTimeSteps", 170, []() -> CVBaseFrm* { return new CVFixedTimeSteps; }},
     {37, "CVRLF1PhaseDelays", 170, []() -> CVBaseFrm* { return new CVRLF1PhaseDelays; }},
     {38, "CVPriorityEmergencyDelays", 182, nullptr},
-    {39, "CVTimeSwitchParamArr", 170, nullptr},
-    {40, "CVTimeSwitchParam", 186, nullptr},
+    {39, "CVTimeSwitchParamArr", 170, []() -> CVBaseFrm* { return new CVTimeSwitchParamArr; }},
+    {40, "CVTimeSwitchParam", 186, []() -> CVBaseFrm* { return new CVTimeSwitchParam; }},
     {41, "CVSdeSa", 185, nullptr},
     {42, "CVHurryCall", 189, nullptr},
     {44, "CVPriorityTimeSets", 3, nullptr},
@@ -97,8 +103,8 @@ const FormTypeRow kFormTypes[] = {
     {61, "CVPelPufToucStreamTimes", 223, nullptr},
     {62, "CVPelPufToucPhaseTimes", 226, nullptr},
     {63, "CVPelPufToucIO", 227, nullptr},
-    {64, "CVSpecialDays", 229, nullptr},
-    {65, "CVSpecialWeeks", 230, nullptr},
+    {64, "CVSpecialDays", 229, []() -> CVBaseFrm* { return new CVSpecialDays; }},
+    {65, "CVSpecialWeeks", 230, []() -> CVBaseFrm* { return new CVSpecialWeeks; }},
     {66, "CVIOManualPanel", 232, nullptr},
     {67, "CVMovaDetectors", 234, nullptr},
     {68, "CVAspectDrivesVimboElv", 251, nullptr},
