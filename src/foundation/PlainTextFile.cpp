@@ -382,6 +382,37 @@ bool PlainTextFile::ReadString(QString& line) {
   return end != RunEnd::EndOfFile || !line.isEmpty();
 }
 
+bool PlainTextFile::ReadWholeLine(QString& line) {
+  RunEnd end = ReadLineRun(line);
+  const bool delivered = end != RunEnd::EndOfFile || !line.isEmpty();
+  // Whatever follows a full line up to its line feed is dropped; refused
+  // bytes of a UTF-8 file end the skipping as they end a line.
+  QString rest;
+  while (end == RunEnd::Full) end = ReadLineRun(rest);
+  return delivered;
+}
+
+qint64 PlainTextFile::GetLength() const {
+  if (!device_ || device_->isSequential()) return 0;
+  return device_->size() + (writing_ ? out_.size() : 0);
+}
+
+qint64 PlainTextFile::GetPosition() const {
+  if (!device_) return 0;
+  if (writing_) return device_->pos() + out_.size();
+  return device_->pos() - (inEnd_ - inPos_);
+}
+
+bool PlainTextFile::SeekToBegin() {
+  if (!device_ || writing_ || device_->isSequential() || !device_->seek(0)) return false;
+  inPos_ = inEnd_ = 0;
+  endOfFile_ = false;
+  static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+  if (encoding_ == Encoding::Utf8 && PeekBytes(kByteOrderMark.size()) == kByteOrderMark)
+    SkipBytes(kByteOrderMark.size());
+  return true;
+}
+
 char16_t* PlainTextFile::ReadString(char16_t* buffer, unsigned maxCount) {
   qsizetype n = 0;
   const RunEnd end = ReadRun(buffer, maxCount, n);

@@ -63,12 +63,28 @@ class PlainTextFile : public TextLineFile {
   virtual void Write(const void* buffer, unsigned count);
 
   bool ReadString(QString& line) override;
+  // Reads a line as ReadString does, except that of a physical line longer
+  // than kMaxLineLength characters the rest is skipped: it is never delivered
+  // as a line of its own. For readers of records, where such a rest would
+  // read as a record that the file does not hold.
+  bool ReadWholeLine(QString& line);
   // Reads at most maxCount characters into buffer (which holds maxCount + 1),
   // stopping after a line feed, and ends them with a zero. Null when no
   // character could be delivered.
   virtual char16_t* ReadString(char16_t* buffer, unsigned maxCount);
   void WriteString(const QString& text) override;
   bool AtEndOfFile() const override { return endOfFile_; }
+
+  // The length of the open file in bytes; 0 when nothing is open or the
+  // device has no length.
+  qint64 GetLength() const;
+  // The offset in bytes of what the next read takes (of what the next write
+  // adds); 0 when nothing is open.
+  qint64 GetPosition() const;
+  // Goes back to the beginning of a file opened for reading, so that it is
+  // read again from its first line (after the byte-order mark of a UTF-8
+  // file). False when nothing is open for reading or the device cannot seek.
+  bool SeekToBegin();
 
   // The code page of plain text, 1252 or 936, for every plain text file of the
   // process. False (and no change) for a page this program cannot convert.

@@ -1,0 +1,246 @@
+#include "import/BaseImport.h"
+
+#include <QLocale>
+#include <QStringView>
+#include <optional>
+
+#include "datamodel/ImportErrors.h"
+#include "datamodel/Phases.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
+#include "datamodel/Streams.h"
+#include "datamodel/StructureChanger.h"
+#include "foundation/StringTable.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+const QString kEndOfObject = QStringLiteral("**EOO");
+// The marker with a blank after its stars: shown as it was, no longer the marker.
+const QString kBrokenEndOfObject = QStringLiteral("** EOO");
+
+// The progress window of a run: range and step of the import's bar.
+constexpr int kProgressUpper = 100;
+constexpr int kProgressStep = 10;
+
+std::function<QDateTime()>& Clock() {
+  static std::function<QDateTime()> clock;
+  return clock;
+}
+
+// White space as the C library's isspace sees it in the "C" locale.
+bool IsCSpace(QChar c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+QString TrimmedLeft(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i].isSpace()) ++i;
+  return text.mid(i);
+}
+
+int DigitValue(QChar c, int base) {
+  const char16_t u = c.unicode();
+  int value = -1;
+  if (u >= u'0' && u <= u'9')
+    value = u - u'0';
+  else if (u >= u'a' && u <= u'f')
+    value = u - u'a' + 10;
+  else if (u >= u'A' && u <= u'F')
+    value = u - u'A' + 10;
+  return value < base ? value : -1;
+}
+
+// Reads an integer as "%d" (base 10) or "%x" (base 16) reads it: white
+// space, a sign, for base 16 a "0x" before a digit, then digits up to the
+// first character that cannot continue the number. Nothing when no digit is
+// there, or when the number needs more than 32 bits ("%x" takes up to
+// 0xFFFFFFFF, which the int holds as it would in the system's memory).
+std::optional<int> ScanInteger(QStringView text, int base) {
+  qsizetype i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  if (base == 16 && i + 2 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X') &&
+      DigitValue(text[i + 2], 16) >= 0)
+    i += 2;
+  const long long limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 2147483648LL : 2147483647LL);
+  long long magnitude = 0;
+  qsizetype digits = 0;
+  for (; i < text.size(); ++i, ++digits) {
+    const int d = DigitValue(text[i], base);
+    if (d < 0) break;
+    magnitude = magnitude * base + d;
+    if (magnitude > limit) return std::nullopt;
+  }
+  if (digits == 0) return std::nullopt;
+  const long long value = negative ? -magnitude : magnitude;
+  return static_cast<int>(static_cast<std::uint32_t>(value));
+}
+
+bool IsUnset(const QString& text) { return text.contains(u'.') || text.contains(u'@'); }
+
+}  // namespace
+
+CBaseImport::CBaseImport() = default;
+CBaseImport::~CBaseImport() = default;
+
+// ---------------------------------------------------------------- parsers
+
+std::uint8_t CBaseImport::ParseByte(const QString& field) {
+  const QString text = TrimmedLeft(field);
+  if (text.isEmpty() || IsUnset(text)) return 0;
+  const std::optional<int> value = ScanInteger(text, 10);
+  return value ? static_cast<std::uint8_t>(*value & 0xFF) : 0;
+}
+
+std::uint8_t CBaseImport::LetterToIndex(const QString& field) {
+  const QString text = TrimmedLeft(field);
+  if (text.isEmpty() || IsUnset(text)) return kNoIndex;
+  return static_cast<std::uint8_t>((text[0].unicode() - u'A') & 0xFF);
+}
+
+int CBaseImport::ParseInt(const QString& field, int start, int kind) {
+  const QString text = TrimmedLeft(field);
+  if (start < 0 || text.size() <= start) return kNoNumber;
+  if (kind != kDecimal && kind != kHexadecimal) return kNoNumber;
+  const std::optional<int> value = ScanInteger(QStringView(text).mid(start), kind == kDecimal ? 10 : 16);
+  return value ? *value : kNoNumber;
+}
+
+int CBaseImport::HexDigitFromRight(const QString& field, int n) {
+  const QString text = field.trimmed();
+  if (n < 1 || n >= text.size()) return kNoIndex;
+  const int digit = DigitValue(text[text.size() - n], 16);
+  return digit >= 0 ? digit : kNoIndex;
+}
+
+// ---------------------------------------------------------------- progress
+
+void CBaseImport::OpenProgress(int captionId) {
+  m_pProgress = UiServices::Get().OpenProgress(LoadText(captionId));
+  if (!m_pProgress) return;
+  m_pProgress->SetRange(0, kProgressUpper);
+  m_pProgress->SetStep(kProgressStep);
+}
+
+void CBaseImport::CloseProgress() { m_pProgress.reset(); }
+
+int CBaseImport::StepProgress(int screen) {
+  if (!m_pProgress) return 0;
+  if (m_pProgress->IsCancelled()) return 1;
+  // Stepping lets pending events run: a click on Cancel counts from here on.
+  if (screen % 100 == 0 && screen < 1000) m_pProgress->StepIt();
+  return 0;
+}
+
+int CBaseImport::StepFileProgress(std::uint64_t length, std::uint64_t position) {
+  if (!m_pProgress) return 0;
+  if (m_pProgress->IsCancelled()) return 1;
+  const std::uint64_t tenth = length / 10;
+  if (position < tenth) m_nTenths = 1;
+  if (position > m_nTenths * tenth) {
+    m_pProgress->StepIt();
+    ++m_nTenths;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- report
+
+QString CBaseImport::ReportLine(int id, const QString& a, const QString& b, const QString& c) {
+  QString line = StringTable::Instance().Format(id, {a, b, c});
+  line.replace(kEndOfObject, kBrokenEndOfObject);
+  return line;
+}
+
+void CBaseImport::AddError(int id, const QString& a, const QString& b, const QString& c) {
+  const QString line = ReportLine(id, a, b, c);
+  // A line met by both passes over a file is reported once.
+  if (m_errorLines.contains(line)) return;
+  m_errorLines.insert(line);
+  m_strErrors += line + kLineEnd;
+}
+
+void CBaseImport::AddWarning(int id, const QString& a, const QString& b, const QString& c) {
+  m_strWarnings += ReportLine(id, a, b, c) + kLineEnd;
+}
+
+std::uint8_t CBaseImport::CheckforanyErrors() {
+  const QString blank = kLineEnd + kLineEnd;
+  QString report = m_strHeader + blank;
+  std::uint8_t result = kClean;
+  if (!m_strErrors.isEmpty()) {
+    report += LoadText(kImportErrorsDetected) + blank + m_strErrors;
+    if (!m_strWarnings.isEmpty())
+      report += kLineEnd + LoadText(kImportWarningsGenerated) + blank + m_strWarnings;
+    result = kErrors;
+  } else if (!m_strWarnings.isEmpty()) {
+    report += LoadText(kImportWarningsGenerated) + blank + m_strWarnings;
+    result = kWarningsOnly;
+  } else {
+    report += LoadText(kImportSuccessful);
+  }
+
+  CDImportErrors* stored = CDImportErrors::GetPointer();
+  if (!stored) stored = CDImportErrors::GetInstance();
+  if (stored)
+    stored->SetText(report);
+  else
+    ShowDeveloperText(
+        QStringLiteral("No Import error data object available in CPimImport::CheckforanyErrors"));
+  return result;
+}
+
+// ---------------------------------------------------------------- header time
+
+void CBaseImport::SetClock(std::function<QDateTime()> clock) { Clock() = std::move(clock); }
+
+QDateTime CBaseImport::Now() { return Clock() ? Clock()() : QDateTime::currentDateTime(); }
+
+QString CBaseImport::TimeText(const QDateTime& when) {
+  QString text = LoadText(kImportTimeFormat);
+  text.replace(QStringLiteral("%X"), when.time().toString(QStringLiteral("HH:mm:ss")));
+  return text;
+}
+
+QString CBaseImport::DateText(const QDateTime& when) {
+  // Day first whatever the machine's locale, with the month in words as the
+  // long date of the system's English has it: "5 March 2026".
+  QString text = LoadText(kImportDateFormat);
+  const QString date = QLocale::c().toString(when.date(), QStringLiteral("d MMMM yyyy"));
+  text.replace(QStringLiteral("%#x"), date);
+  text.replace(QStringLiteral("%x"), date);
+  return text;
+}
+
+// ---------------------------------------------------------------- structure
+
+bool CBaseImport::BuildJunctionStructure() {
+  // The lists hold 32 phases, 32 stages and 8 streams: a file that declares
+  // more (or a negative count) gets no structure at all rather than one
+  // that differs from what it says.
+  const long long phases = static_cast<long long>(m_nRealPhases) + m_nDummyPhases;
+  if (m_nRealPhases < 0 || m_nDummyPhases < 0 || m_nStages < 0 || m_nStreams < 0 ||
+      phases > CDPhases::MaxPhases || m_nStages > CDStages::MaxStages || m_nStreams > CDStreams::MaxStreams)
+    return false;
+  m_nTotalPhases = static_cast<std::int32_t>(phases);
+
+  for (int i = 0; i < m_nRealPhases; ++i)
+    if (!StructureChanger::AppendRealPhase(true)) return false;
+  for (int i = 0; i < m_nDummyPhases; ++i)
+    if (!StructureChanger::AppendDummyPhase(true)) return false;
+  for (int i = 0; i < m_nStages; ++i)
+    if (!StructureChanger::AppendStage(true)) return false;
+  for (int i = 0; i < m_nStreams; ++i)
+    if (!StructureChanger::AppendStream(true)) return false;
+
+  m_pPhases = CDPhases::GetPointer();
+  m_pStages = CDStages::GetPointer();
+  m_pStreams = CDStreams::GetPointer();
+  m_pSiteData = CDSiteData::GetInstance();
+  // The imported configuration is a UK one.
+  if (m_pSiteData) m_pSiteData->SetExportConfigQuiet(0);
+  return m_pPhases && m_pStages && m_pStreams && m_pSiteData;
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDPhase;
+class CDStage;
+class CDStream;
+class CDSiteData;
+class ProgressWindow;
+
+// String-table numbers of the import report and of the importers' messages.
+enum ImportMessage {
+  kImportNoConditioningFile = 41673,  // "Unable to import Special conditioning as file %s does not exist"
+  kImportSuccessful = 41674,          // "Import of data successful"
+  kImportLineTooShort = 41676,        // "Pim file line [%s] too short"
+  kImportNoConditioning = 41677,      // "Unable to create special conditioning "
+  kImportRecordFailed = 41678,        // "Unable to import for Pim screen [%s]  item [%s]  data [%s]"
+  kImportPimHeader = 41689,           // "Pim file %s imported at %s on %s"
+  kImportErrorsDetected = 41690,      // "Errors detected during import "
+  kImportScreenIncomplete = 41693,   // "Not all data from Pim screen %s found, so check information imported"
+  kImportWarningsGenerated = 41694,  // "Warnings generated during import"
+  kImportingPimFile = 41706,         // "Importing Pim data file"
+  kImportingPimConditioning = 41707,  // "Importing Pim special conditioning"
+  kImportTimeFormat = 41807,          // "%X": the time of the report header
+  kImportDateFormat = 42165,          // "%#x": the date of the report header
+};
+
+// What both foreign-format importers share: the import report (error lines,
+// a header line and warning lines), the junction structure counts the
+// importer's header pass reads, the phase, stage and stream collections, the
+// field parsers, the progress and cancel steps, the build of the junction
+// structure, and the summary stored in the configuration's import report.
+//
+// Everything runs on the user-interface thread. The progress window is shown
+// through the user-interface services by each run step (OpenProgress) and
+// closed when that step ends; the step functions do nothing without one.
+class CBaseImport {
+ public:
+  // The summary of CheckforanyErrors.
+  enum Summary : std::uint8_t { kClean = 0, kErrors = 1, kWarningsOnly = 2 };
+
+  using PhaseList = std::vector<std::unique_ptr<CDPhase>>;
+  using StageList = std::vector<std::unique_ptr<CDStage>>;
+  using StreamList = std::vector<std::unique_ptr<CDStream>>;
+
+  CBaseImport();
+  ~CBaseImport();
+  CBaseImport(const CBaseImport&) = delete;
+  CBaseImport& operator=(const CBaseImport&) = delete;
+
+  // ---- field parsers: they read a copy and never change the caller's text.
+  static constexpr std::uint8_t kNoIndex = 255;
+  static constexpr int kNoNumber = INT_MAX;
+  enum NumberKind { kDecimal = 0, kHexadecimal = 1 };
+
+  // A decimal byte: leading white space skipped; 0 when the text is empty,
+  // holds a full stop or an at-sign anywhere, or does not begin with a
+  // decimal integer (or one that overflows 32 bits); otherwise the low 8 bits
+  // of the integer read up to its first non-digit ("12AB" 12, "300" 44, "-1" 255).
+  static std::uint8_t ParseByte(const QString& field);
+  // A letter as an index (A 0, B 1 ...): leading white space skipped; 255 when
+  // the text is empty or holds a full stop or an at-sign; otherwise the first
+  // character's code minus that of A, kept to 8 bits.
+  static std::uint8_t LetterToIndex(const QString& field);
+  // The number from column start on (after leading white space is skipped),
+  // decimal or hexadecimal; INT_MAX when the text is not longer than start,
+  // the kind is neither, nothing reads as a number, or it overflows 32 bits.
+  static int ParseInt(const QString& field, int start, int kind);
+  // The hexadecimal digit at position n from the right (1 the last
+  // character) of the trimmed text; 255 when n is below 1, not below the
+  // trimmed length, or the character is not a hexadecimal digit.
+  static int HexDigitFromRight(const QString& field, int n);
+
+  // ---- progress: 1 when the user has cancelled, else 0.
+  // Steps the bar once for a screen number that is a multiple of 100 below 1000.
+  int StepProgress(int screen);
+  // Steps the bar at most once a call, each time the position passes a
+  // further tenth of the length.
+  int StepFileProgress(std::uint64_t length, std::uint64_t position);
+
+  // ---- report
+  // Adds the message, its "%s" arguments filled from a, b and c in one pass,
+  // as an error line; a line already reported is not added again.
+  void AddError(int id, const QString& a = {}, const QString& b = {}, const QString& c = {});
+  // Adds the message as a warning line, every time.
+  void AddWarning(int id, const QString& a = {}, const QString& b = {}, const QString& c = {});
+  // Builds the report (header, then the errors, then the warnings, or the
+  // success line), stores it as the configuration's import report and says
+  // what it holds.
+  std::uint8_t CheckforanyErrors();
+
+  const QString& Errors() const { return m_strErrors; }
+  const QString& Warnings() const { return m_strWarnings; }
+  const QString& Header() const { return m_strHeader; }
+
+  // The time the report header names: the current local time unless a test
+  // installed its own clock (an empty function restores the real one).
+  static void SetClock(std::function<QDateTime()> clock);
+  static QDateTime Now();
+  // The header's time ("%X": 24-hour "HH:mm:ss") and date ("%#x": the long
+  // date, day first), from the formats of the string table.
+  static QString TimeText(const QDateTime& when);
+  static QString DateText(const QDateTime& when);
+
+  std::int32_t TotalPhases() const { return m_nTotalPhases; }
+  std::int32_t RealPhases() const { return m_nRealPhases; }
+  std::int32_t DummyPhases() const { return m_nDummyPhases; }
+  std::int32_t Streams() const { return m_nStreams; }
+  std::int32_t Stages() const { return m_nStages; }
+
+ protected:
+  // Builds the junction structure from the counts that the header pass set,
+  // as the structure form adds phases, stages and streams one by one so that
+  // every insert hook runs: the real phases, then the dummy phases, then the
+  // stages, then the streams. Then takes the three collections and the site
+  // data, which becomes a UK (not export) configuration. False, before
+  // anything is appended, when a count is negative or beyond its list's
+  // limit (32 phases, 32 stages, 8 streams); false too when an append fails
+  // or a collection or the site data is missing afterwards.
+  bool BuildJunctionStructure();
+
+  // Shows the progress window of a run step (range 0-100, step 10).
+  void OpenProgress(int captionId);
+  void CloseProgress();
+  // A new run: the tenths counter of StepFileProgress starts again.
+  void ResetFileProgress() { m_nTenths = 0; }
+
+  // A message line as the report stores it: the arguments filled in one
+  // pass, and the end-of-object marker of the configuration file broken up
+  // so that the report's section cannot end on it.
+  static QString ReportLine(int id, const QString& a, const QString& b, const QString& c);
+
+  QString m_strErrors;
+  QString m_strHeader;
+  QString m_strWarnings;
+  PhaseList* m_pPhases = nullptr;
+  StageList* m_pStages = nullptr;
+  StreamList* m_pStreams = nullptr;
+  CDSiteData* m_pSiteData = nullptr;
+  std::int32_t m_nTotalPhases = 0;
+  std::int32_t m_nRealPhases = 0;
+  std::int32_t m_nDummyPhases = 0;
+  std::int32_t m_nStreams = 0;
+  std::int32_t m_nStages = 0;
+
+ private:
+  // The error lines reported so far, for the add-once rule.
+  QSet<QString> m_errorLines;
+  std::unique_ptr<ProgressWindow> m_pProgress;
+  std::uint64_t m_nTenths = 0;
+};

@@ -1,0 +1,270 @@
+#include "import/PimImport.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "datamodel/Phases.h"
+#include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
+#include "facilities/InputsOutputs.h"
+#include "foundation/PlainTextFile.h"
+
+namespace {
+
+CPimImport* g_pimImport = nullptr;
+
+// The shortest line that is a record, and where its fields begin.
+constexpr qsizetype kRecordLength = 18;
+constexpr qsizetype kScreenWidth = 4;
+constexpr qsizetype kKeywordColumn = 7;
+constexpr qsizetype kKeywordWidth = 10;
+constexpr qsizetype kValueColumn = 17;
+
+const QString kEndOfAppendMarker = QStringLiteral("***ENDOFAPPEND***");
+const QString kSupplementary = QStringLiteral("SUPP");
+const QString kScreenHeader = QStringLiteral("DUMMYHDR");
+
+// The header pass's keywords, tested in this order.
+enum HeaderCount { kRealPhases, kDummyPhases, kStreamCount, kStageCount, kHeaderCounts };
+const QString kHeaderKeywords[kHeaderCounts] = {QStringLiteral("REALPHAS"), QStringLiteral("DUMPHAS"),
+                                                QStringLiteral("NUMSTRM"), QStringLiteral("STAGES")};
+
+}  // namespace
+
+CPimImport* CPimImport::GetInstance() {
+  if (!g_pimImport) g_pimImport = new (std::nothrow) CPimImport;
+  return g_pimImport;
+}
+
+CPimImport* CPimImport::GetPointer() { return g_pimImport; }
+
+void CPimImport::DeleteInstance() {
+  delete g_pimImport;
+  g_pimImport = nullptr;
+}
+
+CPimImport::CPimImport() { ResetRunState(); }
+
+CPimImport::~CPimImport() = default;
+
+void CPimImport::ResetRunState() {
+  m_nSignal = 0;
+  m_nScreen = kFirstScreen;
+  m_nScreenRecords = 0;
+  m_nExpectedRecords = 0;
+  m_vaDemandInputs.fill(0);
+  m_vaExtendInputs.fill(0);
+  m_utcDemandInputs.fill(0);
+  m_utcExtendInputs.fill(0);
+  m_bGroupDfm = 0;
+  m_altMoveSet.fill(kNoIndex);
+  m_strScreenText.clear();
+  ResetFileProgress();
+}
+
+// ---------------------------------------------------------------- preparation
+
+bool CPimImport::Prepare(PlainTextFile& file) {
+  m_pFile = &file;
+  if (ReadHeader() != 0) return false;
+  if (!BuildJunctionStructure()) return false;
+  m_pInputsOutputs = CDInputsOutputs::GetPointer();
+  return m_pInputsOutputs != nullptr;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool CPimImport::ReadLine(QString& line) {
+  line.clear();
+  // The rest of a line too long to deliver at once is dropped, never read as
+  // a further record.
+  return m_pFile && m_pFile->ReadWholeLine(line);
+}
+
+void CPimImport::RewindSiteFile() {
+  if (m_pFile) m_pFile->SeekToBegin();
+}
+
+int CPimImport::ReadRecord(QString& screen, QString& keyword, QString& value) {
+  QString line;
+  if (!ReadLine(line)) return kEndOfFile;
+  const qsizetype carriageReturn = line.indexOf(u'\r');
+  if (carriageReturn >= 0) line.truncate(carriageReturn);
+  if (line.size() >= kRecordLength) {
+    screen = line.left(kScreenWidth);
+    keyword = line.mid(kKeywordColumn, kKeywordWidth);
+    value = line.mid(kValueColumn);
+    return kRecord;
+  }
+  if (line.contains(kEndOfAppendMarker)) return kEndOfAppend;
+  AddError(kImportLineTooShort, line);
+  keyword.clear();
+  value.clear();
+  return kRecord;
+}
+
+int CPimImport::ReadHeader() {
+  bool missing[kHeaderCounts] = {true, true, true, true};
+  std::int32_t* counts[kHeaderCounts] = {&m_nRealPhases, &m_nDummyPhases, &m_nStreams, &m_nStages};
+  QString screen, keyword, value;
+  int result = 1;
+  for (;;) {
+    const int read = ReadRecord(screen, keyword, value);
+    if (read == kEndOfFile) break;
+    if (read != kRecord) continue;
+    for (int i = 0; i < kHeaderCounts; ++i) {
+      if (!keyword.contains(kHeaderKeywords[i])) continue;
+      const int number = ParseInt(value, 0, kDecimal);
+      if (number != kNoNumber) {
+        *counts[i] = number;
+        missing[i] = false;
+      }
+      break;
+    }
+    if (!missing[kRealPhases] && !missing[kDummyPhases] && !missing[kStreamCount] && !missing[kStageCount]) {
+      result = 0;
+      break;
+    }
+  }
+  // Real plus dummy phases, however often the file gave either count.
+  m_nTotalPhases = static_cast<std::int32_t>(static_cast<long long>(m_nRealPhases) + m_nDummyPhases);
+  RewindSiteFile();
+  return result;
+}
+
+// ---------------------------------------------------------------- main loop
+
+int CPimImport::ImportScreens() {
+  int result = 0;
+  QString screenText, keyword, value;
+  for (;;) {
+    const int read = ReadRecord(screenText, keyword, value);
+    if (read == kEndOfFile) break;
+    // The end-of-append marker is no record: the record before it was handled already.
+    if (read == kEndOfAppend) continue;
+
+    // A screen field that is no number keeps the screen of the record before it.
+    int screen = ParseInt(screenText, 0, kDecimal);
+    if (screen == kNoNumber) {
+      screen = m_nScreen;
+      if (screenText != kSupplementary) AddError(kImportRecordFailed, screenText, keyword, value);
+    }
+
+    if (screen != m_nScreen) {
+      if (m_nScreenRecords > 0 && m_nScreenRecords != m_nExpectedRecords)
+        AddWarning(kImportScreenIncomplete, QString::number(m_nScreen));
+      m_nScreen = screen;
+      if (StepProgress(screen) != 0) {
+        result = 1;
+        break;
+      }
+      m_nScreenRecords = 0;
+    }
+
+    // Not reset at a screen change: a screen without its own header is
+    // checked against the last count read.
+    if (keyword.contains(kScreenHeader)) m_nExpectedRecords = ParseByte(value) + 1;
+
+    m_strScreenText = screenText;
+    ++m_nScreenRecords;
+    bool handled = true;
+    try {
+      handled = HandleRecord(screen, keyword, value);
+    } catch (const std::invalid_argument&) {
+      ReportRecordError(keyword, value);
+    }
+    if (!handled) --m_nScreenRecords;
+  }
+  RewindSiteFile();
+  return result;
+}
+
+bool CPimImport::HandleRecord(int screen, const QString& keyword, const QString& value) {
+  const ScreenEntry* entry = FindScreen(screen);
+  if (!entry || !entry->handler) return false;
+  (this->*(entry->handler))(keyword, value);
+  return true;
+}
+
+void CPimImport::ReportRecordError(const QString& keyword, const QString& value) {
+  AddError(kImportRecordFailed, m_strScreenText, keyword, value);
+}
+
+// ---------------------------------------------------------------- run step
+
+int CPimImport::Import(const QString& path) {
+  ResetRunState();
+  const QDateTime now = Now();
+  m_strHeader = ReportLine(kImportPimHeader, path, TimeText(now), DateText(now));
+  OpenProgress(kImportingPimFile);
+  const int result = ImportScreens();
+  // The navigator shows the imported facilities' screens even after a cancel.
+  UpdateScreenAvailability();
+  CloseProgress();
+  return result;
+}
+
+std::uint32_t CPimImport::ScreenFeatureMask() const {
+  std::uint32_t mask = 0x1;
+  const CDSiteData* site = m_pSiteData;
+  if (!site) return mask;
+  const auto bit = [&mask](int n, bool on) {
+    if (on) mask |= 1u << n;
+  };
+  bit(1, site->GetLinkedFTReqd() == 0);
+  bit(2, site->GetCLFReqd() != 0);
+  bit(3, site->GetNBTCLFReqd() != 0);
+  bit(4, site->GetMTCReqd() != 0);
+  bit(5, site->GetUTCReqd() != 0);
+  bit(6, site->GetLinkedFTReqd() != 0);
+  bit(7, site->GetRLMReqd() != 0);
+  bit(8, site->GetIntegLMUReqd() != 0);
+  bit(9, site->GetExtendAllRedReqd() != 0);
+  bit(10, site->GetBPReqd() != 0);
+  bit(11, site->GetEVReqd() != 0);
+  bit(12, site->IsSdeSaReqd(0) != 0);
+  bit(13, site->GetHCReqd() != 0);
+  bit(14, site->GetMCReqd() != 0);
+  bit(15, site->GetMSOReqd() != 0);
+  bit(16, site->GetExportConfig() != 0);
+  return mask;
+}
+
+void CPimImport::UpdateScreenAvailability() {
+  CDScreenNav* nav = CDScreenNav::GetPointer();
+  if (!m_pSiteData || !nav) return;
+  std::uint32_t mask = ScreenFeatureMask();
+  nav->UpdateAvailability(mask, 0);
+  nav->SetAllNotVisited();
+}
+
+// ---------------------------------------------------------------- values
+
+bool CPimImport::IsSet(const QString& value) { return !value.contains(u'.') && !value.contains(u'@'); }
+
+QString CPimImport::StripDots(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1] == u'.') --end;
+  return text.left(end);
+}
+
+std::uint8_t CPimImport::PhaseKindCode(const QString& value) {
+  if (value.contains(u'T')) return 0;
+  if (value.contains(u'P')) return 1;
+  if (value.contains(u'G')) return 2;
+  return 0;
+}
+
+QString CPimImport::StripHash(const QString& text) {
+  qsizetype start = 0;
+  while (start < text.size() && text[start].isSpace()) ++start;
+  if (text.size() - start < 2) return QString();
+  if (text[start] == u'#') ++start;
+  return text.mid(start);
+}
+
+int CPimImport::PhaseFromHexDigit(const QString& field, int n) const {
+  const int digit = HexDigitFromRight(field, n);
+  if (digit == kNoIndex || !m_pPhases || digit >= static_cast<int>(m_pPhases->size())) return kNoIndex;
+  return digit;
+}

@@ -1,0 +1,119 @@
+#include <array>
+
+#include "import/PimImport.h"
+
+// The dispatch table of the Pim screens: 115 screen numbers taken by 79
+// handlers; every other screen number is skipped. Each row lists the screens
+// of one handler, the first naming it. A handler joins by replacing the null
+// of its row with its member (&CPimImport::Screen10import and so on); until
+// then its screens are skipped as unknown ones are.
+
+namespace {
+constexpr int kHighestScreen = 1000;
+constexpr int kNoEntry = -1;
+}  // namespace
+
+const std::vector<CPimImport::ScreenEntry>& CPimImport::ScreenTable() {
+  // clang-format off
+  static const std::vector<ScreenEntry> table = {
+      {{10}, "customer, site and drawing", nullptr},
+      {{20}, "references and people", nullptr},
+      {{30}, "supply and lamp load", nullptr},
+      {{40}, "facilities", nullptr},
+      {{50}, "switched signs", nullptr},
+      {{60}, "phase names", nullptr},
+      {{70}, "phase kinds and sequences", nullptr},
+      {{80}, "phase appearance, termination and associated phase", nullptr},
+      {{95}, "conflicting phases", nullptr},
+      {{100}, "opposing phases", nullptr},
+      {{110}, "phase timings", nullptr},
+      {{120}, "maximum green sets", nullptr},
+      {{130}, "stages of each stream, part-time off and start-up stages", nullptr},
+      {{140}, "intergreens", nullptr},
+      {{145}, "intergreen handset ranges", nullptr},
+      {{150}, "intergreen limit, starting intergreen", nullptr},
+      {{160, 165, 170, 175}, "phase delays", nullptr},
+      {{180, 185, 190, 195}, "phases in stages and fixed phases", nullptr},
+      {{200}, "stage windows", nullptr},
+      {{201}, "handset ranges of the common phase timings, CLF group offset range", nullptr},
+      {{205}, "CLF offset ranges", nullptr},
+      {{210}, "revertive demand phases", nullptr},
+      {{220}, "fixed time to current maximum", nullptr},
+      {{230}, "fixed time", nullptr},
+      {{250}, "fixed time to current maximum phases", nullptr},
+      {{255, 260, 261, 262, 263}, "manual panel", nullptr},
+      {{265}, "manual phase appearance", nullptr},
+      {{266}, "manual step-on, all-red stage", nullptr},
+      {{270}, "arterial reversion, signals on", nullptr},
+      {{280}, "prohibited moves of one mode (PROVA)", nullptr},
+      {{290}, "prohibited moves of one mode (PROCLF)", nullptr},
+      {{300}, "prohibited moves of one mode (PROMAN)", nullptr},
+      {{310}, "prohibited moves of one mode (PROHC)", nullptr},
+      {{320}, "prohibited moves of one mode (PROUTC)", nullptr},
+      {{330}, "prohibited moves of one mode (PROEVM)", nullptr},
+      {{340}, "prohibited moves of one mode (PROBPM)", nullptr},
+      {{341}, "prohibited moves of one mode (PROPTM)", nullptr},
+      {{345}, "alternative move set per mode", nullptr},
+      {{350, 360, 370, 380}, "alternative moves", nullptr},
+      {{390, 400, 410, 420, 430, 440}, "I/O signals", nullptr},
+      {{450}, "detector fault monitoring times and handset limits", nullptr},
+      {{451}, "detector fault monitoring group set times", nullptr},
+      {{460}, "call/cancel units", nullptr},
+      {{470}, "unlatched demands start maximum timers", nullptr},
+      {{480}, "demanded at start-up", nullptr},
+      {{490}, "demanded on leaving fixed time or manual", nullptr},
+      {{500}, "miscellaneous output names", nullptr},
+      {{510}, "mode priority levels", nullptr},
+      {{520}, "hurry call", nullptr},
+      {{530}, "manual panel select switch", nullptr},
+      {{540}, "extended all-red automatic maximum per mode", nullptr},
+      {{550}, "extended all-red stage-to-stage moves", nullptr},
+      {{555}, "all-red assessment detectors", nullptr},
+      {{560}, "all-red extension times", nullptr},
+      {{561}, "independent intergreens", nullptr},
+      {{570, 575, 580, 585}, "master time clock timetable", nullptr},
+      {{590, 595}, "time switch events", nullptr},
+      {{600}, "time switch event types and names", nullptr},
+      {{615}, "base-time instead of non-base-time CLF", nullptr},
+      {{700, 705}, "conditioning timer times", nullptr},
+      {{710}, "UTC general data", nullptr},
+      {{720, 730, 731}, "UTC control and reply bit names", nullptr},
+      {{740}, "UTC F, G and SD bit names", nullptr},
+      {{760}, "UTC demand inputs", nullptr},
+      {{770}, "UTC extend inputs", nullptr},
+      {{790}, "UTC demands to consider by F bit", nullptr},
+      {{795}, "UTC clock synchronisation", nullptr},
+      {{800}, "UTC reply bits in special conditions", nullptr},
+      {{810}, "priority and emergency vehicle units", nullptr},
+      {{815}, "priority delays and their limits", nullptr},
+      {{820}, "priority unit demand sets", nullptr},
+      {{830}, "priority unit inhibits and associations", nullptr},
+      {{840, 850}, "allowed and enforced demands", nullptr},
+      {{860, 880, 900, 920}, "priority time sets", nullptr},
+      {{870, 890, 910, 930}, "priority time set compensation", nullptr},
+      {{940, 950, 960}, "speed discrimination and assessment", nullptr},
+      {{970}, "gaining-phase delays affected by speed discrimination", nullptr},
+      {{980}, "flash times", nullptr},
+      {{990, 995, 1000}, "fault flags", nullptr},
+  };
+  // clang-format on
+  return table;
+}
+
+const CPimImport::ScreenEntry* CPimImport::FindScreen(int screen) {
+  // Screen number to row, built once from the table.
+  static const std::array<int, kHighestScreen + 1> rows = [] {
+    std::array<int, kHighestScreen + 1> index;
+    index.fill(kNoEntry);
+    const std::vector<ScreenEntry>& table = ScreenTable();
+    for (std::size_t row = 0; row < table.size(); ++row)
+      for (int number : table[row].screens) index[number] = static_cast<int>(row);
+    return index;
+  }();
+  if (screen < 0 || screen > kHighestScreen || rows[screen] == kNoEntry) return nullptr;
+  return &ScreenTable()[rows[screen]];
+}
+
+QString CPimImport::HandlerName(const ScreenEntry& entry) {
+  return QStringLiteral("Screen%1import").arg(entry.screens.front());
+}
