@@ -59,6 +59,8 @@
 #include "facilities/SpecialDays.h"
 #include "facilities/SpecialWeeks.h"
 #include "facilities/TimeSwitchParams.h"
+#include "facilities/UTCGeneral.h"
+#include "facilities/UTCSignals.h"
 #include "facilities/UtcMovaDetectors.h"
 
 // To add the section of a class that has become part of the program:
@@ -114,8 +116,8 @@ const std::vector<SectionRow> kRows = {
     {"[ExtAllRedIndependIntrgrns]",  "CDIndependIntrgrns",         kSingleton,  31, 0,  Singleton<CDIndependIntrgrns>()},  // 35
     {"[PriorityAllowedEnforcedDems]","CDAllowedEnforcedDemands",   kSingleton,  33, 0,  Singleton<CDAllowedEnforcedDemands>()},  // 36
     {"[ExtAllRedStgToStgMoves]",     "CDStgToStgMoves",            kSingleton,  34, 0,  Singleton<CDStgToStgMoves>()},  // 37
-    {"[UTCSignals]",                 "CDUTCSignals",               kSingleton,  35, 0,  NotBuiltYet()},  // 38
-    {"[UTCGeneral]",                 "CDUTCGeneral",               kSingleton,  36, 0,  NotBuiltYet()},  // 39
+    {"[UTCSignals]",                 "CDUTCSignals",               kSingleton,  35, 0,  Singleton<CDUTCSignals>()},  // 38
+    {"[UTCGeneral]",                 "CDUTCGeneral",               kSingleton,  36, 0,  Singleton<CDUTCGeneral>()},  // 39
     {"[PriorityEmergency]",          "CDPriorityEmergency",        kSingleton,  37, 0,  Singleton<CDPriorityEmergency>()},  // 40
     {"[FixedTime]",                  "CDFixedTime",                kSingleton,  38, 0,  Singleton<CDFixedTime>()},  // 41
     {"[ExtendAllRed]",               "CDExtendAllRed",             kSingleton,  39, 0,  Singleton<CDExtendAllRed>()},  // 42

@@ -143,6 +143,49 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   // are cleared; an empty array when a line is missing.
   IOLineArray SavePort(int index);
 
+  // ---- signal names (one way: the forms name a signal in their own data
+  // object, then pass the change here). kind is the usage kind, index the
+  // item of that facility, letter 'I' or 'O'. 0 done, 255 refused.
+  // Equal names, or both empty, do nothing. A new name that could break the
+  // section (",", a control character, "**EOO") is refused before anything moves.
+  std::uint8_t ChangeIOName(const QString& oldName, const QString& newName, int kind, int index, char letter,
+                            bool udPair, bool keep);
+  std::uint8_t AddIOName(const QString& name, int kind, int index, char letter, bool udPair, bool externalSde,
+                         bool notRequired);
+  std::uint8_t RenameIOName(const QString& oldName, const QString& newName, int kind, int index, char letter,
+                            bool externalSde, bool keep);
+  // The UTC bit names of the first two words on or off their lines after
+  // the free-standing OTU setting changed: 1 done, 0 no card can carry the OTU.
+  int SetFreestandingOtu(bool on);
+  // After the integral OTU, serial UTC or serial MOVA setting changed.
+  void UpdateUtcSignals();
+  // Places the signal of a line copy again (0 / 255); an empty name places nothing.
+  std::uint8_t ReAddSignal(const CDInOut& copy);
+  // After the SDE/SA requirement or arrangement changed: the assessors' lines
+  // follow the new arrangement, and the map follows the hardware.
+  void OnSdeSaChanged(bool sdeSaRequired, bool addBack);
+
+  // ---- moves
+  // The I/O form's move of a signal to another line.
+  std::uint8_t MoveLine(int from, int to);
+  // The move of the placement rules: UTC signals may move; with overwrite the
+  // target's own signal is replaced instead of moved aside.
+  std::uint8_t MoveSignalTo(int from, int to, bool overwrite);
+  // First line of an input pair (inside one port) made free for a U/D
+  // signal, away from the lines near avoid; 255 when none.
+  std::uint8_t VacateInputPair(int avoid, std::uint32_t cardKind);
+  // Moves the U/D pair holding the line to a new input pair: its first line, 255 when none.
+  std::uint8_t MoveUDPairAside(int line);
+  // Makes (on) or removes (off) the U/D partner line after the line.
+  std::uint8_t SetUDPair(int line, bool on);
+  // Mode 2 moves the line's signal to a free backplane input; any other mode
+  // places a backplane signal on an ordinary line again.
+  std::uint8_t RemapLine(int line, int mode);
+  // Re-lays every signal onto the lines of the present controller model and
+  // card layout (mode as BuildPortTable's). 1 done; 0 when a signal found no
+  // line, after one message for each such signal, with the whole old map back.
+  std::uint8_t ReMaptoHardware(int mode);
+
   // ---- terminals
   // Numbers the terminals of a run of lines from start on: ports P, then
   // skipped ports S jumped over, then further ports F; block names in turn,
@@ -172,6 +215,23 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   bool HoldsSignal(int line) const;
   bool IsFreeLine(const CDInOut* line) const;
   void FreeIfUnused(int n, bool withPartner);
+  bool IsExternalAssessorLine(const CDInOut& line) const;
+  // Moves the signal of line n to the first free line of its letter whose
+  // card suits the line's card type, never onto lines keepFirst..keepLast;
+  // false when there is none.
+  bool MoveAside(int n, int keepFirst = -1, int keepLast = -1);
+  // Moves what occupies line n aside: a U/D pair as a pair, another signal
+  // alone (never onto keepFirst..keepLast). True when the line is free of it.
+  bool ClearOccupant(int n, int keepFirst = -1, int keepLast = -1);
+  void NameLine(CDInOut& line, const QString& name, int kind, int index, bool required);
+  std::uint8_t AddUtcName(const QString& name, int index, char letter, bool externalSde, bool notRequired);
+  std::uint8_t AddExternalAssessor(const QString& name, int index);
+  std::uint8_t AddInternalAssessor(const QString& name, int index, char letter, std::uint8_t& noted);
+  std::uint8_t AddOtherName(const QString& name, int kind, int index, char letter, bool udPair, std::uint8_t& noted);
+  bool RenameInPlace(const QString& oldName, const QString& newName, int kind, int index, char letter);
+  void AddUtcBitNames(bool control, QStringList* refused);
+  bool MoveChecked(int from, int to, bool backplaneTest, bool utcTests, bool overwrite);
+  void CountUDLines();
 
   PortTable m_ports;
   std::uint8_t m_udCount = 0;

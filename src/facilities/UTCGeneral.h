@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "datamodel/ConfigInstances.h"
+#include "datamodel/ConfigItem.h"
+
+// The junction's connection to an urban traffic control centre, section
+// "[UTCGeneral]": the type of UTC interface, the numbers of control and reply
+// words, the integral OTU address, two options, the days and times of the
+// real-time-clock synchronise and confirm signals and the input that
+// synchronises the clock when UTC is not used. Whether UTC is in use at all
+// is the site data's "UTC Req'd:" flag. The UTC screen and the build use the
+// members directly; the object follows no phase, stage or stream.
+class CDUTCGeneral : public CDConfigItem, public ConfigSingleton<CDUTCGeneral> {
+ public:
+  static constexpr const char* kClassName = "CDUTCGeneral";
+  // Interface types.
+  enum Type : std::uint8_t { kType106 = 0, kType316 = 1 };
+  // Synchronise days: 0 Saturday to 6 Friday, 7 every day (time only).
+  static constexpr std::uint8_t kEveryDay = 7;
+  // Midnight, stored as 24-hour "HH:mm:ss" whatever the locale.
+  static const QString kMidnight;
+
+  static QString GetSectionHeader();
+
+  void CalculateCrc(std::uint8_t* crc) override;
+  int Load(TextLineFile& file) override;
+  int Save(TextLineFile& file) override;
+
+  std::uint8_t GetType() const { return m_type; }
+  std::uint8_t GetAddress() const { return m_address; }
+  std::uint8_t GetTc() const { return m_tc; }
+  std::uint8_t GetPriority() const { return m_priority; }
+  std::uint8_t GetSyncDay() const { return m_syncDay; }
+  std::uint8_t GetSyncConfirmDay() const { return m_syncConfirmDay; }
+  QString GetSyncTime() const { return m_syncTime; }
+  QString GetSyncConfirmTime() const { return m_syncConfirmTime; }
+  QString GetRtcInputName() const { return m_rtcInputName; }
+
+  std::uint8_t m_type = kType106;
+  std::uint8_t m_controlWords = 0;
+  std::uint8_t m_replyWords = 0;
+  // The UTC screen accepts 0 to 14.
+  std::uint8_t m_address = 0;
+  // 1: the controller responds to the TC bit.
+  std::uint8_t m_tc = 0;
+  // 1: priority and light rail modes keep UTC from coming in.
+  std::uint8_t m_priority = 0;
+  std::uint8_t m_syncDay = 0;
+  std::uint8_t m_syncConfirmDay = 0;
+  QString m_syncTime = kMidnight;
+  QString m_syncConfirmTime = kMidnight;
+  QString m_rtcInputName;
+
+ private:
+  friend class ConfigSingleton<CDUTCGeneral>;
+  CDUTCGeneral();
+
+  ByteFieldMap m_byteFields;
+  StringFieldMap m_textFields;
+};
