@@ -37,6 +37,8 @@ class PlainTextFile;
 // caught by the main loop and reported as that record's 41678. Values that
 // are unset hold a full stop or an at-sign (IsSet). Indexes from keywords or
 // values are checked against the structure before use (PhaseFromHexDigit).
+// What a handler keeps between records (flags, counters, accumulators) is
+// set back in ResetRunState, so that each import starts afresh.
 class CPimImport : public CBaseImport {
  public:
   // The importer, created on first use; null when it cannot be made.
