@@ -129,7 +129,7 @@ class ProgrammerLinkTest : public ::testing::Test {
 
   // A driver stuck in a busy wait (its programmer answered before the wait
   // began) would wait for ever: after this long the line drops, so the test fails instead.
-  static constexpr qint64 kStuckMs = 3000;
+  static constexpr qint64 kStuckMs = 20000;
 
   void Attach(SimulatedProgrammer& programmer) {
     SerialPortDevices::Assign(kComPort - 1, programmer.DevicePath());

@@ -80,10 +80,12 @@ qint64 SimulatedProgrammer::LoadMs() const {
 // A programmer reading at the line rate takes a character every 10 bit times.
 void SimulatedProgrammer::Pace() {
   if (readBaud_ <= 0) return;
+  // The schedule is kept through late wake-ups (a busy machine), so the rate
+  // holds on average; a pause of the sender starts it again.
   const auto now = std::chrono::steady_clock::now();
-  if (lineFree_ < now) lineFree_ = now;
+  if (lineFree_ + std::chrono::milliseconds(50) < now) lineFree_ = now;
   lineFree_ += std::chrono::microseconds(10'000'000 / readBaud_);
-  std::this_thread::sleep_until(lineFree_);
+  if (lineFree_ > now) std::this_thread::sleep_until(lineFree_);
 }
 
 void SimulatedProgrammer::HandleByte(char byte) {
