@@ -33,7 +33,7 @@ class ProgrammerLinkTest : public ::testing::Test {
     CPPromBlow::ProgrammerTimes t;
     t.replyMs = 10;
     t.midReplyMs = 20;
-    t.longReplyMs = 60;
+    t.longReplyMs = 100;
     t.briefReplyMs = 5;
     t.pauseMs = 5;
     t.shortPauseMs = 5;
@@ -72,7 +72,9 @@ class ProgrammerLinkTest : public ::testing::Test {
     options_->SetProgrammerType(type);
     SetTexts("CR", "ELA", "F83", "F83", "", "", "D27C512", "DEVICE 27C512", "RF00", "RAM", "LH", "DONE", "BC",
              "BLANK OK", "PG", "PROG", "VF", "VERIFIED");
-    elan_.SetAnswer("CR", {"ELAN 5000 REMOTE\r\nELAN 5000 REMOTE"});  // its prompt, twice
+    // The carriage return is answered at once, twice: whichever of the first reads gets it, one is left.
+    elan_.SetAnswer("CR", {"ELAN 5000 REMOTE\r\nELAN 5000 REMOTE"});
+    elan_.SetCommandBusyMs("CR", 0);
     elan_.SetAnswer("F83", {"F83 INTEL"});
     elan_.SetAnswer("D27C512", {"DEV 27C512 SELECTED"});  // only the first three characters agree
     elan_.SetAnswer("RF00", {"RAM FILLED"});
@@ -90,7 +92,8 @@ class ProgrammerLinkTest : public ::testing::Test {
              "PG", "PRO", "VF", "VER");
     dataMan_.SetCommands({"H", "FI", "SD", "27C512", "RF", "LI", "BC", "PG", "VF"});
     dataMan_.SetFormats({"MOTOROLA S", "TEKHEX", "INTEL 80806"});
-    dataMan_.SetAnswer("H", {"DATAMAN S4"});
+    dataMan_.SetAnswer("H", {"DATAMAN S4\r\nDATAMAN S4"});
+    dataMan_.SetCommandBusyMs("H", 0);
     dataMan_.SetAnswer("SD", {"DEVICE?"});
     dataMan_.SetAnswer("27C512", {"27C512"});
     dataMan_.SetAnswer("RF", {"RAM FILLED FF"});

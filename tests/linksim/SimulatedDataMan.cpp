@@ -9,8 +9,8 @@ const QByteArray kPrompt("RAM=");
 void SimulatedDataMan::SetCommands(const Commands& commands) {
   SetCommandBusyMs(commands.clearRam.left(2), 60);
   SetCommandBusyMs(commands.blankCheck, 0);
-  SetCommandBusyMs(commands.progProm, 150);
-  SetCommandBusyMs(commands.verify, 150);
+  SetCommandBusyMs(commands.progProm, 250);
+  SetCommandBusyMs(commands.verify, 250);
   std::lock_guard<std::mutex> hold(lock_);
   commands_ = commands;
 }
