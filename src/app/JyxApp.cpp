@@ -16,6 +16,7 @@
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/SpecialTextBaseFrm.h"
 #include "forms/link/CPControllerDlg.h"
+#include "forms/link/CPProgrammingDlg.h"
 #include "forms/link/CVHandset.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
@@ -88,6 +89,7 @@ bool CJyxApp::InitInstance() {
   qApp->installEventFilter(filter_.get());
   frame_ = std::make_unique<CMainFrame>();
   CPControllerDlg::Register(frame_.get());
+  CPProgrammingDlg::Register(frame_.get());
   CVHandset::Register(frame_.get());
   CVSpecialTextBaseFrm::SetTextEditorSource([] { return ShellSettings::textEditor; });
   // Every form's error text ends with the last conditioning compile report.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+class CDToolOptions;
 class CPSerialPort;
 class QIODevice;
 class ProgressWindow;
@@ -18,8 +19,36 @@ class ProgressWindow;
 // as they are. They fill the first store up to 32,767 bytes, then the second;
 // a reader holds at most 65,534 image bytes. Producing lines takes bytes from
 // the front of the stores, so a loaded image gives its lines once.
+//
+// The same reader drives the serial device programmers: ProgramProm checks
+// and loads an image and hands it to the driver of the programmer type the
+// tool options name.
 class CPPromBlow {
  public:
+  // The waits of the serial programmers' exchanges in ms, as the programmers
+  // need them; tests shorten them.
+  struct ProgrammerTimes {
+    int replyMs = 100;       // most reply reads
+    int midReplyMs = 200;    // the DataMan's longer reads
+    int longReplyMs = 500;   // the last read of an action
+    int briefReplyMs = 20;   // the DataMan's first read after "512 Device"
+    int pauseMs = 200;       // before each action
+    int shortPauseMs = 100;  // between the DataMan's data-format rounds
+    int busySliceMs = 100;   // one round of a busy wait
+    int settleMs = 2000;     // the DataMan's rest before its programming loop
+    int charWriteMs = 5;     // a single character written with a time-out
+  };
+
+  // One reply of a programmer: the text read, and whether anything came at
+  // all (a line, also an empty one, or characters before a time-out).
+  struct ProgrammerReply {
+    QByteArray text;
+    bool received = false;
+  };
+
+  // Programmer types of the tool option "ProgrammerType".
+  enum ProgrammerType : std::uint8_t { kElan5000 = 0, kDataMan = 1, kElanC41 = 2, kDatamanProUsb = 3 };
+
   static constexpr qsizetype kStoreSize = 32767;
   static constexpr int kFileHeaderSize = 8;
   static constexpr int kMaxLineBytes = 16;
@@ -60,6 +89,32 @@ class CPPromBlow {
   // by a tenth once `done` has reached the next tenth of `total`.
   int UpdateProgress(std::uint32_t total, std::uint32_t done);
 
+  // The PROM command's work: checks the image against its source's time,
+  // loads it and runs the programmer of the tool options on it. 0 when the
+  // programming run was started with a loaded image (the driver's own result
+  // is not passed on), 255 when a check, the load or the setup failed.
+  std::uint8_t ProgramProm(const QString& imagePath);
+  // The command-and-reply driver of the Elan programmers (types 0 and 2) and
+  // the DataMan driver (type 1), on the open programmer port: 0, or 255
+  // after a failure. The image must be loaded.
+  std::uint8_t ProgramElan(CPSerialPort& port);
+  std::uint8_t ProgramDataMan(CPSerialPort& port);
+
+  // Carriage returns, line feeds and backspaces become blanks, then the
+  // leading blanks go.
+  static void CleanReply(QByteArray& reply);
+  // A reply that came matches when its first three characters are those of
+  // the response; one that never came matches nothing.
+  static bool ReplyMatches(const ProgrammerReply& reply, const QByteArray& response);
+  // The same for the whole texts.
+  static bool ReplyEquals(const ProgrammerReply& reply, const QByteArray& response);
+
+  // The options the programmer drivers read (not owned; ProgramProm sets them).
+  void SetToolOptions(const CDToolOptions* options) { toolOptions_ = options; }
+  const CDToolOptions* ToolOptions() const { return toolOptions_; }
+  void SetProgrammerTimes(const ProgrammerTimes& times) { times_ = times; }
+  const ProgrammerTimes& Times() const { return times_; }
+
   std::uint32_t DeclaredLength() const { return declaredLength_; }
   std::uint32_t StoredChecksum() const { return storedChecksum_; }
   std::uint32_t ComputedChecksum() const { return computedChecksum_; }
@@ -79,6 +134,8 @@ class CPPromBlow {
   QString HeaderLine() const;
   bool VerifyChecksum(bool cancelled);
 
+  const CDToolOptions* toolOptions_ = nullptr;
+  ProgrammerTimes times_;
   std::uint32_t declaredLength_ = 0;
   std::uint32_t storedChecksum_ = 0;
   QString path_;

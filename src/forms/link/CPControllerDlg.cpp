@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "forms/link/ActivityMarker.h"
+
 namespace {
 
 const char kControlIdProperty[] = "controlId";
@@ -106,11 +108,7 @@ void CPControllerDlg::closeEvent(QCloseEvent* event) {
 void CPControllerDlg::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(255, 0, 0), 2));
-  const int x = g_markerX;
-  const QPoint marker[] = {{x, 70}, {x + 10, 80}, {x + 10, 70}, {x + 20, 80}};
-  painter.drawPolyline(marker, 4);
+  DrawActivityMarker(painter, g_markerX);
 }
 
 void CPControllerDlg::Register(QWidget* mainWindow) {

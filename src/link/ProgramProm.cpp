@@ -1,0 +1,98 @@
+// The PROM command's work on the reader: the image's time against its
+// source's, the load, and the programmer of the tool options on its port.
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "foundation/StringTable.h"
+#include "foundation/ToolOptions.h"
+#include "foundation/UiServices.h"
+#include "link/CPPromBlow.h"
+#include "link/CPSerialPort.h"
+#include "link/SerialLinkSettings.h"
+
+namespace {
+
+// "Unable to Find or Open Source Data File - %s - to check when the file was Last Modified. ..."
+constexpr int kNoSourceFile = 42081;
+// "Unable to Find or Open PROM Data File - %s - to check when the file was Last Modified. ..."
+constexpr int kNoImageFile = 42082;
+// "The Source File - %s - is more recent than the Translated Data File - %s. ..."
+constexpr int kSourceNewer = 42083;
+constexpr int kLoadingPromFile = 42122;  // "Loading PROM file"
+// "Failed to open the Serial Port COM%d during PROM Programming.\n\nError: (%d) ..."
+constexpr int kCannotOpenPort = 42148;
+// "Unknown PROM Programmer Type set in Options->PROM Programmer Setup"
+constexpr int kUnknownProgrammer = 42149;
+// Ours: "The "Dataman Pro USB" programmer cannot be driven by this version of the program. ..."
+constexpr int kUsbProgrammerMissing = 90311;
+
+// The image's source: its path up to the last "." with "QSD" after it.
+QString SourcePathOf(const QString& imagePath) {
+  const qsizetype dot = imagePath.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return imagePath + QStringLiteral(".QSD");
+  return imagePath.left(dot + 1) + QStringLiteral("QSD");
+}
+
+bool IsExistingFile(const QFileInfo& info) { return info.exists() && info.isFile(); }
+
+// 0 when the image may be programmed as far as its time goes, else 255.
+std::uint8_t CheckImageTime(const QString& imagePath) {
+  const QString sourcePath = SourcePathOf(imagePath);
+  const QFileInfo source(sourcePath);
+  const QFileInfo image(imagePath);
+  int answer = kAnswerOk;
+  if (!IsExistingFile(source)) {
+    answer = ShowUserMessage(kNoSourceFile, {sourcePath}, MessageButtons::OkCancel);
+  } else if (!IsExistingFile(image)) {
+    ShowUserMessage(kNoImageFile, {imagePath});
+    return CPPromBlow::kFailed;
+  } else if (image.lastModified() < source.lastModified()) {
+    answer = ShowUserMessage(kSourceNewer, {sourcePath, imagePath}, MessageButtons::OkCancel);
+  }
+  return answer == kAnswerOk ? 0 : CPPromBlow::kFailed;
+}
+
+}  // namespace
+
+std::uint8_t CPPromBlow::ProgramProm(const QString& imagePath) {
+  if (CheckImageTime(imagePath) != 0) return kFailed;
+
+  std::uint8_t result = 0;
+  {
+    std::unique_ptr<ProgressWindow> window = UiServices::Get().OpenProgress(LoadText(kLoadingPromFile));
+    if (window) {
+      window->SetRange(0, 100);
+      window->SetStep(10);
+    }
+    SetProgressWindow(window.get());
+    result = Load(imagePath);
+    SetProgressWindow(nullptr);
+  }
+  if (result != 0) return kFailed;
+
+  toolOptions_ = CDToolOptions::GetInstance();
+  if (!toolOptions_) {
+    ShowDeveloperText(QStringLiteral("No Programmer Tool Options.\n\nError During Prom Blow Cannot Complete Prom Programme."));
+    return result;
+  }
+  const std::uint8_t type = toolOptions_->GetProgrammerType();
+  if (type == kDatamanProUsb) {
+    ShowUserMessage(kUsbProgrammerMissing);
+    return kFailed;
+  }
+
+  const SerialLinkSettings settings = SerialLinkSettings::ForProgrammer(*toolOptions_);
+  SerialPortHandle port(settings.Open());
+  if (port->Status() < 0) {
+    ShowUserMessage(kCannotOpenPort, {settings.portNumber, port->Status()});
+    return kFailed;
+  }
+  if (type == kElan5000 || type == kElanC41) {
+    ProgramElan(*port);
+  } else if (type == kDataMan) {
+    ProgramDataMan(*port);
+  } else {
+    ShowUserMessage(kUnknownProgrammer);
+  }
+  return result;
+}

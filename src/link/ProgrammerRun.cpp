@@ -1,0 +1,186 @@
+#include "link/ProgrammerRun.h"
+
+#include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
+#include "foundation/ToolOptions.h"
+#include "foundation/UiServices.h"
+#include "link/CPSerialPort.h"
+#include "link/ProgrammingActivity.h"
+
+namespace {
+
+constexpr int kCheckingProgrammer = 42150;  // "Checking programmer"
+// "Programmer does not appear to be connected OR is not in Receive Mode."
+constexpr int kNotConnected = 42151;
+constexpr int kTransferringData = 42152;       // "Transferring data"
+constexpr int kProgrammingSuccessful = 42153;  // "PROM Programming successful"
+constexpr int kMayNotBeProgrammed = 42162;     // "PROM may not have been programmed successfully."
+// Ours: "The PROM programmer's "%s" command is not set in Options->PROM Programmer Setup. ..."
+constexpr int kCommandNotSet = 90310;
+
+// A reply buffer holds 50 characters with its terminating zero.
+constexpr int kReplySize = 50;
+constexpr int kOptionTextLength = 19;
+// The busy wait steps the progress window towards n of this total.
+constexpr std::uint32_t kBusyTotal = 100;
+
+QByteArray OptionText(const QString& text) { return text.toLatin1().left(kOptionTextLength); }
+
+ProgrammerRun::Action MakeAction(const char* label, const QString& command, const QString& response) {
+  return {QString::fromLatin1(label), OptionText(command), OptionText(response)};
+}
+
+}  // namespace
+
+ProgrammerRun::Actions ProgrammerRun::Actions::From(const CDToolOptions& o) {
+  Actions a;
+  a.carriageReturn = MakeAction("Carriage Return", o.GetCarriageReturnCmd(), o.GetCarriageReturnRes());
+  a.selectIntel = MakeAction("Select Intel Std & 80806", o.GetSelectIntelCmd(), o.GetSelectIntelRes());
+  a.selectDevice = MakeAction("Select Device", o.GetSelectDeviceCmd(), o.GetSelectDeviceRes());
+  a.device512 = MakeAction("512 Device", o.Get512DeviceCmd(), o.Get512DeviceRes());
+  a.clearRam = MakeAction("Clear RAM", o.GetClearRamCmd(), o.GetClearRamRes());
+  a.inputData = MakeAction("Input Data", o.GetInputDataCmd(), o.GetInputDataRes());
+  a.blankCheck = MakeAction("Blank Check", o.GetBlankCheckCmd(), o.GetBlankCheckRes());
+  a.progProm = MakeAction("Program PROM", o.GetProgPromCmd(), o.GetProgPromRes());
+  a.verify = MakeAction("Verify", o.GetVerifyCmd(), o.GetVerifyRes());
+  return a;
+}
+
+ProgrammerRun::ProgrammerRun(CPPromBlow& reader, CPSerialPort& port)
+    : reader_(reader), port_(port), times_(reader.Times()) {}
+
+ProgrammerRun::~ProgrammerRun() {
+  CloseDialog();
+  CloseProgress();
+}
+
+// Without the image going over, or without the programming command, a run
+// could only end in "PROM Programming successful" for a device nothing was
+// written to.
+bool ProgrammerRun::HasEssentialCommands(const Actions& actions) {
+  for (const Action* action : {&actions.inputData, &actions.progProm}) {
+    if (!action->Skipped()) continue;
+    ShowUserMessage(kCommandNotSet, {action->label});
+    result_ = CPPromBlow::kFailed;
+    return false;
+  }
+  return true;
+}
+
+void ProgrammerRun::OpenProgress(int captionId) {
+  CloseProgress();
+  progress_ = UiServices::Get().OpenProgress(LoadText(captionId));
+  if (progress_) {
+    progress_->SetRange(0, 100);
+    progress_->SetStep(10);
+  }
+  reader_.SetProgressWindow(progress_.get());
+}
+
+void ProgrammerRun::CloseProgress() {
+  if (!progress_) return;
+  reader_.SetProgressWindow(nullptr);
+  progress_.reset();
+}
+
+bool ProgrammerRun::Start() {
+  OpenProgress(kCheckingProgrammer);
+  while (!IsCtsOn() && !cancelled_) {
+    if (ShowUserMessage(kNotConnected, {}, MessageButtons::OkCancel) != kAnswerOk) cancelled_ = true;
+  }
+  return IsCtsOn();
+}
+
+void ProgrammerRun::Pause(int ms) { CPSerialPort::WaitMs(&port_, ms); }
+
+void ProgrammerRun::Command(const QByteArray& text, int terminator) {
+  CPSerialPort::ClearRxBuffer(port_);
+  CPSerialPort::WriteString(port_, text, terminator);
+}
+
+void ProgrammerRun::WriteChars(const QByteArray& bytes) {
+  for (const char byte : bytes) port_.WriteChar(static_cast<unsigned char>(byte));
+}
+
+void ProgrammerRun::WriteCharTimed(char c) {
+  CPSerialPort::WriteCharTimed(port_, static_cast<unsigned char>(c), times_.charWriteMs);
+}
+
+void ProgrammerRun::ClearReceived() { CPSerialPort::ClearRxBuffer(port_); }
+
+void ProgrammerRun::Read(Reply& reply, int ms) {
+  reply.text.clear();
+  port_.ClearError();  // a failure recorded earlier is not this read's
+  const int status = CPSerialPort::ReadStringTimed(port_, reply.text, kReplySize, kTerminatorCrLf, ms);
+  // A line ended by the programmer counts even when it is empty; a time-out only with characters.
+  reply.received = !reply.text.isEmpty() || status == kSerialOk;
+}
+
+// A port that fails tells neither its lines nor its queue: that ends the wait as well.
+bool ProgrammerRun::IsCtsOn() { return CPSerialPort::IsCtsOn(port_) > 0; }
+
+bool ProgrammerRun::HasReceived() { return CPSerialPort::IsRxEmpty(port_) == 0; }
+
+void ProgrammerRun::BusyWait(int n) {
+  while (IsCtsOn() && CPSerialPort::IsRxEmpty(port_) > 0 && !cancelled_) {
+    Pause(times_.busySliceMs);
+    if (dialog_) {
+      dialog_->Animate();
+      if (dialog_->IsCancelled()) cancelled_ = true;
+    } else {
+      if (reader_.UpdateProgress(kBusyTotal, static_cast<std::uint32_t>(n))) cancelled_ = true;
+      UiServices::Get().ProcessEvents();
+    }
+  }
+}
+
+void ProgrammerRun::TransferImage() {
+  OpenProgress(kTransferringData);
+  if (reader_.TransferImage(port_) == CPPromBlow::kFailed) cancelled_ = true;
+  CloseProgress();
+}
+
+void ProgrammerRun::ShowDataReplies(const Reply& a, const Reply& b) {
+  ShowDeveloperText(FormatText(QStringLiteral("1= %s \n 2= %s"),
+                               {QString::fromLatin1(a.text), QString::fromLatin1(b.text)}));
+}
+
+void ProgrammerRun::OpenDialog() {
+  CloseDialog();
+  dialog_ = ProgrammingActivity::Open();
+}
+
+void ProgrammerRun::AnimateDialog() {
+  if (dialog_) dialog_->Animate();
+}
+
+void ProgrammerRun::TakeDialogCancel() {
+  if (dialog_ && dialog_->IsCancelled()) cancelled_ = true;
+}
+
+void ProgrammerRun::CloseDialog() { dialog_.reset(); }
+
+void ProgrammerRun::Fail(int message) {
+  ShowUserMessage(message);
+  result_ = CPPromBlow::kFailed;
+}
+
+bool ProgrammerRun::OfferRetry(int message) {
+  if (ShowUserMessage(message, {}, MessageButtons::OkCancel) != kAnswerOk) {
+    cancelled_ = true;
+    result_ = CPPromBlow::kFailed;
+  }
+  return !cancelled_;
+}
+
+void ProgrammerRun::ShowSuccess() { ShowUserMessage(kProgrammingSuccessful); }
+
+std::uint8_t ProgrammerRun::Finish(const QByteArray& farewell) {
+  if (cancelled_) {
+    ShowUserMessage(kMayNotBeProgrammed);
+    WriteChars(farewell);
+  }
+  CloseDialog();
+  CloseProgress();
+  return result_;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "link/CPPromBlow.h"
+
+class CDToolOptions;
+class CPSerialPort;
+class ProgrammingActivity;
+class ProgressWindow;
+
+// One run of a serial device programmer's driver: the port, the windows
+// (the "Checking programmer" progress window up to the image transfer, the
+// programming dialog during the device loop), the cancelled flag and the
+// result, and the steps both drivers share: commands, timed reply reads,
+// busy waits, pauses and the image transfer.
+class ProgrammerRun {
+ public:
+  using Reply = CPPromBlow::ProgrammerReply;
+
+  // One action of the programmer: its command and the beginning of its OK
+  // response, as the options give them (8-bit, at most 19 characters). An
+  // empty command skips the action, which then counts as passed.
+  struct Action {
+    QString label;  // the options page's name of the action
+    QByteArray command;
+    QByteArray response;
+    bool Skipped() const { return command.isEmpty(); }
+  };
+  struct Actions {
+    Action carriageReturn, selectIntel, selectDevice, device512, clearRam, inputData, blankCheck,
+        progProm, verify;
+    static Actions From(const CDToolOptions& options);
+  };
+
+  ProgrammerRun(CPPromBlow& reader, CPSerialPort& port);
+  ~ProgrammerRun();
+  ProgrammerRun(const ProgrammerRun&) = delete;
+  ProgrammerRun& operator=(const ProgrammerRun&) = delete;
+
+  // False (with our message, result 255) when an action without which no
+  // device can be programmed has no command: nothing has been sent then.
+  bool HasEssentialCommands(const Actions& actions);
+  // Opens "Checking programmer" and waits for the programmer's clear-to-send
+  // line, asking the engineer; false when it never came (cancelled).
+  bool Start();
+
+  void Pause(int ms);
+  // Empties the receive queue and writes the text and the terminator.
+  void Command(const QByteArray& text, int terminator);
+  // Writes each byte on its own.
+  void WriteChars(const QByteArray& bytes);
+  void WriteCharTimed(char c);
+  void ClearReceived();
+  // Reads one reply into `reply`, replacing what it held.
+  void Read(Reply& reply, int ms);
+  // Waits while the programmer holds clear-to-send on and has sent nothing:
+  // stepping the progress window towards n (before the device loop) or
+  // animating the programming dialog, and taking their Cancel.
+  void BusyWait(int n);
+  bool IsCtsOn();
+  // Something waits in the receive queue.
+  bool HasReceived();
+  // Sends the image under a "Transferring data" window; a cancel there cancels the run.
+  void TransferImage();
+  // The developer box with replies A and B of the "Input Data" step.
+  void ShowDataReplies(const Reply& a, const Reply& b);
+
+  void OpenDialog();
+  void AnimateDialog();
+  // The programming dialog's Cancel cancels the run.
+  void TakeDialogCancel();
+  void CloseDialog();
+
+  // A preparation step failed: its message, result 255.
+  void Fail(int message);
+  // A device-loop action failed: its message with OK (try another device)
+  // and Cancel; false when the run ends.
+  bool OfferRetry(int message);
+  void ShowSuccess();
+  // The end of a driver: 42162 after a cancel, the progress window closed.
+  std::uint8_t Finish(const QByteArray& farewell = {});
+
+  bool IsCancelled() const { return cancelled_; }
+  void Cancel() { cancelled_ = true; }
+  const CPPromBlow::ProgrammerTimes& Times() const { return times_; }
+
+ private:
+  void OpenProgress(int captionId);
+  void CloseProgress();
+
+  CPPromBlow& reader_;
+  CPSerialPort& port_;
+  CPPromBlow::ProgrammerTimes times_;
+  std::unique_ptr<ProgressWindow> progress_;
+  std::unique_ptr<ProgrammingActivity> dialog_;
+  bool cancelled_ = false;
+  std::uint8_t result_ = 0;
+};

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "linksim/ProgrammerLinkTest.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+constexpr int kNoSourceFile = 42081;
+constexpr int kNoImageFile = 42082;
+constexpr int kSourceNewer = 42083;
+constexpr int kChecksumMismatch = 42089;
+constexpr int kCannotOpenPort = 42148;
+constexpr int kUnknownProgrammer = 42149;
+constexpr int kProgrammingSuccessful = 42153;
+constexpr int kUsbNotSupported = 90311;
+constexpr std::uint8_t kUnknownType = 5;
+
+class ProgramPromTest : public ProgrammerLinkTest {};
+
+// Type 5 opens the port and stops at once, so these cases run no programmer.
+TEST_F(ProgramPromTest, ImageTimeAgainstItsSource) {
+  struct Case {
+    const char* name;
+    bool source;
+    bool image;
+    int imageLater;  // seconds the image was written after its source
+    int question;    // 0: none
+    int answer;
+    std::uint8_t result;
+  };
+  const Case cases[] = {
+      {"equal times ask nothing", true, true, 0, 0, 0, 0},
+      {"a newer image asks nothing", true, true, 60, 0, 0, 0},
+      {"no source, OK programs the image", false, true, 0, kNoSourceFile, kAnswerOk, 0},
+      {"no source, Cancel", false, true, 0, kNoSourceFile, kAnswerCancel, 255},
+      {"an older image, OK", true, true, -60, kSourceNewer, kAnswerOk, 0},
+      {"an older image, Cancel", true, true, -60, kSourceNewer, kAnswerCancel, 255},
+      {"an older image, no box", true, true, -60, kSourceNewer, kAnswerNone, 255},
+      {"no image beside its source", true, false, 0, 0, 0, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseElan(kUnknownType);
+    WriteImage();
+    if (!c.source) QFile::remove(sourcePath_);
+    if (!c.image) QFile::remove(imagePath_);
+    if (c.image && c.imageLater != 0) WriteAt(imagePath_, ReadFile(imagePath_), Stamp(c.imageLater));
+    Ui().ClearRecord();
+    if (c.question != 0) Ui().AnswerNext(c.question, c.answer);
+
+    EXPECT_EQ(ProgramProm(), c.result);
+    const bool programmed = c.result == 0;
+    EXPECT_EQ(Ui().WasShown(kUnknownProgrammer), programmed);
+    if (!c.image) {
+      EXPECT_EQ(Shown(), std::vector<int>{kNoImageFile});
+      EXPECT_TRUE(Ui().Messages().front().text.contains(imagePath_));
+    } else if (c.question == 0) {
+      EXPECT_EQ(Shown(), std::vector<int>{kUnknownProgrammer});
+    }
+    Ui().CheckAllAnswersUsed();
+  }
+}
+
+TEST_F(ProgramPromTest, TheOlderImageQuestionNamesBothFiles) {
+  UseElan(kUnknownType);
+  WriteImage();
+  WriteAt(sourcePath_, "[ConfigCrc]\r\n", Stamp(5));
+  Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+  EXPECT_EQ(ProgramProm(), 255);
+  const QString text = Ui().Messages().front().text;
+  EXPECT_TRUE(text.contains(sourcePath_) && text.contains(imagePath_)) << text.toStdString();
+}
+
+TEST_F(ProgramPromTest, AnImageThatFailsToLoadOpensNoPort) {
+  UseElan();
+  QByteArray file = WriteImage();
+  file[20] = static_cast<char>(file[20] ^ 0x01);
+  WriteAt(imagePath_, file, Stamp());
+  EXPECT_EQ(ProgramProm(), 255);
+  EXPECT_EQ(Shown(), std::vector<int>{kChecksumMismatch});
+  EXPECT_TRUE(elan_.Received().isEmpty());
+}
+
+TEST_F(ProgramPromTest, APortThatCannotBeOpenedIsNamedWithItsStatusAndClosed) {
+  for (const std::uint8_t type : {std::uint8_t{CPPromBlow::kElan5000}, kUnknownType}) {
+    SCOPED_TRACE(type);
+    UseElan(type);
+    options_->SetComPort(3);
+    SerialPortDevices::Assign(2, dir_.filePath(QStringLiteral("no-such-device")));
+    WriteImage();
+    Ui().ClearRecord();
+    EXPECT_EQ(ProgramProm(), 255);
+    // The port is opened before the type is looked at: an unknown type meets the failed open first.
+    ASSERT_EQ(Shown(), std::vector<int>{kCannotOpenPort});
+    const QString text = Ui().Messages().front().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("COM3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Error: (-"))) << text.toStdString();
+  }
+}
+
+TEST_F(ProgramPromTest, AnUnknownTypeOpensThePortShowsItsMessageAndClosesIt) {
+  UseElan(kUnknownType);
+  WriteImage();
+  EXPECT_EQ(ProgramProm(), 0);
+  EXPECT_EQ(Shown(), std::vector<int>{kUnknownProgrammer});
+  EXPECT_TRUE(elan_.Received().isEmpty());
+}
+
+TEST_F(ProgramPromTest, TheUsbProgrammerIsRefusedOnThisSystem) {
+  UseElan(CPPromBlow::kDatamanProUsb);
+  WriteImage();
+  EXPECT_EQ(ProgramProm(), 255);
+  EXPECT_EQ(Shown(), std::vector<int>{kUsbNotSupported});
+}
+
+TEST_F(ProgramPromTest, AGoodRunEndsInSuccessAndTheDriversOwnResultIsNotPassedOn) {
+  UseElan(CPPromBlow::kElanC41);
+  const QByteArray file = WriteImage();
+  EXPECT_EQ(ProgramProm(), 0);
+  EXPECT_EQ(Shown(), std::vector<int>{kProgrammingSuccessful});
+  EXPECT_EQ(elan_.LoadedFile(), file);
+  EXPECT_EQ(Ui().ProgressTexts().front(), QStringLiteral("Loading PROM file"));
+
+  // A driver failure (no answer to the first command) still returns 0.
+  Ui().ClearRecord();
+  elan_.SetSilent(true);
+  EXPECT_EQ(ProgramProm(), 0);
+  EXPECT_FALSE(Ui().WasShown(kProgrammingSuccessful));
+  EXPECT_TRUE(std::find(Ui().ProgressTexts().begin(), Ui().ProgressTexts().end(),
+                        QStringLiteral("Checking programmer")) != Ui().ProgressTexts().end());
+}
+
+}  // namespace

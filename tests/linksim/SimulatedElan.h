@@ -1,0 +1,10 @@
+#pragma once
+
+#include "linksim/SimulatedProgrammer.h"
+
+// An Elan programmer's remote command line: each command ends with CR LF and
+// is answered with one line after the busy time.
+class SimulatedElan : public SimulatedProgrammer {
+ protected:
+  void TakeByte(char byte) override;
+};

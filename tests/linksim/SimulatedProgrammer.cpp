@@ -1,0 +1,181 @@
+#include "linksim/SimulatedProgrammer.h"
+
+#include <thread>
+
+#include "link/SerialStatus.h"
+
+SimulatedProgrammer::SimulatedProgrammer() = default;
+
+int SimulatedProgrammer::ModemLines() const { return cts_.load() ? kModemCts | kModemDsr : kModemDsr; }
+
+void SimulatedProgrammer::DisconnectOn(const QByteArray& command) {
+  std::lock_guard<std::mutex> hold(lock_);
+  disconnectOn_ = command;
+  gone_ = false;
+}
+
+void SimulatedProgrammer::SetAnswer(const QByteArray& command, const QList<QByteArray>& replies) {
+  std::lock_guard<std::mutex> hold(lock_);
+  answers_.insert(command, replies);
+}
+
+void SimulatedProgrammer::SetInputData(const QByteArray& command, const QByteArray& good, const QByteArray& bad) {
+  std::lock_guard<std::mutex> hold(lock_);
+  inputCommand_ = command;
+  goodInput_ = good;
+  badInput_ = bad;
+}
+
+void SimulatedProgrammer::SetBusyMs(int ms) {
+  std::lock_guard<std::mutex> hold(lock_);
+  busyMs_ = ms;
+}
+
+void SimulatedProgrammer::SetCommandBusyMs(const QByteArray& command, int ms) {
+  std::lock_guard<std::mutex> hold(lock_);
+  commandBusy_.insert(command, ms);
+}
+
+void SimulatedProgrammer::SetGarbled(bool garbled) {
+  std::lock_guard<std::mutex> hold(lock_);
+  garbled_ = garbled;
+}
+
+void SimulatedProgrammer::CorruptDataLine(int number) {
+  std::lock_guard<std::mutex> hold(lock_);
+  corruptLine_ = number;
+}
+
+void SimulatedProgrammer::SetReadBaud(long baud) {
+  std::lock_guard<std::mutex> hold(lock_);
+  readBaud_ = baud;
+}
+
+QByteArray SimulatedProgrammer::LoadedFile() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return file_;
+}
+
+QList<QByteArray> SimulatedProgrammer::LinesReceived() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return lines_;
+}
+
+bool SimulatedProgrammer::ImageFaulty() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return faulty_;
+}
+
+int SimulatedProgrammer::CommandCount(const QByteArray& command) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return counts_.value(command);
+}
+
+qint64 SimulatedProgrammer::LoadMs() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!endArrived_.load()) return -1;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(endAt_ - headerAt_).count();
+}
+
+// A programmer reading at the line rate takes a character every 10 bit times.
+void SimulatedProgrammer::Pace() {
+  if (readBaud_ <= 0) return;
+  // The schedule is kept through late wake-ups (a busy machine), so the rate
+  // holds on average; a pause of the sender starts it again.
+  const auto now = std::chrono::steady_clock::now();
+  if (lineFree_ + std::chrono::milliseconds(50) < now) lineFree_ = now;
+  lineFree_ += std::chrono::microseconds(10'000'000 / readBaud_);
+  if (lineFree_ > now) std::this_thread::sleep_until(lineFree_);
+}
+
+void SimulatedProgrammer::HandleByte(char byte) {
+  Pace();
+  if (gone_) return;
+  if (inImage_) {
+    TakeImageByte(byte);
+    return;
+  }
+  TakeByte(byte);
+}
+
+void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefix, const QByteArray& suffix) {
+  ++counts_[command];
+  if (!disconnectOn_.isEmpty() && command == disconnectOn_) {
+    cts_ = false;
+    gone_ = true;
+    return;
+  }
+  if (IsInputData(command)) {
+    StartImage();
+    return;
+  }
+  QByteArray reply = "?";
+  auto found = answers_.find(command);
+  if (found != answers_.end() && !found->isEmpty()) {
+    reply = found->size() > 1 ? found->takeFirst() : found->first();
+  }
+  Reply(prefix + reply + suffix, commandBusy_.value(command, busyMs_));
+}
+
+void SimulatedProgrammer::Reply(const QByteArray& text, int busyMs) {
+  if (busyMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
+  Write(garbled_ ? QByteArray("#~%!\r\n") : text);
+}
+
+void SimulatedProgrammer::StartImage() {
+  inImage_ = true;
+  inRecord_ = false;
+  lines_.clear();
+  file_.clear();
+  nextAddress_ = 0;
+  faulty_ = false;
+}
+
+void SimulatedProgrammer::TakeImageByte(char byte) {
+  if (inRecord_) {
+    if (byte == '\r') {
+      inRecord_ = false;
+      TakeRecord(record_);
+    } else {
+      record_.append(byte);
+    }
+    return;
+  }
+  if (byte == ':') {
+    inRecord_ = true;
+    record_ = ":";
+  }
+}
+
+void SimulatedProgrammer::TakeRecord(QByteArray text) {
+  const int number = static_cast<int>(lines_.size());  // 0 is the header
+  if (number == corruptLine_ && text.size() > 10) text[10] = text[10] == '0' ? '1' : '0';
+  lines_.append(text);
+  const QByteArray record = QByteArray::fromHex(text.mid(1));
+  if (text.size() % 2 == 0 || record.size() < 5 || record.size() != 5 + static_cast<std::uint8_t>(record.at(0))) {
+    faulty_ = true;
+    return;
+  }
+  std::uint8_t sum = 0;
+  for (const char b : record) sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(b));
+  if (sum != 0) faulty_ = true;
+  const int count = static_cast<std::uint8_t>(record.at(0));
+  const quint32 address = (static_cast<std::uint8_t>(record.at(1)) << 8) | static_cast<std::uint8_t>(record.at(2));
+  const int type = record.at(3);
+  if (type == 1) {
+    endAt_ = std::chrono::steady_clock::now();
+    endArrived_ = true;
+    inImage_ = false;
+    Reply((faulty_ ? badInput_ : goodInput_) + "\r\n", busyMs_);
+    return;
+  }
+  if (type != 0) faulty_ = true;
+  if (number == 0) {
+    headerAt_ = std::chrono::steady_clock::now();
+    if (address != 0 || count != 8) faulty_ = true;
+  } else if (address != (nextAddress_ & 0xFFFF)) {
+    faulty_ = true;
+  }
+  nextAddress_ = address + count;
+  file_ += record.mid(4, count);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <atomic>
+#include <chrono>
+
+#include "linksim/SimulatedController.h"
+
+// A serial PROM programmer in remote mode, simulated over a pseudo-terminal.
+// It holds clear-to-send on while connected (the test answers the port's
+// modem lines from ModemLines), answers each action after a busy time, and
+// takes the image as Intel-hex lines: it checks every line's checksum, the
+// header record (8 bytes at address 0) and that the addresses follow on, and
+// puts the file back together. The command texts and replies are the test's,
+// as the options give them. SimulatedElan and SimulatedDataMan speak the two
+// command styles.
+class SimulatedProgrammer : public SimulatedController {
+ public:
+  SimulatedProgrammer();
+
+  // The modem lines as the port should see them.
+  int ModemLines() const;
+  void SetCts(bool on) { cts_ = on; }
+  // The programmer goes away (CTS off, silent) once this command text arrives;
+  // setting it brings a programmer that went back.
+  void DisconnectOn(const QByteArray& command);
+
+  // The reply line to an action's command; several replies are given in
+  // turn, the last one then stays.
+  void SetAnswer(const QByteArray& command, const QList<QByteArray>& replies);
+  // The command that starts the image, with the replies to a good and a bad one.
+  void SetInputData(const QByteArray& command, const QByteArray& good, const QByteArray& bad);
+  void SetBusyMs(int ms);
+  // One command's own busy time.
+  void SetCommandBusyMs(const QByteArray& command, int ms);
+  // Every reply is this text instead.
+  void SetGarbled(bool garbled);
+  // The data line of this number (1 = the first after the header) is damaged on the way.
+  void CorruptDataLine(int number);
+  // Reads the line no faster than this rate (10 bit times a character); 0: at once.
+  void SetReadBaud(long baud);
+
+  // The file as it arrived (header's 8 bytes, then the data), the lines, and whether the end line came.
+  QByteArray LoadedFile() const;
+  QList<QByteArray> LinesReceived() const;
+  bool EndLineArrived() const { return endArrived_.load(); }
+  bool ImageFaulty() const;
+  // How often each command came.
+  int CommandCount(const QByteArray& command) const;
+  // Milliseconds from the header line to the end line.
+  qint64 LoadMs() const;
+
+ protected:
+  void HandleByte(char byte) final;
+  // One byte outside the image, with the lock held.
+  virtual void TakeByte(char byte) = 0;
+  // An action's command arrived: counted, answered after the busy time
+  // (unless silent); the input-data command starts the image instead.
+  void Act(const QByteArray& command, const QByteArray& prefix = {}, const QByteArray& suffix = "\r\n");
+  void Reply(const QByteArray& text, int busyMs);
+  bool IsInputData(const QByteArray& command) const { return !command.isEmpty() && command == inputCommand_; }
+  void StartImage();
+  int busyMs_ = 30;
+
+ private:
+  void TakeImageByte(char byte);
+  void TakeRecord(QByteArray text);
+  void Pace();
+
+  std::atomic<bool> cts_{true};
+  QByteArray disconnectOn_;
+  QHash<QByteArray, QList<QByteArray>> answers_;
+  QHash<QByteArray, int> counts_;
+  QHash<QByteArray, int> commandBusy_;
+  QByteArray inputCommand_;
+  QByteArray goodInput_;
+  QByteArray badInput_;
+  bool garbled_ = false;
+  bool gone_ = false;
+  // The image.
+  bool inImage_ = false;
+  bool inRecord_ = false;
+  QByteArray record_;
+  QList<QByteArray> lines_;
+  QByteArray file_;
+  quint32 nextAddress_ = 0;
+  bool faulty_ = false;
+  int corruptLine_ = -1;
+  std::atomic<bool> endArrived_{false};
+  long readBaud_ = 0;
+  std::chrono::steady_clock::time_point lineFree_{};
+  std::chrono::steady_clock::time_point headerAt_{};
+  std::chrono::steady_clock::time_point endAt_{};
+};
