@@ -6,6 +6,7 @@
 #include "datamodel/SiteData.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/Lmu.h"
+#include "facilities/LslsCard.h"
 #include "facilities/LslsConfig.h"
 #include "foundation/UiServices.h"
 
@@ -129,4 +130,14 @@ std::vector<std::int64_t> CDLslsAllocator::ReadValues(const QString& value) {
     start = comma + 1;
   }
   return values;
+}
+
+std::vector<CDLslsCard> CDLslsAllocator::CardsOf(CDLslsAllocator& other) {
+  const int allocateOnFill = other.m_allocateOnFill;
+  if (allocateOnFill != 0) other.PerformOutputAllocation();
+  other.m_allocateOnFill = 0;
+  std::vector<CDLslsCard> cards(kCards);
+  for (int n = 0; n < kCards; ++n) other.FillCardOutputs(cards[n], n, true);
+  other.m_allocateOnFill = allocateOnFill;
+  return cards;
 }

@@ -94,6 +94,9 @@ class CDLslsAllocator : public CDConfigItem {
   virtual OwnedOutputs TakeOutputs() = 0;
   // TakeOutputs of another allocator.
   static OwnedOutputs TakeOutputsOf(CDLslsAllocator& other) { return other.TakeOutputs(); }
+  // The six cards of another allocator, in slot order, from one allocation:
+  // an allocation between two cards could replace outputs of the first.
+  static std::vector<CDLslsCard> CardsOf(CDLslsAllocator& other);
 
   // What the allocation reads of phase index i.
   struct PhaseDrives {
@@ -111,7 +114,7 @@ class CDLslsAllocator : public CDConfigItem {
   static void SetSensorType(std::uint8_t sensor, std::uint8_t type);
   static void FreeSensorLoad(std::uint8_t sensor);
   // The lamp monitoring data the allocation writes to, created when missing;
-  // null (with the developer message) when it cannot be had.
+  // false (with the developer message) when it cannot be had.
   static bool HasLampMonitoringData();
 
   // The sensor of a new output of phase index i and colour index c in the

@@ -343,9 +343,7 @@ void CDLslsAutomaticAllocator::FillCardOutputs(CDLslsCard& card, int n, bool inO
 void CDLslsAutomaticAllocator::CopyFrom(CDLslsAllocator& other) {
   if (!other.IsManual()) return;
   std::vector<CDLslsOutput*> laidOut;
-  CDLslsCard card;
-  for (int i = 0; i < kCards; ++i) {
-    other.FillCardOutputs(card, i, true);
+  for (const CDLslsCard& card : CardsOf(other)) {
     for (int slot = 0; slot < CDLslsCard::kOutputs; ++slot) {
       CDLslsOutput* output = card.GetOutput(slot);
       if (output != nullptr && output->GetPhase() != 0 && output->GetPhase() <= kPhases)

@@ -160,6 +160,10 @@ void CDLslsManualAllocator::UpdateSwitchedSignOutputs() {
 void CDLslsManualAllocator::Trim() {
   const std::size_t keep = HardwareFailFlash() ? kFailFlashPositions : 0;
   while (m_outputs.size() > keep && IsGap(*m_outputs.back())) m_outputs.pop_back();
+  // A shorter list (read from a file, or arranged before fail flash was
+  // switched on) gets card 1's gaps back, so that an output appended later
+  // is not on card 1 and moved off it again by every allocation.
+  while (m_outputs.size() < keep) m_outputs.push_back(std::make_unique<CDLslsOutput>());
 }
 
 bool CDLslsManualAllocator::IsPhaseOutput(const CDLslsOutput& output, int i, int c) const {
@@ -337,12 +341,11 @@ void CDLslsManualAllocator::CopyFrom(CDLslsAllocator& other) {
   if (other.IsManual()) return;
   const bool failFlash = HardwareFailFlash();
   std::vector<CDLslsOutput*> laidOut;  // null: a gap
-  CDLslsCard card;
+  const std::vector<CDLslsCard> cards = CardsOf(other);
   bool ended = false;
   for (int i = 0; i < kCards && !ended; ++i) {
-    other.FillCardOutputs(card, i, true);
     for (int slot = 0; slot < CDLslsCard::kOutputs; ++slot) {
-      CDLslsOutput* output = card.GetOutput(slot);
+      CDLslsOutput* output = cards[i].GetOutput(slot);
       if (output == nullptr && !(failFlash && i == 0)) {
         ended = true;
         break;

@@ -54,7 +54,8 @@ class CDLslsManualAllocator final : public CDLslsAllocator {
   void AdjustColour(int i, int c, std::uint8_t wanted, bool waitIndicator);
   void PlaceMisplaced(int i, int c, std::uint8_t wanted, bool waitIndicator, int flashing);
   void BringSwitchedSignsToSite();
-  // Trailing gaps go; with hardware fail flash 32 entries always stay.
+  // Trailing gaps go; with hardware fail flash the list keeps 32 positions,
+  // filled up with gaps when it held fewer.
   void Trim();
   void RemovePhase(int a);
   void InsertPhase(int a);

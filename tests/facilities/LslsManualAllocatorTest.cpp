@@ -116,6 +116,20 @@ TEST_F(LslsManualAllocatorTest, TrimmingWithHardwareFailFlashKeeps32Positions) {
   EXPECT_EQ(List(), Gaps(32));
 }
 
+TEST_F(LslsManualAllocatorTest, AShortListWithHardwareFailFlashGetsCardOnesGapsBack) {
+  Site().SetFailToFlashReqd(1);
+  AddPhase(1, kNone, kNone);
+  ASSERT_EQ(
+      Load(Lsls(), QStringLiteral("LslsAllocator:MANUAL\nLslsConfigured:1\nLslsManualOutputs:1,1,2,1,0,0\n"
+                                  "**EOO\n")),
+      0);
+  Allocate();
+  const QStringList once = List();
+  EXPECT_EQ(once, Gaps(32) + QStringList({"A/Red@1"}));
+  Allocate();
+  EXPECT_EQ(List(), once) << "a second allocation moves nothing";
+}
+
 TEST_F(LslsManualAllocatorTest, MoreThan32FailFlashOutputsKeepTheFirst32) {
   Site().SetFailToFlashReqd(1);
   AddPhase(20, 0, 1, 0, 1);
