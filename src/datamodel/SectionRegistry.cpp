@@ -52,6 +52,7 @@
 #include "facilities/LRTTimeSet.h"
 #include "facilities/LVLoadTypes.h"
 #include "facilities/Lmu.h"
+#include "facilities/LslsConfig.h"
 #include "facilities/ManStepOn.h"
 #include "facilities/MOVAData.h"
 #include "facilities/ManualMode.h"
@@ -134,7 +135,7 @@ const std::vector<SectionRow> kRows = {
     {"[DImportErrors]",              "CDImportErrors",             kSingleton,  50, 14, Singleton<CDImportErrors>()},  // 53
     {"[SpecialDays]",                "CDSpecialDays",              kSingleton,  52, 0,  Singleton<CDSpecialDays>()},  // 54
     {"[SpecialWeeks]",               "CDSpecialWeeks",             kSingleton,  53, 0,  Singleton<CDSpecialWeeks>()},  // 55
-    {"[LslsConfig]",                 "CDLslsConfig",               kSingleton,  55, 0,  NotBuiltYet()},  // 56
+    {"[LslsConfig]",                 "CDLslsConfig",               kSingleton,  55, 0,  SingletonAlwaysSaved<CDLslsConfig>()},  // 56
     {"[MOVAData]",                   "CDMOVAData",                 kSingleton,  56, 0,  Singleton<CDMOVAData>()},  // 57
     {"[LRTData]",                    "CDLRTData",                  kSingleton,  57, 0,  Singleton<CDLRTData>()},  // 58
     {"[ConfigCrc]",                  "CDConfigCrc",                kSingleton,  5,  4,  ChecksumSection<CDConfigCrc>()},  // 59

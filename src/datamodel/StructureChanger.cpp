@@ -35,6 +35,7 @@
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
 #include "facilities/Lmu.h"
+#include "facilities/LslsConfig.h"
 #include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 
@@ -73,7 +74,7 @@ const std::vector<Participant>& PhaseParticipants() {
       {"CDInputsOutputs", &CDInputsOutputs::StructureHooks, true, true},
       // The LSLS allocator follows real phases only; extend-all-red and the
       // LRT data do not follow an appended dummy phase.
-      {"CDLslsAllocator", nullptr, false, true},
+      {"CDLslsAllocator", &CDLslsConfig::StructureHooks, false, true},
       {"CDExtendAllRed", &CDExtendAllRed::StructureHooks, false},
       {"CDLRTData", &CDLRTData::StructureHooks, false},
       {"CDLRTTimeSet", &CDLRTTimeSet::StructureHooks, false},

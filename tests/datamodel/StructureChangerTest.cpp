@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreenRanges.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/JyxDoc.h"
@@ -40,6 +41,7 @@
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
+#include "facilities/LslsConfig.h"
 #include "facilities/ManStepOn.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
@@ -262,6 +264,8 @@ class StructureChangerTest : public ::testing::Test {
     EXPECT_EQ(CDSiteData::GetInstance()->GetParallelStagesReqd(), t > 1 ? 1 : 0);
   }
 
+  void RunRandomEvents(const std::function<void(int)>& afterEvent = {});
+
   QTemporaryDir folder_;
   CJyxDoc doc_;
 };
@@ -296,8 +300,8 @@ TEST_F(StructureChangerTest, ListOperationsThatCannotBeDoneChangeNothing) {
   ExpectSizes();
 }
 
-TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
-  MakeParticipants();
+// The random run: afterEvent runs after each event's checks, with the step number.
+void StructureChangerTest::RunRandomEvents(const std::function<void(int)>& afterEvent) {
   std::mt19937 random(20261214);
   auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   using Event = std::function<bool()>;
@@ -402,6 +406,8 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
       marker->ClearUsageKind(1);
       marker->SetUsage(1, (step * 7) % N());
     }
+    if (afterEvent) afterEvent(step);
+    if (HasFailure()) return;
     reachedLimit = reachedLimit || N() == 32;
     // The file round trip is the slow part: every few events, and after the last.
     if (step % 4 != 3 && step != 199) continue;
@@ -424,5 +430,70 @@ TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
   EXPECT_TRUE(reachedLimit);
   EXPECT_FALSE(Ui().WasShown(42049));
 }
+
+TEST_F(StructureChangerTest, RandomEventsKeepEveryTableInStepAndTheFileValid) {
+  MakeParticipants();
+  RunRandomEvents();
+}
+
+// The same run on an ELV controller, with the LSLS outputs allocated after
+// every event by the automatic (1) or the manual (0) allocator.
+class StructureChangerElvTest : public StructureChangerTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Drive lines, sequences and fail flash of the real phases, switched signs
+  // and hardware fail flash from the step number (not from the event
+  // sequence, so the events stay those of the seed); then an allocation.
+  void AllocateAfter(int step) {
+    std::mt19937 random{std::uint32_t(step)};
+    auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const std::uint8_t counts[] = {0, 1, 2, 255};
+    for (int p = 0; p < R(); ++p) {
+      if (below(4) != 0) continue;
+      CDPhase* phase = CDPhases::GetPhase(p);
+      phase->SetRedDriveLines(counts[below(4)]);
+      phase->SetAmberDriveLines(counts[below(4)]);
+      phase->SetGreenDriveLines(counts[below(4)]);
+      phase->SetTypeNo(std::uint8_t(below(3)));
+      phase->SetFailFlash(std::uint8_t(below(3)));
+    }
+    CDSiteData* site = CDSiteData::GetInstance();
+    if (step % 9 == 0) {
+      site->SetNoSwitchedSigns(std::uint8_t(below(4)));
+      CDInputsOutputs::GetPointer()->m_aspectDrives.SetNumSwitchedSigns(site->GetNoSwitchedSigns());
+    }
+    CDLslsConfig* lsls = CDLslsConfig::GetInstance();
+    if (step % 37 == 0) {
+      site->SetFailToFlashReqd(site->GetFailToFlashReqd() ? 0 : 1);
+      if (lsls->GetAllocator()) lsls->GetAllocator()->ClearConfigured();
+    }
+    int cards = 0;
+    EXPECT_NO_THROW(cards = lsls->GetNumCardsUsed());
+    EXPECT_LE(cards, CDLslsConfig::kCards);
+    mostCards_ = std::max(mostCards_, cards);
+    ASSERT_NE(lsls->GetAllocator(), nullptr);
+    EXPECT_EQ(lsls->GetAllocator()->IsManual(), GetParam() == 0);
+    // Every phase output names a phase there is and a sensor there can be.
+    for (int n = 0; n < CDLslsConfig::kCards; ++n) {
+      const CDLslsCard* card = lsls->GetCard(n);
+      for (int slot = 0; slot < CDLslsCard::kOutputs; ++slot) {
+        const CDLslsOutput* output = card->GetOutput(slot);
+        if (output == nullptr || output->IsSwitchedSign()) continue;
+        EXPECT_LE(output->GetPhase(), R()) << "card " << n << " slot " << slot;
+        EXPECT_LE(output->GetSensor(), CDLslsConfig::GetMaxSensors());
+      }
+    }
+  }
+  int mostCards_ = 0;
+};
+
+TEST_P(StructureChangerElvTest, RandomEventsKeepTheLslsOutputsInStepAndTheFileValid) {
+  ASSERT_TRUE(CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo ELV")));
+  CDSiteData::GetInstance()->SetAutomaticAllocation(std::uint8_t(GetParam()));
+  MakeParticipants();
+  RunRandomEvents([this](int step) { AllocateAfter(step); });
+  EXPECT_GE(mostCards_, 2) << "the outputs filled more than one card at times";
+}
+
+INSTANTIATE_TEST_SUITE_P(Allocators, StructureChangerElvTest, ::testing::Values(0, 1));
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include "facilities/LslsAllocator.h"
+
+#include "datamodel/LampSequence.h"
+#include "datamodel/Phase.h"
+#include "datamodel/Phases.h"
+#include "datamodel/SiteData.h"
+#include "facilities/InputsOutputs.h"
+#include "facilities/Lmu.h"
+#include "facilities/LslsCard.h"
+#include "facilities/LslsConfig.h"
+#include "foundation/UiServices.h"
+
+const QString CDLslsAllocator::kConfiguredKey = QStringLiteral("LslsConfigured:");
+
+std::uint8_t CDLslsAllocator::IndexToColour(int index) {
+  switch (index) {
+    case kRedIndex: return CDLslsOutput::kRed;
+    case kAmberIndex: return CDLslsOutput::kAmber;
+    case kGreenIndex: return CDLslsOutput::kGreen;
+    default: return CDLslsOutput::kNoColour;
+  }
+}
+
+int CDLslsAllocator::ColourToIndex(std::uint8_t colour) {
+  switch (colour) {
+    case CDLslsOutput::kGreen: return kGreenIndex;
+    case CDLslsOutput::kAmber: return kAmberIndex;
+    default: return kRedIndex;
+  }
+}
+
+std::uint8_t CDLslsAllocator::GetFirstFreeSensor() {
+  const int sensors = CDLslsConfig::GetMaxSensors();
+  OutputList watched;
+  for (int sensor = 1; sensor <= sensors; ++sensor) {
+    watched.clear();
+    if (GetSensorOutputs(sensor, watched, false) == 0) return static_cast<std::uint8_t>(sensor);
+  }
+  return 0;
+}
+
+CDLslsAllocator::PhaseDrives CDLslsAllocator::DrivesOf(const CDPhase& phase) {
+  PhaseDrives drives;
+  drives.counts[kRedIndex] = phase.GetRedDriveLines();
+  drives.counts[kAmberIndex] = phase.GetAmberDriveLines();
+  drives.counts[kGreenIndex] = phase.GetGreenDriveLines();
+  const CDLampSequence* sequence = CDLampSequence::GetSequence(phase.GetTypeNo());
+  drives.waitIndicator = sequence != nullptr && sequence->GetAmberIsWait() == 1;
+  // 1 the red aspect flashes, 2 the amber one; any other value flashes nothing.
+  const std::uint8_t failFlash = phase.GetFailFlash();
+  drives.failFlashIndex = failFlash == 1 || failFlash == 2 ? failFlash - 1 : -1;
+  return drives;
+}
+
+int CDLslsAllocator::FailFlashIndexOf(int phaseIndex) {
+  const CDPhase* phase = CDPhases::GetPhase(phaseIndex);
+  return phase != nullptr ? DrivesOf(*phase).failFlashIndex : -1;
+}
+
+bool CDLslsAllocator::HardwareFailFlash() {
+  const CDSiteData* site = CDSiteData::GetPointer();
+  return site != nullptr && site->GetFailToFlashReqd() != 0;
+}
+
+std::uint8_t CDLslsAllocator::SiteSwitchedSigns() {
+  const CDSiteData* site = CDSiteData::GetPointer();
+  return site != nullptr ? site->GetNoSwitchedSigns() : 0;
+}
+
+void CDLslsAllocator::SetSensorType(std::uint8_t sensor, std::uint8_t type) {
+  CDLmu* lmu = CDLmu::GetPointer();
+  if (lmu != nullptr && sensor != 0 && sensor <= lmu->m_pLMUType.size()) lmu->SetSensorType(sensor - 1, type);
+}
+
+void CDLslsAllocator::FreeSensorLoad(std::uint8_t sensor) {
+  CDLmu* lmu = CDLmu::GetPointer();
+  if (lmu != nullptr && sensor != 0 && sensor <= lmu->m_pLoadTypes.size())
+    lmu->SetLoadType(sensor - 1, CDLmu::kNoType);
+}
+
+bool CDLslsAllocator::HasLampMonitoringData() {
+  if (CDLmu::GetInstance() != nullptr) return true;
+  ShowDeveloperText(
+      QStringLiteral("Unable to get pointer to CDLmu object in CDLslsConfig::PerformOutputAllocation"));
+  return false;
+}
+
+std::uint8_t CDLslsAllocator::SensorForNewOutput(int i, int c, bool waitIndicator) {
+  const bool waitAmber = waitIndicator && c == kAmberIndex;
+  std::uint8_t sensor = GetPhaseSensor(i, waitAmber ? kAmberIndex : kAnyColour);
+  if (sensor != 0) return sensor;
+  sensor = GetFirstFreeSensor();
+  const std::uint8_t type = waitAmber       ? CDLmu::kSensorWait
+                            : waitIndicator ? CDLmu::kSensorRedGreen
+                                            : CDLmu::kSensorAsSequence;
+  SetSensorType(sensor, type);
+  return sensor;
+}
+
+bool CDLslsAllocator::FindSignDrive(int n, int& phaseIndex, int& colourIndex) {
+  const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
+  if (io == nullptr) return false;
+  CDLslsOutput sign;
+  sign.SetSignNumber(static_cast<std::uint8_t>(n));
+  const QString name = sign.GetSwitchedSignText();
+  if (!io->m_aspectDrives.IsAspectDriveName(name)) return false;
+  phaseIndex = io->m_aspectDrives.FindAspectDrivePhase(name);
+  colourIndex = io->m_aspectDrives.FindAspectDriveColour(name);
+  return phaseIndex < kPhases && colourIndex < kColours;
+}
+
+std::unique_ptr<CDLslsOutput> CDLslsAllocator::MakeOutput(int phaseIndex, int colourIndex,
+                                                          std::uint8_t sensor) {
+  auto output = std::make_unique<CDLslsOutput>();
+  output->SetPhase(static_cast<std::uint8_t>(phaseIndex + 1));
+  output->SetColour(IndexToColour(colourIndex));
+  output->SetSensor(sensor);
+  return output;
+}
+
+std::vector<std::int64_t> CDLslsAllocator::ReadValues(const QString& value) {
+  std::vector<std::int64_t> values;
+  qsizetype start = 0;
+  while (start <= value.size()) {
+    std::int64_t number = 0;
+    if (!ScanInteger(value, start, number)) break;
+    values.push_back(number);
+    const qsizetype comma = value.indexOf(QLatin1Char(','), start);
+    if (comma < 0) break;
+    start = comma + 1;
+  }
+  return values;
+}
+
+std::vector<CDLslsCard> CDLslsAllocator::CardsOf(CDLslsAllocator& other) {
+  const int allocateOnFill = other.m_allocateOnFill;
+  if (allocateOnFill != 0) other.PerformOutputAllocation();
+  other.m_allocateOnFill = 0;
+  std::vector<CDLslsCard> cards(kCards);
+  for (int n = 0; n < kCards; ++n) other.FillCardOutputs(cards[n], n, true);
+  other.m_allocateOnFill = allocateOnFill;
+  return cards;
+}

@@ -1,0 +1,431 @@
+#include "facilities/LslsAutomaticAllocator.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "datamodel/Phase.h"
+#include "datamodel/Phases.h"
+#include "datamodel/SiteData.h"
+#include "facilities/Lmu.h"
+#include "facilities/LslsCard.h"
+#include "facilities/LslsConfig.h"
+#include "foundation/FileError.h"
+
+namespace {
+
+const QString kPhaseColourKey = QStringLiteral("LslsPhaseColour:");
+
+int PhasesInList() { return std::min<int>(CDPhases::NumPhases(), CDLslsAllocator::kPhases); }
+
+// The outputs of a card taken from a sequence from first on.
+void PlaceOnCard(CDLslsCard& card, const std::vector<CDLslsOutput*>& sequence, std::size_t first,
+                 bool inOrder) {
+  for (int k = 0; k < CDLslsCard::kOutputs && first + k < sequence.size(); ++k)
+    card.SetOutput(inOrder ? k : CDLslsCard::kOutputs - 1 - k, sequence[first + k]);
+}
+
+}  // namespace
+
+const CDLslsAutomaticAllocator::List& CDLslsAutomaticAllocator::GetList(int p, int c) const {
+  if (p < 0 || p >= kPhases || c < 0 || c >= kColours)
+    throw std::invalid_argument("CDLslsAutomaticAllocator::GetList: no such list");
+  return m_lists[p][c];
+}
+
+void CDLslsAutomaticAllocator::Append(int p, int c, std::unique_ptr<CDLslsOutput> output) {
+  m_lists[p][c].push_back(std::move(output));
+}
+
+// ---- section
+
+void CDLslsAutomaticAllocator::CalculateCrc(std::uint8_t* crc) {
+  const auto configured = static_cast<std::uint8_t>(m_configured);
+  AddByteToCrc(crc, &configured);
+  for (const auto& phase : m_lists)
+    for (const List& list : phase)
+      for (const auto& output : list) {
+        for (const std::uint8_t value : {output->GetSensor(), output->GetPhase(), output->GetColour(),
+                                         output->IsSwitchedSign(), output->GetSignNumber()})
+          AddByteToCrc(crc, &value);
+      }
+}
+
+int CDLslsAutomaticAllocator::Load(TextLineFile& file) {
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        const QString key = KeyOf(line);
+        const QString value = line.mid(key.size());
+        if (key.contains(kConfiguredKey)) {
+          std::int64_t configured = 0;
+          if (ScanInteger(value, 0, configured)) m_configured = static_cast<int>(configured);
+        } else if (key.contains(kPhaseColourKey) && !value.isEmpty()) {
+          // p, c, the count, then sensor, switched-sign flag and sign number
+          // of each output: only the complete groups the line holds, at
+          // most the count, and only for a list that exists.
+          const std::vector<std::int64_t> values = ReadValues(value);
+          if (values.size() < 3) return true;
+          const std::int64_t p = values[0], c = values[1], count = values[2];
+          if (p < 0 || p >= kPhases || c < 0 || c >= kColours || count <= 0) return true;
+          const std::size_t groups = std::min<std::size_t>(std::size_t(count), (values.size() - 3) / 3);
+          for (std::size_t g = 0; g < groups; ++g) {
+            auto output = MakeOutput(int(p), int(c), static_cast<std::uint8_t>(values[3 + 3 * g]));
+            output->SetSwitchedSign(values[4 + 3 * g] != 0 ? 1 : 0);
+            output->SetSignNumber(static_cast<std::uint8_t>(values[5 + 3 * g]));
+            Append(int(p), int(c), std::move(output));
+          }
+        }
+        return true;
+      },
+      UnmatchedLine::Ignore);
+}
+
+int CDLslsAutomaticAllocator::Save(TextLineFile& file) {
+  try {
+    file.WriteString(kConfiguredKey + QString::number(m_configured) + QLatin1Char('\n'));
+    for (int p = 0; p < kPhases; ++p) {
+      for (int c = 0; c < kColours; ++c) {
+        const List& list = m_lists[p][c];
+        QString line = kPhaseColourKey + QStringLiteral("%1,%2,%3").arg(p).arg(c).arg(list.size());
+        for (const auto& output : list)
+          line += QStringLiteral(",%1,%2,%3")
+                      .arg(output->GetSensor())
+                      .arg(output->IsSwitchedSign())
+                      .arg(output->GetSignNumber());
+        file.WriteString(line + QLatin1Char('\n'));
+      }
+    }
+    return 0;
+  } catch (const FileError& error) {
+    ReportFileException(kClassName, "Save");
+    return error.Cause();
+  }
+}
+
+// ---- outputs
+
+std::uint8_t CDLslsAutomaticAllocator::GetSensorOutputs(int sensor, OutputList& list, bool all) {
+  if (sensor <= 0 || sensor > CDLslsConfig::GetMaxSensors()) return 0;
+  std::uint8_t phase = 0;
+  int foundAt = -1;
+  for (int p = 0; p < kPhases; ++p) {
+    // All of them: the three lists of the phase where the first was found.
+    if (foundAt >= 0 && p != foundAt) break;
+    for (const List& colourList : m_lists[p]) {
+      for (const auto& output : colourList) {
+        if (output->GetSensor() != sensor) continue;
+        list.push_back(output.get());
+        phase = output->GetPhase();
+        if (!all) return phase;
+        foundAt = p;
+      }
+    }
+  }
+  return phase;
+}
+
+std::uint8_t CDLslsAutomaticAllocator::GetPhaseSensor(int p, int c) {
+  if (p < 0 || p >= kPhases) return 0;
+  if (c == kAnyColour) {
+    for (int colour = 0; colour < kColours; ++colour)
+      if (const std::uint8_t sensor = GetPhaseSensor(p, colour)) return sensor;
+    return 0;
+  }
+  if (c < 0 || c >= kColours) return 0;
+  for (const auto& output : m_lists[p][c])
+    if (output->GetSensor() != 0) return output->GetSensor();
+  return 0;
+}
+
+void CDLslsAutomaticAllocator::ClearOutputs() {
+  for (auto& phase : m_lists)
+    for (List& list : phase) list.clear();
+}
+
+CDLslsAllocator::OwnedOutputs CDLslsAutomaticAllocator::TakeOutputs() {
+  OwnedOutputs all;
+  for (auto& phase : m_lists)
+    for (List& list : phase) {
+      for (auto& output : list) all.push_back(std::move(output));
+      list.clear();
+    }
+  return all;
+}
+
+std::uint8_t CDLslsAutomaticAllocator::GetNumSwitchedSignOutputs() const {
+  int count = 0;
+  for (const auto& phase : m_lists)
+    for (const List& list : phase)
+      count += int(
+          std::count_if(list.begin(), list.end(), [](const auto& o) { return o->IsSwitchedSign() != 0; }));
+  return static_cast<std::uint8_t>(count);
+}
+
+bool CDLslsAutomaticAllocator::AddSwitchedSignOutput(int n) {
+  int p = 0, c = 0;
+  if (!FindSignDrive(n, p, c)) return false;
+  const std::uint8_t sensor = GetFirstFreeSensor();
+  SetSensorType(sensor, CDLmu::kSensorSwitchedTube);
+  auto output = MakeOutput(p, c, sensor);
+  output->SetSwitchedSign(1);
+  output->SetSignNumber(static_cast<std::uint8_t>(n));
+  Append(p, c, std::move(output));
+  return true;
+}
+
+bool CDLslsAutomaticAllocator::RemoveSwitchedSignOutput(int n) {
+  bool removed = false;
+  for (auto& phase : m_lists)
+    for (List& list : phase) {
+      const auto found = std::find_if(list.begin(), list.end(), [n](const auto& output) {
+        return output->IsSwitchedSign() != 0 && output->GetSignNumber() == n;
+      });
+      if (found == list.end()) continue;
+      FreeSensorLoad((*found)->GetSensor());
+      list.erase(found);
+      removed = true;
+    }
+  return removed;
+}
+
+void CDLslsAutomaticAllocator::UpdateSwitchedSignOutputs() {
+  OwnedOutputs signs;
+  for (auto& phase : m_lists)
+    for (List& list : phase) {
+      for (auto& output : list)
+        if (output->IsSwitchedSign() != 0) signs.push_back(std::move(output));
+      list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    }
+  for (auto& sign : signs) {
+    int p = 0, c = 0;
+    // A sign whose drive went, or names no phase a list holds, goes too.
+    if (!FindSignDrive(sign->GetSignNumber(), p, c)) continue;
+    sign->SetPhase(static_cast<std::uint8_t>(p + 1));
+    sign->SetColour(IndexToColour(c));
+    Append(p, c, std::move(sign));
+  }
+}
+
+// ---- allocation
+
+void CDLslsAutomaticAllocator::PerformOutputAllocation() {
+  if (!HasLampMonitoringData()) return;
+  if (m_configured != 0) {
+    AdjustAll();
+  } else {
+    AllocateAfresh();
+  }
+}
+
+void CDLslsAutomaticAllocator::AllocateAfresh() {
+  ClearOutputs();
+  for (int i = 0; i < PhasesInList(); ++i) {
+    const CDPhase* phase = CDPhases::GetPhase(i);
+    if (phase == nullptr) continue;
+    const PhaseDrives drives = DrivesOf(*phase);
+    const std::uint8_t s = GetFirstFreeSensor();
+    SetSensorType(s, CDLmu::kSensorAsSequence);
+    const std::uint8_t red = drives.counts[kRedIndex];
+    if (red != 0 && red != 255) {
+      for (int k = 0; k < red; ++k) Append(i, kRedIndex, MakeOutput(i, kRedIndex, s));
+      if (drives.waitIndicator) SetSensorType(s, CDLmu::kSensorRedGreen);
+    }
+    const std::uint8_t amber = drives.counts[kAmberIndex];
+    if (amber != 255) {
+      // Taken after the red outputs, so another sensor than s when there are any.
+      const std::uint8_t w = GetFirstFreeSensor();
+      if (amber != 0) {
+        for (int k = 0; k < amber; ++k)
+          Append(i, kAmberIndex, MakeOutput(i, kAmberIndex, drives.waitIndicator ? w : s));
+        if (drives.waitIndicator) SetSensorType(w, CDLmu::kSensorWait);
+      }
+    }
+    const std::uint8_t green = drives.counts[kGreenIndex];
+    if (green != 0 && green != 255) {
+      for (int k = 0; k < green; ++k) Append(i, kGreenIndex, MakeOutput(i, kGreenIndex, s));
+      if (drives.waitIndicator) SetSensorType(s, CDLmu::kSensorRedGreen);
+    }
+    m_configured = 1;
+  }
+  const std::uint8_t signs = SiteSwitchedSigns();
+  for (int k = 1; k <= signs; ++k) AddSwitchedSignOutput(k);
+}
+
+void CDLslsAutomaticAllocator::AdjustAll() {
+  for (int i = 0; i < PhasesInList(); ++i) {
+    const CDPhase* phase = CDPhases::GetPhase(i);
+    if (phase == nullptr) continue;
+    const PhaseDrives drives = DrivesOf(*phase);
+    for (int c = 0; c < kColours; ++c)
+      if (drives.counts[c] != 255) AdjustList(i, c, drives.counts[c], drives.waitIndicator);
+  }
+  BringSwitchedSignsToSite();
+  UpdateSwitchedSignOutputs();
+}
+
+void CDLslsAutomaticAllocator::AdjustList(int i, int c, std::uint8_t wanted, bool waitIndicator) {
+  List& list = m_lists[i][c];
+  const auto isPhaseOutput = [](const auto& output) { return output->IsSwitchedSign() == 0; };
+  int current = int(std::count_if(list.begin(), list.end(), isPhaseOutput));
+  for (; current < wanted; ++current)
+    list.push_back(MakeOutput(i, c, SensorForNewOutput(i, c, waitIndicator)));
+  // The last of the phase's own outputs go; a switched sign's output in the
+  // same list stays.
+  for (auto it = list.end(); current > wanted && it != list.begin();) {
+    --it;
+    if (!isPhaseOutput(*it)) continue;
+    it = list.erase(it);
+    --current;
+  }
+}
+
+void CDLslsAutomaticAllocator::BringSwitchedSignsToSite() {
+  if (CDSiteData::GetPointer() == nullptr) return;
+  const int wanted = SiteSwitchedSigns();
+  const int present = GetNumSwitchedSignOutputs();
+  for (int k = present + 1; k <= wanted; ++k) AddSwitchedSignOutput(k);
+  for (int k = wanted + 1; k <= present; ++k) RemoveSwitchedSignOutput(k);
+}
+
+void CDLslsAutomaticAllocator::ResetToDefaults() {
+  m_configured = 0;
+  PerformOutputAllocation();
+  for (const auto& phase : m_lists)
+    for (const List& list : phase)
+      for (const auto& output : list) FreeSensorLoad(output->GetSensor());
+}
+
+// ---- cards
+
+std::vector<CDLslsOutput*> CDLslsAutomaticAllocator::PlainSequence() const {
+  std::vector<CDLslsOutput*> sequence;
+  for (const auto& phase : m_lists)
+    for (const List& list : phase)
+      for (const auto& output : list) sequence.push_back(output.get());
+  return sequence;
+}
+
+std::vector<CDLslsOutput*> CDLslsAutomaticAllocator::FailFlashCard() const {
+  std::vector<CDLslsOutput*> card;
+  for (int i = 0; i < PhasesInList(); ++i) {
+    const int flashing = FailFlashIndexOf(i);
+    if (flashing < 0) continue;
+    for (const auto& output : m_lists[i][flashing]) card.push_back(output.get());
+  }
+  return card;
+}
+
+std::vector<CDLslsOutput*> CDLslsAutomaticAllocator::FailFlashSequence() const {
+  std::vector<CDLslsOutput*> sequence;
+  for (int p = 0; p < kPhases; ++p) {
+    const int flashing = p < PhasesInList() ? FailFlashIndexOf(p) : -1;
+    for (int c = 0; c < kColours; ++c) {
+      if (c == flashing) continue;
+      for (const auto& output : m_lists[p][c]) sequence.push_back(output.get());
+    }
+  }
+  return sequence;
+}
+
+void CDLslsAutomaticAllocator::FillCardOutputs(CDLslsCard& card, int n, bool inOrder) {
+  if (m_allocateOnFill != 0) PerformOutputAllocation();
+  if (n < 0 || n >= kCards) return;
+  card.ClearOutputs();
+  if (!HardwareFailFlash()) {
+    PlaceOnCard(card, PlainSequence(), std::size_t(n) * CDLslsCard::kOutputs, inOrder);
+  } else if (n == 0) {
+    PlaceOnCard(card, FailFlashCard(), 0, inOrder);
+  } else {
+    PlaceOnCard(card, FailFlashSequence(), std::size_t(n - 1) * CDLslsCard::kOutputs, inOrder);
+  }
+}
+
+void CDLslsAutomaticAllocator::CopyFrom(CDLslsAllocator& other) {
+  if (!other.IsManual()) return;
+  std::vector<CDLslsOutput*> laidOut;
+  for (const CDLslsCard& card : CardsOf(other)) {
+    for (int slot = 0; slot < CDLslsCard::kOutputs; ++slot) {
+      CDLslsOutput* output = card.GetOutput(slot);
+      if (output != nullptr && output->GetPhase() != 0 && output->GetPhase() <= kPhases)
+        laidOut.push_back(output);
+    }
+  }
+  OwnedOutputs owned = TakeOutputsOf(other);
+  for (CDLslsOutput* output : laidOut) {
+    const auto found =
+        std::find_if(owned.begin(), owned.end(), [output](const auto& o) { return o.get() == output; });
+    if (found == owned.end()) continue;
+    const int p = output->GetPhase() - 1;
+    const int c = ColourToIndex(output->GetColour());
+    // As the lists save it: the colour of its list.
+    output->SetColour(IndexToColour(c));
+    Append(p, c, std::move(*found));
+    m_configured = 1;
+  }
+}
+
+// ---- structure
+
+void CDLslsAutomaticAllocator::Renumber(int p) {
+  for (int c = 0; c < kColours; ++c)
+    for (auto& output : m_lists[p][c]) {
+      output->SetPhase(static_cast<std::uint8_t>(p + 1));
+      output->SetColour(IndexToColour(c));
+    }
+}
+
+void CDLslsAutomaticAllocator::RemovePhase(int a) {
+  if (a < 0 || a >= kPhases) return;
+  for (List& list : m_lists[a]) {
+    for (const auto& output : list) FreeSensorLoad(output->GetSensor());
+    list.clear();
+  }
+  for (int p = a; p < kPhases - 1; ++p) {
+    m_lists[p] = std::move(m_lists[p + 1]);
+    for (List& list : m_lists[p + 1]) list.clear();
+    Renumber(p);
+  }
+}
+
+void CDLslsAutomaticAllocator::InsertPhase(int a) {
+  if (a < 0 || a >= kPhases - 1) return;
+  for (int p = kPhases - 2; p >= a; --p) {
+    for (int c = 0; c < kColours; ++c) {
+      List& from = m_lists[p][c];
+      List& to = m_lists[p + 1][c];
+      for (auto& output : from) to.push_back(std::move(output));
+      from.clear();
+    }
+    Renumber(p + 1);
+  }
+}
+
+void CDLslsAutomaticAllocator::DelLastRealPhase() { DelPhaseAt(CDPhases::NumRealPhases()); }
+
+void CDLslsAutomaticAllocator::DelPhaseAt(std::uint8_t position) {
+  if (m_configured == 0) {
+    PerformOutputAllocation();
+    return;
+  }
+  RemovePhase(position);
+  UpdateSwitchedSignOutputs();
+}
+
+void CDLslsAutomaticAllocator::AppendRealPhase() {
+  if (m_configured == 0) {
+    PerformOutputAllocation();
+    return;
+  }
+  const int real = CDPhases::NumRealPhases();
+  if (real > 0 && CDPhases::GetPhase(real - 1) != nullptr) InsertPhase(real - 1);
+  UpdateSwitchedSignOutputs();
+}
+
+void CDLslsAutomaticAllocator::AddRealPhaseAt(std::uint8_t position) {
+  if (m_configured == 0) {
+    PerformOutputAllocation();
+    return;
+  }
+  InsertPhase(position);
+  UpdateSwitchedSignOutputs();
+}
