@@ -7,11 +7,11 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SdeSa.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "datamodel/SiteData.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/UTCSignals.h"
 #include "foundation/DebugFlags.h"
+#include "support/SectionText.h"
 
 // A configuration of one controller model with its I/O data object, for the
 // tests of signal names, moves and re-mapping.

@@ -2,9 +2,9 @@
 
 #include <QTemporaryDir>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/LslsAutomaticAllocator.h"
 #include "facilities/LslsTestSupport.h"
+#include "support/SectionText.h"
 #include "support/TestFiles.h"
 
 // The automatic LSLS output allocator, reached through the LSLS configuration.

@@ -2,10 +2,10 @@
 
 #include <QTemporaryDir>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/LslsAutomaticAllocator.h"
 #include "facilities/LslsManualAllocator.h"
 #include "facilities/LslsTestSupport.h"
+#include "support/SectionText.h"
 #include "support/TestFiles.h"
 
 // The LSLS configuration ("[LslsConfig]"): cards, kit type, the allocator

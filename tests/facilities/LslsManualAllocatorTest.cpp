@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/LslsManualAllocator.h"
 #include "facilities/LslsTestSupport.h"
+#include "support/SectionText.h"
 
 // The manual LSLS output allocator: one ordered list that is the card layout.
 namespace {

@@ -4,13 +4,13 @@
 #include <stdexcept>
 
 #include "datamodel/JyxDoc.h"
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/UTCGeneral.h"
 #include "facilities/UTCSignals.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 #include "support/TestFiles.h"
 
 // The UTC general data, section "[UTCGeneral]", and the UTC signal names,
