@@ -2,7 +2,6 @@
 
 #include <QTemporaryDir>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/LslsAutomaticAllocator.h"
 #include "facilities/LslsTestSupport.h"
 #include "support/TestFiles.h"

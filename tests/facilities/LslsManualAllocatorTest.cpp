@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "datamodel/SectionRoundTrip.h"
 #include "facilities/LslsManualAllocator.h"
 #include "facilities/LslsTestSupport.h"
 
