@@ -21,6 +21,13 @@
 #include "foundation/DebugFlags.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
+// The section round-trip helpers (SectionRoundTrip::Load, Save, Crc), in
+// whichever test support file holds them.
+#if __has_include("support/SectionText.h")
+#include "support/SectionText.h"
+#else
+#include "datamodel/SectionRoundTrip.h"
+#endif
 
 // A Vimbo ELV configuration with its mandatory objects and the lamp
 // monitoring data, to which the tests add phases and the LSLS configuration.
