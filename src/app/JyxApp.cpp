@@ -17,6 +17,7 @@
 #include "forms/general/SpecialTextBaseFrm.h"
 #include "forms/link/CPControllerDlg.h"
 #include "forms/link/CVHandset.h"
+#include "forms/link/TextEntryDialog.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -89,6 +90,7 @@ bool CJyxApp::InitInstance() {
   frame_ = std::make_unique<CMainFrame>();
   CPControllerDlg::Register(frame_.get());
   CVHandset::Register(frame_.get());
+  CTextEntryDialog::Register(frame_.get());
   CVSpecialTextBaseFrm::SetTextEditorSource([] { return ShellSettings::textEditor; });
   // Every form's error text ends with the last conditioning compile report.
   CVBaseFrm::SetConditioningErrorsSource([] {
