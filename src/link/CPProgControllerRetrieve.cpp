@@ -458,7 +458,7 @@ void CPProgController::ConvertOutstationFile() {
                     MessageIcon::Warning);
     return;
   }
-  QByteArray bytes = file.read(kMaxOutstationFile + 1);
+  QByteArray bytes = file.read(kMaxOutstationFile);
   if (file.error() != QFileDevice::NoError || bytes.size() != size) {
     ShowUserMessage(kSaveSuspect, {}, MessageButtons::Ok, MessageIcon::Warning);
     return;

@@ -46,7 +46,7 @@ class RetrieveLinkTest : public ::testing::Test {
     });
     ControllerHandshake::Waits waits;
     waits.pauseAfterSlashMs = 20;
-    waits.promptTimeoutMs = 40;
+    waits.promptTimeoutMs = 300;
     waits.pauseBetweenAttemptsMs = 10;
     waits.bannerLineTimeoutMs = 20;
     ControllerHandshake::SetWaits(waits);
@@ -72,14 +72,15 @@ class RetrieveLinkTest : public ::testing::Test {
 
   static CPProgController::ProtocolTimings ShortTimings() {
     CPProgController::ProtocolTimings timings;
+    // Long enough for a loaded machine: a wait ends as soon as its answer is in.
     timings.frameWriteMs = 500;
-    timings.frameStartMs = 40;
-    timings.frameRestMs = 80;
-    timings.binaryAnswerPauseMs = 30;
-    timings.binaryAnswerMs = 40;
+    timings.frameStartMs = 200;
+    timings.frameRestMs = 300;
+    timings.binaryAnswerPauseMs = 50;
+    timings.binaryAnswerMs = 300;
     timings.binaryRetryPauseMs = 10;
     timings.binaryStartPauseMs = 10;
-    timings.dumpLineMs = 60;
+    timings.dumpLineMs = 300;
     return timings;
   }
 

@@ -259,6 +259,7 @@ int SimulatedRetrieveController::RtsPulses() const {
 }
 
 void SimulatedRetrieveController::SendPacedLocked(const QByteArray& bytes) {
+  sentBytes_ += bytes.size();
   if (lineRate_ <= 0) {
     Write(bytes);
     return;
@@ -287,7 +288,7 @@ void SimulatedRetrieveController::WatchLines(const SerialLineSettings& settings)
     SendPacedLocked(dumpLines_.at(dumpNext_++) + "\r\n");
   } else {
     ++dumpNext_;
-    Write("\r\n");  // the dump is over: an empty line
+    SendPacedLocked("\r\n");  // the dump is over: an empty line
   }
 }
 
@@ -307,13 +308,13 @@ void SimulatedRetrieveController::HandleByte(char byte) {
   if (byte == '\r' && line_ == binaryCommand_) {
     line_.clear();
     if (!binaryAnswered_) return;
-    Write("UDP:" + binaryCommand_.mid(4) + "\r\n");
+    SendPacedLocked("UDP:" + binaryCommand_.mid(4) + "\r\n");
     binary_ = true;
     return;
   }
   if (byte == '\r' && line_ == retrieveCommand_) {
     line_.clear();
-    Write("RET\r\n");
+    SendPacedLocked("RET\r\n");
     dumping_ = true;
     return;
   }
@@ -328,11 +329,11 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
   if (type == 0) {
     if (!pingsAnswered_) return;
     ++pings_;
-    Write(Frame(0, 0, {}));
+    SendPacedLocked(Frame(0, 0, {}));
     return;
   }
   if (type == 4) {
-    Write(Frame(level2Type_, level2Count_, level2Data_));
+    SendPacedLocked(Frame(level2Type_, level2Count_, level2Data_));
     return;
   }
   if (type != 1) return;
@@ -343,7 +344,7 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
       write_ = data;
       writeExpected_ = Word(data, 0) + 4;
       writeItem_ = item;
-      Write(Frame(1, count, {}));
+      SendPacedLocked(Frame(1, count, {}));
       return;
     }
     itemsRead_.append(item);
@@ -364,7 +365,7 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
   if (writeExpected_ > 0) {
     if (!data.isEmpty()) {
       write_.append(data);
-      Write(Frame(1, count, {}));
+      SendPacedLocked(Frame(1, count, {}));
       return;
     }
     // A poll for the outcome.
@@ -373,9 +374,9 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
       PutWord(body, writeItem_);
       PutWord(body, 0);
       PutWord(body, 0);
-      Write(Frame(1, count, ItemMessage(writeCode_, body)));
+      SendPacedLocked(Frame(1, count, ItemMessage(writeCode_, body)));
     } else {
-      Write(Frame(1, count, {}));
+      SendPacedLocked(Frame(1, count, {}));
     }
     return;
   }

@@ -76,6 +76,8 @@ class SimulatedRetrieveController : public SimulatedController {
   bool HandshakingOn() const;
   bool DtrOn() const;
   int RtsPulses() const;
+  // Bytes it has sent since the switch to the binary protocol or the dump began.
+  qint64 BytesSent() const { return sentBytes_.load(); }
 
  protected:
   void HandleByte(char byte) override;
@@ -123,4 +125,5 @@ class SimulatedRetrieveController : public SimulatedController {
   bool rtsCts_ = true;
   bool dtr_ = false;
   int rtsPulses_ = 0;
+  std::atomic<qint64> sentBytes_{0};
 };
