@@ -18,6 +18,7 @@
 #include "forms/link/CPControllerDlg.h"
 #include "forms/link/CPProgrammingDlg.h"
 #include "forms/link/CVHandset.h"
+#include "forms/link/TextEntryDialog.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -91,6 +92,7 @@ bool CJyxApp::InitInstance() {
   CPControllerDlg::Register(frame_.get());
   CPProgrammingDlg::Register(frame_.get());
   CVHandset::Register(frame_.get());
+  CTextEntryDialog::Register(frame_.get());
   CVSpecialTextBaseFrm::SetTextEditorSource([] { return ShellSettings::textEditor; });
   // Every form's error text ends with the last conditioning compile report.
   CVBaseFrm::SetConditioningErrorsSource([] {

@@ -230,6 +230,12 @@ void CPProgController::ClosePort() {
   port_.reset();
 }
 
+void CPProgController::AttachPort(CPSerialPort* port) {
+  ClosePort();
+  port_.reset(port);
+  session_.SetPort(port);
+}
+
 int CPProgController::OpenPort() {
   ClosePort();
   const CDToolOptions& options = *CDToolOptions::GetInstance();
@@ -286,7 +292,7 @@ bool CPProgController::ReadImageFirmware(int& imagePart) {
 
 int CPProgController::CheckControllerFirmware(const QString& reply, int lowestIssue, int messageId, bool quiet,
                                               bool compareWithImage) {
-  if (MatchesPicReply(reply, false) && !MatchesPicReply(reply, true)) {
+  if (IsFamilyNotServed(reply)) {
     ShowUserMessage(kFamilyNotServed);
     return 1;
   }
@@ -352,7 +358,15 @@ int CPProgController::CheckConfigurationIdentity(const QString& imageText, const
 
 void CPProgController::ShowHandsetWindow() {
   ShowUserMessage(kHandsetDialogue);
+  OpenHandsetWindow();
+}
+
+void CPProgController::OpenHandsetWindow() {
   if (RegisteredHandsetWindow()) RegisteredHandsetWindow()(port_.get());
+}
+
+bool CPProgController::IsFamilyNotServed(const QString& picReply) {
+  return MatchesPicReply(picReply, false) && !MatchesPicReply(picReply, true);
 }
 
 int CPProgController::FailSend() {

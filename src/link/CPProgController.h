@@ -33,6 +33,11 @@ class CPProgController {
   // it at start-up. Without one nothing is shown.
   using HandsetWindowFunction = std::function<void(CPSerialPort* port)>;
   static void SetHandsetWindow(HandsetWindowFunction show);
+  // Shows the text-entry dialog "Level 2 Handset Command:" modally, starting
+  // empty: true with the text typed, false when the engineer cancelled. The
+  // forms register it at start-up; without one the entry counts as cancelled.
+  using TextEntryFunction = std::function<bool(QString& text)>;
+  static void SetTextEntryDialog(TextEntryFunction ask);
 
   // Part numbers as ParseFirmwarePartNumber reads them.
   static constexpr int kPartKX512 = 512;
@@ -82,6 +87,8 @@ class CPProgController {
   QString ImageIssue() const { return imageIssue_; }
 
   CPSerialPort* Port() const { return port_.get(); }
+  // Takes a port opened by the caller (a simulated device) in place of OpenPort's.
+  void AttachPort(CPSerialPort* port);
   CPPromBlow& Reader() { return *reader_; }
   ControllerActivity& Activity();
   HandsetSession& Session() { return session_; }
@@ -90,6 +97,106 @@ class CPProgController {
   // The wait after "LOD=" is eight pauses of this many ms (tests shorten it).
   void SetLoadPreparationPauseMs(int ms) { loadPauseMs_ = ms; }
 
+  // --- The binary message protocol (ESP) ---------------------------------
+  // Frame types, directions and destinations of received item data.
+  enum EspType { kEspPing = 0, kEspItem = 1, kEspHandset = 4 };
+  enum EspDirection { kEspReceived = 0, kEspOutgoing = 1 };
+  enum EspDestination { kGroupItems = 0, kJunctionItems = 1, kRetrievedData = 2 };
+  // Operations of a request and reply codes of an item message.
+  enum ItemOperation { kWriteItem = 1, kReadItem = 2, kReadDefault = 3 };
+  static constexpr int kReadReplyCode = 0x11;
+  static constexpr int kWriteAccepted = 11;
+  static constexpr int kOutOfLimits = 14;
+  static constexpr int kTooMuchData = 15;
+  static constexpr int kReadOnly = 16;
+  static constexpr int kMaxFrameData = 1024;
+  static constexpr int kMaxReceivedLength = kMaxFrameData + 4;  // L of a received frame
+  static constexpr int kReceiveAreaSize = 1033;
+
+  // Every wait of the binary link and the hex dump, in ms. Tests shorten them.
+  struct ProtocolTimings {
+    int frameWriteMs = 1000;
+    int frameStartMs = 1000;          // the first three bytes of a frame
+    int frameRestMs = 2500;           // the rest of it
+    int binaryAnswerPauseMs = 500;    // after "UDP=", before its answer is read
+    int binaryAnswerMs = 100;         // the answer line
+    int binaryRetryPauseMs = 1000;    // before the next "UDP="
+    int binaryStartPauseMs = 1000;    // after the switch to 19,200 baud
+    int dumpLineMs = 1000;            // one line of the hex dump
+  };
+  void SetProtocolTimings(const ProtocolTimings& timings) { timings_ = timings; }
+  const ProtocolTimings& Timings() const { return timings_; }
+
+  // Builds and writes one frame; mode 1 splits a type-1 area into a five-byte
+  // header (first frame only) and `length` chunk bytes. 1 sent, 0 not.
+  int ESPTXRaw(const QByteArray& data, int type, int count, int length, int mode);
+  // One whole frame with a correct checksum into `area` (at most
+  // kReceiveAreaSize bytes): 1, else 0.
+  int ReadESPMsg(QByteArray& area);
+  // 1 when the next frame is the one described.
+  int ExpectESPMsg(const QByteArray& data, int type, int count, int length);
+  // 0 when a ping was answered, 1 otherwise.
+  int SendPings();
+  // A request in `area` (see the item message layout). The result: for writes
+  // the bytes built (13 for item 870, else 12 before the caller's data), for
+  // reads the length N.
+  static int BuildItemMessage(QByteArray& area, int item, int n, bool read, int operation, int offset);
+  // Appends to the received buffers (and a destination) or to the outgoing
+  // message, followed there by a download group's data unless group < 0.
+  void AppendToESPMsg(const QByteArray& data, int direction, int count, int destination, int group = -1);
+  // Reads one item into a destination: 1 read, 0 not.
+  int UploadData(const QByteArray& request, int destination);
+  // Writes the outgoing message: 1 accepted, 0 not.
+  int DownloadData();
+  // 0 when the binary link is up, 1 otherwise.
+  int StartBinaryLink();
+  int WriteItem870();
+  // 1 when the level-2 access command was entered and sent, 0 otherwise.
+  int CheckLevel2Command();
+
+  QByteArray& OutgoingMessage() { return outgoing_; }
+  QByteArray& ReceivedMessage() { return wholeReceived_; }
+  // The buffer of a destination; null for any other number.
+  QByteArray* ItemBuffer(int destination);
+  // The data of the download groups appended after an outgoing write.
+  void SetDownloadGroupData(int group, const QByteArray& data) { groupData_.insert(group, data); }
+  int RetryTotal() const { return retryTotal_; }
+  void SetRetryTotal(int total) { retryTotal_ = total; }
+
+  // --- Retrieve Configuration and Convert outstation file -----------------
+  // The whole Retrieve command, with its final message: 0 saved, 1 not.
+  int UploadController();
+  // The two transports; the naming text is the "CIC" reply. 0 saved.
+  int RetrieveConfigurationESPP(const QString& naming);
+  int RetrieveHexDump(const QString& naming);
+  // One dump line into the retrieved data: 0 good (or not a record), 1 bad (shown).
+  int DecodeHexRecord(const QString& line);
+  void ResetHexDecoder();
+  struct StreamRecord {
+    int item = 0;
+    int offset = 0;
+    int length = 0;
+    QByteArray data;
+    bool end = false;
+    bool error = false;
+  };
+  // The next record of the retrieved data at the read position.
+  StreamRecord ReadStreamRecord();
+  // Checks, expands and offers to save the retrieved item stream: 0 saved, 1 not.
+  int ParseRetrievedStream(const QString& naming, bool fileName);
+  int SaveRetrievedSource(const QString& naming, const QByteArray& source, bool fileName);
+  // Convert: a .QUL file chosen by the engineer through the same parser.
+  void ConvertOutstationFile();
+  // The file name a retrieval or conversion proposes, safe to use as one.
+  static QString ProposedSourceName(const QString& naming, bool fileName);
+
+  QByteArray& RetrievedData() { return retrieved_; }
+  void SetReadPosition(int position) { readPosition_ = position; }
+  const QStringList& DumpLines() const { return textArray_; }
+
+  static constexpr int kMaxOutstationFile = 49152;
+  static constexpr int kMaxDumpLines = 65536;
+
   // The copy of a send's lines, in the current folder.
   static constexpr char kSendCopyName[] = "download.dmp";
 
@@ -97,6 +204,10 @@ class CPProgController {
   void ClosePort();
   int FailSend();
   void ShowHandsetWindow();
+  // The registered handset window alone, without its announcement.
+  void OpenHandsetWindow();
+  // "PIC:" with a bare part number: a controller family this program does not serve.
+  static bool IsFamilyNotServed(const QString& picReply);
   // Step 3 of the firmware check: the image's part and issue from its item 1.
   bool ReadImageFirmware(int& imagePart);
   // Sends every line, keeping a copy; false when a line could not be sent.
@@ -114,6 +225,15 @@ class CPProgController {
   std::unique_ptr<CPPromBlow> reader_;
   HandsetGuardArguments guards_;
   int loadPauseMs_ = 1000;
+
+  // Binary protocol buffers and times.
+  bool LogBytes() const;
+  ProtocolTimings timings_;
+  QByteArray outgoing_;
+  QByteArray wholeReceived_;
+  QByteArray groupItems_;
+  QByteArray junctionItems_;
+  QHash<int, QByteArray> groupData_;
 
   // Retrieval state (hex dump and item stream).
   QStringList textArray_;

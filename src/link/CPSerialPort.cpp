@@ -18,6 +18,7 @@ int g_receiveSize = 1050;
 int g_transmitSize = 1050;
 CPSerialPort::IdleFunction g_idle;
 CPSerialPort::ModemLineSource g_modemLines;
+CPSerialPort::ModemLineWatcher g_lineWatcher;
 bool g_exitHandlerRegistered = false;
 
 std::list<CPSerialPort*>& OpenPorts() {
@@ -140,10 +141,15 @@ int CPSerialPort::SetParams(long baudRate, char parity, int dataBits, int stopBi
   return Call(&SerialDriver::SetParams, baudRate, parity, dataBits, stopBits);
 }
 int CPSerialPort::UseXonXoff(bool on) { return Call(&SerialDriver::UseXonXoff, on); }
-int CPSerialPort::UseRtsCts(bool on) { return Call(&SerialDriver::UseRtsCts, on); }
+int CPSerialPort::UseRtsCts(bool on) { return Watched(Call(&SerialDriver::UseRtsCts, on)); }
 int CPSerialPort::UseDtrDsr(bool on) { return Call(&SerialDriver::UseDtrDsr, on); }
-int CPSerialPort::SetDtr(bool on) { return Call(&SerialDriver::SetDtr, on); }
-int CPSerialPort::SetRts(bool on) { return Call(&SerialDriver::SetRts, on); }
+int CPSerialPort::SetDtr(bool on) { return Watched(Call(&SerialDriver::SetDtr, on)); }
+int CPSerialPort::SetRts(bool on) { return Watched(Call(&SerialDriver::SetRts, on)); }
+
+int CPSerialPort::Watched(int result) {
+  if (g_lineWatcher && driver_) g_lineWatcher(driver_->LineSettings());
+  return result;
+}
 int CPSerialPort::TxFree() { return Call(&SerialDriver::TxFree); }
 int CPSerialPort::TxUsed() { return Call(&SerialDriver::TxUsed); }
 int CPSerialPort::RxFree() { return Call(&SerialDriver::RxFree); }
@@ -390,6 +396,8 @@ int CPSerialPort::TransmitQueueSize() { return g_transmitSize; }
 void CPSerialPort::SetIdleFunction(IdleFunction idle) { g_idle = std::move(idle); }
 
 void CPSerialPort::SetModemLineSource(ModemLineSource source) { g_modemLines = std::move(source); }
+
+void CPSerialPort::SetModemLineWatcher(ModemLineWatcher watcher) { g_lineWatcher = std::move(watcher); }
 
 void CPSerialPort::CloseAll() {
   while (!OpenPorts().empty()) OpenPorts().front()->Close();

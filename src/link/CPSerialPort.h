@@ -22,6 +22,8 @@ class CPSerialPort {
   using IdleFunction = std::function<int(CPSerialPort* port)>;
   // Answers the modem-status bits (kModemCts...) in place of the device.
   using ModemLineSource = std::function<int()>;
+  // Told the line settings (DTR, RTS, handshaking) each time the program changes them.
+  using ModemLineWatcher = std::function<void(const SerialLineSettings& settings)>;
 
   // Opens port `portIndex` (0 = the first port) with the given line
   // settings. The device of each index is the one chosen in the options
@@ -60,6 +62,9 @@ class CPSerialPort {
   // Pseudo-terminals have no modem lines: a test answers them here for every
   // port that has a device. Null goes back to the devices' own lines.
   static void SetModemLineSource(ModemLineSource source);
+  // Nor do they carry the lines the program drives: a test watches them
+  // here (DTR, RTS and RTS/CTS handshaking). Null: nobody watches.
+  static void SetModemLineWatcher(ModemLineWatcher watcher);
   // Closes every port still open (also run at process exit).
   static void CloseAll();
   static int OpenPortCount();
@@ -119,6 +124,8 @@ class CPSerialPort {
     return Store(driver_ ? (driver_.get()->*operation)(args...) : kSerialNotSupported);
   }
   int StoreUnlessNoData(int result);
+  // Tells the watcher the lines after a change.
+  int Watched(int result);
 
   std::unique_ptr<SerialDriver> driver_;
   int portIndex_ = 0;

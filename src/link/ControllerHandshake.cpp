@@ -14,16 +14,23 @@ const QByteArray kBannerMark = "VELTRIX";
 constexpr int kConnecting = 41855;  // "Please wait  - connecting to the controller"
 // "Unable to successfully connect to the controller. Please check cable is plugged in correctly. ..."
 constexpr int kCannotConnect = 41881;
+
+ControllerHandshake::Waits& CurrentWaits() {
+  static ControllerHandshake::Waits waits;
+  return waits;
+}
 }  // namespace
+
+void ControllerHandshake::SetWaits(const Waits& waits) { CurrentWaits() = waits; }
 
 bool ControllerHandshake::TryOnce(CPSerialPort& port) {
   if (CPSerialPort::IsCtsOn(port) <= 0) return false;
   HandsetTrace::Step(QStringLiteral("Handset handshake: /"));
   CPSerialPort::WriteStringTimed(port, "/", kTerminatorNone, kCharTimeoutMs);
-  CPSerialPort::WaitMs(&port, kPauseAfterSlashMs);
+  CPSerialPort::WaitMs(&port, CurrentWaits().pauseAfterSlashMs);
   port.ClearError();
   QByteArray reply;
-  const int result = CPSerialPort::ReadStringTimed(port, reply, kLineLength + 1, '>', kPromptTimeoutMs);
+  const int result = CPSerialPort::ReadStringTimed(port, reply, kLineLength + 1, '>', CurrentWaits().promptTimeoutMs);
   if (result < 0) {
     ShowDeveloperText(
         QStringLiteral("CPProgController::ConnectController Error Reading controller response"));
@@ -41,7 +48,7 @@ int ControllerHandshake::Connect(CPSerialPort& port, int attempts, ControllerAct
   for (int attempt = 0; attempt < attempts && !connected && !cancelled;) {
     connected = TryOnce(port);
     if (!connected) {
-      CPSerialPort::WaitMs(&port, kPauseBetweenAttemptsMs);
+      CPSerialPort::WaitMs(&port, CurrentWaits().pauseBetweenAttemptsMs);
       ++attempt;
     }
     activity.ShowProgress(QString(), false);
@@ -53,7 +60,8 @@ int ControllerHandshake::Connect(CPSerialPort& port, int attempts, ControllerAct
     for (int line = 0; line < kBannerLines; ++line) {
       port.ClearError();
       QByteArray text;
-      CPSerialPort::ReadStringTimed(port, text, kLineLength + 1, kTerminatorCrLf, kCharTimeoutMs);
+      CPSerialPort::ReadStringTimed(port, text, kLineLength + 1, kTerminatorCrLf,
+                                    CurrentWaits().bannerLineTimeoutMs);
       activity.ShowProgress(QString(), true);
       if (activity.IsCancelled()) return 1;
     }

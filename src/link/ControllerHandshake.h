@@ -16,6 +16,18 @@ class ControllerHandshake {
   static constexpr int kPauseAfterSlashMs = 500;
   static constexpr int kPromptTimeoutMs = 100;
   static constexpr int kPauseBetweenAttemptsMs = 1000;
+  // The wait for each of the two banner lines after the prompt.
+  static constexpr int kBannerLineTimeoutMs = 1000;
+
+  // Every wait above, settable so that tests against a simulated controller
+  // do not sit out a real controller's times.
+  struct Waits {
+    int pauseAfterSlashMs = kPauseAfterSlashMs;
+    int promptTimeoutMs = kPromptTimeoutMs;
+    int pauseBetweenAttemptsMs = kPauseBetweenAttemptsMs;
+    int bannerLineTimeoutMs = kBannerLineTimeoutMs;
+  };
+  static void SetWaits(const Waits& waits);
 
  private:
   // One "/" and its answer; true when the controller answered.

@@ -24,3 +24,22 @@ struct HandsetGuardArguments {
 
   static bool IsValidArgument(const QString& value);
 };
+
+// The two accepted spellings of the level-2 handset access command (three
+// letters, "=", three digits), needed before items are written over the
+// binary link; the first is the one sent. Settings in the same group, with
+// the known values as defaults.
+struct Level2AccessCodes {
+  QString first = QStringLiteral("QTA=615");
+  QString second = QStringLiteral("QTA=614");
+
+  // Reads the settings; a value not of the command's form keeps its default.
+  static Level2AccessCodes Load();
+  void Save() const;
+
+  static bool IsValidCode(const QString& code);
+  // What an engineer typed matches one spelling, letters in any case.
+  bool Accepts(const QString& typed) const;
+  // The controller's confirmation of the first: ":" in place of "=".
+  QString Confirmation() const;
+};

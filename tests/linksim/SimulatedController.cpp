@@ -86,6 +86,8 @@ void SimulatedController::Write(const QByteArray& bytes) {
   }
 }
 
+void SimulatedController::HangUp() { terminal_.CloseMaster(); }
+
 void SimulatedController::SetReply(const QByteArray& command, const QByteArray& reply) {
   std::lock_guard<std::mutex> hold(lock_);
   replies_.insert(command, reply);

@@ -56,6 +56,8 @@ class SimulatedController {
   virtual QByteArray ReplyTo(const QByteArray& command) const;
   // Writes to the line (the lock is held by the caller).
   void Write(const QByteArray& bytes);
+  // The controller goes away: its side of the line closes.
+  void HangUp();
 
   mutable std::mutex lock_;
   QByteArray line_;  // the command being typed

@@ -1,0 +1,124 @@
+// How long a retrieval of a compressed configuration source of about 49,152
+// bytes takes from the simulated controller, over the binary protocol and as
+// the Intel-hex dump, the controller sending at 19,200 baud (ten bit times a
+// character). The counter "ratio" is the retrieval's time over the wire time
+// of every byte both ways; "packed" is the compressed source's size.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "foundation/ToolOptions.h"
+#include "link/CPProgController.h"
+#include "link/SerialPortDevices.h"
+#include "linksim/SimulatedRetrieveController.h"
+
+namespace {
+
+constexpr long kBaud = 19200;
+constexpr int kTargetPacked = 49152;
+
+// Text that compresses poorly enough for its packed size to be chosen.
+QByteArray Text(int length) {
+  QByteArray text;
+  text.reserve(length);
+  std::uint32_t state = 12345;
+  while (text.size() < length) {
+    state = state * 1103515245u + 12345u;
+    const int r = static_cast<int>((state >> 16) % 40);
+    text.append(r < 36 ? "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[r] : r == 36 ? ',' : r == 37 ? ':' : r == 38 ? '\r' : '\n');
+  }
+  return text;
+}
+
+// The packed source nearest below the target size, with its CRC.
+QByteArray PackedSource(std::uint32_t& crc) {
+  int low = 1000, high = 200000;
+  QByteArray best;
+  std::uint32_t bestCrc = 0;
+  while (low < high) {
+    const int mid = (low + high + 1) / 2;
+    std::uint32_t c = 0;
+    const QByteArray packed = SimulatedRetrieveController::Pack(Text(mid), c);
+    if (packed.size() <= kTargetPacked) {
+      low = mid;
+      best = packed;
+      bestCrc = c;
+    } else {
+      high = mid - 1;
+    }
+  }
+  crc = bestCrc;
+  return best;
+}
+
+CPProgController::ProtocolTimings Timings() {
+  CPProgController::ProtocolTimings timings;
+  timings.binaryAnswerPauseMs = 20;
+  timings.binaryAnswerMs = 200;
+  timings.binaryStartPauseMs = 0;
+  return timings;
+}
+
+void Retrieve(benchmark::State& state, bool binary) {
+  std::uint32_t crc = 0;
+  const QByteArray packed = PackedSource(crc);
+  CDToolOptions& options = *CDToolOptions::GetInstance();
+  options.SetControllerComPort(1);
+  options.SetControllerBaudRate(kBaud);
+  options.SetControllerConnectLimit(2);
+  CPSerialPort::SetModemLineSource([] { return kModemCts | kModemDsr; });
+  double ratio = 0;
+  for (auto _ : state) {
+    SimulatedRetrieveController controller;
+    controller.SetLineRate(kBaud);
+    if (binary) {
+      controller.SetItemRecords(SimulatedRetrieveController::SourceItems(packed, crc));
+    } else {
+      controller.SetDumpStream(SimulatedRetrieveController::OutstationStream(packed, crc));
+    }
+    SerialPortDevices::Assign(0, controller.DevicePath());
+    CPSerialPort::SetModemLineWatcher([&controller](const SerialLineSettings& s) { controller.WatchLines(s); });
+    QElapsedTimer clock;
+    {
+      CPProgController link;
+      link.SetProtocolTimings(Timings());
+      if (link.OpenPort() != 0) {
+        state.SkipWithError("the port did not open");
+        break;
+      }
+      clock.start();
+      // No save dialog answers: the source is expanded and checked, then not saved.
+      binary ? link.RetrieveConfigurationESPP(QStringLiteral("CIC:1 1"))
+             : link.RetrieveHexDump(QStringLiteral("CIC:1 1"));
+    }
+    const double ms = static_cast<double>(clock.elapsed());
+    CPSerialPort::SetModemLineWatcher(nullptr);
+    const double bytes = static_cast<double>(controller.Received().size() + controller.BytesSent());
+    const double wireMs = bytes * 10.0 * 1000.0 / kBaud;
+    state.SetIterationTime(ms / 1000.0);
+    ratio = wireMs > 0 ? ms / wireMs : 0;
+  }
+  state.counters["ratio"] = ratio;
+  state.counters["packed"] = static_cast<double>(packed.size());
+  CPSerialPort::SetModemLineSource(nullptr);
+  SerialPortDevices::ForgetAll();
+  CDToolOptions::DeleteInstance();
+}
+
+void BM_RetrieveBinary(benchmark::State& state) { Retrieve(state, true); }
+void BM_RetrieveHexDump(benchmark::State& state) { Retrieve(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_RetrieveBinary)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetrieveHexDump)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The serial port's notifiers need an application object.
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,47 @@
+#include "forms/link/TextEntryDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "link/CPProgController.h"
+
+namespace {
+const char kControlIdProperty[] = "controlId";
+}  // namespace
+
+CTextEntryDialog::CTextEntryDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Level 2 Handset Command:"));
+  auto* layout = new QVBoxLayout(this);
+  text_ = new QLineEdit(this);
+  text_->setProperty(kControlIdProperty, int(kTextId));
+  // An access command is seven characters; a little more room shows a typing slip.
+  text_->setMaxLength(64);
+  text_->setMinimumWidth(text_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
+  layout->addWidget(text_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setProperty(kControlIdProperty, int(kOkId));
+  buttons->button(QDialogButtonBox::Cancel)->setProperty(kControlIdProperty, int(kCancelId));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+CTextEntryDialog::~CTextEntryDialog() = default;
+
+QString CTextEntryDialog::Text() const { return text_->text(); }
+
+void CTextEntryDialog::SetText(const QString& text) { text_->setText(text); }
+
+void CTextEntryDialog::Register(QWidget* mainWindow) {
+  QPointer<QWidget> parent(mainWindow);
+  CPProgController::SetTextEntryDialog([parent](QString& text) {
+    CTextEntryDialog dialog(parent.data());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    text = dialog.Text();
+    return true;
+  });
+}

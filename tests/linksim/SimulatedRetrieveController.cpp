@@ -1,0 +1,415 @@
+#include "linksim/SimulatedRetrieveController.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "link/HandsetGuardArguments.h"
+#include "prom/compression/CompressionRoundTrip.h"
+#include "prom/compression/DclImplode.h"
+
+namespace {
+
+constexpr int kMaxFrameData = 1024;
+constexpr int kDumpBytesPerLine = 16;
+
+void PutWord(QByteArray& bytes, int value) {
+  bytes.append(static_cast<char>(value & 0xFF));
+  bytes.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+int Word(const QByteArray& bytes, qsizetype at) {
+  return static_cast<std::uint8_t>(bytes.at(at)) | (static_cast<std::uint8_t>(bytes.at(at + 1)) << 8);
+}
+
+int Sum16(const QByteArray& bytes, qsizetype from, qsizetype count) {
+  unsigned sum = 0;
+  for (qsizetype i = from; i < from + count; ++i) sum += static_cast<std::uint8_t>(bytes.at(i));
+  return static_cast<int>(sum & 0xFFFF);
+}
+
+// An item message: length, code, zero word, body, sum.
+QByteArray ItemMessage(int code, const QByteArray& body) {
+  QByteArray message;
+  PutWord(message, static_cast<int>(body.size()) + 3);
+  message.append(static_cast<char>(code));
+  PutWord(message, 0);
+  message.append(body);
+  PutWord(message, Sum16(message, 2, message.size() - 2));
+  return message;
+}
+
+QByteArray HexLine(int count, int address, int type, const QByteArray& data) {
+  QByteArray record;
+  record.append(static_cast<char>(count));
+  record.append(static_cast<char>((address >> 8) & 0xFF));
+  record.append(static_cast<char>(address & 0xFF));
+  record.append(static_cast<char>(type));
+  record.append(data);
+  unsigned sum = 0;
+  for (const char b : record) sum += static_cast<std::uint8_t>(b);
+  record.append(static_cast<char>((0x100 - (sum & 0xFF)) & 0xFF));
+  return ":" + record.toHex().toUpper();
+}
+
+}  // namespace
+
+SimulatedRetrieveController::SimulatedRetrieveController() {
+  UseStandardReplies();
+  const HandsetGuardArguments guards = HandsetGuardArguments::Load();
+  binaryCommand_ = guards.BinaryCommand().toLatin1();
+  retrieveCommand_ = guards.RetrieveCommand().toLatin1();
+  level2Data_ = Level2AccessCodes::Load().Confirmation().toLatin1() + "\r\n";
+}
+
+QByteArray SimulatedRetrieveController::Frame(int type, int count, const QByteArray& data) {
+  QByteArray frame;
+  frame.append(static_cast<char>(0xBB));
+  PutWord(frame, static_cast<int>(data.size()) + 4);
+  frame.append(static_cast<char>(type));
+  PutWord(frame, 0);
+  frame.append(static_cast<char>(count & 0xFF));
+  frame.append(data);
+  PutWord(frame, Sum16(frame, 3, data.size() + 4));
+  return frame;
+}
+
+QByteArray SimulatedRetrieveController::Record(int item, int offset, const QByteArray& data) {
+  QByteArray record;
+  PutWord(record, item);
+  PutWord(record, offset);
+  PutWord(record, static_cast<int>(data.size()));
+  return record + data;
+}
+
+QByteArray SimulatedRetrieveController::Pack(const QByteArray& source, std::uint32_t& crc) {
+  std::vector<std::byte> work(DclFormat::kWorkBufferSize);
+  std::vector<std::uint8_t> packed(source.size() * 2 + 64);
+  CompressTransfer transfer{};
+  transfer.mode = kCompressing;
+  transfer.crc = 0xFFFFFFFFu;
+  transfer.inputBuffer = reinterpret_cast<const std::uint8_t*>(source.constData());
+  transfer.inputSize = static_cast<std::uint32_t>(source.size());
+  transfer.packedBuffer = packed.data();
+  transfer.packedSize = static_cast<std::uint32_t>(packed.size());
+  DclImplode::Run(CompressReadCallback, CompressWriteCallback, {work.data(), work.size()}, &transfer,
+                  DclFormat::kAscii, 4096);
+  crc = ~transfer.crc;
+  return QByteArray(reinterpret_cast<const char*>(packed.data()), transfer.packedPosition);
+}
+
+QMap<int, QByteArray> SimulatedRetrieveController::SourceItems(const QByteArray& packed, std::uint32_t crc,
+                                                               int perItem, int perRecord) {
+  QMap<int, QByteArray> items;
+  QByteArray crcBytes;
+  PutWord(crcBytes, static_cast<int>(crc & 0xFFFF));
+  PutWord(crcBytes, static_cast<int>(crc >> 16));
+  qsizetype at = 0;
+  for (int item = 480; item <= 499; ++item) {
+    QByteArray records = item == 480 ? Record(837, 0, crcBytes) : QByteArray();
+    const QByteArray part = packed.mid(at, perItem);
+    at += part.size();
+    if (part.isEmpty()) {
+      records += Record(item, 0, {});
+    } else {
+      for (qsizetype offset = 0; offset < part.size(); offset += perRecord) {
+        records += Record(item, static_cast<int>(offset), part.mid(offset, perRecord));
+      }
+    }
+    items.insert(item, records);
+  }
+  return items;
+}
+
+QByteArray SimulatedRetrieveController::OutstationStream(const QByteArray& packed, std::uint32_t crc, int crcItem) {
+  QByteArray crcBytes;
+  PutWord(crcBytes, static_cast<int>(crc & 0xFFFF));
+  PutWord(crcBytes, static_cast<int>(crc >> 16));
+  return Record(crcItem, 0, crcBytes) + Record(836, 0, packed);
+}
+
+void SimulatedRetrieveController::SetItemRecords(const QMap<int, QByteArray>& records) {
+  std::lock_guard<std::mutex> hold(lock_);
+  items_ = records;
+}
+
+void SimulatedRetrieveController::SetDumpStream(const QByteArray& stream) {
+  std::lock_guard<std::mutex> hold(lock_);
+  dumpStream_ = stream;
+}
+
+void SimulatedRetrieveController::SetDumpLines(const QList<QByteArray>& lines) {
+  std::lock_guard<std::mutex> hold(lock_);
+  dumpLines_ = lines;
+  ownDumpLines_ = true;
+}
+
+QList<QByteArray> SimulatedRetrieveController::MakeDumpLines() const {
+  QList<QByteArray> lines;
+  for (qsizetype at = 0; at < dumpStream_.size(); at += kDumpBytesPerLine) {
+    const QByteArray data = dumpStream_.mid(at, kDumpBytesPerLine);
+    lines.append(HexLine(static_cast<int>(data.size()), static_cast<int>(at), 0, data));
+  }
+  lines.append(":00000001FF");
+  return lines;
+}
+
+void SimulatedRetrieveController::DamageReadFrames(FrameFault fault, int times) {
+  std::lock_guard<std::mutex> hold(lock_);
+  fault_ = fault;
+  faultTimes_ = times;
+}
+
+void SimulatedRetrieveController::SilentAfterReadFrames(int frames) {
+  std::lock_guard<std::mutex> hold(lock_);
+  silentAfterRead_ = frames;
+}
+
+void SimulatedRetrieveController::HangUpAfterReadFrames(int frames) {
+  std::lock_guard<std::mutex> hold(lock_);
+  hangUpAfterRead_ = frames;
+}
+
+void SimulatedRetrieveController::SetPingsAnswered(bool answered) {
+  std::lock_guard<std::mutex> hold(lock_);
+  pingsAnswered_ = answered;
+}
+
+void SimulatedRetrieveController::SetBinaryAnswered(bool answered) {
+  std::lock_guard<std::mutex> hold(lock_);
+  binaryAnswered_ = answered;
+}
+
+void SimulatedRetrieveController::BadSumForItem(int item) {
+  std::lock_guard<std::mutex> hold(lock_);
+  badSumItem_ = item;
+}
+
+void SimulatedRetrieveController::UnknownItem(int item) {
+  std::lock_guard<std::mutex> hold(lock_);
+  unknownItem_ = item;
+}
+
+void SimulatedRetrieveController::SetWriteReplyCode(int code) {
+  std::lock_guard<std::mutex> hold(lock_);
+  writeCode_ = code;
+}
+
+void SimulatedRetrieveController::SetLevel2Reply(int type, int count, const QByteArray& data) {
+  std::lock_guard<std::mutex> hold(lock_);
+  level2Type_ = type;
+  level2Count_ = count;
+  level2Data_ = data;
+}
+
+void SimulatedRetrieveController::SilentAfterDumpLines(int lines) {
+  std::lock_guard<std::mutex> hold(lock_);
+  silentAfterDump_ = lines;
+}
+
+void SimulatedRetrieveController::SetLineRate(long baud) {
+  std::lock_guard<std::mutex> hold(lock_);
+  lineRate_ = baud;
+}
+
+bool SimulatedRetrieveController::InBinaryMode() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return binary_;
+}
+
+QList<QByteArray> SimulatedRetrieveController::FramesReceived() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return frames_;
+}
+
+QList<int> SimulatedRetrieveController::ItemsRead() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return itemsRead_;
+}
+
+QByteArray SimulatedRetrieveController::LastWrite() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return write_;
+}
+
+int SimulatedRetrieveController::PingsAnswered() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return pings_;
+}
+
+int SimulatedRetrieveController::DumpLinesSent() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return dumpNext_;
+}
+
+bool SimulatedRetrieveController::HandshakingOn() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return rtsCts_;
+}
+
+bool SimulatedRetrieveController::DtrOn() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return dtr_;
+}
+
+int SimulatedRetrieveController::RtsPulses() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return rtsPulses_;
+}
+
+void SimulatedRetrieveController::SendPacedLocked(const QByteArray& bytes) {
+  sentBytes_ += bytes.size();
+  if (lineRate_ <= 0) {
+    Write(bytes);
+    return;
+  }
+  // Ten bit times a character, kept against the clock in small pieces.
+  constexpr qsizetype kPiece = 8;
+  const auto start = std::chrono::steady_clock::now();
+  for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+    Write(bytes.mid(at, kPiece));
+    const auto due = start + std::chrono::microseconds((at + kPiece) * 10LL * 1000000LL / lineRate_);
+    std::this_thread::sleep_until(due);
+  }
+}
+
+void SimulatedRetrieveController::WatchLines(const SerialLineSettings& settings) {
+  std::lock_guard<std::mutex> hold(lock_);
+  const bool rising = settings.rts && !rts_;
+  rts_ = settings.rts;
+  rtsCts_ = settings.rtsCts;
+  dtr_ = settings.dtr;
+  if (!rising || settings.rtsCts || !dumping_) return;
+  ++rtsPulses_;
+  if (!ownDumpLines_ && dumpLines_.isEmpty()) dumpLines_ = MakeDumpLines();
+  if (silentAfterDump_ >= 0 && dumpNext_ >= silentAfterDump_) return;
+  if (dumpNext_ < dumpLines_.size()) {
+    SendPacedLocked(dumpLines_.at(dumpNext_++) + "\r\n");
+  } else {
+    ++dumpNext_;
+    SendPacedLocked("\r\n");  // the dump is over: an empty line
+  }
+}
+
+void SimulatedRetrieveController::HandleByte(char byte) {
+  if (binary_) {
+    frameIn_.append(byte);
+    while (!frameIn_.isEmpty() && static_cast<std::uint8_t>(frameIn_.at(0)) != 0xBB) frameIn_.remove(0, 1);
+    if (frameIn_.size() < 3) return;
+    const int length = Word(frameIn_, 1);
+    if (frameIn_.size() < length + 5) return;
+    const QByteArray frame = frameIn_.left(length + 5);
+    frameIn_.remove(0, length + 5);
+    frames_.append(frame);
+    if (Sum16(frame, 3, length) == Word(frame, 3 + length)) HandleFrame(frame);
+    return;
+  }
+  if (byte == '\r' && line_ == binaryCommand_) {
+    line_.clear();
+    if (!binaryAnswered_) return;
+    SendPacedLocked("UDP:" + binaryCommand_.mid(4) + "\r\n");
+    binary_ = true;
+    return;
+  }
+  if (byte == '\r' && line_ == retrieveCommand_) {
+    line_.clear();
+    SendPacedLocked("RET\r\n");
+    dumping_ = true;
+    return;
+  }
+  SimulatedController::HandleByte(byte);
+}
+
+void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
+  if (silentNow_) return;
+  const int type = static_cast<std::uint8_t>(frame.at(3));
+  const int count = static_cast<std::uint8_t>(frame.at(6));
+  const QByteArray data = frame.mid(7, Word(frame, 1) - 4);
+  if (type == 0) {
+    if (!pingsAnswered_) return;
+    ++pings_;
+    SendPacedLocked(Frame(0, 0, {}));
+    return;
+  }
+  if (type == 4) {
+    SendPacedLocked(Frame(level2Type_, level2Count_, level2Data_));
+    return;
+  }
+  if (type != 1) return;
+  if (count == 0 && data.size() >= 11) {
+    const int operation = static_cast<std::uint8_t>(data.at(2));
+    const int item = Word(data, 5);
+    if (operation == 1) {
+      write_ = data;
+      writeExpected_ = Word(data, 0) + 4;
+      writeItem_ = item;
+      SendPacedLocked(Frame(1, count, {}));
+      return;
+    }
+    itemsRead_.append(item);
+    QByteArray message;
+    if (item == unknownItem_ || !items_.contains(item)) {
+      message = ItemMessage(0x12, {});
+    } else {
+      message = ItemMessage(0x11, items_.value(item));
+      if (item == badSumItem_) message[message.size() - 2] = static_cast<char>(message.at(message.size() - 2) ^ 0x01);
+    }
+    readChunks_.clear();
+    for (qsizetype at = 0; at < message.size(); at += kMaxFrameData) readChunks_.append(message.mid(at, kMaxFrameData));
+    writeExpected_ = 0;
+    write_.clear();
+    SendReadFrame(0);
+    return;
+  }
+  if (writeExpected_ > 0) {
+    if (!data.isEmpty()) {
+      write_.append(data);
+      SendPacedLocked(Frame(1, count, {}));
+      return;
+    }
+    // A poll for the outcome.
+    if (write_.size() >= writeExpected_ && writeCode_ >= 0) {
+      QByteArray body;
+      PutWord(body, writeItem_);
+      PutWord(body, 0);
+      PutWord(body, 0);
+      SendPacedLocked(Frame(1, count, ItemMessage(writeCode_, body)));
+    } else {
+      SendPacedLocked(Frame(1, count, {}));
+    }
+    return;
+  }
+  SendReadFrame(count);
+}
+
+void SimulatedRetrieveController::SendReadFrame(int count) {
+  if (silentAfterRead_ >= 0 && readFramesSent_ >= silentAfterRead_) {
+    silentNow_ = true;
+    return;
+  }
+  if (hangUpAfterRead_ >= 0 && readFramesSent_ >= hangUpAfterRead_) {
+    HangUp();
+    return;
+  }
+  ++readFramesSent_;
+  QByteArray frame = Frame(1, count, count < readChunks_.size() ? readChunks_.at(count) : QByteArray());
+  if (fault_ != FrameFault::None && faultTimes_ != 0) {
+    if (faultTimes_ > 0) --faultTimes_;
+    switch (fault_) {
+      case FrameFault::WrongStart:
+        frame[0] = static_cast<char>(0xAA);
+        break;
+      case FrameFault::TooLong:
+        frame[1] = static_cast<char>(1029 & 0xFF);
+        frame[2] = static_cast<char>(1029 >> 8);
+        break;
+      case FrameFault::BadChecksum:
+        frame[frame.size() - 1] = static_cast<char>(frame.at(frame.size() - 1) ^ 0x40);
+        break;
+      case FrameFault::None:
+        break;
+    }
+  }
+  SendPacedLocked(frame);
+}
