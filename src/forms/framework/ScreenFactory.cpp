@@ -7,6 +7,8 @@
 #include "forms/general/SpecialInstructions.h"
 #include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
+#include "forms/io/LLFTypes.h"
+#include "forms/io/LastRedMonitoring.h"
 #include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/LampSequence.h"
 #include "forms/structure/OppConPhases.h"
@@ -111,7 +113,7 @@ const FormTypeRow kFormTypes[] = {
     {69, "CVPelPuffToucPbKbsPairs", 248, nullptr},
     {70, "CVLmuOnBoardSensors", 250, nullptr},
     {71, "CVLmuExternSensors", 249, nullptr},
-    {72, "CVLastRedMonitoring", 259, nullptr},
+    {72, "CVLastRedMonitoring", 259, []() -> CVBaseFrm* { return new CVLastRedMonitoring; }},
     {73, "CVIntergreenDelays", 263, nullptr},
     {74, "CVMOVAStageData", 264, nullptr},
     {75, "CVReserveState", 266, nullptr},
@@ -122,7 +124,7 @@ const FormTypeRow kFormTypes[] = {
     {80, "CVLRTDemandSequenceAdvance", 271, nullptr},
     {81, "CVLRTCompensationTimes", 273, nullptr},
     {82, "CVLRTPhaseGroups", 170, nullptr},
-    {83, "CVLLFTypes", 274, nullptr},
+    {83, "CVLLFTypes", 274, []() -> CVBaseFrm* { return new CVLLFTypes; }},
     {84, "CVLMUSensorTypes", 275, nullptr},
 };
 
