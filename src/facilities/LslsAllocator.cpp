@@ -141,3 +141,31 @@ std::vector<CDLslsCard> CDLslsAllocator::CardsOf(CDLslsAllocator& other) {
   other.m_allocateOnFill = allocateOnFill;
   return cards;
 }
+
+void CDLslsAllocator::DelPhaseAt(std::uint8_t position) {
+  if (m_configured == 0) {
+    PerformOutputAllocation();
+    return;
+  }
+  RemovePhase(position);
+  UpdateSwitchedSignOutputs();
+}
+
+void CDLslsAllocator::AppendRealPhase() {
+  if (m_configured == 0) {
+    PerformOutputAllocation();
+    return;
+  }
+  const int real = CDPhases::NumRealPhases();
+  if (real > 0 && CDPhases::GetPhase(real - 1) != nullptr) InsertPhase(real - 1);
+  UpdateSwitchedSignOutputs();
+}
+
+void CDLslsAllocator::AddRealPhaseAt(std::uint8_t position) {
+  if (m_configured == 0) {
+    PerformOutputAllocation();
+    return;
+  }
+  InsertPhase(position);
+  UpdateSwitchedSignOutputs();
+}

@@ -35,9 +35,11 @@ class CDLslsAllocator : public CDConfigItem {
 
   // ---- structure hooks (real phases only; the phase list has already changed)
   virtual void DelLastRealPhase() = 0;
-  virtual void DelPhaseAt(std::uint8_t position) = 0;
-  virtual void AppendRealPhase() = 0;
-  virtual void AddRealPhaseAt(std::uint8_t position) = 0;
+  // The other three, for both kinds: a fresh allocation while not configured,
+  // else the phase's outputs move with it and the switched signs follow.
+  void DelPhaseAt(std::uint8_t position);
+  void AppendRealPhase();
+  void AddRealPhaseAt(std::uint8_t position);
 
   // Appends the outputs that sensor (1 first) watches to list: only the first
   // one unless all. The phase number of the last one appended, 0 when none,
@@ -90,6 +92,11 @@ class CDLslsAllocator : public CDConfigItem {
   static int ColourToIndex(std::uint8_t colour);
 
  protected:
+  // A phase was deleted at index a: its outputs go (their sensors freed), the
+  // later phases' outputs move down one phase.
+  virtual void RemovePhase(int a) = 0;
+  // A phase was inserted at index a: the outputs from a move up one phase.
+  virtual void InsertPhase(int a) = 0;
   // Gives up every output it owns (emptying its lists), for CopyFrom.
   virtual OwnedOutputs TakeOutputs() = 0;
   // TakeOutputs of another allocator.

@@ -401,31 +401,3 @@ void CDLslsAutomaticAllocator::InsertPhase(int a) {
 }
 
 void CDLslsAutomaticAllocator::DelLastRealPhase() { DelPhaseAt(CDPhases::NumRealPhases()); }
-
-void CDLslsAutomaticAllocator::DelPhaseAt(std::uint8_t position) {
-  if (m_configured == 0) {
-    PerformOutputAllocation();
-    return;
-  }
-  RemovePhase(position);
-  UpdateSwitchedSignOutputs();
-}
-
-void CDLslsAutomaticAllocator::AppendRealPhase() {
-  if (m_configured == 0) {
-    PerformOutputAllocation();
-    return;
-  }
-  const int real = CDPhases::NumRealPhases();
-  if (real > 0 && CDPhases::GetPhase(real - 1) != nullptr) InsertPhase(real - 1);
-  UpdateSwitchedSignOutputs();
-}
-
-void CDLslsAutomaticAllocator::AddRealPhaseAt(std::uint8_t position) {
-  if (m_configured == 0) {
-    PerformOutputAllocation();
-    return;
-  }
-  InsertPhase(position);
-  UpdateSwitchedSignOutputs();
-}

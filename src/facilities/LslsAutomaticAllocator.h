@@ -24,9 +24,6 @@ class CDLslsAutomaticAllocator final : public CDLslsAllocator {
   int Save(TextLineFile& file) override;
 
   void DelLastRealPhase() override;
-  void DelPhaseAt(std::uint8_t position) override;
-  void AppendRealPhase() override;
-  void AddRealPhaseAt(std::uint8_t position) override;
 
   std::uint8_t GetSensorOutputs(int sensor, OutputList& list, bool all) override;
   int GetNumManualOutputs() const override { return 0; }
@@ -58,9 +55,9 @@ class CDLslsAutomaticAllocator final : public CDLslsAllocator {
   void BringSwitchedSignsToSite();
   // Phase index a goes: its outputs are deleted (their sensors lose their
   // load type), the lists above move down one phase.
-  void RemovePhase(int a);
+  void RemovePhase(int a) override;
   // A phase is inserted at index a: the lists from a move up one phase.
-  void InsertPhase(int a);
+  void InsertPhase(int a) override;
   // Outputs of list (p, c) carry phase p + 1 and the colour of c.
   void Renumber(int p);
   // Every output in card order: the plain sequence, or with hardware fail

@@ -402,31 +402,3 @@ void CDLslsManualAllocator::DelLastRealPhase() {
   RemovePhase(CDPhases::NumRealPhases());
   UpdateSwitchedSignOutputs();
 }
-
-void CDLslsManualAllocator::DelPhaseAt(std::uint8_t position) {
-  if (m_configured == 0) {
-    PerformOutputAllocation();
-    return;
-  }
-  RemovePhase(position);
-  UpdateSwitchedSignOutputs();
-}
-
-void CDLslsManualAllocator::AppendRealPhase() {
-  if (m_configured == 0) {
-    PerformOutputAllocation();
-    return;
-  }
-  const int real = CDPhases::NumRealPhases();
-  if (real > 0 && CDPhases::GetPhase(real - 1) != nullptr) InsertPhase(real - 1);
-  UpdateSwitchedSignOutputs();
-}
-
-void CDLslsManualAllocator::AddRealPhaseAt(std::uint8_t position) {
-  if (m_configured == 0) {
-    PerformOutputAllocation();
-    return;
-  }
-  InsertPhase(position);
-  UpdateSwitchedSignOutputs();
-}

@@ -20,9 +20,6 @@ class CDLslsManualAllocator final : public CDLslsAllocator {
   int Save(TextLineFile& file) override;
 
   void DelLastRealPhase() override;
-  void DelPhaseAt(std::uint8_t position) override;
-  void AppendRealPhase() override;
-  void AddRealPhaseAt(std::uint8_t position) override;
 
   std::uint8_t GetSensorOutputs(int sensor, OutputList& list, bool all) override;
   int GetNumManualOutputs() const override { return static_cast<int>(m_outputs.size()); }
@@ -57,8 +54,8 @@ class CDLslsManualAllocator final : public CDLslsAllocator {
   // Trailing gaps go; with hardware fail flash the list keeps 32 positions,
   // filled up with gaps when it held fewer.
   void Trim();
-  void RemovePhase(int a);
-  void InsertPhase(int a);
+  void RemovePhase(int a) override;
+  void InsertPhase(int a) override;
   // The phase's own outputs (not switched signs) of phase index i and colour index c.
   bool IsPhaseOutput(const CDLslsOutput& output, int i, int c) const;
   int LastPhaseOutput(int i, int c) const;
