@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+
+#include <poll.h>
 
 #include "foundation/TextFormat.h"
 
@@ -30,6 +33,21 @@ const ParityChoice* FindParity(char letter) {
 // Rates above 57,600 that the device takes as they are.
 bool IsAcceptedBaud(long baudRate) {
   return baudRate > 0 && (baudRate <= 57600 || baudRate == 128000 || baudRate == 256000);
+}
+
+// Whether the device itself has gone: a pseudo-terminal whose peer closed it
+// or a port that was unplugged reports a hang-up or an error on its handle.
+// A line whose buffer is full (a write that would block, which Qt reports as
+// a resource error) is still there.
+bool DeviceHasGone(const QSerialPort& device) {
+  if (!device.isOpen()) return true;
+  pollfd probe{device.handle(), 0, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&probe, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  if (ready < 0) return true;
+  return (probe.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 }  // namespace
@@ -79,6 +97,11 @@ bool QtSerialDriver::HasHungUp() {
   if (hungUp_) return true;
   const QSerialPort::SerialPortError error = device_.error();
   if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return false;
+  if (!DeviceHasGone(device_)) {
+    // No room yet: the unsent bytes stay queued and go out on a later pump.
+    device_.clearError();
+    return false;
+  }
   hungUp_ = true;
   device_.clearError();
   device_.close();

@@ -50,8 +50,9 @@ class QtSerialDriver : public SerialDriver {
   // a setting without naming an error (a pseudo-terminal) is taken as accepting it.
   int Outcome(bool ok);
   int ApplyFlowControl();
-  // True once the device has hung up: a read or resource error closes it
-  // for good, so that a vanished peer is never taken for a silent one.
+  // True once the device has hung up: a read or resource error from a device
+  // that has gone closes it for good, so that a vanished peer is never taken
+  // for a silent one. The same error from a full line only clears.
   bool HasHungUp();
 
   QSerialPort device_;
