@@ -169,3 +169,9 @@ void CDLslsAllocator::AddRealPhaseAt(std::uint8_t position) {
   InsertPhase(position);
   UpdateSwitchedSignOutputs();
 }
+
+void CDLslsAllocator::AddOutputToCrc(std::uint8_t* crc, const CDLslsOutput& output) {
+  for (const std::uint8_t value : {output.GetSensor(), output.GetPhase(), output.GetColour(),
+                                   output.IsSwitchedSign(), output.GetSignNumber()})
+    AddByteToCrc(crc, &value);
+}

@@ -92,6 +92,8 @@ class CDLslsAllocator : public CDConfigItem {
   static int ColourToIndex(std::uint8_t colour);
 
  protected:
+  // The checksum bytes of one output: sensor, phase, colour, switched-sign flag, sign number.
+  static void AddOutputToCrc(std::uint8_t* crc, const CDLslsOutput& output);
   // A phase was deleted at index a: its outputs go (their sensors freed), the
   // later phases' outputs move down one phase.
   virtual void RemovePhase(int a) = 0;

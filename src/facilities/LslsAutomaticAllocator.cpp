@@ -43,11 +43,7 @@ void CDLslsAutomaticAllocator::CalculateCrc(std::uint8_t* crc) {
   AddByteToCrc(crc, &configured);
   for (const auto& phase : m_lists)
     for (const List& list : phase)
-      for (const auto& output : list) {
-        for (const std::uint8_t value : {output->GetSensor(), output->GetPhase(), output->GetColour(),
-                                         output->IsSwitchedSign(), output->GetSignNumber()})
-          AddByteToCrc(crc, &value);
-      }
+      for (const auto& output : list) AddOutputToCrc(crc, *output);
 }
 
 int CDLslsAutomaticAllocator::Load(TextLineFile& file) {

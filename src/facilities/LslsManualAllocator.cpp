@@ -30,10 +30,7 @@ CDLslsOutput* CDLslsManualAllocator::GetOutput(int position) const {
 void CDLslsManualAllocator::CalculateCrc(std::uint8_t* crc) {
   const auto configured = static_cast<std::uint8_t>(m_configured);
   AddByteToCrc(crc, &configured);
-  for (const auto& output : m_outputs)
-    for (const std::uint8_t value : {output->GetSensor(), output->GetPhase(), output->GetColour(),
-                                     output->IsSwitchedSign(), output->GetSignNumber()})
-      AddByteToCrc(crc, &value);
+  for (const auto& output : m_outputs) AddOutputToCrc(crc, *output);
 }
 
 int CDLslsManualAllocator::Load(TextLineFile& file) {
