@@ -45,6 +45,9 @@ void Describe(const char* customer, const char* description, const char* em) {
   general->SetIntersectionDescription(QString::fromLatin1(description));
   general->SetEM(QString::fromLatin1(em));
   general->SetConfiguredBy(QStringLiteral("Jyx Vorn examples"));
+  // A controller identity that the general junction data screen accepts.
+  general->SetConType(QStringLiteral("KX512 ISS 25"));
+  general->SetConOptions(QStringLiteral("KTD SE"));
 }
 
 // Marks phases a and b as opposing (1) or conflicting (2) both ways.

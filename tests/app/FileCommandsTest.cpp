@@ -257,6 +257,8 @@ TEST_F(FileCommandsTest, NewFromTemplateNeedsSaveAsBeforeSave) {
 }
 
 TEST_F(FileCommandsTest, SaveAsTemplateResetsIssueData) {
+  // The template's resets, not the checks of the screen on show.
+  ScreenFactory::SetTestMaker([](std::uint16_t) { return new LampPowerForm; });
   Open(Junction());
   CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   general->SetLampPower(1200);
@@ -345,6 +347,8 @@ TEST_F(FileCommandsTest, AnEMNumberThatCannotBePutBackAfterAFailedTemplateSaveIs
   const QString path = PathOf(QStringLiteral("Odd.QSD"));
   WriteFile(path, Damaged(text, 14));
   Ui().AnswerNext(40270, kAnswerOk);
+  // The general junction data screen would refuse the EM number before the template is written.
+  ScreenFactory::SetTestMaker([](std::uint16_t) { return new LampPowerForm; });
   Open(path);
   ASSERT_EQ(CDConfigGeneral::GetPointer()->GetEM(), QStringLiteral("E1\x01"
                                                                    "001"));

@@ -4,6 +4,7 @@
 
 #include "forms/dialogs/Xtra.h"
 #include "forms/framework/BaseFrm.h"
+#include "forms/general/GeneralJunctionData.h"
 #include "forms/general/SpecialInstructions.h"
 #include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
@@ -43,7 +44,7 @@ namespace {
 // Form type 43 is the plain base form itself. A row without a maker shows the
 // plain base form until its screen's form is added here.
 const FormTypeRow kFormTypes[] = {
-    {1, "CVGeneralJunctionData", 138, nullptr},
+    {1, "CVGeneralJunctionData", 138, []() -> CVBaseFrm* { return new CVGeneralJunctionData; }},
     {2, "CVStreamsStagesPhasesFrm", 137, nullptr},
     {3, "CVModesAndFacilities", 140, nullptr},
     {4, "CVConditioning", 146, []() -> CVBaseFrm* { return new CVConditioning; }},
