@@ -8,6 +8,7 @@
 #include "forms/general/SpecialInstructions.h"
 #include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
+#include "forms/io/IOManualPanel.h"
 #include "forms/io/LLFTypes.h"
 #include "forms/io/LastRedMonitoring.h"
 #include "forms/structure/HandsetRangeLimits.h"
@@ -34,6 +35,8 @@
 #include "forms/timing/SpecialWeeks.h"
 #include "forms/timing/TimeSwitchParam.h"
 #include "forms/timing/TimeSwitchParamArr.h"
+#include "forms/timing/UTCDemandExtendData.h"
+#include "forms/timing/VADemandExtendData.h"
 
 namespace {
 
@@ -61,7 +64,7 @@ const FormTypeRow kFormTypes[] = {
     {15, "CVPhaseTimesMin", 159, nullptr},
     {16, "CVPhaseTimesLeaving", 160, nullptr},
     {17, "CVPhaseTimesHandsetRanges", 161, nullptr},
-    {18, "CVUTCDemandExtendData", 162, nullptr},
+    {18, "CVUTCDemandExtendData", 162, []() -> CVBaseFrm* { return new CVUTCDemandExtendData; }},
     {19, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(19); }},
     {20, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(20); }},
     {21, "CVUTCGeneral", 164, nullptr},
@@ -100,7 +103,7 @@ const FormTypeRow kFormTypes[] = {
     {55, "CVConditioningTimers", 198, []() -> CVBaseFrm* { return new CVConditioningTimers; }},
     {56, "CVFaultFlags", 199, nullptr},
     {57, "CVDFMGroup", 200, nullptr},
-    {58, "CVVADemandExtendData", 201, nullptr},
+    {58, "CVVADemandExtendData", 201, []() -> CVBaseFrm* { return new CVVADemandExtendData; }},
     {59, "CVXtra", 202, []() -> CVBaseFrm* { return new CVXtra; }},
     {60, "CVOnCrossAndKerbData", 222, nullptr},
     {61, "CVPelPufToucStreamTimes", 223, nullptr},
@@ -108,7 +111,7 @@ const FormTypeRow kFormTypes[] = {
     {63, "CVPelPufToucIO", 227, nullptr},
     {64, "CVSpecialDays", 229, []() -> CVBaseFrm* { return new CVSpecialDays; }},
     {65, "CVSpecialWeeks", 230, []() -> CVBaseFrm* { return new CVSpecialWeeks; }},
-    {66, "CVIOManualPanel", 232, nullptr},
+    {66, "CVIOManualPanel", 232, []() -> CVBaseFrm* { return new CVIOManualPanel; }},
     {67, "CVMovaDetectors", 234, nullptr},
     {68, "CVAspectDrivesVimboElv", 251, nullptr},
     {69, "CVPelPuffToucPbKbsPairs", 248, nullptr},
