@@ -25,6 +25,7 @@
 #include "foundation/UiServices.h"
 #include "prom/PromDoc.h"
 #include "translation/TestTime.h"
+#include "translation/Translate.h"
 
 bool g_bEmulatorBuild = false;
 
@@ -86,6 +87,7 @@ CJyxView::CJyxView(CBaseDoc& document, QWidget* parent) : QScrollArea(parent), d
   context.sourceFileName = [] { return g_pView ? g_pView->SourceForImage() : QString(); };
   CIPromDoc::SetContext(std::move(context));
   CTestTime::SetTestTimeEnableReader([] { return ShellSettings::testTimeEnable; });
+  CTTranslate::SetConditioningChangedReader([] { return g_bConditioningChanged; });
   CPrinting::SetShellHooks({[] {
                               if (!g_pView) return false;
                               g_pView->CloseSource();
@@ -105,6 +107,7 @@ CJyxView::~CJyxView() {
   if (FormHost::Get() == host_.get()) FormHost::Install(nullptr);
   CIPromDoc::SetContext({});
   CTestTime::SetTestTimeEnableReader({});
+  CTTranslate::SetConditioningChangedReader({});
   if (g_pView == this) g_pView = nullptr;
 }
 

@@ -1,7 +1,29 @@
 #include "translation/Translate.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 #include "datamodel/ConfigDocText.h"
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/ScreenNav.h"
+#include "datamodel/TranslateErrors.h"
 #include "foundation/StringTable.h"
+#include "foundation/UiServices.h"
+#include "prom/PromDoc.h"
+#include "translation/BusandEv.h"
+#include "translation/Defaults.h"
+#include "translation/General.h"
+#include "translation/HurryandCallCan.h"
+#include "translation/InputOutput.h"
+#include "translation/LRT.h"
+#include "translation/LampMon.h"
+#include "translation/Phase.h"
+#include "translation/SWandCLF.h"
+#include "translation/Sde.h"
+#include "translation/Stage.h"
+#include "translation/UtcMova.h"
+#include "translation/Utills.h"
+#include "translation/ZipConfiguration.h"
 
 namespace {
 
@@ -12,7 +34,121 @@ constexpr int kFirstPhaseLetter = 40321;  // "A"; 40352 is "F2"
 constexpr int kStageNumber = 41538;       // "Stage %d,"
 constexpr int kStreamNumber = 41562;      // "Stream %d,"
 
+constexpr int kReportHeader = 41557;    // "Last configuration translation performed at %s on %s"
+constexpr int kTimeFormat = 41807;      // "%X"
+constexpr int kLongDateFormat = 42165;  // "%#x"
+constexpr int kErrorHeading = 41564;    // "Translation error Messages"
+constexpr int kWarningHeading = 41560;  // "Translation warning Messages"
+// "The Binary file produced is Larger than the %dK limit for a %s. Try and reduce ..."
+constexpr int kImageTooLarge = 41622;
+constexpr int kSaveFailed = 40552;  // "Error Saving PROM data file %s."
+
+// The image file adds its total-size and checksum words to the items.
+constexpr std::uint64_t kImageFileHeader = CIPromDoc::kHeaderSize;
+constexpr std::uint64_t kDownloadLimit = 49152;
+constexpr std::uint64_t kPromLimit = 65536;
+
+bool FirmwareFrom47514Issue1() {
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  return general && general->IsFirmwareAtLeast(CDConfigGeneral::kPart47514, 1);
+}
+
+// The report is stored with the configuration, so its time and date take
+// the project's fixed forms whatever the locale: "HH:mm:ss" and the long
+// date day first ("5 March 2026").
+QString ReportHeader(const QDateTime& now) {
+  const QString time =
+      LoadText(kTimeFormat).replace(QStringLiteral("%X"), now.time().toString(QStringLiteral("HH:mm:ss")));
+  const QString date =
+      LoadText(kLongDateFormat)
+          .replace(QStringLiteral("%#x"), QLocale::c().toString(now.date(), QStringLiteral("d MMMM yyyy")));
+  return StringTable::Instance().Format(kReportHeader, {time, date});
+}
+
+std::function<bool()>& ConditioningChangedReader() {
+  static std::function<bool()> reader;
+  return reader;
+}
+
 }  // namespace
+
+CTTranslate::~CTTranslate() {
+  CTPhase::DeleteInstance();
+  CTStage::DeleteInstance();
+  CTUtills::DeleteInstance();
+  CTGeneral::DeleteInstance();
+  CTSWandCLF::DeleteInstance();
+  CTDefaults::DeleteInstance();
+  CTBusandEv::DeleteInstance();
+  CTLampMon::DeleteInstance();
+  CTInputOutput::DeleteInstance();
+  CTSde::DeleteInstance();
+  CTUtcMova::DeleteInstance();
+  CTHurryandCallCan::DeleteInstance();
+  CTZipConfiguration::DeleteInstance();
+  CTLRT::DeleteInstance();
+}
+
+int CTTranslate::DoTranslate(const QString& /*name*/) {
+  const CDBaseScreenNav* navigator = CDScreenNav::GetPointer();
+  ClearReportTexts();
+  TranslateSwitchControl();
+  OverwriteDefaults();
+  CalculateSafetyChecksum();
+  if (!FirmwareFrom47514Issue1()) AddSizeWarnings();
+  if (navigator) s_errorText += navigator->GetNotVisitedReport();
+
+  const int result = !s_errorText.isEmpty() ? kErrors : !s_warningText.isEmpty() ? kWarningsOnly : kClean;
+  CDTranslateErrors* errors = CDTranslateErrors::GetInstance();
+  if (!errors) {
+    ShowDeveloperText(QStringLiteral("No Translate error data object available in TTranslate::DoTranslate"));
+    return result;
+  }
+  errors->SetText(ReportText());
+  return result;
+}
+
+QString CTTranslate::ReportText() {
+  QString report = ReportHeader(QDateTime::currentDateTime()) + kLineEnd + kLineEnd;
+  if (!s_errorText.isEmpty()) {
+    report += LoadText(kErrorHeading) + kLineEnd + kLineEnd + s_errorText;
+    if (!s_warningText.isEmpty()) report += kLineEnd;
+  }
+  if (!s_warningText.isEmpty()) report += LoadText(kWarningHeading) + kLineEnd + kLineEnd + s_warningText;
+  return report;
+}
+
+void CTTranslate::AddSizeWarnings() const {
+  const std::uint64_t total = std::uint64_t{GetPromImageSize()} + kImageFileHeader;
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  const std::uint64_t downloadLimit = general && general->IsFirmwareKX513() ? kPromLimit : kDownloadLimit;
+  const StringTable& strings = StringTable::Instance();
+  if (total > downloadLimit)
+    AddWarningText(strings.Format(kImageTooLarge, {unsigned(downloadLimit / 1024), "DOWNLOAD"}));
+  if (total > kPromLimit)
+    AddWarningText(strings.Format(kImageTooLarge, {unsigned(kPromLimit / 1024), "PROM"}));
+}
+
+std::uint32_t CTTranslate::GetPromImageSize() { return CIPromDoc::GetTotalSize(); }
+
+void CTTranslate::WritePromSaveError(const QString& name) {
+  CDTranslateErrors* errors = CDTranslateErrors::GetInstance();
+  if (!errors) {
+    ShowDeveloperText(QStringLiteral("Unable to open Translate errors - CTTranslate::WritePromSaveError"),
+                      DebugFlags::Gate::Always);
+    return;
+  }
+  errors->SetText(errors->GetText() + kLineEnd + StringTable::Instance().Format(kSaveFailed, {name}));
+}
+
+void CTTranslate::SetConditioningChangedReader(std::function<bool()> reader) {
+  ConditioningChangedReader() = std::move(reader);
+}
+
+bool CTTranslate::ConditioningChanged() {
+  const std::function<bool()>& reader = ConditioningChangedReader();
+  return reader && reader();
+}
 
 void CTTranslate::AddErrorText(const QString& text) { s_errorText += text + kLineEnd; }
 

@@ -1,14 +1,71 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <functional>
+
+class CIPromImage;
+struct ItemBuild;
 
 // The translation driver: one run turns the configuration data objects into
 // the PROM items. Every translator reports the problems it finds through the
 // five reporting operations below; they collect the run's error text (any
 // line in it fails the run) and warning text, each line ended by CR LF.
+//
+// The view makes one CTTranslate per run and deletes it afterwards; its
+// destructor deletes every translator, so no translator state outlives a run.
 class CTTranslate {
  public:
+  // Results of DoTranslate.
+  static constexpr int kClean = 0;
+  static constexpr int kErrors = 1;
+  static constexpr int kWarningsOnly = 2;
+
+  // The items the safety checksum covers, in checksum order.
+  static constexpr std::array<std::uint16_t, 26> kSafetyItemIds = {
+      532, 788, 789, 791, 792, 793, 794, 795, 796, 797, 808, 809, 810,
+      811, 812, 861, 862, 863, 864, 875, 876, 878, 880, 881, 882, 896};
+  static constexpr std::uint16_t kSafetyChecksumItem = 898;
+  // Where the safety checksum starts. Our own value: whatever reads item 898
+  // (the controller's firmware) must start from the same one.
+  static constexpr std::uint32_t kSafetyChecksumSeed = 0x4A560001;
+
+  CTTranslate() = default;
+  CTTranslate(const CTTranslate&) = delete;
+  CTTranslate& operator=(const CTTranslate&) = delete;
+  // Deletes every translator.
+  virtual ~CTTranslate();
+
+  // One run over the current configuration and PROM image: every item
+  // rebuilt, the defaults file's fixed data written over its items, the
+  // safety checksum, the size checks of older firmware and the screens not
+  // yet visited; the report replaces the stored translation errors. `name`
+  // is the configuration's name (the source file's without folder or
+  // extension). 0 clean, 1 errors, 2 warnings only.
+  int DoTranslate(const QString& name);
+
+  // Rebuilds every item from 0 to 969 (or to the highest slot of a larger
+  // image) through the item map; ids without an entry are removed, item 823
+  // is kept and checked.
+  void TranslateSwitchControl();
+  // Writes the defaults file's fixed-data records over their items,
+  // creating the items they name.
+  void OverwriteDefaults();
+  // From firmware 47514 issue 1: item 898 holds the checksum of the safety
+  // items; before it item 898 is removed.
+  void CalculateSafetyChecksum();
+
+  // The byte count of all items (0 without an image).
+  static std::uint32_t GetPromImageSize();
+  // Appends CR LF and "Error Saving PROM data file <name>." to the stored
+  // translation errors.
+  static void WritePromSaveError(const QString& name);
+
+  // The view registers whether the special conditioning changed since its
+  // last successful compile; without a registration it counts as unchanged.
+  static void SetConditioningChangedReader(std::function<bool()> reader);
+
   // Subject indexes of ReportError and ReportWarning: 0 to 31 a phase, 32 to
   // 63 a stage (n - 32), 64 to 71 a stream (n - 64), anything else nothing.
   static constexpr std::uint8_t kNoSubject = 255;
@@ -33,6 +90,13 @@ class CTTranslate {
   static void ClearReportTexts();
 
  private:
+  static void ObtainTranslators();
+  static void StoreItem(CIPromImage& item, unsigned itemId, const ItemBuild& build);
+  static void CheckConditioningItem();
+  static bool ConditioningChanged();
+  void AddSizeWarnings() const;
+  static QString ReportText();
+
   static QString ItemLine(unsigned itemId, std::uint8_t subject, int messageId);
   static QString SubjectPrefix(std::uint8_t subject);
 

@@ -6,11 +6,18 @@
 #include <QTemporaryDir>
 
 #include "datamodel/JyxDoc.h"
+#include "datamodel/ScreenNav.h"
+#include "datamodel/StructureChanger.h"
+#include "facilities/Conditioning.h"
+#include "facilities/ManualMode.h"
 #include "foundation/ToolOptions.h"
 #include "prom/PromImage.h"
 #include "support/TestFiles.h"
 #include "translation/Defaults.h"
 #include "translation/Translate.h"
+
+// Failed comparisons show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // A translation test starts and ends without data objects, PROM items,
 // defaults or reported lines. Its working folder holds an empty defaults
@@ -40,6 +47,26 @@ class TranslationTest : public ::testing::Test {
   void WriteDefaults(const char* text, const QString& name = QStringLiteral("standard.QDF")) {
     WriteFile(folder_.filePath(name), QByteArray(text).replace("\n", "\r\n"));
     CTDefaults::DeleteInstance();
+  }
+
+  // The objects every configuration has, every screen visited and blank
+  // special conditioning: a configuration that translates without a report
+  // line. The controller's model and firmware are set first.
+  void MakeCleanConfiguration() {
+    ASSERT_FALSE(doc_.CreateMandatoryObjects());
+    ASSERT_TRUE(StructureChanger::AppendStream());
+    CDManualMode::GetInstance();
+    WriteCleanDefaults("");
+    CDScreenNav* navigator = CDScreenNav::GetInstance();
+    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
+      navigator->SetScreenVisited(navigator->GetEntry(i).screenId);
+    CDConditioning::GetInstance();
+  }
+
+  // A defaults file of the keyed records a clean configuration needs (the
+  // priority input values), then these fixed-data records.
+  void WriteCleanDefaults(const QByteArray& fixedData) {
+    WriteDefaults(("*\n717\n2\n0\n0\n*\n[FixedData]\n" + fixedData).constData());
   }
 
   // The lines of the error / warning text, each of which ended with CR LF.

@@ -1,0 +1,363 @@
+#include "translation/ItemMap.h"
+
+#include "datamodel/Phases.h"
+#include "datamodel/Stages.h"
+#include "datamodel/Streams.h"
+#include "translation/BusandEv.h"
+#include "translation/General.h"
+#include "translation/Utills.h"
+
+namespace {
+
+// ---------------------------------------------------------------- builders
+
+void Take(ItemBuild& build, const ByteArray& result) { build.bytes = result; }
+void Take(ItemBuild& build, const WordArray& result) { build.words = result; }
+void Take(ItemBuild& build, const UIntArray& result) { build.dwords = result; }
+[[maybe_unused]] void Take(ItemBuild& build, std::uint32_t result) { build.value = result; }
+
+// An operation that takes the item id alone.
+template <class Translator, auto Operation>
+void Plain(unsigned itemId, ItemSelector /*selector*/, ItemBuild& build) {
+  if (Translator* translator = Translator::GetInstance()) Take(build, (translator->*Operation)(itemId));
+}
+
+// An operation that takes the item id and the selector's kind.
+template <class Translator, auto Operation>
+void Typed(unsigned itemId, ItemSelector selector, ItemBuild& build) {
+  if (Translator* translator = Translator::GetInstance())
+    Take(build, (translator->*Operation)(itemId, selector.kind));
+}
+
+// Fixed content from firmware 47514 issue 1 on; empty before it.
+template <std::uint8_t... kBytes>
+void NewFirmwareBytes(unsigned /*itemId*/, ItemSelector /*selector*/, ItemBuild& build) {
+  if (build.newFirmware) build.bytes = {kBytes...};
+}
+
+// The counts of the configuration's collections; "last" values are the count
+// less 1, modulo 256.
+void PhaseCount(unsigned, ItemSelector, ItemBuild& build) { build.value = CDPhases::NumPhases(); }
+void LastPhase(unsigned, ItemSelector, ItemBuild& build) {
+  build.value = std::uint8_t(CDPhases::NumPhases() - 1);
+}
+void PhaseMask(unsigned, ItemSelector, ItemBuild& build) {
+  build.value = CTUtills::GetLowBitsMask(CDPhases::NumPhases());
+}
+void RealPhaseMask(unsigned, ItemSelector, ItemBuild& build) {
+  build.value = CTUtills::GetLowBitsMask(CDPhases::NumRealPhases());
+}
+void StageCount(unsigned, ItemSelector, ItemBuild& build) { build.value = CDStages::NumStages(); }
+void LastStage(unsigned, ItemSelector, ItemBuild& build) {
+  build.value = std::uint8_t(CDStages::NumStages() - 1);
+}
+void StreamCount(unsigned, ItemSelector, ItemBuild& build) { build.value = CDStreams::NumStreams(); }
+void LastStream(unsigned, ItemSelector, ItemBuild& build) {
+  build.value = std::uint8_t(CDStreams::NumStreams() - 1);
+}
+
+// The version of the item layout this translation writes.
+constexpr std::uint8_t kCompatibilityNumber = 5;
+void CompatibilityNumber(unsigned, ItemSelector, ItemBuild& build) { build.value = kCompatibilityNumber; }
+
+// ---------------------------------------------------------------- the map
+
+// clang-format off
+const ItemMapEntry kItemMap[] = {
+    // Fixed and composite items.
+    {518, 518, "Total Number of Phases", &PhaseCount, ItemStore::ByteValue, {}},
+    {519, 519, "Last Phase Number", &LastPhase, ItemStore::ByteValue, {}},
+    {520, 520, "Configured Phase Mask (Real and Dummy)", &PhaseMask, ItemStore::DwordValue, {}},
+    {521, 521, "Configured Phase Mask (Real only)", &RealPhaseMask, ItemStore::DwordValue, {}},
+    {541, 541, "Number of Stages Configured", &StageCount, ItemStore::ByteValue, {}},
+    {542, 542, "Last Configured Stage", &LastStage, ItemStore::ByteValue, {}},
+    {543, 543, "Number of Streams", &StreamCount, ItemStore::ByteValue, {}},
+    {544, 544, "Last Configured Stream", &LastStream, ItemStore::ByteValue, {}},
+    {806, 806, "Configuration Compatibility Number", &CompatibilityNumber, ItemStore::ByteValue, {}},
+    {788, 788, "Error counters' increment size", &NewFirmwareBytes<2>, ItemStore::Bytes, {}},
+    {789, 789, "Error counters' decrement size", &NewFirmwareBytes<1>, ItemStore::Bytes, {}},
+    {797, 797, "Main (Primary) CPU value", &NewFirmwareBytes<23, 0>, ItemStore::Bytes, {}},
+    {810, 812, "Phase Bus Processor's correspondence fail limit", &NewFirmwareBytes<41, 0>, ItemStore::Bytes, {}},
+    {864, 864, "Greens Correspondence", &NewFirmwareBytes<0, 0, 0, 0>, ItemStore::Bytes, {}},
+    {881, 881, "PHS Config Data 2", &NewFirmwareBytes<41, 0, 2, 1, 41, 0, 2, 1>, ItemStore::Bytes, {}},
+    {882, 882, "LSLS Config Data 1", &NewFirmwareBytes<132, 3, 132, 3, 132, 3, 132, 3>, ItemStore::Bytes, {}},
+    {896, 896, "Correspondence Fail Limit", &NewFirmwareBytes<31, 0>, ItemStore::Bytes, {}},
+    // Written (or removed) by the safety checksum after the defaults overwrite.
+    {898, 898, "Safety Data Checksum", nullptr, ItemStore::FreshHeader, {}},
+    // From KX513 issue 1: CTInputOutput::GetandSetOutputPorts as 32-bit words;
+    // before it CTInputOutput::GetandSetPortDirections as 16-bit words.
+    {515, 515, "CTInputOutput::GetandSetOutputPorts / GetandSetPortDirections", nullptr, ItemStore::Dwords, {}},
+    // [0] CTPhase::GetandSetDemands, [1] CTStage::GetandSetDemands, both with the selector.
+    {536, 538, "CTPhase::GetandSetDemands + CTStage::GetandSetDemands", nullptr, ItemStore::Dwords, {{{0}, {1}, {2}}}},
+    // From 47514 issue 1 only.
+    {925, 925, "CTStage::GetandSetDemands", nullptr, ItemStore::Dwords, {{{3}}}},
+    // Red lamp monitoring: GetandSetRlmSensors; else last red on a Murv controller:
+    // GetandSetLastRedLFDisable; else empty.
+    {774, 774, "CTLampMon::GetandSetRlmSensors / GetandSetLastRedLFDisable", nullptr, ItemStore::Bytes, {}},
+    {880, 880, "CTLampMon::GetandSetPhsConflictData", nullptr, ItemStore::Bytes, {}},
+    {836, 836, "CTZipConfiguration::ZipConfig", nullptr, ItemStore::BytesChunked, {}},
+    {837, 837, "CTZipConfiguration::GetandSetConfigCrc", nullptr, ItemStore::Dwords, {}},
+
+    // One translator call per item.
+    {1, 1, "CTGeneral::GetandSetFirmwareId", &Plain<CTGeneral, &CTGeneral::GetandSetFirmwareId>, ItemStore::Bytes, {{}}},
+    {35, 37, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{2}, {3}, {4}}}},
+    {41, 41, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{0, 0}}}},
+    {43, 43, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{2, 0}}}},
+    {46, 46, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{5, 0}}}},
+    {47, 47, "CTGeneral::GetandSetPIRtimers", &Typed<CTGeneral, &CTGeneral::GetandSetPIRtimers>, ItemStore::Bytes, {{{0}}}},
+    {50, 50, "CTSde (item 50)", nullptr, ItemStore::Bytes, {{}}},
+    {54, 54, "CTPhase::GetandSetStartingIntergreen", nullptr, ItemStore::Bytes, {{}}},
+    {55, 55, "CTStage::GetandSetWindowTimes", nullptr, ItemStore::Bytes, {{}}},
+    {56, 56, "CTStage::GetandSetLinkedFT", nullptr, ItemStore::Bytes, {{{0}}}},
+    {74, 74, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{0}}}},
+    {81, 83, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}}}},
+    {87, 88, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {91, 93, "CTBusandEv::GetandSetPriMaxInhExtTimes", &Typed<CTBusandEv, &CTBusandEv::GetandSetPriMaxInhExtTimes>, ItemStore::Bytes, {{{2}, {0}, {1}}}},
+    {94, 96, "CTBusandEv::GetandSetPriDemands", &Typed<CTBusandEv, &CTBusandEv::GetandSetPriDemands>, ItemStore::Bytes, {{{7}, {8}, {9}}}},
+    {99, 99, "CTBusandEv::GetandSetPriCompTimes", &Plain<CTBusandEv, &CTBusandEv::GetandSetPriCompTimes>, ItemStore::Bytes, {{}}},
+    {111, 111, "CTSWandCLF::GetandSetTimeTable", nullptr, ItemStore::Bytes, {{}}},
+    {127, 127, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{1}}}},
+    {174, 174, "CTGeneral::GetandSetManSelectEnable", &Plain<CTGeneral, &CTGeneral::GetandSetManSelectEnable>, ItemStore::Bytes, {{}}},
+    {208, 209, "CTInputOutput::GetandSetDFMGroupTimes", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {237, 237, "CTLampMon::GetandSetCLSWaits", nullptr, ItemStore::Bytes, {{}}},
+    {240, 243, "CTUtcMova::GetandSetMovaReporting", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
+    {244, 244, "CTPhase::GetandSetIntergreenDelays", nullptr, ItemStore::Bytes, {{{2}}}},
+    {246, 246, "CTStage::GetandSetReserveData", nullptr, ItemStore::Bytes, {{}}},
+    {247, 248, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{5}, {6}}}},
+    {249, 249, "CTLampMon::GetandSetLastRedWatts", nullptr, ItemStore::Bytes, {{}}},
+    {260, 263, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{1, 0}, {1, 1}, {1, 2}, {1, 3}}}},
+    {312, 312, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{7}}}},
+    {313, 313, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{4, 0}}}},
+    {317, 318, "CTBusandEv::GetandSetPriTimes", &Typed<CTBusandEv, &CTBusandEv::GetandSetPriTimes>, ItemStore::Bytes, {{{3}, {4}}}},
+    {321, 322, "CTPhase::GetandStoreExtRedTimes", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {325, 328, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{0}, {4}, {2}, {3}}}},
+    {330, 331, "CTPhase::GetandSetPhaseDelays", nullptr, ItemStore::Bytes, {{{1}, {0}}}},
+    {332, 335, "CTBusandEv::GetandSetPriTimes", &Typed<CTBusandEv, &CTBusandEv::GetandSetPriTimes>, ItemStore::Bytes, {{{0}, {2}, {5}, {1}}}},
+    {336, 337, "CTPhase::GetandSetPhaseDelays", nullptr, ItemStore::Bytes, {{{2}, {3}}}},
+    {338, 338, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{3, 0}}}},
+    {341, 341, "CTStage::GetandSetManStepOnTimes", nullptr, ItemStore::Bytes, {{}}},
+    {342, 342, "CTInputOutput::GetandSetUDLines", nullptr, ItemStore::Bytes, {{}}},
+    {345, 345, "CTInputOutput::GetandSetDFMGroupPortMasks", nullptr, ItemStore::Bytes, {{}}},
+    {346, 346, "CTGeneral::GetandSetManPanelAllocations", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelAllocations>, ItemStore::Bytes, {{}}},
+    {352, 352, "CTInputOutput::GetandSetIOBoards", nullptr, ItemStore::Bytes, {{}}},
+    {353, 353, "CTInputOutput::GetandSetInvertedLines", nullptr, ItemStore::Bytes, {{}}},
+    {362, 362, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{5}}}},
+    {368, 368, "CTSde::SdeSaMisc", nullptr, ItemStore::Bytes, {{{3}}}},
+    {373, 373, "CTInputOutput::GetandSetDFMLines", nullptr, ItemStore::Bytes, {{}}},
+    {374, 375, "CTInputOutput::GetandSetDFMTypeMasks", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {379, 380, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{11}, {12}}}},
+    {383, 383, "CTBusandEv::GetandSetPriPhases", &Plain<CTBusandEv, &CTBusandEv::GetandSetPriPhases>, ItemStore::Dwords, {{}}},
+    {387, 387, "CTLampMon::GetandSetRLF1PhaseDelays", nullptr, ItemStore::Bytes, {{}}},
+    {388, 388, "CTUtcMova::GetandSetIntegOTU", nullptr, ItemStore::Bytes, {{}}},
+    {389, 389, "CTInputOutput::GetandSetPedDemandDFMGroups", nullptr, ItemStore::Bytes, {{}}},
+    {390, 400, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{1, 4}, {1, 5}, {1, 6}, {1, 7}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}}}},
+    {402, 402, "CTSWandCLF::GetandSetDayTypes", nullptr, ItemStore::Bytes, {{}}},
+    {413, 415, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{8}, {9}, {10}}}},
+    {418, 418, "CTPhase::GetandSetIntergreens", nullptr, ItemStore::Bytes, {{}}},
+    {420, 421, "CTBusandEv::GetandSetAllowEnforceDems", &Typed<CTBusandEv, &CTBusandEv::GetandSetAllowEnforceDems>, ItemStore::Dwords, {{{0}, {1}}}},
+    {422, 422, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{0}}}},
+    {424, 424, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{1}}}},
+    {433, 433, "CTInputOutput::GetandSetExtensionTimes", nullptr, ItemStore::Bytes, {{}}},
+    {434, 434, "CTInputOutput::GetandSetRequiredLines", nullptr, ItemStore::Bytes, {{}}},
+    {435, 435, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{12, 0}}}},
+    {436, 436, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{1}}}},
+    {437, 438, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{14, 0}, {15, 0}}}},
+    {442, 442, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{13, 0}}}},
+    {445, 445, "CTSde (item 445)", nullptr, ItemStore::Bytes, {{}}},
+    {446, 446, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{16, 0}}}},
+    {447, 447, "CTPhase::GetandSetPreTimedMax", nullptr, ItemStore::Dwords, {{}}},
+    {448, 448, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{6}}}},
+    {450, 450, "CTSWandCLF::GetandSetSpecialDays", nullptr, ItemStore::Bytes, {{}}},
+    {451, 451, "CTSWandCLF::GetandSetSpecialWeeks", nullptr, ItemStore::Bytes, {{}}},
+    {455, 455, "CTLampMon::GetandSetRedLampFaultSpeed", nullptr, ItemStore::Bytes, {{}}},
+    {460, 460, "CTInputOutput::GetandSetLineDFMGroups", nullptr, ItemStore::Bytes, {{}}},
+    {461, 461, "CTLampMon::GetandSetLoadTypes", nullptr, ItemStore::Bytes, {{}}},
+    {513, 513, "CTGeneral::GetandSetEMNumber", &Plain<CTGeneral, &CTGeneral::GetandSetEMNumber>, ItemStore::Bytes, {{}}},
+    {514, 514, "CTInputOutput::GetandSetNumPorts", nullptr, ItemStore::Bytes, {{}}},
+    {516, 516, "CTInputOutput::GetandSetPortFunctions", nullptr, ItemStore::Bytes, {{}}},
+    {517, 517, "CTPhase::GetandSetPhaseDriverBoards", nullptr, ItemStore::Bytes, {{}}},
+    {522, 522, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{8, 0}}}},
+    {523, 523, "CTStage::GetandStoreStreamData", nullptr, ItemStore::Bytes, {{{2}}}},
+    {526, 527, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{10, 0}, {11, 0}}}},
+    {528, 531, "CTPhase::GetandSetAppearance", nullptr, ItemStore::DwordValue, {{{1}, {2}, {3}, {4}}}},
+    {532, 533, "CTPhase::GetandSetConOppPhases", nullptr, ItemStore::Dwords, {{{0}, {1}}}},
+    {534, 534, "CTStage::GetandSetPhaseOtherStages", nullptr, ItemStore::Dwords, {{}}},
+    {535, 535, "CTPhase::GetandSetRevertiveDemands", nullptr, ItemStore::Dwords, {{}}},
+    {539, 539, "CTStage::GetandSetStreamStages", nullptr, ItemStore::Dwords, {{}}},
+    {540, 540, "CTStage::GetandSetStreamPhases", nullptr, ItemStore::Dwords, {{}}},
+    {545, 545, "CTStage::GetandSetModeSets", nullptr, ItemStore::Bytes, {{}}},
+    {548, 548, "CTStage::GetandSetProAltIgnore", nullptr, ItemStore::Bytes, {{{0}}}},
+    {549, 551, "CTStage::GetandSetAllRedIgnExt", nullptr, ItemStore::Dwords, {{{0}, {1}, {2}}}},
+    {552, 552, "CTPhase::GetandSetIndependentIntergreens", nullptr, ItemStore::Dwords, {{}}},
+    {553, 553, "CTPhase::GetandSetAllRedAutoExtend", nullptr, ItemStore::Bytes, {{}}},
+    {554, 554, "CTStage::GetandSetLinkedFT", nullptr, ItemStore::Bytes, {{{3}}}},
+    {555, 556, "CTStage::GetandSetStagePhases", nullptr, ItemStore::Dwords, {{{1}, {0}}}},
+    {557, 557, "CTStage::GetandSetArterialReversion", nullptr, ItemStore::Dwords, {{}}},
+    {558, 559, "CTStage::GetandStoreStreamData", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {564, 564, "CTHurryandCallCan::GetandSetCallCancelInputs", nullptr, ItemStore::Words, {{{0}}}},
+    {565, 565, "CTHurryandCallCan::GetandSetCallCancelMasks", nullptr, ItemStore::Bytes, {{}}},
+    {566, 566, "CTHurryandCallCan::GetandSetCallCancelInputs", nullptr, ItemStore::Words, {{{2}}}},
+    {567, 567, "CTHurryandCallCan::GetandSetCallCancelMasks", nullptr, ItemStore::Bytes, {{}}},
+    {568, 569, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{4}, {3}}}},
+    {570, 572, "CTInputOutput::GetandSetDemExtInputs", nullptr, ItemStore::Words, {{{1}, {1}, {0}}}},
+    {573, 573, "CTGeneral::GetandSetManPanelType", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelType>, ItemStore::Bytes, {{}}},
+    {574, 574, "CTGeneral::GetandSetManPanelButton", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelButton>, ItemStore::Bytes, {{}}},
+    {575, 575, "CTGeneral::GetandSetManPanelStageButtons", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelStageButtons>, ItemStore::Bytes, {{}}},
+    {576, 577, "CTGeneral::GetandSetAuxButtons", &Typed<CTGeneral, &CTGeneral::GetandSetAuxButtons>, ItemStore::Bytes, {{{0}, {1}}}},
+    {580, 580, "CTGeneral::GetandSetModePriority", &Plain<CTGeneral, &CTGeneral::GetandSetModePriority>, ItemStore::Bytes, {{}}},
+    {581, 581, "CTGeneral::GetandSetConfiguredModes", &Plain<CTGeneral, &CTGeneral::GetandSetConfiguredModes>, ItemStore::Bytes, {{}}},
+    {582, 582, "CTGeneral::GetandSetModeDisabledPerStream", &Plain<CTGeneral, &CTGeneral::GetandSetModeDisabledPerStream>, ItemStore::Bytes, {{}}},
+    {583, 583, "CTGeneral::GetandSetManPanelButtonStages", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelButtonStages>, ItemStore::Dwords, {{}}},
+    {584, 591, "CTPhase::GetandSetLampSequence", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}}},
+    {592, 594, "CTPhase::GetandSetSwitchSigns", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}}}},
+    {595, 595, "CTPhase::GetandSetSwitchedSignAspects", nullptr, ItemStore::Dwords, {{}}},
+    {596, 596, "CTStage::GetandSetLastStage", nullptr, ItemStore::Bytes, {{}}},
+    {598, 598, "CTPhase::GetandSetPhaseRangeLimit", nullptr, ItemStore::Bytes, {{}}},
+    {599, 599, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{5}}}},
+    {600, 600, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{7}}}},
+    {601, 601, "CTGeneral::GetandSetPIRtimers", &Typed<CTGeneral, &CTGeneral::GetandSetPIRtimers>, ItemStore::Bytes, {{{1}}}},
+    {602, 602, "CTInputOutput::GetandSetLastLine", nullptr, ItemStore::Bytes, {{}}},
+    {603, 603, "CTInputOutput::GetandSetLastPort", nullptr, ItemStore::Bytes, {{}}},
+    {604, 604, "CTStage::GetandSetLastStream", nullptr, ItemStore::Bytes, {{}}},
+    {605, 608, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
+    {609, 611, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{3}, {4}, {5}}}},
+    {612, 612, "CTSWandCLF::GetandSetGroupOffsetLimits", nullptr, ItemStore::Bytes, {{}}},
+    {613, 613, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{4}}}},
+    {616, 619, "CTSWandCLF::GetandSetClfOffHSData", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
+    {620, 621, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{7, 0}, {6, 0}}}},
+    {622, 622, "CTPhase::GetandSetMaxIntergreenLimit", nullptr, ItemStore::Bytes, {{}}},
+    {623, 623, "CTPhase::GetandSetMinIntergreenRanges", nullptr, ItemStore::Bytes, {{}}},
+    {624, 625, "CTBusandEv::GetandSetPvDelayRange", &Typed<CTBusandEv, &CTBusandEv::GetandSetPvDelayRange>, ItemStore::Bytes, {{{14}, {15}}}},
+    {634, 634, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{8}}}},
+    {637, 637, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{9}}}},
+    {655, 656, "CTStage::GetandStoreStreamData", nullptr, ItemStore::Bytes, {{{4}, {3}}}},
+    {657, 664, "CTSde::PelicanSdeSaMisc", nullptr, ItemStore::Bytes, {{{3}, {0}, {1}, {2}, {7}, {4}, {5}, {6}}}},
+    {669, 669, "CTPhase::GetandSetDemandsToConsider", nullptr, ItemStore::Dwords, {{}}},
+    {670, 670, "CTUtcMova::GetandSetUTCType", nullptr, ItemStore::Bytes, {{}}},
+    {671, 671, "CTUtcMova::GetandSetUTCFlags", nullptr, ItemStore::Bytes, {{}}},
+    {672, 672, "CTUtcMova::GetandSetUTCControlWords", nullptr, ItemStore::Words, {{}}},
+    {673, 675, "CTUtcMova::GetandSetUTCbits", nullptr, ItemStore::Words, {{{0}, {1}, {2}}}},
+    {676, 678, "CTUtcMova::GetandSetUTCTargetBits", nullptr, ItemStore::Words, {{{0}, {1}, {2}}}},
+    {680, 692, "CTUtcMova::GetandSetUTCTargetBits", nullptr, ItemStore::Words, {{{4}, {5}, {6}, {7}, {8}, {9}, {10}, {11}, {12}, {13}, {14}, {15}, {16}}}},
+    {693, 693, "CTUtcMova::GetandSetFBitMask", nullptr, ItemStore::Dwords, {{}}},
+    {694, 694, "CTUtcMova::GetandSetSDBitMask", nullptr, ItemStore::Dwords, {{}}},
+    {697, 697, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{6}}}},
+    {698, 698, "CTHurryandCallCan::GetandSetHurryInputs", nullptr, ItemStore::Words, {{{0}}}},
+    {699, 699, "CTHurryandCallCan::GetandSetHurryIPmask", nullptr, ItemStore::Bytes, {{{1}}}},
+    {700, 700, "CTHurryandCallCan::GetandSetHurryInputs", nullptr, ItemStore::Words, {{{2}}}},
+    {701, 701, "CTHurryandCallCan::GetandSetHurryIPmask", nullptr, ItemStore::Bytes, {{{3}}}},
+    {702, 702, "CTHurryandCallCan::GetandSetHurryInputs", nullptr, ItemStore::Words, {{{4}}}},
+    {703, 703, "CTHurryandCallCan::GetandSetHurryIPmask", nullptr, ItemStore::Bytes, {{{5}}}},
+    {704, 704, "CTHurryandCallCan::GetandSetHurryStages", nullptr, ItemStore::Dwords, {{}}},
+    {707, 707, "CTSWandCLF::GetandSetTSEventSwitches", nullptr, ItemStore::Dwords, {{}}},
+    {708, 708, "CTSWandCLF::GetandSetTSEventTypes", nullptr, ItemStore::Bytes, {{}}},
+    {709, 709, "CTSWandCLF::GetandSetTSEvents", nullptr, ItemStore::Words, {{}}},
+    {712, 712, "CTGeneral::GetandSetFacilities", &Plain<CTGeneral, &CTGeneral::GetandSetFacilities>, ItemStore::Bytes, {{}}},
+    {713, 716, "CTBusandEv::GetandSetNumPri", &Typed<CTBusandEv, &CTBusandEv::GetandSetNumPri>, ItemStore::Bytes, {{{10}, {11}, {12}, {13}}}},
+    {717, 717, "CTBusandEv::GetandSetPriInputs", &Plain<CTBusandEv, &CTBusandEv::GetandSetPriInputs>, ItemStore::Words, {{}}},
+    {720, 720, "CTBusandEv::GetandSetPriRangeLimits", &Plain<CTBusandEv, &CTBusandEv::GetandSetPriRangeLimits>, ItemStore::Bytes, {{}}},
+    {722, 722, "CTBusandEv::GetandSetPriDemandOrderInputs", &Plain<CTBusandEv, &CTBusandEv::GetandSetPriDemandOrderInputs>, ItemStore::Words, {{}}},
+    {723, 723, "CTBusandEv::GetandSetPriTimes", &Typed<CTBusandEv, &CTBusandEv::GetandSetPriTimes>, ItemStore::Bytes, {{{6}}}},
+    {724, 724, "CTUtcMova::GetandSetUTCPriority", nullptr, ItemStore::Bytes, {{}}},
+    {725, 725, "CTSde (item 725)", nullptr, ItemStore::Dwords, {{}}},
+    {726, 726, "CTSde (item 726)", nullptr, ItemStore::Dwords, {{}}},
+    {727, 727, "CTSde (item 727)", nullptr, ItemStore::Bytes, {{}}},
+    {728, 728, "CTSde (item 728)", nullptr, ItemStore::Bytes, {{}}},
+    {729, 731, "CTSde::SdeSaMisc", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}}}},
+    {732, 732, "CTSde (item 732)", nullptr, ItemStore::Dwords, {{}}},
+    {733, 733, "CTUtcMova::GetandSetTSBits", nullptr, ItemStore::Words, {{{18}}}},
+    {734, 735, "CTUtcMova::GetandSetUTCTargetBits", nullptr, ItemStore::Words, {{{19}, {17}}}},
+    {736, 737, "CTUtcMova::GetandSetRTCsyncTimes", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {738, 739, "CTGeneral::GetandSetManPhaseAppear", &Typed<CTGeneral, &CTGeneral::GetandSetManPhaseAppear>, ItemStore::Dwords, {{{0}, {1}}}},
+    {740, 740, "CTGeneral::GetandSetStartupAfterManual", &Plain<CTGeneral, &CTGeneral::GetandSetStartupAfterManual>, ItemStore::Bytes, {{}}},
+    {741, 742, "CTGeneral::GetandSetFlashTimes", &Typed<CTGeneral, &CTGeneral::GetandSetFlashTimes>, ItemStore::Bytes, {{{0}, {1}}}},
+    {743, 744, "CTGeneral::GetandSetFaultLogFlags", &Typed<CTGeneral, &CTGeneral::GetandSetFaultLogFlags>, ItemStore::Bytes, {{{0}, {1}}}},
+    {745, 745, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{2}}}},
+    {746, 747, "CTStage::GetandSetLinkedFT", nullptr, ItemStore::Bytes, {{{1}, {2}}}},
+    {748, 749, "CTInputOutput::GetandSetHandsetDFMLimits", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {752, 753, "CTStage::GetandSetManStepOn", nullptr, ItemStore::Dwords, {{{0}, {1}}}},
+    {754, 754, "CTStage::GetandSetManStepOnLastStep", nullptr, ItemStore::Bytes, {{}}},
+    {758, 758, "CTLampMon::GetandSetRLF2PhaseInhibits", nullptr, ItemStore::Dwords, {{}}},
+    {759, 761, "CTLampMon::GetandSetRLMdata", nullptr, ItemStore::Bytes, {{{1}, {2}, {0}}}},
+    {762, 762, "CTLampMon::GetandSetRLF2Blackout", nullptr, ItemStore::Dwords, {{}}},
+    {763, 763, "CTLampMon::GetandSetRLMdata", nullptr, ItemStore::Bytes, {{{3}}}},
+    {764, 765, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{7}, {6}}}},
+    {767, 767, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{9, 0}}}},
+    {768, 768, "CTUtcMova::GetandSetIntegOTUConfig", nullptr, ItemStore::Bytes, {{}}},
+    {773, 773, "CTLampMon::GetandSetSensorTypes", nullptr, ItemStore::Bytes, {{}}},
+    {775, 775, "CTLampMon::GetandSetSensorPhases", nullptr, ItemStore::Bytes, {{}}},
+    {776, 776, "CTLampMon::GetandSetSensorThresholds", nullptr, ItemStore::Bytes, {{}}},
+    {778, 778, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{2}}}},
+    {782, 782, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{3}}}},
+    {783, 785, "CTStage::GetandSetProAltIgnore", nullptr, ItemStore::Bytes, {{{1}, {2}, {3}}}},
+    {791, 796, "CTPhase::GetandSetCorrespondence", nullptr, ItemStore::Dwords, {{{0}, {1}, {2}, {3}, {4}, {5}}}},
+    {808, 808, "CTPhase::GetandSetConflictTable", nullptr, ItemStore::Dwords, {{}}},
+    {809, 809, "CTPhase::GetandSetLampSwitchCards", nullptr, ItemStore::Bytes, {{}}},
+    {828, 829, "CTPhase::GetandSetFTmaxDemExt", nullptr, ItemStore::Dwords, {{{0}, {1}}}},
+    {830, 832, "CTGeneral::GetandSetPIRtimers", &Typed<CTGeneral, &CTGeneral::GetandSetPIRtimers>, ItemStore::Bytes, {{{3}, {2}, {4}}}},
+    {833, 835, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{13}, {14}, {15}}}},
+    {838, 838, "CTInputOutput::GetandSetSignalNames", nullptr, ItemStore::Bytes, {{}}},
+    {839, 839, "CTSde::SdeSaMisc", nullptr, ItemStore::Bytes, {{{4}}}},
+    {840, 840, "CTSde (item 840)", nullptr, ItemStore::Bytes, {{}}},
+    {841, 841, "CTSde (item 841)", nullptr, ItemStore::Bytes, {{}}},
+    {842, 846, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{10}, {11}, {12}, {13}, {14}}}},
+    {847, 848, "CTInputOutput::GetandSetOncrossKerbs", nullptr, ItemStore::Bytes, {{{2}, {3}}}},
+    {849, 849, "CTUtcMova::GetandSetStreamPVInputs", nullptr, ItemStore::Words, {{}}},
+    {850, 850, "CTInputOutput::GetandSetPVInputs", nullptr, ItemStore::Bytes, {{}}},
+    {853, 853, "CTInputOutput::GetandSetMatTestOutput", nullptr, ItemStore::Bytes, {{}}},
+    {854, 855, "CTGeneral::GetandSetAudGreenRed", &Typed<CTGeneral, &CTGeneral::GetandSetAudGreenRed>, ItemStore::Dwords, {{{1}, {2}}}},
+    {861, 863, "CTPhase::GetandSetCorrespondence", nullptr, ItemStore::Dwords, {{{6}, {7}, {8}}}},
+    {865, 865, "CTInputOutput::GetandSetSerialMovaDetectors", nullptr, ItemStore::Words, {{{0}}}},
+    {875, 875, "CTLampMon::GetandSetLslsOutputPhases", nullptr, ItemStore::Bytes, {{}}},
+    {876, 876, "CTLampMon::GetandSetLslsOutputColours", nullptr, ItemStore::Bytes, {{}}},
+    {877, 877, "CTLampMon::GetandSetLslsOutputSensors", nullptr, ItemStore::Bytes, {{}}},
+    {878, 878, "CTPhase::GetandSetYellowConflicts", nullptr, ItemStore::Dwords, {{}}},
+    {879, 879, "CTPhase::GetandSetKerbsidePushbuttons", nullptr, ItemStore::Bytes, {{}}},
+    {891, 891, "CTInputOutput::GetandSetCardTypes", nullptr, ItemStore::Bytes, {{}}},
+    {905, 906, "CTGeneral::GetandSetImprovedGAAppearance", &Plain<CTGeneral, &CTGeneral::GetandSetImprovedGAAppearance>, ItemStore::Dwords, {{}}},
+    {908, 908, "CTPhase::GetandSetIntergreenDelayGainingPhases", nullptr, ItemStore::Dwords, {{}}},
+    {909, 910, "CTPhase::GetandSetIntergreenDelays", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {911, 911, "CTPhase::GetandSetIntergreenDelayInputOffsets", nullptr, ItemStore::Words, {{}}},
+    {912, 912, "CTPhase::GetandSetIntergreenDelays", nullptr, ItemStore::Bytes, {{{3}}}},
+    {913, 913, "CTPhase::GetandSetIntergreenDelayAutoExtend", nullptr, ItemStore::Dwords, {{}}},
+    {914, 915, "CTUtcMova::GetandSetMovaBits", nullptr, ItemStore::Words, {{{0}, {1}}}},
+    {916, 916, "CTUtcMova::GetandSetMovaFlags", nullptr, ItemStore::Bytes, {{}}},
+    {917, 920, "CTInputOutput::GetandSetSerialMovaDetectors", nullptr, ItemStore::Words, {{{1}, {2}, {3}, {4}}}},
+    {921, 921, "CTStage::GetandSetStreamModes", nullptr, ItemStore::Bytes, {{}}},
+    {926, 928, "CTLRT (items 926-928)", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}}}},
+    {929, 929, "CTLRT (item 929)", nullptr, ItemStore::Words, {{}}},
+    {930, 930, "CTLRT (item 930)", nullptr, ItemStore::Bytes, {{{4}}}},
+    {931, 940, "CTLRT (items 931-940)", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}}}},
+    {941, 941, "CTLRT (item 941)", nullptr, ItemStore::Bytes, {{{3}}}},
+    {942, 943, "CTLRT (items 942-943)", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {944, 944, "CTLRT (item 944)", nullptr, ItemStore::Dwords, {{}}},
+    {945, 946, "CTLRT (items 945-946)", nullptr, ItemStore::Bytes, {{{2}, {3}}}},
+    {947, 954, "CTLRT (items 947-954)", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}}},
+    {955, 955, "CTLRT (item 955)", nullptr, ItemStore::Dwords, {{}}},
+    {958, 966, "CTLampMon::GetandSetLLFProfileData", nullptr, ItemStore::Words, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}}}},
+    {967, 969, "CTLampMon::GetandSetLLFData", nullptr, ItemStore::Bytes, {{{10}, {11}, {9}}}},
+};
+// clang-format on
+
+// Entry position by item id, -1 for none.
+using EntryIndex = std::array<std::int16_t, kLastMappedItem + 1>;
+
+EntryIndex MakeIndex() {
+  EntryIndex index;
+  index.fill(-1);
+  for (std::size_t e = 0; e < std::size(kItemMap); ++e)
+    for (unsigned id = kItemMap[e].first; id <= kItemMap[e].last; ++id)
+      index[id] = static_cast<std::int16_t>(e);
+  return index;
+}
+
+}  // namespace
+
+std::span<const ItemMapEntry> ItemMapEntries() { return kItemMap; }
+
+ItemMapLookup FindItemMapEntry(unsigned itemId) {
+  static const EntryIndex index = MakeIndex();
+  if (itemId > kLastMappedItem || index[itemId] < 0) return {};
+  const ItemMapEntry& entry = kItemMap[index[itemId]];
+  return {&entry, entry.selectors[itemId - entry.first]};
+}
