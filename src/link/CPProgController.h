@@ -4,17 +4,23 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 
 #include "link/CPSerialPort.h"
 #include "link/HandsetGuardArguments.h"
 #include "link/HandsetSession.h"
+#include "link/ItemFormatDecoder.h"
+#include "link/ItemRecords.h"
 #include "link/SerialLinkSettings.h"
+#include "link/TimingsIds.h"
 
 class ControllerActivity;
 class CPPromBlow;
+class DifferencesView;
 
 // The controller link: made for one controller command (Send, Retrieve,
 // Convert, View Differences) and deleted when it ends. It owns the port to
@@ -101,7 +107,8 @@ class CPProgController {
   // Frame types, directions and destinations of received item data.
   enum EspType { kEspPing = 0, kEspItem = 1, kEspHandset = 4 };
   enum EspDirection { kEspReceived = 0, kEspOutgoing = 1 };
-  enum EspDestination { kGroupItems = 0, kJunctionItems = 1, kRetrievedData = 2 };
+  // kDefaultRecord: the current default record of View Differences.
+  enum EspDestination { kGroupItems = 0, kJunctionItems = 1, kRetrievedData = 2, kDefaultRecord = 3 };
   // Operations of a request and reply codes of an item message.
   enum ItemOperation { kWriteItem = 1, kReadItem = 2, kReadDefault = 3 };
   static constexpr int kReadReplyCode = 0x11;
@@ -200,6 +207,92 @@ class CPProgController {
   // The copy of a send's lines, in the current folder.
   static constexpr char kSendCopyName[] = "download.dmp";
 
+  // --- View Differences: the comparison engine --------------------------
+  // Controller data of the last Refresh, beside the configuration source.
+  static constexpr int kGroupSlots = 12;
+  // Error codes of a failed Refresh (shown as 41922 with the debug-flags word set).
+  enum DifferencesError {
+    kNoError = 0,  // also: port not opened, or stopped by the configuration check
+    kGroupsFailed = 1,
+    kDefaultsNotEmptied = 3,
+    kNoRulesFile = 5,
+    kIdentityDeclined = 8,
+    kNoConnection = 11,
+    kListNotShown = 13,
+    kJunctionFailed = 15,
+  };
+  // The Refresh: uploads the controller's data, stores the three data files
+  // and compares. 1 when the lists were shown, else 0 (ErrorCode() says why).
+  int RefreshDifferences(const QString& identity, DifferencesView* view);
+  // The comparison from the data files of the last Refresh: the result of showing the list.
+  int CompareStoredData(const QString& identity, DifferencesView* view);
+  // Reads the local PROM image (.QBN): 1 read and its checksum right, else 0 (shown).
+  int LoadPromImage(const QString& path);
+  // check 0: reads the rules file's lists (0, or 3 when it cannot be opened,
+  // shown). check 1: 1 when the item is a timing or an ignored item.
+  int ReadTimingsIds(int item, int check);
+  bool IsGroupItem(int item) const { return rules_.IsGroupItem(item); }
+  bool IsIgnoredItem(int item) const { return rules_.IsIgnoredItem(item); }
+  bool IsPelicanItem(int item) const { return rules_.IsPelicanItem(item); }
+  bool IsReadOnlyItem(const QString& itemText) const { return rules_.IsReadOnlyItem(itemText); }
+  const TimingsIds& Rules() const { return rules_; }
+
+  // The configuration source, whose name the data files take.
+  void SetSourcePath(const QString& path) { sourcePath_ = path; }
+  const QString& SourcePath() const { return sourcePath_; }
+  // The source path up to and including its last '.', then the extension.
+  QString DataFilePath(const QString& extension) const;
+
+  // The data files. Writing goes to the Refresh's staged set, which replaces
+  // the files on disk only when the whole Refresh succeeded (CommitDataFiles).
+  // Each gives 1 on success, 0 on failure (shown).
+  int SaveUploadedItems(bool defaults);
+  int AppendGroupFile(int group);
+  int LoadGroupFile();
+  int LoadUploadedItems(bool defaults);
+  int EmptyDefaultsFile(const QString& path);
+  int StoreGroupData(int group, int slot);
+  int FetchDefaultRecord(int item);
+  int FindDefaultRecord(int item);
+  // Puts the staged .QJD, .QDD and .QTD in place: 0, or the error code of the
+  // file that could not be written (shown).
+  int CommitDataFiles();
+
+  // The steps of a comparison (1 success, 0 failure).
+  int UploadConfigCheckItems();
+  int UploadJunctionItems();
+  int UploadGroups();
+  int CompareGroups(bool live);
+  int CompareJunctionItems(bool live, bool checkOnly);
+
+  // Splits an item by its format and adds a row per differing element; the
+  // controller bytes are those of the group slot from `controllerPosition`,
+  // the local ones the current default record (defaultsFlag) or the local
+  // image from dataOffset + u, never past the local record.
+  void AddItemDifferences(const QString& mnemonic, const QString& format, const QString& description, int slot,
+                          int item, int n, int controllerPosition, int dataOffset, int localLength, int kind,
+                          int defaultsFlag, int u);
+  static QString GetPhaseName(int index) { return ItemFormatDecoder::PhaseName(index); }
+  static QString GetLetter(int index) { return ItemFormatDecoder::Letter(index); }
+  static QString GetMonthName(int month) { return ItemFormatDecoder::MonthName(month); }
+  static QString FormatHalfUnits(int value) { return ItemFormatDecoder::FormatHalfUnits(value); }
+
+  int ErrorCode() const { return errorCode_; }
+  int RowCount() const { return rowCount_; }
+  // The state of the comparison, for Update Controller and tests.
+  struct GroupSlot {
+    int number = 0;
+    QByteArray bytes;
+  };
+  const GroupSlot& Group(int slot) const { return groups_.at(slot); }
+  void SetGroup(int slot, int number, const QByteArray& bytes);
+  const QByteArray& ImageBytes() const { return image_; }
+  void SetImageBytes(const QByteArray& bytes);
+  QByteArray& DefaultData() { return defaultData_; }
+  QByteArray& CurrentDefaultRecord() { return defaultRecord_; }
+  QByteArray& JunctionData() { return junctionItems_; }
+  void ResetDecoders() { decoder_.Reset(); }
+
  private:
   void ClosePort();
   int FailSend();
@@ -241,6 +334,55 @@ class CPProgController {
   int readPosition_ = 0;
   std::uint16_t lastRecordCount_ = 0;
   std::uint16_t lastRecordAddress_ = 0;
+
+
+  // View Differences.
+  struct LocalItem {
+    bool present = false;
+    int length = 0;
+    int dataOffset = 0;
+  };
+  LocalItem FindLocal(int item, std::optional<int> offset = std::nullopt) const;
+  int UploadItem(int item, int operation, int destination, int offset = 0, int count = 0);
+  bool UploadedTooMuch() const;
+  int CompareGroupChunk(int slot, const ItemRecord& chunk, bool live);
+  int CompareJunctionRecord(const ItemRecord& record, bool live, bool& skipControllerOnly);
+  int ComparePelicanItem(const ItemRecord& record, const LocalItem& local, bool live);
+  int CompareWithDefaults(int slot, int item, int o, const ByteSide& controller, const LocalItem& local, int u,
+                          bool pelican);
+  void CompareItemWhole(int item, int chunkOffset, const ByteSide& controller, int o, const LocalItem& local);
+  void CompareItemGroup(int slot, int item, const ItemRecord& chunk, const LocalItem& local);
+  // Decodes an item by its [TimingItems] line: 1, or 3 without rules.
+  int DecodeItem(int slot, int item, int n, const ByteSide& controller, const ByteSide& local, int dataOffset,
+                 int localLength, bool defaults, int u);
+  void AddRows(const QList<DifferenceRow>& rows);
+  ByteSide DefaultSide() const;
+  void MissingDataShown();
+  void ShowFailureCode() const;
+  int RefreshSteps(const QString& identity);
+  int DefaultLength() const;
+  bool ReadDataFile(const QString& path, QByteArray& bytes, bool emptyIsMissing);
+  void IndexImage();
+
+  TimingsIds rules_;
+  bool rulesLoaded_ = false;
+  std::array<GroupSlot, kGroupSlots> groups_;
+  QByteArray image_;
+  QString imagePath_;
+  QHash<int, ItemRecord> firstRecordOfItem_;
+  QHash<qint64, ItemRecord> firstRecordOfChunk_;
+  QByteArray defaultData_;
+  QByteArray defaultRecord_;
+  QByteArray savedPelican_;
+  QByteArray junctionFile_;  // the .QJD as last written or read
+  QByteArray stagedDefaults_;
+  QByteArray stagedGroups_;
+  QString sourcePath_;
+  DifferencesView* view_ = nullptr;
+  ItemFormatDecoder decoder_;
+  int rowCount_ = 0;
+  int errorCode_ = 0;
+  bool missingDataShown_ = false;
 
   QString controllerPart_;
   QString controllerIssue_;

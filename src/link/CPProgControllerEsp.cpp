@@ -90,6 +90,8 @@ QByteArray* CPProgController::ItemBuffer(int destination) {
       return &junctionItems_;
     case kRetrievedData:
       return &retrieved_;
+    case kDefaultRecord:
+      return &defaultRecord_;
     default:
       return nullptr;
   }

@@ -134,6 +134,27 @@ void SimulatedRetrieveController::SetItemRecords(const QMap<int, QByteArray>& re
   items_ = records;
 }
 
+void SimulatedRetrieveController::SetDefaultRecords(const QMap<int, QByteArray>& records) {
+  std::lock_guard<std::mutex> hold(lock_);
+  defaults_ = records;
+}
+
+QMap<int, QByteArray> SimulatedRetrieveController::ItemsOfImage(const QByteArray& image) {
+  QMap<int, QByteArray> items;
+  for (qsizetype at = 0; at + 6 <= image.size();) {
+    const int item = Word(image, at);
+    const qsizetype size = 6 + Word(image, at + 4);
+    items[item] += image.mid(at, size);
+    at += size;
+  }
+  return items;
+}
+
+QList<int> SimulatedRetrieveController::DefaultItemsRead() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return defaultItemsRead_;
+}
+
 void SimulatedRetrieveController::SetDumpStream(const QByteArray& stream) {
   std::lock_guard<std::mutex> hold(lock_);
   dumpStream_ = stream;
@@ -347,12 +368,24 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
       SendPacedLocked(Frame(1, count, {}));
       return;
     }
-    itemsRead_.append(item);
+    const QMap<int, QByteArray>& table = operation == 3 ? defaults_ : items_;
+    (operation == 3 ? defaultItemsRead_ : itemsRead_).append(item);
+    QByteArray body = table.value(item);
+    // A chunked read (offset and count given) gets the record of that chunk.
+    const int offset = Word(data, 7);
+    const int chunkCount = Word(data, 9);
+    if (chunkCount > 0) {
+      QByteArray chunk;
+      for (qsizetype at = 0; at + 6 <= body.size(); at += 6 + Word(body, at + 4)) {
+        if (Word(body, at + 2) == offset) chunk = body.mid(at, 6 + Word(body, at + 4));
+      }
+      body = chunk;
+    }
     QByteArray message;
-    if (item == unknownItem_ || !items_.contains(item)) {
+    if (item == unknownItem_ || !table.contains(item)) {
       message = ItemMessage(0x12, {});
     } else {
-      message = ItemMessage(0x11, items_.value(item));
+      message = ItemMessage(0x11, body);
       if (item == badSumItem_) message[message.size() - 2] = static_cast<char>(message.at(message.size() - 2) ^ 0x01);
     }
     readChunks_.clear();

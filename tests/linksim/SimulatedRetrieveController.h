@@ -23,6 +23,10 @@ class SimulatedRetrieveController : public SimulatedController {
   // --- What it holds ---
   // The reply records of each item (the message body after its five header bytes).
   void SetItemRecords(const QMap<int, QByteArray>& records);
+  // The reply records of operation-3 reads (the controller's default data).
+  void SetDefaultRecords(const QMap<int, QByteArray>& records);
+  // The records of each item of an image (records of one item concatenated).
+  static QMap<int, QByteArray> ItemsOfImage(const QByteArray& image);
   // The item stream the dump prints (16 bytes a line, then the end record).
   void SetDumpStream(const QByteArray& stream);
   // Dump lines of the test's own, printed in place of those made from the stream.
@@ -70,6 +74,7 @@ class SimulatedRetrieveController : public SimulatedController {
   bool InBinaryMode() const;
   QList<QByteArray> FramesReceived() const;  // whole frames, as they came
   QList<int> ItemsRead() const;
+  QList<int> DefaultItemsRead() const;  // items read with operation 3
   QByteArray LastWrite() const;  // the last write message, as assembled
   int PingsAnswered() const;
   int DumpLinesSent() const;
@@ -95,7 +100,9 @@ class SimulatedRetrieveController : public SimulatedController {
   QByteArray frameIn_;
   QList<QByteArray> frames_;
   QMap<int, QByteArray> items_;
+  QMap<int, QByteArray> defaults_;
   QList<int> itemsRead_;
+  QList<int> defaultItemsRead_;
   QList<QByteArray> readChunks_;
   int readFramesSent_ = 0;
   FrameFault fault_ = FrameFault::None;
