@@ -327,6 +327,7 @@ void CVInOut::ConnectControls() {
   for (int r = 0; r < kRows; ++r)
     if (auto* radio = qobject_cast<QRadioButton*>(Control(RadioId(r))))
       ConnectSlot(radio, &QRadioButton::clicked, "CVInOut::OnRowChosen", [this, r] { OnRowChosen(r); });
+  ConnectLineOperations();
 }
 
 QComboBox* CVInOut::PortList() const { return qobject_cast<QComboBox*>(Control(kPortListId)); }

@@ -96,12 +96,12 @@ class InOutFormTest : public ConfigurationTest {
     std::unique_ptr<CVBaseFrm> made(ScreenFactory::Create(Form::kFormType));
     made->ShowForm(true, 1);
     auto* form = dynamic_cast<Form*>(made.get());
-    QImage page(800, 600, QImage::Format_RGB32);
-    QPainter painter(&page);
+    QImage canvas(800, 600, QImage::Format_RGB32);
+    QPainter painter(&canvas);
     std::vector<int> ports;
-    int part = 0;
+    int page = 0;
     for (bool more = true; more;) {
-      const int prepared = form->PreparePrintPage(part++, skipEmptyPages);
+      const int prepared = form->PreparePrintPage(page++, skipEmptyPages);
       if (prepared == 0) break;
       if (prepared != 2) continue;
       more = form->PrintForm(&painter, QRect(0, 0, 780, 400), true, true) != 0;
