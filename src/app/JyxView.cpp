@@ -16,6 +16,7 @@
 #include "forms/framework/CPrinting.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
+#include "forms/io/InOut.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileFailure.h"
@@ -232,6 +233,8 @@ void CJyxView::CloseEdit() {
     delete editMode_;
     editMode_ = nullptr;
   }
+  // A move begun on the Inputs and Outputs screen names a line of this configuration only.
+  CVInOut::ForgetMoveSource();
   CloseSource();
 }
 

@@ -9,6 +9,7 @@
 #include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
 #include "forms/io/IOManualPanel.h"
+#include "forms/io/InOut.h"
 #include "forms/io/LLFTypes.h"
 #include "forms/io/LastRedMonitoring.h"
 #include "forms/structure/HandsetRangeLimits.h"
@@ -96,7 +97,7 @@ const FormTypeRow kFormTypes[] = {
     {48, "CVManStepOn", 203, []() -> CVBaseFrm* { return new CVManStepOn; }},
     {49, "CVSdeSaAffectedPhaseDelays", 170, nullptr},
     {50, "CVAspectDrive", 193, nullptr},
-    {51, "CVInOut", 192, nullptr},
+    {51, "CVInOut", 192, []() -> CVBaseFrm* { return new CVInOut; }},
     {52, "CVManualPanel", 194, []() -> CVBaseFrm* { return new CVManualPanel; }},
     {53, "CVManualModePhaseAppearance", 195, []() -> CVBaseFrm* { return new CVManualModePhaseAppearance; }},
     {54, "CVCallCancel", 196, nullptr},

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "facilities/InputsOutputs.h"
 #include "forms/FormTestSupport.h"
 #include "forms/PdfText.h"
 #include "forms/PrintTestSupport.h"
@@ -56,6 +57,7 @@ class PrintingTest : public ConfigurationTest {
   }
   void TearDown() override {
     CPrinting::SetShellHooks({});
+    CDInputsOutputs::DeleteInstance();
     ConfigurationTest::TearDown();
   }
   QString Pdf() const { return folder_.filePath(QStringLiteral("job.pdf")); }
@@ -289,6 +291,8 @@ TEST_F(PrintingTest, CancellingEitherQuestionLeavesNothingToRun) {
 }
 
 TEST_F(PrintingTest, TheTechniciansPrintListPrintsItsScreensInItsOrder) {
+  // The Inputs and Outputs screen prints the ports that hold a signal: one here.
+  ASSERT_TRUE(CDInputsOutputs::GetInstance()->GetIOLine(0)->SetName(QStringLiteral("D1")));
   script_.AnswerForms([](CVGotoDialog& d) {
     auto* groups = ControlId::Find<QComboBox>(&d, CVGotoDialog::kGroupId);
     groups->setCurrentIndex(groups->findText(QStringLiteral("Technicians Print List")));
@@ -300,8 +304,10 @@ TEST_F(PrintingTest, TheTechniciansPrintListPrintsItsScreensInItsOrder) {
   ASSERT_EQ(sheets.size(), 5);
   const char* titles[] = {"Administration", "Phase Type and Conditions", "Special Instructions",
                           "Inputs and Outputs", "Aspect Drives"};
-  // Screens that the filtered index does not list have an empty form reference.
-  const char* references[] = {"Form Ref: 1.1", "Form Ref: 2.1", "Form Ref:", "Form Ref: 4.2", "Form Ref:"};
+  // Screens that the filtered index does not list have an empty form reference. The Inputs and
+  // Outputs screen prints a sheet a port, so its sheets are numbered.
+  const char* references[] = {"Form Ref: 1.1", "Form Ref: 2.1", "Form Ref:", "Form Ref: 4.2 (1)",
+                              "Form Ref:"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(sheets[i].contains(QStringLiteral("Low Rd ") + QLatin1String(titles[i])))
         << titles[i] << "\n"
