@@ -1,6 +1,7 @@
 #include "datamodel/ConfigGeneral.h"
 
 #include <array>
+#include <variant>
 
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/StorableText.h"
@@ -149,211 +150,121 @@ void CDConfigGeneral::ConvertOldFormatConType() {
 
 // ---------------------------------------------------------------- fields
 
-// One line of the section: its key, how the member is stored and written, and
-// which field map Load reads it through.
+// A row of the field table and the member that holds its value.
 struct CDConfigGeneral::Field {
-  enum class Storage { Text, U8, U16, I32 };
-  enum class Map { Text, Number, Flag, Byte };  // Number: read as text, converted after the end line
-
-  const char16_t* key;
-  Storage storage;
-  Map map;
-  QString CDConfigGeneral::*text = nullptr;
-  std::uint8_t CDConfigGeneral::*u8 = nullptr;
-  std::uint16_t CDConfigGeneral::*u16 = nullptr;
-  std::int32_t CDConfigGeneral::*i32 = nullptr;
+  FieldDef def;
+  std::variant<QString CDConfigGeneral::*, std::uint8_t CDConfigGeneral::*, std::uint16_t CDConfigGeneral::*,
+               std::int32_t CDConfigGeneral::*>
+      member;
 };
 
 namespace {
 using G = CDConfigGeneral;
-using GF = CDConfigGeneral::Field;
-GF Text(const char16_t* key, QString G::*m) { return {key, GF::Storage::Text, GF::Map::Text, m}; }
-GF Number(const char16_t* key, std::uint16_t G::*m) {
-  return {key, GF::Storage::U16, GF::Map::Number, nullptr, nullptr, m};
-}
-GF Number(const char16_t* key, std::uint8_t G::*m) {
-  return {key, GF::Storage::U8, GF::Map::Number, nullptr, m};
-}
-GF Number(const char16_t* key, std::int32_t G::*m) {
-  return {key, GF::Storage::I32, GF::Map::Number, nullptr, nullptr, nullptr, m};
-}
-GF Small(const char16_t* key, GF::Map map, std::uint8_t G::*m) {
-  return {key, GF::Storage::U8, map, nullptr, m};
-}
-GF Small(const char16_t* key, GF::Map map, std::int32_t G::*m) {
-  return {key, GF::Storage::I32, map, nullptr, nullptr, nullptr, m};
-}
+using Kind = FieldKind;
+using Crc = FieldCrc;
 }  // namespace
 
-// The lines in the order Save writes them.
+// The lines in the order Save writes them. The numbers are read as text and
+// converted once the section is read (FieldKind::Number); the cabinet kit
+// lines are read as single bytes, so a saved -1 reads back as 255.
 const CDConfigGeneral::Field CDConfigGeneral::kFields[kFieldCount] = {
-    Text(u"Customer Name:", &G::m_customerName),
-    Text(u"Customer Drawing:", &G::m_customerDrawing),
-    Text(u"Intersection Description:", &G::m_intersectionDescription),
-    Text(u"Status:", &G::m_status),
+    {{u"Customer Name:", Kind::Text, 0, Crc::Always}, &G::m_customerName},
+    {{u"Customer Drawing:", Kind::Text, 0, Crc::Always}, &G::m_customerDrawing},
+    {{u"Intersection Description:", Kind::Text, 0, Crc::Always}, &G::m_intersectionDescription},
+    {{u"Status:", Kind::Text, u"NEW", Crc::Always}, &G::m_status},
     // The key stored configurations carry for the contract section: kept as it stands.
-    Text(u"Specification:", &G::m_contractSection),
-    Text(u"Tender:", &G::m_tender),
-    Text(u"Quote:", &G::m_quote),
-    Text(u"Order:", &G::m_order),
-    Text(u"W/O:", &G::m_wo),
-    Text(u"EM:", &G::m_em),
-    Text(u"Serial No:", &G::m_serialNo),
-    Text(u"Installed By:", &G::m_installedBy),
-    Text(u"Slot By:", &G::m_slotBy),
-    Text(u"Civils By:", &G::m_civilsBy),
-    Text(u"Customer Eng:", &G::m_customerEng),
-    Text(u"Customer Tel:", &G::m_customerTel),
-    Text(u"Configured By:", &G::m_configuredBy),
-    Text(u"Dimming:", &G::m_dimming),
-    Text(u"Con Type:", &G::m_conType),
-    Text(u"Con Hardware:", &G::m_conHardware),
-    Text(u"Con Options:", &G::m_conOptions),
-    Text(u"Creation Date:", &G::m_creationDate),
-    Number(u"Prom ID:", &G::m_promId),
-    Number(u"Prom NUM:", &G::m_promNum),
-    Number(u"Prom CRC:", &G::m_promCrc),
-    Number(u"Volts:", &G::m_volts),
-    Number(u"Freq:", &G::m_freq),
-    Number(u"Total Power:", &G::m_totalPower),
-    Number(u"Lamp Power:", &G::m_lampPower),
-    Number(u"Peak Current:", &G::m_peakCurrent),
-    Number(u"Answer File Issue:", &G::m_answerFileIssue),
-    Number(u"PROM Issue:", &G::m_promIssue),
-    Number(u"EDIT Issue:", &G::m_editIssue),
-    Number(u"CompatibilityNo:", &G::m_compatibilityNo),
-    Small(u"Hi Signals:", GF::Map::Flag, &G::m_hiSignals),
-    Small(u"Kit Type:", GF::Map::Byte, &G::m_kitType),
-    Small(u"CPU I/O:", GF::Map::Byte, &G::m_cpuIo),
-    Small(u"Kit Type Options:", GF::Map::Byte, &G::m_kitTypeOptions),
-    Small(u"Kit Variant:", GF::Map::Byte, &G::m_kitVariant),
-    Small(u"Extra Options:", GF::Map::Byte, &G::m_extraOptions),
-    Small(u"Vessor Fitted:", GF::Map::Flag, &G::m_vessorFitted),
-    Small(u"Low Inrush Transformer:", GF::Map::Flag, &G::m_lowInrushTransformer),
+    {{u"Specification:", Kind::Text, 0, Crc::Always}, &G::m_contractSection},
+    {{u"Tender:", Kind::Text, 0, Crc::Always}, &G::m_tender},
+    {{u"Quote:", Kind::Text, 0, Crc::Always}, &G::m_quote},
+    {{u"Order:", Kind::Text, 0, Crc::Always}, &G::m_order},
+    {{u"W/O:", Kind::Text, 0, Crc::Always}, &G::m_wo},
+    {{u"EM:", Kind::Text, 0, Crc::Always}, &G::m_em},
+    {{u"Serial No:", Kind::Text, 0, Crc::Always}, &G::m_serialNo},
+    {{u"Installed By:", Kind::Text, 0, Crc::Always}, &G::m_installedBy},
+    {{u"Slot By:", Kind::Text, 0, Crc::Always}, &G::m_slotBy},
+    {{u"Civils By:", Kind::Text, 0, Crc::Always}, &G::m_civilsBy},
+    {{u"Customer Eng:", Kind::Text, 0, Crc::Always}, &G::m_customerEng},
+    {{u"Customer Tel:", Kind::Text, 0, Crc::Always}, &G::m_customerTel},
+    {{u"Configured By:", Kind::Text, 0, Crc::Always}, &G::m_configuredBy},
+    {{u"Dimming:", Kind::Text, 0, Crc::Always}, &G::m_dimming},
+    {{u"Con Type:", Kind::Text, 0, Crc::Always}, &G::m_conType},
+    {{u"Con Hardware:", Kind::Text, u"Murv", Crc::IfChanged}, &G::m_conHardware},
+    {{u"Con Options:", Kind::Text, 0, Crc::IfChanged}, &G::m_conOptions},
+    {{u"Creation Date:", Kind::Text, 0, Crc::IfChanged}, &G::m_creationDate},
+    {{u"Prom ID:", Kind::Number, 0, Crc::Always}, &G::m_promId},
+    {{u"Prom NUM:", Kind::Number, 16260, Crc::Always}, &G::m_promNum},
+    {{u"Prom CRC:", Kind::Number, 0, Crc::AlwaysAsWord}, &G::m_promCrc},
+    {{u"Volts:", Kind::Number, 0, Crc::Always}, &G::m_volts},
+    {{u"Freq:", Kind::Number, 0, Crc::Always}, &G::m_freq},
+    {{u"Total Power:", Kind::Number, 0, Crc::Always}, &G::m_totalPower},
+    {{u"Lamp Power:", Kind::Number, 0, Crc::IfChanged}, &G::m_lampPower},
+    {{u"Peak Current:", Kind::Number, 0, Crc::AlwaysAsWord}, &G::m_peakCurrent},
+    {{u"Answer File Issue:", Kind::Number, 0, Crc::Always}, &G::m_answerFileIssue},
+    {{u"PROM Issue:", Kind::Number, 0, Crc::Always}, &G::m_promIssue},
+    {{u"EDIT Issue:", Kind::Number, 0, Crc::IfChanged}, &G::m_editIssue},
+    {{u"CompatibilityNo:", Kind::Number, CDConfigGeneral::kCompatibilityNo, Crc::Never},
+     &G::m_compatibilityNo},
+    {{u"Hi Signals:", Kind::Flag, 0, Crc::IfChanged}, &G::m_hiSignals},
+    {{u"Kit Type:", Kind::Byte, 0, Crc::IfChanged}, &G::m_kitType},
+    {{u"CPU I/O:", Kind::Byte, 0, Crc::IfChanged}, &G::m_cpuIo},
+    {{u"Kit Type Options:", Kind::Byte, 0, Crc::IfChanged}, &G::m_kitTypeOptions},
+    {{u"Kit Variant:", Kind::Byte, 0, Crc::IfChanged}, &G::m_kitVariant},
+    {{u"Extra Options:", Kind::Byte, 0, Crc::IfChanged}, &G::m_extraOptions},
+    {{u"Vessor Fitted:", Kind::Flag, 0, Crc::IfChanged}, &G::m_vessorFitted},
+    {{u"Low Inrush Transformer:", Kind::Flag, 0, Crc::IfChanged}, &G::m_lowInrushTransformer},
 };
+
+namespace {
+// The order in which CalculateCrc adds the rows, up to the cabinet kit rows:
+// the first format's texts and numbers, then the rows that joined it later.
+constexpr int kCrcOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                             22, 23, 24, 25, 26, 17, 18, 27, 29, 30, 31, 32, 28, 19, 20, 21, 34};
+// The cabinet kit rows count only with KX513 or 47514 firmware (a rule of the
+// value of "Con Type:", which a row cannot say); "Low Inrush Transformer:" follows.
+constexpr int kKitCrcRows[] = {35, 36, 37, 38, 39, 40};
+constexpr int kLowInrushRow = 41;
+}  // namespace
 
 QString CDConfigGeneral::GetSectionHeader() { return QStringLiteral("[ConfigGeneral]"); }
 
 CDConfigGeneral::CDConfigGeneral() {
-  for (int i = 0; i < kFieldCount; ++i) {
-    const Field& field = kFields[i];
-    const QString key = QString::fromUtf16(field.key);
-    switch (field.map) {
-      case Field::Map::Text: m_textMap.insert(key, &(this->*field.text)); break;
-      case Field::Map::Number: m_textMap.insert(key, &m_numberTexts[i]); break;
-      case Field::Map::Flag: m_flagMap.insert(key, &m_loadedBytes[i]); break;
-      case Field::Map::Byte: m_byteMap.insert(key, &m_loadedBytes[i]); break;
-    }
-  }
+  for (const Field& field : kFields)
+    m_fields.Bind(field.def,
+                  std::visit([this](auto member) -> FieldValue { return &(this->*member); }, field.member));
 }
 
 CDConfigGeneral::~CDConfigGeneral() = default;
 
 // ---------------------------------------------------------------- file
 
-void CDConfigGeneral::StoreLoadedByte(const QString& key) {
-  for (int i = 0; i < kFieldCount; ++i) {
-    const Field& field = kFields[i];
-    if (key != QStringView(field.key)) continue;
-    // Only the low byte of a saved value comes back: a saved -1 reads as 255.
-    if (field.storage == Field::Storage::U8) this->*field.u8 = m_loadedBytes[i];
-    if (field.storage == Field::Storage::I32) this->*field.i32 = m_loadedBytes[i];
-    return;
-  }
-}
-
-void CDConfigGeneral::StoreLoadedNumbers() {
-  for (int i = 0; i < kFieldCount; ++i) {
-    const Field& field = kFields[i];
-    std::int64_t value = 0;
-    if (field.map != Field::Map::Number || !ScanInteger(m_numberTexts[i], 0, value)) continue;
-    switch (field.storage) {
-      case Field::Storage::U8: this->*field.u8 = static_cast<std::uint8_t>(value); break;
-      case Field::Storage::U16: this->*field.u16 = static_cast<std::uint16_t>(value); break;
-      case Field::Storage::I32:
-        this->*field.i32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-        break;
-      case Field::Storage::Text: break;
-    }
-  }
-}
-
 int CDConfigGeneral::Load(TextLineFile& file) {
-  for (QString& text : m_numberTexts) text.clear();
+  m_fields.ClearLoadedNumbers();
   bool allTaken = true;
   const int result = LoadSection(
       file, "CDConfigGeneral",
       [this, &allTaken](const QString& line) {
-        if (LoadStringField(line, m_textMap)) return true;
-        if (LoadFlagField(line, m_flagMap) || LoadByteField(line, m_byteMap)) {
-          StoreLoadedByte(KeyOf(line));
-          return true;
-        }
+        if (m_fields.LoadLine(line)) return true;
         ReportUnmatchedLine("CDConfigGeneral", line);
         allTaken = false;
         return true;
       },
       UnmatchedLine::Ignore);
   if (result != 0) return result;
-  StoreLoadedNumbers();
+  m_fields.StoreLoadedNumbers();
   m_conTypeToConvert = m_compatibilityNo <= 4;
   return allTaken ? 0 : 1;
 }
 
 int CDConfigGeneral::Save(TextLineFile& file) {
   m_compatibilityNo = kCompatibilityNo;
-  return SaveSection(file, "CDConfigGeneral", GetSectionHeader(), [this](TextLineFile& out) {
-    for (const Field& field : kFields) {
-      const QString key = QString::fromUtf16(field.key);
-      switch (field.storage) {
-        case Field::Storage::Text: WriteStringField(out, key, this->*field.text); break;
-        case Field::Storage::U8: WriteNumberField(out, key, this->*field.u8); break;
-        case Field::Storage::U16: WriteNumberField(out, key, this->*field.u16); break;
-        case Field::Storage::I32: WriteInt32Field(out, key, this->*field.i32); break;
-      }
-    }
-  });
+  return SaveSection(file, "CDConfigGeneral", GetSectionHeader(),
+                     [this](TextLineFile& out) { m_fields.WriteAll(out); });
 }
 
 void CDConfigGeneral::CalculateCrc(std::uint8_t* crc) {
-  auto addWord = [crc](std::uint16_t value) { AddWordToCrc(crc, &value); };
-  auto addLowByte = [crc](std::int32_t value) {
-    const std::uint8_t low = static_cast<std::uint8_t>(value);
-    AddByteToCrc(crc, &low);
-  };
-  for (QString CDConfigGeneral::*text :
-       {&G::m_customerName, &G::m_customerDrawing, &G::m_intersectionDescription, &G::m_status,
-        &G::m_contractSection, &G::m_tender, &G::m_quote, &G::m_order, &G::m_wo, &G::m_em, &G::m_serialNo,
-        &G::m_installedBy, &G::m_slotBy, &G::m_civilsBy, &G::m_customerEng, &G::m_customerTel,
-        &G::m_configuredBy}) {
-    AddStringToCrc(crc, this->*text);
-  }
-  addWord(m_promId);
-  addWord(m_promNum);
-  addWord(static_cast<std::uint16_t>(m_promCrc));
-  addWord(m_volts);
-  addWord(m_freq);
-  AddStringToCrc(crc, m_dimming);
-  AddStringToCrc(crc, m_conType);
-  addWord(m_totalPower);
-  addWord(m_peakCurrent);
-  addWord(m_answerFileIssue);
-  addWord(m_promIssue);
-  // Fields added after the first format count only when they differ from
-  // their start values, so older files keep their checksum.
-  if (m_editIssue != 0) addWord(m_editIssue);
-  if (m_lampPower != 0) addWord(m_lampPower);
-  if (m_conHardware != u"Murv") AddStringToCrc(crc, m_conHardware);
-  if (!m_conOptions.isEmpty()) AddStringToCrc(crc, m_conOptions);
-  if (!m_creationDate.isEmpty()) AddStringToCrc(crc, m_creationDate);
-  if (m_hiSignals != 0) AddByteToCrc(crc, &m_hiSignals);
-  if (IsFirmwareKX513() || IsFirmware47514()) {
-    for (std::int32_t value :
-         {m_kitType, std::int32_t{m_cpuIo}, m_kitTypeOptions, m_kitVariant, m_extraOptions, m_vessorFitted}) {
-      if (value != 0) addLowByte(value);
-    }
-  }
-  if (m_lowInrushTransformer != 0) addLowByte(m_lowInrushTransformer);
+  m_fields.AddToCrc(crc, kCrcOrder);
+  if (IsFirmwareKX513() || IsFirmware47514()) m_fields.AddToCrc(crc, kKitCrcRows);
+  m_fields.AddToCrc(crc, kLowInrushRow);
   // An old file is checked against the checksum it was written with, then
   // converted, in the first pass after its load only.
   if (m_conTypeToConvert && m_compatibilityNo <= 4) ConvertOldFormatConType();

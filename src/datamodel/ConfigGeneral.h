@@ -6,6 +6,7 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/FieldTable.h"
 
 // Section "[ConfigGeneral]": the customer and site texts, PROM identity, mains
 // figures, firmware and hardware of the controller, cabinet kit fields, the
@@ -187,15 +188,12 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
 
   // Stores a one-line text unless IsStorableLineText refuses it.
   static bool StoreLineText(QString& member, const QString& text);
-  // Copies a flag or byte value the maps read into its member.
-  void StoreLoadedByte(const QString& key);
-  // Sets the numbers from the texts their lines were read into.
-  void StoreLoadedNumbers();
 
+  // The values of the rows of the field table, which gives their defaults.
   QString m_customerName;
   QString m_customerDrawing;
   QString m_intersectionDescription;  // one-line form: CR as character 6, LF as 7
-  QString m_status = QStringLiteral("NEW");
+  QString m_status;
   QString m_contractSection;
   QString m_tender;
   QString m_quote;
@@ -211,41 +209,35 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
   QString m_configuredBy;
   QString m_dimming;
   QString m_conType;
-  QString m_conHardware = QStringLiteral("Murv");
+  QString m_conHardware;
   QString m_conOptions;
   QString m_creationDate;
-  std::uint16_t m_promId = 0;
-  std::uint16_t m_promNum = 16260;
-  std::int32_t m_promCrc = 0;
-  std::uint16_t m_volts = 0;
-  std::uint16_t m_freq = 0;
-  std::uint16_t m_totalPower = 0;
-  std::uint16_t m_lampPower = 0;
-  std::uint8_t m_peakCurrent = 0;
-  std::uint16_t m_answerFileIssue = 0;
-  std::uint16_t m_promIssue = 0;
-  std::uint16_t m_editIssue = 0;
-  std::uint16_t m_compatibilityNo = kCompatibilityNo;
-  std::uint8_t m_hiSignals = 0;
-  std::int32_t m_kitType = 0;
-  std::uint8_t m_cpuIo = 0;
-  std::int32_t m_kitTypeOptions = 0;
-  std::int32_t m_kitVariant = 0;
-  std::int32_t m_extraOptions = 0;
-  std::int32_t m_vessorFitted = 0;
-  std::int32_t m_lowInrushTransformer = 0;
+  std::uint16_t m_promId;
+  std::uint16_t m_promNum;
+  std::int32_t m_promCrc;
+  std::uint16_t m_volts;
+  std::uint16_t m_freq;
+  std::uint16_t m_totalPower;
+  std::uint16_t m_lampPower;
+  std::uint8_t m_peakCurrent;
+  std::uint16_t m_answerFileIssue;
+  std::uint16_t m_promIssue;
+  std::uint16_t m_editIssue;
+  std::uint16_t m_compatibilityNo;
+  std::uint8_t m_hiSignals;
+  std::int32_t m_kitType;
+  std::uint8_t m_cpuIo;
+  std::int32_t m_kitTypeOptions;
+  std::int32_t m_kitVariant;
+  std::int32_t m_extraOptions;
+  std::int32_t m_vessorFitted;
+  std::int32_t m_lowInrushTransformer;
   std::int32_t m_upIssuePending = 0;  // never saved
   // Set by a load of an old-format file until the checksum pass that follows
   // has converted "Con Type:": the conversion runs once, since a second run
   // would find the options gone from "Con Type:" and empty "Con Options:".
   bool m_conTypeToConvert = false;
 
-  // Load reads each number's line as text first, and flag and byte lines into
-  // a byte of their own: the field maps of the section.
-  StringFieldMap m_textMap;
-  ByteFieldMap m_flagMap;
-  ByteFieldMap m_byteMap;
   static constexpr int kFieldCount = 42;
-  std::array<QString, kFieldCount> m_numberTexts;
-  std::array<std::uint8_t, kFieldCount> m_loadedBytes{};
+  FieldBinding m_fields;
 };

@@ -11,120 +11,99 @@
 
 namespace {
 
-enum class Kind {
-  Byte,
-  Flag,
-  Text,
-  Char,
-  PerPhase,  // byte array of one entry per phase, starting with N zeros
-  TimeSet,   // byte array of 8 entries
-  TextList,  // 4 texts
-};
+using Kind = FieldKind;
+using Crc = FieldCrc;
 
 constexpr std::uint8_t kNotSet = 255;
 // The per-phase arrays never hold more entries than there can be phases.
 constexpr std::size_t kMaxPerPhaseEntries = CDPhases::MaxPhases;
 
-QString Key(const char* key) { return QLatin1String(key); }
-
 void ShowPhaseMessage(const QString& text) { ShowDeveloperText(text, DebugFlags::Gate::PhaseStructure); }
 
+// The section in file order; the slot is the index into the member array of
+// the row's kind. The drive line counts and the fail flash setting count in
+// the checksum only once set; the rows from "PushbuttonKerbside
+// Associations:" on joined the section later. "Old Demands:" (the VA demands
+// the associations were last matched with) is never counted.
+const FieldDef kFields[] = {
+    {u"PhaseNo:", Kind::Byte, 0, Crc::Always, CDPhase::kPhaseNo},
+    {u"RealPhase:", Kind::Flag, 0, Crc::Always, CDPhase::kRealPhase},
+    {u"PhaseRef:", Kind::Text, 0, Crc::Always, CDPhase::kPhaseRef},
+    {u"Approach:", Kind::Text, 0, Crc::Always, CDPhase::kApproach},
+    {u"MinGreen:", Kind::Byte, 7, Crc::Always, CDPhase::kMinGreen},
+    {u"BlackoutTime:", Kind::Byte, 0, Crc::Always, CDPhase::kBlackoutTime},
+    {u"R/ATime:", Kind::Byte, 2, Crc::Always, CDPhase::kRATime},
+    {u"ExtTimeInt:", Kind::Byte, 0, Crc::Always, CDPhase::kExtTimeInt},
+    {u"ExtTimeDec:", Kind::Byte, 0, Crc::Always, CDPhase::kExtTimeDec},
+    {u"TypeDesc:", Kind::Text, 0, Crc::Always, CDPhase::kTypeDesc},
+    {u"TypeNo:", Kind::Byte, 0, Crc::Always, CDPhase::kTypeNo},
+    {u"Direction:", Kind::Char, 'M', Crc::Always},
+    {u"Appearance:", Kind::Byte, 0, Crc::Always, CDPhase::kAppearance},
+    {u"Termination:", Kind::Byte, 0, Crc::Always, CDPhase::kTermination},
+    {u"UnlDemStartMaxs:", Kind::Flag, 1, Crc::Always, CDPhase::kUnlDemStartMaxs},
+    {u"DemandedOnStrtUp:", Kind::Flag, 1, Crc::Always, CDPhase::kDemandedOnStrtUp},
+    {u"DemandedLeavingFT/MAN:", Kind::Flag, 1, Crc::Always, CDPhase::kDemandedLeavingFTMAN},
+    {u"MinLimitMinGrn:", Kind::Byte, 3, Crc::Always, CDPhase::kMinLimitMinGrn},
+    {u"MaxLimitMinGrn:", Kind::Byte, 255, Crc::Always, CDPhase::kMaxLimitMinGrn},
+    {u"RDL:", Kind::Byte, kNotSet, Crc::IfChanged, CDPhase::kRedDriveLines},
+    {u"ADL:", Kind::Byte, kNotSet, Crc::IfChanged, CDPhase::kAmberDriveLines},
+    {u"GDL:", Kind::Byte, kNotSet, Crc::IfChanged, CDPhase::kGreenDriveLines},
+    {u"Fail Flash:", Kind::Byte, kNotSet, Crc::IfChanged, CDPhase::kFailFlash},
+    {u"AssociatedPhase:", Kind::ByteArray, 0, Crc::Always, CDPhase::kAssociatedPhase},
+    {u"RevertiveDemand:", Kind::ByteArray, 0, Crc::Always, CDPhase::kRevertiveDemand},
+    {u"MaxGreens:", Kind::ByteArray, 0, Crc::Always, CDPhase::kMaxGreens},
+    {u"LeavingTimes:", Kind::ByteArray, 3, Crc::Always, CDPhase::kLeavingTimes},
+    {u"LeavingTimesFractions:", Kind::ByteArray, 0, Crc::Always, CDPhase::kLeavingTimesFractions},
+    {u"Demand By VA:", Kind::TextList, 0, Crc::Always, CDPhase::kDemandByVA},
+    {u"Extended By VA:", Kind::TextList, 0, Crc::Always, CDPhase::kExtendedByVA},
+    {u"Demand By UTC:", Kind::TextList, 0, Crc::Always, CDPhase::kDemandByUTC},
+    {u"Extended By UTC:", Kind::TextList, 0, Crc::Always, CDPhase::kExtendedByUTC},
+    {u"PushbuttonKerbside Associations:", Kind::TextList, 0, Crc::IfChanged, CDPhase::kPushbuttonKerbside},
+    {u"Phase Associations Defaulted:", Kind::Flag, 0, Crc::IfChanged, CDPhase::kPhaseAssocDefaulted},
+    {u"Old Demands:", Kind::TextList, 0, Crc::Never, CDPhase::kOldDemands},
+    {u"PDD Time:", Kind::Byte, 0, Crc::IfChanged, CDPhase::kPDDTime},
+    {u"PDX Time Int:", Kind::Byte, 0, Crc::IfChanged, CDPhase::kPDXTimeInt},
+    {u"PDX Time Dec:", Kind::Byte, 0, Crc::IfChanged, CDPhase::kPDXTimeDec},
+    {u"CMX Time:", Kind::Byte, 0, Crc::IfChanged, CDPhase::kCMXTime},
+    {u"CDY0 Time:", Kind::Byte, 0, Crc::IfChanged, CDPhase::kCDY0Time},
+    {u"CDY1 Time:", Kind::Byte, 0, Crc::IfChanged, CDPhase::kCDY1Time},
+    {u"CRD Time:", Kind::Byte, 0, Crc::IfChanged, CDPhase::kCRDTime},
+    {u"Pre-timed Max:", Kind::Flag, 0, Crc::IfChanged, CDPhase::kPreTimedMax},
+    {u"On Crossing Detection:", Kind::TextList, 0, Crc::IfChanged, CDPhase::kOnCrossing},
+    {u"Kerbside Detection:", Kind::TextList, 0, Crc::IfChanged, CDPhase::kKerbside},
+};
+
+// The order in which CalculateCrc adds the rows: the two detection lists come
+// after the VA inputs, not where the file has them.
+constexpr int kCrcOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                             15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                             43, 44, 30, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 42};
+static_assert(std::size(kCrcOrder) == std::size(kFields) - 1, "every row but \"Old Demands:\"");
+
 }  // namespace
-
-struct CDPhase::Field {
-  const char* key;
-  Kind kind;
-  int index;    // into the member array of the kind
-  int initial;  // default of a byte, flag or character; fill value of a time set
-};
-
-// The section in file order.
-const CDPhase::Field CDPhase::kFields[] = {
-    {"PhaseNo:", Kind::Byte, kPhaseNo, 0},
-    {"RealPhase:", Kind::Flag, kRealPhase, 0},
-    {"PhaseRef:", Kind::Text, kPhaseRef, 0},
-    {"Approach:", Kind::Text, kApproach, 0},
-    {"MinGreen:", Kind::Byte, kMinGreen, 7},
-    {"BlackoutTime:", Kind::Byte, kBlackoutTime, 0},
-    {"R/ATime:", Kind::Byte, kRATime, 2},
-    {"ExtTimeInt:", Kind::Byte, kExtTimeInt, 0},
-    {"ExtTimeDec:", Kind::Byte, kExtTimeDec, 0},
-    {"TypeDesc:", Kind::Text, kTypeDesc, 0},
-    {"TypeNo:", Kind::Byte, kTypeNo, 0},
-    {"Direction:", Kind::Char, 0, 'M'},
-    {"Appearance:", Kind::Byte, kAppearance, 0},
-    {"Termination:", Kind::Byte, kTermination, 0},
-    {"UnlDemStartMaxs:", Kind::Flag, kUnlDemStartMaxs, 1},
-    {"DemandedOnStrtUp:", Kind::Flag, kDemandedOnStrtUp, 1},
-    {"DemandedLeavingFT/MAN:", Kind::Flag, kDemandedLeavingFTMAN, 1},
-    {"MinLimitMinGrn:", Kind::Byte, kMinLimitMinGrn, 3},
-    {"MaxLimitMinGrn:", Kind::Byte, kMaxLimitMinGrn, 255},
-    {"RDL:", Kind::Byte, kRedDriveLines, kNotSet},
-    {"ADL:", Kind::Byte, kAmberDriveLines, kNotSet},
-    {"GDL:", Kind::Byte, kGreenDriveLines, kNotSet},
-    {"Fail Flash:", Kind::Byte, kFailFlash, kNotSet},
-    {"AssociatedPhase:", Kind::PerPhase, kAssociatedPhase, 0},
-    {"RevertiveDemand:", Kind::PerPhase, kRevertiveDemand, 0},
-    {"MaxGreens:", Kind::TimeSet, kMaxGreens, 0},
-    {"LeavingTimes:", Kind::TimeSet, kLeavingTimes, 3},
-    {"LeavingTimesFractions:", Kind::TimeSet, kLeavingTimesFractions, 0},
-    {"Demand By VA:", Kind::TextList, kDemandByVA, 0},
-    {"Extended By VA:", Kind::TextList, kExtendedByVA, 0},
-    {"Demand By UTC:", Kind::TextList, kDemandByUTC, 0},
-    {"Extended By UTC:", Kind::TextList, kExtendedByUTC, 0},
-    {"PushbuttonKerbside Associations:", Kind::TextList, kPushbuttonKerbside, 0},
-    {"Phase Associations Defaulted:", Kind::Flag, kPhaseAssocDefaulted, 0},
-    {"Old Demands:", Kind::TextList, kOldDemands, 0},
-    {"PDD Time:", Kind::Byte, kPDDTime, 0},
-    {"PDX Time Int:", Kind::Byte, kPDXTimeInt, 0},
-    {"PDX Time Dec:", Kind::Byte, kPDXTimeDec, 0},
-    {"CMX Time:", Kind::Byte, kCMXTime, 0},
-    {"CDY0 Time:", Kind::Byte, kCDY0Time, 0},
-    {"CDY1 Time:", Kind::Byte, kCDY1Time, 0},
-    {"CRD Time:", Kind::Byte, kCRDTime, 0},
-    {"Pre-timed Max:", Kind::Flag, kPreTimedMax, 0},
-    {"On Crossing Detection:", Kind::TextList, kOnCrossing, 0},
-    {"Kerbside Detection:", Kind::TextList, kKerbside, 0},
-};
 
 const QString CDPhase::kNoKerbside = QStringLiteral("<blank>");
 
 QString CDPhase::GetSectionHeader() { return QStringLiteral("[Phase]"); }
 
 CDPhase::CDPhase() {
-  const std::size_t phaseCount = CDPhases::NumPhases();
-  for (const Field& field : kFields) {
-    const QString key = Key(field.key);
-    switch (field.kind) {
-      case Kind::Byte:
-        m_bytes[field.index] = static_cast<std::uint8_t>(field.initial);
-        m_byteMap.insert(key, &m_bytes[field.index]);
-        break;
-      case Kind::Flag:
-        m_bytes[field.index] = static_cast<std::uint8_t>(field.initial);
-        m_flagMap.insert(key, &m_bytes[field.index]);
-        break;
-      case Kind::Text: m_textMap.insert(key, &m_texts[field.index]); break;
-      case Kind::Char:
-        m_direction = static_cast<char>(field.initial);
-        m_charMap.insert(key, &m_direction);
-        // A value that begins with a number is stored as that number.
-        m_byteMap.insert(key, reinterpret_cast<std::uint8_t*>(&m_direction));
-        break;
-      case Kind::PerPhase:
-        m_arrays[field.index].reserve(kMaxPerPhaseEntries + 1);
-        m_arrays[field.index].assign(phaseCount, 0);
-        m_arrayMap.insert(key, &m_arrays[field.index]);
-        break;
-      case Kind::TimeSet:
-        m_arrays[field.index].assign(kTimeSets, static_cast<std::uint8_t>(field.initial));
-        m_arrayMap.insert(key, &m_arrays[field.index]);
-        break;
-      case Kind::TextList:
-        m_lists[field.index] = QStringList(kInputNames, QString());
-        m_listMap.insert(key, &m_lists[field.index]);
-        break;
-    }
+  for (ByteArrayField perPhase : {kAssociatedPhase, kRevertiveDemand}) {
+    m_arrays[perPhase].reserve(kMaxPerPhaseEntries + 1);
+    m_arrays[perPhase].assign(CDPhases::NumPhases(), 0);
+  }
+  for (ByteArrayField timeSet : {kMaxGreens, kLeavingTimes, kLeavingTimesFractions})
+    m_arrays[timeSet].assign(kTimeSets, 0);
+  for (QStringList& list : m_lists) list = QStringList(kInputNames, QString());
+  for (const FieldDef& field : kFields) m_fields.Bind(field, ValueOf(field));
+}
+
+FieldValue CDPhase::ValueOf(const FieldDef& field) {
+  switch (field.kind) {
+    case Kind::Text: return &m_texts[field.slot];
+    case Kind::Char: return &m_direction;
+    case Kind::ByteArray: return &m_arrays[field.slot];
+    case Kind::TextList: return &m_lists[field.slot];
+    default: return &m_bytes[field.slot];  // bytes and flags
   }
 }
 
@@ -144,31 +123,14 @@ int CDPhase::Save(TextLineFile& file) {
     m_bytes[kPhaseNo] = static_cast<std::uint8_t>(position);
     m_texts[kPhaseRef] = CDPhases::PhaseName(position);
   }
-  return SaveSection(file, "CDPhase", GetSectionHeader(), [this](TextLineFile& out) {
-    for (const Field& field : kFields) {
-      const QString key = Key(field.key);
-      switch (field.kind) {
-        case Kind::Byte:
-        case Kind::Flag: WriteNumberField(out, key, m_bytes[field.index]); break;
-        case Kind::Text: WriteStringField(out, key, m_texts[field.index]); break;
-        case Kind::Char: WriteCharField(out, key, m_direction); break;
-        case Kind::PerPhase:
-        case Kind::TimeSet:
-          WriteByteArrayField(out, key, m_arrays[field.index], ElementStyle::BlankBefore);
-          break;
-        case Kind::TextList: WriteStringArrayField(out, key, m_lists[field.index]); break;
-      }
-    }
-  });
+  return SaveSection(file, "CDPhase", GetSectionHeader(),
+                     [this](TextLineFile& out) { m_fields.WriteAll(out); });
 }
 
 int CDPhase::Load(TextLineFile& file) {
   bool unmatched = false;
   const int result = LoadSection(file, "CDPhase", [this, &unmatched](const QString& line) {
-    if (LoadByteField(line, m_byteMap) || LoadFlagField(line, m_flagMap) ||
-        LoadByteArrayField(line, m_arrayMap, CDPhases::MaxPhases, true, false) ||
-        LoadStringField(line, m_textMap) || LoadCharField(line, m_charMap) ||
-        LoadStringArrayField(line, m_listMap, kInputNames, true, false))
+    if (m_fields.LoadLine(line) || LoadStringArrayField(line, m_fields.TextLists(), kInputNames, true, false))
       return true;
     ReportUnmatchedLine("CDPhase", line);
     unmatched = true;
@@ -205,41 +167,7 @@ bool CDPhase::LoadStringArrayField(const QString& line, const StringArrayFieldMa
   return false;
 }
 
-void CDPhase::CalculateCrc(std::uint8_t* crc) {
-  const auto addByte = [&](ByteField field) { AddByteToCrc(crc, &m_bytes[field]); };
-  const auto addText = [&](TextField field) { AddStringToCrc(crc, m_texts[field]); };
-  addByte(kPhaseNo);
-  addByte(kRealPhase);
-  addText(kPhaseRef);
-  addText(kApproach);
-  for (ByteField field : {kMinGreen, kBlackoutTime, kRATime, kExtTimeInt, kExtTimeDec}) addByte(field);
-  addText(kTypeDesc);
-  addByte(kTypeNo);
-  AddCharToCrc(crc, &m_direction);
-  for (ByteField field : {kAppearance, kTermination, kUnlDemStartMaxs, kDemandedOnStrtUp,
-                          kDemandedLeavingFTMAN, kMinLimitMinGrn, kMaxLimitMinGrn})
-    addByte(field);
-  // Drive line counts and the fail flash setting count only once set.
-  for (ByteField field : {kRedDriveLines, kAmberDriveLines, kGreenDriveLines, kFailFlash})
-    if (m_bytes[field] != kNotSet) addByte(field);
-  for (const ByteArray& array : m_arrays)
-    for (const std::uint8_t& entry : array) AddByteToCrc(crc, &entry);
-  const auto addItems = [&](TextListField list, bool onlyNonEmpty) {
-    for (const QString& item : m_lists[list])
-      if (!onlyNonEmpty || !item.isEmpty()) AddStringToCrc(crc, item);
-  };
-  addItems(kDemandByVA, false);
-  addItems(kExtendedByVA, false);
-  addItems(kOnCrossing, true);
-  addItems(kKerbside, true);
-  addItems(kDemandByUTC, false);
-  addItems(kExtendedByUTC, false);
-  addItems(kPushbuttonKerbside, true);
-  // Fields added to the section later count only when they differ from their start value.
-  for (ByteField field : {kPhaseAssocDefaulted, kPDDTime, kPDXTimeInt, kPDXTimeDec, kCMXTime, kCDY0Time,
-                          kCDY1Time, kCRDTime, kPreTimedMax})
-    if (m_bytes[field] != 0) addByte(field);
-}
+void CDPhase::CalculateCrc(std::uint8_t* crc) { m_fields.AddToCrc(crc, kCrcOrder); }
 
 // ---- per-phase arrays
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "datamodel/ConfigItem.h"
+#include "datamodel/FieldTable.h"
 
 // One phase (signal group) of the junction: section "[Phase]". Its position
 // in the phase list (CDPhases) is its number and gives its name; the section
@@ -226,12 +227,9 @@ class CDPhase : public CDConfigItem {
   // Keeps the pairs consistent with the VA demand inputs and the kerbside detectors.
   void UpdatePushbuttonKerbsideAssocs();
 
-  // One line of the section, in file order (defined with the table).
-  struct Field;
-
  private:
-  static const Field kFields[];
-
+  // The member holding the value of a row of the field table.
+  FieldValue ValueOf(const FieldDef& field);
   std::uint8_t ArrayElement(ByteArrayField array, std::uint8_t index) const;
   QString ListItem(TextListField list, std::uint8_t index) const;
   int CopyArray(ByteArrayField array, const ByteArray& source);
@@ -247,10 +245,5 @@ class CDPhase : public CDConfigItem {
   std::array<QStringList, kTextListCount> m_lists;
   char m_direction = 'M';
 
-  ByteFieldMap m_byteMap;
-  ByteFieldMap m_flagMap;
-  StringFieldMap m_textMap;
-  CharFieldMap m_charMap;
-  ByteArrayFieldMap m_arrayMap;
-  StringArrayFieldMap m_listMap;
+  FieldBinding m_fields;
 };

@@ -1,15 +1,35 @@
 #include "datamodel/PhaseCommonItems.h"
 
+#include <iterator>
+
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
 namespace {
 const QString kHeader = QStringLiteral("[PhaseCommonItems]");
-const QString kMinPelITKey = QStringLiteral("MinPelIT:");
-const QString kMaxPelITKey = QStringLiteral("MaxPelIT:");
 constexpr const char* kClassName = "CDPhaseCom";
-// A line may hold up to this many PIT values; the arrays grow to take them.
-constexpr std::uint8_t kPitValuesPerLine = 32;
+
+using Kind = FieldKind;
+using Crc = FieldCrc;
+
+// The section in file order: the single bytes, then the PIT range arrays. A
+// line may hold up to 32 PIT values; the arrays grow to take them.
+// clang-format off
+const FieldDef kFields[] = {
+#define JV_ROW(name, initial, crc) {u"" #name ":", Kind::Byte, initial, Crc::crc},
+    JV_PHASE_COMMON_BYTES(JV_ROW)
+#undef JV_ROW
+    {u"MinPelIT:", Kind::ByteArray, 0, Crc::IfChanged},
+    {u"MaxPelIT:", Kind::ByteArray, 0, Crc::IfChanged},
+};
+// clang-format on
+
+// The order in which CalculateCrc adds the rows: the file order, but the PDX
+// minimum (rows 23 and 24) has always been counted twice, the second time in
+// the place of the PDX maximum (rows 25 and 26, never counted). Stored files
+// rely on it.
+constexpr int kCrcOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                             18, 19, 20, 21, 22, 23, 24, 23, 24, 27, 28, 29, 30, 31, 32, 33, 34};
 
 std::uint8_t PitEntry(const ByteArray& array, std::uint8_t index, const char* message) {
   if (index < array.size()) return array[index];
@@ -24,21 +44,16 @@ int SetPitEntry(ByteArray& array, std::uint8_t value, std::uint8_t index) {
 }
 }  // namespace
 
-struct CDPhaseCom::Field {
-  const char* key;
-  std::uint8_t CDPhaseCom::*member;
-};
-
-const CDPhaseCom::Field CDPhaseCom::kFields[] = {
-#define JV_FIELD(name, initial) {#name ":", &CDPhaseCom::m_##name},
-    JV_PHASE_COMMON_BYTES(JV_FIELD)
-#undef JV_FIELD
-};
-
 CDPhaseCom::CDPhaseCom() : m_minPelIT(kPitEntries, 0), m_maxPelIT(kPitEntries, 0) {
-  for (const Field& field : kFields) m_byteFields.insert(QLatin1String(field.key), &(this->*field.member));
-  m_arrayFields.insert(kMinPelITKey, &m_minPelIT);
-  m_arrayFields.insert(kMaxPelITKey, &m_maxPelIT);
+  // clang-format off
+  const FieldValue values[] = {
+#define JV_VALUE(name, initial, crc) &m_##name,
+      JV_PHASE_COMMON_BYTES(JV_VALUE)
+#undef JV_VALUE
+      &m_minPelIT, &m_maxPelIT};
+  // clang-format on
+  static_assert(std::size(values) == std::size(kFields));
+  for (std::size_t row = 0; row < std::size(kFields); ++row) m_fields.Bind(kFields[row], values[row]);
 }
 
 QString CDPhaseCom::GetSectionHeader() { return kHeader; }
@@ -65,39 +80,12 @@ int CDPhaseCom::SetPitRangeMax(std::uint8_t value, std::uint8_t index) {
   return SetPitEntry(m_maxPelIT, value, index);
 }
 
-void CDPhaseCom::CalculateCrc(std::uint8_t* crc) {
-  // The first format: the starting intergreen and the phase ranges, always counted.
-  for (const Field& field : kFields) {
-    if (field.member == &CDPhaseCom::m_MinPelAR) break;
-    AddByteToCrc(crc, &(this->*field.member));
-  }
-  // The pedestrian ranges came later and count only when set. The PDX minimum
-  // has always been counted twice and its maximum never; stored files rely on it.
-  const std::uint8_t CDPhaseCom::*const kLaterItems[] = {
-      &CDPhaseCom::m_MinPelAR,  &CDPhaseCom::m_MaxPelAR,  &CDPhaseCom::m_MinPDD,    &CDPhaseCom::m_MaxPDD,
-      &CDPhaseCom::m_MinPDXInt, &CDPhaseCom::m_MinPDXDec, &CDPhaseCom::m_MinPDXInt, &CDPhaseCom::m_MinPDXDec,
-      &CDPhaseCom::m_MinCMX,    &CDPhaseCom::m_MaxCMX,    &CDPhaseCom::m_MinCDY0,   &CDPhaseCom::m_MaxCDY0,
-      &CDPhaseCom::m_MinCRD,    &CDPhaseCom::m_MaxCRD};
-  for (const auto member : kLaterItems) {
-    const std::uint16_t value = this->*member;
-    if (value != 0) AddWordToCrc(crc, &value);
-  }
-  for (const ByteArray* array : {&m_minPelIT, &m_maxPelIT})
-    for (const std::uint8_t& entry : *array)
-      if (entry != 0) AddByteToCrc(crc, &entry);
-}
+void CDPhaseCom::CalculateCrc(std::uint8_t* crc) { m_fields.AddToCrc(crc, kCrcOrder); }
 
 int CDPhaseCom::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    return LoadByteField(line, m_byteFields) ||
-           LoadByteArrayField(line, m_arrayFields, kPitValuesPerLine, true, false);
-  });
+  return LoadSection(file, kClassName, [this](const QString& line) { return m_fields.LoadLine(line); });
 }
 
 int CDPhaseCom::Save(TextLineFile& file) {
-  return SaveSection(file, kClassName, kHeader, [this](TextLineFile& out) {
-    for (const Field& field : kFields) WriteNumberField(out, QLatin1String(field.key), this->*field.member);
-    WriteByteArrayField(out, kMinPelITKey, m_minPelIT, ElementStyle::BlankBefore);
-    WriteByteArrayField(out, kMaxPelITKey, m_maxPelIT, ElementStyle::BlankBefore);
-  });
+  return SaveSection(file, kClassName, kHeader, [this](TextLineFile& out) { m_fields.WriteAll(out); });
 }

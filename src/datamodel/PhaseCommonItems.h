@@ -5,45 +5,49 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/FieldTable.h"
 
 // The single-byte items of "[PhaseCommonItems]" in member and file order:
-// name (the key without its ":") and default. The handset range pairs give
-// the limits within which the phase and pedestrian timings may be changed
-// from the controller's handset; Int and Dec are whole seconds and tenths.
-#define JV_PHASE_COMMON_BYTES(X) \
-  X(StartingIG, 9)               \
-  X(MinRA, 2)                    \
-  X(MaxRA, 2)                    \
-  X(MinMax, 0)                   \
-  X(MaxMax, 255)                 \
-  X(MinLATInt, 3)                \
-  X(MinLATDec, 0)                \
-  X(MaxLATInt, 3)                \
-  X(MaxLATDec, 0)                \
-  X(MinPBT, 0)                   \
-  X(MaxPBT, 12)                  \
-  X(MinExtInt, 0)                \
-  X(MinExtDec, 0)                \
-  X(MaxExtInt, 10)               \
-  X(MaxExtDec, 0)                \
-  X(MinSIG, 4)                   \
-  X(MaxSIG, 12)                  \
-  X(MinPDly, 0)                  \
-  X(MaxPDly, 255)                \
-  X(MinPelAR, 0)                 \
-  X(MaxPelAR, 0)                 \
-  X(MinPDD, 0)                   \
-  X(MaxPDD, 0)                   \
-  X(MinPDXInt, 0)                \
-  X(MinPDXDec, 0)                \
-  X(MaxPDXInt, 0)                \
-  X(MaxPDXDec, 0)                \
-  X(MinCMX, 0)                   \
-  X(MaxCMX, 0)                   \
-  X(MinCDY0, 0)                  \
-  X(MaxCDY0, 0)                  \
-  X(MinCRD, 0)                   \
-  X(MaxCRD, 0)
+// name (the key without its ":"), default and checksum rule (FieldCrc). The
+// handset range pairs give the limits within which the phase and pedestrian
+// timings may be changed from the controller's handset; Int and Dec are whole
+// seconds and tenths. The pedestrian ranges from MinPelAR on joined the
+// section later and count only when set; the PDX maximum has never been
+// counted (see CalculateCrc).
+#define JV_PHASE_COMMON_BYTES(X)   \
+  X(StartingIG, 9, Always)         \
+  X(MinRA, 2, Always)              \
+  X(MaxRA, 2, Always)              \
+  X(MinMax, 0, Always)             \
+  X(MaxMax, 255, Always)           \
+  X(MinLATInt, 3, Always)          \
+  X(MinLATDec, 0, Always)          \
+  X(MaxLATInt, 3, Always)          \
+  X(MaxLATDec, 0, Always)          \
+  X(MinPBT, 0, Always)             \
+  X(MaxPBT, 12, Always)            \
+  X(MinExtInt, 0, Always)          \
+  X(MinExtDec, 0, Always)          \
+  X(MaxExtInt, 10, Always)         \
+  X(MaxExtDec, 0, Always)          \
+  X(MinSIG, 4, Always)             \
+  X(MaxSIG, 12, Always)            \
+  X(MinPDly, 0, Always)            \
+  X(MaxPDly, 255, Always)          \
+  X(MinPelAR, 0, IfChangedAsWord)  \
+  X(MaxPelAR, 0, IfChangedAsWord)  \
+  X(MinPDD, 0, IfChangedAsWord)    \
+  X(MaxPDD, 0, IfChangedAsWord)    \
+  X(MinPDXInt, 0, IfChangedAsWord) \
+  X(MinPDXDec, 0, IfChangedAsWord) \
+  X(MaxPDXInt, 0, Never)           \
+  X(MaxPDXDec, 0, Never)           \
+  X(MinCMX, 0, IfChangedAsWord)    \
+  X(MaxCMX, 0, IfChangedAsWord)    \
+  X(MinCDY0, 0, IfChangedAsWord)   \
+  X(MaxCDY0, 0, IfChangedAsWord)   \
+  X(MinCRD, 0, IfChangedAsWord)    \
+  X(MaxCRD, 0, IfChangedAsWord)
 
 // The items common to all phases, section "[PhaseCommonItems]": the starting
 // intergreen and the handset range limits of the phase and pedestrian
@@ -59,7 +63,7 @@ class CDPhaseCom : public CDConfigItem, public ConfigSingleton<CDPhaseCom> {
   int Load(TextLineFile& file) override;
   int Save(TextLineFile& file) override;
 
-#define JV_ACCESSORS(name, initial)                   \
+#define JV_ACCESSORS(name, initial, crc)              \
   std::uint8_t Get##name() const { return m_##name; } \
   void Set##name(std::uint8_t value) { m_##name = value; }
   JV_PHASE_COMMON_BYTES(JV_ACCESSORS)
@@ -74,16 +78,13 @@ class CDPhaseCom : public CDConfigItem, public ConfigSingleton<CDPhaseCom> {
 
  private:
   friend class ConfigSingleton<CDPhaseCom>;
-  struct Field;
-  static const Field kFields[];
   CDPhaseCom();
 
-#define JV_MEMBER(name, initial) std::uint8_t m_##name = initial;
+#define JV_MEMBER(name, initial, crc) std::uint8_t m_##name = initial;
   JV_PHASE_COMMON_BYTES(JV_MEMBER)
 #undef JV_MEMBER
   ByteArray m_minPelIT;
   ByteArray m_maxPelIT;
 
-  ByteFieldMap m_byteFields;
-  ByteArrayFieldMap m_arrayFields;
+  FieldBinding m_fields;
 };

@@ -13,17 +13,8 @@ namespace {
 
 const QString kSectionHeader = QStringLiteral("[Site Data]:");
 
-enum class Kind { Flag, Byte, Short, Text };
-// When CalculateCrc adds a field: always, or only when it differs from the
-// value files had before the field existed.
-enum class Crc { Always, NonZero, NotOne, NotEmpty };
-
-struct FieldDef {
-  const char16_t* key;
-  Kind kind;
-  int defaultValue;  // texts: see the constructor
-  Crc crc;
-};
+using Kind = FieldKind;
+using Crc = FieldCrc;
 
 // One row per field, in the order Save writes them (CDSiteData::Field).
 const std::array<FieldDef, CDSiteData::kFieldCount> kFields = {{
@@ -46,7 +37,7 @@ const std::array<FieldDef, CDSiteData::kFieldCount> kFields = {{
     {u"FT To Cur Max Req'd:", Kind::Flag, 0, Crc::Always},
     {u"Grp DFM Req'd:", Kind::Flag, 1, Crc::Always},
     {u"RLM Req'd:", Kind::Flag, 0, Crc::Always},
-    {u"Last Red Req'd:", Kind::Flag, 0, Crc::NonZero},
+    {u"Last Red Req'd:", Kind::Flag, 0, Crc::IfChanged},
     {u"Integ LMU Req'd:", Kind::Flag, 0, Crc::Always},
     {u"Integ OTU Req'd:", Kind::Flag, 0, Crc::Always},
     {u"Integ OMU Req'd:", Kind::Flag, 0, Crc::Always},
@@ -63,46 +54,47 @@ const std::array<FieldDef, CDSiteData::kFieldCount> kFields = {{
     {u"HC priotity Level:", Kind::Byte, 0, Crc::Always},
     {u"MC priority Level:", Kind::Byte, 0, Crc::Always},
     {u"UTC priority Level:", Kind::Byte, 0, Crc::Always},
-    {u"MOVA priority Level:", Kind::Byte, 0, Crc::NonZero},
+    {u"MOVA priority Level:", Kind::Byte, 0, Crc::IfChanged},
     {u"MSO priority Level:", Kind::Byte, 0, Crc::Always},
     {u"Sel FT/VA priority Level:", Kind::Byte, 0, Crc::Always},
     {u"CLF priority Level:", Kind::Byte, 0, Crc::Always},
     {u"BP priority Level:", Kind::Byte, 0, Crc::Always},
     {u"VA priority Level:", Kind::Byte, 0, Crc::Always},
     {u"FT priority Level:", Kind::Byte, 0, Crc::Always},
-    {u"LRT priority Level:", Kind::Byte, 0, Crc::NonZero},
+    {u"LRT priority Level:", Kind::Byte, 0, Crc::IfChanged},
     {u"RedCorrespondenceReq:", Kind::Flag, 1, Crc::Always},
     {u"AmberCorrespondenceReq:", Kind::Flag, 0, Crc::Always},
     {u"SwitchSignCorrespondenceReq:", Kind::Flag, 1, Crc::Always},
-    {u"DefaultsFile:", Kind::Text, 0, Crc::Always},
+    {u"DefaultsFile:", Kind::Text, u"standard.QDF", Crc::Always},
     {u"FlashOnTime:", Kind::Short, 400, Crc::Always},
     {u"FlashOffTime:", Kind::Short, 400, Crc::Always},
     {u"Complexity:", Kind::Short, 0, Crc::Always},
-    {u"Ripple Change Req'd:", Kind::Flag, 0, Crc::NonZero},
-    {u"Kerbside Mat Test Output Signal:", Kind::Text, 0, Crc::NotEmpty},
-    {u"Puffin/Toucan Facilities Req'd:", Kind::Flag, 0, Crc::NonZero},
-    {u"Standalone Manual Req'd:", Kind::Flag, 0, Crc::NonZero},
-    {u"Holiday Clock Req'd:", Kind::Flag, 0, Crc::NonZero},
-    {u"Software Fail Flashing Req'd:", Kind::Flag, 0, Crc::NonZero},
-    {u"Ignore Reds and Ambers during SW Fail Flash:", Kind::Flag, 0, Crc::NonZero},
-    {u"Serial Mova Req'd:", Kind::Flag, 0, Crc::NonZero},
-    {u"Freestanding OTU Req'd:", Kind::Flag, 0, Crc::NonZero},
-    {u"Aud Channel 1:", Kind::Flag, 0, Crc::NonZero},
-    {u"Aud Channel 2:", Kind::Flag, 0, Crc::NonZero},
-    {u"Serial UTC Req'd:", Kind::Flag, 0, Crc::NonZero},
-    {u"MOVAMode:", Kind::Flag, 0, Crc::NonZero},
-    {u"QuietInitialisation:", Kind::Flag, 0, Crc::NonZero},
-    {u"Automatic Allocation:", Kind::Flag, 1, Crc::NotOne},
-    {u"Auto GA Appearance:", Kind::Flag, 0, Crc::NonZero},
-    {u"LRT Mode Required:", Kind::Flag, 0, Crc::NonZero},
+    {u"Ripple Change Req'd:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Kerbside Mat Test Output Signal:", Kind::Text, 0, Crc::IfChanged},
+    {u"Puffin/Toucan Facilities Req'd:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Standalone Manual Req'd:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Holiday Clock Req'd:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Software Fail Flashing Req'd:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Ignore Reds and Ambers during SW Fail Flash:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Serial Mova Req'd:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Freestanding OTU Req'd:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Aud Channel 1:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Aud Channel 2:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Serial UTC Req'd:", Kind::Flag, 0, Crc::IfChanged},
+    {u"MOVAMode:", Kind::Flag, 0, Crc::IfChanged},
+    {u"QuietInitialisation:", Kind::Flag, 0, Crc::IfChanged},
+    {u"Automatic Allocation:", Kind::Flag, 1, Crc::IfChanged},
+    {u"Auto GA Appearance:", Kind::Flag, 0, Crc::IfChanged},
+    {u"LRT Mode Required:", Kind::Flag, 0, Crc::IfChanged},
 }};
 
-// The order in which CalculateCrc adds the fields.
-constexpr std::array<CDSiteData::Field, CDSiteData::kFieldCount> kCrcOrder = [] {
-  std::array<CDSiteData::Field, CDSiteData::kFieldCount> order{};
+// The order in which CalculateCrc adds the fields: fields added to the section
+// later were put at the end of the list.
+constexpr std::array<int, CDSiteData::kFieldCount> kCrcOrder = [] {
+  std::array<int, CDSiteData::kFieldCount> order{};
   int n = 0;
   auto run = [&](int first, int last) {
-    for (int f = first; f <= last; ++f) order[n++] = static_cast<CDSiteData::Field>(f);
+    for (int f = first; f <= last; ++f) order[n++] = f;
   };
   using F = CDSiteData;
   run(F::kNoSwitchedSigns, F::kRLMReqd);
@@ -128,21 +120,12 @@ QString CDSiteData::GetSectionHeader() { return kSectionHeader; }
 
 CDSiteData::CDSiteData() {
   for (int f = 0; f < kFieldCount; ++f) {
-    const QString key = QString::fromUtf16(kFields[f].key);
     switch (kFields[f].kind) {
-      case Kind::Text: m_textMap.insert(key, &m_texts[f]); break;
-      case Kind::Short:
-        m_shorts[f] = static_cast<std::uint16_t>(kFields[f].defaultValue);
-        m_shortMap.insert(key, &m_shorts[f]);
-        break;
-      case Kind::Flag:
-      case Kind::Byte:
-        m_bytes[f] = static_cast<std::uint8_t>(kFields[f].defaultValue);
-        (kFields[f].kind == Kind::Flag ? m_flagMap : m_byteMap).insert(key, &m_bytes[f]);
-        break;
+      case Kind::Text: m_fields.Bind(kFields[f], &m_texts[f]); break;
+      case Kind::Short: m_fields.Bind(kFields[f], &m_shorts[f]); break;
+      default: m_fields.Bind(kFields[f], &m_bytes[f]); break;  // flags and bytes
     }
   }
-  m_texts[kDefaultsFile] = QStringLiteral("standard.QDF");
 }
 
 CDSiteData::~CDSiteData() = default;
@@ -283,46 +266,18 @@ void CDSiteData::CorrectOldFormat() {
 }
 
 void CDSiteData::CalculateCrc(std::uint8_t* crc) {
-  for (Field f : kCrcOrder) {
-    const FieldDef& def = kFields[f];
-    switch (def.kind) {
-      case Kind::Text:
-        if (def.crc == Crc::NotEmpty && m_texts[f].isEmpty()) break;
-        AddStringToCrc(crc, m_texts[f]);
-        break;
-      case Kind::Short: AddWordToCrc(crc, &m_shorts[f]); break;
-      case Kind::Flag:
-      case Kind::Byte:
-        if (def.crc == Crc::NonZero && m_bytes[f] == 0) break;
-        if (def.crc == Crc::NotOne && m_bytes[f] == 1) break;
-        AddByteToCrc(crc, &m_bytes[f]);
-        break;
-    }
-  }
+  m_fields.AddToCrc(crc, kCrcOrder);
   CorrectOldFormat();
   UpdateScreenNav();
 }
 
 int CDSiteData::Load(TextLineFile& file) {
   return LoadSection(
-      file, "CDSiteData",
-      [this](const QString& line) {
-        return LoadStringField(line, m_textMap) || LoadShortField(line, m_shortMap) ||
-               LoadFlagField(line, m_flagMap) || LoadByteField(line, m_byteMap);
-      },
+      file, "CDSiteData", [this](const QString& line) { return m_fields.LoadLine(line); },
       UnmatchedLine::UserMessageAndResult1);
 }
 
 int CDSiteData::Save(TextLineFile& file) {
-  return SaveSection(file, "CDSiteData", kSectionHeader, [this](TextLineFile& out) {
-    for (int f = 0; f < kFieldCount; ++f) {
-      const QString key = QString::fromUtf16(kFields[f].key);
-      switch (kFields[f].kind) {
-        case Kind::Text: WriteStringField(out, key, m_texts[f]); break;
-        case Kind::Short: WriteInt32Field(out, key, static_cast<std::int16_t>(m_shorts[f])); break;
-        case Kind::Flag:
-        case Kind::Byte: WriteNumberField(out, key, m_bytes[f]); break;
-      }
-    }
-  });
+  return SaveSection(file, "CDSiteData", kSectionHeader,
+                     [this](TextLineFile& out) { m_fields.WriteAll(out); });
 }

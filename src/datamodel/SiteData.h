@@ -6,6 +6,7 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/FieldTable.h"
 
 // Section "[Site Data]:": which facilities and control modes the junction has,
 // the priority level of each mode, the lamp monitoring correspondence checks,
@@ -225,9 +226,5 @@ class CDSiteData : public CDConfigItem, public ConfigSingleton<CDSiteData> {
   std::array<std::uint16_t, kFieldCount> m_shorts{};  // 16-bit signed values
   std::array<QString, kFieldCount> m_texts;
 
-  // The field maps of the section.
-  StringFieldMap m_textMap;
-  ShortFieldMap m_shortMap;
-  ByteFieldMap m_flagMap;
-  ByteFieldMap m_byteMap;
+  FieldBinding m_fields;
 };

@@ -10,7 +10,8 @@
 
 namespace {
 
-enum class Kind { Byte, Flag, PhaseArray };
+using Kind = FieldKind;
+using Crc = FieldCrc;
 
 // A stage holds at most one entry per possible phase.
 constexpr std::size_t kMaxEntries = CDPhases::MaxPhases;
@@ -24,48 +25,32 @@ const char* ArrayName(CDStage::PhaseArray array) {
   return array == CDStage::kPhasesInStage ? "Phases In Stage Array" : "Fixed Phases In Stage Array";
 }
 
+// The section in file order; the slot is the index into m_bytes or m_arrays.
+const FieldDef kFields[] = {
+    {u"Stage No:", Kind::Byte, 0, Crc::Always, CDStage::kStageNo},
+    {u"WindowTime:", Kind::Byte, 0, Crc::Always, CDStage::kWindowTime},
+    {u"Unl Dem To Start Maxs:", Kind::Flag, 1, Crc::Always, CDStage::kUnlDemToStartMaxs},
+    {u"Demanded On Start Up:", Kind::Flag, 0, Crc::Always, CDStage::kDemandedOnStartUp},
+    {u"Demanded On Leaving Man or FT:", Kind::Flag, 0, Crc::Always, CDStage::kDemandedOnLeavingManOrFT},
+    {u"Exceptional Stage:", Kind::Flag, 0, Crc::IfChanged, CDStage::kExceptionalStage},
+    {u"Phases In Stage:", Kind::ByteArray, 0, Crc::Always, CDStage::kPhasesInStage},
+    {u"Fixed Phases:", Kind::ByteArray, 0, Crc::Always, CDStage::kFixedPhases},
+};
+
 }  // namespace
-
-struct CDStage::Field {
-  const char* key;
-  Kind kind;
-  int index;
-  int initial;
-};
-
-// The section in file order.
-const CDStage::Field CDStage::kFields[] = {
-    {"Stage No:", Kind::Byte, kStageNo, 0},
-    {"WindowTime:", Kind::Byte, kWindowTime, 0},
-    {"Unl Dem To Start Maxs:", Kind::Flag, kUnlDemToStartMaxs, 1},
-    {"Demanded On Start Up:", Kind::Flag, kDemandedOnStartUp, 0},
-    {"Demanded On Leaving Man or FT:", Kind::Flag, kDemandedOnLeavingManOrFT, 0},
-    {"Exceptional Stage:", Kind::Flag, kExceptionalStage, 0},
-    {"Phases In Stage:", Kind::PhaseArray, kPhasesInStage, 0},
-    {"Fixed Phases:", Kind::PhaseArray, kFixedPhases, 0},
-};
 
 QString CDStage::GetSectionHeader() { return QStringLiteral("[Stage]"); }
 
 CDStage::CDStage() {
-  const std::size_t phaseCount = CDPhases::NumPhases();
-  for (const Field& field : kFields) {
-    const QString key = QLatin1String(field.key);
-    switch (field.kind) {
-      case Kind::Byte:
-        m_bytes[field.index] = static_cast<std::uint8_t>(field.initial);
-        m_byteMap.insert(key, &m_bytes[field.index]);
-        break;
-      case Kind::Flag:
-        m_bytes[field.index] = static_cast<std::uint8_t>(field.initial);
-        m_flagMap.insert(key, &m_bytes[field.index]);
-        break;
-      case Kind::PhaseArray:
-        m_arrays[field.index].reserve(kMaxEntries + 1);
-        m_arrays[field.index].assign(phaseCount, 0);
-        m_arrayMap.insert(key, &m_arrays[field.index]);
-        break;
-    }
+  for (ByteArray& array : m_arrays) {
+    array.reserve(kMaxEntries + 1);
+    array.assign(CDPhases::NumPhases(), 0);
+  }
+  for (const FieldDef& field : kFields) {
+    if (field.kind == Kind::ByteArray)
+      m_fields.Bind(field, &m_arrays[field.slot]);
+    else
+      m_fields.Bind(field, &m_bytes[field.slot]);
   }
 }
 
@@ -77,24 +62,14 @@ int CDStage::Save(TextLineFile& file) {
   if (const auto* stages = CDStages::GetPointer())
     for (std::size_t i = 0; i < stages->size(); ++i)
       if ((*stages)[i].get() == this) m_bytes[kStageNo] = static_cast<std::uint8_t>(i);
-  return SaveSection(file, "CDStage", GetSectionHeader(), [this](TextLineFile& out) {
-    for (const Field& field : kFields) {
-      const QString key = QLatin1String(field.key);
-      if (field.kind == Kind::PhaseArray)
-        WriteByteArrayField(out, key, m_arrays[field.index], ElementStyle::BlankBefore);
-      else
-        WriteNumberField(out, key, m_bytes[field.index]);
-    }
-  });
+  return SaveSection(file, "CDStage", GetSectionHeader(),
+                     [this](TextLineFile& out) { m_fields.WriteAll(out); });
 }
 
 int CDStage::Load(TextLineFile& file) {
   bool unmatched = false;
   const int result = LoadSection(file, "CDStage", [this, &unmatched](const QString& line) {
-    if (LoadFlagField(line, m_flagMap) ||
-        LoadByteArrayField(line, m_arrayMap, CDPhases::MaxPhases, true, false) ||
-        LoadByteField(line, m_byteMap))
-      return true;
+    if (m_fields.LoadLine(line)) return true;
     ReportUnmatchedLine("CDStage", line);
     unmatched = true;
     return true;
@@ -105,15 +80,7 @@ int CDStage::Load(TextLineFile& file) {
   return unmatched ? 1 : 0;
 }
 
-void CDStage::CalculateCrc(std::uint8_t* crc) {
-  for (ByteField field :
-       {kStageNo, kWindowTime, kUnlDemToStartMaxs, kDemandedOnStartUp, kDemandedOnLeavingManOrFT})
-    AddByteToCrc(crc, &m_bytes[field]);
-  // Added to the section later: counts only when set.
-  if (m_bytes[kExceptionalStage] != 0) AddByteToCrc(crc, &m_bytes[kExceptionalStage]);
-  for (const ByteArray& array : m_arrays)
-    for (const std::uint8_t& entry : array) AddByteToCrc(crc, &entry);
-}
+void CDStage::CalculateCrc(std::uint8_t* crc) { m_fields.AddAllToCrc(crc); }
 
 // ---- phase arrays
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "datamodel/ConfigItem.h"
+#include "datamodel/FieldTable.h"
 
 // One stage, a set of phases that run together: section "[Stage]". Its
 // position in the stage list (CDStages) is its number, rewritten at every
@@ -69,15 +70,9 @@ class CDStage : public CDConfigItem {
   int SetFixedPhase(std::uint8_t phase, std::uint8_t value);
   int SetFixedPhases(const ByteArray& source);
 
-  struct Field;
-
  private:
-  static const Field kFields[];
-
   std::array<std::uint8_t, kByteFieldCount> m_bytes{};
   std::array<ByteArray, kPhaseArrayCount> m_arrays;
 
-  ByteFieldMap m_byteMap;
-  ByteFieldMap m_flagMap;
-  ByteArrayFieldMap m_arrayMap;
+  FieldBinding m_fields;
 };

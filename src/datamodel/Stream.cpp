@@ -13,15 +13,8 @@
 
 namespace {
 
-enum class Kind {
-  Byte,
-  Flag,
-  Text,
-  Array,       // byte array of a fixed size
-  PerStage,    // byte array of one entry per stage
-  PerPhase,    // byte array of one entry per phase
-  StreamWide,  // stream-wide byte or flag, written only with stream 0
-};
+using Kind = FieldKind;
+using Crc = FieldCrc;
 
 // "All Red Stage:" and its sisters: no stage.
 constexpr std::uint8_t kNoStage = 255;
@@ -38,76 +31,81 @@ std::uint8_t FirstSetEntry(const ByteArray& array) {
   return 255;
 }
 
+// Slots from here on are the stream-wide settings (s_streamWide): bound in
+// every stream, written and counted only with stream 0.
+constexpr int kStreamWide = 100;
+
+bool IsStreamWide(const FieldDef& field) {
+  return (field.kind == Kind::Byte || field.kind == Kind::Flag) && field.slot >= kStreamWide;
+}
+
+// The section in file order; the slot is the index into the member array of
+// the row's kind. The rows after "Start Up Stage:" joined the section later.
+const FieldDef kFields[] = {
+    {u"Stream No:", Kind::Byte, 0, Crc::Always, CDStream::kStreamNo},
+    {u"All Red Stage:", Kind::Byte, kNoStage, Crc::Always, CDStream::kAllRedStage},
+    {u"Part Time Off Stage:", Kind::Byte, kNoStage, Crc::Always, CDStream::kPartTimeOffStage},
+    {u"Start Up Stage:", Kind::Byte, kNoStage, Crc::Always, CDStream::kStartUpStage},
+    {u"Go To Switched Off Stage:", Kind::Flag, 0, Crc::IfChanged, CDStream::kGoToSwitchedOffStage},
+    {u"PT on EFC Fail:", Kind::Flag, 0, Crc::IfChanged, CDStream::kPTOnEFCFail},
+    {u"Limited Time Mode:", Kind::Byte, 0, Crc::IfChanged, CDStream::kLimitedTimeMode},
+    {u"Reserve Mode:", Kind::Byte, 0, Crc::IfChanged, CDStream::kReserveMode},
+    {u"Limited Time Mode Timeout:", Kind::Byte, 0, Crc::IfChanged,
+     kStreamWide + CDStream::kLimitedTimeModeTimeout},
+    {u"Reserve Mode Timeout:", Kind::Byte, 0, Crc::IfChanged, kStreamWide + CDStream::kReserveModeTimeout},
+    {u"Use Defaults:", Kind::Flag, 1, Crc::IfChanged, kStreamWide + CDStream::kUseDefaults},
+    {u"Shutdown on Timeout:", Kind::Flag, 0, Crc::IfChanged, kStreamWide + CDStream::kShutdownOnTimeout},
+    {u"Disabled Modes:", Kind::ByteArray, 0, Crc::Always, CDStream::kDisabledModes},
+    {u"Stage In:", Kind::ByteArray, 0, Crc::Always, CDStream::kStageIn},
+    {u"StageArterialReversion:", Kind::ByteArray, 0, Crc::Always, CDStream::kStageArterialReversion},
+    {u"PhaseArterialReversion:", Kind::ByteArray, 0, Crc::Always, CDStream::kPhaseArterialReversion},
+    {u"Standalone Pedestrian:", Kind::Flag, 0, Crc::IfChanged, CDStream::kStandalonePedestrian},
+    {u"Pelican Mode:", Kind::Byte, 0, Crc::IfChangedAsWord, CDStream::kPelicanMode},
+    {u"PV IO Window Times:", Kind::Byte, 0, Crc::IfChangedAsWord, CDStream::kPVIOWindowTime},
+    {u"PV IO Names:", Kind::Text, 0, Crc::IfChanged, CDStream::kPVIONames},
+    {u"PV1 IO Names:", Kind::Text, 0, Crc::IfChanged, CDStream::kPV1IONames},
+    {u"Pedestrian All Red Stream Times:", Kind::ByteArray, 0, Crc::IfChanged, CDStream::kPedARTimes},
+    {u"Pedestrian Intergreen Stream Times:", Kind::ByteArray, 0, Crc::IfChangedAsWord, CDStream::kPedITTimes},
+    {u"PV1 Link Times:", Kind::ByteArray, 0, Crc::IfChangedAsWord, CDStream::kPV1LinkTimes},
+    {u"Cont. Ped Demand:", Kind::Text, 0, Crc::IfChanged, CDStream::kContPedDemand},
+    {u"Cont. Veh Demand:", Kind::Text, 0, Crc::IfChanged, CDStream::kContVehDemand},
+    {u"Select VA Mode:", Kind::Text, 0, Crc::IfChanged, CDStream::kSelectVAMode},
+};
+
+// The order in which CalculateCrc adds the rows: the settings, the texts, then the arrays.
+constexpr int kCrcOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 16, 17,
+                             18, 19, 20, 24, 25, 26, 12, 13, 14, 15, 21, 22, 23};
+static_assert(std::size(kCrcOrder) == std::size(kFields));
+
+// The entries of the fixed arrays.
+constexpr std::size_t kPedARTimeCount = 5;
+constexpr std::size_t kPedITTimeCount = 4;
+constexpr std::size_t kPV1LinkTimeCount = 3;
+
 }  // namespace
-
-struct CDStream::Field {
-  const char* key;
-  Kind kind;
-  int index;
-  int initial;  // default of a byte or flag; size of a fixed array
-};
-
-// The section in file order.
-const CDStream::Field CDStream::kFields[] = {
-    {"Stream No:", Kind::Byte, kStreamNo, 0},
-    {"All Red Stage:", Kind::Byte, kAllRedStage, kNoStage},
-    {"Part Time Off Stage:", Kind::Byte, kPartTimeOffStage, kNoStage},
-    {"Start Up Stage:", Kind::Byte, kStartUpStage, kNoStage},
-    {"Go To Switched Off Stage:", Kind::Flag, kGoToSwitchedOffStage, 0},
-    {"PT on EFC Fail:", Kind::Flag, kPTOnEFCFail, 0},
-    {"Limited Time Mode:", Kind::Byte, kLimitedTimeMode, 0},
-    {"Reserve Mode:", Kind::Byte, kReserveMode, 0},
-    {"Limited Time Mode Timeout:", Kind::StreamWide, kLimitedTimeModeTimeout, 0},
-    {"Reserve Mode Timeout:", Kind::StreamWide, kReserveModeTimeout, 0},
-    {"Use Defaults:", Kind::StreamWide, kUseDefaults, 1},
-    {"Shutdown on Timeout:", Kind::StreamWide, kShutdownOnTimeout, 0},
-    {"Disabled Modes:", Kind::Array, kDisabledModes, CDStreams::NumModes},
-    {"Stage In:", Kind::PerStage, kStageIn, 0},
-    {"StageArterialReversion:", Kind::PerStage, kStageArterialReversion, 0},
-    {"PhaseArterialReversion:", Kind::PerPhase, kPhaseArterialReversion, 0},
-    {"Standalone Pedestrian:", Kind::Flag, kStandalonePedestrian, 0},
-    {"Pelican Mode:", Kind::Byte, kPelicanMode, 0},
-    {"PV IO Window Times:", Kind::Byte, kPVIOWindowTime, 0},
-    {"PV IO Names:", Kind::Text, kPVIONames, 0},
-    {"PV1 IO Names:", Kind::Text, kPV1IONames, 0},
-    {"Pedestrian All Red Stream Times:", Kind::Array, kPedARTimes, 5},
-    {"Pedestrian Intergreen Stream Times:", Kind::Array, kPedITTimes, 4},
-    {"PV1 Link Times:", Kind::Array, kPV1LinkTimes, 3},
-    {"Cont. Ped Demand:", Kind::Text, kContPedDemand, 0},
-    {"Cont. Veh Demand:", Kind::Text, kContVehDemand, 0},
-    {"Select VA Mode:", Kind::Text, kSelectVAMode, 0},
-};
 
 QString CDStream::GetSectionHeader() { return QStringLiteral("[Stream]"); }
 
 CDStream::CDStream() {
-  for (const Field& field : kFields) {
-    const QString key = QLatin1String(field.key);
+  m_arrays[kDisabledModes].assign(CDStreams::NumModes, 0);
+  m_arrays[kPedARTimes].assign(kPedARTimeCount, 0);
+  m_arrays[kPedITTimes].assign(kPedITTimeCount, 0);
+  m_arrays[kPV1LinkTimes].assign(kPV1LinkTimeCount, 0);
+  for (ArrayField perStage : {kStageIn, kStageArterialReversion}) {
+    m_arrays[perStage].reserve(kMaxEntries + 1);
+    m_arrays[perStage].assign(CDStages::NumStages(), 0);
+  }
+  m_arrays[kPhaseArterialReversion].reserve(kMaxEntries + 1);
+  m_arrays[kPhaseArterialReversion].assign(CDPhases::NumPhases(), 0);
+  for (const FieldDef& field : kFields) {
     switch (field.kind) {
-      case Kind::Byte:
-        m_bytes[field.index] = static_cast<std::uint8_t>(field.initial);
-        m_byteMap.insert(key, &m_bytes[field.index]);
-        break;
-      case Kind::Flag:
-        m_bytes[field.index] = static_cast<std::uint8_t>(field.initial);
-        m_flagMap.insert(key, &m_bytes[field.index]);
-        break;
-      case Kind::StreamWide:
-        // The timeouts are bytes, the two others flags: either way any section may set them.
-        (field.index == kUseDefaults || field.index == kShutdownOnTimeout ? m_flagMap : m_byteMap)
-            .insert(key, &s_streamWide[field.index]);
-        break;
-      case Kind::Text: m_textMap.insert(key, &m_texts[field.index]); break;
-      case Kind::Array:
-        m_arrays[field.index].assign(field.initial, 0);
-        m_arrayMap.insert(key, &m_arrays[field.index]);
-        break;
-      case Kind::PerStage:
-      case Kind::PerPhase:
-        m_arrays[field.index].reserve(kMaxEntries + 1);
-        m_arrays[field.index].assign(
-            field.kind == Kind::PerStage ? CDStages::NumStages() : CDPhases::NumPhases(), 0);
-        m_arrayMap.insert(key, &m_arrays[field.index]);
+      case Kind::Text: m_fields.Bind(field, &m_texts[field.slot]); break;
+      case Kind::ByteArray: m_fields.Bind(field, &m_arrays[field.slot]); break;
+      default:  // bytes and flags; any stream's section may set the stream-wide ones
+        if (IsStreamWide(field))
+          m_fields.BindShared(field, &s_streamWide[field.slot - kStreamWide]);
+        else
+          m_fields.Bind(field, &m_bytes[field.slot]);
         break;
     }
   }
@@ -116,8 +114,9 @@ CDStream::CDStream() {
 CDStream::~CDStream() = default;
 
 void CDStream::ResetStreamWideSettings() {
-  for (const Field& field : kFields)
-    if (field.kind == Kind::StreamWide) s_streamWide[field.index] = static_cast<std::uint8_t>(field.initial);
+  for (const FieldDef& field : kFields)
+    if (IsStreamWide(field))
+      s_streamWide[field.slot - kStreamWide] = static_cast<std::uint8_t>(field.initial.number);
 }
 
 // ---- section
@@ -127,31 +126,15 @@ int CDStream::Save(TextLineFile& file) {
     for (std::size_t i = 0; i < streams->size(); ++i)
       if ((*streams)[i].get() == this) m_bytes[kStreamNo] = static_cast<std::uint8_t>(i);
   return SaveSection(file, "CDStream", GetSectionHeader(), [this](TextLineFile& out) {
-    for (const Field& field : kFields) {
-      const QString key = QLatin1String(field.key);
-      switch (field.kind) {
-        case Kind::Byte:
-        case Kind::Flag: WriteNumberField(out, key, m_bytes[field.index]); break;
-        case Kind::StreamWide:
-          if (m_bytes[kStreamNo] == 0) WriteNumberField(out, key, s_streamWide[field.index]);
-          break;
-        case Kind::Text: WriteStringField(out, key, m_texts[field.index]); break;
-        case Kind::Array:
-        case Kind::PerStage:
-        case Kind::PerPhase:
-          WriteByteArrayField(out, key, m_arrays[field.index], ElementStyle::BlankBefore);
-          break;
-      }
-    }
+    for (std::size_t row = 0; row < std::size(kFields); ++row)
+      if (m_bytes[kStreamNo] == 0 || !IsStreamWide(kFields[row])) m_fields.Write(out, row);
   });
 }
 
 int CDStream::Load(TextLineFile& file) {
   bool unmatched = false;
   const int result = LoadSection(file, "CDStream", [this, &unmatched](const QString& line) {
-    if (LoadByteField(line, m_byteMap) || LoadByteArrayField(line, m_arrayMap, 32, true, false) ||
-        LoadFlagField(line, m_flagMap) || LoadStringField(line, m_textMap))
-      return true;
+    if (m_fields.LoadLine(line)) return true;
     ReportUnmatchedLine("CDStream", line);
     unmatched = true;
     return true;
@@ -163,29 +146,8 @@ int CDStream::Load(TextLineFile& file) {
 }
 
 void CDStream::CalculateCrc(std::uint8_t* crc) {
-  const auto addByte = [crc](const std::uint8_t& value) { AddByteToCrc(crc, &value); };
-  const auto addWord = [crc](std::uint16_t value) { AddWordToCrc(crc, &value); };
-  for (ByteField field : {kStreamNo, kAllRedStage, kPartTimeOffStage, kStartUpStage}) addByte(m_bytes[field]);
-  // Fields added to the section later count only when they differ from their start value.
-  for (ByteField field : {kGoToSwitchedOffStage, kPTOnEFCFail, kLimitedTimeMode, kReserveMode})
-    if (m_bytes[field] != 0) addByte(m_bytes[field]);
-  if (m_bytes[kStreamNo] == 0) {
-    for (const Field& field : kFields)
-      if (field.kind == Kind::StreamWide && s_streamWide[field.index] != field.initial)
-        addByte(s_streamWide[field.index]);
-  }
-  if (m_bytes[kStandalonePedestrian] != 0) addByte(m_bytes[kStandalonePedestrian]);
-  for (ByteField field : {kPelicanMode, kPVIOWindowTime})
-    if (m_bytes[field] != 0) addWord(m_bytes[field]);
-  for (const QString& text : m_texts)
-    if (!text.isEmpty()) AddStringToCrc(crc, text);
-  for (ArrayField field : {kDisabledModes, kStageIn, kStageArterialReversion, kPhaseArterialReversion})
-    for (const std::uint8_t& entry : m_arrays[field]) addByte(entry);
-  for (const std::uint8_t& entry : m_arrays[kPedARTimes])
-    if (entry != 0) addByte(entry);
-  for (ArrayField field : {kPedITTimes, kPV1LinkTimes})
-    for (const std::uint8_t& entry : m_arrays[field])
-      if (entry != 0) addWord(entry);
+  for (const int row : kCrcOrder)
+    if (m_bytes[kStreamNo] == 0 || !IsStreamWide(kFields[row])) m_fields.AddToCrc(crc, row);
 }
 
 // ---- stage and phase arrays

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "datamodel/ConfigItem.h"
+#include "datamodel/FieldTable.h"
 
 // One stream, a group of stages that the controller runs on its own: section
 // "[Stream]". Its position in the stream list (CDStreams) is its number,
@@ -180,10 +181,7 @@ class CDStream : public CDConfigItem {
   // sequence is of the category; 255 when none.
   std::uint8_t GetFirstPhaseType(std::uint8_t category) const;
 
-  struct Field;
-
  private:
-  static const Field kFields[];
   static inline std::array<std::uint8_t, kStreamWideCount> s_streamWide = {0, 0, 1, 0};
 
   int SetByte(ByteField field, std::uint8_t v) {
@@ -202,8 +200,5 @@ class CDStream : public CDConfigItem {
   std::array<QString, kTextFieldCount> m_texts;
   std::array<ByteArray, kArrayFieldCount> m_arrays;
 
-  ByteFieldMap m_byteMap;
-  ByteFieldMap m_flagMap;
-  ByteArrayFieldMap m_arrayMap;
-  StringFieldMap m_textMap;
+  FieldBinding m_fields;
 };

@@ -1,0 +1,191 @@
+#include "datamodel/FieldTable.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+QString DefaultText(const FieldDef& def) {
+  return def.initial.text == nullptr ? QString() : QString::fromUtf16(def.initial.text);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- binding
+
+void FieldBinding::Add(const FieldDef& row, FieldValue value) {
+  const QString key = QString::fromUtf16(row.key);
+  m_rowOfKey.insert(key, m_rows.size());
+  if (row.kind == FieldKind::ByteArray) m_arrays.insert(key, std::get<ByteArray*>(value));
+  if (row.kind == FieldKind::TextList) m_textLists.insert(key, std::get<QStringList*>(value));
+  m_rows.push_back({&row, value, key, {}});
+}
+
+void FieldBinding::Bind(const FieldDef& row, FieldValue value) {
+  Add(row, value);
+  SetDefault(m_rows.back());
+}
+
+void FieldBinding::BindShared(const FieldDef& row, FieldValue value) { Add(row, value); }
+
+void FieldBinding::SetDefault(const Bound& row) {
+  const int number = row.def->initial.number;
+  std::visit(
+      Overloaded{
+          [number](std::uint8_t* v) { *v = static_cast<std::uint8_t>(number); },
+          [number](std::uint16_t* v) { *v = static_cast<std::uint16_t>(number); },
+          [number](std::int32_t* v) { *v = number; },
+          [number](char* v) { *v = static_cast<char>(number); },
+          [&row](QString* v) { *v = DefaultText(*row.def); },
+          [number](ByteArray* v) { std::fill(v->begin(), v->end(), static_cast<std::uint8_t>(number)); },
+          [&row](QStringList* v) { v->fill(DefaultText(*row.def)); },
+      },
+      row.value);
+}
+
+// ---------------------------------------------------------------- load
+
+bool FieldBinding::LoadLine(const QString& line) {
+  const QString key = CDConfigItem::KeyOf(line);
+  const auto found = m_rowOfKey.constFind(key);
+  if (found == m_rowOfKey.constEnd()) return false;
+  Bound& row = m_rows[*found];
+  std::int64_t number = 0;
+  const auto readNumber = [&] { return CDConfigItem::ScanInteger(line, key.size(), number); };
+  switch (row.def->kind) {
+    case FieldKind::Flag:
+    case FieldKind::Byte:
+      if (!readNumber()) return false;
+      if (auto* byte = std::get_if<std::uint8_t*>(&row.value))
+        **byte = static_cast<std::uint8_t>(number);
+      else
+        *std::get<std::int32_t*>(row.value) = static_cast<std::uint8_t>(number);
+      return true;
+    case FieldKind::Short:
+      if (!readNumber()) return false;
+      *std::get<std::uint16_t*>(row.value) = static_cast<std::uint16_t>(number);
+      return true;
+    case FieldKind::Number: row.loadedNumber = line.mid(key.size()); return true;
+    case FieldKind::Char: {
+      char* c = std::get<char*>(row.value);
+      if (readNumber()) {
+        *c = static_cast<char>(static_cast<std::uint8_t>(number));
+        return true;
+      }
+      if (line.size() <= key.size()) return false;
+      *c = static_cast<char>(line[key.size()].unicode() & 0xFF);
+      return true;
+    }
+    case FieldKind::Text: *std::get<QString*>(row.value) = line.mid(key.size()); return true;
+    case FieldKind::ByteArray:
+      return CDConfigItem::LoadByteArrayField(line, m_arrays, kMaxEntriesPerLine, true, false);
+    case FieldKind::TextList: return false;
+  }
+  return false;
+}
+
+void FieldBinding::ClearLoadedNumbers() {
+  for (Bound& row : m_rows) row.loadedNumber.clear();
+}
+
+void FieldBinding::StoreLoadedNumbers() {
+  for (const Bound& row : m_rows) {
+    std::int64_t value = 0;
+    if (row.def->kind != FieldKind::Number || !CDConfigItem::ScanInteger(row.loadedNumber, 0, value))
+      continue;
+    if (auto* byte = std::get_if<std::uint8_t*>(&row.value)) **byte = static_cast<std::uint8_t>(value);
+    if (auto* word = std::get_if<std::uint16_t*>(&row.value)) **word = static_cast<std::uint16_t>(value);
+    if (auto* wide = std::get_if<std::int32_t*>(&row.value))
+      **wide = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  }
+}
+
+// ---------------------------------------------------------------- save
+
+void FieldBinding::Write(TextLineFile& out, std::size_t index) const {
+  const Bound& row = m_rows[index];
+  if (row.def->kind == FieldKind::Short) {
+    CDConfigItem::WriteInt32Field(out, row.key,
+                                  static_cast<std::int16_t>(*std::get<std::uint16_t*>(row.value)));
+    return;
+  }
+  std::visit(Overloaded{
+                 [&](const std::uint8_t* v) { CDConfigItem::WriteNumberField(out, row.key, *v); },
+                 [&](const std::uint16_t* v) { CDConfigItem::WriteNumberField(out, row.key, *v); },
+                 [&](const std::int32_t* v) { CDConfigItem::WriteInt32Field(out, row.key, *v); },
+                 [&](const char* v) { CDConfigItem::WriteCharField(out, row.key, *v); },
+                 [&](const QString* v) { CDConfigItem::WriteStringField(out, row.key, *v); },
+                 [&](const ByteArray* v) {
+                   CDConfigItem::WriteByteArrayField(out, row.key, *v,
+                                                     CDConfigItem::ElementStyle::BlankBefore);
+                 },
+                 [&](const QStringList* v) { CDConfigItem::WriteStringArrayField(out, row.key, *v); },
+             },
+             row.value);
+}
+
+void FieldBinding::WriteAll(TextLineFile& out) const {
+  for (std::size_t row = 0; row < m_rows.size(); ++row) Write(out, row);
+}
+
+// ---------------------------------------------------------------- checksum
+
+void FieldBinding::AddToCrc(std::uint8_t* crc, std::size_t index) const {
+  const Bound& row = m_rows[index];
+  const FieldCrc rule = row.def->crc;
+  if (rule == FieldCrc::Never) return;
+  const bool ifChanged = rule == FieldCrc::IfChanged || rule == FieldCrc::IfChangedAsWord;
+  const bool asWord = rule == FieldCrc::AlwaysAsWord || rule == FieldCrc::IfChangedAsWord;
+  const int initial = row.def->initial.number;
+  const auto addNumber = [crc, asWord](std::uint32_t value) {
+    if (asWord) {
+      const std::uint16_t word = static_cast<std::uint16_t>(value);
+      CDConfigItem::AddWordToCrc(crc, &word);
+    } else {
+      const std::uint8_t byte = static_cast<std::uint8_t>(value);
+      CDConfigItem::AddByteToCrc(crc, &byte);
+    }
+  };
+  std::visit(Overloaded{
+                 [&](const std::uint8_t* v) {
+                   if (!ifChanged || *v != static_cast<std::uint8_t>(initial)) addNumber(*v);
+                 },
+                 [&](const std::uint16_t* v) {
+                   if (!ifChanged || *v != static_cast<std::uint16_t>(initial))
+                     CDConfigItem::AddWordToCrc(crc, v);
+                 },
+                 [&](const std::int32_t* v) {
+                   if (!ifChanged || *v != initial) addNumber(static_cast<std::uint32_t>(*v));
+                 },
+                 [&](const char* v) {
+                   if (!ifChanged || *v != static_cast<char>(initial)) CDConfigItem::AddCharToCrc(crc, v);
+                 },
+                 [&](const QString* v) {
+                   if (!ifChanged || *v != DefaultText(*row.def)) CDConfigItem::AddStringToCrc(crc, *v);
+                 },
+                 [&](const ByteArray* v) {
+                   for (const std::uint8_t entry : *v)
+                     if (!ifChanged || entry != static_cast<std::uint8_t>(initial)) addNumber(entry);
+                 },
+                 [&](const QStringList* v) {
+                   const QString initialText = DefaultText(*row.def);
+                   for (const QString& item : *v)
+                     if (!ifChanged || item != initialText) CDConfigItem::AddStringToCrc(crc, item);
+                 },
+             },
+             row.value);
+}
+
+void FieldBinding::AddAllToCrc(std::uint8_t* crc) const {
+  for (std::size_t row = 0; row < m_rows.size(); ++row) AddToCrc(crc, row);
+}
+
+void FieldBinding::AddToCrc(std::uint8_t* crc, std::span<const int> rows) const {
+  for (const int row : rows) AddToCrc(crc, static_cast<std::size_t>(row));
+}
