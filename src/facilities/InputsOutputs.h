@@ -186,6 +186,25 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   // line, after one message for each such signal, with the whole old map back.
   std::uint8_t ReMaptoHardware(int mode);
 
+  // ---- automatic map optimisation (asked for before the I/O allocation)
+  // Packs the signals onto as few ports, and so boards, as they fit, by the
+  // fixed strategy of the I/O size, the external SDE/SA unit and the
+  // free-standing OTU. UTC lines never move, nor external SDE/SA assessor
+  // lines; a signal that finds no line stays where it is, with one message
+  // each. Nothing without the site data or the general configuration.
+  void OptimiseIOMap();
+  // Moves every movable signal of lines first..last into toFirst..toLast, a
+  // U/D line with its partner onto a free input pair: 1 when every signal
+  // moved, 0 when some stayed (after one message each).
+  std::uint8_t MovePortRange(int first, int last, int toFirst, int toLast);
+  // 96-line controllers: output signals down to the lowest free outputs,
+  // then whole output ports into the CPU port's lines 88-91 where they fit.
+  void PackOutputs96();
+  // 248-line controllers: every signal but the UTC ones down to the first
+  // free line of its letter on a card that suits it, never into a port that
+  // holds a required UTC line.
+  void Compact248();
+
   // ---- terminals
   // Numbers the terminals of a run of lines from start on: ports P, then
   // skipped ports S jumped over, then further ports F; block names in turn,
@@ -232,6 +251,25 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   void AddUtcBitNames(bool control, QStringList* refused);
   bool MoveChecked(int from, int to, bool backplaneTest, bool utcTests, bool overwrite);
   void CountUDLines();
+  bool IsMovable(const CDInOut& line) const;
+  // The optimisation's strategies: 96-line A (no external SDE/SA, no
+  // free-standing OTU), B (the OTU only), C (both), D (the SDE/SA unit only)
+  // and the 248-line one.
+  void OptimiseStrategyA();
+  void OptimiseStrategyB();
+  void OptimiseStrategyC();
+  void OptimiseStrategyD();
+  void Optimise248Lines();
+  // Moves the signal of line n to the lowest free line (a U/D pair to the
+  // lowest free input pair) when that lies below it.
+  void PullDown(int n);
+  // Empties the port into lines 88-91 when it holds no required UTC line
+  // and the CPU port has as many free lines as the port has required ones.
+  void MovePortIntoCpuPort(int port);
+  // The first free input pair (line) below line n on a card that suits the
+  // card kind, passing over the ports that hold a required UTC line.
+  std::uint8_t FindPairOutsideUtcPorts(int n, std::uint32_t cardKind) const;
+  std::uint8_t FindLineOutsideUtcPorts(char letter, int n, std::uint32_t cardKind) const;
 
   PortTable m_ports;
   std::uint8_t m_udCount = 0;
