@@ -185,6 +185,7 @@ class CCCompile {
   void SetSkip(std::uint16_t skip);
   int EncodeOperand(const QString& name);
   void EncodeByteOperand(const QString& name);
+  void EncodeByteTarget();
   int EncodeIndexedMnemonic(const QString& name);
   int ParseLiteral(int relativeIndex, bool store = true);
   void StoreLiteral(int relativeIndex, int value);

@@ -147,6 +147,16 @@ void CCCompile::SetSkip(std::uint16_t skip) {
   m_pageWords[at] = skip;
 }
 
+// The byte operand that LOD, INC and DEC store into: a scratch byte whose name
+// begins with 1 or 2.
+void CCCompile::EncodeByteTarget() {
+  const QString target = NextToken(m_line, Lang::kSeparators);
+  if (target.startsWith(u'1') || target.startsWith(u'2'))
+    EncodeByteOperand(target);
+  else
+    AddError(kNotByteOperand, m_lineNumber, target);
+}
+
 int CCCompile::CompileLod() {
   const std::size_t start = m_pageWords.size();
   Emit(Op::kLod);
@@ -155,22 +165,14 @@ int CCCompile::CompileLod() {
     AddError(kLiteralOutOfRange, m_lineNumber);
     return WordsSince(start);
   }
-  const QString target = NextToken(m_line, Lang::kSeparators);
-  if (target.startsWith(u'1') || target.startsWith(u'2'))
-    EncodeByteOperand(target);
-  else
-    AddError(kNotByteOperand, m_lineNumber, target);
+  EncodeByteTarget();
   return WordsSince(start);
 }
 
 int CCCompile::CompileIncDec(std::uint16_t opcode) {
   const std::size_t start = m_pageWords.size();
   Emit(opcode);
-  const QString target = NextToken(m_line, Lang::kSeparators);
-  if (target.startsWith(u'1') || target.startsWith(u'2'))
-    EncodeByteOperand(target);
-  else
-    AddError(kNotByteOperand, m_lineNumber, target);
+  EncodeByteTarget();
   return WordsSince(start);
 }
 
