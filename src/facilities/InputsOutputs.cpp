@@ -19,7 +19,6 @@ constexpr int kUnmatchedLineText = 42049;  // "Load failed to find match for (or
 constexpr int kPhaseText = 41776;          // "Phase"
 constexpr int kDrivesPerPhase = 3;
 constexpr int kLinesPerPort = 8;
-constexpr int kPortsPerBackplaneCard = 2;
 // More named outputs than this ask for a 24/16 card in the default layout.
 constexpr int kOutputsOfSmallCards = 4;
 const QString kLineKey = QStringLiteral("IOLine");

@@ -26,7 +26,6 @@ constexpr int kUnknownInput = 41547;   // "Input Name %s does not exist in Input
 constexpr int kTimeSetNumber = 41563;  // "set %d,"
 
 constexpr std::uint8_t kSet = 0xFF;
-constexpr std::uint8_t kNoPhase = 255;
 
 bool PriorityRequired() {
   const CDSiteData* site = CDSiteData::GetPointer();
