@@ -122,7 +122,7 @@ void Group(CVBaseFrm& form, const QString& title, int x, int y, int w, int h, in
   Place(new QGroupBox(title, &form), id, QRect(x, y, w, h));
 }
 
-void BuildGeneralSpecifications(CVBaseFrm& form) {
+void BuildContractDetails(CVBaseFrm& form) {
   using F = CVGeneralJunctionData;
   Group(form, QObject::tr("General Specifications"), 8, 4, 432, 420, 1012);
   constexpr int x = 16;
@@ -141,7 +141,7 @@ void BuildGeneralSpecifications(CVBaseFrm& form) {
   y += kRow;
   Field(form, QObject::tr("Area Specifications/ Customer Drawings"), F::kDrawingId, x, y, lw, ew);
   y += kRow + 8;
-  Field(form, QObject::tr("Specification Section"), F::kSpecificationId, x, y, lw, ew);
+  Field(form, QObject::tr("Specification Section"), F::kContractSectionId, x, y, lw, ew);
   y += kRow;
   Field(form, QObject::tr("Contract/Tender Ref:"), F::kTenderId, x, y, lw, ew);
   y += kRow;
@@ -270,7 +270,7 @@ void BuildSupply(CVBaseFrm& form) {
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  BuildGeneralSpecifications(form);
+  BuildContractDetails(form);
   BuildSignalCompany(form);
   BuildControllerOptions(form);
   BuildCabinetOptions(form);
@@ -394,7 +394,7 @@ CVGeneralJunctionData::CVGeneralJunctionData() : CVBaseFrm(kTemplateId, BuildTem
   } texts[] = {{kCustomerNameId, &m_customerName},
                {kDescriptionId, &m_description},
                {kDrawingId, &m_drawing},
-               {kSpecificationId, &m_specification},
+               {kContractSectionId, &m_contractSection},
                {kTenderId, &m_tender},
                {kQuoteId, &m_quote},
                {kWorksOrderId, &m_worksOrder},
@@ -544,7 +544,7 @@ void CVGeneralJunctionData::LoadFrmData() {
     m_description = general->GetIntersectionDescription();
     m_status = general->GetStatus();
     m_drawing = general->GetCustomerDrawing();
-    m_specification = general->GetContractSection();
+    m_contractSection = general->GetContractSection();
     m_tender = general->GetTender();
     m_quote = general->GetQuote();
     m_worksOrder = general->GetWO();
@@ -770,7 +770,7 @@ void CVGeneralJunctionData::CheckStorableValues() {
     const QString* value;
   } lines[] = {{"Customer Name", &m_customerName},
                {"Area Specifications/Customer Drawings", &m_drawing},
-               {"Specification Section", &m_specification},
+               {"Specification Section", &m_contractSection},
                {"Contract/Tender Ref", &m_tender},
                {"Quotation No.", &m_quote},
                {"Works Order No.", &m_worksOrder},
@@ -903,7 +903,7 @@ void CVGeneralJunctionData::StoreValues() {
   text(general.GetIntersectionDescription(), m_description, &CDConfigGeneral::SetIntersectionDescription,
        general);
   text(general.GetCustomerDrawing(), m_drawing, &CDConfigGeneral::SetCustomerDrawing, general);
-  text(general.GetContractSection(), m_specification, &CDConfigGeneral::SetContractSection, general);
+  text(general.GetContractSection(), m_contractSection, &CDConfigGeneral::SetContractSection, general);
   text(general.GetTender(), m_tender, &CDConfigGeneral::SetTender, general);
   text(general.GetQuote(), m_quote, &CDConfigGeneral::SetQuote, general);
   text(general.GetWO(), m_worksOrder, &CDConfigGeneral::SetWO, general);

@@ -32,7 +32,7 @@ class CVGeneralJunctionData : public CVBaseFrm {
     kNewId = 1067,
     kModificationId = 1068,
     kDrawingId = 1003,
-    kSpecificationId = 1007,
+    kContractSectionId = 1007,
     kTenderId = 1070,
     kQuoteId = 1072,
     kWorksOrderId = 1074,
@@ -137,7 +137,7 @@ class CVGeneralJunctionData : public CVBaseFrm {
   QString m_customerName;
   QString m_description;
   QString m_drawing;
-  QString m_specification;
+  QString m_contractSection;
   QString m_tender;
   QString m_quote;
   QString m_worksOrder;
