@@ -11,7 +11,7 @@
 #include "facilities/InputsOutputs.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/SignalNames.h"
+#include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 

@@ -1,4 +1,4 @@
-#include "forms/framework/SignalNames.h"
+#include "forms/io/SignalNames.h"
 
 #include "facilities/InputsOutputs.h"
 #include "foundation/StringTable.h"

@@ -14,7 +14,7 @@
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
-#include "forms/framework/SignalNames.h"
+#include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "forms/framework/SignalNames.h"
+#include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 
