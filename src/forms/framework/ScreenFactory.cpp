@@ -11,7 +11,10 @@
 #include "forms/io/IOManualPanel.h"
 #include "forms/io/InOut.h"
 #include "forms/io/LLFTypes.h"
+#include "forms/io/LMUSensorTypes.h"
 #include "forms/io/LastRedMonitoring.h"
+#include "forms/io/Lmu.h"
+#include "forms/io/LmuSensors.h"
 #include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/LampSequence.h"
 #include "forms/structure/OppConPhases.h"
@@ -57,8 +60,8 @@ const FormTypeRow kFormTypes[] = {
     {7, "CVMtcDayType", 151, []() -> CVBaseFrm* { return new CVMtcDayType; }},
     {8, "CVClfBaseTime", 153, []() -> CVBaseFrm* { return new CVClfBaseTime; }},
     {9, "CVClfPlans", 152, []() -> CVBaseFrm* { return new CVClfPlans; }},
-    {10, "CVLmu", 154, nullptr},
-    {11, "CVLmuSensors", 155, nullptr},
+    {10, "CVLmu", 154, []() -> CVBaseFrm* { return new CVLmu; }},
+    {11, "CVLmuSensors", 155, []() -> CVBaseFrm* { return new CVLmuSensors; }},
     {12, "CVOppConPhases", 183, []() -> CVBaseFrm* { return new CVOppConPhases; }},
     {13, "CVLampSequence", 157, []() -> CVBaseFrm* { return new CVLampSequence; }},
     {14, "CVPhaseTypeandCondition", 158, nullptr},
@@ -130,7 +133,7 @@ const FormTypeRow kFormTypes[] = {
     {81, "CVLRTCompensationTimes", 273, nullptr},
     {82, "CVLRTPhaseGroups", 170, nullptr},
     {83, "CVLLFTypes", 274, []() -> CVBaseFrm* { return new CVLLFTypes; }},
-    {84, "CVLMUSensorTypes", 275, nullptr},
+    {84, "CVLMUSensorTypes", 275, []() -> CVBaseFrm* { return new CVLMUSensorTypes; }},
 };
 
 ScreenFactory::TestMaker g_testMaker;
