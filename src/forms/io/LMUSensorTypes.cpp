@@ -77,7 +77,7 @@ QLabel* Label(CVBaseFrm& form, const QString& text, int id, int x, int y, int w,
 
 void BuildTemplate(CVBaseFrm& form) {
   Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LMU Sensor Load Types")), &form),
-        CVBaseFrm::kFrameGroupBoxId, 7, 4, 470, 296);
+        CVBaseFrm::kFrameGroupBoxId, 7, 4, 498, 296);
   const struct {
     const char* text;
     int x, w;
@@ -85,9 +85,9 @@ void BuildTemplate(CVBaseFrm& form) {
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Sensor"), 14, 30},
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Phase"), 48, 40},
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Sensor Type"), 92, 130},
-      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Load Type"), 226, 112},
-      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LLF Profile"), 342, 74},
-      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LED R+W"), 420, 50},
+      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Load Type"), 226, 140},
+      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LLF Profile"), 370, 74},
+      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LED R+W"), 448, 50},
   };
   for (const auto& h : headings) Label(form, Translated(h.text), 0, h.x, 20, h.w, Qt::AlignHCenter);
   for (int r = 0; r < T::kRows; ++r) {
@@ -96,9 +96,9 @@ void BuildTemplate(CVBaseFrm& form) {
     Label(form, QString::number(r + 1), T::SensorIds()[i], 14, top + 1, 26, Qt::AlignRight);
     Label(form, QString(), T::PhaseIds()[i], 48, top + 1, 40, Qt::AlignHCenter);
     Label(form, QString(), T::TypeIds()[i], 92, top + 1, 130);
-    Place(new QComboBox(&form), T::LoadIds()[i], 226, top, 112, 12);
-    Place(new QComboBox(&form), T::LlfIds()[i], 342, top, 74, 12);
-    Place(new QComboBox(&form), T::LedIds()[i], 420, top, 50, 12);
+    Place(new QComboBox(&form), T::LoadIds()[i], 226, top, 140, 12);
+    Place(new QComboBox(&form), T::LlfIds()[i], 370, top, 74, 12);
+    Place(new QComboBox(&form), T::LedIds()[i], 448, top, 50, 12);
   }
   Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Screen Select")), &form), 0, 14, 262,
         150, 32);
@@ -106,7 +106,7 @@ void BuildTemplate(CVBaseFrm& form) {
   Place(new QComboBox(&form), T::kPageListId, 46, 274, 40, 12);
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "of")), 0, 92, 276, 12);
   Label(form, QString(), T::kPageCountId, 106, 276, 24);
-  form.resize(FromDialogUnits(0, 0, 484, 306).size());
+  form.resize(FromDialogUnits(0, 0, 512, 306).size());
 }
 
 }  // namespace

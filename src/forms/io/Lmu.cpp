@@ -69,7 +69,6 @@ void BuildTemplate(CVBaseFrm& form) {
                                   QT_TRANSLATE_NOOP("CVLmu", "48"), QT_TRANSLATE_NOOP("CVLmu", "230 CLS")};
   for (int v = 0; v < 4; ++v) {
     auto* button = new QRadioButton(Translated(voltages[v]), &form);
-    button->setAutoExclusive(false);  // the form keeps one or none chosen
     Place(button, T::VoltageIds()[static_cast<std::size_t>(v)], 26, 31 + v * 12, 140, 10);
   }
 
@@ -159,9 +158,13 @@ void CVLmu::UpdateData(bool saving) {
         m_voltage = v;
     return;
   }
+  // A stored voltage without a button shows none chosen, which exclusive buttons would not allow.
   for (int v = 0; v < 4; ++v)
-    if (auto* button = qobject_cast<QRadioButton*>(Control(ids[static_cast<std::size_t>(v)])))
+    if (auto* button = qobject_cast<QRadioButton*>(Control(ids[static_cast<std::size_t>(v)]))) {
+      button->setAutoExclusive(false);
       button->setChecked(v == m_voltage);
+      button->setAutoExclusive(true);
+    }
 }
 
 void CVLmu::EnableVoltageButtons() {

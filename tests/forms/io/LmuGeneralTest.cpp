@@ -111,6 +111,14 @@ TEST_F(LmuGeneralTest, TheVoltageFollowsTheControllerModel) {
     EXPECT_EQ(lmu_->GetVoltage(), c.storedAfter);
     EXPECT_EQ(Form().IsDataChanged(), c.changed);
   }
+  // The buttons take one choice at a time.
+  general_->SetConHardware(QStringLiteral("Murv"));
+  lmu_->SetVoltage(1);
+  form_.reset();
+  qobject_cast<QRadioButton*>(&Control(T::VoltageIds()[3]))->click();
+  EXPECT_EQ(ChosenVoltage(), T::k230Cls);
+  ASSERT_TRUE(Form().SaveFrmData());
+  EXPECT_EQ(lmu_->GetVoltage(), 3);
 }
 
 TEST_F(LmuGeneralTest, OnElvTheThresholdIsClosedUntestedAndKept) {
