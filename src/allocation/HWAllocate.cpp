@@ -11,6 +11,7 @@
 #include "foundation/FileError.h"
 #include "foundation/PlainTextFile.h"
 #include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
 
@@ -89,6 +90,21 @@ QString CAHWAllocate::GetTemplateFileName() const { return QStringLiteral("itmsm
 QString CAHWAllocate::GetOutputFileName() const { return QStringLiteral("itemlist.txt"); }
 
 QString CAHWAllocate::GetItemQuantityText(std::uint16_t) const { return LoadText(kUnknownText); }
+
+bool CAHWAllocate::HasDataObjects() const { return m_pInputsOutputs && m_pConfigGeneral && m_pSiteData; }
+
+QString CAHWAllocate::GetPromIdentificationText(std::uint16_t item) const {
+  if (!m_pConfigGeneral) return {};
+  switch (item) {
+    case 901: return FormatText(QStringLiteral("%5d"), {int{m_pConfigGeneral->GetPromNum()}});
+    case 902:
+      return FormatText(QStringLiteral("/%3d"), {int{m_pConfigGeneral->GetPromId()}}).replace(u' ', u'0');
+    case 903:
+      return FormatText(QStringLiteral("%3d.%3d"),
+                        {int{m_pConfigGeneral->GetPromIssue()}, int{m_pConfigGeneral->GetAnswerFileIssue()}});
+    default: return {};
+  }
+}
 
 std::uint8_t CAHWAllocate::DoItems() {
   QString workingFolder;

@@ -64,6 +64,14 @@ class CAHWAllocate {
   virtual QString GetItemQuantityText(std::uint16_t item) const;
 
  protected:
+  // True when the I/O object, the general configuration and the site data are all there.
+  bool HasDataObjects() const;
+  // The PROM identification texts of items 901 ("Prom NUM:" as "%5d"), 902
+  // ("Prom ID:" as "/%3d", blanks as zeros) and 903 ("PROM Issue:" and
+  // "Answer File Issue:" as "%3d.%3d"); an empty text for any other item or
+  // without the general configuration.
+  QString GetPromIdentificationText(std::uint16_t item) const;
+
   // The items list built during a run: the layout report, then the template
   // lines; DoItems puts the EM line in front and writes it.
   QString m_strOutput;

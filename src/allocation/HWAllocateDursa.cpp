@@ -124,8 +124,6 @@ int CAHWAllocateDursa::Init() {
   return 1;
 }
 
-bool CAHWAllocateDursa::HasDataObjects() const { return m_pInputsOutputs && m_pConfigGeneral && m_pSiteData; }
-
 int CAHWAllocateDursa::CountIOBoards() const {
   return m_pInputsOutputs ? m_pInputsOutputs->GetNumIOBoardsRequired() : 0;
 }
@@ -285,18 +283,6 @@ void CAHWAllocateDursa::LayOutAspectDrives() {
 }
 
 // ---------------------------------------------------------------- items
-
-QString CAHWAllocateDursa::GetPromIdentificationText(std::uint16_t item) const {
-  switch (item) {
-    case 901: return FormatText(QStringLiteral("%5d"), {int{m_pConfigGeneral->GetPromNum()}});
-    case 902:
-      return FormatText(QStringLiteral("/%3d"), {int{m_pConfigGeneral->GetPromId()}}).replace(u' ', u'0');
-    case 903:
-      return FormatText(QStringLiteral("%3d.%3d"),
-                        {int{m_pConfigGeneral->GetPromIssue()}, int{m_pConfigGeneral->GetAnswerFileIssue()}});
-    default: return {};
-  }
-}
 
 QString CAHWAllocateDursa::GetItemQuantityText(std::uint16_t item) const {
   if (!HasDataObjects()) return kNotNeeded;

@@ -23,12 +23,6 @@ class CAHWAllocateDursa : public CAHWAllocate {
   QString GetItemQuantityText(std::uint16_t item) const override;
 
  protected:
-  // The PROM identification texts of items 901 ("Prom NUM:" as "%5d"), 902
-  // ("Prom ID:" as "/%3d", blanks as zeros) and 903 ("PROM Issue:" and
-  // "Answer File Issue:" as "%3d.%3d"); an empty text for any other item.
-  QString GetPromIdentificationText(std::uint16_t item) const;
-  // True when the I/O object, the general configuration and the site data are all there.
-  bool HasDataObjects() const;
   // The number of I/O boards the lines need (CDInputsOutputs::GetNumIOBoardsRequired).
   virtual int CountIOBoards() const;
 

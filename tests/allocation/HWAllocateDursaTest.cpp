@@ -403,4 +403,18 @@ TEST_F(DursaItemsTest, TheKelmoAnswersOnlyTheIdentificationItems) {
   EXPECT_EQ(found, expected);
 }
 
+TEST_F(DursaItemsTest, ItemThirtyNineIsOneForEveryRaskAndMurvAndBlankForTheKelmo) {
+  const std::pair<const char*, const char*> cases[] = {{"Rask", "   1"}, {"Murv", "   1"}, {"Kelmo", "    "}};
+  for (const auto& [hardware, expected] : cases) {
+    Release();
+    Controller(hardware);
+    WriteTemplate(kMurvTemplate, "");
+    WriteTemplate(kKelmoTemplate, "");
+    std::unique_ptr<CAHWAllocate> allocator = CAHWAllocate::Create();
+    Ui().AnswerNext(kAskOptimise, kAnswerNo);
+    ASSERT_EQ(allocator->Run(), 0) << hardware;
+    EXPECT_EQ(allocator->GetItemQuantityText(39), QString::fromLatin1(expected)) << hardware;
+  }
+}
+
 }  // namespace
