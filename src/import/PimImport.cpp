@@ -6,8 +6,11 @@
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
+#include "datamodel/Streams.h"
 #include "facilities/InputsOutputs.h"
 #include "foundation/PlainTextFile.h"
+#include "foundation/UiServices.h"
 
 namespace {
 
@@ -58,6 +61,8 @@ void CPimImport::ResetRunState() {
   m_utcExtendInputs.fill(0);
   m_bGroupDfm = 0;
   m_altMoveSet.fill(kNoIndex);
+  for (MoveMatrix& matrix : m_proMoves) InitialiseProMoves(matrix);
+  m_bDimming = false;
   m_strScreenText.clear();
   ResetFileProgress();
 }
@@ -188,6 +193,30 @@ bool CPimImport::HandleRecord(int screen, const QString& keyword, const QString&
 
 void CPimImport::ReportRecordError(const QString& keyword, const QString& value) {
   AddError(kImportRecordFailed, m_strScreenText, keyword, value);
+}
+
+void CPimImport::ReportScreenError(const char* screenText, const QString& keyword, const QString& value) {
+  AddError(kImportRecordFailed, QString::fromLatin1(screenText), keyword, value);
+}
+
+void CPimImport::ReportMissingObject(const char* object, const char* handler) {
+  ShowDeveloperText(QStringLiteral("Unable to get pointer to %1 object in CPimImport::%2")
+                        .arg(QLatin1String(object), QLatin1String(handler)));
+}
+
+CDPhase* CPimImport::PhaseAt(int index) const {
+  if (!m_pPhases || index < 0 || index >= static_cast<int>(m_pPhases->size())) return nullptr;
+  return (*m_pPhases)[static_cast<std::size_t>(index)].get();
+}
+
+CDStage* CPimImport::StageAt(int index) const {
+  if (!m_pStages || index < 0 || index >= static_cast<int>(m_pStages->size())) return nullptr;
+  return (*m_pStages)[static_cast<std::size_t>(index)].get();
+}
+
+CDStream* CPimImport::StreamAt(int index) const {
+  if (!m_pStreams || index < 0 || index >= static_cast<int>(m_pStreams->size())) return nullptr;
+  return (*m_pStreams)[static_cast<std::size_t>(index)].get();
 }
 
 // ---------------------------------------------------------------- run step

@@ -8,7 +8,39 @@
 #include "import/BaseImport.h"
 
 class CDInputsOutputs;
+class CDPhase;
+class CDStage;
+class CDStream;
 class PlainTextFile;
+
+// String-table numbers of the Pim screen handlers' own messages.
+enum PimScreenMessage {
+  // "UTC DF reply bit when manual mode operative must be implemented via conditioning"
+  kPimDfManualOperative = 41682,
+  // "UTC DF reply bit when manual mode selected must be implemented via conditioning"
+  kPimDfManualSelected = 41683,
+  // "UTC RR reply bit when no lamp power must be implemented via conditioning"
+  kPimRrNoLampPower = 41684,
+  // "UTC DF reply bit when no lamp power must be implemented via conditioning"
+  kPimDfNoLampPower = 41685,
+  // "UTC G1/G2 reply bit when detector fault must be implemented via conditioning"
+  kPimG1DetectorFault = 41686,
+  // "UTC RR reply bit when detector fault must be implemented via conditioning"
+  kPimRrDetectorFault = 41687,
+  // "UTC DF reply bit when select switch not in normal must be implemented via conditioning"
+  kPimDfNotNormal = 41688,
+  kPimSequencesNotImported = 41695,  // "Pim Signal sequence data has not been imported"
+  kPimClfNotImported = 41696,        // "Pim CLF data has not been imported"
+  kPimRlmNotImported = 41697,        // "Pim Red Lamp Monitoring data has not been imported"
+  kPimVaMovesFailed = 41698,         // "Unable to import VA mode prohibit and alternate moves"
+  kPimClfMovesFailed = 41699,        // "Unable to import CLF mode prohibit and alternate moves"
+  kPimManualMovesFailed = 41700,     // "Unable to import Manual mode prohibit and alternate moves"
+  kPimHurryCallMovesFailed = 41701,  // "Unable to import Hurry Call mode prohibit and alternate moves"
+  kPimUtcMovesFailed = 41702,        // "Unable to import UTC mode prohibit and alternate moves"
+  kPimEmergencyMovesFailed = 41703,  // "Unable to import Emergency Vehicle mode prohibit and alternate moves"
+  kPimPriorityMovesFailed = 41704,   // "Unable to import Priority mode prohibit and alternate moves"
+  kPimPartTimeMovesFailed = 41705,   // "Unable to import Part Time mode prohibit and alternate moves"
+};
 
 // The importer of a site file of the previous product generation (Pim): one
 // record a line, grouped by the numbered screens of the Pim editor, each
@@ -111,6 +143,75 @@ class CPimImport : public CBaseImport {
   // What the record being handled came under.
   int CurrentScreen() const { return m_nScreen; }
 
+  // ---- the per-mode move matrices (prohibited moves, then alternative moves)
+  // The modes in the order of m_proMoves and m_altMoveSet: VA, CLF, Manual,
+  // Hurry Call, UTC, Emergency vehicle, Bus priority, Part Time.
+  static constexpr int kMoveModes = 8;
+  // Rows are from-stages 0 to 15, cells to-stages 0 to 15.
+  static constexpr int kMoveStages = 16;
+  // Cell values, as in a move set: no entry, a prohibited move, an ignored
+  // move; 0 to 31 is the alternative stage.
+  static constexpr std::uint8_t kNoMove = 255;
+  static constexpr std::uint8_t kProhibitedMove = 200;
+  static constexpr std::uint8_t kIgnoredMove = 201;
+  using MoveRow = std::array<std::uint8_t, kMoveStages>;
+  using MoveMatrix = std::array<MoveRow, kMoveStages>;
+  // Every cell no entry.
+  static void InitialiseProMoves(MoveMatrix& matrix);
+  // True when some cell is not "no entry".
+  static bool HasAnyMove(const MoveMatrix& matrix);
+  // Adds the error that the mode's moves could not be imported (41698 for
+  // VA on to 41705 for Part Time); nothing for a number outside 0 to 7.
+  void ReportModeMovesFailure(int mode);
+  const MoveMatrix& ProMoves(int mode) const { return m_proMoves.at(static_cast<std::size_t>(mode)); }
+
+  // Group detector-fault monitoring, set by screen 40.
+  bool IsGroupDfm() const { return m_bGroupDfm != 0; }
+
+  // ---- screen handlers: the keyword and value of one record of their screens
+  // General and facility screens.
+  void Screen10import(const QString& keyword, const QString& value);
+  void Screen20import(const QString& keyword, const QString& value);
+  void Screen30import(const QString& keyword, const QString& value);
+  void Screen40import(const QString& keyword, const QString& value);
+  void Screen50import(const QString& keyword, const QString& value);
+  // Phase screens.
+  void Screen60import(const QString& keyword, const QString& value);
+  void Screen70import(const QString& keyword, const QString& value);
+  void Screen80import(const QString& keyword, const QString& value);
+  void Screen95import(const QString& keyword, const QString& value);
+  void Screen100import(const QString& keyword, const QString& value);
+  void Screen110import(const QString& keyword, const QString& value);
+  void Screen120import(const QString& keyword, const QString& value);
+  void Screen130import(const QString& keyword, const QString& value);
+  void Screen140import(const QString& keyword, const QString& value);
+  void Screen145import(const QString& keyword, const QString& value);
+  void Screen150import(const QString& keyword, const QString& value);
+  // Phase delay, stage and range screens.
+  void Screen160import(const QString& keyword, const QString& value);
+  void Screen180import(const QString& keyword, const QString& value);
+  void Screen200import(const QString& keyword, const QString& value);
+  void Screen201import(const QString& keyword, const QString& value);
+  void Screen205import(const QString& keyword, const QString& value);
+  // Single settings.
+  void Screen220import(const QString& keyword, const QString& value);
+  void Screen470import(const QString& keyword, const QString& value);
+  void Screen480import(const QString& keyword, const QString& value);
+  void Screen490import(const QString& keyword, const QString& value);
+  void Screen530import(const QString& keyword, const QString& value);
+  void Screen615import(const QString& keyword, const QString& value);
+  void Screen800import(const QString& keyword, const QString& value);
+  void Screen970import(const QString& keyword, const QString& value);
+  // Prohibited moves, one screen a mode.
+  void Screen280import(const QString& keyword, const QString& value);
+  void Screen290import(const QString& keyword, const QString& value);
+  void Screen300import(const QString& keyword, const QString& value);
+  void Screen310import(const QString& keyword, const QString& value);
+  void Screen320import(const QString& keyword, const QString& value);
+  void Screen330import(const QString& keyword, const QString& value);
+  void Screen340import(const QString& keyword, const QString& value);
+  void Screen341import(const QString& keyword, const QString& value);
+
  protected:
   CPimImport();
 
@@ -120,6 +221,16 @@ class CPimImport : public CBaseImport {
   // Reports the record being handled as one that could not be imported
   // (41678 with its screen text, keyword and value).
   void ReportRecordError(const QString& keyword, const QString& value);
+  // The same with the handler's own screen text ("0060", "0160 to 0175" ...).
+  void ReportScreenError(const char* screenText, const QString& keyword, const QString& value);
+  // The developer message of a handler that finds no data object.
+  static void ReportMissingObject(const char* object, const char* handler);
+
+  // The phase, stage or stream at an index of the structure; null when there
+  // is none.
+  CDPhase* PhaseAt(int index) const;
+  CDStage* StageAt(int index) const;
+  CDStream* StreamAt(int index) const;
 
   CDInputsOutputs* m_pInputsOutputs = nullptr;
   // Index (0 to 95) of the signal record that screens 390 to 440 fill.
@@ -139,13 +250,25 @@ class CPimImport : public CBaseImport {
   // Group detector-fault monitoring, set by screen 40.
   std::int32_t m_bGroupDfm = 0;
   // The alternative move set of each mode, 255 none.
-  std::array<std::uint8_t, 8> m_altMoveSet{};
+  std::array<std::uint8_t, kMoveModes> m_altMoveSet{};
+  // The moves of each mode: prohibited ones from screens 280 to 341, then
+  // the alternative and ignored ones.
+  std::array<MoveMatrix, kMoveModes> m_proMoves{};
+  // Screen 30: a DIM record with "Y" lets the DV record store the dimming text.
+  bool m_bDimming = false;
 
  private:
   static constexpr std::int32_t kFirstScreen = 10;
 
   // Everything a run collects starts afresh.
   void ResetRunState();
+  // A record of one mode's prohibited-move screen.
+  void ProhibitedMoveRecord(int mode, const QString& keyword, const QString& value);
+  // The phase a NAMES or TYPES keyword numbers from 1 (decimal, from column
+  // 5); null outside the phases. noNumber: the keyword holds no number there.
+  CDPhase* NumberedPhase(const QString& keyword, bool& noNumber) const;
+  // A record of screen 470, 480 or 490: a phase or a stage flag.
+  void StartUpDemandRecord(int screen, const QString& keyword, const QString& value);
   // The next line of the site file, "" and false at its end.
   bool ReadLine(QString& line);
   void RewindSiteFile();

@@ -1,0 +1,257 @@
+#include "datamodel/InterGreenRanges.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/OppConPhases.h"
+#include "datamodel/Phase.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/Stream.h"
+#include "import/PimImport.h"
+
+// The phase data of a Pim site file: descriptions and kinds (screens 60,
+// 70), appearance (80), conflicting and opposing phases (95, 100), timings
+// (110), maximum greens (120), the streams' stages (130), intergreens and
+// their handset ranges (140 to 150). Phase digits in keywords are 0-based
+// phase indexes (0 is phase A); NAMES and TYPES carry a decimal phase number
+// from 1 after their five letters.
+
+namespace {
+
+// Cell values of the phase relations.
+constexpr std::uint8_t kConflicting = 2;
+constexpr std::uint8_t kOpposing = 1;
+constexpr std::uint8_t kYes = 1;
+// Where the phase number of NAMES and TYPES begins.
+constexpr int kPhaseNumberColumn = 5;
+constexpr std::uint8_t kTimeSets = 8;
+
+QString TrimmedLeft(const QString& text) {
+  qsizetype start = 0;
+  while (start < text.size() && text[start].isSpace()) ++start;
+  return text.mid(start);
+}
+
+}  // namespace
+
+// The phase that the decimal number from column 5 of a NAMES or TYPES
+// keyword names (from 1): null for a number outside the phases, and for no
+// number at all, which the caller reports.
+CDPhase* CPimImport::NumberedPhase(const QString& keyword, bool& noNumber) const {
+  const int number = ParseInt(keyword, kPhaseNumberColumn, kDecimal);
+  noNumber = number == kNoNumber;
+  if (noNumber || number < 1) return nullptr;
+  return PhaseAt(number - 1);
+}
+
+// ---------------------------------------------------------------- names and kinds
+
+void CPimImport::Screen60import(const QString& keyword, const QString& value) {
+  if (!m_pPhases) {
+    ReportMissingObject("CDPhase", "Screen60import");
+    ReportScreenError("0060", keyword, value);
+    return;
+  }
+  if (!keyword.contains(QLatin1String("NAMES"))) return;
+  bool noNumber = false;
+  CDPhase* phase = NumberedPhase(keyword, noNumber);
+  if (noNumber) {
+    ReportScreenError("0060", keyword, value);
+    return;
+  }
+  if (phase && !phase->SetTypeDesc(StripDots(TrimmedLeft(value)))) ReportScreenError("0060", keyword, value);
+}
+
+void CPimImport::Screen70import(const QString& keyword, const QString& value) {
+  if (!m_pPhases) {
+    ReportMissingObject("CDPhase", "Screen70import");
+    ReportScreenError("0070", keyword, value);
+    return;
+  }
+  if (keyword.contains(QLatin1String("TYPES"))) {
+    bool noNumber = false;
+    CDPhase* phase = NumberedPhase(keyword, noNumber);
+    if (noNumber)
+      ReportScreenError("0070", keyword, value);
+    else if (phase)
+      phase->SetTypeNo(PhaseKindCode(value));
+  } else if (keyword.contains(QLatin1String("SEQSET"))) {
+    if (ParseByte(value) != 0) AddWarning(kPimSequencesNotImported);
+  }
+}
+
+// ---------------------------------------------------------------- appearance
+
+void CPimImport::Screen80import(const QString& keyword, const QString& value) {
+  if (!m_pPhases) {
+    ReportMissingObject("CDPhase", "Screen80import");
+    ReportScreenError("0080", keyword, value);
+    return;
+  }
+  if (!keyword.contains(QLatin1String("PHASIN"))) return;
+  CDPhase* phase = PhaseAt(HexDigitFromRight(keyword, 2));
+  if (!phase) return;
+  switch (HexDigitFromRight(keyword, 1)) {
+    case 0: phase->SetAppearance(ParseByte(value)); break;
+    case 1: phase->SetTermination(ParseByte(value)); break;
+    case 2: phase->SetAssociatedPhase(LetterToIndex(value), kYes); break;
+    default: ReportScreenError("0080", keyword, value); break;
+  }
+}
+
+// ---------------------------------------------------------------- conflicting and opposing
+
+void CPimImport::Screen95import(const QString& keyword, const QString& value) {
+  CDOppConPhases* relations = CDOppConPhases::GetInstance();
+  if (!relations) {
+    ReportMissingObject("CDOppConPhases", "Screen95import");
+    ReportScreenError("0095", keyword, value);
+    return;
+  }
+  if (!keyword.contains(QLatin1String("CONFPH")) || !value.contains(u'1')) return;
+  const int a = PhaseFromHexDigit(keyword, 2);
+  const int b = PhaseFromHexDigit(keyword, 1);
+  if (a == kNoIndex || b == kNoIndex) {
+    ReportScreenError("0095", keyword, value);
+    return;
+  }
+  // Only real phases conflict.
+  if (a >= m_nRealPhases || b >= m_nRealPhases) return;
+  relations->SetAt(a, b, kConflicting);
+  relations->SetAt(b, a, kConflicting);
+}
+
+void CPimImport::Screen100import(const QString& keyword, const QString& value) {
+  CDOppConPhases* relations = CDOppConPhases::GetInstance();
+  if (!relations) {
+    ReportMissingObject("CDOppConPhases", "Screen100import");
+    ReportScreenError("0100", keyword, value);
+    return;
+  }
+  if (!keyword.contains(QLatin1String("OPPOPH")) || !value.contains(u'1')) return;
+  const int a = PhaseFromHexDigit(keyword, 2);
+  const int b = PhaseFromHexDigit(keyword, 1);
+  if (a == kNoIndex || b == kNoIndex || a >= m_nTotalPhases || b >= m_nTotalPhases) return;
+  // Opposing is one-directional and joins a conflict already there (3); a
+  // repeated record leaves the cell as it is.
+  const int cell = relations->GetAt(a, b);
+  if (cell >= 0) relations->SetAt(a, b, static_cast<std::uint8_t>(cell | kOpposing));
+}
+
+// ---------------------------------------------------------------- timings
+
+void CPimImport::Screen110import(const QString& keyword, const QString& value) {
+  if (!m_pPhases) {
+    ReportMissingObject("CDPhase", "Screen110import");
+    ReportScreenError("0110", keyword, value);
+    return;
+  }
+  CDPhase* phase = PhaseAt(PhaseFromHexDigit(keyword, 2));
+  if (!phase || !IsSet(value)) return;
+  const std::uint8_t byte = ParseByte(value);
+  if (keyword.contains(QLatin1String("BMETIM"))) {
+    // The last character chooses the time: 0 blackout, 1 minimum green.
+    const QString trimmed = keyword.trimmed();
+    const QChar which = trimmed.isEmpty() ? QChar() : trimmed.back();
+    if (which == u'0')
+      phase->SetBlackoutTime(byte);
+    else if (which == u'1')
+      phase->SetMinGreen(byte);
+    else
+      ReportScreenError("0110", keyword, value);
+  } else if (keyword.contains(QLatin1String("AMBINT"))) {
+    for (std::uint8_t set = 0; set < kTimeSets; ++set) phase->SetLatTim(set, byte);
+  } else if (keyword.contains(QLatin1String("AMBDEC"))) {
+    for (std::uint8_t set = 0; set < kTimeSets; ++set) phase->SetLatTimDec(set, byte);
+  } else if (keyword.contains(QLatin1String("EXTINT"))) {
+    phase->SetExtTimeInt(byte);
+  } else if (keyword.contains(QLatin1String("EXTDEC"))) {
+    phase->SetExtTimeDec(byte);
+  } else if (keyword.contains(QLatin1String("MXMG"))) {
+    phase->SetMaxLimitMinGrn(byte);
+  } else if (keyword.contains(QLatin1String("MNMG"))) {
+    phase->SetMinLimitMinGrn(byte);
+  }
+}
+
+void CPimImport::Screen120import(const QString& keyword, const QString& value) {
+  if (!m_pPhases) {
+    ReportMissingObject("CDPhase", "Screen120import");
+    ReportScreenError("0120", keyword, value);
+    return;
+  }
+  if (!keyword.contains(QLatin1String("MAX")) || !IsSet(value)) return;
+  CDPhase* phase = PhaseAt(PhaseFromHexDigit(keyword, 2));
+  const int set = HexDigitFromRight(keyword, 1);
+  // A set beyond the phase's eight is left alone.
+  if (phase && set < kTimeSets) phase->SetMaxGrn(static_cast<std::uint8_t>(set), ParseByte(value));
+}
+
+// ---------------------------------------------------------------- streams
+
+void CPimImport::Screen130import(const QString& keyword, const QString& value) {
+  if (!m_pStreams) {
+    ReportMissingObject("Stage or Stream", "Screen130import");
+    ReportScreenError("0130", keyword, value);
+    return;
+  }
+  if (!IsSet(value)) return;
+  if (keyword.contains(QLatin1String("STRM"))) {
+    // STRM + stream digit (streams from 1) + one character + stage digit.
+    const int stream = HexDigitFromRight(keyword, 3);
+    const int stage = HexDigitFromRight(keyword, 1);
+    CDStream* target = stream >= 1 ? StreamAt(stream - 1) : nullptr;
+    if (target && stage < m_nStages) target->SetStage(static_cast<std::uint8_t>(stage), kYes);
+  } else if (keyword.contains(QLatin1String("PSWST"))) {
+    if (CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1)))
+      stream->SetPartTimeOffStage(ParseByte(value));
+  } else if (keyword.contains(QLatin1String("SWST"))) {
+    if (CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1))) stream->SetStartUpStage(ParseByte(value));
+  }
+}
+
+// ---------------------------------------------------------------- intergreens
+
+void CPimImport::Screen140import(const QString& keyword, const QString& value) {
+  CDInterGreens* intergreens = CDInterGreens::GetInstance();
+  if (!intergreens) {
+    ReportMissingObject("CDInterGreens", "Screen140import");
+    ReportScreenError("0140", keyword, value);
+    return;
+  }
+  if (!keyword.contains(QLatin1String("IGR")) || !IsSet(value)) return;
+  const int from = PhaseFromHexDigit(keyword, 2);
+  const int to = PhaseFromHexDigit(keyword, 1);
+  const std::uint8_t seconds = ParseByte(value);
+  // A zero intergreen is not stored.
+  if (from < m_nTotalPhases && to < m_nTotalPhases && seconds != 0) intergreens->SetAt(from, to, seconds);
+}
+
+void CPimImport::Screen145import(const QString& keyword, const QString& value) {
+  CDInterGreenRanges* ranges = CDInterGreenRanges::GetInstance();
+  if (!ranges) {
+    ReportMissingObject("CDInterGreenRanges", "Screen145import");
+    ReportScreenError("0145", keyword, value);
+    return;
+  }
+  if (!keyword.contains(QLatin1String("MINGR")) || !IsSet(value)) return;
+  const int from = PhaseFromHexDigit(keyword, 2);
+  const int to = PhaseFromHexDigit(keyword, 1);
+  if (from < m_nTotalPhases && to < m_nTotalPhases) ranges->SetAt(from, to, ParseByte(value));
+}
+
+void CPimImport::Screen150import(const QString& keyword, const QString& value) {
+  CDInterGreenRanges* ranges = CDInterGreenRanges::GetInstance();
+  if (!ranges) {
+    ReportMissingObject("CDInterGreenRanges", "Screen150import");
+    ReportScreenError("0150", keyword, value);
+  }
+  CDPhaseCom* common = CDPhaseCom::GetInstance();
+  if (!common) {
+    ReportMissingObject("CDPhaseCom", "Screen150import");
+    ReportScreenError("0150", keyword, value);
+  }
+  if (!IsSet(value)) return;
+  if (keyword.contains(QLatin1String("IGRLIM"))) {
+    if (ranges) ranges->SetMaxLimit(ParseByte(value));
+  } else if (keyword.contains(QLatin1String("STRTIG"))) {
+    if (common) common->SetStartingIG(ParseByte(value));
+  }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QStringList>
+#include <initializer_list>
+#include <utility>
+
+#include "ImportTestSupport.h"
+
+// Feeds records as a site file gives them through the importer's main loop,
+// on a junction built by Prepare, for the tests of the screen handlers.
+class PimScreenTest : public ImportTest {
+ protected:
+  struct Item {
+    const char* keyword;
+    QString value;
+  };
+  struct Structure {
+    int real = 4;
+    int dummy = 0;
+    int stages = 4;
+    int streams = 2;
+  };
+
+  // The records of one screen led by its DUMMYHDR record, so that the main
+  // loop's count check stays quiet.
+  static QStringList Screen(const char* screen, std::initializer_list<Item> items) {
+    const QString number = QLatin1String(screen);
+    QStringList lines{Record(number, QStringLiteral("DUMMYHDR"), QString::number(items.size()))};
+    for (const Item& item : items) lines << Record(number, QLatin1String(item.keyword), item.value);
+    return lines;
+  }
+
+  // Prepares the importer on the records after a header of the structure
+  // and imports every screen.
+  CPimImport& Run(const QStringList& records) { return Run(records, Structure()); }
+  CPimImport& Run(const QStringList& records, Structure structure) {
+    PlainTextFile& file =
+        OpenLines(Header(structure.real, structure.dummy, structure.stages, structure.streams) + records);
+    CPimImport* import = CPimImport::GetInstance();
+    EXPECT_TRUE(import->Prepare(file));
+    import->Import(QStringLiteral("SITE.PIM"));
+    return *import;
+  }
+
+  // A configuration as fresh as the one the fixture starts with, for a
+  // second import in one test.
+  void StartAfresh() {
+    CPimImport::DeleteInstance();
+    file_.Close();
+    doc_.CloseSource();
+    ASSERT_FALSE(doc_.CreateMandatoryObjects());
+  }
+
+  // The error line of a record that could not be imported.
+  static QString RecordError(const char* screenText, const char* keyword, const QString& value) {
+    return QStringLiteral("Unable to import for Pim screen [%1]  item [%2]  data [%3]\r\n")
+        .arg(QLatin1String(screenText), QString(QLatin1String(keyword)).leftJustified(10), value);
+  }
+
+  // How many times the warning line occurs.
+  static int Occurrences(const QString& report, const QString& line) {
+    return static_cast<int>(report.count(line + QStringLiteral("\r\n")));
+  }
+};

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "PimScreenTestSupport.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PhaseDelays.h"
+#include "datamodel/Stage.h"
+#include "datamodel/Stages.h"
+#include "facilities/ClfPlans.h"
+
+// Phase delays, the phases of each stage, stage windows, the handset ranges
+// of the common phase timings and the CLF offset ranges.
+namespace {
+
+using PimStageScreensTest = PimScreenTest;
+
+CDStage& StageNo(int index) { return *CDStages::GetPointer()->at(static_cast<std::size_t>(index)); }
+CDPhaseDelays& Delays() { return *CDPhaseDelays::GetInstance(); }
+
+constexpr int kC = 2, kD = 3;
+const char* const kDelayScreens = "0160 to 0175";
+
+TEST_F(PimStageScreensTest, PhaseDelayRowsComeInGroupsOfFifteen) {
+  const CPimImport& import = Run(Screen("0160", {{"APHDE100", "B"},
+                                                 {"APHDE210", "C"},
+                                                 {"APHDE211", "1"},
+                                                 {"APHDE212", "3"},
+                                                 {"APHDE213", "4"},
+                                                 {"APHDE214", "9"}}) +
+                                 Screen("0175", {{"APHDE8E3", "6"}}));
+  EXPECT_EQ(Delays().GetDelayPhase(0), 1);
+  EXPECT_EQ(Delays().GetDelayPhase(16), kC);
+  EXPECT_EQ(Delays().GetFromStage(16), 1);
+  EXPECT_EQ(Delays().GetToStage(16), 3);
+  EXPECT_EQ(Delays().GetDelay(16), 4);
+  EXPECT_EQ(Delays().GetDelay(119), 6) << "the last row: d3 = 8, d2 = E";
+  EXPECT_EQ(import.Errors(), RecordError(kDelayScreens, "APHDE214", QStringLiteral("9")));
+}
+
+TEST_F(PimStageScreensTest, ADelayRowOutsideTheTableOrAPhaseNotOfTheJunctionIsReported) {
+  const CPimImport& import = Run(Screen(
+      "0170",
+      {{"APHDE8F0", "A"}, {"APHDE000", "A"}, {"APHDEX10", "A"}, {"APHDE110", "Z"}, {"APHDE110", "....."}}));
+  EXPECT_EQ(Delays().GetDelayPhase(1), CDPhaseDelays::kNone);
+  EXPECT_EQ(import.Errors(), RecordError(kDelayScreens, "APHDE8F0", QStringLiteral("A")) +
+                                 RecordError(kDelayScreens, "APHDE000", QStringLiteral("A")) +
+                                 RecordError(kDelayScreens, "APHDEX10", QStringLiteral("A")) +
+                                 RecordError(kDelayScreens, "APHDE110", QStringLiteral("Z")));
+}
+
+TEST_F(PimStageScreensTest, StageTwoRecordsStayOnStageTwoAndTheLongFormAddsEight) {
+  Run(Screen("0180", {{"PHIST23", "Y"}, {"PHIST223", "Y"}, {"FIXPS23", "Y"}, {"FIXPS2A1", "Y"}}),
+      {4, 0, 11, 1});
+  EXPECT_EQ(StageNo(2).GetPhase(kD), 1);
+  EXPECT_EQ(StageNo(10).GetPhase(kD), 1);
+  EXPECT_EQ(StageNo(2).GetFixedPhase(kD), 1);
+  EXPECT_EQ(StageNo(10).GetFixedPhase(kD), 0) << "only FIXPS23 named stage 2";
+  for (int stage : {0, 1, 3, 4, 5, 6, 7, 8, 9}) EXPECT_EQ(StageNo(stage).GetPhase(kD), 0) << stage;
+}
+
+TEST_F(PimStageScreensTest, AStageOrPhaseThatIsNotThereIsIgnored) {
+  const CPimImport& import =
+      Run(Screen("0185", {{"PHIST43", "Y"}, {"PHIST223", "Y"}, {"PHIST19", "Y"}, {"PHIST13", "..."}}),
+          {4, 0, 4, 1});
+  for (int stage = 0; stage < 4; ++stage) EXPECT_EQ(StageNo(stage).GetPhase(kD), 0) << stage;
+  EXPECT_TRUE(import.Errors().isEmpty());
+}
+
+TEST_F(PimStageScreensTest, WindowTimesByStageDigit) {
+  Run(Screen("0200", {{"WINDOW2X", "8"}, {"WINDOW9X", "7"}}));
+  EXPECT_EQ(StageNo(2).GetWindowTime(), 8);
+  for (int stage : {0, 1, 3}) EXPECT_NE(StageNo(stage).GetWindowTime(), 7);
+}
+
+TEST_F(PimStageScreensTest, HandsetRangesOfTheCommonTimings) {
+  using Getter = std::uint8_t (CDPhaseCom::*)() const;
+  const struct {
+    const char* keyword;
+    Getter get;
+  } cases[] = {
+      {"MNV000", &CDPhaseCom::GetMinPDly},     {"MXV001", &CDPhaseCom::GetMaxPDly},
+      {"MNV010", &CDPhaseCom::GetMinSIG},      {"MXV011", &CDPhaseCom::GetMaxSIG},
+      {"MNV030", &CDPhaseCom::GetMinMax},      {"MXV031", &CDPhaseCom::GetMaxMax},
+      {"MNV040", &CDPhaseCom::GetMinPBT},      {"MXV041", &CDPhaseCom::GetMaxPBT},
+      {"MXEXTINT", &CDPhaseCom::GetMinExtInt}, {"MXEXTDEC", &CDPhaseCom::GetMinExtDec},
+      {"MNEXTINT", &CDPhaseCom::GetMaxExtInt}, {"MNEXTDEC", &CDPhaseCom::GetMaxExtDec},
+      {"MNAMBINT", &CDPhaseCom::GetMinLATInt}, {"MNAMBDEC", &CDPhaseCom::GetMinLATDec},
+      {"MXAMBINT", &CDPhaseCom::GetMaxLATInt}, {"MXAMBDEC", &CDPhaseCom::GetMaxLATDec},
+  };
+  QStringList records;
+  int value = 20;
+  for (const auto& c : cases) records << Screen("0201", {{c.keyword, QString::number(value++)}});
+  Run(records);
+  value = 20;
+  for (const auto& c : cases) EXPECT_EQ((CDPhaseCom::GetPointer()->*c.get)(), value++) << c.keyword;
+}
+
+TEST_F(PimStageScreensTest, ClfOffsetRangesOnlyOnceTheSiteHasNonBaseTimeClf) {
+  const QStringList clfRecords =
+      Screen("0201", {{"MNV020", "10"}, {"MXV021", "90"}}) +
+      Screen("0205", {{"MINGO0", "1"}, {"MINGO1", "2"}, {"MAXG00", "3"}, {"MAXG01", "4"}});
+  Run(clfRecords);
+  // The defaults of a CLF plan object, if one was made at all.
+  if (const CDClfPlans* plans = CDClfPlans::GetPointer()) {
+    EXPECT_EQ(plans->m_groupOffsetMin, 0);
+    EXPECT_EQ(plans->m_groupOffsetMax, 255);
+    EXPECT_EQ(plans->m_offsetMinMinutes, 0);
+    EXPECT_EQ(plans->m_offsetMinSeconds, 0);
+    EXPECT_EQ(plans->m_offsetMaxMinutes, 255);
+    EXPECT_EQ(plans->m_offsetMaxSeconds, 59);
+  }
+
+  StartAfresh();
+  Run(Screen("0040", {{"CLF", "Y"}}) + clfRecords);
+  const CDClfPlans& linked = *CDClfPlans::GetPointer();
+  EXPECT_EQ(linked.m_groupOffsetMin, 10);
+  EXPECT_EQ(linked.m_groupOffsetMax, 90);
+  EXPECT_EQ(linked.m_offsetMinMinutes, 1);
+  EXPECT_EQ(linked.m_offsetMinSeconds, 2);
+  EXPECT_EQ(linked.m_offsetMaxMinutes, 3);
+  EXPECT_EQ(linked.m_offsetMaxSeconds, 4);
+}
+
+}  // namespace
