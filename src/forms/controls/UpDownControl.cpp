@@ -42,8 +42,8 @@ void UpDownControl::Step(int delta) {
   // A text that is not a number within the limits starts again from the near end.
   long long position = ok ? std::clamp<long long>(shown, lower_, upper_) : lower_;
   position += delta;
-  if (position > upper_) position = lower_;
-  if (position < lower_) position = upper_;
+  if (position > upper_) position = wrap_ ? lower_ : upper_;
+  if (position < lower_) position = wrap_ ? upper_ : lower_;
   buddy_->setText(QString::number(position));
 }
 

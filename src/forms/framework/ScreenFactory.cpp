@@ -39,7 +39,10 @@
 #include "forms/timing/SpecialWeeks.h"
 #include "forms/timing/TimeSwitchParam.h"
 #include "forms/timing/TimeSwitchParamArr.h"
+#include "forms/timing/UTCDataFormat.h"
 #include "forms/timing/UTCDemandExtendData.h"
+#include "forms/timing/UTCGeneral.h"
+#include "forms/timing/UTCStageData.h"
 #include "forms/timing/VADemandExtendData.h"
 
 namespace {
@@ -71,9 +74,9 @@ const FormTypeRow kFormTypes[] = {
     {18, "CVUTCDemandExtendData", 162, []() -> CVBaseFrm* { return new CVUTCDemandExtendData; }},
     {19, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(19); }},
     {20, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(20); }},
-    {21, "CVUTCGeneral", 164, nullptr},
-    {22, "CVUTCDataFormat", 165, nullptr},
-    {23, "CVUTCStageData", 166, nullptr},
+    {21, "CVUTCGeneral", 164, []() -> CVBaseFrm* { return new CVUTCGeneral; }},
+    {22, "CVUTCDataFormat", 165, []() -> CVBaseFrm* { return new CVUTCDataFormat; }},
+    {23, "CVUTCStageData", 166, []() -> CVBaseFrm* { return new CVUTCStageData; }},
     {24, "CVStagesInStreams", 176, []() -> CVBaseFrm* { return new CVStagesInStreams; }},
     {25, "CVPhasesInStages", 170, []() -> CVBaseFrm* { return new CVPhasesInStages; }},
     {26, "CVInternalPhaseDemands", 173, nullptr},
