@@ -5,6 +5,7 @@
 #include "datamodel/Streams.h"
 #include "translation/BusandEv.h"
 #include "translation/General.h"
+#include "translation/Phase.h"
 #include "translation/Utills.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 void Take(ItemBuild& build, const ByteArray& result) { build.bytes = result; }
 void Take(ItemBuild& build, const WordArray& result) { build.words = result; }
 void Take(ItemBuild& build, const UIntArray& result) { build.dwords = result; }
-[[maybe_unused]] void Take(ItemBuild& build, std::uint32_t result) { build.value = result; }
+void Take(ItemBuild& build, std::uint32_t result) { build.value = result; }
 
 // An operation that takes the item id alone.
 template <class Translator, auto Operation>
@@ -27,6 +28,12 @@ template <class Translator, auto Operation>
 void Typed(unsigned itemId, ItemSelector selector, ItemBuild& build) {
   if (Translator* translator = Translator::GetInstance())
     Take(build, (translator->*Operation)(itemId, selector.kind));
+}
+
+// CTPhase::GetPhaseData: the selector's kind and index.
+void PhaseData(unsigned itemId, ItemSelector selector, ItemBuild& build) {
+  if (CTPhase* phase = CTPhase::GetInstance())
+    build.bytes = phase->GetPhaseData(selector.kind, itemId, selector.index);
 }
 
 // Fixed content from firmware 47514 issue 1 on; empty before it.
@@ -101,12 +108,12 @@ const ItemMapEntry kItemMap[] = {
     // One translator call per item.
     {1, 1, "CTGeneral::GetandSetFirmwareId", &Plain<CTGeneral, &CTGeneral::GetandSetFirmwareId>, ItemStore::Bytes, {{}}},
     {35, 37, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{2}, {3}, {4}}}},
-    {41, 41, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{0, 0}}}},
-    {43, 43, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{2, 0}}}},
-    {46, 46, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{5, 0}}}},
+    {41, 41, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{0, 0}}}},
+    {43, 43, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{2, 0}}}},
+    {46, 46, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{5, 0}}}},
     {47, 47, "CTGeneral::GetandSetPIRtimers", &Typed<CTGeneral, &CTGeneral::GetandSetPIRtimers>, ItemStore::Bytes, {{{0}}}},
     {50, 50, "CTSde (item 50)", nullptr, ItemStore::Bytes, {{}}},
-    {54, 54, "CTPhase::GetandSetStartingIntergreen", nullptr, ItemStore::Bytes, {{}}},
+    {54, 54, "CTPhase::GetandSetStartingIntergreen", &Plain<CTPhase, &CTPhase::GetandSetStartingIntergreen>, ItemStore::Bytes, {{}}},
     {55, 55, "CTStage::GetandSetWindowTimes", nullptr, ItemStore::Bytes, {{}}},
     {56, 56, "CTStage::GetandSetLinkedFT", nullptr, ItemStore::Bytes, {{{0}}}},
     {74, 74, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{0}}}},
@@ -125,16 +132,16 @@ const ItemMapEntry kItemMap[] = {
     {246, 246, "CTStage::GetandSetReserveData", nullptr, ItemStore::Bytes, {{}}},
     {247, 248, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{5}, {6}}}},
     {249, 249, "CTLampMon::GetandSetLastRedWatts", nullptr, ItemStore::Bytes, {{}}},
-    {260, 263, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{1, 0}, {1, 1}, {1, 2}, {1, 3}}}},
+    {260, 263, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{1, 0}, {1, 1}, {1, 2}, {1, 3}}}},
     {312, 312, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{7}}}},
-    {313, 313, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{4, 0}}}},
+    {313, 313, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{4, 0}}}},
     {317, 318, "CTBusandEv::GetandSetPriTimes", &Typed<CTBusandEv, &CTBusandEv::GetandSetPriTimes>, ItemStore::Bytes, {{{3}, {4}}}},
     {321, 322, "CTPhase::GetandStoreExtRedTimes", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
     {325, 328, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{0}, {4}, {2}, {3}}}},
     {330, 331, "CTPhase::GetandSetPhaseDelays", nullptr, ItemStore::Bytes, {{{1}, {0}}}},
     {332, 335, "CTBusandEv::GetandSetPriTimes", &Typed<CTBusandEv, &CTBusandEv::GetandSetPriTimes>, ItemStore::Bytes, {{{0}, {2}, {5}, {1}}}},
     {336, 337, "CTPhase::GetandSetPhaseDelays", nullptr, ItemStore::Bytes, {{{2}, {3}}}},
-    {338, 338, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{3, 0}}}},
+    {338, 338, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{3, 0}}}},
     {341, 341, "CTStage::GetandSetManStepOnTimes", nullptr, ItemStore::Bytes, {{}}},
     {342, 342, "CTInputOutput::GetandSetUDLines", nullptr, ItemStore::Bytes, {{}}},
     {345, 345, "CTInputOutput::GetandSetDFMGroupPortMasks", nullptr, ItemStore::Bytes, {{}}},
@@ -150,22 +157,22 @@ const ItemMapEntry kItemMap[] = {
     {387, 387, "CTLampMon::GetandSetRLF1PhaseDelays", nullptr, ItemStore::Bytes, {{}}},
     {388, 388, "CTUtcMova::GetandSetIntegOTU", nullptr, ItemStore::Bytes, {{}}},
     {389, 389, "CTInputOutput::GetandSetPedDemandDFMGroups", nullptr, ItemStore::Bytes, {{}}},
-    {390, 400, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{1, 4}, {1, 5}, {1, 6}, {1, 7}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}}}},
+    {390, 400, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{1, 4}, {1, 5}, {1, 6}, {1, 7}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}}}},
     {402, 402, "CTSWandCLF::GetandSetDayTypes", nullptr, ItemStore::Bytes, {{}}},
     {413, 415, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{8}, {9}, {10}}}},
-    {418, 418, "CTPhase::GetandSetIntergreens", nullptr, ItemStore::Bytes, {{}}},
+    {418, 418, "CTPhase::GetandSetIntergreens", &Plain<CTPhase, &CTPhase::GetandSetIntergreens>, ItemStore::Bytes, {{}}},
     {420, 421, "CTBusandEv::GetandSetAllowEnforceDems", &Typed<CTBusandEv, &CTBusandEv::GetandSetAllowEnforceDems>, ItemStore::Dwords, {{{0}, {1}}}},
     {422, 422, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{0}}}},
     {424, 424, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{1}}}},
     {433, 433, "CTInputOutput::GetandSetExtensionTimes", nullptr, ItemStore::Bytes, {{}}},
     {434, 434, "CTInputOutput::GetandSetRequiredLines", nullptr, ItemStore::Bytes, {{}}},
-    {435, 435, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{12, 0}}}},
+    {435, 435, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{12, 0}}}},
     {436, 436, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{1}}}},
-    {437, 438, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{14, 0}, {15, 0}}}},
-    {442, 442, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{13, 0}}}},
+    {437, 438, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{14, 0}, {15, 0}}}},
+    {442, 442, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{13, 0}}}},
     {445, 445, "CTSde (item 445)", nullptr, ItemStore::Bytes, {{}}},
-    {446, 446, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{16, 0}}}},
-    {447, 447, "CTPhase::GetandSetPreTimedMax", nullptr, ItemStore::Dwords, {{}}},
+    {446, 446, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{16, 0}}}},
+    {447, 447, "CTPhase::GetandSetPreTimedMax", &Plain<CTPhase, &CTPhase::GetandSetPreTimedMax>, ItemStore::Dwords, {{}}},
     {448, 448, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{6}}}},
     {450, 450, "CTSWandCLF::GetandSetSpecialDays", nullptr, ItemStore::Bytes, {{}}},
     {451, 451, "CTSWandCLF::GetandSetSpecialWeeks", nullptr, ItemStore::Bytes, {{}}},
@@ -175,14 +182,14 @@ const ItemMapEntry kItemMap[] = {
     {513, 513, "CTGeneral::GetandSetEMNumber", &Plain<CTGeneral, &CTGeneral::GetandSetEMNumber>, ItemStore::Bytes, {{}}},
     {514, 514, "CTInputOutput::GetandSetNumPorts", nullptr, ItemStore::Bytes, {{}}},
     {516, 516, "CTInputOutput::GetandSetPortFunctions", nullptr, ItemStore::Bytes, {{}}},
-    {517, 517, "CTPhase::GetandSetPhaseDriverBoards", nullptr, ItemStore::Bytes, {{}}},
-    {522, 522, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{8, 0}}}},
+    {517, 517, "CTPhase::GetandSetPhaseDriverBoards", &Plain<CTPhase, &CTPhase::GetandSetPhaseDriverBoards>, ItemStore::Bytes, {{}}},
+    {522, 522, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{8, 0}}}},
     {523, 523, "CTStage::GetandStoreStreamData", nullptr, ItemStore::Bytes, {{{2}}}},
-    {526, 527, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{10, 0}, {11, 0}}}},
-    {528, 531, "CTPhase::GetandSetAppearance", nullptr, ItemStore::DwordValue, {{{1}, {2}, {3}, {4}}}},
+    {526, 527, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{10, 0}, {11, 0}}}},
+    {528, 531, "CTPhase::GetandSetAppearance", &Typed<CTPhase, &CTPhase::GetandSetAppearance>, ItemStore::DwordValue, {{{1}, {2}, {3}, {4}}}},
     {532, 533, "CTPhase::GetandSetConOppPhases", nullptr, ItemStore::Dwords, {{{0}, {1}}}},
     {534, 534, "CTStage::GetandSetPhaseOtherStages", nullptr, ItemStore::Dwords, {{}}},
-    {535, 535, "CTPhase::GetandSetRevertiveDemands", nullptr, ItemStore::Dwords, {{}}},
+    {535, 535, "CTPhase::GetandSetRevertiveDemands", &Plain<CTPhase, &CTPhase::GetandSetRevertiveDemands>, ItemStore::Dwords, {{}}},
     {539, 539, "CTStage::GetandSetStreamStages", nullptr, ItemStore::Dwords, {{}}},
     {540, 540, "CTStage::GetandSetStreamPhases", nullptr, ItemStore::Dwords, {{}}},
     {545, 545, "CTStage::GetandSetModeSets", nullptr, ItemStore::Bytes, {{}}},
@@ -208,28 +215,28 @@ const ItemMapEntry kItemMap[] = {
     {581, 581, "CTGeneral::GetandSetConfiguredModes", &Plain<CTGeneral, &CTGeneral::GetandSetConfiguredModes>, ItemStore::Bytes, {{}}},
     {582, 582, "CTGeneral::GetandSetModeDisabledPerStream", &Plain<CTGeneral, &CTGeneral::GetandSetModeDisabledPerStream>, ItemStore::Bytes, {{}}},
     {583, 583, "CTGeneral::GetandSetManPanelButtonStages", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelButtonStages>, ItemStore::Dwords, {{}}},
-    {584, 591, "CTPhase::GetandSetLampSequence", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}}},
+    {584, 591, "CTPhase::GetandSetLampSequence", &Typed<CTPhase, &CTPhase::GetandSetLampSequence>, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}}},
     {592, 594, "CTPhase::GetandSetSwitchSigns", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}}}},
     {595, 595, "CTPhase::GetandSetSwitchedSignAspects", nullptr, ItemStore::Dwords, {{}}},
     {596, 596, "CTStage::GetandSetLastStage", nullptr, ItemStore::Bytes, {{}}},
-    {598, 598, "CTPhase::GetandSetPhaseRangeLimit", nullptr, ItemStore::Bytes, {{}}},
+    {598, 598, "CTPhase::GetandSetPhaseRangeLimit", &Plain<CTPhase, &CTPhase::GetandSetPhaseRangeLimit>, ItemStore::Bytes, {{}}},
     {599, 599, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{5}}}},
     {600, 600, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{7}}}},
     {601, 601, "CTGeneral::GetandSetPIRtimers", &Typed<CTGeneral, &CTGeneral::GetandSetPIRtimers>, ItemStore::Bytes, {{{1}}}},
     {602, 602, "CTInputOutput::GetandSetLastLine", nullptr, ItemStore::Bytes, {{}}},
     {603, 603, "CTInputOutput::GetandSetLastPort", nullptr, ItemStore::Bytes, {{}}},
     {604, 604, "CTStage::GetandSetLastStream", nullptr, ItemStore::Bytes, {{}}},
-    {605, 608, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
+    {605, 608, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
     {609, 611, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{3}, {4}, {5}}}},
     {612, 612, "CTSWandCLF::GetandSetGroupOffsetLimits", nullptr, ItemStore::Bytes, {{}}},
-    {613, 613, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{4}}}},
+    {613, 613, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{4}}}},
     {616, 619, "CTSWandCLF::GetandSetClfOffHSData", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
-    {620, 621, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{7, 0}, {6, 0}}}},
-    {622, 622, "CTPhase::GetandSetMaxIntergreenLimit", nullptr, ItemStore::Bytes, {{}}},
-    {623, 623, "CTPhase::GetandSetMinIntergreenRanges", nullptr, ItemStore::Bytes, {{}}},
+    {620, 621, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{7, 0}, {6, 0}}}},
+    {622, 622, "CTPhase::GetandSetMaxIntergreenLimit", &Plain<CTPhase, &CTPhase::GetandSetMaxIntergreenLimit>, ItemStore::Bytes, {{}}},
+    {623, 623, "CTPhase::GetandSetMinIntergreenRanges", &Plain<CTPhase, &CTPhase::GetandSetMinIntergreenRanges>, ItemStore::Bytes, {{}}},
     {624, 625, "CTBusandEv::GetandSetPvDelayRange", &Typed<CTBusandEv, &CTBusandEv::GetandSetPvDelayRange>, ItemStore::Bytes, {{{14}, {15}}}},
-    {634, 634, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{8}}}},
-    {637, 637, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{9}}}},
+    {634, 634, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{8}}}},
+    {637, 637, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{9}}}},
     {655, 656, "CTStage::GetandStoreStreamData", nullptr, ItemStore::Bytes, {{{4}, {3}}}},
     {657, 664, "CTSde::PelicanSdeSaMisc", nullptr, ItemStore::Bytes, {{{3}, {0}, {1}, {2}, {7}, {4}, {5}, {6}}}},
     {669, 669, "CTPhase::GetandSetDemandsToConsider", nullptr, ItemStore::Dwords, {{}}},
@@ -281,8 +288,8 @@ const ItemMapEntry kItemMap[] = {
     {759, 761, "CTLampMon::GetandSetRLMdata", nullptr, ItemStore::Bytes, {{{1}, {2}, {0}}}},
     {762, 762, "CTLampMon::GetandSetRLF2Blackout", nullptr, ItemStore::Dwords, {{}}},
     {763, 763, "CTLampMon::GetandSetRLMdata", nullptr, ItemStore::Bytes, {{{3}}}},
-    {764, 765, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{7}, {6}}}},
-    {767, 767, "CTPhase::GetPhaseData", nullptr, ItemStore::Bytes, {{{9, 0}}}},
+    {764, 765, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{7}, {6}}}},
+    {767, 767, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{9, 0}}}},
     {768, 768, "CTUtcMova::GetandSetIntegOTUConfig", nullptr, ItemStore::Bytes, {{}}},
     {773, 773, "CTLampMon::GetandSetSensorTypes", nullptr, ItemStore::Bytes, {{}}},
     {775, 775, "CTLampMon::GetandSetSensorPhases", nullptr, ItemStore::Bytes, {{}}},
@@ -292,7 +299,7 @@ const ItemMapEntry kItemMap[] = {
     {783, 785, "CTStage::GetandSetProAltIgnore", nullptr, ItemStore::Bytes, {{{1}, {2}, {3}}}},
     {791, 796, "CTPhase::GetandSetCorrespondence", nullptr, ItemStore::Dwords, {{{0}, {1}, {2}, {3}, {4}, {5}}}},
     {808, 808, "CTPhase::GetandSetConflictTable", nullptr, ItemStore::Dwords, {{}}},
-    {809, 809, "CTPhase::GetandSetLampSwitchCards", nullptr, ItemStore::Bytes, {{}}},
+    {809, 809, "CTPhase::GetandSetLampSwitchCards", &Plain<CTPhase, &CTPhase::GetandSetLampSwitchCards>, ItemStore::Bytes, {{}}},
     {828, 829, "CTPhase::GetandSetFTmaxDemExt", nullptr, ItemStore::Dwords, {{{0}, {1}}}},
     {830, 832, "CTGeneral::GetandSetPIRtimers", &Typed<CTGeneral, &CTGeneral::GetandSetPIRtimers>, ItemStore::Bytes, {{{3}, {2}, {4}}}},
     {833, 835, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{13}, {14}, {15}}}},
@@ -300,7 +307,7 @@ const ItemMapEntry kItemMap[] = {
     {839, 839, "CTSde::SdeSaMisc", nullptr, ItemStore::Bytes, {{{4}}}},
     {840, 840, "CTSde (item 840)", nullptr, ItemStore::Bytes, {{}}},
     {841, 841, "CTSde (item 841)", nullptr, ItemStore::Bytes, {{}}},
-    {842, 846, "CTPhase::GetandSetHSRanges", nullptr, ItemStore::Bytes, {{{10}, {11}, {12}, {13}, {14}}}},
+    {842, 846, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{10}, {11}, {12}, {13}, {14}}}},
     {847, 848, "CTInputOutput::GetandSetOncrossKerbs", nullptr, ItemStore::Bytes, {{{2}, {3}}}},
     {849, 849, "CTUtcMova::GetandSetStreamPVInputs", nullptr, ItemStore::Words, {{}}},
     {850, 850, "CTInputOutput::GetandSetPVInputs", nullptr, ItemStore::Bytes, {{}}},
@@ -312,7 +319,7 @@ const ItemMapEntry kItemMap[] = {
     {876, 876, "CTLampMon::GetandSetLslsOutputColours", nullptr, ItemStore::Bytes, {{}}},
     {877, 877, "CTLampMon::GetandSetLslsOutputSensors", nullptr, ItemStore::Bytes, {{}}},
     {878, 878, "CTPhase::GetandSetYellowConflicts", nullptr, ItemStore::Dwords, {{}}},
-    {879, 879, "CTPhase::GetandSetKerbsidePushbuttons", nullptr, ItemStore::Bytes, {{}}},
+    {879, 879, "CTPhase::GetandSetKerbsidePushbuttons", &Plain<CTPhase, &CTPhase::GetandSetKerbsidePushbuttons>, ItemStore::Bytes, {{}}},
     {891, 891, "CTInputOutput::GetandSetCardTypes", nullptr, ItemStore::Bytes, {{}}},
     {905, 906, "CTGeneral::GetandSetImprovedGAAppearance", &Plain<CTGeneral, &CTGeneral::GetandSetImprovedGAAppearance>, ItemStore::Dwords, {{}}},
     {908, 908, "CTPhase::GetandSetIntergreenDelayGainingPhases", nullptr, ItemStore::Dwords, {{}}},
