@@ -42,6 +42,11 @@ void UpDownControl::Step(int delta) {
   // A text that is not a number within the limits starts again from the near end.
   long long position = ok ? std::clamp<long long>(shown, lower_, upper_) : lower_;
   position += delta;
+  if (!wrap_) {
+    position = std::clamp<long long>(position, lower_, upper_);
+    // At a limit the text stays as it is: nothing changed.
+    if (ok && position == shown) return;
+  }
   if (position > upper_) position = lower_;
   if (position < lower_) position = upper_;
   buddy_->setText(QString::number(position));

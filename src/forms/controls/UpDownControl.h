@@ -6,14 +6,16 @@
 class QLineEdit;
 
 // A pair of arrow buttons that steps the whole number shown in its buddy
-// edit box between two limits, wrapping round at either end. The Up and
-// Down keys in the buddy step it too.
+// edit box between two limits, wrapping round at either end unless told to
+// stop there. The Up and Down keys in the buddy step it too.
 class UpDownControl : public QWidget {
   Q_OBJECT
  public:
   explicit UpDownControl(QWidget* parent = nullptr);
   void SetBuddy(QLineEdit* buddy);
   void SetRange(int lower, int upper);
+  // false: a step past a limit leaves the number at the limit.
+  void SetWrap(bool wrap) { wrap_ = wrap; }
   // One step up or down, as the arrows do.
   void StepUp() { Step(1); }
   void StepDown() { Step(-1); }
@@ -27,4 +29,5 @@ class UpDownControl : public QWidget {
   QPointer<QLineEdit> buddy_;
   int lower_ = 0;
   int upper_ = 100;
+  bool wrap_ = true;
 };

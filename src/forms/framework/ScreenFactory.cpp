@@ -22,6 +22,7 @@
 #include "forms/structure/RLF2PhaseInhibits.h"
 #include "forms/structure/StagesInStreams.h"
 #include "forms/structure/StgToStgMoves.h"
+#include "forms/structure/StreamsStagesPhasesFrm.h"
 #include "forms/timing/ClfBaseTime.h"
 #include "forms/timing/ClfPlans.h"
 #include "forms/timing/DemToCon.h"
@@ -49,7 +50,7 @@ namespace {
 // plain base form until its screen's form is added here.
 const FormTypeRow kFormTypes[] = {
     {1, "CVGeneralJunctionData", 138, []() -> CVBaseFrm* { return new CVGeneralJunctionData; }},
-    {2, "CVStreamsStagesPhasesFrm", 137, nullptr},
+    {2, "CVStreamsStagesPhasesFrm", 137, []() -> CVBaseFrm* { return new CVStreamsStagesPhasesFrm; }},
     {3, "CVModesAndFacilities", 140, nullptr},
     {4, "CVConditioning", 146, []() -> CVBaseFrm* { return new CVConditioning; }},
     {5, "CVSpecialInstructions", 146, []() -> CVBaseFrm* { return new CVSpecialInstructions; }},
