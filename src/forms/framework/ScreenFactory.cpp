@@ -14,6 +14,7 @@
 #include "forms/io/LastRedMonitoring.h"
 #include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/LampSequence.h"
+#include "forms/structure/ModesAndFacilities.h"
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhasesInStages.h"
@@ -51,7 +52,7 @@ namespace {
 const FormTypeRow kFormTypes[] = {
     {1, "CVGeneralJunctionData", 138, []() -> CVBaseFrm* { return new CVGeneralJunctionData; }},
     {2, "CVStreamsStagesPhasesFrm", 137, []() -> CVBaseFrm* { return new CVStreamsStagesPhasesFrm; }},
-    {3, "CVModesAndFacilities", 140, nullptr},
+    {3, "CVModesAndFacilities", 140, []() -> CVBaseFrm* { return new CVModesAndFacilities; }},
     {4, "CVConditioning", 146, []() -> CVBaseFrm* { return new CVConditioning; }},
     {5, "CVSpecialInstructions", 146, []() -> CVBaseFrm* { return new CVSpecialInstructions; }},
     {6, "CVMtcTimeTable", 150, []() -> CVBaseFrm* { return new CVMtcTimeTable; }},
