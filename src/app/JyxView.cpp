@@ -17,6 +17,7 @@
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
 #include "forms/io/InOut.h"
+#include "forms/structure/ModesAndFacilities.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileFailure.h"
@@ -88,6 +89,7 @@ CJyxView::CJyxView(CBaseDoc& document, QWidget* parent) : QScrollArea(parent), d
   context.sourceFileName = [] { return g_pView ? g_pView->SourceForImage() : QString(); };
   CIPromDoc::SetContext(std::move(context));
   CTestTime::SetTestTimeEnableReader([] { return ShellSettings::testTimeEnable; });
+  CVModesAndFacilities::SetStealthReader([] { return ShellSettings::stealth; });
   CTTranslate::SetConditioningChangedReader([] { return g_bConditioningChanged; });
   CPrinting::SetShellHooks({[] {
                               if (!g_pView) return false;
@@ -108,6 +110,7 @@ CJyxView::~CJyxView() {
   if (FormHost::Get() == host_.get()) FormHost::Install(nullptr);
   CIPromDoc::SetContext({});
   CTestTime::SetTestTimeEnableReader({});
+  CVModesAndFacilities::SetStealthReader({});
   CTTranslate::SetConditioningChangedReader({});
   if (g_pView == this) g_pView = nullptr;
 }

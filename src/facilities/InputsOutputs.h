@@ -164,6 +164,9 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   // After the SDE/SA requirement or arrangement changed: the assessors' lines
   // follow the new arrangement, and the map follows the hardware.
   void OnSdeSaChanged(bool sdeSaRequired, bool addBack);
+  // After the switched-sign count changed: the sign drives are built again
+  // (CAspectDriveList::SetNumSwitchedSigns, whose result this is).
+  std::uint8_t SetNumSwitchedSigns(std::uint8_t signs) { return m_aspectDrives.SetNumSwitchedSigns(signs); }
 
   // ---- moves
   // The I/O form's move of a signal to another line.

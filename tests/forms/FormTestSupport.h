@@ -13,8 +13,12 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/NameReason.h"
+#include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
+#include "datamodel/Streams.h"
+#include "datamodel/StructureChanger.h"
 #include "forms/dialogs/NameReasonDlg.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
@@ -105,6 +109,9 @@ class ConfigurationTest : public ::testing::Test {
     CVNameReason::SetShiftStateSource({});
     CVEditMode::SetGotoDialogRunner({});
     CDNameReason::DeleteAll();
+    CDPhases::DeleteAll();
+    CDStages::DeleteAll();
+    CDStreams::DeleteAll();
     CDScreenNav::DeleteInstance();
     CDSiteData::DeleteInstance();
     CDConfigGeneral::DeleteInstance();
@@ -121,6 +128,14 @@ class ConfigurationTest : public ::testing::Test {
     nav_->SetCurrentScreen(screen);
     editMode_ = std::make_unique<CVEditMode>();
     ASSERT_EQ(editMode_->StartEdit(), CVEditMode::kEditing);
+  }
+  // One stream of two stages and one real phase: the smallest structure that
+  // the streams, stages and phases screen lets the edit leave.
+  static void MakeSmallestStructure() {
+    ASSERT_TRUE(StructureChanger::AppendStream());
+    ASSERT_TRUE(StructureChanger::AppendStage());
+    ASSERT_TRUE(StructureChanger::AppendStage());
+    ASSERT_TRUE(StructureChanger::AppendRealPhase());
   }
   // Deletes what the edit mode handed over for deletion.
   static void FlushDeletes() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

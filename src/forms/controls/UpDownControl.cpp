@@ -42,8 +42,13 @@ void UpDownControl::Step(int delta) {
   // A text that is not a number within the limits starts again from the near end.
   long long position = ok ? std::clamp<long long>(shown, lower_, upper_) : lower_;
   position += delta;
-  if (position > upper_) position = wrap_ ? lower_ : upper_;
-  if (position < lower_) position = wrap_ ? upper_ : lower_;
+  if (!wrap_) {
+    position = std::clamp<long long>(position, lower_, upper_);
+    // At a limit the text stays as it is: nothing changed.
+    if (ok && position == shown) return;
+  }
+  if (position > upper_) position = lower_;
+  if (position < lower_) position = upper_;
   buddy_->setText(QString::number(position));
 }
 
@@ -51,7 +56,7 @@ bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {
   if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
-      Step(key == Qt::Key_Up ? 1 : -1);
+      Step(key == Qt::Key_Up ? step_ : -step_);
       return true;
     }
   }

@@ -14,11 +14,13 @@ class UpDownControl : public QWidget {
   explicit UpDownControl(QWidget* parent = nullptr);
   void SetBuddy(QLineEdit* buddy);
   void SetRange(int lower, int upper);
-  // False: a step past either limit stays at that limit.
+  // false: a step past a limit leaves the number at the limit.
   void SetWrap(bool wrap) { wrap_ = wrap; }
+  // How far one step moves the number (1 unless set).
+  void SetStep(int step) { step_ = step > 0 ? step : 1; }
   // One step up or down, as the arrows do.
-  void StepUp() { Step(1); }
-  void StepDown() { Step(-1); }
+  void StepUp() { Step(step_); }
+  void StepDown() { Step(-step_); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,4 +32,5 @@ class UpDownControl : public QWidget {
   int lower_ = 0;
   int upper_ = 100;
   bool wrap_ = true;
+  int step_ = 1;
 };

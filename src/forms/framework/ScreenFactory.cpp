@@ -17,6 +17,7 @@
 #include "forms/io/LmuSensors.h"
 #include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/LampSequence.h"
+#include "forms/structure/ModesAndFacilities.h"
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhasesInStages.h"
@@ -25,6 +26,7 @@
 #include "forms/structure/RLF2PhaseInhibits.h"
 #include "forms/structure/StagesInStreams.h"
 #include "forms/structure/StgToStgMoves.h"
+#include "forms/structure/StreamsStagesPhasesFrm.h"
 #include "forms/timing/ClfBaseTime.h"
 #include "forms/timing/ClfPlans.h"
 #include "forms/timing/DemToCon.h"
@@ -55,8 +57,8 @@ namespace {
 // plain base form until its screen's form is added here.
 const FormTypeRow kFormTypes[] = {
     {1, "CVGeneralJunctionData", 138, []() -> CVBaseFrm* { return new CVGeneralJunctionData; }},
-    {2, "CVStreamsStagesPhasesFrm", 137, nullptr},
-    {3, "CVModesAndFacilities", 140, nullptr},
+    {2, "CVStreamsStagesPhasesFrm", 137, []() -> CVBaseFrm* { return new CVStreamsStagesPhasesFrm; }},
+    {3, "CVModesAndFacilities", 140, []() -> CVBaseFrm* { return new CVModesAndFacilities; }},
     {4, "CVConditioning", 146, []() -> CVBaseFrm* { return new CVConditioning; }},
     {5, "CVSpecialInstructions", 146, []() -> CVBaseFrm* { return new CVSpecialInstructions; }},
     {6, "CVMtcTimeTable", 150, []() -> CVBaseFrm* { return new CVMtcTimeTable; }},

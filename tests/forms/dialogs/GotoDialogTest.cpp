@@ -92,6 +92,7 @@ TEST_F(GotoDialogTest, GoToModeListsEveryOpenedFormAlphabeticallyWithoutPrintOpt
 }
 
 TEST_F(GotoDialogTest, ScreensThatApplyUnderAHeadingThatDoesNotAreListedAndReached) {
+  MakeSmallestStructure();
   StartEditOn(2);
   // The crossings: their heading applies from complexity 1 only, their screens from 0.
   std::uint32_t mask = 1u | (1u << 17);
@@ -129,6 +130,7 @@ TEST_F(GotoDialogTest, TypingSelectsTheFirstTitleBeginningSoFromTheSecondEntryRo
 }
 
 TEST_F(GotoDialogTest, OkGoesToTheChosenFormAndCancelGivesMinusOne) {
+  MakeSmallestStructure();
   StartEditOn(2);
   {
     CVGotoDialog dialog(true);

@@ -118,6 +118,7 @@ TEST_F(BaseFormTest, TheRelatedScreensMenuChecksWhatWasVisitedAndLeavesOutWhatDo
 }
 
 TEST_F(BaseFormTest, ChoosingAScreenInTheMenuGoesThere) {
+  MakeSmallestStructure();
   StartEditOn(2);
   CVBaseFrm::SetPopupRunner([](QMenu& menu, const QPoint&) {
     QAction* action = FindAction(menu, 14);

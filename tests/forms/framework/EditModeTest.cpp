@@ -205,8 +205,16 @@ TEST_F(EditModeTest, WithoutANavigatorTheStartFails) {
 
 TEST_F(EditModeTest, FormTypesWithoutAFormGiveTheTitledBaseForm) {
   useNumberForms_ = false;
-  EditOn(2);
-  for (int formType : {0, 43, 85, 2}) {
+  // A screen of the navigator whose form is not part of the program yet.
+  std::uint16_t screen = 0;
+  for (const FormTypeRow& row : ScreenFactory::Table())
+    if (!row.create && nav_->GetScreenIndex(row.formType) < CDBaseScreenNav::GetEntryCount()) {
+      screen = row.formType;
+      break;
+    }
+  if (screen == 0) GTEST_SKIP() << "every screen of the navigator has its form";
+  EditOn(screen);
+  for (int formType : {0, 43, 85, int(screen)}) {
     editMode_->CreateForm(static_cast<std::uint16_t>(formType));
     CVBaseFrm* form = editMode_->GetForm();
     ASSERT_NE(form, nullptr);
@@ -216,7 +224,7 @@ TEST_F(EditModeTest, FormTypesWithoutAFormGiveTheTitledBaseForm) {
     EXPECT_FALSE(form->isHidden());
     editMode_->CloseForm();
   }
-  EXPECT_EQ(nav_->GetCurrentScreen(), 2);  // no screen has the form types 0, 43 and 85
+  EXPECT_EQ(nav_->GetCurrentScreen(), screen);  // no screen has the form types 0, 43 and 85
   EXPECT_EQ(CVBaseFrm::LastFormTemplateId(), CVBaseFrm::kBaseTemplateId);
 }
 

@@ -1,0 +1,626 @@
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <memory>
+#include <set>
+
+#include "datamodel/InterGreens.h"
+#include "datamodel/JyxDoc.h"
+#include "datamodel/Phases.h"
+#include "datamodel/ProAltIgnore.h"
+#include "datamodel/RLF1PhaseDelays.h"
+#include "datamodel/RLF2PhaseInhibits.h"
+#include "datamodel/SdeSaAffectedPhaseDelays.h"
+#include "datamodel/Stages.h"
+#include "datamodel/StgToStgMoves.h"
+#include "datamodel/Streams.h"
+#include "datamodel/StructureChanger.h"
+#include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/DemToCon.h"
+#include "facilities/FixedTimeSteps.h"
+#include "facilities/InputsOutputs.h"
+#include "facilities/ManStepOn.h"
+#include "forms/FormTestSupport.h"
+#include "forms/controls/UpDownControl.h"
+#include "forms/dialogs/PickerDialog.h"
+#include "forms/structure/StreamsStagesPhasesFrm.h"
+#include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using Form = CVStreamsStagesPhasesFrm;
+using Object = Form::Object;
+
+constexpr int kReduceRealPhases = 40535;
+constexpr int kReduceDummyPhases = 40536;
+constexpr int kReduceStreams = 40537;
+constexpr int kReduceStages = 40538;
+constexpr int kStagesFull = 40539;
+constexpr int kStreamsFull = 40540;
+constexpr int kPhasesFull = 40541;
+constexpr int kNone = -1;    // the picker is closed with nothing chosen
+constexpr int kCancel = -2;  // the picker is cancelled
+
+// The screens a phase change can mark.
+const std::set<int> kMarkedScreens = {14, 72, 73, 76, 79, 80};
+
+class StreamsStagesPhasesTest : public ConfigurationTest {
+ protected:
+  void SetUp() override {
+    doc_.CloseSource();
+    ConfigurationTest::SetUp();
+    NewConfiguration();
+    Form::SetPickerRunner([this](PickerDialog& picker) {
+      picker.show();
+      offered_.clear();
+      for (int i = 0; i < picker.Count(); ++i)
+        if (picker.Button(i)->isEnabled()) offered_.push_back(i);
+      ++pickers_;
+      if (choice_ == kCancel) {
+        picker.reject();
+        return 0;
+      }
+      if (choice_ >= 0) picker.Button(choice_)->click();
+      picker.OnOK();
+      return 1;
+    });
+  }
+  void TearDown() override {
+    form_.reset();
+    Form::SetPickerRunner({});
+    doc_.CloseSource();
+    ConfigurationTest::TearDown();
+  }
+
+  // An empty configuration with every object that follows the structure.
+  void NewConfiguration() {
+    doc_.CloseSource();
+    ASSERT_FALSE(doc_.CreateMandatoryObjects());
+    // The indexed objects that do not come with every configuration.
+    CDRLF1PhaseDelays::GetInstance();
+    CDRLF2PhaseInhibits::GetInstance();
+    CDSdeSaAffectedPhaseDelays::GetInstance();
+    CDStgToStgMoves::GetInstance();
+    CDDemToCon::GetInstance();
+    CDAllowedEnforcedDemands::GetInstance();
+    CDFixedTimeSteps::GetInstance();
+    CDManStepOn::GetInstance();
+    general_ = CDConfigGeneral::GetInstance();
+    site_ = CDSiteData::GetInstance();
+    nav_ = CDScreenNav::GetInstance();
+  }
+  static void Build(int streams, int stages, int real, int dummy = 0) {
+    for (int t = 0; t < streams; ++t) ASSERT_TRUE(StructureChanger::AppendStream());
+    for (int s = 0; s < stages; ++s) ASSERT_TRUE(StructureChanger::AppendStage());
+    for (int p = 0; p < real; ++p) ASSERT_TRUE(StructureChanger::AppendRealPhase());
+    for (int p = 0; p < dummy; ++p) ASSERT_TRUE(StructureChanger::AppendDummyPhase());
+  }
+  Form& Open() {
+    form_.reset();
+    form_ = std::make_unique<Form>();
+    form_->ShowForm(true, 1);
+    return *form_;
+  }
+  QString Shown(int id) const { return qobject_cast<QLineEdit*>(form_->Control(id))->text(); }
+  QAbstractButton* Button(int id) const { return qobject_cast<QAbstractButton*>(form_->Control(id)); }
+  UpDownControl* Spin(int id) const { return ControlId::Find<UpDownControl>(form_.get(), id); }
+  void Click(int id) { Button(id)->click(); }
+  // "Add At" or "Delete At" with the picker answering `choice`.
+  void AddAt(int choice) {
+    choice_ = choice;
+    Click(Form::kAddAtId);
+  }
+  void DeleteAt(int choice) {
+    choice_ = choice;
+    Click(Form::kDeleteAtId);
+  }
+  void AllVisited() {
+    for (int n = 0; n < CDBaseScreenNav::GetEntryCount(); ++n)
+      nav_->SetScreenVisited(nav_->GetEntry(n).screenId);
+  }
+  std::set<int> MarkedScreens() const {
+    std::set<int> marked;
+    for (int screen : kMarkedScreens)
+      if (!nav_->IsScreenVisited(static_cast<std::uint16_t>(screen))) marked.insert(screen);
+    return marked;
+  }
+  static int N() { return CDPhases::NumPhases(); }
+  static int R() { return CDPhases::NumRealPhases(); }
+  static int S() { return CDStages::NumStages(); }
+  static int T() { return CDStreams::NumStreams(); }
+
+  CJyxDoc doc_;
+  std::unique_ptr<Form> form_;
+  int choice_ = kNone;
+  int pickers_ = 0;
+  std::vector<int> offered_;
+};
+
+// ---------------------------------------------------------------- loading
+
+TEST_F(StreamsStagesPhasesTest, TheFormShowsTheCountsAndStartsOnStreamsWithoutAChange) {
+  Build(2, 5, 4, 3);
+  site_->SetNoSwitchedSigns(2);
+  Open();
+  EXPECT_EQ(Shown(Form::kStreamsId), "2");
+  EXPECT_EQ(Shown(Form::kStagesId), "5");
+  EXPECT_EQ(Shown(Form::kRealPhasesId), "4");
+  EXPECT_EQ(Shown(Form::kDummyPhasesId), "3");
+  EXPECT_EQ(Shown(Form::kTotalPhasesId), "7");
+  EXPECT_EQ(Shown(Form::kSignsId), "2");
+  EXPECT_TRUE(Button(Form::kStreamsRadioId)->isChecked());
+  EXPECT_TRUE(Button(Form::kRealRadioId)->isChecked());
+  EXPECT_EQ(qobject_cast<QLabel*>(form_->Control(Form::kPromptId))->text(), "Add/Delete/Insert Streams:");
+  EXPECT_TRUE(Button(Form::kAddAtId)->isEnabled());
+  EXPECT_TRUE(Button(Form::kParallelStagesId)->isChecked());
+  EXPECT_FALSE(Button(Form::kParallelStagesId)->isVisible());
+  EXPECT_FALSE(form_->IsDataChanged());
+  EXPECT_TRUE(Ui().Messages().empty());
+
+  std::unique_ptr<CVBaseFrm> made(ScreenFactory::Create(Form::kFormType));
+  EXPECT_NE(dynamic_cast<Form*>(made.get()), nullptr);
+}
+
+TEST_F(StreamsStagesPhasesTest, EachRadioNamesItsObjectAndSwitchedSignsTakeNoAction) {
+  Build(1, 2, 2);
+  Open();
+  const struct {
+    int radio;
+    const char* label;
+    bool actions;
+  } cases[] = {{Form::kStagesRadioId, "Add/Delete/Insert Stages:", true},
+               {Form::kDummyRadioId, "Add/Delete/Insert Dummy Phases:", true},
+               {Form::kSignsRadioId, "Add/Delete Switched Signs:", false},
+               {Form::kRealRadioId, "Add/Delete/Insert Real Phases:", true},
+               {Form::kStreamsRadioId, "Add/Delete/Insert Streams:", true}};
+  for (const auto& c : cases) {
+    Click(c.radio);
+    EXPECT_EQ(qobject_cast<QLabel*>(form_->Control(Form::kPromptId))->text(), c.label) << c.radio;
+    EXPECT_EQ(Button(Form::kAddAtId)->isEnabled(), c.actions) << c.radio;
+    EXPECT_EQ(Button(Form::kDeleteAtId)->isEnabled(), c.actions) << c.radio;
+  }
+}
+
+// ---------------------------------------------------------------- adding
+
+TEST_F(StreamsStagesPhasesTest, ARealPhaseAddedAtCBecomesCAndEveryPhaseTableHasItsEntryThere) {
+  Build(1, 2, 5, 2);  // real A to E, dummies F and G
+  const CDPhase* oldC = CDPhases::GetPhase(2);
+  const CDPhase* oldF = CDPhases::GetPhase(5);
+  CDInterGreens::GetPointer()->SetAt(2, 0, 7);  // C to A
+  CDStages::GetStage(0)->SetPhase(2, 1);
+  CDAllowedEnforcedDemands::GetPointer()->SetAt(0, 2, 1);
+  Open();
+  Click(Form::kRealRadioId);
+  AddAt(2);
+
+  EXPECT_EQ(offered_, (std::vector<int>{0, 1, 2, 3, 4}));
+  ASSERT_EQ(R(), 6);
+  ASSERT_EQ(N(), 8);
+  EXPECT_EQ(CDPhases::GetPhase(3), oldC);  // the old C is now D
+  EXPECT_EQ(CDPhases::GetPhase(6), oldF);  // the dummies are G and H
+  EXPECT_EQ(CDPhases::PhaseName(6), "G");
+  EXPECT_EQ(CDInterGreens::GetPointer()->GetAt(3, 0), 7);
+  EXPECT_EQ(CDInterGreens::GetPointer()->GetAt(2, 0), 255);  // the new phase has no intergreen yet
+  EXPECT_EQ(CDStages::GetStage(0)->GetPhases(), ByteArray({0, 0, 0, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(CDAllowedEnforcedDemands::GetPointer()->GetAt(0, 3), 1);
+  EXPECT_EQ(CDAllowedEnforcedDemands::GetPointer()->GetAt(0, 2), 0);
+  EXPECT_EQ(CDStreams::GetStream(0)->GetPhaseArtRevs().size(), 8u);
+  EXPECT_EQ(CAspectDriveList::GetAbsorbedRealPhases(), 6);
+  EXPECT_EQ(Shown(Form::kRealPhasesId), "6");
+  EXPECT_EQ(Shown(Form::kDummyPhasesId), "2");
+  EXPECT_EQ(Shown(Form::kTotalPhasesId), "8");
+  EXPECT_TRUE(form_->IsDataChanged());
+}
+
+TEST_F(StreamsStagesPhasesTest, ThePickerOffersOnlyThePositionsOfTheChosenGroup) {
+  Build(3, 4, 5, 2);
+  Open();
+  const struct {
+    int radio;
+    std::vector<int> offered;
+  } cases[] = {{Form::kStreamsRadioId, {0, 1, 2}},
+               {Form::kStagesRadioId, {0, 1, 2, 3}},
+               {Form::kRealRadioId, {0, 1, 2, 3, 4}},
+               {Form::kDummyRadioId, {5, 6}}};
+  for (const auto& c : cases) {
+    Click(c.radio);
+    for (int button : {Form::kAddAtId, Form::kDeleteAtId}) {
+      choice_ = kCancel;
+      Click(button);
+      EXPECT_EQ(offered_, c.offered) << c.radio << " " << button;
+    }
+  }
+  // Cancel changed nothing.
+  EXPECT_EQ(T(), 3);
+  EXPECT_EQ(S(), 4);
+  EXPECT_EQ(N(), 7);
+  EXPECT_FALSE(form_->IsDataChanged());
+}
+
+TEST_F(StreamsStagesPhasesTest, WithoutDummyPhasesThePickerOffersNoneAndNothingIsAdded) {
+  Build(1, 2, 3);
+  Open();
+  Click(Form::kDummyRadioId);
+  AddAt(kNone);
+  EXPECT_TRUE(offered_.empty());
+  EXPECT_EQ(N(), 3);
+  EXPECT_FALSE(form_->IsDataChanged());
+}
+
+TEST_F(StreamsStagesPhasesTest, WithNoStreamOnlyStreamZeroAddsTheFirstStream) {
+  Open();
+  AddAt(3);
+  EXPECT_EQ(offered_.size(), 8u);
+  EXPECT_EQ(T(), 0);
+  EXPECT_FALSE(form_->IsDataChanged());
+  AddAt(0);
+  EXPECT_EQ(T(), 1);
+  EXPECT_EQ(Shown(Form::kStreamsId), "1");
+  EXPECT_EQ(CDManStepOn::GetPointer()->GetRowCount(), 1);
+  EXPECT_TRUE(form_->IsDataChanged());
+}
+
+TEST_F(StreamsStagesPhasesTest, AtALimitAddAtWarnsAndChangesNothing) {
+  const struct {
+    int streams, stages, real, dummy;
+    int radio;
+    int message;
+  } cases[] = {{8, 2, 2, 0, Form::kStreamsRadioId, kStreamsFull},
+               {1, 32, 2, 0, Form::kStagesRadioId, kStagesFull},
+               {1, 2, 20, 12, Form::kRealRadioId, kPhasesFull},
+               {1, 2, 20, 12, Form::kDummyRadioId, kPhasesFull}};
+  for (const auto& c : cases) {
+    form_.reset();
+    NewConfiguration();
+    Build(c.streams, c.stages, c.real, c.dummy);
+    Open();
+    Ui().ClearRecord();
+    pickers_ = 0;
+    Click(c.radio);
+    AddAt(0);
+    ASSERT_EQ(Ui().Messages().size(), 1u) << c.message;
+    EXPECT_EQ(Ui().Messages()[0].stringId, c.message);
+    EXPECT_EQ(Ui().Messages()[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(pickers_, 0);
+    EXPECT_EQ(T(), c.streams);
+    EXPECT_EQ(S(), c.stages);
+    EXPECT_EQ(N(), c.real + c.dummy);
+    EXPECT_FALSE(form_->IsDataChanged());
+  }
+}
+
+TEST_F(StreamsStagesPhasesTest, RaisingACountWithThirtyTwoPhasesChangesNothingAndShowsTheOldCount) {
+  Build(1, 2, 20, 12);
+  Open();
+  for (int spin : {Form::kRealSpinId, Form::kDummySpinId}) {
+    Spin(spin)->StepUp();
+    EXPECT_EQ(R(), 20);
+    EXPECT_EQ(N(), 32);
+  }
+  EXPECT_EQ(Shown(Form::kRealPhasesId), "20");
+  EXPECT_EQ(Shown(Form::kDummyPhasesId), "12");
+  EXPECT_EQ(CDInterGreens::GetPointer()->GetRowCount(), 32);
+  EXPECT_FALSE(form_->IsDataChanged());
+}
+
+TEST_F(StreamsStagesPhasesTest, RaisingEachCountAppendsOneAndKeepsTheTablesInStep) {
+  Build(1, 2, 2, 1);
+  Open();
+  Spin(Form::kStreamsSpinId)->StepUp();
+  Spin(Form::kStagesSpinId)->StepUp();
+  Spin(Form::kRealSpinId)->StepUp();
+  Spin(Form::kDummySpinId)->StepUp();
+  EXPECT_EQ(T(), 2);
+  EXPECT_EQ(S(), 3);
+  EXPECT_EQ(R(), 3);
+  EXPECT_EQ(N(), 5);
+  EXPECT_EQ(CDStreams::GetStream(1)->GetStages().size(), 3u);
+  EXPECT_EQ(CDStgToStgMoves::GetPointer()->GetRowCount(), 3);
+  EXPECT_EQ(CDInterGreens::GetPointer()->GetRowCount(), 5);
+  EXPECT_EQ(CDStages::GetStage(2)->GetPhases().size(), 5u);
+  EXPECT_EQ(Shown(Form::kTotalPhasesId), "5");
+  EXPECT_TRUE(form_->IsDataChanged());
+  // The count edited last is the current object.
+  EXPECT_EQ(form_->CurrentObject(), Object::Phases);
+  EXPECT_TRUE(form_->DummyPhases());
+}
+
+// ---------------------------------------------------------------- deleting
+
+TEST_F(StreamsStagesPhasesTest, LoweringACountAsksFirstAndNoKeepsEverything) {
+  const struct {
+    int spin;
+    int shown;
+    int question;
+  } cases[] = {{Form::kStreamsSpinId, Form::kStreamsId, kReduceStreams},
+               {Form::kStagesSpinId, Form::kStagesId, kReduceStages},
+               {Form::kRealSpinId, Form::kRealPhasesId, kReduceRealPhases},
+               {Form::kDummySpinId, Form::kDummyPhasesId, kReduceDummyPhases}};
+  Build(2, 4, 3, 2);
+  Open();
+  for (const auto& c : cases) {
+    Ui().ClearRecord();
+    Ui().AnswerNext(c.question, kAnswerNo);
+    const QString before = Shown(c.shown);
+    Spin(c.spin)->StepDown();
+    ASSERT_EQ(Ui().Messages().size(), 1u) << c.question;
+    const MessageRequest& asked = Ui().Messages()[0];
+    const int n = before.toInt() - 1;
+    EXPECT_EQ(asked.text, StringTable::Instance().Format(c.question, {n + 1, n}));
+    EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(asked.defaultButton, kAnswerNo);
+    EXPECT_EQ(Shown(c.shown), before);
+  }
+  EXPECT_EQ(T(), 2);
+  EXPECT_EQ(S(), 4);
+  EXPECT_EQ(N(), 5);
+  EXPECT_FALSE(form_->IsDataChanged());
+}
+
+TEST_F(StreamsStagesPhasesTest, YesOnLoweringTheStagesRemovesTheLastStageEverywhere) {
+  Build(2, 4, 3);
+  const CDStage* first = CDStages::GetStage(0);
+  Open();
+  Ui().AnswerNext(kReduceStages, kAnswerYes);
+  Spin(Form::kStagesSpinId)->StepDown();
+  ASSERT_EQ(S(), 3);
+  EXPECT_EQ(CDStages::GetStage(0), first);
+  for (int t = 0; t < 2; ++t) EXPECT_EQ(CDStreams::GetStream(t)->GetStages().size(), 3u);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(CDProAltIgnore::GetSet(k)->GetRowCount(), 3) << k;
+  EXPECT_EQ(CDStgToStgMoves::GetPointer()->GetRowCount(), 3);
+  EXPECT_EQ(CDDemToCon::GetPointer()->GetRowCount(), 3);
+  EXPECT_EQ(Shown(Form::kStagesId), "3");
+  EXPECT_TRUE(form_->IsDataChanged());
+}
+
+TEST_F(StreamsStagesPhasesTest, TheParallelStageFlagFollowsTheStreamCount) {
+  Build(1, 2, 1);
+  Open();
+  EXPECT_FALSE(Button(Form::kParallelStagesId)->isChecked());
+  Spin(Form::kStreamsSpinId)->StepUp();
+  EXPECT_EQ(site_->GetParallelStagesReqd(), 1);
+  EXPECT_TRUE(Button(Form::kParallelStagesId)->isChecked());
+  Ui().AnswerNext(kReduceStreams, kAnswerYes);
+  Spin(Form::kStreamsSpinId)->StepDown();
+  EXPECT_EQ(T(), 1);
+  EXPECT_EQ(site_->GetParallelStagesReqd(), 0);
+  EXPECT_FALSE(Button(Form::kParallelStagesId)->isChecked());
+}
+
+TEST_F(StreamsStagesPhasesTest, ADummyPhaseDeletedAtAPositionLeavesTheAspectDrives) {
+  Build(1, 2, 3, 3);
+  CDInputsOutputs* io = CDInputsOutputs::GetPointer();
+  ASSERT_NE(io, nullptr);
+  const std::size_t drives = io->m_aspectDrives.m_drives.size();
+  const CDPhase* last = CDPhases::GetPhase(5);
+  Open();
+  Click(Form::kDummyRadioId);
+  DeleteAt(4);
+  EXPECT_EQ(offered_, (std::vector<int>{3, 4, 5}));
+  ASSERT_EQ(N(), 5);
+  EXPECT_EQ(CDPhases::GetPhase(4), last);
+  EXPECT_EQ(CAspectDriveList::GetAbsorbedDummyPhases(), 2);
+  EXPECT_EQ(CAspectDriveList::GetAbsorbedRealPhases(), 3);
+  EXPECT_EQ(io->m_aspectDrives.m_drives.size(), drives);
+
+  // A real phase takes its three drives with it.
+  Click(Form::kRealRadioId);
+  DeleteAt(0);
+  EXPECT_EQ(R(), 2);
+  EXPECT_EQ(CAspectDriveList::GetAbsorbedRealPhases(), 2);
+  EXPECT_EQ(io->m_aspectDrives.m_drives.size(), drives - 3);
+  EXPECT_EQ(Shown(Form::kRealPhasesId), "2");
+  EXPECT_EQ(Shown(Form::kTotalPhasesId), "4");
+}
+
+// ---------------------------------------------------------------- screens to visit again
+
+TEST_F(StreamsStagesPhasesTest, APhaseChangeMarksTheScreensOfItsConditions) {
+  enum class Junction { Pelko47514WithLrt, MurvWithLastRed, VimboKX513, Murv25 };
+  enum class Change {
+    AppendReal,
+    AppendDummy,
+    AddReal,
+    AddDummy,
+    DeleteLastReal,
+    DeleteLastDummy,
+    DeleteFirst,
+    DeleteLast,
+    Stream,
+    Stage
+  };
+  const struct {
+    Junction junction;
+    Change change;
+    std::set<int> marked;
+  } cases[] = {
+      {Junction::Pelko47514WithLrt, Change::AppendReal, {14, 73, 76, 79, 80}},
+      {Junction::Pelko47514WithLrt, Change::AppendDummy, {}},
+      {Junction::Pelko47514WithLrt, Change::AddDummy, {73, 76, 79, 80}},
+      {Junction::Pelko47514WithLrt, Change::DeleteLastReal, {73, 76, 79, 80}},
+      {Junction::Pelko47514WithLrt, Change::DeleteLastDummy, {73, 76, 79, 80}},
+      {Junction::Pelko47514WithLrt, Change::DeleteFirst, {73, 76, 79, 80}},
+      {Junction::Pelko47514WithLrt, Change::Stage, {}},
+      {Junction::VimboKX513, Change::AddReal, {14}},
+      {Junction::VimboKX513, Change::AddDummy, {}},
+      {Junction::MurvWithLastRed, Change::AppendReal, {72}},
+      {Junction::MurvWithLastRed, Change::AddReal, {72}},
+      {Junction::MurvWithLastRed, Change::AddDummy, {}},
+      {Junction::MurvWithLastRed, Change::DeleteLastReal, {}},
+      {Junction::MurvWithLastRed, Change::DeleteFirst, {72}},
+      {Junction::MurvWithLastRed, Change::DeleteLast, {}},
+      {Junction::MurvWithLastRed, Change::Stream, {}},
+      {Junction::Murv25, Change::AppendReal, {}},
+  };
+  for (const auto& c : cases) {
+    form_.reset();
+    NewConfiguration();
+    switch (c.junction) {
+      case Junction::Pelko47514WithLrt:
+        general_->SetConHardware("Pelko");
+        general_->SetConType("47514 ISS 1");
+        site_->SetLRTModeRequired(1);
+        break;
+      case Junction::MurvWithLastRed:
+        general_->SetConHardware("Murv");
+        general_->SetConType("KX512 ISS 28");
+        site_->SetLastRedReqd(1);
+        break;
+      case Junction::VimboKX513:
+        general_->SetConHardware("Vimbo");
+        general_->SetConType("KX513 ISS 1");
+        break;
+      case Junction::Murv25:
+        general_->SetConHardware("Murv");
+        general_->SetConType("KX512 ISS 25");
+        site_->SetLastRedReqd(1);
+        break;
+    }
+    Build(1, 2, 3, 2);
+    Open();
+    AllVisited();
+    switch (c.change) {
+      case Change::AppendReal: Spin(Form::kRealSpinId)->StepUp(); break;
+      case Change::AppendDummy: Spin(Form::kDummySpinId)->StepUp(); break;
+      case Change::AddReal:
+        Click(Form::kRealRadioId);
+        AddAt(1);
+        break;
+      case Change::AddDummy:
+        Click(Form::kDummyRadioId);
+        AddAt(3);
+        break;
+      case Change::DeleteLastReal:
+        Ui().AnswerNext(kReduceRealPhases, kAnswerYes);
+        Spin(Form::kRealSpinId)->StepDown();
+        break;
+      case Change::DeleteLastDummy:
+        Ui().AnswerNext(kReduceDummyPhases, kAnswerYes);
+        Spin(Form::kDummySpinId)->StepDown();
+        break;
+      case Change::DeleteFirst:
+        Click(Form::kRealRadioId);
+        DeleteAt(0);
+        break;
+      case Change::DeleteLast:
+        Click(Form::kDummyRadioId);
+        DeleteAt(4);
+        break;
+      case Change::Stream: Spin(Form::kStreamsSpinId)->StepUp(); break;
+      case Change::Stage: Spin(Form::kStagesSpinId)->StepUp(); break;
+    }
+    EXPECT_TRUE(form_->IsDataChanged()) << int(c.junction) << " " << int(c.change);
+    EXPECT_EQ(MarkedScreens(), c.marked) << int(c.junction) << " " << int(c.change);
+  }
+}
+
+// ---------------------------------------------------------------- switched signs
+
+TEST_F(StreamsStagesPhasesTest, ASwitchedSignCountIsStoredAndBuildsTheSignDrives) {
+  general_->SetConHardware("Murv");
+  general_->SetConType("KX512 ISS 25");
+  Build(1, 2, 2);
+  CDInputsOutputs* io = CDInputsOutputs::GetPointer();
+  const std::size_t drives = io->m_aspectDrives.m_drives.size();
+  Open();
+  Spin(Form::kSignsSpinId)->StepUp();
+  EXPECT_EQ(site_->GetNoSwitchedSigns(), 1);
+  EXPECT_GT(io->m_aspectDrives.m_drives.size(), drives);
+  EXPECT_TRUE(Button(Form::kSignsRadioId)->isChecked());
+  EXPECT_FALSE(Button(Form::kAddAtId)->isEnabled());
+  EXPECT_FALSE(Button(Form::kDeleteAtId)->isEnabled());
+  EXPECT_TRUE(form_->IsDataChanged());
+  Spin(Form::kSignsSpinId)->StepDown();
+  EXPECT_EQ(site_->GetNoSwitchedSigns(), 0);
+  EXPECT_EQ(io->m_aspectDrives.m_drives.size(), drives);
+  EXPECT_TRUE(Ui().Messages().empty());
+}
+
+TEST_F(StreamsStagesPhasesTest, TheSwitchedSignRangeFollowsTheFirmwareAndStopsAtItsEnds) {
+  const struct {
+    const char* hardware;
+    const char* firmware;
+    int maximum;
+  } cases[] = {{"Pelko", "47514 ISS 8", 32}, {"Murv", "KX512 ISS 25", 8}, {"Vimbo", "KX513 ISS 12", 8}};
+  for (const auto& c : cases) {
+    general_->SetConHardware(c.hardware);
+    general_->SetConType(c.firmware);
+    site_->SetNoSwitchedSigns(static_cast<std::uint8_t>(c.maximum));
+    Open();
+    Spin(Form::kSignsSpinId)->StepUp();
+    EXPECT_EQ(site_->GetNoSwitchedSigns(), c.maximum) << c.firmware;
+    EXPECT_EQ(Shown(Form::kSignsId), QString::number(c.maximum));
+    site_->SetNoSwitchedSigns(0);
+    Open();
+    Spin(Form::kSignsSpinId)->StepDown();
+    EXPECT_EQ(Shown(Form::kSignsId), "0") << c.firmware;
+    EXPECT_FALSE(form_->IsDataChanged());
+  }
+}
+
+// ---------------------------------------------------------------- validation
+
+TEST_F(StreamsStagesPhasesTest, SavingChecksTheCountsAndWritesNothing) {
+  const struct {
+    int streams, stages, real, dummy, signs;
+    const char* hardware;
+    const char* options;
+    std::vector<int> messages;
+  } cases[] = {
+      {1, 1, 1, 0, 0, "Murv", "KTD", {40294}},   {0, 0, 0, 0, 0, "Murv", "KTD", {40295}},
+      {1, 2, 1, 0, 0, "Murv", "KTD", {}},        {2, 4, 1, 0, 0, "Murv", "KTD", {40293}},
+      {2, 4, 3, 0, 1, "Murv", "KTD P", {40630}}, {2, 4, 5, 0, 0, "Murv", "KTD P", {40604}},
+      {2, 4, 2, 0, 2, "Murv", "KTD P", {}},      {1, 2, 30, 0, 7, "Pelko", "KTD", {40423}},
+      {1, 2, 30, 0, 6, "Pelko", "KTD", {}},      {1, 2, 9, 0, 0, "Murv", "KTD SE", {40605}},
+      {1, 2, 8, 0, 0, "Murv", "KTD SE", {}},     {1, 2, 7, 0, 0, "Rask", "KTD SE", {40605}},
+      {1, 2, 6, 0, 0, "Rask", "KTD SE", {}},
+  };
+  for (const auto& c : cases) {
+    form_.reset();
+    NewConfiguration();
+    general_->SetConHardware(c.hardware);
+    general_->SetConType(QString(c.hardware) == "Pelko" ? "47514 ISS 8" : "KX512 ISS 25");
+    general_->SetConOptions(c.options);
+    Build(c.streams, c.stages, c.real, c.dummy);
+    site_->SetNoSwitchedSigns(static_cast<std::uint8_t>(c.signs));
+    Open();
+    const bool valid = form_->SaveFrmData();
+    EXPECT_EQ(valid, c.messages.empty()) << c.real << " " << c.options;
+    QString expected = LoadText(c.messages.empty() ? 40404 : 40310);
+    for (int id : c.messages) {
+      const QString p = "P";
+      expected += id == 40604   ? StringTable::Instance().Format(id, {p, 2, 4})
+                  : id == 40630 ? StringTable::Instance().Format(id, {p})
+                  : id == 40605 ? StringTable::Instance().Format(id, {QString(c.hardware) == "Rask" ? 6 : 8})
+                                : LoadText(id);
+      expected += "\r\n";
+    }
+    EXPECT_EQ(form_->m_strErrorText, expected) << c.real << " " << c.options;
+    EXPECT_FALSE(form_->IsDataChanged());
+  }
+}
+
+TEST_F(StreamsStagesPhasesTest, TheMessageOfThePedestrianLimitReadsInFull) {
+  EXPECT_EQ(StringTable::Instance().Format(40604, {QString("P"), 2, 4}),
+            "This is a Pedestrian Type Controller P and Can only have 2 Streams, and/or 4 Real Phases.");
+}
+
+TEST_F(StreamsStagesPhasesTest, Screenshot) {
+  const QString path = ScreenshotPath("StreamsStagesPhases.png");
+  if (path.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
+  Build(2, 6, 5, 1);
+  site_->SetNoSwitchedSigns(2);
+  nav_->SetCurrentScreen(Form::kFormType);
+  area_->resize(560, 480);
+  area_->show();
+  Open();
+  form_->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(area_->grab().save(path));
+}
+
+}  // namespace
