@@ -14,12 +14,21 @@
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityEmergency.h"
+#include "datamodel/PriorityTimeSets.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/CallCancel.h"
 #include "facilities/ClfPlans.h"
 #include "facilities/ConditioningTimers.h"
+#include "facilities/DFMGroup.h"
+#include "facilities/FixedTime.h"
+#include "facilities/FixedTimeSteps.h"
+#include "facilities/InputsOutputs.h"
+#include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
 #include "facilities/Lmu.h"
 #include "facilities/MOVAData.h"
@@ -379,6 +388,47 @@ TEST_F(MergeTest, HandlersStoreWhatTheControllerHolds) {
        }},
       {"55 sets the window of stage 1", nullptr, 55, "PWT 1", "12", 0,
        [] { EXPECT_EQ(CDStages::GetStage(1)->GetWindowTime(), 12); }},
+      {"56 without linked fixed time sets the stage's time", nullptr, 56, "FTP 1", "20", 0,
+       [] { EXPECT_EQ(CDFixedTime::GetInstance()->m_time[1], 20); }},
+      {"56 with linked fixed time sets the step's time",
+       [] { CDSiteData::GetInstance()->SetLinkedFTReqd(1); }, 56, "FTP 5", "20", 0,
+       [] { EXPECT_EQ(CDFixedTimeSteps::GetInstance()->GetStepTime(5), 20); }},
+      {"74 sets entry 2 of the stream's all-red times", nullptr, 74, "PAR 0 2", "5", 0,
+       [] { EXPECT_EQ(CDStreams::GetStream(0)->GetPedARTime(2), 5); }},
+      {"94 clears demand set 2 of unit 3 only", nullptr, 94, "PDM 3 2", "0", 0,
+       [] {
+         EXPECT_EQ(CDPriorityEmergency::GetInstance()->GetUnitDemandSet2(3), 0);
+         EXPECT_EQ(CDPriorityEmergency::GetInstance()->GetUnitDemandSet1(3), 1);
+       }},
+      {"94 with a fifth set", [] { CDPriorityEmergency::GetInstance(); }, 94, "PDM 3 4", "0",
+       CRMergeChanges::kObjectOrIndex, nullptr},
+      {"99 sets the compensation of set 2, unit 1, phase B", [] { CDPriorityTimeSets::New(); }, 99, "PCB 1 2",
+       "9", 0,
+       [] {
+         EXPECT_EQ(CDPriorityTimeSets::GetSet(2)->GetAt(1, 1), 9);
+         EXPECT_EQ(CDPriorityTimeSets::GetSet(1)->GetAt(1, 1), 0);
+       }},
+      {"209 sets an absence fault time", [] { CDDFMGroup::New(); }, 209, "DFA 1 3", "25", 0,
+       [] { EXPECT_EQ(CDDFMGroup::GetAt(1)->GetInactiveTime(3), 25); }},
+      {"325 sets group 5 of plan 2", nullptr, 325, "CGO 2 5", "40", 0,
+       [] { EXPECT_EQ(CDClfPlans::GetInstance()->m_groupOffsets[2 * 32 + 5], 40); }},
+      {"325 with group 32 never reaches the next plan", [] { CDClfPlans::GetInstance(); }, 325, "CGO 2 32",
+       "40", CRMergeChanges::kException, nullptr},
+      {"374 with 1 monitors the line as A", nullptr, 374, "DFS 4", "1", 0,
+       [] { EXPECT_EQ(CDInputsOutputs::GetInstance()->GetIOLine(4)->GetDFM(), 'A'); }},
+      {"373 with 0 enables monitoring", nullptr, 373, "DFE 4", "0", 0,
+       [] { EXPECT_EQ(CDInputsOutputs::GetInstance()->GetIOLine(4)->GetDFM(), 'Y'); }},
+      {"935 sets a stopline cleared delay of set C", nullptr, 935, "LSC 4 C", "11", 0,
+       [] { EXPECT_EQ(CDLRTTimeSet::GetAt(2)->m_stoplineClearedDelays[4], 11); }},
+      {"945 with Q sets the influence of step 2", nullptr, 945, "LRQ 5 2", "3", 0,
+       [] {
+         EXPECT_EQ(CDLRTStep::GetAt(2)->m_prepareInfluences[5], 3);
+         EXPECT_EQ(CDLRTStep::GetAt(2)->m_prepareInfluencePhases[5], CDLRTStep::kNoPhase);
+       }},
+      {"945 with R sets the influence phase", nullptr, 945, "LRR 5 2", "1", 0,
+       [] { EXPECT_EQ(CDLRTStep::GetAt(2)->m_prepareInfluencePhases[5], 1); }},
+      {"962 sets the amber bright current of profile 2", nullptr, 962, "LBC 2 1", "350", 0,
+       [] { EXPECT_EQ(CDLmu::GetInstance()->m_pBrightmAAs[2], 350u); }},
   };
   RunHandlerCases(
       cases, [this] { Reset(); },
