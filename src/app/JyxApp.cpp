@@ -12,6 +12,7 @@
 #include "app/MultiLanguage.h"
 #include "app/ShellSettings.h"
 #include "app/SplashWnd.h"
+#include "app/ViewMergeDocument.h"
 #include "facilities/ConditioningErrors.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/SpecialTextBaseFrm.h"
@@ -93,6 +94,7 @@ bool CJyxApp::InitInstance() {
   CPProgrammingDlg::Register(frame_.get());
   CVHandset::Register(frame_.get());
   CTextEntryDialog::Register(frame_.get());
+  ViewMergeDocument::Install();
   CVSpecialTextBaseFrm::SetTextEditorSource([] { return ShellSettings::textEditor; });
   // Every form's error text ends with the last conditioning compile report.
   CVBaseFrm::SetConditioningErrorsSource([] {

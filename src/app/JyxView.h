@@ -67,6 +67,7 @@ class CJyxView : public QScrollArea {
   static QString PromFileName(const QString& name, PromFileUse use);
 
   void SetFileTitleSource(FileTitleSource source) { fileTitle_ = std::move(source); }
+  const FileTitleSource& GetFileTitleSource() const { return fileTitle_; }
 
   // Starts a print job of a kind (1 the configuration being edited, 2 one
   // loaded only for printing, 3 and 4 the first and later files of a Multi

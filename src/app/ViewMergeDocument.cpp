@@ -1,0 +1,30 @@
+#include "app/ViewMergeDocument.h"
+
+#include <QFileInfo>
+
+#include "app/JyxView.h"
+
+bool ViewMergeDocument::LoadSource(const QString& path) {
+  CJyxView* view = CJyxView::Instance();
+  return view && view->LoadSource(path, false) == CJyxView::kLoaded;
+}
+
+int ViewMergeDocument::SaveSourceAs(const QString& path) {
+  CJyxView* view = CJyxView::Instance();
+  if (!view) return 1;
+  const CJyxView::FileTitleSource frameTitle = view->GetFileTitleSource();
+  const QString title = QFileInfo(path).completeBaseName();
+  view->SetFileTitleSource([title] { return title; });
+  const int result = view->Save(path);
+  view->SetFileTitleSource(frameTitle);
+  return result;
+}
+
+void ViewMergeDocument::CloseSource() {
+  if (CJyxView* view = CJyxView::Instance()) view->CloseSource();
+}
+
+void ViewMergeDocument::Install() {
+  static ViewMergeDocument document;
+  MergeDocument::Install(&document);
+}

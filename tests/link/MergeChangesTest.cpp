@@ -1,0 +1,588 @@
+// The merge of controller changes: what Merge does with each row and each
+// handler's result, what the handlers change, and Open and Close around them.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/FieldModifications.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/JyxDoc.h"
+#include "datamodel/Phase.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/Phases.h"
+#include "datamodel/PriorityEmergency.h"
+#include "datamodel/PriorityTimeSets.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/Stage.h"
+#include "datamodel/Stages.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
+#include "datamodel/StructureChanger.h"
+#include "facilities/CallCancel.h"
+#include "facilities/ClfPlans.h"
+#include "facilities/ConditioningTimers.h"
+#include "facilities/DFMGroup.h"
+#include "facilities/FixedTime.h"
+#include "facilities/FixedTimeSteps.h"
+#include "facilities/InputsOutputs.h"
+#include "facilities/LRTStep.h"
+#include "facilities/LRTTimeSet.h"
+#include "facilities/Lmu.h"
+#include "facilities/MOVAData.h"
+#include "facilities/ManualMode.h"
+#include "facilities/Mtc.h"
+#include "facilities/SpecialDays.h"
+#include "foundation/StringTable.h"
+#include "link/CRMergeChanges.h"
+#include "link/MergeDocument.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+constexpr int kNotInControllerText = 42170;
+constexpr int kUseEditorText = 42171;
+constexpr int kNotRecognisedText = 42172;
+constexpr int kFailedText = 42173;
+constexpr int kReadOnlyText = 42174;
+constexpr int kExceptionText = 42176;
+constexpr int kObjectOrIndexText = 42177;
+constexpr int kSystemExceptionText = 42169;
+constexpr int kNotUpdatedText = 42167;
+
+using Code = CIItemDifference::UpdateCode;
+
+// The merge on a configuration of 3 phases (A to C), 2 stages and 1 stream.
+class MergeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override {
+    doc_.CloseSource();
+    CIItemDifference::DeleteAll();
+    MergeDocument::Install(nullptr);
+  }
+
+  void Reset() {
+    doc_.CloseSource();
+    CIItemDifference::DeleteAll();
+    next_ = 0;
+    ASSERT_FALSE(doc_.CreateMandatoryObjects());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(StructureChanger::AppendRealPhase());
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(StructureChanger::AppendStage());
+    ASSERT_TRUE(StructureChanger::AppendStream());
+    merge_.BuildHandlerTable();
+  }
+
+  // A row of the global difference list, marked "Update Jyx" unless told.
+  CIItemDifference& AddRow(int item, const char* mnemonic, const char* local, const char* controller,
+                           int code = Code::kUpdateJyx) {
+    CIItemDifference* row = CIItemDifference::Add(
+        2, QString::number(item), QString::fromUtf8(mnemonic), QString::fromUtf8(local),
+        QString::fromUtf8(controller), QStringLiteral("Item %1 title").arg(item), next_++, 0, 0, 0, 0, 0);
+    row->m_updateCode = code;
+    return *row;
+  }
+
+  // One row handled as Merge would, without the log.
+  int Handle(int item, const char* mnemonic, const char* controller, const char* local = "") {
+    CIItemDifference row;
+    row.m_item = QString::number(item);
+    row.m_mnemonic = QString::fromUtf8(mnemonic);
+    row.m_controllerValue = QString::fromUtf8(controller);
+    row.m_localValue = QString::fromUtf8(local);
+    row.m_updateCode = Code::kUpdateJyx;
+    return merge_.HandleRow(row);
+  }
+
+  static QStringList Log() { return CDFieldModifications::GetInstance()->GetLines(); }
+  static ByteArray& CallDelays() { return CDCallCancel::GetInstance()->m_callDelay; }
+  static QString Entry(const char* mark, const CIItemDifference& row) {
+    return QString::fromUtf8(mark) +
+           QStringLiteral(" [%1 (%2 => %3)]  // Item %4: %5")
+               .arg(row.m_mnemonic, row.m_localValue, row.m_controllerValue, row.m_item, row.m_description);
+  }
+
+  CJyxDoc doc_;
+  CRMergeChanges merge_;
+  int next_ = 0;
+};
+
+const QRegularExpression kMergedLine(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d Merged$"));
+
+// ---------------------------------------------------------------- Merge
+
+TEST_F(MergeTest, AnEmptyListWritesTheDatedMergedLineAndAnEmptyLine) {
+  EXPECT_EQ(merge_.Merge(CIItemDifference::GetList()), 0);
+  const QStringList log = Log();
+  ASSERT_EQ(log.size(), 2);
+  EXPECT_TRUE(kMergedLine.match(log[0]).hasMatch()) << log[0].toStdString();
+  EXPECT_EQ(log[1], QString());
+}
+
+TEST_F(MergeTest, WithoutAListTheResultIs10AndNothingIsLogged) {
+  EXPECT_EQ(merge_.Merge(nullptr), CRMergeChanges::kObjectOrIndex);
+  EXPECT_TRUE(Log().isEmpty());
+}
+
+TEST_F(MergeTest, AMergedRowStoresTheControllerValueAndLogsItsEntry) {
+  CIItemDifference& row = AddRow(87, "CCT 3", "3", "5");
+  row.m_description = QStringLiteral("Call/Cancel Call Times");
+  EXPECT_EQ(merge_.Merge(CIItemDifference::GetList()), 0);
+  EXPECT_EQ(CallDelays()[3], 5);
+  const QStringList log = Log();
+  ASSERT_EQ(log.size(), 3);
+  EXPECT_EQ(log[1], QStringLiteral("= [CCT 3 (3 => 5)]  // Item 87: Call/Cancel Call Times"));
+  EXPECT_EQ(log[2], QString());
+  EXPECT_EQ(row.m_updateCode, Code::kUpdateJyx);
+}
+
+// Each case is a row followed by a row that merges when the merge goes on.
+struct ResultCase {
+  const char* what;
+  int item;
+  const char* mnemonic;
+  const char* local;
+  const char* controller;
+  std::vector<int> lines;  // string numbers logged before the entry
+  const char* mark;
+  int codeAfter;
+  int mergeResult;  // 0 when the merge goes on to the next row
+};
+
+TEST_F(MergeTest, EachResultIsLoggedMarkedAndFollowedAsItsRuleSays) {
+  const ResultCase cases[] = {
+      {"no handler", 500, "XYZ 1", "1", "2", {kNotRecognisedText}, "X", Code::kNotUpdated, 0},
+      {"not in the controller", 51, "SDE", "1", "2", {kNotInControllerText}, "-", Code::kNotUpdated, 0},
+      {"use the editor", 342, "PHS", "1", "2", {kUseEditorText}, ">", Code::kNotUpdated, 0},
+      {"read only, equal", 352, "INV 0", "1", "1", {}, "=", Code::kUpdateJyx, 0},
+      {"read only, different", 352, "INV 0", "1", "0", {kReadOnlyText}, "X", Code::kNotUpdated, 5},
+      {"value too large", 87, "CCT 1", "1", "300", {kFailedText}, "X", Code::kNotUpdated, 0},
+      {"stage equal to the count", 55, "PWT 2", "1", "2", {kObjectOrIndexText}, "X", Code::kNotUpdated, 0},
+      {"index outside the array", 87, "CCT 9", "1", "2", {kExceptionText}, "X", Code::kUpdateJyx, 8},
+  };
+  for (const ResultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    CIItemDifference& row = AddRow(c.item, c.mnemonic, c.local, c.controller);
+    CIItemDifference& behind = AddRow(88, "CCC 0", "0", "7");
+    const int result = merge_.Merge(CIItemDifference::GetList());
+    EXPECT_EQ(result, c.mergeResult);
+    QStringList expected{Log().value(0)};
+    for (const int id : c.lines) expected.append(LoadText(id));
+    if (c.mergeResult == CRMergeChanges::kException)
+      expected.append(QString(9, u' ') + LoadText(kSystemExceptionText));
+    expected.append(Entry(c.mark, row));
+    if (c.mergeResult == 0) expected.append(Entry("=", behind));
+    expected.append(QString());
+    EXPECT_EQ(Log(), expected);
+    EXPECT_EQ(row.m_updateCode, c.codeAfter);
+    if (c.codeAfter == Code::kNotUpdated) {
+      EXPECT_EQ(row.m_updateText, LoadText(kNotUpdatedText));
+    }
+    // The row behind is merged only when the merge went on.
+    EXPECT_EQ(CDCallCancel::GetInstance()->m_cancelDelay[0], c.mergeResult == 0 ? 7 : 0);
+    EXPECT_EQ(behind.m_updateCode, Code::kUpdateJyx);
+  }
+}
+
+TEST_F(MergeTest, FailedRowsAreAlsoNotUpdatedInTheGlobalListButAReadOnlyRowOnlyItself) {
+  // The global list holds the rows as the dialog shows them; Merge is given copies.
+  CIItemDifference& failed = AddRow(87, "CCT 1", "1", "300");
+  CIItemDifference& missing = AddRow(55, "PWT 7", "1", "2");
+  CIItemDifference& readOnly = AddRow(383, "RO 1", "1", "2");
+  DifferenceList copies;
+  for (const CIItemDifference* original : {&failed, &missing, &readOnly})
+    copies.push_back(std::make_unique<CIItemDifference>(*original));
+  EXPECT_EQ(merge_.Merge(&copies), CRMergeChanges::kReadOnly);
+  EXPECT_EQ(failed.m_updateCode, Code::kNotUpdated);
+  EXPECT_EQ(failed.m_updateText, LoadText(kNotUpdatedText));
+  EXPECT_EQ(missing.m_updateCode, Code::kNotUpdated);
+  EXPECT_EQ(readOnly.m_updateCode, Code::kUpdateJyx);
+  EXPECT_EQ(copies[2]->m_updateCode, Code::kNotUpdated);
+}
+
+TEST_F(MergeTest, RowsNotMarkedUpdateJyxAreNeitherChangedNorLogged) {
+  const int codes[] = {0, Code::kUpdateController, Code::kIgnore, Code::kReadOnly, Code::kNotUpdated};
+  for (const int code : codes) AddRow(87, "CCT 2", "0", "9", code);
+  EXPECT_EQ(merge_.Merge(CIItemDifference::GetList()), 0);
+  EXPECT_EQ(CallDelays()[2], 0);
+  EXPECT_EQ(Log().size(), 2);
+  for (const auto& row : *CIItemDifference::GetList())
+    if (row) {
+      EXPECT_TRUE(row->m_updateText.isEmpty());
+    }
+}
+
+TEST_F(MergeTest, AnEntryHoldingTheEndMarkerIsLoggedWithoutCuttingTheSection) {
+  AddRow(87, "CCT 1", "**EOO", "4");
+  EXPECT_EQ(merge_.Merge(CIItemDifference::GetList()), 0);
+  ASSERT_EQ(Log().size(), 3);
+  EXPECT_TRUE(Log()[1].startsWith(QStringLiteral("= [CCT 1 (** EOO => 4)]")));
+}
+
+// ---------------------------------------------------------------- handlers
+
+struct HandlerCase {
+  const char* what;
+  std::function<void()> arrange;
+  int item;
+  const char* mnemonic;
+  const char* controller;
+  int expected;
+  std::function<void()> check;  // after a merged row; a failed one must change nothing
+};
+
+// The first line of a saved configuration that differs, as "before | after".
+std::string FirstChangedLine(const QByteArray& before, const QByteArray& after) {
+  const QList<QByteArray> a = before.split('\n');
+  const QList<QByteArray> b = after.split('\n');
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+    if (a.value(i) != b.value(i)) return (a.value(i) + " | " + b.value(i)).trimmed().toStdString();
+  return {};
+}
+
+void RunHandlerCases(const std::vector<HandlerCase>& cases, const std::function<void()>& reset,
+                     const std::function<int(const HandlerCase&)>& handle, CJyxDoc& doc) {
+  for (const HandlerCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    if (c.arrange) c.arrange();
+    doc.SavedText();  // a save brings the screen navigator up to date
+    const QByteArray before = doc.SavedText();
+    EXPECT_EQ(handle(c), c.expected);
+    if (c.expected != 0) {
+      EXPECT_EQ(FirstChangedLine(before, doc.SavedText()), "") << "a refused row changed the configuration";
+    }
+    if (c.check) c.check();
+  }
+}
+
+std::uint8_t Inhibited(int array, int unit) {
+  return CDPriorityEmergency::GetInstance()->GetUnitInhibited(static_cast<std::uint8_t>(array),
+                                                              static_cast<std::uint8_t>(unit));
+}
+
+QString TimeOfEntry(int entry) {
+  std::uint8_t dayType = 0, function = 0, plan = 0;
+  QString time, description;
+  CDMtc::GetInstance()->GetTimeTableEntry(static_cast<std::uint8_t>(entry), &dayType, time, description,
+                                          &function, &plan);
+  return time;
+}
+
+TEST_F(MergeTest, HandlersStoreWhatTheControllerHolds) {
+  const auto setTime = [](int entry, const char* time) {
+    std::uint8_t dayType = 1, function = 1, plan = 2;
+    CDMtc::GetInstance()->SetTimeTableEntry(static_cast<std::uint8_t>(entry), &dayType,
+                                            QString::fromUtf8(time), QString(), &function, &plan);
+  };
+  const std::vector<HandlerCase> cases = {
+      {"334 A5 sets unit 2 in inhibit arrays 0, 2, 5 and 7",
+       [] { CDPriorityEmergency::GetInstance()->SetUnitInhibited(1, 2, 1); }, 334, "PUI 2", "A5", 0,
+       [] {
+         for (int array = 0; array < 8; ++array) {
+           const bool set = array == 0 || array == 2 || array == 5 || array == 7;
+           EXPECT_EQ(Inhibited(array, 2), set ? 1 : 0) << "array " << array;
+         }
+       }},
+      {"413 keeps minutes and seconds",
+       [] { CDClfPlans::GetInstance()->SetBaseTime(QStringLiteral("07:05:00")); }, 413, "BTH", "9", 0,
+       [] { EXPECT_EQ(CDClfPlans::GetInstance()->GetBaseTime(), QStringLiteral("09:05:00")); }},
+      {"415 sets the seconds", [] { CDClfPlans::GetInstance()->SetBaseTime(QStringLiteral("07:05:00")); },
+       415, "BTS", "30", 0,
+       [] { EXPECT_EQ(CDClfPlans::GetInstance()->GetBaseTime(), QStringLiteral("07:05:30")); }},
+      {"413 on a base time that is no time",
+       [] { CDClfPlans::GetInstance()->SetBaseTime(QStringLiteral("7.05")); }, 413, "BTH", "9",
+       CRMergeChanges::kFailed, nullptr},
+      {"111 part 1 with 88 empties the time", [&] { setTime(4, "06:30:00"); }, 111, "TSW 4 1", "88", 0,
+       [] { EXPECT_EQ(TimeOfEntry(4), QString()); }},
+      {"111 part 2 sets the minutes", [&] { setTime(4, "06:30:00"); }, 111, "TSW 4 2", "45", 0,
+       [] { EXPECT_EQ(TimeOfEntry(4), QStringLiteral("06:45:00")); }},
+      {"111 part 1 on an empty time", nullptr, 111, "TSW 4 1", "7", 0,
+       [] { EXPECT_EQ(TimeOfEntry(4), QStringLiteral("07:00:00")); }},
+      {"111 part 6 is no part", [&] { setTime(4, "06:30:00"); }, 111, "TSW 4 6", "7",
+       CRMergeChanges::kObjectOrIndex, nullptr},
+      {"450 with a date of 00 clears the day",
+       [] {
+         CDSpecialDays::GetInstance()->SetDate(5, QStringLiteral("25/12/24"));
+         CDSpecialDays::GetInstance()->SetDayType(5, 3);
+       },
+       450, "HCD 5", "00/00/00 3", 0,
+       [] {
+         EXPECT_EQ(CDSpecialDays::GetInstance()->GetDate(5), QString());
+         EXPECT_EQ(CDSpecialDays::GetInstance()->GetDayType(5), 255);
+       }},
+      {"450 with a date", nullptr, 450, "HCD 5", "26/12/24 4", 0,
+       [] {
+         EXPECT_EQ(CDSpecialDays::GetInstance()->GetDate(5), QStringLiteral("26/12/24"));
+         EXPECT_EQ(CDSpecialDays::GetInstance()->GetDayType(5), 4);
+       }},
+      {"450 with a date that would break the list", nullptr, 450, "HCD 5", "26,12 4", CRMergeChanges::kFailed,
+       nullptr},
+      {"346 with 19 on the dim override switches",
+       [] {
+         CDManualMode::GetInstance()->m_dimOverrideSws = {1, 0, 1};
+       },
+       346, "MPA 0", "19", 0,
+       [] {
+         EXPECT_EQ(CDManualMode::GetInstance()->m_dimOverrideSws, (ByteArray{0, 1, 0}));
+       }},
+      {"346 with 5 on the remote reconnect switches", nullptr, 346, "MPA 3", "5", 0,
+       [] {
+         EXPECT_EQ(CDManualMode::GetInstance()->m_remoteReconnectSws, (ByteArray{0, 0, 1}));
+       }},
+      {"461 on hardware neither CLS nor ELV",
+       [] {
+         CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Rask"));
+         CDLmu::GetInstance();
+       },
+       461, "LLT 1", "2", CRMergeChanges::kFailed, nullptr},
+      {"461 on ELV hardware sets the load type",
+       [] {
+         CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo ELV"));
+         CDLmu::GetInstance();
+       },
+       461, "LLT 1", "2", 0, [] { EXPECT_EQ(CDLmu::GetInstance()->GetLoadType(0), 2); }},
+      {"242 normalises the time", nullptr, 242, "MDT", ".4", 0,
+       [] { EXPECT_EQ(CDMOVAData::GetInstance()->GetMovaDeactTimer(), QStringLiteral("0.4")); }},
+      {"242 with odd tenths", [] { CDMOVAData::GetInstance(); }, 242, "MDT", "3.1",
+       CRMergeChanges::kObjectOrIndex, nullptr},
+      {"418 sets intergreen A to B", [] { CDInterGreens::GetInstance(); }, 418, "IGN A B", "6", 0,
+       [] {
+         EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), 6);
+         EXPECT_NE(CDInterGreens::GetInstance()->GetAt(1, 0), 6);
+       }},
+      {"402 takes the days Saturday first", nullptr, 402, "TDY 3", "1000001 (SSMTWTF)", 0,
+       [] {
+         int days[7] = {};
+         CDMtc::GetInstance()->GetDayTypeDays(3, &days[0], &days[1], &days[2], &days[3], &days[4], &days[5],
+                                              &days[6]);
+         EXPECT_EQ(std::vector<int>(days, days + 7), (std::vector<int>{0, 0, 0, 0, 1, 1, 0}));
+       }},
+      {"47 with tenths", nullptr, 47, "CTM 12", "2.5", 0,
+       [] {
+         EXPECT_EQ(CDConditioningTimers::GetInstance()->GetCndtimersValue(12), QStringLiteral("2.5"));
+         EXPECT_EQ(CDConditioningTimers::GetInstance()->GetCndtimers200msSteps()[12], 1);
+       }},
+      {"47 in whole seconds", [] { CDConditioningTimers::GetInstance()->GetCndtimers200msSteps()[12] = 1; },
+       47, "CTM 12", "3", 0,
+       [] {
+         EXPECT_EQ(CDConditioningTimers::GetInstance()->GetCndtimersValue(12), QStringLiteral("3"));
+         EXPECT_EQ(CDConditioningTimers::GetInstance()->GetCndtimers200msSteps()[12], 0);
+       }},
+      {"47 with a text that would break the list", [] { CDConditioningTimers::GetInstance(); }, 47, "CTM 12",
+       "2,5", CRMergeChanges::kFailed, nullptr},
+      {"43 sets the extension of phase B", nullptr, 43, "EXT B", "4.6", 0,
+       [] {
+         EXPECT_EQ(CDPhases::GetPhase(1)->GetExtTimeInt(), 4);
+         EXPECT_EQ(CDPhases::GetPhase(1)->GetExtTimeDec(), 6);
+       }},
+      {"392 sets max green set 6 of phase C", nullptr, 392, "MXG C", "40", 0,
+       [] { EXPECT_EQ(CDPhases::GetPhase(2)->GetMaxGreen(6), 40); }},
+      {"396 sets leaving amber set 3 of the second phase", nullptr, 396, "LAT X B", "3.2", 0,
+       [] {
+         EXPECT_EQ(CDPhases::GetPhase(1)->GetLatTim(3), 3);
+         EXPECT_EQ(CDPhases::GetPhase(1)->GetLatTimDec(3), 2);
+       }},
+      {"55 sets the window of stage 1", nullptr, 55, "PWT 1", "12", 0,
+       [] { EXPECT_EQ(CDStages::GetStage(1)->GetWindowTime(), 12); }},
+      {"56 without linked fixed time sets the stage's time", nullptr, 56, "FTP 1", "20", 0,
+       [] { EXPECT_EQ(CDFixedTime::GetInstance()->m_time[1], 20); }},
+      {"56 with linked fixed time sets the step's time",
+       [] { CDSiteData::GetInstance()->SetLinkedFTReqd(1); }, 56, "FTP 5", "20", 0,
+       [] { EXPECT_EQ(CDFixedTimeSteps::GetInstance()->GetStepTime(5), 20); }},
+      {"74 sets entry 2 of the stream's all-red times", nullptr, 74, "PAR 0 2", "5", 0,
+       [] { EXPECT_EQ(CDStreams::GetStream(0)->GetPedARTime(2), 5); }},
+      {"94 clears demand set 2 of unit 3 only", nullptr, 94, "PDM 3 2", "0", 0,
+       [] {
+         EXPECT_EQ(CDPriorityEmergency::GetInstance()->GetUnitDemandSet2(3), 0);
+         EXPECT_EQ(CDPriorityEmergency::GetInstance()->GetUnitDemandSet1(3), 1);
+       }},
+      {"94 with a fifth set", [] { CDPriorityEmergency::GetInstance(); }, 94, "PDM 3 4", "0",
+       CRMergeChanges::kObjectOrIndex, nullptr},
+      {"99 sets the compensation of set 2, unit 1, phase B", [] { CDPriorityTimeSets::New(); }, 99, "PCB 1 2",
+       "9", 0,
+       [] {
+         EXPECT_EQ(CDPriorityTimeSets::GetSet(2)->GetAt(1, 1), 9);
+         EXPECT_EQ(CDPriorityTimeSets::GetSet(1)->GetAt(1, 1), 0);
+       }},
+      {"209 sets an absence fault time", [] { CDDFMGroup::New(); }, 209, "DFA 1 3", "25", 0,
+       [] { EXPECT_EQ(CDDFMGroup::GetAt(1)->GetInactiveTime(3), 25); }},
+      {"325 sets group 5 of plan 2", nullptr, 325, "CGO 2 5", "40", 0,
+       [] { EXPECT_EQ(CDClfPlans::GetInstance()->m_groupOffsets[2 * 32 + 5], 40); }},
+      {"325 with group 32 never reaches the next plan", [] { CDClfPlans::GetInstance(); }, 325, "CGO 2 32",
+       "40", CRMergeChanges::kException, nullptr},
+      {"374 with 1 monitors the line as A", nullptr, 374, "DFS 4", "1", 0,
+       [] { EXPECT_EQ(CDInputsOutputs::GetInstance()->GetIOLine(4)->GetDFM(), 'A'); }},
+      {"373 with 0 enables monitoring", nullptr, 373, "DFE 4", "0", 0,
+       [] { EXPECT_EQ(CDInputsOutputs::GetInstance()->GetIOLine(4)->GetDFM(), 'Y'); }},
+      {"935 sets a stopline cleared delay of set C", nullptr, 935, "LSC 4 C", "11", 0,
+       [] { EXPECT_EQ(CDLRTTimeSet::GetAt(2)->m_stoplineClearedDelays[4], 11); }},
+      {"945 with Q sets the influence of step 2", nullptr, 945, "LRQ 5 2", "3", 0,
+       [] {
+         EXPECT_EQ(CDLRTStep::GetAt(2)->m_prepareInfluences[5], 3);
+         EXPECT_EQ(CDLRTStep::GetAt(2)->m_prepareInfluencePhases[5], CDLRTStep::kNoPhase);
+       }},
+      {"945 with R sets the influence phase", nullptr, 945, "LRR 5 2", "1", 0,
+       [] { EXPECT_EQ(CDLRTStep::GetAt(2)->m_prepareInfluencePhases[5], 1); }},
+      {"962 sets the amber bright current of profile 2", nullptr, 962, "LBC 2 1", "350", 0,
+       [] { EXPECT_EQ(CDLmu::GetInstance()->m_pBrightmAAs[2], 350u); }},
+  };
+  RunHandlerCases(
+      cases, [this] { Reset(); },
+      [this](const HandlerCase& c) { return Handle(c.item, c.mnemonic, c.controller); }, doc_);
+}
+
+TEST_F(MergeTest, ElementsOutsideTheirBoundsGiveTheirCodeAndChangeNothing) {
+  const std::vector<HandlerCase> cases = {
+      {"a phase one past the last", nullptr, 41, "MIN D", "9", CRMergeChanges::kObjectOrIndex, nullptr},
+      {"a phase letter that is no letter", nullptr, 41, "MIN 3", "9", CRMergeChanges::kObjectOrIndex,
+       nullptr},
+      {"a stage equal to the stage count", nullptr, 55, "PWT 2", "9", CRMergeChanges::kObjectOrIndex,
+       nullptr},
+      {"a second phase one past the last", [] { CDInterGreens::GetInstance(); }, 418, "IGN A D", "6",
+       CRMergeChanges::kObjectOrIndex, nullptr},
+      {"sensor 49 on hardware that is not ELV", [] { CDLmu::GetInstance(); }, 968, "LLF 49", "1",
+       CRMergeChanges::kObjectOrIndex, nullptr},
+      {"a negative value for a sensor", [] { CDLmu::GetInstance(); }, 968, "LLF 3", "-1",
+       CRMergeChanges::kObjectOrIndex, nullptr},
+      {"sensor 49 on ELV hardware with 47514 firmware",
+       [] {
+         CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Pelko ELV"));
+         CDConfigGeneral::GetInstance()->SetConType(QStringLiteral("47514 ISS 2"));
+         CDLmu::GetInstance();
+       },
+       968, "LLF 49", "1", 0, [] { EXPECT_EQ(CDLmu::GetInstance()->GetLLFType(48), 1); }},
+      {"a unit outside the call delays", [] { CDCallCancel::GetInstance(); }, 87, "CCT 8", "1",
+       CRMergeChanges::kException, nullptr},
+      {"a unit past 255 never wraps to unit 0", [] { CDCallCancel::GetInstance(); }, 87, "CCT 256", "1",
+       CRMergeChanges::kException, nullptr},
+      {"a unit that overflows", [] { CDCallCancel::GetInstance(); }, 87, "CCT 99999999999", "1",
+       CRMergeChanges::kFailed, nullptr},
+      {"a value that overflows", [] { CDCallCancel::GetInstance(); }, 87, "CCT 1", "99999999999",
+       CRMergeChanges::kFailed, nullptr},
+      {"a negative value for a byte", [] { CDCallCancel::GetInstance(); }, 87, "CCT 1", "-1",
+       CRMergeChanges::kFailed, nullptr},
+      {"an LLF text that would break the list", [] { CDLmu::GetInstance(); }, 958, "LBW 2 1", "x**EOO",
+       CRMergeChanges::kFailed, nullptr},
+      {"an LLF colour that is none of red, amber and green", [] { CDLmu::GetInstance(); }, 960, "LBO 2 3",
+       "5", CRMergeChanges::kObjectOrIndex, nullptr},
+      {"starting intergreen without the common items", [] { CDPhaseCom::DeleteInstance(); }, 54, "SIG", "5",
+       CRMergeChanges::kObjectOrIndex, nullptr},
+  };
+  RunHandlerCases(
+      cases, [this] { Reset(); },
+      [this](const HandlerCase& c) { return Handle(c.item, c.mnemonic, c.controller); }, doc_);
+}
+
+TEST_F(MergeTest, LrtCompensationTakesItsTimeSetFromTheMnemonicNotFromTheItem) {
+  ASSERT_NE(CDLRTTimeSet::New(), nullptr);
+  // Item 950 is the compensation of time set D; the mnemonic names set B.
+  EXPECT_EQ(Handle(950, "LCB 2 C", "17"), 0);
+  EXPECT_EQ(CDLRTTimeSet::GetAt(1)->GetAt(2, 2), 17);
+  for (const int other : {0, 3}) EXPECT_EQ(CDLRTTimeSet::GetAt(other)->GetAt(2, 2), 0);
+}
+
+TEST_F(MergeTest, TheFixedResultItemsGiveTheirResultsAndLeaveTheRowNotUpdated) {
+  const struct {
+    std::vector<int> items;
+    int result;
+  } lists[] = {
+      {{38,  39,  166, 175, 176, 238, 239, 246, 258, 259, 323, 324, 343, 344, 354,
+        355, 356, 361, 364, 365, 371, 372, 376, 381, 382, 384, 385, 417, 423, 425,
+        428, 432, 444, 449, 452, 453, 463, 470, 475, 774, 778, 872, 0,   999},
+       CRMergeChanges::kNotRecognised},
+      {{51,  101, 177, 178, 314, 315, 316, 348, 349, 350, 351,
+        368, 377, 378, 388, 389, 401, 411, 412, 419, 422},
+       CRMergeChanges::kNotInController},
+      {{342}, CRMergeChanges::kUseEditor},
+  };
+  for (const auto& list : lists) {
+    for (const int item : list.items) {
+      CIItemDifference& row = AddRow(item, "M 1", "1", "2");
+      CIItemDifference copy = row;
+      EXPECT_EQ(merge_.HandleRow(copy), list.result) << "item " << item;
+      EXPECT_EQ(copy.m_updateCode, Code::kNotUpdated) << "item " << item;
+      EXPECT_EQ(row.m_updateCode, Code::kNotUpdated) << "item " << item << " in the global list";
+    }
+  }
+  for (const int item : {352, 383, 454}) {
+    EXPECT_EQ(Handle(item, "R 1", "7", "7"), 0) << item;
+    EXPECT_EQ(Handle(item, "R 1", "7", "8"), CRMergeChanges::kReadOnly) << item;
+  }
+}
+
+// ---------------------------------------------------------------- Open and Close
+
+// The document steps as the view takes them, on the test's document.
+class DocumentForMerge : public MergeDocument {
+ public:
+  explicit DocumentForMerge(CBaseDoc& doc) : doc_(doc) {}
+  bool LoadSource(const QString& path) override {
+    // As the view: a load that failed outright leaves the document as the
+    // loader left it; any other failure closes it.
+    const int status = doc_.Load(path);
+    if (status != 0 && status != kLoadFailed) doc_.CloseSource();
+    return status == 0;
+  }
+  int SaveSourceAs(const QString& path) override { return doc_.SaveAs(path); }
+  void CloseSource() override { doc_.CloseSource(); }
+
+ private:
+  CBaseDoc& doc_;
+};
+
+TEST_F(MergeTest, AFailedOpenLeavesTheSourceFileAsItWas) {
+  // A package that does not open fails the load before anything is read, so
+  // the configuration open before (this test's) is still in the document:
+  // saving it would write it over the file that could not be read.
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Broken.QZP"));
+  const QByteArray bytes("PK\x03\x04 not a package");
+  WriteFile(path, bytes);
+  DocumentForMerge document(doc_);
+  MergeDocument::Install(&document);
+  EXPECT_EQ(merge_.Open(path), 1);
+  merge_.Merge(CIItemDifference::GetList());
+  EXPECT_EQ(merge_.Close(path), 1);
+  EXPECT_EQ(ReadFile(path), bytes);
+}
+
+TEST_F(MergeTest, CloseWithoutOpenWritesNothing) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Never.QSD"));
+  DocumentForMerge document(doc_);
+  MergeDocument::Install(&document);
+  EXPECT_EQ(merge_.Close(path), 1);
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(MergeTest, OpenMergeAndCloseSaveTheMergedValuesAndTheLog) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Junction.QSD"));
+  CDCallCancel::GetInstance();
+  ASSERT_EQ(doc_.SaveAs(path), 0);
+  doc_.CloseSource();
+
+  DocumentForMerge document(doc_);
+  MergeDocument::Install(&document);
+  ASSERT_EQ(merge_.Open(path), 0);
+  AddRow(87, "CCT 3", "0", "5");
+  AddRow(41, "MIN B", "7", "11");
+  EXPECT_EQ(merge_.Merge(CIItemDifference::GetList()), 0);
+  EXPECT_EQ(merge_.Close(path), 0);
+  EXPECT_EQ(CDCallCancel::GetPointer(), nullptr) << "Close closes the configuration";
+
+  ASSERT_EQ(doc_.Load(path), 0);
+  EXPECT_EQ(CallDelays()[3], 5);
+  EXPECT_EQ(CDPhases::GetPhase(1)->GetMinGreen(), 11);
+  const QStringList log = Log();
+  ASSERT_EQ(log.size(), 4);
+  EXPECT_TRUE(kMergedLine.match(log[0]).hasMatch());
+  EXPECT_TRUE(log[1].startsWith(QStringLiteral("= [CCT 3 (0 => 5)]  // Item 87: ")));
+  EXPECT_TRUE(log[2].startsWith(QStringLiteral("= [MIN B (7 => 11)]  // Item 41: ")));
+}
+
+}  // namespace
