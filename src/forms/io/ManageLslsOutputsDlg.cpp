@@ -1,5 +1,6 @@
 #include "forms/io/ManageLslsOutputsDlg.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "datamodel/SiteData.h"
 #include "facilities/LslsCard.h"
@@ -143,7 +145,10 @@ void CVManageLslsOutputsDlg::OnInitDialog() {
   QStringList titles;
   for (int id : kColumnTitles) titles << LoadText(id);
   m_list->setHeaderLabels(titles);
-  for (int column = 0; column < 3; ++column) m_list->setColumnWidth(column, kColumnWidth);
+  // At least wide enough for its title in the font of this desktop.
+  const QFontMetrics metrics(m_list->header()->font());
+  for (int column = 0; column < 3; ++column)
+    m_list->setColumnWidth(column, std::max(kColumnWidth, metrics.horizontalAdvance(titles[column]) + 16));
   m_list->clear();
   m_rows.clear();
   m_emptyOutputs.clear();
