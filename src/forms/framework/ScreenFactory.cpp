@@ -14,6 +14,8 @@
 #include "forms/io/LMUSensorTypes.h"
 #include "forms/io/LastRedMonitoring.h"
 #include "forms/io/Lmu.h"
+#include "forms/io/LmuExternSensors.h"
+#include "forms/io/LmuOnBoardSensors.h"
 #include "forms/io/LmuSensors.h"
 #include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/LampSequence.h"
@@ -124,8 +126,8 @@ const FormTypeRow kFormTypes[] = {
     {67, "CVMovaDetectors", 234, nullptr},
     {68, "CVAspectDrivesVimboElv", 251, nullptr},
     {69, "CVPelPuffToucPbKbsPairs", 248, nullptr},
-    {70, "CVLmuOnBoardSensors", 250, nullptr},
-    {71, "CVLmuExternSensors", 249, nullptr},
+    {70, "CVLmuOnBoardSensors", 250, []() -> CVBaseFrm* { return new CVLmuOnBoardSensors; }},
+    {71, "CVLmuExternSensors", 249, []() -> CVBaseFrm* { return new CVLmuExternSensors; }},
     {72, "CVLastRedMonitoring", 259, []() -> CVBaseFrm* { return new CVLastRedMonitoring; }},
     {73, "CVIntergreenDelays", 263, nullptr},
     {74, "CVMOVAStageData", 264, nullptr},

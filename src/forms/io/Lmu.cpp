@@ -200,7 +200,8 @@ void CVLmu::LoadFrmData() {
     ShowDeveloperText(QStringLiteral("Unable to get pointer to CDLmu object in CVLmu::LoadFrmData"));
     return;
   }
-  m_voltage = m_pLmu->GetVoltage() <= k230Cls ? m_pLmu->GetVoltage() : kNoVoltage;
+  m_voltage =
+      m_pLmu->GetVoltage() <= k230Cls ? static_cast<int>(m_pLmu->GetVoltage()) : static_cast<int>(kNoVoltage);
 
   if (m_rlmRequired || m_lastRedMurv) {
     m_pRlm = CDRlm::GetInstance();
