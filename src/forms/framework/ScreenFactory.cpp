@@ -34,9 +34,11 @@
 #include "forms/timing/DemToCon.h"
 #include "forms/timing/FixedTime.h"
 #include "forms/timing/FixedTimeSteps.h"
+#include "forms/timing/MOVAStageData.h"
 #include "forms/timing/ManStepOn.h"
 #include "forms/timing/ManualModePhaseAppearance.h"
 #include "forms/timing/ManualPanel.h"
+#include "forms/timing/MovaDetectors.h"
 #include "forms/timing/MtcDayType.h"
 #include "forms/timing/MtcTimeTable.h"
 #include "forms/timing/SpecialDays.h"
@@ -123,14 +125,14 @@ const FormTypeRow kFormTypes[] = {
     {64, "CVSpecialDays", 229, []() -> CVBaseFrm* { return new CVSpecialDays; }},
     {65, "CVSpecialWeeks", 230, []() -> CVBaseFrm* { return new CVSpecialWeeks; }},
     {66, "CVIOManualPanel", 232, []() -> CVBaseFrm* { return new CVIOManualPanel; }},
-    {67, "CVMovaDetectors", 234, nullptr},
+    {67, "CVMovaDetectors", 234, []() -> CVBaseFrm* { return new CVMovaDetectors(nullptr); }},
     {68, "CVAspectDrivesVimboElv", 251, nullptr},
     {69, "CVPelPuffToucPbKbsPairs", 248, nullptr},
     {70, "CVLmuOnBoardSensors", 250, []() -> CVBaseFrm* { return new CVLmuOnBoardSensors; }},
     {71, "CVLmuExternSensors", 249, []() -> CVBaseFrm* { return new CVLmuExternSensors; }},
     {72, "CVLastRedMonitoring", 259, []() -> CVBaseFrm* { return new CVLastRedMonitoring; }},
     {73, "CVIntergreenDelays", 263, nullptr},
-    {74, "CVMOVAStageData", 264, nullptr},
+    {74, "CVMOVAStageData", 264, []() -> CVBaseFrm* { return new CVMOVAStageData; }},
     {75, "CVReserveState", 266, nullptr},
     {76, "CVLRTGeneral", 267, nullptr},
     {77, "CVLRTTimingData", 268, nullptr},
