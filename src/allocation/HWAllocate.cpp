@@ -2,6 +2,8 @@
 
 #include "allocation/HWAllocateDursa.h"
 #include "allocation/HWAllocateKelmo.h"
+#include "allocation/HWAllocateVimbo.h"
+#include "allocation/HWAllocateVimboElv.h"
 #include "allocation/ItemPlaceholders.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SiteData.h"
@@ -40,14 +42,18 @@ std::uint8_t FailureResult(int cause) {
 std::unique_ptr<CAHWAllocate> CAHWAllocate::Create() {
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   if (!general) return nullptr;
-  // The first model test that matches decides. The card-based and
-  // extra-low-voltage families have allocators of their own: until those
-  // are built they get none, never a 96-line one.
+  // The first model test that matches decides.
   if (general->IsRask() || general->IsRaskOrMurv()) return std::make_unique<CAHWAllocateDursa>();
-  if (general->IsAnyVimbo()) return nullptr;
+  if (general->IsAnyVimbo()) {
+    if (general->IsVimboElv()) return std::make_unique<CAHWAllocateVimboElv>();
+    return std::make_unique<CAHWAllocateVimbo>();
+  }
   if (general->IsKelmoNotElv()) return std::make_unique<CAHWAllocateKelmo>();
-  if (general->IsKelmoElv()) return nullptr;
-  if (general->IsAnyPelko()) return nullptr;
+  if (general->IsKelmoElv()) return std::make_unique<CAHWAllocateKelmoElv>();
+  if (general->IsAnyPelko()) {
+    if (general->IsPelkoElv()) return std::make_unique<CAHWAllocatePelkoElv>();
+    return std::make_unique<CAHWAllocatePelko>();
+  }
   return nullptr;
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <typeindex>
+#include <typeinfo>
 
 #include "allocation/AllocationFixture.h"
 #include "allocation/HWAllocateDursa.h"
 #include "allocation/HWAllocateKelmo.h"
+#include "allocation/HWAllocateVimbo.h"
+#include "allocation/HWAllocateVimboElv.h"
 #include "allocation/ItemPlaceholders.h"
 #include "foundation/TextFormat.h"
 
@@ -21,40 +25,31 @@ class HWAllocateTest : public AllocationFixture {};
 // ---------------------------------------------------------------- factory
 
 TEST_F(HWAllocateTest, EachModelGetsTheAllocatorOfItsFamily) {
-  enum Expect { Dursa, Kelmo, NotNinetySixLine };
   struct Case {
     const char* hardware;
-    Expect expect;
+    const std::type_info& type;
+    const char* templateFile;
   };
   const Case cases[] = {
-      {"Rask", Dursa},
-      {"Murv", Dursa},
-      {"Kelmo", Kelmo},
-      // The card-based and extra-low-voltage families never get a 96-line allocator.
-      {"Kelmo ELV", NotNinetySixLine},
-      {"Vimbo", NotNinetySixLine},
-      {"Vimbo ELV", NotNinetySixLine},
-      {"Pelko", NotNinetySixLine},
-      {"Pelko LED", NotNinetySixLine},
-      {"Pelko ELV", NotNinetySixLine},
+      {"Rask", typeid(CAHWAllocateDursa), "itmsmswi.prt"},
+      {"Murv", typeid(CAHWAllocateDursa), "itmsmswi.prt"},
+      {"Kelmo", typeid(CAHWAllocateKelmo), "itmsmswiKelmo.prt"},
+      {"Kelmo ELV", typeid(CAHWAllocateKelmoElv), "itmsmswiKelmoELV.prt"},
+      {"Vimbo", typeid(CAHWAllocateVimbo), "itmsmswiVimbo.prt"},
+      {"Vimbo ELV", typeid(CAHWAllocateVimboElv), "itmsmswiVimboELV.prt"},
+      {"Pelko", typeid(CAHWAllocatePelko), "itmsmswiPelko.prt"},
+      {"Pelko LED", typeid(CAHWAllocatePelko), "itmsmswiPelko.prt"},
+      {"Pelko ELV", typeid(CAHWAllocatePelkoElv), "itmsmswiPelkoELV.prt"},
   };
   for (const Case& c : cases) {
     Release();
     SetHardware(c.hardware);
     const std::unique_ptr<CAHWAllocate> allocator = CAHWAllocate::Create();
-    const auto* dursa = dynamic_cast<const CAHWAllocateDursa*>(allocator.get());
-    const auto* kelmo = dynamic_cast<const CAHWAllocateKelmo*>(allocator.get());
-    switch (c.expect) {
-      case Dursa:
-        EXPECT_TRUE(dursa && !kelmo) << c.hardware;
-        EXPECT_EQ(allocator->GetTemplateFileName(), QStringLiteral("itmsmswi.prt")) << c.hardware;
-        break;
-      case Kelmo:
-        EXPECT_TRUE(kelmo) << c.hardware;
-        EXPECT_EQ(allocator->GetTemplateFileName(), QStringLiteral("itmsmswiKelmo.prt")) << c.hardware;
-        break;
-      case NotNinetySixLine: EXPECT_EQ(dursa, nullptr) << c.hardware; break;
-    }
+    ASSERT_NE(allocator, nullptr) << c.hardware;
+    const CAHWAllocate& made = *allocator;
+    EXPECT_EQ(std::type_index(typeid(made)), std::type_index(c.type)) << c.hardware;
+    EXPECT_EQ(allocator->GetTemplateFileName(), QLatin1String(c.templateFile)) << c.hardware;
+    EXPECT_EQ(allocator->GetOutputFileName(), QStringLiteral("itemlist.txt")) << c.hardware;
   }
 }
 
