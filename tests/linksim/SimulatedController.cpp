@@ -12,7 +12,9 @@ SimulatedController::SimulatedController() {
   if (terminal_.IsOpen()) thread_ = std::thread([this] { Run(); });
 }
 
-SimulatedController::~SimulatedController() {
+SimulatedController::~SimulatedController() { StopThread(); }
+
+void SimulatedController::StopThread() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
 }

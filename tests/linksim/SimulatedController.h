@@ -58,6 +58,10 @@ class SimulatedController {
   void Write(const QByteArray& bytes);
   // The controller goes away: its side of the line closes.
   void HangUp();
+  // Ends the controller's thread. Every derived simulator calls it first in
+  // its own destructor: the thread calls HandleByte and ReplyTo, which must
+  // not run once the derived part is gone.
+  void StopThread();
 
   mutable std::mutex lock_;
   QByteArray line_;  // the command being typed

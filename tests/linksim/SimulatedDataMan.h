@@ -11,6 +11,7 @@
 // it back to its main menu. Device-loop answers end with the prompt "RAM=".
 class SimulatedDataMan : public SimulatedProgrammer {
  public:
+  ~SimulatedDataMan() override { StopThread(); }
   struct Commands {
     QByteArray carriageReturn, selectIntel, selectDevice, device512, clearRam, inputData, blankCheck,
         progProm, verify;

@@ -16,6 +16,7 @@
 class SimulatedLoadController : public SimulatedController {
  public:
   SimulatedLoadController();
+  ~SimulatedLoadController() override { StopThread(); }
 
   void SetIdentity(const QByteArray& picReply, const QByteArray& cicReply);
   // The reply to the end line in place of the judged one.

@@ -19,6 +19,7 @@
 class SimulatedProgrammer : public SimulatedController {
  public:
   SimulatedProgrammer();
+  ~SimulatedProgrammer() override { StopThread(); }
 
   // The modem lines as the port should see them.
   int ModemLines() const;

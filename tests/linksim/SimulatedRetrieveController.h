@@ -19,6 +19,7 @@
 class SimulatedRetrieveController : public SimulatedController {
  public:
   SimulatedRetrieveController();
+  ~SimulatedRetrieveController() override { StopThread(); }
 
   // --- What it holds ---
   // The reply records of each item (the message body after its five header bytes).
