@@ -81,13 +81,17 @@ if [ "$count" -gt 0 ]; then
 fi
 stage_end
 
+# The tests' build has a folder of its own and leaves out debug information, which takes
+# a third of GCC's time here, and optimises at -O1, which costs no more than -O0; the
+# program's own build (scripts/build-and-run.sh) stays in build/ with debug information.
 stage_start "main build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" >/dev/null
+cmake --build build-test -j "$jobs"
 stage_end
 
 total=$(( $(date +%s) - run_t0 ))
 printf '== stage timings\n%b%-34s %5ds\n' "$timings" "all stages" "$total"
 if over_budget; then budget_warning; fi
 echo "== main tests"
-ctest --test-dir build -j "$jobs" --timeout 900
+ctest --test-dir build-test -j "$jobs" --timeout 900
