@@ -69,6 +69,44 @@ class CTInputOutput : public CTCommon, public TranslatorSingleton<CTInputOutput>
   // Item 838: 8 bytes of the name of every line.
   ByteArray& GetandSetSignalNames(unsigned itemId);
 
+  // ---- demand, extension and detector inputs
+  // Items 572 (type 0, demand) and 570, 571 (type 1, extension): per phase
+  // 4 pairs of (bit mask, address) of its VA and UTC inputs.
+  WordArray& GetandSetDemExtInputs(unsigned itemId, int type);
+  // Items 847 (type 2, on-crossing) and 848 (type 3, kerbside): per phase
+  // the lines of its 4 detectors, 255 for none.
+  ByteArray& GetandSetOncrossKerbs(unsigned itemId, int type);
+  // Item 850: per stream the line of its PV1 input, 255 for none.
+  ByteArray& GetandSetPVInputs(unsigned itemId);
+  // Item 853: the line of the kerbside mat test output, 255 for none.
+  ByteArray& GetandSetMatTestOutput(unsigned itemId);
+  // Items 865 (set 0) and 917-920 (sets 1-4): per serial MOVA detector its
+  // bit mask and address.
+  WordArray& GetandSetSerialMovaDetectors(unsigned itemId, int set);
+
+  // The input slots of one phase: 0-3 its VA inputs (kind 0), 4-7 its UTC inputs (kind 1).
+  struct InputSlot {
+    QString name;
+    std::uint8_t port = 0;  // the port, or the UTC control word
+    std::uint8_t mask = 0;
+    std::uint8_t kind = 0;
+    std::uint8_t pair = 0xFF;
+  };
+  static constexpr int kSlots = 8;
+  // Fills the slots with the phase's demand (type 0) or extension (type 1)
+  // input names; names holding "#" are left out.
+  void GetDemExtInputNames(unsigned itemId, int phase, int type);
+  // The port and mask of every named VA slot; an unknown name is reported and cleared.
+  void ResolveIOInputs();
+  // The control word and mask (or the line) of every named UTC slot.
+  void ResolveUTCInputs();
+  // Numbers the pairs: ports first, then UTC control words. True when more
+  // than 4 pairs are needed.
+  bool AssignPortIndexes();
+  // The 8 words of the slots' pairs.
+  WordArray SetDemandExtArray(std::uint16_t utcBase, std::uint16_t inputBase);
+  const std::array<InputSlot, kSlots>& Slots() const { return m_slots; }
+
   // ---- services
   // The conditioning operand a "*" signal name stands for ("*SCR5" and
   // "*SCRT5" are SCRT5, "*RGH3" ROUGH3): non-zero with its byte index and
@@ -85,4 +123,5 @@ class CTInputOutput : public CTCommon, public TranslatorSingleton<CTInputOutput>
   ByteArray m_bytes;
   WordArray m_words;
   UIntArray m_dwords;
+  std::array<InputSlot, kSlots> m_slots{};
 };

@@ -427,11 +427,10 @@ ByteArray& CTInputOutput::GetandSetPedDemandDFMGroups(unsigned itemId) {
   std::uint8_t groups = 0;
   for (std::size_t p = 0; p < categories.size(); ++p) {
     if (categories[p] != kPedestrian && categories[p] != kPelicanPedestrian) continue;
-    const CDPhase* phase = CDPhases::GetPhase(int(p));
-    if (!phase) continue;
+    GetDemExtInputNames(itemId, int(p), 0);
     for (int k = 0; k < kVAInputs; ++k) {
-      const QString name = phase->GetVADemInput(static_cast<std::uint8_t>(k));
-      if (name.isEmpty() || name.contains(u'#')) continue;
+      const QString& name = m_slots[k].name;
+      if (name.isEmpty()) continue;
       const CDInOut* line = io->FindIOLine(name);
       if (!line) {
         CTTranslate::AddErrorText(StringTable::Instance().Format(kUnknownInput, {name}));
