@@ -82,10 +82,13 @@ struct Configuration {
 
   Configuration() {
     CDToolOptions::GetInstance()->SetWorkingPath(folder.path() + u'/');
-    // The keyed record of the priority unit inputs, which a site with bus
-    // priority needs.
+    // The keyed records of the priority unit inputs, which a site with bus
+    // priority needs, and of the phase demand and extension input bases.
     QFile defaults(folder.filePath(QStringLiteral("standard.QDF")));
-    if (defaults.open(QIODevice::WriteOnly)) defaults.write("*\r\n717\r\n2\r\n0\r\n0\r\n*\r\n");
+    if (defaults.open(QIODevice::WriteOnly))
+      defaults.write(
+          "*\r\n717\r\n2\r\n0\r\n0\r\n*\r\n570\r\n4\r\n12\r\n80\r\n80\r\n80\r\n*\r\n"
+          "571\r\n4\r\n12\r\n80\r\n80\r\n80\r\n*\r\n572\r\n4\r\n12\r\n80\r\n80\r\n80\r\n*\r\n");
     defaults.close();
 
     CDConfigGeneral* general = CDConfigGeneral::GetInstance();

@@ -1,10 +1,12 @@
 #include "translation/ItemMap.h"
 
+#include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phases.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
 #include "translation/BusandEv.h"
 #include "translation/General.h"
+#include "translation/InputOutput.h"
 #include "translation/Phase.h"
 #include "translation/Utills.h"
 
@@ -34,6 +36,20 @@ void Typed(unsigned itemId, ItemSelector selector, ItemBuild& build) {
 void PhaseData(unsigned itemId, ItemSelector selector, ItemBuild& build) {
   if (CTPhase* phase = CTPhase::GetInstance())
     build.bytes = phase->GetPhaseData(selector.kind, itemId, selector.index);
+}
+
+// Item 515: CTInputOutput::GetandSetOutputPorts as a dword from KX513 issue
+// 1, CTInputOutput::GetandSetPortDirections as a word before it.
+void OutputPorts(unsigned itemId, ItemSelector /*selector*/, ItemBuild& build) {
+  CTInputOutput* io = CTInputOutput::GetInstance();
+  if (!io) return;
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  if (general && general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX513, 1)) {
+    build.dwords = io->GetandSetOutputPorts(itemId);
+  } else {
+    build.store = ItemStore::Words;
+    build.words = io->GetandSetPortDirections(itemId);
+  }
 }
 
 // Fixed content from firmware 47514 issue 1 on; empty before it.
@@ -93,7 +109,7 @@ const ItemMapEntry kItemMap[] = {
     {898, 898, "Safety Data Checksum", nullptr, ItemStore::FreshHeader, {}},
     // From KX513 issue 1: CTInputOutput::GetandSetOutputPorts as 32-bit words;
     // before it CTInputOutput::GetandSetPortDirections as 16-bit words.
-    {515, 515, "CTInputOutput::GetandSetOutputPorts / GetandSetPortDirections", nullptr, ItemStore::Dwords, {}},
+    {515, 515, "CTInputOutput::GetandSetOutputPorts / GetandSetPortDirections", &OutputPorts, ItemStore::Dwords, {}},
     // [0] CTPhase::GetandSetDemands, [1] CTStage::GetandSetDemands, both with the selector.
     {536, 538, "CTPhase::GetandSetDemands + CTStage::GetandSetDemands", nullptr, ItemStore::Dwords, {{{0}, {1}, {2}}}},
     // From 47514 issue 1 only.
@@ -125,7 +141,7 @@ const ItemMapEntry kItemMap[] = {
     {111, 111, "CTSWandCLF::GetandSetTimeTable", nullptr, ItemStore::Bytes, {{}}},
     {127, 127, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{1}}}},
     {174, 174, "CTGeneral::GetandSetManSelectEnable", &Plain<CTGeneral, &CTGeneral::GetandSetManSelectEnable>, ItemStore::Bytes, {{}}},
-    {208, 209, "CTInputOutput::GetandSetDFMGroupTimes", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {208, 209, "CTInputOutput::GetandSetDFMGroupTimes", &Typed<CTInputOutput, &CTInputOutput::GetandSetDFMGroupTimes>, ItemStore::Bytes, {{{0}, {1}}}},
     {237, 237, "CTLampMon::GetandSetCLSWaits", nullptr, ItemStore::Bytes, {{}}},
     {240, 243, "CTUtcMova::GetandSetMovaReporting", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
     {244, 244, "CTPhase::GetandSetIntergreenDelays", nullptr, ItemStore::Bytes, {{{2}}}},
@@ -143,20 +159,20 @@ const ItemMapEntry kItemMap[] = {
     {336, 337, "CTPhase::GetandSetPhaseDelays", nullptr, ItemStore::Bytes, {{{2}, {3}}}},
     {338, 338, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{3, 0}}}},
     {341, 341, "CTStage::GetandSetManStepOnTimes", nullptr, ItemStore::Bytes, {{}}},
-    {342, 342, "CTInputOutput::GetandSetUDLines", nullptr, ItemStore::Bytes, {{}}},
-    {345, 345, "CTInputOutput::GetandSetDFMGroupPortMasks", nullptr, ItemStore::Bytes, {{}}},
+    {342, 342, "CTInputOutput::GetandSetUDLines", &Plain<CTInputOutput, &CTInputOutput::GetandSetUDLines>, ItemStore::Bytes, {{}}},
+    {345, 345, "CTInputOutput::GetandSetDFMGroupPortMasks", &Plain<CTInputOutput, &CTInputOutput::GetandSetDFMGroupPortMasks>, ItemStore::Bytes, {{}}},
     {346, 346, "CTGeneral::GetandSetManPanelAllocations", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelAllocations>, ItemStore::Bytes, {{}}},
-    {352, 352, "CTInputOutput::GetandSetIOBoards", nullptr, ItemStore::Bytes, {{}}},
-    {353, 353, "CTInputOutput::GetandSetInvertedLines", nullptr, ItemStore::Bytes, {{}}},
+    {352, 352, "CTInputOutput::GetandSetIOBoards", &Plain<CTInputOutput, &CTInputOutput::GetandSetIOBoards>, ItemStore::Bytes, {{}}},
+    {353, 353, "CTInputOutput::GetandSetInvertedLines", &Plain<CTInputOutput, &CTInputOutput::GetandSetInvertedLines>, ItemStore::Bytes, {{}}},
     {362, 362, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{5}}}},
     {368, 368, "CTSde::SdeSaMisc", nullptr, ItemStore::Bytes, {{{3}}}},
-    {373, 373, "CTInputOutput::GetandSetDFMLines", nullptr, ItemStore::Bytes, {{}}},
-    {374, 375, "CTInputOutput::GetandSetDFMTypeMasks", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {373, 373, "CTInputOutput::GetandSetDFMLines", &Plain<CTInputOutput, &CTInputOutput::GetandSetDFMLines>, ItemStore::Bytes, {{}}},
+    {374, 375, "CTInputOutput::GetandSetDFMTypeMasks", &Typed<CTInputOutput, &CTInputOutput::GetandSetDFMTypeMasks>, ItemStore::Bytes, {{{0}, {1}}}},
     {379, 380, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{11}, {12}}}},
     {383, 383, "CTBusandEv::GetandSetPriPhases", &Plain<CTBusandEv, &CTBusandEv::GetandSetPriPhases>, ItemStore::Dwords, {{}}},
     {387, 387, "CTLampMon::GetandSetRLF1PhaseDelays", nullptr, ItemStore::Bytes, {{}}},
     {388, 388, "CTUtcMova::GetandSetIntegOTU", nullptr, ItemStore::Bytes, {{}}},
-    {389, 389, "CTInputOutput::GetandSetPedDemandDFMGroups", nullptr, ItemStore::Bytes, {{}}},
+    {389, 389, "CTInputOutput::GetandSetPedDemandDFMGroups", &Plain<CTInputOutput, &CTInputOutput::GetandSetPedDemandDFMGroups>, ItemStore::Bytes, {{}}},
     {390, 400, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{1, 4}, {1, 5}, {1, 6}, {1, 7}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}}}},
     {402, 402, "CTSWandCLF::GetandSetDayTypes", nullptr, ItemStore::Bytes, {{}}},
     {413, 415, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{8}, {9}, {10}}}},
@@ -164,8 +180,8 @@ const ItemMapEntry kItemMap[] = {
     {420, 421, "CTBusandEv::GetandSetAllowEnforceDems", &Typed<CTBusandEv, &CTBusandEv::GetandSetAllowEnforceDems>, ItemStore::Dwords, {{{0}, {1}}}},
     {422, 422, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{0}}}},
     {424, 424, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{1}}}},
-    {433, 433, "CTInputOutput::GetandSetExtensionTimes", nullptr, ItemStore::Bytes, {{}}},
-    {434, 434, "CTInputOutput::GetandSetRequiredLines", nullptr, ItemStore::Bytes, {{}}},
+    {433, 433, "CTInputOutput::GetandSetExtensionTimes", &Plain<CTInputOutput, &CTInputOutput::GetandSetExtensionTimes>, ItemStore::Bytes, {{}}},
+    {434, 434, "CTInputOutput::GetandSetRequiredLines", &Plain<CTInputOutput, &CTInputOutput::GetandSetRequiredLines>, ItemStore::Bytes, {{}}},
     {435, 435, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{12, 0}}}},
     {436, 436, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{1}}}},
     {437, 438, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{14, 0}, {15, 0}}}},
@@ -177,11 +193,11 @@ const ItemMapEntry kItemMap[] = {
     {450, 450, "CTSWandCLF::GetandSetSpecialDays", nullptr, ItemStore::Bytes, {{}}},
     {451, 451, "CTSWandCLF::GetandSetSpecialWeeks", nullptr, ItemStore::Bytes, {{}}},
     {455, 455, "CTLampMon::GetandSetRedLampFaultSpeed", nullptr, ItemStore::Bytes, {{}}},
-    {460, 460, "CTInputOutput::GetandSetLineDFMGroups", nullptr, ItemStore::Bytes, {{}}},
+    {460, 460, "CTInputOutput::GetandSetLineDFMGroups", &Plain<CTInputOutput, &CTInputOutput::GetandSetLineDFMGroups>, ItemStore::Bytes, {{}}},
     {461, 461, "CTLampMon::GetandSetLoadTypes", nullptr, ItemStore::Bytes, {{}}},
     {513, 513, "CTGeneral::GetandSetEMNumber", &Plain<CTGeneral, &CTGeneral::GetandSetEMNumber>, ItemStore::Bytes, {{}}},
-    {514, 514, "CTInputOutput::GetandSetNumPorts", nullptr, ItemStore::Bytes, {{}}},
-    {516, 516, "CTInputOutput::GetandSetPortFunctions", nullptr, ItemStore::Bytes, {{}}},
+    {514, 514, "CTInputOutput::GetandSetNumPorts", &Plain<CTInputOutput, &CTInputOutput::GetandSetNumPorts>, ItemStore::Bytes, {{}}},
+    {516, 516, "CTInputOutput::GetandSetPortFunctions", &Plain<CTInputOutput, &CTInputOutput::GetandSetPortFunctions>, ItemStore::Bytes, {{}}},
     {517, 517, "CTPhase::GetandSetPhaseDriverBoards", &Plain<CTPhase, &CTPhase::GetandSetPhaseDriverBoards>, ItemStore::Bytes, {{}}},
     {522, 522, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{8, 0}}}},
     {523, 523, "CTStage::GetandStoreStreamData", nullptr, ItemStore::Bytes, {{{2}}}},
@@ -206,7 +222,7 @@ const ItemMapEntry kItemMap[] = {
     {566, 566, "CTHurryandCallCan::GetandSetCallCancelInputs", nullptr, ItemStore::Words, {{{2}}}},
     {567, 567, "CTHurryandCallCan::GetandSetCallCancelMasks", nullptr, ItemStore::Bytes, {{}}},
     {568, 569, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{4}, {3}}}},
-    {570, 572, "CTInputOutput::GetandSetDemExtInputs", nullptr, ItemStore::Words, {{{1}, {1}, {0}}}},
+    {570, 572, "CTInputOutput::GetandSetDemExtInputs", &Typed<CTInputOutput, &CTInputOutput::GetandSetDemExtInputs>, ItemStore::Words, {{{1}, {1}, {0}}}},
     {573, 573, "CTGeneral::GetandSetManPanelType", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelType>, ItemStore::Bytes, {{}}},
     {574, 574, "CTGeneral::GetandSetManPanelButton", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelButton>, ItemStore::Bytes, {{}}},
     {575, 575, "CTGeneral::GetandSetManPanelStageButtons", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelStageButtons>, ItemStore::Bytes, {{}}},
@@ -223,8 +239,8 @@ const ItemMapEntry kItemMap[] = {
     {599, 599, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{5}}}},
     {600, 600, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{7}}}},
     {601, 601, "CTGeneral::GetandSetPIRtimers", &Typed<CTGeneral, &CTGeneral::GetandSetPIRtimers>, ItemStore::Bytes, {{{1}}}},
-    {602, 602, "CTInputOutput::GetandSetLastLine", nullptr, ItemStore::Bytes, {{}}},
-    {603, 603, "CTInputOutput::GetandSetLastPort", nullptr, ItemStore::Bytes, {{}}},
+    {602, 602, "CTInputOutput::GetandSetLastLine", &Plain<CTInputOutput, &CTInputOutput::GetandSetLastLine>, ItemStore::Bytes, {{}}},
+    {603, 603, "CTInputOutput::GetandSetLastPort", &Plain<CTInputOutput, &CTInputOutput::GetandSetLastPort>, ItemStore::Bytes, {{}}},
     {604, 604, "CTStage::GetandSetLastStream", nullptr, ItemStore::Bytes, {{}}},
     {605, 608, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
     {609, 611, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{3}, {4}, {5}}}},
@@ -281,7 +297,7 @@ const ItemMapEntry kItemMap[] = {
     {743, 744, "CTGeneral::GetandSetFaultLogFlags", &Typed<CTGeneral, &CTGeneral::GetandSetFaultLogFlags>, ItemStore::Bytes, {{{0}, {1}}}},
     {745, 745, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{2}}}},
     {746, 747, "CTStage::GetandSetLinkedFT", nullptr, ItemStore::Bytes, {{{1}, {2}}}},
-    {748, 749, "CTInputOutput::GetandSetHandsetDFMLimits", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {748, 749, "CTInputOutput::GetandSetHandsetDFMLimits", &Typed<CTInputOutput, &CTInputOutput::GetandSetHandsetDFMLimits>, ItemStore::Bytes, {{{0}, {1}}}},
     {752, 753, "CTStage::GetandSetManStepOn", nullptr, ItemStore::Dwords, {{{0}, {1}}}},
     {754, 754, "CTStage::GetandSetManStepOnLastStep", nullptr, ItemStore::Bytes, {{}}},
     {758, 758, "CTLampMon::GetandSetRLF2PhaseInhibits", nullptr, ItemStore::Dwords, {{}}},
@@ -303,24 +319,24 @@ const ItemMapEntry kItemMap[] = {
     {828, 829, "CTPhase::GetandSetFTmaxDemExt", nullptr, ItemStore::Dwords, {{{0}, {1}}}},
     {830, 832, "CTGeneral::GetandSetPIRtimers", &Typed<CTGeneral, &CTGeneral::GetandSetPIRtimers>, ItemStore::Bytes, {{{3}, {2}, {4}}}},
     {833, 835, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{13}, {14}, {15}}}},
-    {838, 838, "CTInputOutput::GetandSetSignalNames", nullptr, ItemStore::Bytes, {{}}},
+    {838, 838, "CTInputOutput::GetandSetSignalNames", &Plain<CTInputOutput, &CTInputOutput::GetandSetSignalNames>, ItemStore::Bytes, {{}}},
     {839, 839, "CTSde::SdeSaMisc", nullptr, ItemStore::Bytes, {{{4}}}},
     {840, 840, "CTSde (item 840)", nullptr, ItemStore::Bytes, {{}}},
     {841, 841, "CTSde (item 841)", nullptr, ItemStore::Bytes, {{}}},
     {842, 846, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{10}, {11}, {12}, {13}, {14}}}},
-    {847, 848, "CTInputOutput::GetandSetOncrossKerbs", nullptr, ItemStore::Bytes, {{{2}, {3}}}},
+    {847, 848, "CTInputOutput::GetandSetOncrossKerbs", &Typed<CTInputOutput, &CTInputOutput::GetandSetOncrossKerbs>, ItemStore::Bytes, {{{2}, {3}}}},
     {849, 849, "CTUtcMova::GetandSetStreamPVInputs", nullptr, ItemStore::Words, {{}}},
-    {850, 850, "CTInputOutput::GetandSetPVInputs", nullptr, ItemStore::Bytes, {{}}},
-    {853, 853, "CTInputOutput::GetandSetMatTestOutput", nullptr, ItemStore::Bytes, {{}}},
+    {850, 850, "CTInputOutput::GetandSetPVInputs", &Plain<CTInputOutput, &CTInputOutput::GetandSetPVInputs>, ItemStore::Bytes, {{}}},
+    {853, 853, "CTInputOutput::GetandSetMatTestOutput", &Plain<CTInputOutput, &CTInputOutput::GetandSetMatTestOutput>, ItemStore::Bytes, {{}}},
     {854, 855, "CTGeneral::GetandSetAudGreenRed", &Typed<CTGeneral, &CTGeneral::GetandSetAudGreenRed>, ItemStore::Dwords, {{{1}, {2}}}},
     {861, 863, "CTPhase::GetandSetCorrespondence", nullptr, ItemStore::Dwords, {{{6}, {7}, {8}}}},
-    {865, 865, "CTInputOutput::GetandSetSerialMovaDetectors", nullptr, ItemStore::Words, {{{0}}}},
+    {865, 865, "CTInputOutput::GetandSetSerialMovaDetectors", &Typed<CTInputOutput, &CTInputOutput::GetandSetSerialMovaDetectors>, ItemStore::Words, {{{0}}}},
     {875, 875, "CTLampMon::GetandSetLslsOutputPhases", nullptr, ItemStore::Bytes, {{}}},
     {876, 876, "CTLampMon::GetandSetLslsOutputColours", nullptr, ItemStore::Bytes, {{}}},
     {877, 877, "CTLampMon::GetandSetLslsOutputSensors", nullptr, ItemStore::Bytes, {{}}},
     {878, 878, "CTPhase::GetandSetYellowConflicts", nullptr, ItemStore::Dwords, {{}}},
     {879, 879, "CTPhase::GetandSetKerbsidePushbuttons", &Plain<CTPhase, &CTPhase::GetandSetKerbsidePushbuttons>, ItemStore::Bytes, {{}}},
-    {891, 891, "CTInputOutput::GetandSetCardTypes", nullptr, ItemStore::Bytes, {{}}},
+    {891, 891, "CTInputOutput::GetandSetCardTypes", &Plain<CTInputOutput, &CTInputOutput::GetandSetCardTypes>, ItemStore::Bytes, {{}}},
     {905, 906, "CTGeneral::GetandSetImprovedGAAppearance", &Plain<CTGeneral, &CTGeneral::GetandSetImprovedGAAppearance>, ItemStore::Dwords, {{}}},
     {908, 908, "CTPhase::GetandSetIntergreenDelayGainingPhases", nullptr, ItemStore::Dwords, {{}}},
     {909, 910, "CTPhase::GetandSetIntergreenDelays", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
@@ -329,7 +345,7 @@ const ItemMapEntry kItemMap[] = {
     {913, 913, "CTPhase::GetandSetIntergreenDelayAutoExtend", nullptr, ItemStore::Dwords, {{}}},
     {914, 915, "CTUtcMova::GetandSetMovaBits", nullptr, ItemStore::Words, {{{0}, {1}}}},
     {916, 916, "CTUtcMova::GetandSetMovaFlags", nullptr, ItemStore::Bytes, {{}}},
-    {917, 920, "CTInputOutput::GetandSetSerialMovaDetectors", nullptr, ItemStore::Words, {{{1}, {2}, {3}, {4}}}},
+    {917, 920, "CTInputOutput::GetandSetSerialMovaDetectors", &Typed<CTInputOutput, &CTInputOutput::GetandSetSerialMovaDetectors>, ItemStore::Words, {{{1}, {2}, {3}, {4}}}},
     {921, 921, "CTStage::GetandSetStreamModes", nullptr, ItemStore::Bytes, {{}}},
     {926, 928, "CTLRT (items 926-928)", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}}}},
     {929, 929, "CTLRT (item 929)", nullptr, ItemStore::Words, {{}}},

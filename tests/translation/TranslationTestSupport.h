@@ -64,9 +64,13 @@ class TranslationTest : public ::testing::Test {
   }
 
   // A defaults file of the keyed records a clean configuration needs (the
-  // priority input values), then these fixed-data records.
+  // priority input values and the demand and extension input bases), then
+  // these fixed-data records.
   void WriteCleanDefaults(const QByteArray& fixedData) {
-    WriteDefaults(("*\n717\n2\n0\n0\n*\n[FixedData]\n" + fixedData).constData());
+    WriteDefaults(("*\n717\n2\n0\n0\n*\n570\n4\n0\n0\n0\n0\n*\n571\n4\n0\n0\n0\n0\n*\n572\n4\n0\n0\n0\n0\n*\n"
+                   "[FixedData]\n" +
+                   fixedData)
+                      .constData());
   }
 
   // The lines of the error / warning text, each of which ended with CR LF.
