@@ -6,6 +6,7 @@
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/GeneralJunctionData.h"
 #include "forms/general/SpecialInstructions.h"
+#include "forms/io/AspectDrive.h"
 #include "forms/io/CallCancel.h"
 #include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
@@ -104,7 +105,7 @@ const FormTypeRow kFormTypes[] = {
     {47, "CVAllowedEnforcedDemands", 170, nullptr},
     {48, "CVManStepOn", 203, []() -> CVBaseFrm* { return new CVManStepOn; }},
     {49, "CVSdeSaAffectedPhaseDelays", 170, nullptr},
-    {50, "CVAspectDrive", 193, nullptr},
+    {50, "CVAspectDrive", 193, []() -> CVBaseFrm* { return new CVAspectDrive; }},
     {51, "CVInOut", 192, []() -> CVBaseFrm* { return new CVInOut; }},
     {52, "CVManualPanel", 194, []() -> CVBaseFrm* { return new CVManualPanel; }},
     {53, "CVManualModePhaseAppearance", 195, []() -> CVBaseFrm* { return new CVManualModePhaseAppearance; }},
