@@ -6,8 +6,12 @@
 #include "forms/framework/BaseFrm.h"
 #include "forms/general/GeneralJunctionData.h"
 #include "forms/general/SpecialInstructions.h"
+#include "forms/io/AspectDrive.h"
+#include "forms/io/CallCancel.h"
 #include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
+#include "forms/io/DFMGroup.h"
+#include "forms/io/FaultFlags.h"
 #include "forms/io/IOManualPanel.h"
 #include "forms/io/InOut.h"
 #include "forms/io/LLFTypes.h"
@@ -108,14 +112,14 @@ const FormTypeRow kFormTypes[] = {
     {47, "CVAllowedEnforcedDemands", 170, nullptr},
     {48, "CVManStepOn", 203, []() -> CVBaseFrm* { return new CVManStepOn; }},
     {49, "CVSdeSaAffectedPhaseDelays", 170, nullptr},
-    {50, "CVAspectDrive", 193, nullptr},
+    {50, "CVAspectDrive", 193, []() -> CVBaseFrm* { return new CVAspectDrive; }},
     {51, "CVInOut", 192, []() -> CVBaseFrm* { return new CVInOut; }},
     {52, "CVManualPanel", 194, []() -> CVBaseFrm* { return new CVManualPanel; }},
     {53, "CVManualModePhaseAppearance", 195, []() -> CVBaseFrm* { return new CVManualModePhaseAppearance; }},
-    {54, "CVCallCancel", 196, nullptr},
+    {54, "CVCallCancel", 196, []() -> CVBaseFrm* { return new CVCallCancel; }},
     {55, "CVConditioningTimers", 198, []() -> CVBaseFrm* { return new CVConditioningTimers; }},
-    {56, "CVFaultFlags", 199, nullptr},
-    {57, "CVDFMGroup", 200, nullptr},
+    {56, "CVFaultFlags", 199, []() -> CVBaseFrm* { return new CVFaultFlags; }},
+    {57, "CVDFMGroup", 200, []() -> CVBaseFrm* { return new CVDFMGroup; }},
     {58, "CVVADemandExtendData", 201, []() -> CVBaseFrm* { return new CVVADemandExtendData; }},
     {59, "CVXtra", 202, []() -> CVBaseFrm* { return new CVXtra; }},
     {60, "CVOnCrossAndKerbData", 222, nullptr},

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "facilities/AspectDrive.h"
 #include "facilities/InputsOutputs.h"
 #include "forms/FormTestSupport.h"
 #include "forms/PdfText.h"
@@ -293,6 +294,8 @@ TEST_F(PrintingTest, CancellingEitherQuestionLeavesNothingToRun) {
 TEST_F(PrintingTest, TheTechniciansPrintListPrintsItsScreensInItsOrder) {
   // The Inputs and Outputs screen prints the ports that hold a signal: one here.
   ASSERT_TRUE(CDInputsOutputs::GetInstance()->GetIOLine(0)->SetName(QStringLiteral("D1")));
+  // The Aspect Drives screen prints the pages that hold a drive: one here.
+  CDInputsOutputs::GetInstance()->m_aspectDrives.m_drives.push_back(std::make_unique<CDAspectDrive>());
   script_.AnswerForms([](CVGotoDialog& d) {
     auto* groups = ControlId::Find<QComboBox>(&d, CVGotoDialog::kGroupId);
     groups->setCurrentIndex(groups->findText(QStringLiteral("Technicians Print List")));
@@ -305,9 +308,10 @@ TEST_F(PrintingTest, TheTechniciansPrintListPrintsItsScreensInItsOrder) {
   const char* titles[] = {"Administration", "Phase Type and Conditions", "Special Instructions",
                           "Inputs and Outputs", "Aspect Drives"};
   // Screens that the filtered index does not list have an empty form reference. The Inputs and
-  // Outputs screen prints a sheet a port, so its sheets are numbered.
+  // Outputs screen prints a sheet a port and the Aspect Drives screen a sheet a page of drives, so
+  // their sheets are numbered.
   const char* references[] = {"Form Ref: 1.1", "Form Ref: 2.1", "Form Ref:", "Form Ref: 4.2 (1)",
-                              "Form Ref:"};
+                              "Form Ref: (1)"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(sheets[i].contains(QStringLiteral("Low Rd ") + QLatin1String(titles[i])))
         << titles[i] << "\n"

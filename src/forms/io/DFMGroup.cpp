@@ -1,0 +1,199 @@
+#include "forms/io/DFMGroup.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "facilities/DFMGroup.h"
+#include "facilities/GroupDFM.h"
+#include "facilities/InOut.h"
+#include "facilities/InputsOutputs.h"
+#include "forms/controls/DialogUnits.h"
+#include "forms/framework/ControlId.h"
+#include "foundation/StringTable.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+constexpr int kActiveInvalid = 40485;    // "The Active time entered for Group %d Set %c is invalid."
+constexpr int kInactiveInvalid = 40486;  // "The Inactive time entered for Group %d Set %c is invalid."
+constexpr int kMinActiveInvalid = 40487;
+constexpr int kMaxActiveInvalid = 40488;
+constexpr int kMinInactiveInvalid = 40489;
+constexpr int kMaxInactiveInvalid = 40490;
+constexpr int kActiveMinAboveMax = 40491;
+constexpr int kInactiveMinAboveMax = 40492;
+constexpr std::uint8_t kDisabled = 255;  // the stored "no monitoring" time
+
+// ---------------------------------------------------------------- template 200, in dialog units
+
+constexpr int kLeft = 16;
+constexpr int kStateX = 66;
+constexpr int kFirstSetX = 128;
+constexpr int kSetWidth = 40;
+constexpr int kHeadingTop = 18;
+constexpr int kFirstRowTop = 30;
+constexpr int kRowHeight = 12;
+
+QString Translated(const char* text) { return QCoreApplication::translate("CVDFMGroup", text); }
+
+void Place(QWidget* control, int id, int x, int y, int w, int h) {
+  control->setGeometry(FromDialogUnits(x, y, w, h));
+  if (id) ControlId::Set(control, id);
+}
+
+QLabel* Label(CVBaseFrm& form, const char* text) { return new QLabel(Translated(text), &form); }
+
+void BuildTemplate(CVBaseFrm& form) {
+  using T = CVDFMGroup;
+  const int width = kFirstSetX + T::kSets * kSetWidth + 10;
+  auto* frame = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVDFMGroup", "I/O - DFM Group Timings")), &form);
+  const int limitsTop = kFirstRowTop + T::kGroups * (2 * kRowHeight + 2) + 4;
+  Place(frame, CVBaseFrm::kFrameGroupBoxId, 7, 4, width, limitsTop + 56);
+  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Input Group")), 0, kLeft, kHeadingTop, 48, 9);
+  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "State")), 0, kStateX, kHeadingTop, 50, 9);
+  const char* setHeadings[T::kSets] = {
+      QT_TRANSLATE_NOOP("CVDFMGroup", "SET A"), QT_TRANSLATE_NOOP("CVDFMGroup", "SET B"),
+      QT_TRANSLATE_NOOP("CVDFMGroup", "SET C"), QT_TRANSLATE_NOOP("CVDFMGroup", "SET D")};
+  for (int k = 0; k < T::kSets; ++k)
+    Place(Label(form, setHeadings[k]), 0, kFirstSetX + k * kSetWidth + 4, kHeadingTop, 30, 9);
+  for (int g = 0; g < T::kGroups; ++g) {
+    const int top = kFirstRowTop + g * 2 * kRowHeight + g * 2;
+    Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVDFMGroup", "Group %1")).arg(g), &form), 0, kLeft,
+          top + 7, 40, 9);
+    Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Active (Mins)")), 0, kStateX, top + 1, 56, 9);
+    Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "InActive (Hrs)")), 0, kStateX, top + kRowHeight + 1,
+          56, 9);
+    for (int k = 0; k < T::kSets; ++k) {
+      Place(new QLineEdit(&form), T::ActiveBoxId(g, k), kFirstSetX + k * kSetWidth, top, 30, 11);
+      Place(new QLineEdit(&form), T::InactiveBoxId(g, k), kFirstSetX + k * kSetWidth, top + kRowHeight, 30,
+            11);
+    }
+  }
+  auto* limits = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVDFMGroup", "Handset Limiting Values")), &form);
+  Place(limits, 0, kLeft, limitsTop, 170, 50);
+  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "State")), 0, kLeft + 8, limitsTop + 12, 50, 9);
+  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Min")), 0, kLeft + 80, limitsTop + 12, 30, 9);
+  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Max")), 0, kLeft + 120, limitsTop + 12, 30, 9);
+  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Active (Mins)")), 0, kLeft + 8, limitsTop + 24, 60, 9);
+  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "InActive (Hrs)")), 0, kLeft + 8, limitsTop + 36, 60, 9);
+  Place(new QLineEdit(&form), T::kHandsetMinActiveId, kLeft + 80, limitsTop + 23, 30, 11);
+  Place(new QLineEdit(&form), T::kHandsetMaxActiveId, kLeft + 120, limitsTop + 23, 30, 11);
+  Place(new QLineEdit(&form), T::kHandsetMinInactiveId, kLeft + 80, limitsTop + 35, 30, 11);
+  Place(new QLineEdit(&form), T::kHandsetMaxInactiveId, kLeft + 120, limitsTop + 35, 30, 11);
+  auto* note =
+      Label(form, QT_TRANSLATE_NOOP("CVDFMGroup",
+                                    "Note - 255 or blank disables DFM monitoring of that state (active "
+                                    "or inactive) during that timeset (A to D) "));
+  note->setWordWrap(true);
+  Place(note, 0, kLeft + 180, limitsTop + 4, width - 190, 48);
+  form.resize(FromDialogUnits(0, 0, width + 20, limitsTop + 62).size());
+}
+
+QChar SetLetter(int k) { return QChar(u'A' + k); }
+
+int ShownTime(std::uint8_t stored) { return stored == kDisabled ? CVDFMGroup::kBlank : stored; }
+std::uint8_t StoredTime(int shown) { return shown == CVDFMGroup::kBlank ? kDisabled : std::uint8_t(shown); }
+
+}  // namespace
+
+CVDFMGroup::CVDFMGroup() : CVBaseFrm(kTemplateId, BuildTemplate) {
+  for (int g = 0; g < kGroups; ++g)
+    for (int k = 0; k < kSets; ++k)
+      m_exchange.Add(ActiveBoxId(g, k), ExchangeKind::IntOrBlank, &m_active[g][k])
+          .Add(InactiveBoxId(g, k), ExchangeKind::IntOrBlank, &m_inactive[g][k]);
+  m_exchange.Add(kHandsetMinActiveId, ExchangeKind::IntOrBlank, &m_hsMinActive)
+      .Add(kHandsetMaxActiveId, ExchangeKind::IntOrBlank, &m_hsMaxActive)
+      .Add(kHandsetMinInactiveId, ExchangeKind::IntOrBlank, &m_hsMinInactive)
+      .Add(kHandsetMaxInactiveId, ExchangeKind::IntOrBlank, &m_hsMaxInactive);
+}
+
+CVDFMGroup::~CVDFMGroup() = default;
+
+void CVDFMGroup::LoadFrmData() {
+  m_pGroupDFM = CDGroupDFM::GetInstance();
+  if (!CDDFMGroup::New()) {
+    ShowDeveloperText(
+        QStringLiteral("Unable to get pointer to CDDFMGroup object in CVDFMGroup::LoadFrmData"));
+    return;
+  }
+  for (int g = 0; g < kGroups; ++g) {
+    const CDDFMGroup* group = CDDFMGroup::GetAt(g);
+    for (int k = 0; k < kSets; ++k) {
+      m_active[g][k] = group ? ShownTime(group->GetActiveTime(k)) : kBlank;
+      m_inactive[g][k] = group ? ShownTime(group->GetInactiveTime(k)) : kBlank;
+    }
+  }
+  // The handset limits show 255 as a number.
+  if (m_pGroupDFM) {
+    m_hsMinActive = m_pGroupDFM->GetHSetMinAct();
+    m_hsMaxActive = m_pGroupDFM->GetHSetMaxAct();
+    m_hsMinInactive = m_pGroupDFM->GetHSetMinInact();
+    m_hsMaxInactive = m_pGroupDFM->GetHSetMaxInact();
+  }
+  UpdateData(false);
+}
+
+void CVDFMGroup::Validate() {
+  auto timeValid = [](int value) { return value == kBlank || (value >= 1 && value <= 255); };
+  for (int g = 0; g < kGroups; ++g) {
+    for (int k = 0; k < kSets; ++k)
+      if (!timeValid(m_active[g][k]))
+        AddErrorLine(StringTable::Instance().Format(kActiveInvalid, {g, SetLetter(k)}));
+    for (int k = 0; k < kSets; ++k)
+      if (!timeValid(m_inactive[g][k]))
+        AddErrorLine(StringTable::Instance().Format(kInactiveInvalid, {g, SetLetter(k)}));
+  }
+  // A handset limit is a byte: below 0 is as wrong as above 255.
+  auto limitValid = [](int value) { return value == kBlank || (value >= 0 && value <= 255); };
+  if (!limitValid(m_hsMinActive)) AddErrorLine(LoadText(kMinActiveInvalid));
+  if (!limitValid(m_hsMaxActive)) AddErrorLine(LoadText(kMaxActiveInvalid));
+  if (!limitValid(m_hsMinInactive)) AddErrorLine(LoadText(kMinInactiveInvalid));
+  if (!limitValid(m_hsMaxInactive)) AddErrorLine(LoadText(kMaxInactiveInvalid));
+  // A blank box counts as the largest value here.
+  if (m_hsMaxActive < m_hsMinActive) AddErrorLine(LoadText(kActiveMinAboveMax));
+  if (m_hsMaxInactive < m_hsMinInactive) AddErrorLine(LoadText(kInactiveMinAboveMax));
+}
+
+bool CVDFMGroup::SaveFrmData() {
+  StartValidation();
+  UpdateData(true);
+  Validate();
+  if (!FinishValidation()) return false;
+  WriteBack();
+  return true;
+}
+
+void CVDFMGroup::WriteBack() {
+  for (int g = 0; g < kGroups; ++g) {
+    CDDFMGroup* group = CDDFMGroup::GetAt(g);
+    if (!group) continue;
+    for (int k = 0; k < kSets; ++k) {
+      const std::uint8_t active = StoredTime(m_active[g][k]);
+      const std::uint8_t inactive = StoredTime(m_inactive[g][k]);
+      if (group->GetActiveTime(k) != active) {
+        group->SetActiveTime(k, active);
+        m_bDataChanged = true;
+      }
+      if (group->GetInactiveTime(k) != inactive) {
+        group->SetInactiveTime(k, inactive);
+        m_bDataChanged = true;
+      }
+    }
+  }
+  if (!m_pGroupDFM) return;
+  StoreIfChanged(m_pGroupDFM->m_hSetMinAct, StoredTime(m_hsMinActive));
+  StoreIfChanged(m_pGroupDFM->m_hSetMaxAct, StoredTime(m_hsMaxActive));
+  StoreIfChanged(m_pGroupDFM->m_hSetMinInact, StoredTime(m_hsMinInactive));
+  StoreIfChanged(m_pGroupDFM->m_hSetMaxInact, StoredTime(m_hsMaxInactive));
+}
+
+int CVDFMGroup::PreparePrintPage(int page, bool requiredDataOnly) {
+  if (const CDInputsOutputs* io = CDInputsOutputs::GetInstance())
+    for (int n = 0; n < io->GetNumIOLines(); ++n)
+      if (const CDInOut* line = io->GetIOLine(n); line && line->GetDFM() != 'N' && !line->GetName().isEmpty())
+        return 2;
+  if (!requiredDataOnly) return 2;
+  return page == 0 ? 1 : 0;
+}
