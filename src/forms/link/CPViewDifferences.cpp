@@ -72,9 +72,7 @@ QPushButton* AddButton(QWidget* parent, QBoxLayout* layout, const char* caption,
   return button;
 }
 
-qint64 WholeMinute(const QFileInfo& info) {
-  return info.lastModified().toMSecsSinceEpoch() / kMinuteMs;
-}
+qint64 WholeMinute(const QFileInfo& info) { return info.lastModified().toMSecsSinceEpoch() / kMinuteMs; }
 
 QString ItemText(const CIItemDifference& row) { return row.m_item; }
 
@@ -111,6 +109,7 @@ CPViewDifferences::CPViewDifferences(QWidget* parent) : QDialog(parent) {
   header_ = new QPlainTextEdit(this);
   ::ControlId::Set(header_, kHeaderId);
   header_->setReadOnly(true);
+  header_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   header_->setMaximumHeight(header_->fontMetrics().lineSpacing() * 3 + 12);
   layout->addWidget(header_);
   tabs_ = new QTabBar(this);
@@ -201,6 +200,7 @@ void CPViewDifferences::Initialise() {
   // A source marked read-only (no write permission for its owner) is not merged into.
   if (source.exists() && !(source.permissions() & QFileDevice::WriteOwner)) {
     ShowUserMessage(kUpdateJyxDisabled);
+    readOnlySource_ = true;
     updateJyx_->setEnabled(false);
   }
   UpdateHeader(false);
@@ -256,7 +256,8 @@ int CPViewDifferences::ShowDifferences(int tab) {
     widget->setEnabled(handset);
   }
   updateController_->setEnabled(handset && CIItemDifference::GetCount(CIItemDifference::kJunctionData) < 1);
-  if (!handset) updateJyx_->setEnabled(false);
+  // Update Jyx comes back with the Handset tab, unless the source is read-only.
+  updateJyx_->setEnabled(handset && !readOnlySource_);
   currentTab_ = tab;
   const QSignalBlocker block(tabs_);
   tabs_->setCurrentIndex(tab);

@@ -94,6 +94,7 @@ class CPViewDifferences : public QDialog, public DifferencesView {
   CPProgController* link_ = nullptr;
   QString controllerId_;
   int currentTab_ = 0;
+  bool readOnlySource_ = false;
   std::array<int, 3> shown_{};
   ReportPathFunction chooseReportPath_;
 

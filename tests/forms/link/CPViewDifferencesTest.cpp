@@ -52,7 +52,7 @@ class CPViewDifferencesTest : public DifferencesFolderTest {
     ASSERT_TRUE(PutFile(DataFile("QJD"), Rec(10, 0, Bytes({4})) + Rec(11, 0, Bytes({2, 2})) +
                                              Rec(100, 0, Bytes({1, junctionDiffers ? 9 : 2, 3})) +
                                              Rec(101, 0, Bytes({7}))));
-    ASSERT_TRUE(PutFile(DataFile("QDD"), QByteArray()));
+    ASSERT_TRUE(PutFile(DataFile("QDD"), Rec(372, 0, Bytes({0, 0, 8, 8}))));
   }
 
   std::unique_ptr<CPViewDifferences> Open() {
@@ -103,6 +103,9 @@ TEST_F(CPViewDifferencesTest, AReadOnlySourceDisablesUpdateJyx) {
   auto dialog = Open();
   EXPECT_EQ(Ui().CountShown(kUpdateJyxDisabled), 1);
   EXPECT_FALSE(Control<QPushButton>(*dialog, CPViewDifferences::kUpdateJyxId)->isEnabled());
+  dialog->ShowDifferences(2);
+  dialog->ShowDifferences(0);
+  EXPECT_FALSE(Control<QPushButton>(*dialog, CPViewDifferences::kUpdateJyxId)->isEnabled());
 }
 
 TEST_F(CPViewDifferencesTest, AJunctionRowDisablesUpdateController) {
@@ -115,6 +118,10 @@ TEST_F(CPViewDifferencesTest, AJunctionRowDisablesUpdateController) {
   dialog->ShowDifferences(1);
   EXPECT_EQ(Column(*dialog, 0), QStringList{"100"});
   EXPECT_FALSE(Control<QRadioButton>(*dialog, CPViewDifferences::kChooseJyxId)->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>(*dialog, CPViewDifferences::kUpdateJyxId)->isEnabled());
+  dialog->ShowDifferences(0);
+  EXPECT_TRUE(Control<QPushButton>(*dialog, CPViewDifferences::kUpdateJyxId)->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>(*dialog, CPViewDifferences::kUpdateControllerId)->isEnabled());
   if (const QString keep = qEnvironmentVariable("JV_SCREENSHOT_DIR"); !keep.isEmpty()) {
     dialog->ShowDifferences(0);
     dialog->show();
@@ -175,8 +182,8 @@ TEST_F(CPViewDifferencesTest, TheReportHoldsEveryTab) {
                               "\r\nJyx Handset Data\r\n\r\n" + heading +
                               "371   MAX B    2                  5                  Maximum green\r\n"
                               "371   MAX D    4                  9                  Maximum green\r\n" +
-                              "\r\nJyx Junction Data\r\n\r\n" + heading + "100" + "\r\n" +
-                              "\r\nOther Data\r\n\r\n" + heading + "\r\n";
+                              "\r\nJyx Junction Data\r\n\r\n" + heading + "100" + QByteArray(50, ' ') +
+                              "Spare Translate ID\r\n" + "\r\nOther Data\r\n\r\n" + heading + "\r\n";
   EXPECT_EQ(once, expected);
   // Yes appends, No overwrites.
   Ui().AnswerNext(kAppendOrOverwrite, kAnswerYes);
