@@ -27,6 +27,7 @@ constexpr int kNoUpdateJyxRows = 42106;
 constexpr int kAppendOrOverwrite = 42109;
 constexpr int kReadOnlyMarked = 42120;
 constexpr int kSourceNotFound = 42081;
+constexpr int kUpdateJyxFailed = 41937;
 
 // The local image: structure items 10 and 11, junction items 100 and 101,
 // timing items 371 and 372.
@@ -192,6 +193,22 @@ TEST_F(CPViewDifferencesTest, TheReportHoldsEveryTab) {
   Ui().AnswerNext(kAppendOrOverwrite, kAnswerNo);
   dialog->OnPrintToFile();
   EXPECT_EQ(FileBytes(report), once);
+}
+
+// A configuration that does not load is never saved over its source.
+TEST_F(CPViewDifferencesTest, UpdateJyxAfterAFailedLoadLeavesTheSource) {
+  WriteDataFiles(false);
+  auto dialog = Open();
+  QTreeWidget* list = Control<QTreeWidget>(*dialog, CPViewDifferences::kListId);
+  ASSERT_GE(list->topLevelItemCount(), 1);
+  list->topLevelItem(0)->setSelected(true);
+  Control<QRadioButton>(*dialog, CPViewDifferences::kChooseJyxId)->setChecked(true);
+  dialog->OnSetUpdateSelection();
+  Ui().ClearRecord();
+  dialog->OnUpdateJyx();
+  EXPECT_EQ(Ui().CountShown(kUpdateJyxFailed), 1);
+  EXPECT_FALSE(Ui().WasShown(kNoUpdateJyxRows));
+  EXPECT_EQ(FileBytes(Source()), QByteArray("source"));
 }
 
 TEST_F(CPViewDifferencesTest, TheImageCheckGoesByWholeMinutes) {
