@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <optional>
 
 #include "foundation/DiagnosticLog.h"
+#include "foundation/ProfileFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -26,8 +26,6 @@ const QString kListsFileName = QStringLiteral("a dataman pro usb.txt");
 
 // Texts read from a profile-style file are cut to this many characters.
 constexpr int kProfileTextLimit = 500;
-// A programmer file larger than this is not a profile file; only its start is read.
-constexpr qint64 kProfileFileLimit = 1 << 20;
 
 constexpr int kMsgNoProgramFolder = 42059;
 constexpr int kMsgFoldersNotCreated = 42500;
@@ -71,49 +69,8 @@ QString SharedDocumentsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-// Text of a profile-style file: UTF-8 or UTF-16 with a byte-order mark, UTF-8,
-// or else Windows-1252 as files written on Windows are.
-QString ReadProfileFileText(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.read(kProfileFileLimit);
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder decoder(QStringDecoder::Utf16);
-    return decoder(bytes);
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8(bytes);
-  if (!utf8.hasError()) return text;
-  QStringDecoder windows("windows-1252");
-  return windows.isValid() ? QString(windows(bytes)) : QString::fromLatin1(bytes);
-}
-
-// A value of a profile-style file, read as the system's profile functions do:
-// section and key names without regard to case, the first of each counting,
-// blanks around the value dropped and one pair of enclosing quotes removed.
 std::optional<QString> FindProfileValue(const QString& text, const QString& section, const QString& key) {
-  bool inSection = false;
-  bool sectionSeen = false;
-  for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-    line = line.trimmed();
-    if (line.startsWith(QLatin1Char('['))) {
-      if (inSection) return std::nullopt;
-      const qsizetype close = line.indexOf(QLatin1Char(']'));
-      const QStringView name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-      inSection = !sectionSeen && name.compare(section, Qt::CaseInsensitive) == 0;
-      sectionSeen = sectionSeen || inSection;
-      continue;
-    }
-    if (!inSection) continue;
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    if (equals < 0 || line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) != 0) continue;
-    QStringView value = line.mid(equals + 1).trimmed();
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-        value.back() == value.front())
-      value = value.mid(1, value.size() - 2);
-    return value.left(kProfileTextLimit).toString();
-  }
-  return std::nullopt;
+  return FindProfileValue(text, section, key, kProfileTextLimit);
 }
 
 // A profile integer: optional sign and leading digits; anything else reads as 0.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "link/CPSerialPort.h"
 #include "link/HandsetGuardArguments.h"
@@ -293,6 +294,36 @@ class CPProgController {
   QByteArray& JunctionData() { return junctionItems_; }
   void ResetDecoders() { decoder_.Reset(); }
 
+  // --- View Differences: Update Controller --------------------------------
+  // One item to write: the first row marked "Update Controller" for it.
+  struct DownloadEntry {
+    int item = 0;
+    int localOffset = 0;  // of the local data; 0 without a local record
+    int controllerLength = 0;
+    int defaults = 0;
+  };
+  // One group's write: its [Groups] item (0: nothing to write), its items and
+  // the item records built for them.
+  struct DownloadSlot {
+    int group = 0;
+    std::vector<DownloadEntry> items;
+    QByteArray bytes;
+  };
+  // Writes the marked differences into the controller: 1 when every group
+  // was written, else 0.
+  int UpdateController(const QString& identity, DifferencesView* view);
+  // 0 when a Handset row is marked "Update Controller", else 1 (shown).
+  int CheckUpdateSelection();
+  // Reads items 377 and 378 again: 1 when they are as at the last Refresh.
+  int UploadHandsetCheckItems();
+  int CheckHandsetDataUnchanged();
+  // Fills the download table from the marked rows: 1 ready, 0 to stop.
+  int BuildDownloadData();
+  // Builds the table and writes each group: 1 when every group was written.
+  int UpdateControllerItems();
+  void ClearDownloadTable();
+  const DownloadSlot& DownloadGroup(int slot) const { return download_.at(slot); }
+
  private:
   void ClosePort();
   int FailSend();
@@ -360,6 +391,9 @@ class CPProgController {
   void MissingDataShown();
   void ShowFailureCode() const;
   int RefreshSteps(const QString& identity);
+  int UpdateSteps(const QString& identity);
+  // Appends the record (and the partner record) of one entry: its size, or -1 to stop (shown).
+  int AppendDownloadRecord(QByteArray& out, const DownloadEntry& entry);
   int DefaultLength() const;
   bool ReadDataFile(const QString& path, QByteArray& bytes, bool emptyIsMissing);
   void IndexImage();
@@ -367,6 +401,7 @@ class CPProgController {
   TimingsIds rules_;
   bool rulesLoaded_ = false;
   std::array<GroupSlot, kGroupSlots> groups_;
+  std::array<DownloadSlot, kGroupSlots> download_;
   QByteArray image_;
   QString imagePath_;
   QHash<int, ItemRecord> firstRecordOfItem_;

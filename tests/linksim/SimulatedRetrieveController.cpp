@@ -254,6 +254,21 @@ QByteArray SimulatedRetrieveController::LastWrite() const {
   return write_;
 }
 
+QList<QByteArray> SimulatedRetrieveController::Writes() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return writes_;
+}
+
+void SimulatedRetrieveController::ClearWrites() {
+  std::lock_guard<std::mutex> hold(lock_);
+  writes_.clear();
+}
+
+void SimulatedRetrieveController::SetWriteReplyCodes(const QList<int>& codes) {
+  std::lock_guard<std::mutex> hold(lock_);
+  nextWriteCodes_ = codes;
+}
+
 int SimulatedRetrieveController::PingsAnswered() const {
   std::lock_guard<std::mutex> hold(lock_);
   return pings_;
@@ -363,6 +378,8 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
     const int item = Word(data, 5);
     if (operation == 1) {
       write_ = data;
+      writes_.append(data);
+      currentWriteCode_ = nextWriteCodes_.isEmpty() ? writeCode_ : nextWriteCodes_.takeFirst();
       writeExpected_ = Word(data, 0) + 4;
       writeItem_ = item;
       SendPacedLocked(Frame(1, count, {}));
@@ -398,16 +415,17 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
   if (writeExpected_ > 0) {
     if (!data.isEmpty()) {
       write_.append(data);
+      if (!writes_.isEmpty()) writes_.last().append(data);
       SendPacedLocked(Frame(1, count, {}));
       return;
     }
     // A poll for the outcome.
-    if (write_.size() >= writeExpected_ && writeCode_ >= 0) {
+    if (write_.size() >= writeExpected_ && currentWriteCode_ >= 0) {
       QByteArray body;
       PutWord(body, writeItem_);
       PutWord(body, 0);
       PutWord(body, 0);
-      SendPacedLocked(Frame(1, count, ItemMessage(writeCode_, body)));
+      SendPacedLocked(Frame(1, count, ItemMessage(currentWriteCode_, body)));
     } else {
       SendPacedLocked(Frame(1, count, {}));
     }

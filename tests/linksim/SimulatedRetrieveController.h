@@ -62,6 +62,8 @@ class SimulatedRetrieveController : public SimulatedController {
   void UnknownItem(int item);
   // Write outcome: the reply code after the last frame; -1 never gives one.
   void SetWriteReplyCode(int code);
+  // The reply codes of the next writes, one each; later writes get SetWriteReplyCode's.
+  void SetWriteReplyCodes(const QList<int>& codes);
   // The level-2 handset frame's answer: its type, count and data.
   void SetLevel2Reply(int type, int count, const QByteArray& data);
   // After this many dump lines nothing more is printed (-1: never).
@@ -77,6 +79,8 @@ class SimulatedRetrieveController : public SimulatedController {
   QList<int> ItemsRead() const;
   QList<int> DefaultItemsRead() const;  // items read with operation 3
   QByteArray LastWrite() const;  // the last write message, as assembled
+  QList<QByteArray> Writes() const;  // every write message, as assembled
+  void ClearWrites();
   int PingsAnswered() const;
   int DumpLinesSent() const;
   bool HandshakingOn() const;
@@ -116,6 +120,9 @@ class SimulatedRetrieveController : public SimulatedController {
   int badSumItem_ = -1;
   int unknownItem_ = -1;
   int writeCode_ = 11;
+  QList<int> nextWriteCodes_;
+  int currentWriteCode_ = 11;
+  QList<QByteArray> writes_;
   QByteArray write_;
   int writeExpected_ = 0;
   int writeItem_ = 0;
