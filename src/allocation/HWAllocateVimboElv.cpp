@@ -80,7 +80,8 @@ std::uint8_t CAHWAllocateVimboElv::AllocateIO() {
 int CAHWAllocateVimboElv::CountBackplaneCards() const { return CountUsedCards(CCardInfo::kBackplane16_0); }
 
 int CAHWAllocateVimboElv::LslsCardsInUse() const {
-  CDLslsConfig* lsls = CDLslsConfig::GetPointer();
+  // A configuration never saved may not have made its LSLS object yet.
+  CDLslsConfig* lsls = CDLslsConfig::GetInstance();
   return lsls ? lsls->GetNumCardsUsed() : -1;
 }
 

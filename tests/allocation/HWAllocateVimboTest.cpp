@@ -366,13 +366,15 @@ TEST_F(CardAllocationTest, ElvKitIndexFollowsLampPowerAndLslsCards) {
   CDLslsConfig::DeleteInstance();
 }
 
-TEST_F(CardAllocationTest, LslsItemsSayErrorWithoutTheLslsConfiguration) {
+TEST_F(CardAllocationTest, AMissingLslsConfigurationIsMadeNotReportedAsAnError) {
   CDLslsConfig::DeleteInstance();
   UseCards("Vimbo ELV", {k24_0});
+  General().SetKitType(1);
   auto allocator = Allocate();
   ASSERT_TRUE(allocator);
-  for (std::uint16_t item : {9, 10, 74})
-    EXPECT_EQ(allocator->GetItemQuantityText(item), QStringLiteral("Error")) << item;
+  for (std::uint16_t item : {9, 10, 74}) EXPECT_EQ(allocator->GetItemQuantityText(item), kFour) << item;
+  EXPECT_NE(CDLslsConfig::GetPointer(), nullptr);
+  CDLslsConfig::DeleteInstance();
 }
 
 TEST_F(CardAllocationTest, LampPowerAboveTwentyWattsAVoltWithoutDividingByNothing) {
