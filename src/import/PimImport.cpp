@@ -63,6 +63,7 @@ void CPimImport::ResetRunState() {
   m_altMoveSet.fill(kNoIndex);
   for (MoveMatrix& matrix : m_proMoves) InitialiseProMoves(matrix);
   m_bDimming = false;
+  m_bMovesTransferred = false;
   m_strScreenText.clear();
   ResetFileProgress();
 }
@@ -180,6 +181,8 @@ int CPimImport::ImportScreens() {
     }
     if (!handled) --m_nScreenRecords;
   }
+  // A file without the last alternative-move record still has its moves.
+  if (!m_bMovesTransferred) TransferMoveSets();
   RewindSiteFile();
   return result;
 }

@@ -211,6 +211,30 @@ class CPimImport : public CBaseImport {
   void Screen330import(const QString& keyword, const QString& value);
   void Screen340import(const QString& keyword, const QString& value);
   void Screen341import(const QString& keyword, const QString& value);
+  // Phase, stream, move and mode screens.
+  void Screen210import(const QString& keyword, const QString& value);
+  void Screen266import(const QString& keyword, const QString& value);
+  void Screen270import(const QString& keyword, const QString& value);
+  void Screen345import(const QString& keyword, const QString& value);
+  void Screen350import(const QString& keyword, const QString& value);
+  void Screen510import(const QString& keyword, const QString& value);
+  void Screen980import(const QString& keyword, const QString& value);
+
+  // ---- the move sets: the per-mode matrices folded into the configuration's four sets
+  static constexpr int kMoveSets = 4;
+  // Which move sets the transfer has given moves to.
+  using TakenSets = std::array<std::uint8_t, kMoveSets>;
+  // Attaches each mode with moves to the set holding equal moves, else to
+  // the first free set after copying its moves there. A mode with no set
+  // left gets its failure message and no set. Runs once an import: on the
+  // last alternative-move record, else when the main loop ends.
+  void TransferMoveSets();
+  // The first taken set whose moves equal the matrix, else 255.
+  std::uint8_t FindEqualMoveSet(const MoveMatrix& matrix, const TakenSets& taken, int mode);
+  // The first free set, now taken and holding the matrix; 255 when every set is taken.
+  std::uint8_t TakeFreeMoveSet(const MoveMatrix& matrix, TakenSets& taken, int mode);
+  // Marks the set as applying in the mode.
+  void SetMoveSetMode(int set, int mode);
 
  protected:
   CPimImport();
@@ -256,6 +280,8 @@ class CPimImport : public CBaseImport {
   std::array<MoveMatrix, kMoveModes> m_proMoves{};
   // Screen 30: a DIM record with "Y" lets the DV record store the dimming text.
   bool m_bDimming = false;
+  // The move matrices have gone to the move sets.
+  bool m_bMovesTransferred = false;
 
  private:
   static constexpr std::int32_t kFirstScreen = 10;
