@@ -52,6 +52,7 @@ CPimImport::~CPimImport() = default;
 
 void CPimImport::ResetRunState() {
   m_nSignal = 0;
+  m_signals.fill(SignalRecord());
   m_nScreen = kFirstScreen;
   m_nScreenRecords = 0;
   m_nExpectedRecords = 0;
@@ -64,6 +65,7 @@ void CPimImport::ResetRunState() {
   for (MoveMatrix& matrix : m_proMoves) InitialiseProMoves(matrix);
   m_bDimming = false;
   m_bMovesTransferred = false;
+  m_clockEntry = ClockEntry();
   m_strScreenText.clear();
   ResetFileProgress();
 }
