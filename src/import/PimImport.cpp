@@ -52,6 +52,7 @@ CPimImport::~CPimImport() = default;
 
 void CPimImport::ResetRunState() {
   m_nSignal = 0;
+  m_signals.fill(SignalRecord());
   m_nScreen = kFirstScreen;
   m_nScreenRecords = 0;
   m_nExpectedRecords = 0;
@@ -63,6 +64,8 @@ void CPimImport::ResetRunState() {
   m_altMoveSet.fill(kNoIndex);
   for (MoveMatrix& matrix : m_proMoves) InitialiseProMoves(matrix);
   m_bDimming = false;
+  m_bMovesTransferred = false;
+  m_clockEntry = ClockEntry();
   m_strScreenText.clear();
   ResetFileProgress();
 }
@@ -180,6 +183,8 @@ int CPimImport::ImportScreens() {
     }
     if (!handled) --m_nScreenRecords;
   }
+  // A file without the last alternative-move record still has its moves.
+  if (!m_bMovesTransferred) TransferMoveSets();
   RewindSiteFile();
   return result;
 }

@@ -7,6 +7,7 @@
 
 #include "import/BaseImport.h"
 
+class CDInOut;
 class CDInputsOutputs;
 class CDPhase;
 class CDStage;
@@ -29,6 +30,15 @@ enum PimScreenMessage {
   kPimRrDetectorFault = 41687,
   // "UTC DF reply bit when select switch not in normal must be implemented via conditioning"
   kPimDfNotNormal = 41688,
+  kPimSignalNotAdded = 41680,  // "Unable to add signal [%s] to controller I/O"
+  // "Input [%s] cannot Demand Phase %s as a maximum of 4 inputs can be associated with a phase, use special
+  // conditioning"
+  kPimTooManyDemandInputs = 41681,
+  // "Input [%s] cannot Extend Phase %s as a maximum of 4 inputs can be associated with a phase, use special
+  // conditioning"
+  kPimTooManyExtendInputs = 41692,
+  // "The Input /Output data contains an input name beginning with '1', which Jyx does not allow."
+  kPimNameBeginsWithOne = 41713,
   kPimSequencesNotImported = 41695,  // "Pim Signal sequence data has not been imported"
   kPimClfNotImported = 41696,        // "Pim CLF data has not been imported"
   kPimRlmNotImported = 41697,        // "Pim Red Lamp Monitoring data has not been imported"
@@ -211,6 +221,58 @@ class CPimImport : public CBaseImport {
   void Screen330import(const QString& keyword, const QString& value);
   void Screen340import(const QString& keyword, const QString& value);
   void Screen341import(const QString& keyword, const QString& value);
+  // Phase, stream, move and mode screens.
+  void Screen210import(const QString& keyword, const QString& value);
+  void Screen266import(const QString& keyword, const QString& value);
+  void Screen270import(const QString& keyword, const QString& value);
+  void Screen345import(const QString& keyword, const QString& value);
+  void Screen350import(const QString& keyword, const QString& value);
+  void Screen510import(const QString& keyword, const QString& value);
+  void Screen980import(const QString& keyword, const QString& value);
+  // Fixed-time, manual-panel, clock and timer screens.
+  void Screen230import(const QString& keyword, const QString& value);
+  void Screen250import(const QString& keyword, const QString& value);
+  void Screen255import(const QString& keyword, const QString& value);
+  void Screen265import(const QString& keyword, const QString& value);
+  void Screen570import(const QString& keyword, const QString& value);
+  void Screen590import(const QString& keyword, const QString& value);
+  void Screen600import(const QString& keyword, const QString& value);
+  void Screen700import(const QString& keyword, const QString& value);
+  // I/O signal, detector-fault, call/cancel and fault-flag screens.
+  void Screen390import(const QString& keyword, const QString& value);
+  void Screen450import(const QString& keyword, const QString& value);
+  void Screen451import(const QString& keyword, const QString& value);
+  void Screen460import(const QString& keyword, const QString& value);
+  void Screen500import(const QString& keyword, const QString& value);
+  void Screen990import(const QString& keyword, const QString& value);
+
+  // ---- committing the signal of record m_nSignal, in this order
+  // Its VA demand and extend inputs, at most four a phase.
+  void AddVAInputs();
+  // Its priority-unit input, when it feeds a unit.
+  void AddBusInput();
+  // A plain input line, when no line carries its name yet.
+  void AddSignalInput();
+  // The inversion and the detector fault monitoring of its line and of a
+  // U/D signal's companion line.
+  void SetSignalInversion();
+  void SetSignalDFM();
+
+  // ---- the move sets: the per-mode matrices folded into the configuration's four sets
+  static constexpr int kMoveSets = 4;
+  // Which move sets the transfer has given moves to.
+  using TakenSets = std::array<std::uint8_t, kMoveSets>;
+  // Attaches each mode with moves to the set holding equal moves, else to
+  // the first free set after copying its moves there. A mode with no set
+  // left gets its failure message and no set. Runs once an import: on the
+  // last alternative-move record, else when the main loop ends.
+  void TransferMoveSets();
+  // The first taken set whose moves equal the matrix, else 255.
+  std::uint8_t FindEqualMoveSet(const MoveMatrix& matrix, const TakenSets& taken, int mode);
+  // The first free set, now taken and holding the matrix; 255 when every set is taken.
+  std::uint8_t TakeFreeMoveSet(const MoveMatrix& matrix, TakenSets& taken, int mode);
+  // Marks the set as applying in the mode.
+  void SetMoveSetMode(int set, int mode);
 
  protected:
   CPimImport();
@@ -235,6 +297,26 @@ class CPimImport : public CBaseImport {
   CDInputsOutputs* m_pInputsOutputs = nullptr;
   // Index (0 to 95) of the signal record that screens 390 to 440 fill.
   std::int32_t m_nSignal = 0;
+  // One I/O signal of screens 390 to 440, gathered record by record until
+  // its BUS record commits it.
+  struct SignalRecord {
+    QString name = QStringLiteral("....");
+    std::int32_t inverted = 0;
+    // Phase indexes; 255 none, also when the signal has no such record.
+    std::uint8_t demandPhase = kNoIndex;
+    std::uint8_t extendPhase = kNoIndex;
+    std::int32_t latched = 0;
+    // A U/D signal owns a second line, named after it with "u".
+    std::int32_t upDown = 0;
+    // 0 or 'N': no detector fault monitoring.
+    char dfmLetter = 0;
+    std::uint8_t dfmGroup = 0;
+    std::int32_t speed = 0;
+    std::int32_t bus = 0;
+    std::uint8_t busUnit = 0;
+  };
+  static constexpr int kSignals = 96;
+  std::array<SignalRecord, kSignals> m_signals;
   // The screen of the records being read; a file whose first screen is 10
   // begins without a screen change.
   std::int32_t m_nScreen = kFirstScreen;
@@ -256,12 +338,27 @@ class CPimImport : public CBaseImport {
   std::array<MoveMatrix, kMoveModes> m_proMoves{};
   // Screen 30: a DIM record with "Y" lets the DV record store the dimming text.
   bool m_bDimming = false;
+  // The move matrices have gone to the move sets.
+  bool m_bMovesTransferred = false;
+  // The timetable entry that the clock screens collect until its PLAN record.
+  struct ClockEntry {
+    std::uint8_t dayType = 0;
+    QString time;
+    std::uint8_t function = 0;
+    std::uint8_t plan = 0;
+  };
+  ClockEntry m_clockEntry;
 
  private:
   static constexpr std::int32_t kFirstScreen = 10;
 
   // Everything a run collects starts afresh.
   void ResetRunState();
+  // Adds the name to the I/O on a line of the usage kind; false, with error
+  // 41680, when the I/O refuses it.
+  bool AddSignalName(const QString& name, int kind, int index, char letter, bool upDown);
+  // The lines of the signal being committed that exist.
+  std::vector<CDInOut*> SignalLines() const;
   // A record of one mode's prohibited-move screen.
   void ProhibitedMoveRecord(int mode, const QString& keyword, const QString& value);
   // The phase a NAMES or TYPES keyword numbers from 1 (decimal, from column

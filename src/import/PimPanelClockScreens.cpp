@@ -1,0 +1,240 @@
+#include "datamodel/SiteData.h"
+#include "facilities/ConditioningTimers.h"
+#include "facilities/FixedTime.h"
+#include "facilities/FixedTimeSteps.h"
+#include "facilities/ManualMode.h"
+#include "facilities/Mtc.h"
+#include "facilities/TimeSwitchParams.h"
+#include "import/PimImport.h"
+
+// Fixed-time, manual-panel, clock and timer screens of a Pim site file: the
+// fixed-time stage order and times and the linked fixed-time steps (screen
+// 230), the fixed time to current maximum phases (250), the manual panel's
+// switches, LEDs, buttons and phase appearance (255 to 265), the master time
+// clock timetable (570 to 585), the time switch events (590 to 600) and the
+// conditioning timer times (700, 705).
+
+namespace {
+
+// The linked fixed-time keywords number 16 steps a stream.
+constexpr int kStepsPerStream = 16;
+// Manual panel switches and LEDs count from 1; their kind is the last digit.
+enum PanelSwitchKind { kMomentary = 0, kDimOverride = 1, kConditioning = 2 };
+constexpr int kConditioningLed = 2;
+// Timetable entries 0 to 63, day types 0 to 15.
+constexpr int kHighestTimetableEntry = 63;
+constexpr int kHighestDayType = 15;
+constexpr int kTimetableEntriesPerPage = 16;
+// The time switch event matrix: EVSTD1 records give columns 0 to 15, the others from 8 on.
+constexpr int kEventColumnOffset = 8;
+// 480 conditioning timers, 16 a row.
+constexpr int kConditioningTimers = 480;
+constexpr int kTimersPerRow = 16;
+
+bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
+
+// Sets entry index of a flag array to 1; an index outside it stores nothing.
+void SetFlag(ByteArray& flags, int index) {
+  if (index >= 0 && index < static_cast<int>(flags.size())) flags[static_cast<std::size_t>(index)] = 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- fixed time
+
+void CPimImport::Screen230import(const QString& keyword, const QString& value) {
+  if (!IsSet(value)) return;
+  const auto missing = [&] {
+    ReportMissingObject("CDFixedTime", "Screen230import");
+    ReportScreenError("0230", keyword, value);
+  };
+  if (keyword.contains(QLatin1String("FTORD"))) {
+    CDFixedTime* fixedTime = CDFixedTime::GetInstance();
+    if (!fixedTime) return missing();
+    // A digit that names no stage stores nothing.
+    fixedTime->SetNextStage(static_cast<std::uint8_t>(HexDigitFromRight(keyword, 1)), ParseByte(value));
+  } else if (keyword.contains(QLatin1String("FTDUR"))) {
+    CDFixedTime* fixedTime = CDFixedTime::GetInstance();
+    if (!fixedTime) return missing();
+    const int n = ParseInt(keyword, 5, kDecimal);
+    if (n < 0 || n > 0xFF) return;
+    const auto index = static_cast<std::uint8_t>(n);
+    if (m_pSiteData && m_pSiteData->GetLinkedFTReqd() != 0) {
+      if (CDFixedTimeSteps* steps = CDFixedTimeSteps::GetInstance())
+        steps->SetStepTime(index, ParseByte(value));
+    } else {
+      fixedTime->SetTime(index, ParseByte(value));
+    }
+  } else if (keyword.contains(QLatin1String("LFTOR"))) {
+    CDFixedTimeSteps* steps = CDFixedTimeSteps::GetInstance();
+    if (!steps) return missing();
+    const int n = ParseInt(keyword, 5, kDecimal);
+    if (n < 0 || n == kNoNumber) return;
+    steps->SetAt(n / kStepsPerStream, n % kStepsPerStream, ParseByte(value));
+  }
+}
+
+// ---------------------------------------------------------------- fixed time to current maximum phases
+
+void CPimImport::Screen250import(const QString& keyword, const QString& value) {
+  if (!m_pSiteData || m_pSiteData->GetFTToCurMaxReqd() == 0) return;
+  if (!keyword.contains(QLatin1String("DDPIFT")) || !IsSet(value)) return;
+  const int phase = HexDigitFromRight(keyword, 2);
+  if (phase >= m_nTotalPhases) return;
+  CDFixedTime* fixedTime = CDFixedTime::GetInstance();
+  if (!fixedTime) {
+    ReportMissingObject("CDFixedTime", "Screen250import");
+    ReportScreenError("0250", keyword, value);
+    return;
+  }
+  // "Y" in the site file leaves the phase out of both.
+  const std::uint8_t flag = HoldsYes(value) ? 0 : 1;
+  fixedTime->SetFTmaxDemandPhase(static_cast<std::uint8_t>(phase), flag);
+  fixedTime->SetFTmaxExtendPhase(static_cast<std::uint8_t>(phase), flag);
+}
+
+// ---------------------------------------------------------------- manual panel
+
+void CPimImport::Screen255import(const QString& keyword, const QString& value) {
+  if (!m_pSiteData || m_pSiteData->GetMCReqd() == 0) return;
+  CDManualMode* manual = CDManualMode::GetInstance();
+  if (!manual) {
+    ReportScreenError("0255", keyword, value);
+    return;
+  }
+  const int high = HexDigitFromRight(keyword, 2);
+  const int low = HexDigitFromRight(keyword, 1);
+  if (keyword.contains(QLatin1String("MPSW"))) {
+    if (!IsSet(value) || !HoldsYes(value)) return;
+    // Switch high (from 1) of kind low.
+    switch (low) {
+      case kMomentary: SetFlag(manual->m_momentarySws, high - 1); break;
+      case kDimOverride: SetFlag(manual->m_dimOverrideSws, high - 1); break;
+      case kConditioning: SetFlag(manual->m_condSws, high - 1); break;
+      default: break;
+    }
+  } else if (keyword.contains(QLatin1String("MPLED"))) {
+    if (IsSet(value) && HoldsYes(value) && low == kConditioningLed) SetFlag(manual->m_condAuxLeds, high - 1);
+  } else if (keyword.contains(QLatin1String("MAPSTG"))) {
+    // Button high calls a stage in stream low.
+    if (!IsSet(value) || high > 0xFF) return;
+    ByteArray* calls = manual->GetButtonCalls(static_cast<std::uint8_t>(high));
+    if (calls && low < static_cast<int>(calls->size()))
+      (*calls)[static_cast<std::size_t>(low)] = ParseByte(value);
+  } else if (keyword.contains(QLatin1String("MPADES"))) {
+    // Line low of button high's description; the lines join with commas.
+    if (value.contains(u'@') || low >= m_nStreams || high > 0xFF) return;
+    QString line = StripDots(value);
+    if (!line.isEmpty() && low != 0) line.prepend(u',');
+    const auto button = static_cast<std::uint8_t>(high);
+    manual->SetButtonTitle(button, manual->GetButtonTitle(button) + line);
+  }
+}
+
+void CPimImport::Screen265import(const QString& keyword, const QString& value) {
+  if (!m_pSiteData || m_pSiteData->GetMCReqd() == 0) return;
+  CDManualMode* manual = CDManualMode::GetInstance();
+  if (!manual) {
+    ReportScreenError("0265", keyword, value);
+    return;
+  }
+  if (value.contains(u'@')) return;
+  ByteArray& appearance = manual->m_phaseAppearance;
+  const int phase = HexDigitFromRight(keyword, 1);
+  if (phase >= static_cast<int>(appearance.size())) return;
+  std::uint8_t& entry = appearance[static_cast<std::size_t>(phase)];
+  const bool marked = value.contains(u'1');
+  if (keyword.contains(QLatin1String("OPTALW"))) {
+    entry = marked ? CDManualMode::kAlwaysShown : CDManualMode::kNeverShown;
+  } else if (keyword.contains(QLatin1String("OPTFCE"))) {
+    if (!marked && entry == CDManualMode::kAlwaysShown) entry = CDManualMode::kShownOnDemand;
+  }
+}
+
+// ---------------------------------------------------------------- master time clock timetable
+
+void CPimImport::Screen570import(const QString& keyword, const QString& value) {
+  if (!m_pSiteData || m_pSiteData->GetMTCReqd() == 0) return;
+  CDMtc* clock = CDMtc::GetInstance();
+  if (!clock) {
+    ReportScreenError("0570 to 585", keyword, value);
+    return;
+  }
+  ClockEntry& entry = m_clockEntry;
+  if (IsSet(value)) {
+    if (keyword.contains(QLatin1String("DAY")))
+      entry.dayType = ParseByte(value);
+    else if (keyword.contains(QLatin1String("HOUR")))
+      entry.time = value + u':';
+    else if (keyword.contains(QLatin1String("MIN")))
+      entry.time += value + u':';
+    else if (keyword.contains(QLatin1String("SEC")))
+      entry.time += value;
+    else if (keyword.contains(QLatin1String("FNUM")))
+      entry.function = ParseByte(value);
+  }
+  // The PLAN record ends an entry; one without a time is not written and
+  // its other values carry over.
+  if (!keyword.contains(QLatin1String("PLAN")) || entry.time.isEmpty()) return;
+  entry.plan = ParseByte(value);
+  const int index =
+      (HexDigitFromRight(keyword, 3) - 1) * kTimetableEntriesPerPage + HexDigitFromRight(keyword, 2);
+  // Digits that are no hexadecimal digits give no entry.
+  if (index < 0 || index > kHighestTimetableEntry || entry.dayType > kHighestDayType) {
+    ReportScreenError("0570 to 585", keyword, value);
+  } else {
+    clock->SetTimeTableEntry(static_cast<std::uint8_t>(index), &entry.dayType, entry.time, QString(),
+                             &entry.function, &entry.plan);
+  }
+  entry = ClockEntry();
+}
+
+// ---------------------------------------------------------------- time switch events
+
+void CPimImport::Screen590import(const QString& keyword, const QString& value) {
+  if (!m_pSiteData || m_pSiteData->GetMTCReqd() == 0) return;
+  CDTimeSwitchParams* events = CDTimeSwitchParams::GetInstance();
+  if (!events) {
+    ReportScreenError("0590 to 595", keyword, value);
+    return;
+  }
+  if (!keyword.contains(QLatin1String("EVSTD")) || !IsSet(value)) return;
+  int column = HexDigitFromRight(keyword, 1);
+  if (!keyword.contains(QLatin1String("EVSTD1"))) column += kEventColumnOffset;
+  // A cell outside the matrix stores nothing.
+  events->SetAt(HexDigitFromRight(keyword, 2), column, 1);
+}
+
+void CPimImport::Screen600import(const QString& keyword, const QString& value) {
+  if (!m_pSiteData || m_pSiteData->GetMTCReqd() == 0) return;
+  CDTimeSwitchParams* events = CDTimeSwitchParams::GetInstance();
+  if (!events) {
+    ReportScreenError("600", keyword, value);
+    return;
+  }
+  if (!keyword.contains(QLatin1String("TTSDEF"))) return;
+  // An event outside the list is refused by the setters.
+  const int event = HexDigitFromRight(keyword, 2);
+  if (HexDigitFromRight(keyword, 1) != 0) {
+    const QString name = StripDots(value);
+    if (!name.isEmpty()) events->SetEvent(event, name);
+  } else if (IsSet(value)) {
+    events->SetEventType(event, ParseByte(value));
+  }
+}
+
+// ---------------------------------------------------------------- conditioning timers
+
+void CPimImport::Screen700import(const QString& keyword, const QString& value) {
+  if (!IsSet(value) || !keyword.contains(QLatin1String("CONDT"))) return;
+  CDConditioningTimers* timers = CDConditioningTimers::GetInstance();
+  if (!timers) {
+    ReportScreenError("700 to 705", keyword, value);
+    return;
+  }
+  const int timer = (HexDigitFromRight(keyword, 1) + HexDigitFromRight(keyword, 3) - 1) * kTimersPerRow +
+                    HexDigitFromRight(keyword, 2);
+  // Digits that are no hexadecimal digits give no timer.
+  if (timer < 0 || timer >= kConditioningTimers) return;
+  timers->SetCndtimersValue(timer, value);
+}

@@ -1,0 +1,286 @@
+#include "datamodel/Phase.h"
+#include "datamodel/PriorityEmergency.h"
+#include "facilities/CallCancel.h"
+#include "facilities/DFMGroup.h"
+#include "facilities/FaultFlags.h"
+#include "facilities/GroupDFM.h"
+#include "facilities/InOut.h"
+#include "facilities/InputsOutputs.h"
+#include "import/PimImport.h"
+
+// I/O signal, detector-fault, call/cancel and fault-flag screens of a Pim
+// site file. Screens 390 to 440 give the junction's signals one after
+// another, each as a run of records ending with its BUS record, on which
+// the signal is committed: its I/O line, its VA demand and extend phases,
+// its priority-unit input, its inversion and its detector fault monitoring.
+// The others fill the monitoring times (450, 451), the call/cancel units
+// (460), the miscellaneous output names (500) and the fault flags (990 to 1000).
+
+namespace {
+
+// Usage kinds of the I/O lines the signals go on.
+enum IoUsage {
+  kPriorityUnitInput = 4,
+  kCallCancelInput = 6,
+  kPlainInput = 10,
+  kVaExtendInput = 11,
+  kVaDemandInput = 12,
+};
+constexpr char kInputLine = 'I';
+constexpr char kOutputLine = 'O';
+// A phase takes at most four VA demand and four VA extend inputs.
+constexpr std::uint8_t kInputsPerPhase = 4;
+// The U/D signal's companion line is named after it with this suffix.
+constexpr QChar kUpDownSuffix = u'u';
+constexpr int kDfmTimeSets = 4;
+constexpr int kFaultFlags = 64;
+constexpr int kFlagsPerRow = 16;
+
+bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
+
+QString PhaseLetter(int phase) { return QString(QChar(u'A' + phase)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- I/O signals
+
+void CPimImport::Screen390import(const QString& keyword, const QString& value) {
+  SignalRecord& signal = m_signals[static_cast<std::size_t>(m_nSignal)];
+  if (keyword.contains(QLatin1String("INP"))) {
+    signal.name = StripDots(value);
+    // Kept as it is: the user renames it.
+    if (signal.name.startsWith(u'1')) AddWarning(kPimNameBeginsWithOne);
+  } else if (keyword.contains(QLatin1String("INV"))) {
+    signal.inverted = HoldsYes(value) ? 1 : 0;
+  } else if (keyword.contains(QLatin1String("PHD"))) {
+    signal.demandPhase = LetterToIndex(value);
+  } else if (keyword.contains(QLatin1String("PHE"))) {
+    signal.extendPhase = LetterToIndex(value);
+  } else if (keyword.contains(QLatin1String("LAT"))) {
+    signal.latched = HoldsYes(value) ? 1 : 0;
+  } else if (keyword.contains(QLatin1String("UD"))) {
+    signal.upDown = HoldsYes(value) ? 1 : 0;
+  } else if (keyword.contains(QLatin1String("DFM"))) {
+    const QString letter = value.trimmed();
+    signal.dfmLetter = IsSet(value) && !letter.isEmpty() ? letter.at(0).toLatin1() : 0;
+  } else if (keyword.contains(QLatin1String("DFG"))) {
+    signal.dfmGroup = IsSet(value) ? ParseByte(value) : 0;
+  } else if (keyword.contains(QLatin1String("SPD"))) {
+    signal.speed = HoldsYes(value) ? 1 : 0;
+  } else if (keyword.contains(QLatin1String("BUS"))) {
+    signal.bus = IsSet(value) ? 1 : 0;
+    signal.busUnit = IsSet(value) ? ParseByte(value) : 0;
+    // Speed inputs are committed by the speed assessment screens.
+    if (!signal.name.isEmpty() && signal.speed == 0) {
+      AddVAInputs();
+      AddBusInput();
+      AddSignalInput();
+      SetSignalInversion();
+      SetSignalDFM();
+    }
+    // Signals past the last record overwrite it.
+    if (m_nSignal < kSignals - 1) ++m_nSignal;
+  }
+}
+
+bool CPimImport::AddSignalName(const QString& name, int kind, int index, char letter, bool upDown) {
+  if (m_pInputsOutputs &&
+      m_pInputsOutputs->ChangeIOName(QString(), name, kind, index, letter, upDown, false) == 0)
+    return true;
+  AddError(kPimSignalNotAdded, name);
+  return false;
+}
+
+void CPimImport::AddVAInputs() {
+  const SignalRecord& signal = m_signals[static_cast<std::size_t>(m_nSignal)];
+  const bool upDown = signal.upDown != 0;
+  CDPhase* demanded = signal.demandPhase < m_vaDemandInputs.size() ? PhaseAt(signal.demandPhase) : nullptr;
+  if (CDPhase* phase = demanded) {
+    std::uint8_t& count = m_vaDemandInputs[signal.demandPhase];
+    if (count >= kInputsPerPhase) {
+      AddError(kPimTooManyDemandInputs, signal.name, PhaseLetter(signal.demandPhase));
+    } else {
+      AddSignalName(signal.name, kVaDemandInput, signal.demandPhase, kInputLine, upDown);
+      // An unlatched demand is marked with "#".
+      phase->SetVADemInput(count, signal.latched ? signal.name : QLatin1Char('#') + signal.name);
+      ++count;
+    }
+  }
+  CDPhase* extended = signal.extendPhase < m_vaExtendInputs.size() ? PhaseAt(signal.extendPhase) : nullptr;
+  if (CDPhase* phase = extended) {
+    std::uint8_t& count = m_vaExtendInputs[signal.extendPhase];
+    if (count >= kInputsPerPhase) {
+      AddError(kPimTooManyExtendInputs, signal.name, PhaseLetter(signal.extendPhase));
+    } else {
+      phase->SetVAExtInput(count, signal.name);
+      ++count;
+      AddSignalName(signal.name, kVaExtendInput, signal.extendPhase, kInputLine, upDown);
+    }
+  }
+}
+
+void CPimImport::AddBusInput() {
+  const SignalRecord& signal = m_signals[static_cast<std::size_t>(m_nSignal)];
+  if (signal.bus != 1) return;
+  CDPriorityEmergency* priority = CDPriorityEmergency::GetInstance();
+  if (!priority) {
+    ReportMissingObject("CPimImport", "AddBusInput");
+    return;
+  }
+  // A unit beyond the priority units is refused by the setter.
+  priority->SetInputName(signal.busUnit, signal.name);
+  AddSignalName(signal.name, kPriorityUnitInput, signal.busUnit, kInputLine, signal.upDown != 0);
+  priority->SetInputFromConditioning(1);
+}
+
+void CPimImport::AddSignalInput() {
+  const SignalRecord& signal = m_signals[static_cast<std::size_t>(m_nSignal)];
+  if (m_pInputsOutputs && m_pInputsOutputs->FindIOLine(signal.name)) return;
+  AddSignalName(signal.name, kPlainInput, signal.busUnit, kInputLine, signal.upDown != 0);
+}
+
+// The signal's line and, for a U/D signal, its companion line; the lines
+// that do not exist are left out.
+std::vector<CDInOut*> CPimImport::SignalLines() const {
+  std::vector<CDInOut*> lines;
+  if (!m_pInputsOutputs) return lines;
+  const SignalRecord& signal = m_signals[static_cast<std::size_t>(m_nSignal)];
+  if (CDInOut* line = m_pInputsOutputs->FindIOLine(signal.name)) lines.push_back(line);
+  if (signal.upDown == 1)
+    if (CDInOut* line = m_pInputsOutputs->FindIOLine(signal.name + kUpDownSuffix)) lines.push_back(line);
+  return lines;
+}
+
+void CPimImport::SetSignalInversion() {
+  if (m_signals[static_cast<std::size_t>(m_nSignal)].inverted != 1) return;
+  for (CDInOut* line : SignalLines()) line->SetInv(1);
+}
+
+void CPimImport::SetSignalDFM() {
+  const SignalRecord& signal = m_signals[static_cast<std::size_t>(m_nSignal)];
+  if (signal.dfmLetter == 0 || signal.dfmLetter == 'N') return;
+  for (CDInOut* line : SignalLines()) {
+    line->SetDFM(signal.dfmLetter);
+    line->SetDFMGroup(signal.dfmGroup);
+  }
+}
+
+// ---------------------------------------------------------------- detector fault monitoring
+
+void CPimImport::Screen450import(const QString& keyword, const QString& value) {
+  if (!IsSet(value)) return;
+  const std::uint8_t time = ParseByte(value);
+  const auto handsetLimit = [&](void (CDGroupDFM::*setter)(std::uint8_t)) {
+    if (CDGroupDFM* limits = CDGroupDFM::GetInstance())
+      (limits->*setter)(time);
+    else
+      ReportScreenError("0450", keyword, value);
+  };
+  if (m_bGroupDfm == 1) {
+    if (keyword.contains(QLatin1String("DFMACT0")))
+      handsetLimit(&CDGroupDFM::SetHSetMinAct);
+    else if (keyword.contains(QLatin1String("DFMACT1")))
+      handsetLimit(&CDGroupDFM::SetHSetMaxAct);
+    else if (keyword.contains(QLatin1String("DFMINA0")))
+      handsetLimit(&CDGroupDFM::SetHSetMinInact);
+    else if (keyword.contains(QLatin1String("DFMINA1")))
+      handsetLimit(&CDGroupDFM::SetHSetMaxInact);
+    return;
+  }
+  if (keyword.contains(QLatin1String("DFMTIM"))) {
+    CDDFMGroup::New();
+    CDDFMGroup* group = CDDFMGroup::GetAt(0);
+    if (!group) {
+      ReportScreenError("450", keyword, value);
+      return;
+    }
+    for (int set = 0; set < kDfmTimeSets; ++set) group->SetInactiveTime(set, time);
+  } else if (keyword.contains(QLatin1String("DFM0"))) {
+    handsetLimit(&CDGroupDFM::SetHSetMinInact);
+  } else if (keyword.contains(QLatin1String("DFM1"))) {
+    handsetLimit(&CDGroupDFM::SetHSetMaxInact);
+  }
+}
+
+void CPimImport::Screen451import(const QString& keyword, const QString& value) {
+  if (m_bGroupDfm != 1 || !keyword.contains(QLatin1String("DFMST")) || !IsSet(value)) return;
+  CDDFMGroup::New();
+  // Two records a group: the active time (even), then the inactive time (odd).
+  const int n = ParseInt(keyword, 6, kDecimal);
+  CDDFMGroup* group = n >= 0 && n != kNoNumber ? CDDFMGroup::GetAt(n / 2) : nullptr;
+  if (!group) {
+    ReportScreenError("0451", keyword, value);
+    return;
+  }
+  // The set letter A to D is the hexadecimal digit 10 to 13.
+  const int set = HexDigitFromRight(keyword, 3) - 10;
+  if (set < 0 || set >= kDfmTimeSets) return;
+  if (n % 2 == 1)
+    group->SetInactiveTime(set, ParseByte(value));
+  else
+    group->SetActiveTime(set, ParseByte(value));
+}
+
+// ---------------------------------------------------------------- call/cancel units
+
+void CPimImport::Screen460import(const QString& keyword, const QString& value) {
+  if (keyword.contains(QLatin1String("CCUNTS"))) {
+    const QString text = StripDots(value);
+    if (text.isEmpty()) return;
+    CDCallCancel* units = CDCallCancel::GetInstance();
+    if (!units) {
+      ReportScreenError("0460", keyword, value);
+      return;
+    }
+    const int unit = HexDigitFromRight(keyword, 2);
+    if (unit >= CDCallCancel::kUnits) return;
+    const auto entry = static_cast<std::size_t>(unit);
+    switch (HexDigitFromRight(keyword, 1)) {
+      case 0:
+        AddSignalName(text, kCallCancelInput, unit, kInputLine, false);
+        units->SetSignalName(static_cast<std::uint8_t>(unit), text);
+        break;
+      case 1:
+        if (entry < units->m_callDelay.size()) units->m_callDelay[entry] = ParseByte(value);
+        break;
+      case 2:
+        if (entry < units->m_cancelDelay.size()) units->m_cancelDelay[entry] = ParseByte(value);
+        break;
+      default: ReportScreenError("0460", keyword, value); break;
+    }
+  } else if (keyword.contains(QLatin1String("PDEM")) && IsSet(value)) {
+    CDCallCancel* units = CDCallCancel::GetInstance();
+    const int unit = HexDigitFromRight(keyword, 1);
+    if (units && unit == 0) return;
+    if (units && unit <= CDCallCancel::kUnits)
+      units->SetDemandedPhase(static_cast<std::uint8_t>(unit - 1), value);
+    else
+      ReportScreenError("0460", keyword, value);
+  }
+}
+
+// ---------------------------------------------------------------- miscellaneous output names
+
+void CPimImport::Screen500import(const QString& keyword, const QString& value) {
+  if (!keyword.contains(QLatin1String("IONAME"))) return;
+  const QString name = StripDots(value);
+  if (!name.isEmpty()) AddSignalName(name, kPlainInput, 0, kOutputLine, false);
+}
+
+// ---------------------------------------------------------------- fault flags
+
+void CPimImport::Screen990import(const QString& keyword, const QString& value) {
+  if (!IsSet(value)) return;
+  CDFaultFlags* flags = CDFaultFlags::GetInstance();
+  if (!flags) {
+    ReportScreenError("990", keyword, value);
+    return;
+  }
+  const int flag = (HexDigitFromRight(keyword, 3) - 1) * kFlagsPerRow + HexDigitFromRight(keyword, 2);
+  if (flag < 0 || flag >= kFaultFlags) return;
+  const std::uint8_t on = HoldsYes(value) ? 1 : 0;
+  if (keyword.contains(QLatin1String("FFLAG")))
+    flags->SetFlagToSet(flag, on);
+  else if (keyword.contains(QLatin1String("FFLSH")))
+    flags->SetFlagToActivate(flag, on);
+}
