@@ -174,8 +174,11 @@ TEST_F(PimSignalScreensTest, FaultFlagsAndOutputNames) {
   EXPECT_EQ(flags.IsFlagToSet(3), 1);
   EXPECT_EQ(flags.IsFlagToActivate(21), 1);
   EXPECT_EQ(flags.IsFlagToSet(21), 0);
-  for (int flag = 0; flag < 64; ++flag)
-    if (flag != 3) EXPECT_EQ(flags.IsFlagToSet(flag), 0) << flag;
+  for (int flag = 0; flag < 64; ++flag) {
+    if (flag != 3) {
+      EXPECT_EQ(flags.IsFlagToSet(flag), 0) << flag;
+    }
+  }
   EXPECT_NE(Line("LAMP"), nullptr);
 }
 

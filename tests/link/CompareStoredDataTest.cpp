@@ -25,9 +25,15 @@ class StoredComparison : public DifferencesFolderTest {
 
   // Writes the three files (a null array leaves that file out).
   void Files(const QByteArray& groups, const QByteArray& defaults, const QByteArray& junction) {
-    if (!groups.isNull()) ASSERT_TRUE(PutFile(DataFile("QTD"), groups));
-    if (!defaults.isNull()) ASSERT_TRUE(PutFile(DataFile("QDD"), defaults));
-    if (!junction.isNull()) ASSERT_TRUE(PutFile(DataFile("QJD"), junction));
+    if (!groups.isNull()) {
+      ASSERT_TRUE(PutFile(DataFile("QTD"), groups));
+    }
+    if (!defaults.isNull()) {
+      ASSERT_TRUE(PutFile(DataFile("QDD"), defaults));
+    }
+    if (!junction.isNull()) {
+      ASSERT_TRUE(PutFile(DataFile("QJD"), junction));
+    }
   }
 
   std::vector<Row> Compare(const QByteArray& image) {
@@ -175,15 +181,23 @@ TEST_F(StoredComparison, MissingOrEmptyFilesStopTheComparison) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* extension : {"QTD", "QDD", "QJD"}) QFile::remove(DataFile(extension));
-    if (c.groups) ASSERT_TRUE(PutFile(DataFile("QTD"), c.groupBytes));
-    if (c.defaults) ASSERT_TRUE(PutFile(DataFile("QDD"), c.defaultBytes));
-    if (c.junction) ASSERT_TRUE(PutFile(DataFile("QJD"), c.junctionBytes));
+    if (c.groups) {
+      ASSERT_TRUE(PutFile(DataFile("QTD"), c.groupBytes));
+    }
+    if (c.defaults) {
+      ASSERT_TRUE(PutFile(DataFile("QDD"), c.defaultBytes));
+    }
+    if (c.junction) {
+      ASSERT_TRUE(PutFile(DataFile("QJD"), c.junctionBytes));
+    }
     Ui().ClearRecord();
     view_.calls.clear();
     // A local item the controller lacks would give a row if the comparison went on.
     EXPECT_TRUE(Compare(kStructure + Rec(100, 0, Bytes({1}))).empty());
     EXPECT_EQ(Ui().Messages().size(), c.message == 0 ? 0u : 1u);
-    if (c.message != 0) EXPECT_TRUE(Ui().WasShown(c.message));
+    if (c.message != 0) {
+      EXPECT_TRUE(Ui().WasShown(c.message));
+    }
   }
 }
 

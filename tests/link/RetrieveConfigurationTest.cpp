@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kSaveSuspect = 40282;
-constexpr int kDumpError = 41836;
 constexpr int kConversion = 41838;
 constexpr int kLoadAddress = 41840;
 constexpr int kEndAddress = 41842;
@@ -361,7 +360,9 @@ TEST_F(StreamTest, AnOutstationFileOfExactly49152BytesConverts) {
   ASSERT_EQ(Ui().FileDialogs().size(), 2u);
   EXPECT_FALSE(Ui().FileDialogs().front().save);
   EXPECT_TRUE(Ui().FileDialogs().front().filter.contains(QStringLiteral("*.QUL")));
-  if (!dir_.path().contains(QLatin1Char('.'))) EXPECT_EQ(Ui().FileDialogs().back().fileName, QStringLiteral("a"));
+  if (!dir_.path().contains(QLatin1Char('.'))) {
+    EXPECT_EQ(Ui().FileDialogs().back().fileName, QStringLiteral("a"));
+  }
   EXPECT_TRUE(Ui().Messages().empty());
 }
 
