@@ -141,7 +141,7 @@ void BuildContractDetails(CVBaseFrm& form) {
   y += kRow;
   Field(form, QObject::tr("Area Specifications/ Customer Drawings"), F::kDrawingId, x, y, lw, ew);
   y += kRow + 8;
-  Field(form, QObject::tr("Specification Section"), F::kContractSectionId, x, y, lw, ew);
+  Field(form, QObject::tr("Contract Section"), F::kContractSectionId, x, y, lw, ew);
   y += kRow;
   Field(form, QObject::tr("Contract/Tender Ref:"), F::kTenderId, x, y, lw, ew);
   y += kRow;
@@ -770,7 +770,7 @@ void CVGeneralJunctionData::CheckStorableValues() {
     const QString* value;
   } lines[] = {{"Customer Name", &m_customerName},
                {"Area Specifications/Customer Drawings", &m_drawing},
-               {"Specification Section", &m_contractSection},
+               {"Contract Section", &m_contractSection},
                {"Contract/Tender Ref", &m_tender},
                {"Quotation No.", &m_quote},
                {"Works Order No.", &m_worksOrder},
