@@ -7,6 +7,7 @@
 #include "forms/general/GeneralJunctionData.h"
 #include "forms/general/SpecialInstructions.h"
 #include "forms/io/AspectDrive.h"
+#include "forms/io/AspectDrivesVimboElv.h"
 #include "forms/io/CallCancel.h"
 #include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
@@ -133,7 +134,7 @@ const FormTypeRow kFormTypes[] = {
     {65, "CVSpecialWeeks", 230, []() -> CVBaseFrm* { return new CVSpecialWeeks; }},
     {66, "CVIOManualPanel", 232, []() -> CVBaseFrm* { return new CVIOManualPanel; }},
     {67, "CVMovaDetectors", 234, []() -> CVBaseFrm* { return new CVMovaDetectors(nullptr); }},
-    {68, "CVAspectDrivesVimboElv", 251, nullptr},
+    {68, "CVAspectDrivesVimboElv", 251, []() -> CVBaseFrm* { return new CVAspectDrivesVimboElv; }},
     {69, "CVPelPuffToucPbKbsPairs", 248, nullptr},
     {70, "CVLmuOnBoardSensors", 250, []() -> CVBaseFrm* { return new CVLmuOnBoardSensors; }},
     {71, "CVLmuExternSensors", 249, []() -> CVBaseFrm* { return new CVLmuExternSensors; }},
