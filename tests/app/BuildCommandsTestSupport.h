@@ -9,6 +9,8 @@
 #include "FileCommandsTestSupport.h"
 #include "app/BuildCommands.h"
 #include "datamodel/ConfigGeneral.h"
+#include "facilities/ConditioningErrors.h"
+#include "forms/framework/BaseFrm.h"
 #include "forms/framework/EditMode.h"
 #include "prom/PromDoc.h"
 
@@ -39,8 +41,14 @@ class BuildCommandsTest : public FileCommandsTest {
     build_ = std::make_unique<BuildCommands>(*frame_, *view_, *commands_);
     build_->Connect();
     g_bEmulatorBuild = false;
+    // As the program has it: every form's error text ends with the last compile report.
+    CVBaseFrm::SetConditioningErrorsSource([] {
+      const CDConditioningErrors* report = CDConditioningErrors::GetInstance();
+      return report ? report->GetText() : QString();
+    });
   }
   void TearDown() override {
+    CVBaseFrm::SetConditioningErrorsSource({});
     g_bEmulatorBuild = false;
     build_.reset();
     view_->DeletePromDoc();
@@ -51,7 +59,7 @@ class BuildCommandsTest : public FileCommandsTest {
     FileCommandsTest::TearDown();
   }
 
-  QString Case(BuildCase kind) const {
+  QString CasePath(BuildCase kind) const {
     for (const auto& [k, name] : kCases)
       if (k == kind) return PathOf(name);
     return {};
@@ -74,7 +82,7 @@ class BuildCommandsTest : public FileCommandsTest {
   }
   // File > Open of a build case, named and reasoned, with the message record cleared.
   void Edit(BuildCase kind) {
-    Open(Case(kind));
+    Open(CasePath(kind));
     ASSERT_EQ(frame_->FrameMode(), 1);
     Ui().ClearRecord();
   }

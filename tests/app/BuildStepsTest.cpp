@@ -18,7 +18,7 @@ constexpr int kTranslateAbandoned = 41669;
 class BuildStepsTest : public BuildCommandsTest {
  protected:
   // Loads a build case for the steps, as a command in frame mode 0 does.
-  void Load(BuildCase kind) { ASSERT_EQ(view_->LoadSource(Case(kind), false), CJyxView::kLoaded); }
+  void Load(BuildCase kind) { ASSERT_EQ(view_->LoadSource(CasePath(kind), false), CJyxView::kLoaded); }
   static QString ConditioningReport() { return CDConditioningErrors::GetPointer()->GetText(); }
   static QString TranslationReport() { return CDTranslateErrors::GetPointer()->GetText(); }
 };
