@@ -25,6 +25,7 @@
 #include "forms/priority/HurryCall.h"
 #include "forms/priority/PriorityEmergency.h"
 #include "forms/priority/PriorityEmergencyDelays.h"
+#include "forms/priority/PriorityTimeSets.h"
 #include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/LampSequence.h"
 #include "forms/structure/ModesAndFacilities.h"
@@ -110,7 +111,7 @@ const FormTypeRow kFormTypes[] = {
     {40, "CVTimeSwitchParam", 186, []() -> CVBaseFrm* { return new CVTimeSwitchParam; }},
     {41, "CVSdeSa", 185, nullptr},
     {42, "CVHurryCall", 189, []() -> CVBaseFrm* { return new CVHurryCall; }},
-    {44, "CVPriorityTimeSets", 3, nullptr},
+    {44, "CVPriorityTimeSets", 3, []() -> CVBaseFrm* { return new CVPriorityTimeSets; }},
     {45, "CVIndependIntrgrns", 170, nullptr},
     {46, "CVStgToStgMoves", 170, []() -> CVBaseFrm* { return new CVStgToStgMoves; }},
     {47, "CVAllowedEnforcedDemands", 170, nullptr},
