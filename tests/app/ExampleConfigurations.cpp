@@ -162,6 +162,9 @@ int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardwa
         BuildFourArmJunction();
         if (!conHardware.isEmpty()) CDConfigGeneral::GetInstance()->SetConHardware(conHardware);
         if (kind != BuildCase::TranslationWarning) CDManualMode::GetInstance();
+        // Red and amber correspondence monitoring on: turning it off is a warning.
+        CDSiteData::GetInstance()->SetRedCorrespondenceReq(1);
+        CDSiteData::GetInstance()->SetAmberCorrespondenceReq(1);
         // No conditioning to compile: a translation needs no compile first.
         CDConditioning* conditioning = CDConditioning::GetInstance();
         if (kind == BuildCase::ConditioningError) conditioning->SetPage(1, QStringLiteral("A OR B = C"));
