@@ -9,6 +9,7 @@
 #include "datamodel/SiteData.h"
 #include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
+#include "datamodel/StgToStgMoves.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
@@ -143,6 +144,41 @@ TEST_F(StageItemsTest, StageDemandFlagsGiveStageMasks) {
   EXPECT_EQ(stage.GetandSetDemands(537, 1), 0b010u);
   EXPECT_EQ(stage.GetandSetDemands(538, 2), 0b100u);
   EXPECT_EQ(stage.GetandSetDemands(925, 3), 0b100u);
+}
+
+TEST_F(StageItemsTest, ReserveStateItemsCollectTheStreamsFromNewFirmware) {
+  Build(1, 3, 3);
+  CDStream::SetShutdownOnTimeout(1);
+  CDStream::SetLimitedTimeModeTimeout(20);
+  CDStream::SetReserveModeTimeout(30);
+  Stream(1).SetPTOnEFCFail(1);
+  Stream(0).SetGoToSwitchedOffStage(1);
+  Stream(2).SetGoToSwitchedOffStage(1);
+  Stream(0).SetLimitedTimeMode(1);
+  Stream(1).SetLimitedTimeMode(2);
+  Stream(2).SetReserveMode(1);
+  Stream(1).SetReserveMode(2);
+  Site().SetLinkedFTReqd(1);
+  EXPECT_EQ(Translator().GetandSetReserveData(246), kNoBytes);
+  EXPECT_EQ(Translator().GetandSetStreamModes(921), kNoBytes);
+  SetController("Vimbo", "47514 ISS 1");
+  EXPECT_EQ(Translator().GetandSetReserveData(246), (ByteArray{1, 0, 0, 0, 20, 30, 0b010}));
+  EXPECT_EQ(Translator().GetandSetStreamModes(921), (ByteArray{1, 0b101, 0b001, 0b100, 0b010, 0b010}));
+  CDStream::ResetStreamWideSettings();
+}
+
+TEST_F(StageItemsTest, ExtendedAllRedMovesSplitByTheirBits) {
+  Build(1, 3, 1);
+  CDStgToStgMoves::GetInstance();
+  EXPECT_EQ(Translator().GetandSetAllRedIgnExt(549, 0), kNoWords);  // the facility is off
+  Site().SetExtendAllRedReqd(1);
+  CDStgToStgMoves& moves = *CDStgToStgMoves::GetInstance();
+  moves.SetAt(0, 1, 1);
+  moves.SetAt(0, 2, 6);
+  moves.SetAt(2, 0, 7);
+  EXPECT_EQ(Translator().GetandSetAllRedIgnExt(549, 0), (UIntArray{0b010, 0, 0b001}));
+  EXPECT_EQ(Translator().GetandSetAllRedIgnExt(550, 1), (UIntArray{0b100, 0, 0b001}));
+  EXPECT_EQ(Translator().GetandSetAllRedIgnExt(551, 2), (UIntArray{0b100, 0, 0b001}));
 }
 
 // ---------------------------------------------------------------- moves
