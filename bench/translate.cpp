@@ -23,6 +23,7 @@
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/Conditioning.h"
+#include "facilities/FixedTimeSteps.h"
 #include "facilities/LslsConfig.h"
 #include "foundation/ToolOptions.h"
 #include "prom/PromDoc.h"
@@ -115,7 +116,7 @@ struct Configuration {
     for (int t = 0; t < kStreams; ++t) StructureChanger::AppendStream();
     // Every real phase drives three red, two amber and three green lines and
     // flashes on failure (the fail flash card is the sixth); each stream holds four
-    // stages, each stage runs four phases.
+    // stages and four phases, each stage runs three of them.
     for (int p = 0; p < kRealPhases; ++p) {
       CDPhase* phase = CDPhases::GetPhase(p);
       phase->SetRedDriveLines(3);
@@ -124,8 +125,16 @@ struct Configuration {
       phase->SetFailFlash(1);
     }
     for (int s = 0; s < kStages; ++s) {
-      for (int k = 0; k < 4; ++k) CDStages::GetStage(s)->SetPhase(std::uint8_t((s + k) % 32), 1);
+      const int first = s / 4 * 4;
+      for (int k = 0; k < 3; ++k) CDStages::GetStage(s)->SetPhase(std::uint8_t(first + (s + k) % 4), 1);
       CDStreams::GetStream(s / 4)->SetStage(std::uint8_t(s), 1);
+    }
+    // Each stream switches off part time to its first stage and runs it first in linked fixed time.
+    CDFixedTimeSteps* linkedFixedTime = CDFixedTimeSteps::GetInstance();
+    linkedFixedTime->SetStepTime(0, 10);
+    for (int t = 0; t < kStreams; ++t) {
+      CDStreams::GetStream(t)->SetPartTimeOffStage(std::uint8_t(4 * t));
+      linkedFixedTime->SetAt(t, 0, std::uint8_t(4 * t));
     }
     CDLslsConfig::SelectAllocator();
     if (CDLslsAllocator* allocator = CDLslsConfig::GetInstance()->GetAllocator())

@@ -8,6 +8,7 @@
 #include "translation/General.h"
 #include "translation/InputOutput.h"
 #include "translation/Phase.h"
+#include "translation/Stage.h"
 #include "translation/Utills.h"
 
 namespace {
@@ -57,6 +58,23 @@ void OutputPorts(unsigned itemId, ItemSelector /*selector*/, ItemBuild& build) {
     build.store = ItemStore::Words;
     build.words = io->GetandSetPortDirections(itemId);
   }
+}
+
+// Items 536-538: the phases' demand flags (CTPhase::GetandSetDemands), then
+// the stages' (CTStage::GetandSetDemands), both of the selector's kind.
+void StageDemands(unsigned itemId, ItemSelector selector, ItemBuild& build) {
+  CTPhase* phase = CTPhase::GetInstance();
+  CTStage* stage = CTStage::GetInstance();
+  if (phase && stage)
+    build.dwords = {phase->GetandSetDemands(itemId, selector.kind),
+                    stage->GetandSetDemands(itemId, selector.kind)};
+}
+
+// Item 925 from 47514 issue 1: the exceptional stages.
+void ExceptionalStages(unsigned itemId, ItemSelector selector, ItemBuild& build) {
+  if (!build.newFirmware) return;
+  if (CTStage* stage = CTStage::GetInstance())
+    build.dwords = {stage->GetandSetDemands(itemId, selector.kind)};
 }
 
 // Fixed content from firmware 47514 issue 1 on; empty before it.
@@ -118,9 +136,9 @@ const ItemMapEntry kItemMap[] = {
     // before it CTInputOutput::GetandSetPortDirections as 16-bit words.
     {515, 515, "CTInputOutput::GetandSetOutputPorts / GetandSetPortDirections", &OutputPorts, ItemStore::Dwords, {}},
     // [0] CTPhase::GetandSetDemands, [1] CTStage::GetandSetDemands, both with the selector.
-    {536, 538, "CTPhase::GetandSetDemands + CTStage::GetandSetDemands", nullptr, ItemStore::Dwords, {{{0}, {1}, {2}}}},
+    {536, 538, "CTPhase::GetandSetDemands + CTStage::GetandSetDemands", &StageDemands, ItemStore::Dwords, {{{0}, {1}, {2}}}},
     // From 47514 issue 1 only.
-    {925, 925, "CTStage::GetandSetDemands", nullptr, ItemStore::Dwords, {{{3}}}},
+    {925, 925, "CTStage::GetandSetDemands", &ExceptionalStages, ItemStore::Dwords, {{{3}}}},
     // Red lamp monitoring: GetandSetRlmSensors; else last red on a Murv controller:
     // GetandSetLastRedLFDisable; else empty.
     {774, 774, "CTLampMon::GetandSetRlmSensors / GetandSetLastRedLFDisable", nullptr, ItemStore::Bytes, {}},
@@ -130,16 +148,16 @@ const ItemMapEntry kItemMap[] = {
 
     // One translator call per item.
     {1, 1, "CTGeneral::GetandSetFirmwareId", &Plain<CTGeneral, &CTGeneral::GetandSetFirmwareId>, ItemStore::Bytes, {{}}},
-    {35, 37, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{2}, {3}, {4}}}},
+    {35, 37, "CTStage::GetandStoreStreamPelTimesData", &Typed<CTStage, &CTStage::GetandStoreStreamPelTimesData>, ItemStore::Bytes, {{{2}, {3}, {4}}}},
     {41, 41, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{0, 0}}}},
     {43, 43, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{2, 0}}}},
     {46, 46, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{5, 0}}}},
     {47, 47, "CTGeneral::GetandSetPIRtimers", &Typed<CTGeneral, &CTGeneral::GetandSetPIRtimers>, ItemStore::Bytes, {{{0}}}},
     {50, 50, "CTSde (item 50)", nullptr, ItemStore::Bytes, {{}}},
     {54, 54, "CTPhase::GetandSetStartingIntergreen", &Plain<CTPhase, &CTPhase::GetandSetStartingIntergreen>, ItemStore::Bytes, {{}}},
-    {55, 55, "CTStage::GetandSetWindowTimes", nullptr, ItemStore::Bytes, {{}}},
-    {56, 56, "CTStage::GetandSetLinkedFT", nullptr, ItemStore::Bytes, {{{0}}}},
-    {74, 74, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{0}}}},
+    {55, 55, "CTStage::GetandSetWindowTimes", &Plain<CTStage, &CTStage::GetandSetWindowTimes>, ItemStore::Bytes, {{}}},
+    {56, 56, "CTStage::GetandSetLinkedFT", &Typed<CTStage, &CTStage::GetandSetLinkedFT>, ItemStore::Bytes, {{{0}}}},
+    {74, 74, "CTStage::GetandStoreStreamPelTimesData", &Typed<CTStage, &CTStage::GetandStoreStreamPelTimesData>, ItemStore::Bytes, {{{0}}}},
     {81, 83, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}}}},
     {87, 88, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
     {91, 93, "CTBusandEv::GetandSetPriMaxInhExtTimes", &Typed<CTBusandEv, &CTBusandEv::GetandSetPriMaxInhExtTimes>, ItemStore::Bytes, {{{2}, {0}, {1}}}},
@@ -152,7 +170,7 @@ const ItemMapEntry kItemMap[] = {
     {237, 237, "CTLampMon::GetandSetCLSWaits", nullptr, ItemStore::Bytes, {{}}},
     {240, 243, "CTUtcMova::GetandSetMovaReporting", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
     {244, 244, "CTPhase::GetandSetIntergreenDelays", &Typed<CTPhase, &CTPhase::GetandSetIntergreenDelays>, ItemStore::Bytes, {{{2}}}},
-    {246, 246, "CTStage::GetandSetReserveData", nullptr, ItemStore::Bytes, {{}}},
+    {246, 246, "CTStage::GetandSetReserveData", &Plain<CTStage, &CTStage::GetandSetReserveData>, ItemStore::Bytes, {{}}},
     {247, 248, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{5}, {6}}}},
     {249, 249, "CTLampMon::GetandSetLastRedWatts", nullptr, ItemStore::Bytes, {{}}},
     {260, 263, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{1, 0}, {1, 1}, {1, 2}, {1, 3}}}},
@@ -165,13 +183,13 @@ const ItemMapEntry kItemMap[] = {
     {332, 335, "CTBusandEv::GetandSetPriTimes", &Typed<CTBusandEv, &CTBusandEv::GetandSetPriTimes>, ItemStore::Bytes, {{{0}, {2}, {5}, {1}}}},
     {336, 337, "CTPhase::GetandSetPhaseDelays", &KindFirst<CTPhase, &CTPhase::GetandSetPhaseDelays>, ItemStore::Bytes, {{{2}, {3}}}},
     {338, 338, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{3, 0}}}},
-    {341, 341, "CTStage::GetandSetManStepOnTimes", nullptr, ItemStore::Bytes, {{}}},
+    {341, 341, "CTStage::GetandSetManStepOnTimes", &Plain<CTStage, &CTStage::GetandSetManStepOnTimes>, ItemStore::Bytes, {{}}},
     {342, 342, "CTInputOutput::GetandSetUDLines", &Plain<CTInputOutput, &CTInputOutput::GetandSetUDLines>, ItemStore::Bytes, {{}}},
     {345, 345, "CTInputOutput::GetandSetDFMGroupPortMasks", &Plain<CTInputOutput, &CTInputOutput::GetandSetDFMGroupPortMasks>, ItemStore::Bytes, {{}}},
     {346, 346, "CTGeneral::GetandSetManPanelAllocations", &Plain<CTGeneral, &CTGeneral::GetandSetManPanelAllocations>, ItemStore::Bytes, {{}}},
     {352, 352, "CTInputOutput::GetandSetIOBoards", &Plain<CTInputOutput, &CTInputOutput::GetandSetIOBoards>, ItemStore::Bytes, {{}}},
     {353, 353, "CTInputOutput::GetandSetInvertedLines", &Plain<CTInputOutput, &CTInputOutput::GetandSetInvertedLines>, ItemStore::Bytes, {{}}},
-    {362, 362, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{5}}}},
+    {362, 362, "CTStage::GetandStoreStreamPelTimesData", &Typed<CTStage, &CTStage::GetandStoreStreamPelTimesData>, ItemStore::Bytes, {{{5}}}},
     {368, 368, "CTSde::SdeSaMisc", nullptr, ItemStore::Bytes, {{{3}}}},
     {373, 373, "CTInputOutput::GetandSetDFMLines", &Plain<CTInputOutput, &CTInputOutput::GetandSetDFMLines>, ItemStore::Bytes, {{}}},
     {374, 375, "CTInputOutput::GetandSetDFMTypeMasks", &Typed<CTInputOutput, &CTInputOutput::GetandSetDFMTypeMasks>, ItemStore::Bytes, {{{0}, {1}}}},
@@ -190,13 +208,13 @@ const ItemMapEntry kItemMap[] = {
     {433, 433, "CTInputOutput::GetandSetExtensionTimes", &Plain<CTInputOutput, &CTInputOutput::GetandSetExtensionTimes>, ItemStore::Bytes, {{}}},
     {434, 434, "CTInputOutput::GetandSetRequiredLines", &Plain<CTInputOutput, &CTInputOutput::GetandSetRequiredLines>, ItemStore::Bytes, {{}}},
     {435, 435, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{12, 0}}}},
-    {436, 436, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{1}}}},
+    {436, 436, "CTStage::GetandStoreStreamPelTimesData", &Typed<CTStage, &CTStage::GetandStoreStreamPelTimesData>, ItemStore::Bytes, {{{1}}}},
     {437, 438, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{14, 0}, {15, 0}}}},
     {442, 442, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{13, 0}}}},
     {445, 445, "CTSde (item 445)", nullptr, ItemStore::Bytes, {{}}},
     {446, 446, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{16, 0}}}},
     {447, 447, "CTPhase::GetandSetPreTimedMax", &Plain<CTPhase, &CTPhase::GetandSetPreTimedMax>, ItemStore::Dwords, {{}}},
-    {448, 448, "CTStage::GetandStoreStreamPelTimesData", nullptr, ItemStore::Bytes, {{{6}}}},
+    {448, 448, "CTStage::GetandStoreStreamPelTimesData", &Typed<CTStage, &CTStage::GetandStoreStreamPelTimesData>, ItemStore::Bytes, {{{6}}}},
     {450, 450, "CTSWandCLF::GetandSetSpecialDays", nullptr, ItemStore::Bytes, {{}}},
     {451, 451, "CTSWandCLF::GetandSetSpecialWeeks", nullptr, ItemStore::Bytes, {{}}},
     {455, 455, "CTLampMon::GetandSetRedLampFaultSpeed", nullptr, ItemStore::Bytes, {{}}},
@@ -207,23 +225,23 @@ const ItemMapEntry kItemMap[] = {
     {516, 516, "CTInputOutput::GetandSetPortFunctions", &Plain<CTInputOutput, &CTInputOutput::GetandSetPortFunctions>, ItemStore::Bytes, {{}}},
     {517, 517, "CTPhase::GetandSetPhaseDriverBoards", &Plain<CTPhase, &CTPhase::GetandSetPhaseDriverBoards>, ItemStore::Bytes, {{}}},
     {522, 522, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{8, 0}}}},
-    {523, 523, "CTStage::GetandStoreStreamData", nullptr, ItemStore::Bytes, {{{2}}}},
+    {523, 523, "CTStage::GetandStoreStreamData", &Typed<CTStage, &CTStage::GetandStoreStreamData>, ItemStore::Bytes, {{{2}}}},
     {526, 527, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{10, 0}, {11, 0}}}},
     {528, 531, "CTPhase::GetandSetAppearance", &Typed<CTPhase, &CTPhase::GetandSetAppearance>, ItemStore::DwordValue, {{{1}, {2}, {3}, {4}}}},
     {532, 533, "CTPhase::GetandSetConOppPhases", &Typed<CTPhase, &CTPhase::GetandSetConOppPhases>, ItemStore::Dwords, {{{0}, {1}}}},
-    {534, 534, "CTStage::GetandSetPhaseOtherStages", nullptr, ItemStore::Dwords, {{}}},
+    {534, 534, "CTStage::GetandSetPhaseOtherStages", &Plain<CTStage, &CTStage::GetandSetPhaseOtherStages>, ItemStore::Dwords, {{}}},
     {535, 535, "CTPhase::GetandSetRevertiveDemands", &Plain<CTPhase, &CTPhase::GetandSetRevertiveDemands>, ItemStore::Dwords, {{}}},
-    {539, 539, "CTStage::GetandSetStreamStages", nullptr, ItemStore::Dwords, {{}}},
-    {540, 540, "CTStage::GetandSetStreamPhases", nullptr, ItemStore::Dwords, {{}}},
-    {545, 545, "CTStage::GetandSetModeSets", nullptr, ItemStore::Bytes, {{}}},
-    {548, 548, "CTStage::GetandSetProAltIgnore", nullptr, ItemStore::Bytes, {{{0}}}},
-    {549, 551, "CTStage::GetandSetAllRedIgnExt", nullptr, ItemStore::Dwords, {{{0}, {1}, {2}}}},
+    {539, 539, "CTStage::GetandSetStreamStages", &Plain<CTStage, &CTStage::GetandSetStreamStages>, ItemStore::Dwords, {{}}},
+    {540, 540, "CTStage::GetandSetStreamPhases", &Plain<CTStage, &CTStage::GetandSetStreamPhases>, ItemStore::Dwords, {{}}},
+    {545, 545, "CTStage::GetandSetModeSets", &Plain<CTStage, &CTStage::GetandSetModeSets>, ItemStore::Bytes, {{}}},
+    {548, 548, "CTStage::GetandSetProAltIgnore", &Typed<CTStage, &CTStage::GetandSetProAltIgnore>, ItemStore::Bytes, {{{0}}}},
+    {549, 551, "CTStage::GetandSetAllRedIgnExt", &Typed<CTStage, &CTStage::GetandSetAllRedIgnExt>, ItemStore::Dwords, {{{0}, {1}, {2}}}},
     {552, 552, "CTPhase::GetandSetIndependentIntergreens", &Plain<CTPhase, &CTPhase::GetandSetIndependentIntergreens>, ItemStore::Dwords, {{}}},
     {553, 553, "CTPhase::GetandSetAllRedAutoExtend", &Plain<CTPhase, &CTPhase::GetandSetAllRedAutoExtend>, ItemStore::Bytes, {{}}},
-    {554, 554, "CTStage::GetandSetLinkedFT", nullptr, ItemStore::Bytes, {{{3}}}},
-    {555, 556, "CTStage::GetandSetStagePhases", nullptr, ItemStore::Dwords, {{{1}, {0}}}},
-    {557, 557, "CTStage::GetandSetArterialReversion", nullptr, ItemStore::Dwords, {{}}},
-    {558, 559, "CTStage::GetandStoreStreamData", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
+    {554, 554, "CTStage::GetandSetLinkedFT", &Typed<CTStage, &CTStage::GetandSetLinkedFT>, ItemStore::Bytes, {{{3}}}},
+    {555, 556, "CTStage::GetandSetStagePhases", &Typed<CTStage, &CTStage::GetandSetStagePhases>, ItemStore::Dwords, {{{1}, {0}}}},
+    {557, 557, "CTStage::GetandSetArterialReversion", &Plain<CTStage, &CTStage::GetandSetArterialReversion>, ItemStore::Dwords, {{}}},
+    {558, 559, "CTStage::GetandStoreStreamData", &Typed<CTStage, &CTStage::GetandStoreStreamData>, ItemStore::Bytes, {{{0}, {1}}}},
     {564, 564, "CTHurryandCallCan::GetandSetCallCancelInputs", nullptr, ItemStore::Words, {{{0}}}},
     {565, 565, "CTHurryandCallCan::GetandSetCallCancelMasks", nullptr, ItemStore::Bytes, {{}}},
     {566, 566, "CTHurryandCallCan::GetandSetCallCancelInputs", nullptr, ItemStore::Words, {{{2}}}},
@@ -241,14 +259,14 @@ const ItemMapEntry kItemMap[] = {
     {584, 591, "CTPhase::GetandSetLampSequence", &Typed<CTPhase, &CTPhase::GetandSetLampSequence>, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}}},
     {592, 594, "CTPhase::GetandSetSwitchSigns", &Typed<CTPhase, &CTPhase::GetandSetSwitchSigns>, ItemStore::Bytes, {{{0}, {1}, {2}}}},
     {595, 595, "CTPhase::GetandSetSwitchedSignAspects", &Plain<CTPhase, &CTPhase::GetandSetSwitchedSignAspects>, ItemStore::Dwords, {{}}},
-    {596, 596, "CTStage::GetandSetLastStage", nullptr, ItemStore::Bytes, {{}}},
+    {596, 596, "CTStage::GetandSetLastStage", &Plain<CTStage, &CTStage::GetandSetLastStage>, ItemStore::Bytes, {{}}},
     {598, 598, "CTPhase::GetandSetPhaseRangeLimit", &Plain<CTPhase, &CTPhase::GetandSetPhaseRangeLimit>, ItemStore::Bytes, {{}}},
     {599, 599, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{5}}}},
     {600, 600, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{7}}}},
     {601, 601, "CTGeneral::GetandSetPIRtimers", &Typed<CTGeneral, &CTGeneral::GetandSetPIRtimers>, ItemStore::Bytes, {{{1}}}},
     {602, 602, "CTInputOutput::GetandSetLastLine", &Plain<CTInputOutput, &CTInputOutput::GetandSetLastLine>, ItemStore::Bytes, {{}}},
     {603, 603, "CTInputOutput::GetandSetLastPort", &Plain<CTInputOutput, &CTInputOutput::GetandSetLastPort>, ItemStore::Bytes, {{}}},
-    {604, 604, "CTStage::GetandSetLastStream", nullptr, ItemStore::Bytes, {{}}},
+    {604, 604, "CTStage::GetandSetLastStream", &Plain<CTStage, &CTStage::GetandSetLastStream>, ItemStore::Bytes, {{}}},
     {605, 608, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
     {609, 611, "CTHurryandCallCan::GetandSetHurryTimes", nullptr, ItemStore::Bytes, {{{3}, {4}, {5}}}},
     {612, 612, "CTSWandCLF::GetandSetGroupOffsetLimits", nullptr, ItemStore::Bytes, {{}}},
@@ -260,7 +278,7 @@ const ItemMapEntry kItemMap[] = {
     {624, 625, "CTBusandEv::GetandSetPvDelayRange", &Typed<CTBusandEv, &CTBusandEv::GetandSetPvDelayRange>, ItemStore::Bytes, {{{14}, {15}}}},
     {634, 634, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{8}}}},
     {637, 637, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{9}}}},
-    {655, 656, "CTStage::GetandStoreStreamData", nullptr, ItemStore::Bytes, {{{4}, {3}}}},
+    {655, 656, "CTStage::GetandStoreStreamData", &Typed<CTStage, &CTStage::GetandStoreStreamData>, ItemStore::Bytes, {{{4}, {3}}}},
     {657, 664, "CTSde::PelicanSdeSaMisc", nullptr, ItemStore::Bytes, {{{3}, {0}, {1}, {2}, {7}, {4}, {5}, {6}}}},
     {669, 669, "CTPhase::GetandSetDemandsToConsider", &Plain<CTPhase, &CTPhase::GetandSetDemandsToConsider>, ItemStore::Dwords, {{}}},
     {670, 670, "CTUtcMova::GetandSetUTCType", nullptr, ItemStore::Bytes, {{}}},
@@ -303,10 +321,10 @@ const ItemMapEntry kItemMap[] = {
     {741, 742, "CTGeneral::GetandSetFlashTimes", &Typed<CTGeneral, &CTGeneral::GetandSetFlashTimes>, ItemStore::Bytes, {{{0}, {1}}}},
     {743, 744, "CTGeneral::GetandSetFaultLogFlags", &Typed<CTGeneral, &CTGeneral::GetandSetFaultLogFlags>, ItemStore::Bytes, {{{0}, {1}}}},
     {745, 745, "CTHurryandCallCan::GetandSetCallCancelTimes", nullptr, ItemStore::Bytes, {{{2}}}},
-    {746, 747, "CTStage::GetandSetLinkedFT", nullptr, ItemStore::Bytes, {{{1}, {2}}}},
+    {746, 747, "CTStage::GetandSetLinkedFT", &Typed<CTStage, &CTStage::GetandSetLinkedFT>, ItemStore::Bytes, {{{1}, {2}}}},
     {748, 749, "CTInputOutput::GetandSetHandsetDFMLimits", &Typed<CTInputOutput, &CTInputOutput::GetandSetHandsetDFMLimits>, ItemStore::Bytes, {{{0}, {1}}}},
-    {752, 753, "CTStage::GetandSetManStepOn", nullptr, ItemStore::Dwords, {{{0}, {1}}}},
-    {754, 754, "CTStage::GetandSetManStepOnLastStep", nullptr, ItemStore::Bytes, {{}}},
+    {752, 753, "CTStage::GetandSetManStepOn", &Typed<CTStage, &CTStage::GetandSetManStepOn>, ItemStore::Dwords, {{{0}, {1}}}},
+    {754, 754, "CTStage::GetandSetManStepOnLastStep", &Plain<CTStage, &CTStage::GetandSetManStepOnLastStep>, ItemStore::Bytes, {{}}},
     {758, 758, "CTLampMon::GetandSetRLF2PhaseInhibits", nullptr, ItemStore::Dwords, {{}}},
     {759, 761, "CTLampMon::GetandSetRLMdata", nullptr, ItemStore::Bytes, {{{1}, {2}, {0}}}},
     {762, 762, "CTLampMon::GetandSetRLF2Blackout", nullptr, ItemStore::Dwords, {{}}},
@@ -319,7 +337,7 @@ const ItemMapEntry kItemMap[] = {
     {776, 776, "CTLampMon::GetandSetSensorThresholds", nullptr, ItemStore::Bytes, {{}}},
     {778, 778, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{2}}}},
     {782, 782, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{3}}}},
-    {783, 785, "CTStage::GetandSetProAltIgnore", nullptr, ItemStore::Bytes, {{{1}, {2}, {3}}}},
+    {783, 785, "CTStage::GetandSetProAltIgnore", &Typed<CTStage, &CTStage::GetandSetProAltIgnore>, ItemStore::Bytes, {{{1}, {2}, {3}}}},
     {791, 796, "CTPhase::GetandSetCorrespondence", &Typed<CTPhase, &CTPhase::GetandSetCorrespondence>, ItemStore::Dwords, {{{0}, {1}, {2}, {3}, {4}, {5}}}},
     {808, 808, "CTPhase::GetandSetConflictTable", &Plain<CTPhase, &CTPhase::GetandSetConflictTable>, ItemStore::Dwords, {{}}},
     {809, 809, "CTPhase::GetandSetLampSwitchCards", &Plain<CTPhase, &CTPhase::GetandSetLampSwitchCards>, ItemStore::Bytes, {{}}},
@@ -353,7 +371,7 @@ const ItemMapEntry kItemMap[] = {
     {914, 915, "CTUtcMova::GetandSetMovaBits", nullptr, ItemStore::Words, {{{0}, {1}}}},
     {916, 916, "CTUtcMova::GetandSetMovaFlags", nullptr, ItemStore::Bytes, {{}}},
     {917, 920, "CTInputOutput::GetandSetSerialMovaDetectors", &Typed<CTInputOutput, &CTInputOutput::GetandSetSerialMovaDetectors>, ItemStore::Words, {{{1}, {2}, {3}, {4}}}},
-    {921, 921, "CTStage::GetandSetStreamModes", nullptr, ItemStore::Bytes, {{}}},
+    {921, 921, "CTStage::GetandSetStreamModes", &Plain<CTStage, &CTStage::GetandSetStreamModes>, ItemStore::Bytes, {{}}},
     {926, 928, "CTLRT (items 926-928)", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}}}},
     {929, 929, "CTLRT (item 929)", nullptr, ItemStore::Words, {{}}},
     {930, 930, "CTLRT (item 930)", nullptr, ItemStore::Bytes, {{{4}}}},

@@ -8,8 +8,11 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/Conditioning.h"
+#include "facilities/FixedTime.h"
 #include "facilities/ManualMode.h"
 #include "foundation/ToolOptions.h"
 #include "prom/PromImage.h"
@@ -56,7 +59,12 @@ class TranslationTest : public ::testing::Test {
   void MakeCleanConfiguration() {
     ASSERT_FALSE(doc_.CreateMandatoryObjects());
     ASSERT_TRUE(StructureChanger::AppendStream());
+    // One stage in the stream, also its part-time switch-off stage.
+    ASSERT_TRUE(StructureChanger::AppendStage());
+    ASSERT_EQ(CDStreams::GetStream(0)->SetStage(0, 1), 0);
+    ASSERT_EQ(CDStreams::GetStream(0)->SetPartTimeOffStage(0), 0);
     CDManualMode::GetInstance();
+    CDFixedTime::GetInstance();
     // Red and amber correspondence checked, as a configuration for any hardware must have.
     CDSiteData::GetInstance()->SetRedCorrespondenceReq(1);
     CDSiteData::GetInstance()->SetAmberCorrespondenceReq(1);
