@@ -244,33 +244,37 @@ int CILinsigImport::ImportFields() {
       result = 1;
       break;
     }
+    bool known = true;
     try {
-      switch (group[0].unicode()) {
-        case u'A': FieldAimport(group, record, value); break;
-        case u'B': break;
-        case u'C': FieldCimport(group, record, value); break;
-        case u'D': FieldDimport(group, record, value); break;
-        case u'E': FieldEimport(group, record, value); break;
-        case u'F': FieldFimport(group, record, value); break;
-        case u'G': FieldGimport(group, record, value); break;
-        case u'H': FieldHimport(group, record, value); break;
-        case u'J': FieldJimport(group, record, value); break;
-        case u'K': FieldKimport(group, record, value); break;
-        case u'M': FieldMimport(group, record, value); break;
-        default:
-          // One warning for a run of records of one unknown group.
-          if (group != lastUnknownGroup) {
-            lastUnknownGroup = group;
-            AddWarning(kLinsigUnknownGroup, group + record, value);
-          }
-          break;
-      }
+      known = HandleRecord(group, record, value);
     } catch (const std::invalid_argument&) {
       ReportRecordError(group, record, value);
+    }
+    // One warning for a run of records of one unknown group.
+    if (!known && group != lastUnknownGroup) {
+      lastUnknownGroup = group;
+      AddWarning(kLinsigUnknownGroup, group + record, value);
     }
   }
   Rewind();
   return result;
+}
+
+bool CILinsigImport::HandleRecord(const QString& group, const QString& record, const QString& value) {
+  switch (group.isEmpty() ? u'\0' : group[0].unicode()) {
+    case u'A': FieldAimport(group, record, value); return true;
+    case u'B': return true;
+    case u'C': FieldCimport(group, record, value); return true;
+    case u'D': FieldDimport(group, record, value); return true;
+    case u'E': FieldEimport(group, record, value); return true;
+    case u'F': FieldFimport(group, record, value); return true;
+    case u'G': FieldGimport(group, record, value); return true;
+    case u'H': FieldHimport(group, record, value); return true;
+    case u'J': FieldJimport(group, record, value); return true;
+    case u'K': FieldKimport(group, record, value); return true;
+    case u'M': FieldMimport(group, record, value); return true;
+    default: return false;
+  }
 }
 
 // ---------------------------------------------------------------- helpers

@@ -127,6 +127,10 @@ class CILinsigImport : public CBaseImport {
  protected:
   CILinsigImport();
 
+  // Hands a record to the handler of its group (group B is taken and
+  // ignored). False for a group no handler takes.
+  virtual bool HandleRecord(const QString& group, const QString& record, const QString& value);
+
  private:
   // Reports the record as one that could not be imported (41712).
   void ReportRecordError(const QString& group, const QString& record, const QString& value);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ImportTestSupport.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ImportErrors.h"
@@ -360,6 +362,27 @@ TEST_F(LinsigImportTest, TheTextIsReadInThePlainCodePage) {
   if (!PlainTextFile::SetPlainCodePage(936)) GTEST_SKIP() << "no code page 936 converter";
   RunBytes(Bytes(Header()) + QByteArray("A001 \xD6\xD0\xCE\xC4\r\n"));
   EXPECT_EQ(Description(), QString::fromUtf8("\u4E2D\u6587"));
+}
+
+// A junction-design importer whose group G handler raises the
+// invalid-argument error, as a data object given an index out of range does.
+class ThrowingLinsigImport : public CILinsigImport {
+ protected:
+  bool HandleRecord(const QString& group, const QString& record, const QString& value) override {
+    if (group == QLatin1String("G")) throw std::invalid_argument("index out of range");
+    return CILinsigImport::HandleRecord(group, record, value);
+  }
+};
+
+TEST_F(LinsigImportTest, AnIndexErrorInAHandlerIsThatRecordsErrorAndTheImportGoesOn) {
+  PlainTextFile& file =
+      OpenBytes(Bytes(Header() + QStringList{QStringLiteral("G1 7"), QStringLiteral("D1 After")}),
+                QStringLiteral("S.DAT"));
+  ThrowingLinsigImport import;
+  ASSERT_TRUE(import.Prepare(file));
+  EXPECT_EQ(import.Import(QStringLiteral("S.DAT"), file), 0);
+  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("G1"), QStringLiteral("7")));
+  EXPECT_EQ(Phase(0).GetTypeDesc(), QStringLiteral("After"));
 }
 
 // ---------------------------------------------------------------- run
