@@ -119,6 +119,30 @@ bool PlainTextFile::SetPlainCodePage(int codePage) {
 
 int PlainTextFile::PlainCodePage() { return g_plainCodePage; }
 
+QString PlainTextFile::DecodePlain(const QByteArray& bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype size = bytes.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    const unsigned char byte = data[i];
+    if (g_plainCodePage == 1252) {
+      text += QChar(DecodeCp1252(byte));
+    } else if (byte < 0x80) {
+      text += QChar(char16_t(byte));
+    } else if (byte == 0x80) {
+      text += QChar(char16_t(0x20AC));
+    } else if (!Cp936::IsLead(byte) || i + 1 == size || !Cp936::IsTrail(data[i + 1])) {
+      // A byte that cannot follow the lead is left for the next character.
+      text += u'?';
+    } else {
+      text += QChar(Cp936Converter().Decode(byte, data[i + 1]));
+      ++i;
+    }
+  }
+  return text;
+}
+
 bool PlainTextFile::Open(const QString& path, unsigned flags, int* cause) {
   Close();
   SetFilePath(path);

@@ -90,6 +90,10 @@ class PlainTextFile : public TextLineFile {
   // process. False (and no change) for a page this program cannot convert.
   static bool SetPlainCodePage(int codePage);
   static int PlainCodePage();
+  // Bytes of the plain code page as text, decoded as a line read decodes
+  // them (a byte the code page cannot take reads as "?"), for readers that
+  // take the file's bytes raw.
+  static QString DecodePlain(const QByteArray& bytes);
 
  protected:
   enum class Encoding { Plain, Utf8 };

@@ -244,3 +244,31 @@ bool CBaseImport::BuildJunctionStructure() {
   if (m_pSiteData) m_pSiteData->SetExportConfigQuiet(0);
   return m_pPhases && m_pStages && m_pStreams && m_pSiteData;
 }
+
+// ---------------------------------------------------------------- screen mask
+
+std::uint32_t CBaseImport::ScreenFeatureMask() const {
+  std::uint32_t mask = 0x1;
+  const CDSiteData* site = m_pSiteData;
+  if (!site) return mask;
+  const auto bit = [&mask](int n, bool on) {
+    if (on) mask |= 1u << n;
+  };
+  bit(1, site->GetLinkedFTReqd() == 0);
+  bit(2, site->GetCLFReqd() != 0);
+  bit(3, site->GetNBTCLFReqd() != 0);
+  bit(4, site->GetMTCReqd() != 0);
+  bit(5, site->GetUTCReqd() != 0);
+  bit(6, site->GetLinkedFTReqd() != 0);
+  bit(7, site->GetRLMReqd() != 0);
+  bit(8, site->GetIntegLMUReqd() != 0);
+  bit(9, site->GetExtendAllRedReqd() != 0);
+  bit(10, site->GetBPReqd() != 0);
+  bit(11, site->GetEVReqd() != 0);
+  bit(12, site->IsSdeSaReqd(0) != 0);
+  bit(13, site->GetHCReqd() != 0);
+  bit(14, site->GetMCReqd() != 0);
+  bit(15, site->GetMSOReqd() != 0);
+  bit(16, site->GetExportConfig() != 0);
+  return mask;
+}

@@ -109,6 +109,11 @@ class CBaseImport {
   static QString TimeText(const QDateTime& when);
   static QString DateText(const QDateTime& when);
 
+  // The screen feature mask of the imported facilities, from the site data
+  // (bit 0 alone without it), which both importers hand to the screen
+  // navigator at the end of their run.
+  std::uint32_t ScreenFeatureMask() const;
+
   std::int32_t TotalPhases() const { return m_nTotalPhases; }
   std::int32_t RealPhases() const { return m_nRealPhases; }
   std::int32_t DummyPhases() const { return m_nDummyPhases; }

@@ -119,9 +119,6 @@ class CPimImport : public CBaseImport {
   // The main loop over every record. 1 when the user cancelled, else 0.
   int ImportScreens();
 
-  // The screen feature mask of the imported facilities.
-  std::uint32_t ScreenFeatureMask() const;
-
   // ---- the dispatch table
   using ScreenHandler = void (CPimImport::*)(const QString& keyword, const QString& value);
   struct ScreenEntry {

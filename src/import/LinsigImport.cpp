@@ -1,0 +1,476 @@
+#include "import/LinsigImport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/Phase.h"
+#include "datamodel/PhaseDelays.h"
+#include "datamodel/ProAltIgnore.h"
+#include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/Stage.h"
+#include "foundation/PlainTextFile.h"
+#include "foundation/UiServices.h"
+
+namespace {
+
+CILinsigImport* g_linsigImport = nullptr;
+
+// Bytes taken from the file at a time.
+constexpr unsigned kReadChunk = 4096;
+
+const QString kEndOfDataMark = QStringLiteral("EOF\r");
+const QString kNoUnknownGroup = QStringLiteral("None");
+
+// The header records, by what their record number holds.
+const QString kPhaseCountRecord = QStringLiteral("004");
+const QString kStreamCountRecord = QStringLiteral("002");
+const QString kStageCountRecord = QStringLiteral("003");
+const QString kDescriptionRecord = QStringLiteral("001");
+
+// Record numbers of groups H and K: two digits of the first phase or
+// stage, two of the second.
+constexpr qsizetype kPairDigits = 2;
+constexpr qsizetype kShortestPair = 4;
+
+// The kinds of J record: the last digit of the record number.
+enum DelayKind { kFromStage = 1, kToStage = 2, kDelayedPhase = 3, kDelay = 4 };
+constexpr int kFirstDelayRow = 1;
+constexpr int kLastDelayRow = static_cast<int>(CDPhaseDelays::kRows);
+
+// White space as the C library's isspace sees it.
+bool IsCSpace(QChar c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+QString TrimmedRight(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && IsCSpace(text[end - 1])) --end;
+  return text.left(end);
+}
+
+QString Trimmed(const QString& text) {
+  qsizetype start = 0;
+  while (start < text.size() && IsCSpace(text[start])) ++start;
+  return TrimmedRight(text.mid(start));
+}
+
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A number as ParseByte reads it, except that a whole number outside 0 to
+// 255 does not fit (it would otherwise be cut to its low 8 bits).
+bool FitsByte(const QString& field, std::uint8_t& byte) {
+  byte = CBaseImport::ParseByte(field);
+  const QString text = Trimmed(field);
+  if (text.isEmpty() || text.contains(u'.') || text.contains(u'@')) return true;
+  const int number = CBaseImport::ParseInt(text, 0, CBaseImport::kDecimal);
+  if (number == CBaseImport::kNoNumber) {
+    // No number at all reads as 0; digits that overflow do not fit.
+    const qsizetype first = (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    return first >= text.size() || !IsAsciiDigit(text[first]);
+  }
+  return number >= 0 && number <= 255;
+}
+
+// A phase, stage or row number of a record number; -1 when it does not fit a byte.
+int RecordIndex(const QString& field) {
+  std::uint8_t byte = 0;
+  return FitsByte(field, byte) ? byte : -1;
+}
+
+}  // namespace
+
+CILinsigImport* CILinsigImport::GetInstance() {
+  if (!g_linsigImport) g_linsigImport = new (std::nothrow) CILinsigImport;
+  return g_linsigImport;
+}
+
+CILinsigImport* CILinsigImport::GetPointer() { return g_linsigImport; }
+
+void CILinsigImport::DeleteInstance() {
+  delete g_linsigImport;
+  g_linsigImport = nullptr;
+}
+
+CILinsigImport::CILinsigImport() { ResetRunState(); }
+
+CILinsigImport::~CILinsigImport() { m_pFile = nullptr; }
+
+void CILinsigImport::ResetRunState() {
+  // Each import gathers its own phase delay rows.
+  m_delay = DelayRow();
+  ResetFileProgress();
+}
+
+// ---------------------------------------------------------------- reading
+
+bool CILinsigImport::ReadLineBytes(QByteArray& line) {
+  line.clear();
+  bool delivered = false;
+  for (;;) {
+    if (m_bufferPos == m_buffer.size()) {
+      m_buffer.resize(kReadChunk);
+      const unsigned got = m_pFile ? m_pFile->Read(m_buffer.data(), kReadChunk) : 0;
+      m_buffer.resize(got);
+      m_bufferPos = 0;
+      if (got == 0) return delivered;
+    }
+    delivered = true;
+    const char* begin = m_buffer.constData() + m_bufferPos;
+    const qsizetype left = m_buffer.size() - m_bufferPos;
+    const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(left)));
+    const qsizetype take = lineFeed ? lineFeed - begin : left;
+    // The rest of an overlong line is dropped, never read as a record.
+    const qsizetype room = PlainTextFile::kMaxLineLength - line.size();
+    line.append(begin, std::min(take, room));
+    m_bufferPos += take;
+    if (lineFeed) {
+      ++m_bufferPos;
+      return true;
+    }
+  }
+}
+
+std::uint64_t CILinsigImport::Position() const {
+  if (!m_pFile) return 0;
+  const qint64 position = m_pFile->GetPosition() - (m_buffer.size() - m_bufferPos);
+  return position > 0 ? static_cast<std::uint64_t>(position) : 0;
+}
+
+void CILinsigImport::Rewind() {
+  if (m_pFile) m_pFile->SeekToBegin();
+  m_buffer.clear();
+  m_bufferPos = 0;
+}
+
+int CILinsigImport::ReadRecord(QString& group, QString& record, QString& value) {
+  QByteArray bytes;
+  while (ReadLineBytes(bytes)) {
+    QString line = PlainTextFile::DecodePlain(bytes);
+    // A line ended by a line feed alone reads as one ended by CR LF.
+    if (!line.endsWith(u'\r')) line += u'\r';
+    if (line.contains(kEndOfDataMark)) return kEndOfData;
+    if (Trimmed(line).isEmpty()) continue;
+    // Only a blank ends the first word.
+    const qsizetype blank = line.indexOf(u' ');
+    const QString word = blank < 0 ? line : line.left(blank);
+    group = line.left(1);
+    record = TrimmedRight(word.mid(1));
+    value = Trimmed(line.mid(group.size() + record.size()));
+    return kRecord;
+  }
+  return kEndOfData;
+}
+
+int CILinsigImport::ReadHeader() {
+  Rewind();
+  bool phases = false, stages = false, streams = false;
+  int result = 1;
+  QString group, record, value;
+  while (ReadRecord(group, record, value) == kRecord) {
+    if (group != QLatin1String("A")) continue;
+    const int number = ParseInt(value, 0, kDecimal);
+    if (number == kNoNumber) continue;
+    if (record.contains(kPhaseCountRecord)) {
+      m_nRealPhases = number;
+      phases = true;
+    } else if (record.contains(kStreamCountRecord)) {
+      m_nStreams = number;
+      streams = true;
+    } else if (record.contains(kStageCountRecord)) {
+      // The export gives the last stage index. number is below INT_MAX here.
+      m_nStages = number + 1;
+      stages = true;
+    }
+    if (phases && stages && streams) {
+      result = 0;
+      break;
+    }
+  }
+  // The export knows no dummy phases.
+  m_nDummyPhases = 0;
+  m_nTotalPhases = m_nRealPhases;
+  Rewind();
+  return result;
+}
+
+// ---------------------------------------------------------------- preparation
+
+bool CILinsigImport::Prepare(PlainTextFile& file) {
+  m_pFile = &file;
+  if (ReadHeader() != 0) return false;
+  return BuildJunctionStructure();
+}
+
+// ---------------------------------------------------------------- run step
+
+int CILinsigImport::Import(const QString& path, PlainTextFile& file) {
+  m_pFile = &file;
+  Rewind();
+  ResetRunState();
+  const QDateTime now = Now();
+  m_strHeader = ReportLine(kImportPimHeader, path, TimeText(now), DateText(now));
+  OpenProgress(kLinsigImporting);
+  const int result = ImportFields();
+  // The navigator shows the site's screens even after a cancel.
+  UpdateScreenAvailability();
+  CloseProgress();
+  return result;
+}
+
+void CILinsigImport::UpdateScreenAvailability() {
+  if (!m_pSiteData) return;
+  std::uint32_t mask = ScreenFeatureMask();
+  m_pSiteData->SetComplexity(0);
+  if (CDScreenNav* nav = CDScreenNav::GetPointer()) {
+    nav->UpdateAvailability(mask, 0);
+    nav->SetAllNotVisited();
+  }
+}
+
+int CILinsigImport::ImportFields() {
+  int result = 0;
+  QString lastUnknownGroup = kNoUnknownGroup;
+  const std::uint64_t length =
+      m_pFile ? static_cast<std::uint64_t>(std::max<qint64>(m_pFile->GetLength(), 0)) : 0;
+  QString group, record, value;
+  while (ReadRecord(group, record, value) == kRecord) {
+    if (record.isEmpty()) AddError(kLinsigNoRecordNumber, group + record, value);
+    if (StepFileProgress(length, Position()) != 0) {
+      result = 1;
+      break;
+    }
+    bool known = true;
+    try {
+      known = HandleRecord(group, record, value);
+    } catch (const std::invalid_argument&) {
+      ReportRecordError(group, record, value);
+    }
+    // One warning for a run of records of one unknown group.
+    if (!known && group != lastUnknownGroup) {
+      lastUnknownGroup = group;
+      AddWarning(kLinsigUnknownGroup, group + record, value);
+    }
+  }
+  Rewind();
+  return result;
+}
+
+bool CILinsigImport::HandleRecord(const QString& group, const QString& record, const QString& value) {
+  switch (group.isEmpty() ? u'\0' : group[0].unicode()) {
+    case u'A': FieldAimport(group, record, value); return true;
+    case u'B': return true;
+    case u'C': FieldCimport(group, record, value); return true;
+    case u'D': FieldDimport(group, record, value); return true;
+    case u'E': FieldEimport(group, record, value); return true;
+    case u'F': FieldFimport(group, record, value); return true;
+    case u'G': FieldGimport(group, record, value); return true;
+    case u'H': FieldHimport(group, record, value); return true;
+    case u'J': FieldJimport(group, record, value); return true;
+    case u'K': FieldKimport(group, record, value); return true;
+    case u'M': FieldMimport(group, record, value); return true;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------- helpers
+
+void CILinsigImport::ReportRecordError(const QString& group, const QString& record, const QString& value) {
+  AddError(kLinsigRecordFailed, group + record, value);
+}
+
+void CILinsigImport::ReportMissingObject(const char* object, const char* handler, const QString& group,
+                                         const QString& record, const QString& value) {
+  ShowDeveloperText(QStringLiteral("Unable to get pointer to %1 object in CILinsigImport::%2")
+                        .arg(QLatin1String(object), QLatin1String(handler)));
+  ReportRecordError(group, record, value);
+}
+
+CDPhase* CILinsigImport::NumberedPhase(const QString& record) const {
+  const int number = RecordIndex(record);
+  if (number < 1 || number > m_nTotalPhases || !m_pPhases || number > static_cast<int>(m_pPhases->size()))
+    return nullptr;
+  return (*m_pPhases)[static_cast<std::size_t>(number - 1)].get();
+}
+
+CDStage* CILinsigImport::StageAt(int index) const {
+  if (!m_pStages || index < 0 || index >= m_nStages || index >= static_cast<int>(m_pStages->size()))
+    return nullptr;
+  return (*m_pStages)[static_cast<std::size_t>(index)].get();
+}
+
+bool CILinsigImport::ValueByte(const QString& value, std::uint8_t& byte) { return FitsByte(value, byte); }
+
+std::uint8_t CILinsigImport::PhaseTypeCode(const QString& value) {
+  if (value.contains(u'T')) return 0;
+  if (value.contains(u'P')) return 1;
+  if (value.contains(u'F') || value.contains(u'I')) return 2;
+  return 0;
+}
+
+// ---------------------------------------------------------------- field handlers
+
+void CILinsigImport::FieldAimport(const QString& group, const QString& record, const QString& value) {
+  CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+  if (!general) {
+    ReportMissingObject("CDConfigGeneral", "FieldAimport", group, record, value);
+    return;
+  }
+  // The header records were read by the preparation.
+  if (!record.contains(kDescriptionRecord)) return;
+  if (!general->SetIntersectionDescription(value)) ReportRecordError(group, record, value);
+}
+
+void CILinsigImport::FieldCimport(const QString& group, const QString& record, const QString& value) {
+  if (!m_pStages) {
+    ReportMissingObject("Stage or Stream", "FieldCimport", group, record, value);
+    return;
+  }
+  // The stage number is the stage index.
+  CDStage* stage = StageAt(RecordIndex(record));
+  if (!stage) return;
+  for (const QChar letter : value) {
+    const int phase = letter.unicode() - u'A';
+    if (phase < 0 || phase >= m_nTotalPhases) continue;
+    if (stage->SetFixedPhase(static_cast<std::uint8_t>(phase), 1) != 0)
+      ReportRecordError(group, record, value);
+  }
+}
+
+void CILinsigImport::FieldDimport(const QString& group, const QString& record, const QString& value) {
+  if (!m_pPhases) {
+    ReportMissingObject("Stage or Stream", "FieldDimport", group, record, value);
+    return;
+  }
+  CDPhase* phase = NumberedPhase(record);
+  if (phase && !phase->SetTypeDesc(value)) ReportRecordError(group, record, value);
+}
+
+void CILinsigImport::FieldEimport(const QString& group, const QString& record, const QString& value) {
+  if (!m_pPhases) {
+    ReportMissingObject("Stage or Stream", "FieldEimport", group, record, value);
+    return;
+  }
+  if (CDPhase* phase = NumberedPhase(record)) phase->SetTypeNo(PhaseTypeCode(value));
+}
+
+void CILinsigImport::FieldFimport(const QString& group, const QString& record, const QString& value) {
+  if (!m_pPhases) {
+    ReportMissingObject("Stage or Stream", "FieldFimport", group, record, value);
+    return;
+  }
+  CDPhase* phase = NumberedPhase(record);
+  const std::uint8_t associated = LetterToIndex(value);
+  if (phase && associated < m_nTotalPhases) phase->SetAssociatedPhase(associated, 1);
+}
+
+void CILinsigImport::FieldGimport(const QString& group, const QString& record, const QString& value) {
+  if (!m_pPhases) {
+    ReportMissingObject("Stage or Stream", "FieldGimport", group, record, value);
+    return;
+  }
+  CDPhase* phase = NumberedPhase(record);
+  if (!phase) return;
+  std::uint8_t seconds = 0;
+  if (!ValueByte(value, seconds)) {
+    ReportRecordError(group, record, value);
+    return;
+  }
+  phase->SetMinGreen(seconds);
+}
+
+void CILinsigImport::FieldMimport(const QString& group, const QString& record, const QString& value) {
+  if (!m_pPhases) {
+    ReportMissingObject("Stage or Stream", "FieldMimport", group, record, value);
+    return;
+  }
+  CDPhase* phase = NumberedPhase(record);
+  if (!phase) return;
+  std::uint8_t seconds = 0;
+  if (!ValueByte(value, seconds) || phase->SetMaxGrn(0, seconds) != 0)
+    ReportRecordError(group, record, value);
+}
+
+void CILinsigImport::FieldHimport(const QString& group, const QString& record, const QString& value) {
+  CDInterGreens* intergreens = CDInterGreens::GetInstance();
+  if (!intergreens) {
+    ReportMissingObject("Stage or Stream", "FieldHimport", group, record, value);
+    return;
+  }
+  if (record.size() < kShortestPair) {
+    ReportRecordError(group, record, value);
+    return;
+  }
+  const int from = ParseByte(record.left(kPairDigits));
+  const int to = ParseByte(record.mid(kPairDigits, kPairDigits));
+  if (from < 1 || from > m_nTotalPhases || to < 1 || to > m_nTotalPhases || from == to) return;
+  std::uint8_t seconds = 0;
+  if (!ValueByte(value, seconds)) {
+    ReportRecordError(group, record, value);
+    return;
+  }
+  // A zero intergreen is not stored.
+  if (seconds != 0) intergreens->SetAt(from - 1, to - 1, seconds);
+}
+
+void CILinsigImport::FieldJimport(const QString& group, const QString& record, const QString& value) {
+  CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  if (!delays) {
+    // The same developer message as group H.
+    ReportMissingObject("Stage or Stream", "FieldHimport", group, record, value);
+    return;
+  }
+  const int kind = HexDigitFromRight(record, 1);
+  if (kind != kFromStage && kind != kToStage && kind != kDelayedPhase && kind != kDelay) {
+    ReportRecordError(group, record, value);
+    return;
+  }
+  if (kind == kDelayedPhase) {
+    m_delay.phase = LetterToIndex(value);
+    return;
+  }
+  std::uint8_t byte = 0;
+  if (!ValueByte(value, byte)) {
+    ReportRecordError(group, record, value);
+    return;
+  }
+  if (kind == kFromStage) {
+    m_delay.fromStage = byte;
+    return;
+  }
+  if (kind == kToStage) {
+    m_delay.toStage = byte;
+    return;
+  }
+  // The delay writes the row with what the records before it gave.
+  m_delay.delay = byte;
+  const int row = ParseByte(record.left(kPairDigits));
+  if (m_delay.phase >= m_nTotalPhases || row < kFirstDelayRow || row > kLastDelayRow) return;
+  const auto at = static_cast<std::uint8_t>(row - 1);
+  if (delays->SetFromStage(at, m_delay.fromStage) != 0 || delays->SetDelayPhase(at, m_delay.phase) != 0 ||
+      delays->SetToStage(at, m_delay.toStage) != 0 || delays->SetDelay(at, m_delay.delay) != 0)
+    ReportRecordError(group, record, value);
+}
+
+void CILinsigImport::FieldKimport(const QString& group, const QString& record, const QString& value) {
+  CDProAltIgnore* moves = CDProAltIgnore::GetSet(0);
+  if (!moves) {
+    ReportMissingObject("Stage or Stream", "FieldKimport", group, record, value);
+    return;
+  }
+  if (record.size() < kShortestPair) {
+    ReportRecordError(group, record, value);
+    return;
+  }
+  const int from = ParseByte(record.left(kPairDigits));
+  const int to = ParseByte(record.mid(kPairDigits, kPairDigits));
+  if (from < 1 || from > m_nStages || to < 1 || to > m_nStages) return;
+  if (!value.contains(u'P')) return;
+  // The move form shows the cell as "X".
+  moves->SetAt(from - 1, to - 1, CDProAltIgnore::kIgnored);
+  moves->SetAppliesToVA(1);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "import/BaseImport.h"
+
+class CDPhase;
+class CDStage;
+class PlainTextFile;
+
+// String-table numbers of the junction-design data import.
+enum LinsigImportMessage {
+  kLinsigImporting = 41709,       // "Importing Linsig data file"
+  kLinsigNoRecordNumber = 41710,  // "Unable to import for Linsig item [%s]  data [%s]"
+  kLinsigUnknownGroup = 41711,    // "Unknown data field [%s], so data [%s] has not been imported"
+  kLinsigRecordFailed = 41712,    // "Unable to import for Linsig item [%s]  data [%s]"
+};
+
+// The importer of a junction-design program's data export (a ".DAT" text
+// file): phases with their type, type description, associated phase,
+// minimum and maximum green, the phase-to-phase intergreens, the fixed
+// phases of each stage, phase delays, marked stage moves and the
+// intersection description, into a freshly reset configuration.
+//
+// The document's import runs it in this order: GetInstance; open the export
+// file (PlainTextFile, modeRead); create the mandatory objects; Prepare
+// (false: the import fails); Import (1: abandoned by the user);
+// CheckforanyErrors; close the file; DeleteInstance.
+//
+// File format. The file is taken as bytes (raw reads) and decoded line by
+// line in the plain code page. A line ends with a line feed; the line keeps
+// its carriage return, and a line without one (a file written with line
+// feeds alone, or a last line without its end) is read as if it had it. A
+// line holding "EOF" followed by a carriage return ends the data, as does
+// the end of the file; blank lines are skipped. The rest of a line longer
+// than PlainTextFile::kMaxLineLength bytes is dropped.
+//
+// Each line is a record: its first character is the group letter, the rest
+// of its first word (up to the first blank; a tab does not end it), trimmed
+// on the right, the record number, and everything after that word, trimmed,
+// the value. Phase numbers in record numbers count from 1 (phase 1 is "A"),
+// stage numbers of group C are stage indices, those of group K count from 1.
+//
+//   A 001 the intersection description; 002 the stream count, 003 the stage
+//         count less one, 004 the phase count (the header, read by Prepare)
+//   B     ignored
+//   C s   each letter of the value names a fixed phase of stage s
+//   D n   the phase type description of phase n
+//   E n   the phase type: 0 for a value holding "T", else 1 for "P", else 2
+//         for "F" or "I", else 0 (capitals only)
+//   F n   the associated phase (a letter) of phase n
+//   G n   the minimum green of phase n
+//   H fftt the intergreen from phase ff to phase tt (not 0, not to itself)
+//   J rrk a phase delay row rr (1 to 120): kind 1 the from-stage, 2 the
+//         to-stage, 3 the delayed phase (a letter), 4 the delay, which
+//         writes the row with the three values read before it
+//   K fftt a value holding "P" makes the move from stage ff to stage tt an
+//         ignored move (201) of move set 0, which then applies in VA mode
+//   M n   maximum green 0 of phase n
+//
+// A record without a record number is reported (41710) and still handled;
+// the first record of a run of records of an unknown group gets a warning
+// (41711); a record a handler cannot store, whose data object is missing or
+// refuses the value, is reported (41712). Numbers outside the junction
+// (phase 0, a phase past the last, a stage or delay row outside the table, a
+// phase letter outside the phases) store and report nothing.
+class CILinsigImport : public CBaseImport {
+ public:
+  // The importer, created on first use; null when it cannot be made.
+  static CILinsigImport* GetInstance();
+  static CILinsigImport* GetPointer();
+  // Deletes the importer when one exists.
+  static void DeleteInstance();
+
+  virtual ~CILinsigImport();
+
+  // Keeps the open export file (owned by the caller), runs the header pass
+  // and builds the junction structure: as many real phases as record A004
+  // gives (no dummy phases), the stages of A003 plus one, the streams of
+  // A002. True when the structure was built and the phase, stage and stream
+  // collections and the site data exist; false, with nothing appended, when
+  // a count is missing or outside 0 to its list's limit (32 phases, 32
+  // stages, 8 streams).
+  bool Prepare(PlainTextFile& file);
+  // Imports every record of the file; path is the file's name as the report
+  // header gives it. 1 when the user cancelled, else 0. Either way the screen
+  // navigator then shows the screens of the site's facilities, each to be
+  // visited, at complexity 0.
+  int Import(const QString& path, PlainTextFile& file);
+
+  // ---- reading the export file
+  enum RecordRead { kRecord = 0, kEndOfData = 1 };
+  // The next record with its group, record number and value, or kEndOfData.
+  int ReadRecord(QString& group, QString& record, QString& value);
+  // The header pass: reads the three counts and rewinds the file. 1 when the
+  // data ended before all three were read, else 0.
+  int ReadHeader();
+  // The main loop over every record. 1 when the user cancelled, else 0.
+  int ImportFields();
+
+  // ---- the field handlers: group, record number and value of one record
+  void FieldAimport(const QString& group, const QString& record, const QString& value);
+  void FieldCimport(const QString& group, const QString& record, const QString& value);
+  void FieldDimport(const QString& group, const QString& record, const QString& value);
+  void FieldEimport(const QString& group, const QString& record, const QString& value);
+  void FieldFimport(const QString& group, const QString& record, const QString& value);
+  void FieldGimport(const QString& group, const QString& record, const QString& value);
+  void FieldHimport(const QString& group, const QString& record, const QString& value);
+  void FieldJimport(const QString& group, const QString& record, const QString& value);
+  void FieldKimport(const QString& group, const QString& record, const QString& value);
+  void FieldMimport(const QString& group, const QString& record, const QString& value);
+
+  // The phase type number of an E record's value.
+  static std::uint8_t PhaseTypeCode(const QString& value);
+
+  // The phase delay the J records have gathered so far.
+  struct DelayRow {
+    std::uint8_t fromStage = 0;
+    std::uint8_t toStage = 0;
+    std::uint8_t phase = 0;
+    std::uint8_t delay = 0;
+  };
+  const DelayRow& PendingDelay() const { return m_delay; }
+
+ protected:
+  CILinsigImport();
+
+  // Hands a record to the handler of its group (group B is taken and
+  // ignored). False for a group no handler takes.
+  virtual bool HandleRecord(const QString& group, const QString& record, const QString& value);
+
+ private:
+  // Reports the record as one that could not be imported (41712).
+  void ReportRecordError(const QString& group, const QString& record, const QString& value);
+  // The developer message of a handler that finds no data object, and the
+  // record's 41712.
+  void ReportMissingObject(const char* object, const char* handler, const QString& group,
+                           const QString& record, const QString& value);
+  // The phase a record number names (1 the first); null for 0, a number past
+  // the phases or no number.
+  CDPhase* NumberedPhase(const QString& record) const;
+  CDStage* StageAt(int index) const;
+  // A byte value: false (nothing to store) when the value is a whole number
+  // outside 0 to 255; otherwise as ParseByte reads it.
+  static bool ValueByte(const QString& value, std::uint8_t& byte);
+
+  // Raw reading: the next line's bytes up to its line feed; false at the
+  // end of the file.
+  bool ReadLineBytes(QByteArray& line);
+  // The offset of the next byte the reader takes.
+  std::uint64_t Position() const;
+  void Rewind();
+  // Everything a run collects starts afresh.
+  void ResetRunState();
+  // The screen feature mask handed to the navigator, every screen to be
+  // visited, at complexity 0.
+  void UpdateScreenAvailability();
+
+  // The export file, owned by the document's import.
+  PlainTextFile* m_pFile = nullptr;
+  // Bytes read from the file and not yet taken.
+  QByteArray m_buffer;
+  qsizetype m_bufferPos = 0;
+  DelayRow m_delay;
+};

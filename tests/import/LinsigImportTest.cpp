@@ -1,0 +1,433 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ImportTestSupport.h"
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/ImportErrors.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/Phase.h"
+#include "datamodel/PhaseDelays.h"
+#include "datamodel/Phases.h"
+#include "datamodel/ProAltIgnore.h"
+#include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/Stage.h"
+#include "datamodel/Stages.h"
+#include "datamodel/Streams.h"
+#include "import/LinsigImport.h"
+
+// The junction-design data export import: the header pass, the record
+// reader, the field handlers and the run step.
+namespace {
+
+// An intergreen cell nothing was stored in.
+constexpr int kNoIntergreen = 255;
+
+class LinsigImportTest : public ImportTest {
+ protected:
+  void TearDown() override {
+    CILinsigImport::DeleteInstance();
+    PlainTextFile::SetPlainCodePage(1252);
+    ImportTest::TearDown();
+  }
+
+  // The header of a junction of six phases, five stages and three streams.
+  static QStringList Header() {
+    return {QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("A004 6")};
+  }
+
+  // Prepares the importer on the lines (CR LF ends) and imports them.
+  CILinsigImport& Run(const QStringList& lines) { return RunBytes(Bytes(lines)); }
+  CILinsigImport& RunBytes(const QByteArray& bytes) {
+    PlainTextFile& file = OpenBytes(bytes, QStringLiteral("SITE.DAT"));
+    CILinsigImport* import = CILinsigImport::GetInstance();
+    EXPECT_TRUE(import->Prepare(file));
+    result_ = import->Import(QStringLiteral("SITE.DAT"), file);
+    return *import;
+  }
+  static QByteArray Bytes(const QStringList& lines, const char* end = "\r\n") {
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += line.toLatin1() + end;
+    return bytes;
+  }
+
+  // A configuration as fresh as the one the fixture starts with.
+  void StartAfresh() {
+    CILinsigImport::DeleteInstance();
+    file_.Close();
+    doc_.CloseSource();
+    ASSERT_FALSE(doc_.CreateMandatoryObjects());
+  }
+
+  static CDPhase& Phase(int index) { return *(*CDPhases::GetPointer())[static_cast<std::size_t>(index)]; }
+  static CDStage& Stage(int index) { return *(*CDStages::GetPointer())[static_cast<std::size_t>(index)]; }
+  static QString Description() { return CDConfigGeneral::GetInstance()->GetIntersectionDescription(); }
+  static QString RecordError(const QString& item, const QString& value) {
+    return QStringLiteral("Unable to import for Linsig item [%1]  data [%2]\r\n").arg(item, value);
+  }
+
+  int result_ = -1;
+};
+
+// ---------------------------------------------------------------- header
+
+TEST_F(LinsigImportTest, TheHeaderGivesRealPhasesOnlyOneStageMoreThanItSaysAndTheStreams) {
+  CILinsigImport& import = Run(Header());
+  EXPECT_EQ(import.RealPhases(), 6);
+  EXPECT_EQ(import.DummyPhases(), 0);
+  EXPECT_EQ(import.TotalPhases(), 6);
+  EXPECT_EQ(import.Stages(), 5);
+  EXPECT_EQ(import.Streams(), 3);
+  EXPECT_EQ(CDPhases::NumPhases(), 6);
+  EXPECT_EQ(CDPhases::NumDummyPhases(), 0);
+  EXPECT_EQ(CDStages::NumStages(), 5);
+  EXPECT_EQ(CDStreams::NumStreams(), 3);
+}
+
+TEST_F(LinsigImportTest, AHeaderWithoutAllThreeUsableCountsBuildsNothing) {
+  const struct {
+    const char* why;
+    QStringList lines;
+  } cases[] = {
+      {"no phase count", {QStringLiteral("A002 3"), QStringLiteral("A003 4")}},
+      {"a phase count in words",
+       {QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("A004 six")}},
+      {"a count of another group",
+       {QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("D004 7")}},
+      {"the data end first",
+       {QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("EOF"), QStringLiteral("A004 6")}},
+      // The lists hold 32 phases, 32 stages and 8 streams.
+      {"33 stages", {QStringLiteral("A002 3"), QStringLiteral("A003 32"), QStringLiteral("A004 6")}},
+      {"33 phases", {QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("A004 33")}},
+      {"9 streams", {QStringLiteral("A002 9"), QStringLiteral("A003 4"), QStringLiteral("A004 6")}},
+      {"negative phases", {QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("A004 -1")}},
+      {"negative stages", {QStringLiteral("A002 3"), QStringLiteral("A003 -2"), QStringLiteral("A004 6")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    StartAfresh();
+    PlainTextFile& file = OpenBytes(Bytes(c.lines), QStringLiteral("SITE.DAT"));
+    EXPECT_FALSE(CILinsigImport::GetInstance()->Prepare(file));
+    EXPECT_EQ(CDPhases::NumPhases(), 0);
+    EXPECT_EQ(CDStages::NumStages(), 0);
+    EXPECT_EQ(CDStreams::NumStreams(), 0);
+  }
+}
+
+TEST_F(LinsigImportTest, TheLimitsThemselvesAreTaken) {
+  CILinsigImport& import =
+      Run({QStringLiteral("A002 8"), QStringLiteral("A003 31"), QStringLiteral("A004 32")});
+  EXPECT_EQ(import.TotalPhases(), 32);
+  EXPECT_EQ(CDStages::NumStages(), 32);
+  EXPECT_EQ(CDStreams::NumStreams(), 8);
+}
+
+// ---------------------------------------------------------------- phases and stages
+
+TEST_F(LinsigImportTest, EachLetterOfAStageRecordIsAFixedPhaseOfThatStageIndex) {
+  Run(Header() + QStringList{QStringLiteral("C1 AC"), QStringLiteral("C5 B"), QStringLiteral("C2 aG?")});
+  EXPECT_EQ(Stage(1).GetFixedPhase(0), 1);
+  EXPECT_EQ(Stage(1).GetFixedPhase(1), 0);
+  EXPECT_EQ(Stage(1).GetFixedPhase(2), 1);
+  for (int stage : {0, 2, 3, 4})
+    for (int phase = 0; phase < 6; ++phase) EXPECT_EQ(Stage(stage).GetFixedPhase(phase), 0) << stage << phase;
+  EXPECT_TRUE(CILinsigImport::GetPointer()->Errors().isEmpty());
+}
+
+TEST_F(LinsigImportTest, ThePhaseTypeComesFromCapitalLettersOfTheValue) {
+  const struct {
+    const char* value;
+    int type;
+  } cases[] = {{"Pedestrian", 1},       {"Filter", 2}, {"Traffic", 0}, {"pedestrian", 0},
+               {"Indicative arrow", 2}, {"PT", 0},     {"", 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CILinsigImport::PhaseTypeCode(QLatin1String(c.value)), c.type) << c.value;
+
+  Run(Header() + QStringList{QStringLiteral("E1 Filter"), QStringLiteral("E2 Pedestrian"),
+                             QStringLiteral("E3 Filter"), QStringLiteral("E4 Traffic"),
+                             QStringLiteral("E1 pedestrian")});
+  EXPECT_EQ(Phase(0).GetTypeNo(), 0);
+  EXPECT_EQ(Phase(1).GetTypeNo(), 1);
+  EXPECT_EQ(Phase(2).GetTypeNo(), 2);
+  EXPECT_EQ(Phase(3).GetTypeNo(), 0);
+}
+
+TEST_F(LinsigImportTest, PhaseRecordsSetTheirPhaseCountingFromOne) {
+  Run(Header() + QStringList{QStringLiteral("D1 Main Road North"), QStringLiteral("F2 C"),
+                             QStringLiteral("G3 7"), QStringLiteral("M4 40")});
+  EXPECT_EQ(Phase(0).GetTypeDesc(), QStringLiteral("Main Road North"));
+  EXPECT_EQ(Phase(1).GetAssociatedPhases().at(2), 1);
+  EXPECT_EQ(Phase(1).GetAssociatedPhases().at(0), 0);
+  EXPECT_EQ(Phase(2).GetMinGreen(), 7);
+  EXPECT_EQ(Phase(3).GetMaxGreen(0), 40);
+  EXPECT_TRUE(CILinsigImport::GetPointer()->Errors().isEmpty());
+}
+
+TEST_F(LinsigImportTest, PhaseNumbersOutsideThePhasesStoreAndReportNothing) {
+  // 257 would name phase 1 if it were cut to a byte.
+  Run(Header() + QStringList{QStringLiteral("D0 Zero"), QStringLiteral("D7 Seven"),
+                             QStringLiteral("D257 Wrapped"), QStringLiteral("G0 9"), QStringLiteral("G7 9"),
+                             QStringLiteral("G257 9"), QStringLiteral("M-255 9"), QStringLiteral("F1 G"),
+                             QStringLiteral("E7 Pedestrian")});
+  for (int phase = 0; phase < 6; ++phase) {
+    EXPECT_EQ(Phase(phase).GetTypeDesc(), QString()) << phase;
+    EXPECT_NE(Phase(phase).GetMinGreen(), 9) << phase;
+    EXPECT_NE(Phase(phase).GetMaxGreen(0), 9) << phase;
+    EXPECT_EQ(Phase(phase).GetTypeNo(), 0) << phase;
+  }
+  for (std::uint8_t associated : Phase(0).GetAssociatedPhases()) EXPECT_EQ(associated, 0);
+  EXPECT_TRUE(CILinsigImport::GetPointer()->Errors().isEmpty());
+  EXPECT_TRUE(CILinsigImport::GetPointer()->Warnings().isEmpty());
+}
+
+TEST_F(LinsigImportTest, ATimeThatDoesNotFitAByteIsReportedNotCut) {
+  CILinsigImport& import = Run(Header() + QStringList{QStringLiteral("G1 6"), QStringLiteral("G1 300"),
+                                                      QStringLiteral("M1 -1"), QStringLiteral("H0102 260")});
+  EXPECT_EQ(Phase(0).GetMinGreen(), 6);
+  EXPECT_EQ(Phase(0).GetMaxGreen(0), 0);
+  EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), kNoIntergreen);
+  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("G1"), QStringLiteral("300")) +
+                                 RecordError(QStringLiteral("M1"), QStringLiteral("-1")) +
+                                 RecordError(QStringLiteral("H0102"), QStringLiteral("260")));
+}
+
+TEST_F(LinsigImportTest, ADescriptionTheDataRefusesIsThatRecordsError) {
+  CILinsigImport& import =
+      Run(Header() + QStringList{QStringLiteral("D1 Kept"), QStringLiteral("D1 A**EOOB")});
+  EXPECT_EQ(Phase(0).GetTypeDesc(), QStringLiteral("Kept"));
+  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("D1"), QStringLiteral("A** EOOB")));
+}
+
+// ---------------------------------------------------------------- intergreens
+
+TEST_F(LinsigImportTest, AnIntergreenIsStoredBetweenTwoPhasesWhenNotZero) {
+  CILinsigImport& import = Run(Header() + QStringList{QStringLiteral("H0102 5"), QStringLiteral("H0101 5"),
+                                                      QStringLiteral("H0103 0"), QStringLiteral("H0601 8"),
+                                                      QStringLiteral("H0107 5"), QStringLiteral("H01 5")});
+  CDInterGreens* intergreens = CDInterGreens::GetInstance();
+  EXPECT_EQ(intergreens->GetAt(0, 1), 5);
+  EXPECT_EQ(intergreens->GetAt(5, 0), 8);
+  EXPECT_EQ(intergreens->GetAt(0, 0), kNoIntergreen);
+  EXPECT_EQ(intergreens->GetAt(0, 2), kNoIntergreen);
+  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("H01"), QStringLiteral("5")));
+}
+
+// ---------------------------------------------------------------- phase delays
+
+TEST_F(LinsigImportTest, TheDelayRecordWritesTheRowWithTheValuesBeforeIt) {
+  CILinsigImport& import = Run(Header() + QStringList{QStringLiteral("J011 2"), QStringLiteral("J012 3"),
+                                                      QStringLiteral("J013 C"), QStringLiteral("J014 4"),
+                                                      QStringLiteral("J015 9"), QStringLiteral("J004 6")});
+  CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  EXPECT_EQ(delays->GetFromStage(0), 2);
+  EXPECT_EQ(delays->GetToStage(0), 3);
+  EXPECT_EQ(delays->GetDelayPhase(0), 2);
+  EXPECT_EQ(delays->GetDelay(0), 4);
+  // Row 00 names none.
+  for (int row = 1; row < static_cast<int>(CDPhaseDelays::kRows); ++row)
+    EXPECT_EQ(delays->GetDelay(static_cast<std::uint8_t>(row)), 0) << row;
+  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("J015"), QStringLiteral("9")));
+}
+
+TEST_F(LinsigImportTest, ADelayedPhaseOutsideThePhasesWritesNoRow) {
+  Run(Header() + QStringList{QStringLiteral("J013 G"), QStringLiteral("J014 4")});
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(0), 0);
+}
+
+TEST_F(LinsigImportTest, ASecondImportStartsItsDelayRowsAfresh) {
+  Run(Header() + QStringList{QStringLiteral("J011 2"), QStringLiteral("J012 3"), QStringLiteral("J013 C"),
+                             QStringLiteral("J014 4")});
+  StartAfresh();
+  Run(Header() + QStringList{QStringLiteral("J014 7")});
+  CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  EXPECT_EQ(delays->GetFromStage(0), 0);
+  EXPECT_EQ(delays->GetToStage(0), 0);
+  EXPECT_EQ(delays->GetDelayPhase(0), 0);
+  EXPECT_EQ(delays->GetDelay(0), 7);
+
+  // The same importer run again starts afresh too.
+  StartAfresh();
+  CILinsigImport* import = CILinsigImport::GetInstance();
+  PlainTextFile& file =
+      OpenBytes(Bytes(Header() + QStringList{QStringLiteral("J013 C")}), QStringLiteral("A.DAT"));
+  ASSERT_TRUE(import->Prepare(file));
+  import->Import(QStringLiteral("A.DAT"), file);
+  EXPECT_EQ(import->PendingDelay().phase, 2);
+  import->Import(QStringLiteral("A.DAT"), file);
+  EXPECT_EQ(import->PendingDelay().phase, 2);
+}
+
+// ---------------------------------------------------------------- moves
+
+TEST_F(LinsigImportTest, AMoveMarkedPIsAnIgnoredMoveOfSetZeroInVaMode) {
+  CILinsigImport& import = Run(Header() + QStringList{QStringLiteral("K0203 xPx")});
+  CDProAltIgnore* set = CDProAltIgnore::GetSet(0);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->GetAt(1, 2), CDProAltIgnore::kIgnored);
+  EXPECT_EQ(set->GetAppliesToVA(), 1);
+  EXPECT_TRUE(import.Errors().isEmpty());
+}
+
+TEST_F(LinsigImportTest, AMoveWithoutPOrOutsideTheStagesIsNotEntered) {
+  CILinsigImport& import = Run(Header() + QStringList{QStringLiteral("K0203 X"), QStringLiteral("K0209 P"),
+                                                      QStringLiteral("K0002 P"), QStringLiteral("K02 P")});
+  CDProAltIgnore* set = CDProAltIgnore::GetSet(0);
+  ASSERT_NE(set, nullptr);
+  for (int from = 0; from < 5; ++from)
+    for (int to = 0; to < 5; ++to)
+      EXPECT_EQ(set->GetAt(from, to), CDProAltIgnore::kNoRestriction) << from << to;
+  EXPECT_EQ(set->GetAppliesToVA(), 0);
+  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("K02"), QStringLiteral("P")));
+}
+
+TEST_F(LinsigImportTest, AMissingMoveSetIsThatRecordsError) {
+  PlainTextFile& file =
+      OpenBytes(Bytes(Header() + QStringList{QStringLiteral("K0203 P")}), QStringLiteral("S.DAT"));
+  CILinsigImport* import = CILinsigImport::GetInstance();
+  ASSERT_TRUE(import->Prepare(file));
+  CDProAltIgnore::DeleteAll();
+  import->Import(QStringLiteral("S.DAT"), file);
+  EXPECT_EQ(import->Errors(), RecordError(QStringLiteral("K0203"), QStringLiteral("P")));
+}
+
+// ---------------------------------------------------------------- records
+
+TEST_F(LinsigImportTest, EachRunOfAnUnknownGroupIsWarnedOnce) {
+  CILinsigImport& import = Run(
+      Header() + QStringList{QStringLiteral("X1 a"), QStringLiteral("X2 b"), QStringLiteral("Y1 c"),
+                             QStringLiteral("X3 d"), QStringLiteral("B1 ignored"), QStringLiteral("B2 too")});
+  EXPECT_EQ(import.Warnings(),
+            QStringLiteral("Unknown data field [X1], so data [a] has not been imported\r\n"
+                           "Unknown data field [Y1], so data [c] has not been imported\r\n"
+                           "Unknown data field [X3], so data [d] has not been imported\r\n"));
+  EXPECT_TRUE(import.Errors().isEmpty());
+}
+
+TEST_F(LinsigImportTest, ARecordWithoutANumberIsReportedAndStillHandled) {
+  // Group C reads no number as stage 0.
+  CILinsigImport& import = Run(Header() + QStringList{QStringLiteral("C AB")});
+  EXPECT_EQ(import.Errors(), QStringLiteral("Unable to import for Linsig item [C]  data [AB]\r\n"));
+  EXPECT_EQ(Stage(0).GetFixedPhase(0), 1);
+  EXPECT_EQ(Stage(0).GetFixedPhase(1), 1);
+}
+
+TEST_F(LinsigImportTest, OnlyBlanksSeparateTheRecordNumberFromTheValue) {
+  PlainTextFile& file = OpenBytes(Bytes({QStringLiteral("A001\tMain Road"), QStringLiteral(""),
+                                         QStringLiteral("   "), QStringLiteral("G12   7 s  ")}));
+  CILinsigImport* import = CILinsigImport::GetInstance();
+  import->Prepare(file);
+  QString group, record, value;
+  ASSERT_EQ(import->ReadRecord(group, record, value), CILinsigImport::kRecord);
+  EXPECT_EQ(group, QStringLiteral("A"));
+  EXPECT_EQ(record, QStringLiteral("001\tMain"));
+  EXPECT_EQ(value, QStringLiteral("Road"));
+  // The blank lines are skipped.
+  ASSERT_EQ(import->ReadRecord(group, record, value), CILinsigImport::kRecord);
+  EXPECT_EQ(group, QStringLiteral("G"));
+  EXPECT_EQ(record, QStringLiteral("12"));
+  EXPECT_EQ(value, QStringLiteral("7 s"));
+  EXPECT_EQ(import->ReadRecord(group, record, value), CILinsigImport::kEndOfData);
+}
+
+TEST_F(LinsigImportTest, ALineEndingInEofEndsTheDataWhateverTheLineEnds) {
+  const struct {
+    const char* why;
+    const char* end;
+    const char* eof;
+  } cases[] = {{"CR LF", "\r\n", "EOF"},
+               {"LF", "\n", "EOF"},
+               {"text before", "\r\n", "Data EOF"},
+               {"LF, text before", "\n", "XEOF"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    StartAfresh();
+    CILinsigImport& import =
+        RunBytes(Bytes(Header() + QStringList{QStringLiteral("A001 Before"), QLatin1String(c.eof),
+                                              QStringLiteral("A001 After"), QStringLiteral("X1 unread")},
+                       c.end));
+    EXPECT_EQ(Description(), QStringLiteral("Before"));
+    EXPECT_TRUE(import.Warnings().isEmpty());
+  }
+  // "EOF" inside a line is data.
+  StartAfresh();
+  Run(Header() + QStringList{QStringLiteral("A001 EOF Road")});
+  EXPECT_EQ(Description(), QStringLiteral("EOF Road"));
+}
+
+TEST_F(LinsigImportTest, TheTextIsReadInThePlainCodePage) {
+  Run(Header() + QStringList{QString::fromLatin1("A001 Caf\xE9 \x80")});
+  EXPECT_EQ(Description(), QString::fromUtf8("Caf\u00E9 \u20AC"));
+  StartAfresh();
+  if (!PlainTextFile::SetPlainCodePage(936)) GTEST_SKIP() << "no code page 936 converter";
+  RunBytes(Bytes(Header()) + QByteArray("A001 \xD6\xD0\xCE\xC4\r\n"));
+  EXPECT_EQ(Description(), QString::fromUtf8("\u4E2D\u6587"));
+}
+
+// A junction-design importer whose group G handler raises the
+// invalid-argument error, as a data object given an index out of range does.
+class ThrowingLinsigImport : public CILinsigImport {
+ protected:
+  bool HandleRecord(const QString& group, const QString& record, const QString& value) override {
+    if (group == QLatin1String("G")) throw std::invalid_argument("index out of range");
+    return CILinsigImport::HandleRecord(group, record, value);
+  }
+};
+
+TEST_F(LinsigImportTest, AnIndexErrorInAHandlerIsThatRecordsErrorAndTheImportGoesOn) {
+  PlainTextFile& file =
+      OpenBytes(Bytes(Header() + QStringList{QStringLiteral("G1 7"), QStringLiteral("D1 After")}),
+                QStringLiteral("S.DAT"));
+  ThrowingLinsigImport import;
+  ASSERT_TRUE(import.Prepare(file));
+  EXPECT_EQ(import.Import(QStringLiteral("S.DAT"), file), 0);
+  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("G1"), QStringLiteral("7")));
+  EXPECT_EQ(Phase(0).GetTypeDesc(), QStringLiteral("After"));
+}
+
+// ---------------------------------------------------------------- run
+
+TEST_F(LinsigImportTest, TheRunReadsTheHeaderAgainAndStoresOnlyTheDescription) {
+  CILinsigImport& import = Run(QStringList{QStringLiteral("A001 Main Road / High Street")} + Header());
+  EXPECT_EQ(result_, 0);
+  EXPECT_EQ(Description(), QStringLiteral("Main Road / High Street"));
+  EXPECT_EQ(import.CheckforanyErrors(), CBaseImport::kClean);
+  EXPECT_EQ(import.Header(), QStringLiteral("Pim file SITE.DAT imported at 14:07:09 on 5 March 2026"));
+  EXPECT_TRUE(ui_.captions.contains(QStringLiteral("Importing Linsig data file")));
+  EXPECT_TRUE(CDImportErrors::GetPointer()->GetText().endsWith(QStringLiteral("Import of data successful")));
+}
+
+TEST_F(LinsigImportTest, TheRunLeavesEveryScreenToVisitAtComplexityZero) {
+  CDScreenNav* nav = CDScreenNav::GetPointer();
+  ASSERT_NE(nav, nullptr);
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav->SetScreenVisited(nav->GetEntry(i).screenId);
+  CDSiteData::GetInstance()->SetComplexity(3);
+  CDSiteData::GetInstance()->SetUTCReqd(1);
+  CILinsigImport& import = Run(Header());
+  EXPECT_EQ(CDSiteData::GetPointer()->GetComplexity(), 0);
+  const std::uint32_t mask = import.ScreenFeatureMask();
+  EXPECT_NE(mask & 0x20u, 0u);
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) {
+    const auto& entry = nav->GetEntry(i);
+    const bool applies = (nav->GetScreenMask(i) & mask) != 0 && entry.threshold <= 0;
+    EXPECT_EQ(entry.available, applies ? 1 : 0) << i;
+    EXPECT_EQ(entry.notVisited, 1) << i;
+  }
+}
+
+TEST_F(LinsigImportTest, ACancelStopsAtOnceAndTheFileIsRewound) {
+  QStringList lines = Header();
+  for (int i = 0; i < 200; ++i) lines << QStringLiteral("D1 Name%1").arg(i);
+  ui_.cancelAtStep = 1;
+  CILinsigImport& import = Run(lines);
+  EXPECT_EQ(result_, 1);
+  const QString last = Phase(0).GetTypeDesc();
+  ASSERT_TRUE(last.startsWith(QStringLiteral("Name")));
+  // Stopped at the first record after the bar stepped: a tenth of the file in.
+  EXPECT_LT(last.mid(4).toInt(), 40);
+  QString group, record, value;
+  ASSERT_EQ(import.ReadRecord(group, record, value), CILinsigImport::kRecord);
+  EXPECT_EQ(group + record, QStringLiteral("A002"));
+}
+
+}  // namespace
