@@ -22,10 +22,12 @@
 #include "forms/io/LmuOnBoardSensors.h"
 #include "forms/io/LmuSensors.h"
 #include "forms/structure/HandsetRangeLimits.h"
+#include "forms/structure/InternalPhaseDemands.h"
 #include "forms/structure/LampSequence.h"
 #include "forms/structure/ModesAndFacilities.h"
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
+#include "forms/structure/PhaseTimesHandsetRanges.h"
 #include "forms/structure/PhasesInStages.h"
 #include "forms/structure/ProAltIgnore.h"
 #include "forms/structure/RLF1PhaseDelays.h"
@@ -80,7 +82,7 @@ const FormTypeRow kFormTypes[] = {
     {14, "CVPhaseTypeandCondition", 158, nullptr},
     {15, "CVPhaseTimesMin", 159, nullptr},
     {16, "CVPhaseTimesLeaving", 160, nullptr},
-    {17, "CVPhaseTimesHandsetRanges", 161, nullptr},
+    {17, "CVPhaseTimesHandsetRanges", 161, []() -> CVBaseFrm* { return new CVPhaseTimesHandsetRanges; }},
     {18, "CVUTCDemandExtendData", 162, []() -> CVBaseFrm* { return new CVUTCDemandExtendData; }},
     {19, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(19); }},
     {20, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(20); }},
@@ -89,7 +91,7 @@ const FormTypeRow kFormTypes[] = {
     {23, "CVUTCStageData", 166, []() -> CVBaseFrm* { return new CVUTCStageData; }},
     {24, "CVStagesInStreams", 176, []() -> CVBaseFrm* { return new CVStagesInStreams; }},
     {25, "CVPhasesInStages", 170, []() -> CVBaseFrm* { return new CVPhasesInStages; }},
-    {26, "CVInternalPhaseDemands", 173, nullptr},
+    {26, "CVInternalPhaseDemands", 173, []() -> CVBaseFrm* { return new CVInternalPhaseDemands; }},
     {27, "CVInternalStageDemands", 174, nullptr},
     {28, "CVPhaseDelays", 175, nullptr},
     {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},
