@@ -28,6 +28,9 @@
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhaseTimesHandsetRanges.h"
+#include "forms/structure/PhaseTimesLeaving.h"
+#include "forms/structure/PhaseTimesMin.h"
+#include "forms/structure/PhaseTypeandCondition.h"
 #include "forms/structure/PhasesInStages.h"
 #include "forms/structure/ProAltIgnore.h"
 #include "forms/structure/RLF1PhaseDelays.h"
@@ -79,9 +82,9 @@ const FormTypeRow kFormTypes[] = {
     {11, "CVLmuSensors", 155, []() -> CVBaseFrm* { return new CVLmuSensors; }},
     {12, "CVOppConPhases", 183, []() -> CVBaseFrm* { return new CVOppConPhases; }},
     {13, "CVLampSequence", 157, []() -> CVBaseFrm* { return new CVLampSequence; }},
-    {14, "CVPhaseTypeandCondition", 158, nullptr},
-    {15, "CVPhaseTimesMin", 159, nullptr},
-    {16, "CVPhaseTimesLeaving", 160, nullptr},
+    {14, "CVPhaseTypeandCondition", 158, []() -> CVBaseFrm* { return new CVPhaseTypeandCondition; }},
+    {15, "CVPhaseTimesMin", 159, []() -> CVBaseFrm* { return new CVPhaseTimesMin; }},
+    {16, "CVPhaseTimesLeaving", 160, []() -> CVBaseFrm* { return new CVPhaseTimesLeaving; }},
     {17, "CVPhaseTimesHandsetRanges", 161, []() -> CVBaseFrm* { return new CVPhaseTimesHandsetRanges; }},
     {18, "CVUTCDemandExtendData", 162, []() -> CVBaseFrm* { return new CVUTCDemandExtendData; }},
     {19, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(19); }},

@@ -24,7 +24,11 @@ QWidget* Make(CVBaseFrm& form, Kind kind, const QString& caption) {
       group->lower();
       return group;
     }
-    case Kind::Label: return new QLabel(caption, &form);
+    case Kind::Label: {
+      auto* label = new QLabel(caption, &form);
+      label->setWordWrap(true);
+      return label;
+    }
     case Kind::Edit: return new QLineEdit(&form);
     case Kind::Digits: {
       auto* edit = new QLineEdit(&form);
