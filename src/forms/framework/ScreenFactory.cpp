@@ -27,10 +27,15 @@
 #include "forms/priority/PriorityEmergencyDelays.h"
 #include "forms/priority/PriorityTimeSets.h"
 #include "forms/structure/HandsetRangeLimits.h"
+#include "forms/structure/InternalPhaseDemands.h"
 #include "forms/structure/LampSequence.h"
 #include "forms/structure/ModesAndFacilities.h"
 #include "forms/structure/OppConPhases.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
+#include "forms/structure/PhaseTimesHandsetRanges.h"
+#include "forms/structure/PhaseTimesLeaving.h"
+#include "forms/structure/PhaseTimesMin.h"
+#include "forms/structure/PhaseTypeandCondition.h"
 #include "forms/structure/PhasesInStages.h"
 #include "forms/structure/ProAltIgnore.h"
 #include "forms/structure/RLF1PhaseDelays.h"
@@ -82,10 +87,10 @@ const FormTypeRow kFormTypes[] = {
     {11, "CVLmuSensors", 155, []() -> CVBaseFrm* { return new CVLmuSensors; }},
     {12, "CVOppConPhases", 183, []() -> CVBaseFrm* { return new CVOppConPhases; }},
     {13, "CVLampSequence", 157, []() -> CVBaseFrm* { return new CVLampSequence; }},
-    {14, "CVPhaseTypeandCondition", 158, nullptr},
-    {15, "CVPhaseTimesMin", 159, nullptr},
-    {16, "CVPhaseTimesLeaving", 160, nullptr},
-    {17, "CVPhaseTimesHandsetRanges", 161, nullptr},
+    {14, "CVPhaseTypeandCondition", 158, []() -> CVBaseFrm* { return new CVPhaseTypeandCondition; }},
+    {15, "CVPhaseTimesMin", 159, []() -> CVBaseFrm* { return new CVPhaseTimesMin; }},
+    {16, "CVPhaseTimesLeaving", 160, []() -> CVBaseFrm* { return new CVPhaseTimesLeaving; }},
+    {17, "CVPhaseTimesHandsetRanges", 161, []() -> CVBaseFrm* { return new CVPhaseTimesHandsetRanges; }},
     {18, "CVUTCDemandExtendData", 162, []() -> CVBaseFrm* { return new CVUTCDemandExtendData; }},
     {19, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(19); }},
     {20, "CVDemToCon", 170, []() -> CVBaseFrm* { return new CVDemToCon(20); }},
@@ -94,7 +99,7 @@ const FormTypeRow kFormTypes[] = {
     {23, "CVUTCStageData", 166, []() -> CVBaseFrm* { return new CVUTCStageData; }},
     {24, "CVStagesInStreams", 176, []() -> CVBaseFrm* { return new CVStagesInStreams; }},
     {25, "CVPhasesInStages", 170, []() -> CVBaseFrm* { return new CVPhasesInStages; }},
-    {26, "CVInternalPhaseDemands", 173, nullptr},
+    {26, "CVInternalPhaseDemands", 173, []() -> CVBaseFrm* { return new CVInternalPhaseDemands; }},
     {27, "CVInternalStageDemands", 174, nullptr},
     {28, "CVPhaseDelays", 175, nullptr},
     {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},

@@ -1,0 +1,121 @@
+#include "forms/structure/PhaseTimesMin.h"
+
+#include <QCheckBox>
+#include <set>
+
+#include "forms/structure/PhasePagedFormTest.h"
+
+namespace {
+
+using Form = CVPhaseTimesMin;
+
+class PhaseTimesMinTest : public PhasePagedFormTest<Form> {};
+
+TEST_F(PhaseTimesMinTest, EveryControlOfTheTemplateHasItsOwnId) {
+  MakePhases(1);
+  Open();
+  std::set<int> ids;
+  for (int row = 0; row < Form::kRows; ++row) {
+    ids.insert({Form::RowLabelId(row), Form::MinGreenId(row), Form::PedClearanceId(row),
+                Form::ExtensionId(row), Form::PreTimedId(row)});
+    for (int set = 0; set < Form::kSets; ++set) ids.insert(Form::MaxGreenId(row, set));
+  }
+  EXPECT_EQ(ids.size(), 16u * 13u);
+  for (int id : ids) EXPECT_NE(form_->Control(id), nullptr) << id;
+  EXPECT_EQ(Form::MaxGreenId(15, 7), 1483);
+  EXPECT_EQ(Form::MaxGreenId(0, 6), 1813);
+}
+
+TEST_F(PhaseTimesMinTest, ExtensionsStoreSecondsAndTenthsOrGiveTheirMessage) {
+  MakePhases(2);
+  struct Case {
+    const char* typed;
+    int message;  // 0: stored
+    int seconds, tenths;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {".4", 0, 0, 4, "0.4"},      {"5", 0, 5, 0, "5"},           {"31.8", 0, 31, 8, "31.8"},
+      {"3.3", 40435, 0, 0, "3.3"}, {"3.10", 40435, 0, 0, "3.10"}, {"32", 40434, 0, 0, "32"},
+      {"", 40437, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Open();
+    Place(Form::ExtensionId(1), QString::fromLatin1(c.typed));
+    EXPECT_EQ(form_->SaveFrmData(), c.message == 0) << Errors().toStdString();
+    EXPECT_EQ(Box(Form::ExtensionId(1))->text(), QString::fromLatin1(c.shown));
+    if (c.message != 0) {
+      EXPECT_EQ(Errors(), LoadText(40310) + Line(c.message, {QStringLiteral("B")}));
+      continue;
+    }
+    EXPECT_EQ(CDPhases::GetPhase(1)->GetExtTimeInt(), c.seconds);
+    EXPECT_EQ(CDPhases::GetPhase(1)->GetExtTimeDec(), c.tenths);
+  }
+}
+
+TEST_F(PhaseTimesMinTest, MinimumGreenIsCheckedAgainstThePhasesHandsetLimits) {
+  MakePhases(2);
+  ASSERT_EQ(CDPhases::GetPhase(1)->GetMinLimitMinGrn(), 3);
+  Open();
+  Type(Form::MinGreenId(1), "2");
+  EXPECT_FALSE(form_->SaveFrmData());
+  EXPECT_EQ(Errors(), LoadText(40310) + Line(40432, {QStringLiteral("B"), 3, 255}));
+  EXPECT_EQ(CDPhases::GetPhase(1)->GetMinGreen(), 7) << "nothing stored";
+}
+
+TEST_F(PhaseTimesMinTest, AMaximumAboveAByteNamesThePhaseAndTheSet) {
+  MakePhases(2);
+  Open();
+  Type(Form::MaxGreenId(1, 2), "256");
+  Type(Form::MaxGreenId(0, 0), "40");
+  EXPECT_FALSE(form_->SaveFrmData());
+  EXPECT_TRUE(Errors().contains(QStringLiteral("Max. Time Out of Range for Phase B, Max. Set C.\r\n")));
+  EXPECT_NE(CDPhases::GetPhase(0)->GetMaxGreen(0), 40) << "nothing stored";
+  Type(Form::MaxGreenId(1, 2), "255");
+  Type(Form::PedClearanceId(0), "9");
+  EXPECT_TRUE(form_->SaveFrmData());
+  EXPECT_EQ(CDPhases::GetPhase(1)->GetMaxGreen(2), 255);
+  EXPECT_EQ(CDPhases::GetPhase(0)->GetMaxGreen(0), 40);
+  EXPECT_EQ(CDPhases::GetPhase(0)->GetBlackoutTime(), 9);
+  EXPECT_TRUE(form_->IsDataChanged());
+}
+
+TEST_F(PhaseTimesMinTest, AnUnchangedSaveSetsNoDataChangedFlag) {
+  MakePhases(17);
+  Open();
+  EXPECT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
+  EXPECT_FALSE(form_->IsDataChanged());
+}
+
+TEST_F(PhaseTimesMinTest, PreTimedBoxesNeedKX512IssueSixAndKeepTheirValuesBelowIt) {
+  MakePhases(3);
+  CDPhases::GetPhase(1)->SetPreTimedMax(1);
+  struct Case {
+    const char* firmware;
+    bool enabled;
+  };
+  for (const Case& c : {Case{"KX512 ISS 5", false}, Case{"KX512 ISS 6", true}, Case{"KX513 ISS 1", true},
+                        Case{"47514 ISS 1", true}}) {
+    SCOPED_TRACE(c.firmware);
+    general_->SetConType(QString::fromLatin1(c.firmware));
+    Open();
+    auto* box = qobject_cast<QCheckBox*>(form_->Control(Form::PreTimedId(1)));
+    EXPECT_EQ(box->isEnabled(), c.enabled);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(form_->Control(Form::PreTimedId(3))->isEnabled()) << "no phase D";
+    EXPECT_TRUE(form_->SaveFrmData());
+    EXPECT_EQ(CDPhases::GetPhase(1)->GetPreTimedMax(), 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhaseTimesMinTest, Screenshot) {
+  MakePhases(20);
+  SaveScreenshot(QStringLiteral("PhaseTimesMin.png"));
+}
+
+}  // namespace
