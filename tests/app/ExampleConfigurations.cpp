@@ -16,6 +16,7 @@
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/Conditioning.h"
+#include "facilities/FixedTime.h"
 #include "facilities/ManualMode.h"
 
 namespace {
@@ -162,6 +163,10 @@ int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardwa
         BuildFourArmJunction();
         if (!conHardware.isEmpty()) CDConfigGeneral::GetInstance()->SetConHardware(conHardware);
         if (kind != BuildCase::TranslationWarning) CDManualMode::GetInstance();
+        // A part-time switch-off stage in the stream: none is an error.
+        CDStreams::GetStream(0)->SetPartTimeOffStage(0);
+        // The fixed time data a visit to its screen makes.
+        CDFixedTime::GetInstance();
         // Red and amber correspondence monitoring on: turning it off is a warning.
         CDSiteData::GetInstance()->SetRedCorrespondenceReq(1);
         CDSiteData::GetInstance()->SetAmberCorrespondenceReq(1);
