@@ -23,6 +23,7 @@
 #include "forms/io/LmuOnBoardSensors.h"
 #include "forms/io/LmuSensors.h"
 #include "forms/priority/HurryCall.h"
+#include "forms/priority/MatrixGridForms.h"
 #include "forms/priority/PriorityEmergency.h"
 #include "forms/priority/PriorityEmergencyDelays.h"
 #include "forms/priority/PriorityTimeSets.h"
@@ -117,11 +118,11 @@ const FormTypeRow kFormTypes[] = {
     {41, "CVSdeSa", 185, nullptr},
     {42, "CVHurryCall", 189, []() -> CVBaseFrm* { return new CVHurryCall; }},
     {44, "CVPriorityTimeSets", 3, []() -> CVBaseFrm* { return new CVPriorityTimeSets; }},
-    {45, "CVIndependIntrgrns", 170, nullptr},
+    {45, "CVIndependIntrgrns", 170, []() -> CVBaseFrm* { return new CVIndependIntrgrns; }},
     {46, "CVStgToStgMoves", 170, []() -> CVBaseFrm* { return new CVStgToStgMoves; }},
-    {47, "CVAllowedEnforcedDemands", 170, nullptr},
+    {47, "CVAllowedEnforcedDemands", 170, []() -> CVBaseFrm* { return new CVAllowedEnforcedDemands; }},
     {48, "CVManStepOn", 203, []() -> CVBaseFrm* { return new CVManStepOn; }},
-    {49, "CVSdeSaAffectedPhaseDelays", 170, nullptr},
+    {49, "CVSdeSaAffectedPhaseDelays", 170, []() -> CVBaseFrm* { return new CVSdeSaAffectedPhaseDelays; }},
     {50, "CVAspectDrive", 193, []() -> CVBaseFrm* { return new CVAspectDrive; }},
     {51, "CVInOut", 192, []() -> CVBaseFrm* { return new CVInOut; }},
     {52, "CVManualPanel", 194, []() -> CVBaseFrm* { return new CVManualPanel; }},
@@ -154,7 +155,7 @@ const FormTypeRow kFormTypes[] = {
     {79, "CVLRTDemandSequencePrepare", 271, nullptr},
     {80, "CVLRTDemandSequenceAdvance", 271, nullptr},
     {81, "CVLRTCompensationTimes", 273, nullptr},
-    {82, "CVLRTPhaseGroups", 170, nullptr},
+    {82, "CVLRTPhaseGroups", 170, []() -> CVBaseFrm* { return new CVLRTPhaseGroups; }},
     {83, "CVLLFTypes", 274, []() -> CVBaseFrm* { return new CVLLFTypes; }},
     {84, "CVLMUSensorTypes", 275, []() -> CVBaseFrm* { return new CVLMUSensorTypes; }},
 };
