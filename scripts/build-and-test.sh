@@ -39,9 +39,16 @@ stage_start "install packages"
 jv_install_packages
 stage_end
 
+# Both builds link with lld, which takes less than half of the default linker's time for
+# the forty-odd test and fuzz programs.
+link_flags=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
+
+# The sanitizer build keeps line tables only: the sanitizers' reports still name file and
+# line, and compiling takes a fifth less than with full debug information.
 stage_start "sanitizer and fuzz build"
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DJV_GUI=OFF -DJV_SANITIZE=ON -DJV_FUZZ=ON -DJV_BENCH=OFF -DJV_PCH=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DJV_GUI=OFF -DJV_SANITIZE=ON -DJV_FUZZ=ON -DJV_BENCH=OFF -DJV_PCH=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only "${link_flags[@]}" >/dev/null
 cmake --build build-san -j "$jobs"
 stage_end
 
@@ -86,7 +93,7 @@ stage_end
 # program's own build (scripts/build-and-run.sh) stays in build/ with debug information.
 stage_start "main build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" "${link_flags[@]}" >/dev/null
 cmake --build build-test -j "$jobs"
 stage_end
 

@@ -1,6 +1,6 @@
 # The Debian packages the project needs, for a fresh Debian 12 machine.
 JV_PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools \
-libzip-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+libzip-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld \
 fonts-dejavu-core fonts-liberation2 unzip poppler-utils ccache"
 
 # Installs what is missing (as root, without questions); nothing when all is there.
