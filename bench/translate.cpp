@@ -72,7 +72,10 @@ void SwitchEveryFacilityOn(CDSiteData& site) {
                    &CDSiteData::SetSerialUTCReqd,
                    &CDSiteData::SetSdeSaReqd,
                    &CDSiteData::SetLastRedReqd,
-                   &CDSiteData::SetLRTModeRequired})
+                   &CDSiteData::SetLRTModeRequired,
+                   &CDSiteData::SetRedCorrespondenceReq,
+                   &CDSiteData::SetAmberCorrespondenceReq,
+                   &CDSiteData::SetSwitchSignCorrespondenceReq})
     (site.*set)(on);
 }
 

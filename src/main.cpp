@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/BuildCommands.h"
 #include "app/FileCommands.h"
 #include "app/IssuePreviewDialog.h"
 #include "app/JyxApp.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     fileCommands.Connect();
     PrintCommands printCommands(*app.MainFrame(), *view);
     printCommands.Connect();
+    BuildCommands buildCommands(*app.MainFrame(), *view, fileCommands);
+    buildCommands.Connect();
     FileCommands::SetOpenChooser([&app](const QString& title, const QString& folder, const QString& filter) {
       return IssuePreviewDialog::Choose(app.MainFrame(), title, folder, filter);
     });

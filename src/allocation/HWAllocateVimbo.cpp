@@ -357,7 +357,8 @@ QString CAHWAllocateVimbo::ItemQuantity(std::uint16_t item) const {
     case 22: return Quantity(m_pSiteData->GetIntegOTUReqd() != 0);
     case 23: return Quantity(Cards().GetNumCardsOfType(CCardInfo::kBackplane16_0));
     case 26: return Quantity(lampSupply && LampSupplyBand(1, k));
-    case 27: return Quantity(lampSupply && LampSupplyBand(2, k));
+    // Band 2 asks only for a dimming kind: a UK cabinet takes it too.
+    case 27: return Quantity(LampSupplyBand(2, k));
     // Above 20 W a volt, and always without a voltage.
     case 28: return Quantity(volts == 0 || watts > 20 * volts);
     case 37: return Quantity(m_bTwoRacks);
@@ -488,7 +489,7 @@ QString CAHWAllocatePelko::ItemQuantity(std::uint16_t item) const {
                       LampLoad(load) && load < 2400.0f);
     }
     case 26: return Quantity(!led && lampSupply && LampSupplyBand(1, k));
-    case 27: return Quantity(!led && lampSupply && LampSupplyBand(2, k));
+    case 27: return Quantity(!led && LampSupplyBand(2, k));
     // Above 20 W a volt; no voltage with some lamp power counts as above.
     case 28: return Quantity(watts > 20 * volts);
     case 37: return Quantity(m_bTwoRacks);

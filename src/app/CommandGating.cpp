@@ -18,6 +18,12 @@ CommandUi NothingOpen(const CommandState& s) { return Enabled(Mode(s, FrameMode:
 CommandUi NothingOpenOrEdit(const CommandState& s) {
   return Enabled(Mode(s, FrameMode::kNone) || Mode(s, FrameMode::kEdit));
 }
+// The compile commands save the configuration they build, so an edit that
+// must not be written over (a package, an import, a file in use elsewhere)
+// is not built.
+CommandUi Compile(const CommandState& s) {
+  return Enabled(Mode(s, FrameMode::kNone) || (Mode(s, FrameMode::kEdit) && !s.readOnly));
+}
 CommandUi NewOrOpen(const CommandState& s) {
   return Enabled(Mode(s, FrameMode::kNone) && !Bit(s, ControlModeBit::kNoNewOpen));
 }
@@ -100,10 +106,10 @@ const RuleRow kRules[] = {
     {CommandId::kLanguageEnglish, LanguageEnglish},
     {CommandId::kLanguageChinese, LanguageChinese},
     {CommandId::kQuietInitialisation, QuietInitialisation},
-    {CommandId::kCompileIo, NothingOpenOrEdit},
-    {CommandId::kCompileConditioning, NothingOpenOrEdit},
-    {CommandId::kCompileTranslation, NothingOpenOrEdit},
-    {CommandId::kCompileAll, NothingOpenOrEdit},
+    {CommandId::kCompileIo, Compile},
+    {CommandId::kCompileConditioning, Compile},
+    {CommandId::kCompileTranslation, Compile},
+    {CommandId::kCompileAll, Compile},
     {CommandId::kEmulate, NothingOpenOrEdit},
     {CommandId::kMultiEmulatorBuild, NothingOpenOrEdit},
     {CommandId::kTestConfiguration, NothingOpenOrEdit},

@@ -254,11 +254,19 @@ QString FileCommands::FileTitleOf(const QString& path) {
 }
 
 int FileCommands::EditSource(const QString& path, bool readOnly) {
+  const int result = view_.LoadSource(path, false);
+  if (result == CJyxView::kLoaded) return EditLoaded(path, readOnly);
+  view_.UpdateBackground(frame_.FrameMode());
+  frame_.RefreshTitleBar();
+  frame_.UpdateCommandUi();
+  return result;
+}
+
+int FileCommands::EditLoaded(const QString& path, bool readOnly) {
   // A package holds a built image beside its source: it is only ever read,
   // whatever the case of its extension.
   if (path.endsWith(QStringLiteral(".QZP"), Qt::CaseInsensitive)) readOnly = true;
-  int result = view_.LoadSource(path, false);
-  if (result == CJyxView::kLoaded) result = view_.OpenSource();
+  const int result = view_.OpenSource();
   if (result == CJyxView::kEditing) {
     savedText_.clear();
     if (!readOnly) frame_.AddToRecentFileList(path);

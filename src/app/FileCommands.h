@@ -24,6 +24,10 @@ class FileCommands {
 
   // 1 when the file is open for editing; else the failing step's result.
   int EditSource(const QString& path, bool readOnly);
+  // Hands the configuration the view has loaded from the path to the edit
+  // mode: 1 editing (frame mode 1, the path in the recent-file list unless
+  // read-only); otherwise the view's OpenSource result, the configuration closed.
+  int EditLoaded(const QString& path, bool readOnly);
   void OnFileNew();
   void OnFileOpen();
   int OnFileSave();

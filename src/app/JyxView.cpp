@@ -1,17 +1,22 @@
 #include "app/JyxView.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <exception>
 
+#include "allocation/HWAllocate.h"
 #include "app/MainFrame.h"
 #include "app/ShellSettings.h"
+#include "conditioning/Compile.h"
 #include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/TranslateErrors.h"
+#include "facilities/ConditioningErrors.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/CPrinting.h"
 #include "forms/framework/EditMode.h"
@@ -42,6 +47,10 @@ constexpr int kLaterVersionText = 40568;    // made by a later version ... Conti
 constexpr int kLoadSuspectText = 40270;     // "Configuration data load suspect.\n\nContinue anyway?"
 constexpr int kPromLoadFailedText = 40144;  // "PROM data load failed."
 constexpr int kPromLoadSuspectText = 40145;
+// "Conditioning Compilation was abandoned due to problems reading the existing translate file. ..."
+constexpr int kCompileAbandonedText = 41668;
+// "Configuration Data Translation was abandoned due to problems reading the existing translate file. ..."
+constexpr int kTranslateAbandonedText = 41669;
 // "...sections that this version of Jyx does not read:\n%s\n\nThey are kept unchanged..."
 constexpr int kUnreadSectionsText = 91101;
 // At most this many headers of unread sections are named, each cut to this length.
@@ -132,6 +141,7 @@ QString CJyxView::SourceForImage() const {
 int CJyxView::LoadSource(const QString& path, bool quiet) {
   WaitCursor wait;
   package_.reset();
+  sourcePackagePath_.clear();
   const int status = document_.Load(path);
   if (!quiet && status != kLoadFailed) TellOfUnreadSections();
   int result = kLoaded;
@@ -209,11 +219,22 @@ void CJyxView::KeepPackageOf(const QString& path) {
     ShowDeveloperText(QString::fromUtf8(error.what()));
     package_.reset();
   }
+  if (package_) sourcePackagePath_ = QFileInfo(path).absoluteFilePath();
 }
 
 void CJyxView::CloseSource() {
   document_.CloseSource();
   package_.reset();
+  sourcePackagePath_.clear();
+}
+
+bool CJyxView::IsSourcePackage(const QString& path) const {
+  if (sourcePackagePath_.isEmpty()) return false;
+  const QFileInfo candidate(path);
+  const QFileInfo source(sourcePackagePath_);
+  if (candidate.exists() && source.exists())
+    return candidate.canonicalFilePath() == source.canonicalFilePath();
+  return candidate.absoluteFilePath() == source.absoluteFilePath();
 }
 
 int CJyxView::OpenSource() {
@@ -329,7 +350,88 @@ int CJyxView::SavePromData(const QString& name, bool release) {
 void CJyxView::DeletePromFile(const QString& name) {
   const CDToolOptions* options = CDToolOptions::GetInstance();
   if (!options || options->GetDataPath().isEmpty()) return;
-  QFile::remove(PromFileName(name, PromFileUse::Delete));
+  const QString path = PromFileName(name, PromFileUse::Delete);
+  // A package the open configuration was read from holds its only source
+  // file besides the unpacked copy that goes at close: it stays.
+  if (IsSourcePackage(path)) return;
+  QFile::remove(path);
+}
+
+// ---------------------------------------------------------------- build steps
+
+int CJyxView::AllocateIo() {
+  std::unique_ptr<CAHWAllocate> allocator = CAHWAllocate::Create();
+  if (!allocator) {
+    ShowDeveloperText(QStringLiteral("Unable to create Allocate object in CJyxView::AllocateIo"));
+    return 1;
+  }
+  return allocator->Run();
+}
+
+// After a clean compile or translation: from the safety firmware on, a
+// rebuild of data changed in this edit makes a new PROM issue due; the
+// change is then built, except in an emulator build, whose image is not the
+// configuration's own.
+void CJyxView::AfterCleanBuild(bool& changedFlag) {
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  if (general && general->IsFirmwareAtLeast(kSafetyFirmwarePart, kSafetyFirmwareIssue) && changedFlag)
+    CDConfigGeneral::SetRebuiltAfterChange(true);
+  if (!g_bEmulatorBuild) changedFlag = false;
+}
+
+int CJyxView::StartCompile(const QString& name, bool quiet) {
+  auto compiler = std::make_unique<CCCompile>();
+  NewPromDoc();
+  int result = LoadPromData(name);
+  if (result != 0) {
+    if (CDConditioningErrors* report = CDConditioningErrors::GetPointer())
+      report->SetText(LoadText(kCompileAbandonedText));
+  } else {
+    result = compiler->DoCompile(quiet ? 1 : 0);
+    if (result == 0) {
+      CTestTime().Run();  // the complexity number, into the special instructions
+      if (SavePromData(name, false) != 0) {
+        CCCompile::WritePromSaveError(name);
+        result = 1;
+      }
+    }
+    // Only a compile whose image was saved has built the change.
+    if (result == 0) AfterCleanBuild(g_bConditioningChanged);
+  }
+  compiler.reset();
+  lastCompileResult_ = result;
+  if (result != 0) {
+    DeletePromDoc();
+    DeletePromFile(name);
+  }
+  return result;
+}
+
+int CJyxView::Translate(const QString& name) {
+  auto translator = std::make_unique<CTTranslate>();
+  NewPromDoc();
+  int result = LoadPromData(name);
+  if (result != 0) {
+    if (CDTranslateErrors* report = CDTranslateErrors::GetPointer())
+      report->SetText(LoadText(kTranslateAbandonedText));
+  } else {
+    result = translator->DoTranslate(name);
+    if (result != CTTranslate::kErrors) {
+      CTestTime().Run();
+      if (SavePromData(name, false) != 0) {
+        CTTranslate::WritePromSaveError(name);
+        result = CTTranslate::kErrors;
+      }
+    }
+    if (result != CTTranslate::kErrors) AfterCleanBuild(g_bConfigDataChanged);
+  }
+  translator.reset();
+  lastTranslationFailed_ = result == CTTranslate::kErrors ? 1 : 0;
+  if (result == CTTranslate::kErrors) {
+    DeletePromDoc();
+    DeletePromFile(name);
+  }
+  return result;
 }
 
 // ---------------------------------------------------------------- printing

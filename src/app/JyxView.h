@@ -55,6 +55,19 @@ class CJyxView : public QScrollArea {
   CBaseDoc& Document() const { return document_; }
   CVEditMode* EditMode() const { return editMode_; }
 
+  // The build steps of the open configuration; `name` is the configuration's
+  // name, which names its PROM image file. AllocateIo: 0, else the
+  // allocator's failure or abandon code (1 when there is no allocator for
+  // the model). StartCompile: 0 clean, else errors. Translate: 0 clean, 1
+  // errors, 2 warnings only. A compile or translation with errors ends the
+  // PROM image document and deletes its file; a clean one saves the image.
+  int AllocateIo();
+  int StartCompile(const QString& name, bool quiet);
+  int Translate(const QString& name);
+  // 1 when the last Translate ended with errors (the emulator build reads it).
+  int LastTranslationFailed() const { return lastTranslationFailed_; }
+  int LastCompileResult() const { return lastCompileResult_; }
+
   // The PROM image document of the open configuration.
   int NewPromDoc();
   void DeletePromDoc();
@@ -108,6 +121,8 @@ class CJyxView : public QScrollArea {
   int AskAboutSuspectLoad(bool quiet);
   void TellOfUnreadSections();
   void KeepPackageOf(const QString& path);
+  void AfterCleanBuild(bool& changedFlag);
+  bool IsSourcePackage(const QString& path) const;
   QString SourceForImage() const;
 
   CBaseDoc& document_;
@@ -117,6 +132,8 @@ class CJyxView : public QScrollArea {
   std::unique_ptr<CPrinting> printDriver_;  // the print dialog of the last print job
   // A package's unpacked members, kept while the configuration read from it is open.
   std::unique_ptr<DotQZPFile> package_;
+  // The package the open configuration was read from; empty for a plain source file.
+  QString sourcePackagePath_;
   FileTitleSource fileTitle_;
   int lastTranslationFailed_ = 0;
   int lastCompileResult_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 #include "datamodel/ConfigItem.h"
@@ -111,13 +112,93 @@ class CTPhase : public CTCommon, public TranslatorSingleton<CTPhase> {
   std::uint8_t ConvertLampSequenceTime(const QString& text, int transition, std::uint8_t& value,
                                        int sequence);
 
+  // ---- phase relation items
+  // Items 532 (kind 0, conflicting phases) and 533 (kind 1, opposing
+  // phases): per phase the mask of the phases its matrix row marks; item 532
+  // holds 32 words from 47514 issue 1.
+  UIntArray& GetandSetConOppPhases(unsigned itemId, int kind);
+  // Item 808: per real phase the phases it has an intergreen to, once the
+  // intergreen table is balanced and matches the conflicts; 32 words from
+  // 47514 issue 1, empty on street.
+  UIntArray& GetandSetConflictTable(unsigned itemId);
+  // Whether phase b conflicts with phase a in the table of item 808: 0 when
+  // the table is empty, else 1 with the flag in `conflicting`. The table and
+  // its check lines are made once per run, whoever asks first; a phase past
+  // the table does not conflict.
+  int IsPhaseConflict(int phaseA, int phaseB, bool& conflicting);
+  // Item 878: one word, the phases whose amber conflicts are monitored
+  // (from KX513 issue 1).
+  UIntArray& GetandSetYellowConflicts(unsigned itemId);
+  // Items 791-796 (kinds 0-5) and 861-863 (kinds 6-8): one word, the phases
+  // whose red, amber or green correspondence is checked in normal running,
+  // in a sign fault, or under fail flashing.
+  UIntArray& GetandSetCorrespondence(unsigned itemId, int kind);
+  // Items 592 (kind 0, the number of switched signs), 593 (1, the number less
+  // 1) and 594 (2, each sign's aspect position).
+  ByteArray& GetandSetSwitchSigns(unsigned itemId, int kind);
+  // Item 595: per sign, the bit of the phase of its drive.
+  UIntArray& GetandSetSwitchedSignAspects(unsigned itemId);
+  // Items 331 (kind 0, delays), 330 (1, delayed phases), 336 (2, from
+  // stages), 337 (3, to stages): one byte per phase delay row.
+  ByteArray& GetandSetPhaseDelays(int kind, unsigned itemId);
+  // Item 669: per stage, the phases whose demands UTC and cableless linking
+  // consider for a move to it.
+  UIntArray& GetandSetDemandsToConsider(unsigned itemId);
+  // Items 828 (kind 0, demand phases) and 829 (kind 1, extend phases) of
+  // fixed time to current maximum: one word.
+  UIntArray& GetandSetFTmaxDemExt(unsigned itemId, int kind);
+  // Items 321 (kind 0, the streams' all-red extension times) and 322 (kind
+  // 1, the all-red maximum times).
+  ByteArray& GetandStoreExtRedTimes(int kind, unsigned itemId);
+  // Item 552: per phase, the phases whose intergreens the all-red hold leaves alone.
+  UIntArray& GetandSetIndependentIntergreens(unsigned itemId);
+  // Item 553: the controller's mode table, 255 for each mode whose all-red
+  // extension is on.
+  ByteArray& GetandSetAllRedAutoExtend(unsigned itemId);
+  // Item 913: one word, the mode table positions whose intergreen delay runs to its maximum.
+  UIntArray& GetandSetIntergreenDelayAutoExtend(unsigned itemId);
+  // Per intergreen delay row: items 909 (kind 0, losing phase), 910 (1, input
+  // bit mask), 244 (2, maximum time); item 912 (3): the last row, then 0.
+  ByteArray& GetandSetIntergreenDelays(unsigned itemId, int kind);
+  // Item 911: per intergreen delay row, where its input is read.
+  WordArray& GetandSetIntergreenDelayInputOffsets(unsigned itemId);
+  // Item 908: per intergreen delay row, its gaining phases.
+  UIntArray& GetandSetIntergreenDelayGainingPhases(unsigned itemId);
+
+  // Where each all-red extension mode (CDExtendAllRed::Mode) sits in the
+  // controller's mode table, and the table's length: 16, or 32 from 47514
+  // issue 1 as configured when the translator was made.
+  static constexpr std::array<std::uint8_t, 12> kAllRedModePositions = {4, 3, 6, 5,  13, 12,
+                                                                        2, 1, 7, 10, 16, 17};
+  int GetAllRedModeTableLength() const { return m_allRedModeTableLength; }
+
  private:
   friend class TranslatorSingleton<CTPhase>;
-  CTPhase() = default;
+  CTPhase();
 
   // 32 bytes per phase, row n of the matrix cut or padded with 0; without the matrix an error of the item.
   ByteArray& MatrixRows(unsigned itemId, CD32X32Array* matrix);
 
+  // The table of item 808 as the run first made it.
+  struct ConflictTable {
+    bool made = false;
+    bool empty = false;
+    UIntArray masks;
+  };
+  const ConflictTable& MakeConflictTable(unsigned itemId);
+  // The input of an intergreen delay row: its bit mask and where it is read;
+  // false for a name neither an operand nor a line.
+  struct DelayInput {
+    std::uint8_t mask = 0;
+    std::uint16_t offset = 0;
+  };
+  static bool FindDelayInput(const QString& name, DelayInput& input);
+  // The intergreen delay rows when items 908-913 and 244 have any; 0 otherwise.
+  static int IntergreenDelayRows();
+
   ByteArray m_bytes;
+  WordArray m_words;
   UIntArray m_dwords;
+  ConflictTable m_conflictTable;
+  int m_allRedModeTableLength = 16;
 };

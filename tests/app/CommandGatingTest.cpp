@@ -38,7 +38,9 @@ const GateCase kGates[] = {
     {"PROM, Retrieve, Send, View Differences", {32781, 32851, 32852, 32856}, {0}, false, 8},
     {"Archive, Recover, Delete, Import, Convert", {32787, 32771, 32772, 32773, 32884}, {0}, false, 16},
     {"Issue History", {32889}, {0, 1}, false, 0},
-    {"build, emulate and test", {32778, 32779, 32780, 32799, 32882, 32883, 32838}, {0, 1}, false, 0},
+    // A compile saves the configuration it builds: a read-only edit is not built.
+    {"compile", {32778, 32779, 32780, 32799}, {0, 1}, true, 0},
+    {"emulate and test", {32882, 32883, 32838}, {0, 1}, false, 0},
 };
 
 struct ModeCase {

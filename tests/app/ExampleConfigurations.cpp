@@ -1,6 +1,7 @@
 #include "ExampleConfigurations.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreens.h"
@@ -9,10 +10,13 @@
 #include "datamodel/NameReason.h"
 #include "datamodel/OppConPhases.h"
 #include "datamodel/Phases.h"
+#include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/Conditioning.h"
+#include "facilities/ManualMode.h"
 
 namespace {
 
@@ -118,11 +122,15 @@ const std::vector<ExampleConfiguration>& ExampleConfigurations() {
 
 QString ExamplesFolder() { return QDir::cleanPath(QStringLiteral(JV_FIXTURES "/../../examples")); }
 
-int WriteExample(const ExampleConfiguration& example, const QString& path) {
+namespace {
+
+// `settled` runs after the checksum pass, on the navigator as a load gives it.
+int WriteBuilt(const std::function<void()>& build, const QString& path,
+               const std::function<void()>& settled = {}) {
   CJyxDoc document;
   document.CloseSource();
   if (document.CreateMandatoryObjects()) return 1;
-  example.build();
+  build();
   QString reason = QStringLiteral("Example configuration");
   CDNameReason::AddIssue(QStringLiteral("Jyx Vorn"), reason, 1, 0, 1, false);
   // A checksum pass settles the screen navigator from the site data, as the
@@ -130,7 +138,50 @@ int WriteExample(const ExampleConfiguration& example, const QString& path) {
   // save of it gives again.
   std::uint8_t crc = 0;
   document.CalculateCrc(&crc);
+  if (settled) settled();
   const int result = document.SaveAs(path);
   document.CloseSource();
   return result;
+}
+
+void VisitEveryScreen() {
+  CDScreenNav* navigator = CDScreenNav::GetInstance();
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
+    navigator->SetScreenVisited(navigator->GetEntry(i).screenId);
+}
+
+}  // namespace
+
+int WriteExample(const ExampleConfiguration& example, const QString& path) {
+  return WriteBuilt(example.build, path);
+}
+
+int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardware) {
+  return WriteBuilt(
+      [kind, conHardware] {
+        BuildFourArmJunction();
+        if (!conHardware.isEmpty()) CDConfigGeneral::GetInstance()->SetConHardware(conHardware);
+        if (kind != BuildCase::TranslationWarning) CDManualMode::GetInstance();
+        // Red and amber correspondence monitoring on: turning it off is a warning.
+        CDSiteData::GetInstance()->SetRedCorrespondenceReq(1);
+        CDSiteData::GetInstance()->SetAmberCorrespondenceReq(1);
+        // No conditioning to compile: a translation needs no compile first.
+        CDConditioning* conditioning = CDConditioning::GetInstance();
+        if (kind == BuildCase::ConditioningError) conditioning->SetPage(1, QStringLiteral("A OR B = C"));
+      },
+      path,
+      [kind] {
+        if (kind != BuildCase::TranslationError) VisitEveryScreen();
+      });
+}
+
+bool WriteStandardDefaults(const QString& folder) {
+  QFile defaults(QDir(folder).filePath(QStringLiteral("standard.QDF")));
+  if (!defaults.open(QIODevice::WriteOnly)) return false;
+  // The keyed records of the priority unit inputs and of the phase demand
+  // and extension input bases.
+  const QByteArray text =
+      "*\r\n717\r\n2\r\n0\r\n0\r\n*\r\n570\r\n4\r\n12\r\n80\r\n80\r\n80\r\n*\r\n"
+      "571\r\n4\r\n12\r\n80\r\n80\r\n80\r\n*\r\n572\r\n4\r\n12\r\n80\r\n80\r\n80\r\n*\r\n";
+  return defaults.write(text) == text.size() && defaults.flush();
 }

@@ -20,3 +20,17 @@ const std::vector<ExampleConfiguration>& ExampleConfigurations();
 QString ExamplesFolder();
 // Builds one example and saves it at the path: the document's save result.
 int WriteExample(const ExampleConfiguration& example, const QString& path);
+
+// Four-arm junctions for the build commands' tests, each made to end one
+// build step a known way. Clean: every screen visited and every facility's
+// data there, so that with the standard defaults file it allocates,
+// compiles and translates without a message. ConditioningError: a
+// conditioning page "A OR B = C", whose names are no operands.
+// TranslationError: no screen visited. TranslationWarning: the manual panel
+// configured without its data (41544).
+enum class BuildCase { Clean, ConditioningError, TranslationError, TranslationWarning };
+// Builds the case and saves it at the path (an empty model keeps the sample's
+// Murv): the document's save result.
+int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardware = {});
+// Writes "standard.QDF", the defaults file a clean translation reads, into the folder.
+bool WriteStandardDefaults(const QString& folder);

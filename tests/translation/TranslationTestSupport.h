@@ -7,6 +7,7 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/Conditioning.h"
 #include "facilities/ManualMode.h"
@@ -56,6 +57,9 @@ class TranslationTest : public ::testing::Test {
     ASSERT_FALSE(doc_.CreateMandatoryObjects());
     ASSERT_TRUE(StructureChanger::AppendStream());
     CDManualMode::GetInstance();
+    // Red and amber correspondence checked, as a configuration for any hardware must have.
+    CDSiteData::GetInstance()->SetRedCorrespondenceReq(1);
+    CDSiteData::GetInstance()->SetAmberCorrespondenceReq(1);
     WriteCleanDefaults("");
     CDScreenNav* navigator = CDScreenNav::GetInstance();
     for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)

@@ -7,6 +7,7 @@
 #include "forms/general/GeneralJunctionData.h"
 #include "forms/general/SpecialInstructions.h"
 #include "forms/io/AspectDrive.h"
+#include "forms/io/AspectDrivesVimboElv.h"
 #include "forms/io/CallCancel.h"
 #include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
@@ -26,6 +27,7 @@
 #include "forms/priority/MatrixGridForms.h"
 #include "forms/priority/PriorityEmergency.h"
 #include "forms/priority/PriorityEmergencyDelays.h"
+#include "forms/priority/PriorityTimeSets.h"
 #include "forms/priority/SdeSa.h"
 #include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/LampSequence.h"
@@ -112,7 +114,7 @@ const FormTypeRow kFormTypes[] = {
     {40, "CVTimeSwitchParam", 186, []() -> CVBaseFrm* { return new CVTimeSwitchParam; }},
     {41, "CVSdeSa", 185, []() -> CVBaseFrm* { return new CVSdeSa; }},
     {42, "CVHurryCall", 189, []() -> CVBaseFrm* { return new CVHurryCall; }},
-    {44, "CVPriorityTimeSets", 3, nullptr},
+    {44, "CVPriorityTimeSets", 3, []() -> CVBaseFrm* { return new CVPriorityTimeSets; }},
     {45, "CVIndependIntrgrns", 170, []() -> CVBaseFrm* { return new CVIndependIntrgrns; }},
     {46, "CVStgToStgMoves", 170, []() -> CVBaseFrm* { return new CVStgToStgMoves; }},
     {47, "CVAllowedEnforcedDemands", 170, []() -> CVBaseFrm* { return new CVAllowedEnforcedDemands; }},
@@ -136,7 +138,7 @@ const FormTypeRow kFormTypes[] = {
     {65, "CVSpecialWeeks", 230, []() -> CVBaseFrm* { return new CVSpecialWeeks; }},
     {66, "CVIOManualPanel", 232, []() -> CVBaseFrm* { return new CVIOManualPanel; }},
     {67, "CVMovaDetectors", 234, []() -> CVBaseFrm* { return new CVMovaDetectors(nullptr); }},
-    {68, "CVAspectDrivesVimboElv", 251, nullptr},
+    {68, "CVAspectDrivesVimboElv", 251, []() -> CVBaseFrm* { return new CVAspectDrivesVimboElv; }},
     {69, "CVPelPuffToucPbKbsPairs", 248, nullptr},
     {70, "CVLmuOnBoardSensors", 250, []() -> CVBaseFrm* { return new CVLmuOnBoardSensors; }},
     {71, "CVLmuExternSensors", 249, []() -> CVBaseFrm* { return new CVLmuExternSensors; }},

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "datamodel/JyxDoc.h"
+#include "datamodel/StructureChanger.h"
 #include "facilities/AspectDrive.h"
 #include "facilities/InputsOutputs.h"
 #include "forms/FormTestSupport.h"
@@ -77,6 +78,25 @@ TEST_F(AspectDriveTest, PhaseAndSignDrivesFillTheFirstRowsAndTheRestIsBlank) {
   for (int page = 0; page < 3; ++page) EXPECT_EQ(form_->PreparePrintPage(page, false), 2) << page;
 }
 
+// The I/O object made for four real phases and two switched signs: the
+// signs' drives follow the phases' under the labels of phases E and F.
+TEST_F(AspectDriveTest, RealPhasesAndSwitchedSignsGiveTheirDrivesInTurn) {
+  for (int p = 0; p < 4; ++p) ASSERT_TRUE(StructureChanger::AppendRealPhase());
+  site_->SetNoSwitchedSigns(2);
+  ASSERT_EQ(CDInputsOutputs::GetInstance()->m_aspectDrives.m_drives.size(), 18u);
+  Open();
+  EXPECT_EQ(Label(11), "D - Green");
+  EXPECT_EQ(Label(12), "E - Red");
+  EXPECT_EQ(Label(17), "F - Green");
+  EXPECT_EQ(Number(17), "0");
+  for (int row = 18; row < 36; ++row) {
+    EXPECT_EQ(Use(row), " ") << row;
+    EXPECT_EQ(Number(row), "") << row;
+  }
+  EXPECT_EQ(form_->PreparePrintPage(0, true), 2);
+  EXPECT_EQ(form_->PreparePrintPage(1, true), 1);
+}
+
 TEST_F(AspectDriveTest, EachPageNamesItsCardsAndPhases) {
   MakeDrives(96, 0);
   Open();
@@ -111,6 +131,7 @@ TEST_F(AspectDriveTest, EachPageNamesItsCardsAndPhases) {
     EXPECT_EQ(Shown(2376), c.thirdGroup);
   }
   form_->DrawPage(2);
+  EXPECT_EQ(Label(3), "Z - Red");
   EXPECT_EQ(Label(7), "A2 - Amber");
   EXPECT_EQ(Label(11), "B2 - Green");
   EXPECT_EQ(Label(23), "F2 - Green");

@@ -56,6 +56,16 @@ TEST_F(DFMGroupTest, TheEightGroupsExistOnceTheFormLoads) {
   EXPECT_EQ(T::InactiveBoxId(7, 3), 1348 + 48);
 }
 
+TEST_F(DFMGroupTest, AVisitLeavesEightGroupSectionsInTheSavedConfiguration) {
+  ASSERT_FALSE(doc_.CreateMandatoryObjects());
+  const QByteArray before = doc_.SavedText();
+  ASSERT_FALSE(before.isEmpty());
+  EXPECT_EQ(before.count("[DFMGroup]"), 0);
+  Open();
+  ASSERT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
+  EXPECT_EQ(doc_.SavedText().count("[DFMGroup]\r\n"), 8);
+}
+
 TEST_F(DFMGroupTest, BlankAnd255BothMeanNoMonitoring) {
   Open();
   Box(T::ActiveBoxId(0, 0)).clear();

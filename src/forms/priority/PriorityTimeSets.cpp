@@ -1,0 +1,471 @@
+#include "forms/priority/PriorityTimeSets.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include "datamodel/Phases.h"
+#include "datamodel/PriorityTimeSets.h"
+#include "forms/dialogs/CopyFrom.h"
+#include "forms/framework/ControlId.h"
+#include "forms/framework/EditMode.h"
+#include "forms/framework/GridFormTemplate.h"
+#include "forms/structure/StageGridLayout.h"
+#include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
+
+namespace {
+
+constexpr int kExtensionRange =
+    40141;  // "Invalid Extension time for Priority unit %d, valid range is 0.0 - 31.8\r\n"
+constexpr int kMaxTimeRange = 40116;       // "The Max time for Priority unit %d is out of range.\r\n"
+constexpr int kInhibitRange = 40115;       // "The Inhibit time for Priority unit %d is out of range.\r\n"
+constexpr int kCompensationTitle = 42231;  // "Compensation Times", above the grid
+constexpr int kUnitsTitle = 42232;         // "Priority Units", left of the grid
+constexpr int kCopyLabel = 40156;          // "Select Set To Copy From:"
+constexpr int kSetChoice = 42233;          // "Set %d"
+constexpr unsigned kPriorityFacility = 3;  // bus priority or emergency vehicles
+constexpr int kMaxByte = 255;
+constexpr int kMaxExtensionSeconds = 31;
+constexpr int kMaxTenthsAtLongest = 8;  // 31.8 s is the longest extension
+const QString kLineEnd = QStringLiteral("\r\n");
+
+using Form = CVPriorityTimeSets;
+
+Form::CopyFromRunner g_copyFromRunner;
+
+// ---------------------------------------------------------------- template 3, in pixels at the forms' font
+
+constexpr int kFormWidth = 760;
+constexpr int kMinGridHeight = 160;
+constexpr int kLabelX = 24;
+constexpr int kLabelWidth = 160;
+constexpr int kFirstColumnX = 190;
+constexpr int kColumnStep = 50;
+constexpr int kBoxWidth = 42;
+constexpr int kHeadingY = 30;
+constexpr int kFirstRowY = 76;
+constexpr int kRowStep = 30;
+constexpr int kSetsX = 600;
+
+QString Tr(const char* text) { return QCoreApplication::translate("CVPriorityTimeSets", text); }
+
+template <typename Control>
+Control* Add(CVBaseFrm&, Control* control, int id, const QRect& place) {
+  if (id) ControlId::Set(control, id);
+  control->setGeometry(place);
+  return control;
+}
+
+QLineEdit* Box(CVBaseFrm& form, int id, const QRect& place, bool digits) {
+  auto* edit = Add(form, new QLineEdit(&form), id, place);
+  // The extension box takes a decimal text, filtered as it changes.
+  if (digits)
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  return edit;
+}
+
+void BuildTemplate(CVBaseFrm& form) {
+  Add(form, new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Priority Time Sets")), &form),
+      CVBaseFrm::kFrameGroupBoxId, QRect(5, 5, kFormWidth - 10, Form::kGridTop + kMinGridHeight));
+  auto* heading = Add(form, new QLabel(Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Priority Unit")), &form),
+                      0, QRect(kFirstColumnX, kHeadingY, Form::kUnits * kColumnStep, 18));
+  heading->setAlignment(Qt::AlignCenter);
+  const char* rows[] = {QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Maximum time (secs)"),
+                        QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Extension time (secs)"),
+                        QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Inhibit Time (secs)")};
+  for (int r = 0; r < 3; ++r)
+    Add(form, new QLabel(Tr(rows[r]), &form), 0, QRect(kLabelX, kFirstRowY + r * kRowStep, kLabelWidth, 22));
+  for (int u = 0; u < Form::kUnits; ++u) {
+    const int x = kFirstColumnX + u * kColumnStep;
+    auto* number =
+        Add(form, new QLabel(QString::number(u), &form), 0, QRect(x, kHeadingY + 22, kBoxWidth, 18));
+    number->setAlignment(Qt::AlignCenter);
+    Box(form, Form::MaxTimeId(u), QRect(x, kFirstRowY, kBoxWidth, 22), true);
+    Box(form, Form::ExtensionId(u), QRect(x, kFirstRowY + kRowStep, kBoxWidth, 22), false);
+    Box(form, Form::InhibitId(u), QRect(x, kFirstRowY + 2 * kRowStep, kBoxWidth, 22), true);
+  }
+  Add(form, new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Sets")), &form), 0,
+      QRect(kSetsX, kHeadingY - 6, 130, 96));
+  for (int s = 0; s < Form::kSets; ++s)
+    Add(form, new QRadioButton(QString::number(s), &form), Form::kFirstSetId + s,
+        QRect(kSetsX + 14 + (s % 2) * 56, kHeadingY + 18 + (s / 2) * 28, 50, 22));
+  auto* copy = Add(form, new QPushButton(Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Copy Set")), &form),
+                   Form::kCopySetId, QRect(kSetsX + 10, kHeadingY + 100, 110, 26));
+  copy->setAutoDefault(false);
+  form.resize(kFormWidth, Form::kGridTop + kMinGridHeight + 10);
+}
+
+QString UnitMessage(int id, int unit) { return FormatText(LoadText(id), {unit}); }
+
+bool OutsideByte(int value) { return value < 0 || value > kMaxByte; }
+
+// A part of an extension text: digits only, empty counting as 0.
+bool ReadPart(const QString& text, int* value) {
+  if (text.isEmpty()) {
+    *value = 0;
+    return true;
+  }
+  for (const QChar c : text)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  bool ok = false;
+  *value = text.toInt(&ok);
+  return ok;
+}
+
+// Whole seconds and tenths of an extension text "seconds.tenths" (blanks
+// around the point allowed, a missing part 0); false for anything else.
+bool ReadExtension(const QString& text, int* seconds, int* tenths) {
+  const QString trimmed = text.trimmed();
+  const qsizetype point = trimmed.indexOf(QLatin1Char('.'));
+  if (point < 0) return ReadPart(trimmed, seconds) && (*tenths = 0, true);
+  return ReadPart(trimmed.left(point).trimmed(), seconds) &&
+         ReadPart(trimmed.mid(point + 1).trimmed(), tenths);
+}
+
+QString ExtensionText(int seconds, int tenths) { return QStringLiteral("%1.%2").arg(seconds).arg(tenths); }
+
+}  // namespace
+
+CVPriorityTimeSets::CVPriorityTimeSets() : CVBaseFrm(kTemplateId, BuildTemplate) {
+  CDPriorityTimeSets::New();
+  m_nPhases = CDPhases::NumPhases();
+  auto* sets = new QButtonGroup(this);
+  for (int s = 0; s < kSets; ++s) {
+    auto* button = qobject_cast<QAbstractButton*>(Control(kFirstSetId + s));
+    sets->addButton(button, s);
+    ConnectSlot(button, &QAbstractButton::clicked, "CVPriorityTimeSets::OnSet",
+                [this, s] { OnSetChange(s); });
+  }
+  ConnectSlot(qobject_cast<QAbstractButton*>(Control(kCopySetId)), &QAbstractButton::clicked,
+              "CVPriorityTimeSets::OnCopySet", [this] { OnCopySet(); });
+  for (int u = 0; u < kUnits; ++u) {
+    m_exchange.Add(MaxTimeId(u), ExchangeKind::IntOrBlank, &m_maxTimes[u])
+        .Add(ExtensionId(u), ExchangeKind::Text, &m_extensions[u])
+        .Add(InhibitId(u), ExchangeKind::IntOrBlank, &m_inhibitTimes[u]);
+    FilterTenths(ExtensionId(u));
+  }
+  CreateGrids();
+  GridFormTemplate::FitToView(*this);
+}
+
+CVPriorityTimeSets::~CVPriorityTimeSets() { DeleteGrids(); }
+
+void CVPriorityTimeSets::SetCopyFromRunner(CopyFromRunner runner) { g_copyFromRunner = std::move(runner); }
+
+// ---------------------------------------------------------------- grids
+
+void CVPriorityTimeSets::CreateGrids() {
+  DeleteGrids();
+  for (int s = 0; s < kSets; ++s) {
+    GRID_INIT init;
+    init.parent = this;
+    init.SetArea(rect().adjusted(StageGridLayout::kGridInset, kGridTop, -StageGridLayout::kGridInset,
+                                 -StageGridLayout::kGridInset));
+    init.columns = m_nPhases;
+    init.rows = kUnits;
+    init.defaultType = CVGridContainer::kNumeric;
+    init.colHeaderStyle = CVGridContainer::kPhaseLetters;
+    init.rowHeaderStyle = CVGridContainer::kNumbersFromZero;
+    auto* grid = new CVGridContainer(init);
+    if (s > 0) ControlId::Set(grid, kFirstExtraGridId + s - 1);
+    grid->SetAxisTitles(kCompensationTitle, kUnitsTitle);
+    grid->hide();
+    m_grids[static_cast<std::size_t>(s)] = grid;
+  }
+  CVGridContainer* shown = m_grids[static_cast<std::size_t>(m_nShownSet)];
+  shown->show();
+  shown->setFocus();
+}
+
+void CVPriorityTimeSets::DeleteGrids() {
+  for (CVGridContainer*& grid : m_grids) {
+    delete grid;
+    grid = nullptr;
+  }
+}
+
+void CVPriorityTimeSets::Resize(unsigned, int cx, int cy) {
+  StageGridLayout::Layout(*this, {m_grids[0], m_grids[1], m_grids[2], m_grids[3]}, cx, cy, kGridTop,
+                          QSize(kFormWidth, kGridTop + kMinGridHeight));
+}
+
+// ---------------------------------------------------------------- loading
+
+void CVPriorityTimeSets::LoadSet(int set, bool copy) {
+  SetTimes& work = m_work[static_cast<std::size_t>(set)];
+  if (copy) {
+    if (const CDPriorityTimeSets* stored = CDPriorityTimeSets::GetSet(set)) {
+      for (int u = 0; u < kUnits; ++u) {
+        const auto unit = static_cast<std::uint8_t>(u);
+        work.maxTimes[unit] = stored->GetMaxGrn(unit);
+        work.extInts[unit] = stored->GetExtInt(unit);
+        work.extDecs[unit] = stored->GetExtDec(unit);
+        work.inhibits[unit] = stored->GetInhibit(unit);
+      }
+    }
+  }
+  for (int u = 0; u < kUnits; ++u) {
+    const auto at = static_cast<std::size_t>(u);
+    m_extensions[at] = ExtensionText(work.extInts[at], work.extDecs[at]);
+    m_maxTimes[at] = work.maxTimes[at];
+    m_inhibitTimes[at] = work.inhibits[at];
+  }
+  UpdateData(false);
+}
+
+void CVPriorityTimeSets::LoadGrid(int set) {
+  CDPriorityTimeSets* stored = CDPriorityTimeSets::GetSet(set);
+  CVGridContainer* grid = m_grids[static_cast<std::size_t>(set)];
+  if (!stored || !grid) return;
+  for (int r = 0; r < kUnits; ++r) {
+    const ByteArray& row = stored->GetRow(r);
+    for (int k = 0; k < m_nPhases && k < static_cast<int>(row.size()); ++k) {
+      const std::uint8_t value = row[static_cast<std::size_t>(k)];
+      if (value == 0) continue;  // no compensation: a blank cell
+      if (CVCell* cell = grid->FindOrAddCell(k + 1, r + 1, false, CVGridContainer::kNumeric))
+        cell->m_strText = QString::number(value);
+    }
+  }
+}
+
+void CVPriorityTimeSets::LoadFrmData() {
+  for (int s = 0; s < kSets; ++s) {
+    LoadSet(s, true);
+    LoadGrid(s);
+  }
+  // Loading checks nothing: the first set is shown whatever the last one holds.
+  ShowSetUnchecked(0);
+}
+
+void CVPriorityTimeSets::ShowForm(bool noShow, int) {
+  LoadFrmData();
+  if (noShow) return;
+  show();
+  setFocus();
+}
+
+void CVPriorityTimeSets::Undo() {
+  m_nShownSet = 0;
+  CreateGrids();
+  LoadFrmData();
+  GridFormTemplate::FitToView(*this);
+  show();
+  setFocus();
+}
+
+// ---------------------------------------------------------------- the set shown
+
+void CVPriorityTimeSets::TickSetButton(int set) {
+  if (auto* button = qobject_cast<QAbstractButton*>(Control(kFirstSetId + set))) button->setChecked(true);
+}
+
+void CVPriorityTimeSets::ShowSetUnchecked(int set) {
+  if (CVGridContainer* current = m_grids[static_cast<std::size_t>(m_nShownSet)]) current->hide();
+  m_nShownSet = set;
+  TickSetButton(set);
+  if (CVGridContainer* shown = m_grids[static_cast<std::size_t>(set)]) {
+    shown->show();
+    shown->setFocus();
+  }
+  LoadSet(set, false);
+}
+
+bool CVPriorityTimeSets::OnSetChange(int set) {
+  if (set < 0 || set >= kSets) return false;
+  CVGridContainer* current = m_grids[static_cast<std::size_t>(m_nShownSet)];
+  bool accepted = true;
+  if (current && current->m_pCurrentCell && !current->m_pCurrentCell->CommitEdit()) {
+    accepted = false;  // the cell showed its own message
+  } else {
+    m_strIntegerError.clear();
+    UpdateData(true);
+    QStringList lines;
+    const bool valid = ValidateShownSet(lines);
+    // A number box that holds no number refuses the change too: its value would be lost.
+    if (!valid || !m_strIntegerError.isEmpty()) {
+      accepted = false;
+      // Appended to the text that stands: only validation starts it afresh.
+      m_strErrorText += lines.join(QString());
+      if (!m_strIntegerError.isEmpty()) m_strErrorText += m_strIntegerError + kLineEnd;
+      m_bValid = false;
+      if (g_pEditMode && g_pEditMode->GetForm() == this) g_pEditMode->UpdateErrorsWindow(false);
+    }
+  }
+  if (!accepted) {
+    TickSetButton(m_nShownSet);
+    return false;
+  }
+  ShowSetUnchecked(set);
+  return true;
+}
+
+// ---------------------------------------------------------------- checks
+
+bool CVPriorityTimeSets::ValidateExtensionTimes(QStringList& lines) {
+  SetTimes& work = m_work[static_cast<std::size_t>(m_nShownSet)];
+  bool valid = true;
+  for (int u = 0; u < kUnits; ++u) {
+    int seconds = 0;
+    int tenths = 0;
+    const bool read = ReadExtension(m_extensions[static_cast<std::size_t>(u)], &seconds, &tenths);
+    if (!read || seconds > kMaxExtensionSeconds || tenths > 9 ||
+        (seconds == kMaxExtensionSeconds && tenths > kMaxTenthsAtLongest)) {
+      lines.append(UnitMessage(kExtensionRange, u));
+      valid = false;
+      continue;
+    }
+    work.extInts[static_cast<std::size_t>(u)] = static_cast<std::uint8_t>(seconds);
+    work.extDecs[static_cast<std::size_t>(u)] = static_cast<std::uint8_t>(tenths);
+  }
+  return valid;
+}
+
+bool CVPriorityTimeSets::ValidateMaxTimes(QStringList& lines) {
+  bool valid = true;
+  for (int u = 0; u < kUnits; ++u)
+    if (OutsideByte(m_maxTimes[static_cast<std::size_t>(u)])) {
+      lines.append(UnitMessage(kMaxTimeRange, u));
+      valid = false;
+    }
+  if (!valid) return false;
+  SetTimes& work = m_work[static_cast<std::size_t>(m_nShownSet)];
+  for (int u = 0; u < kUnits; ++u)
+    work.maxTimes[static_cast<std::size_t>(u)] =
+        static_cast<std::uint8_t>(m_maxTimes[static_cast<std::size_t>(u)]);
+  return true;
+}
+
+bool CVPriorityTimeSets::ValidateInhibitTimes(QStringList& lines) {
+  bool valid = true;
+  for (int u = 0; u < kUnits; ++u)
+    if (OutsideByte(m_inhibitTimes[static_cast<std::size_t>(u)])) {
+      lines.append(UnitMessage(kInhibitRange, u));
+      valid = false;
+    }
+  if (!valid) return false;
+  SetTimes& work = m_work[static_cast<std::size_t>(m_nShownSet)];
+  for (int u = 0; u < kUnits; ++u)
+    work.inhibits[static_cast<std::size_t>(u)] =
+        static_cast<std::uint8_t>(m_inhibitTimes[static_cast<std::size_t>(u)]);
+  return true;
+}
+
+bool CVPriorityTimeSets::ValidateShownSet(QStringList& lines) {
+  const bool extensions = ValidateExtensionTimes(lines);
+  const bool maxTimes = ValidateMaxTimes(lines);
+  const bool inhibits = ValidateInhibitTimes(lines);
+  return extensions && maxTimes && inhibits;
+}
+
+bool CVPriorityTimeSets::SaveFrmData() {
+  m_bValid = true;
+  if (!CheckFacilityEnabled(kPriorityFacility)) return true;
+  StartValidation();
+  UpdateData(true);
+  CVGridContainer* current = m_grids[static_cast<std::size_t>(m_nShownSet)];
+  if (current && current->m_pCurrentCell && !current->m_pCurrentCell->CommitEdit()) {
+    m_bValid = false;
+    return FinishValidation();
+  }
+  QStringList lines;
+  ValidateShownSet(lines);
+  for (const QString& line : lines) AddErrorLine(line);
+  if (!FinishValidation()) return false;
+  WriteData();
+  return true;
+}
+
+// ---------------------------------------------------------------- storing
+
+void CVPriorityTimeSets::WriteSet(int set) {
+  CDPriorityTimeSets* stored = CDPriorityTimeSets::GetSet(set);
+  CVGridContainer* grid = m_grids[static_cast<std::size_t>(set)];
+  if (!stored || !grid) return;
+  const SetTimes& work = m_work[static_cast<std::size_t>(set)];
+  if (ByteArraysDiffer(work.extInts, stored->GetExtInts())) {
+    m_bDataChanged = true;
+    stored->SetExtInts(work.extInts);
+  }
+  if (ByteArraysDiffer(work.extDecs, stored->GetExtDecs())) {
+    m_bDataChanged = true;
+    stored->SetExtDecs(work.extDecs);
+  }
+  if (ByteArraysDiffer(work.maxTimes, stored->GetMaxGreens())) {
+    m_bDataChanged = true;
+    stored->SetMaxGreens(work.maxTimes);
+  }
+  if (ByteArraysDiffer(work.inhibits, stored->GetInhibits())) {
+    m_bDataChanged = true;
+    stored->SetInhibits(work.inhibits);
+  }
+  for (int r = 0; r < kUnits; ++r) {
+    ByteArray row(static_cast<std::size_t>(m_nPhases), 0);
+    for (const auto& cell : grid->m_pRowLists[static_cast<std::size_t>(r)]) {
+      if (cell->m_strText.isEmpty() || cell->m_nCol < 1 || cell->m_nCol > m_nPhases) continue;
+      // The cell refuses entries outside 0 to 255 as they are made.
+      const int value = cell->GetIntValue();
+      if (!OutsideByte(value))
+        row[static_cast<std::size_t>(cell->m_nCol - 1)] = static_cast<std::uint8_t>(value);
+    }
+    if (ByteArraysDiffer(row, stored->GetRow(r))) {
+      m_bDataChanged = true;
+      stored->SetRow(r, row);
+    }
+  }
+}
+
+void CVPriorityTimeSets::WriteData() {
+  for (int s = 0; s < kSets; ++s) WriteSet(s);
+}
+
+// ---------------------------------------------------------------- Copy Set
+
+void CVPriorityTimeSets::OnCopySet() {
+  CVCopyFrom dialog(this);
+  dialog.SetSourceLabel(kCopyLabel);
+  QStringList choices;
+  for (int s = 0; s < kSets; ++s) choices.append(FormatText(LoadText(kSetChoice), {s}));
+  dialog.SetChoices(choices);
+  const int result = g_copyFromRunner ? g_copyFromRunner(dialog) : dialog.exec();
+  const int source = dialog.m_nSource;
+  if (result != QDialog::Accepted || source < 0 || source >= kSets || source == m_nShownSet) return;
+  CVGridContainer* target = m_grids[static_cast<std::size_t>(m_nShownSet)];
+  const CVGridContainer* from = m_grids[static_cast<std::size_t>(source)];
+  target->ClearCells();
+  for (const auto& row : from->m_pRowLists)
+    for (const auto& cell : row)
+      if (CVCell* copy = target->FindOrAddCell(cell->m_nCol, cell->m_nRow, false, cell->m_nType))
+        copy->m_strText = cell->m_strText;
+  // The values belong to the set shown once they are accepted (set change or validation).
+  const SetTimes& work = m_work[static_cast<std::size_t>(source)];
+  for (int u = 0; u < kUnits; ++u) {
+    const auto at = static_cast<std::size_t>(u);
+    m_extensions[at] = ExtensionText(work.extInts[at], work.extDecs[at]);
+    m_maxTimes[at] = work.maxTimes[at];
+    m_inhibitTimes[at] = work.inhibits[at];
+  }
+  UpdateData(false);
+  target->update();
+}
+
+// ---------------------------------------------------------------- printing
+
+int CVPriorityTimeSets::PreparePrintPage(int page, bool) {
+  if (page < 0 || page >= kSets) return 0;
+  m_nPrintPage = page;
+  return 2;
+}
+
+int CVPriorityTimeSets::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
+  // A form made for printing shows each set from its working copy; it checks and stores nothing.
+  ShowSetUnchecked(m_nPrintPage);
+  CVBaseFrm::PrintForm(painter, area, withValues, false);
+  GridFormTemplate::PrintGrid(painter, *m_grids[static_cast<std::size_t>(m_nShownSet)], area, withValues);
+  return m_nPrintPage < kSets - 1 ? 1 : 0;
+}

@@ -1,0 +1,386 @@
+// The Compile menu, Program > PROM and Print Aspect Labels, as the user runs them.
+#include "BuildCommandsTestSupport.h"
+#include "datamodel/NameReason.h"
+#include "datamodel/ScreenNav.h"
+#include "forms/framework/TextForm.h"
+#include "support/ReadOnlyFolder.h"
+
+namespace {
+
+constexpr int kSourceNotSaved = 40551;
+constexpr int kAllocationFailedEdit = 40474;
+constexpr int kAllocationNotSaved = 40515;
+constexpr int kAllocationDone = 40532;
+constexpr int kAllocationFailed = 40475;
+constexpr int kCompileFailedEdit = 40403;
+constexpr int kCompileFailedView = 40415;
+constexpr int kCompileDone = 41569;
+constexpr int kTranslateDone = 40513;
+constexpr int kTranslateFailedEdit = 40466;
+constexpr int kTranslateFailedView = 40467;
+constexpr int kTranslateWarningsChosen = 40514;
+constexpr int kTranslateWarningsOpen = 40512;
+constexpr int kAllocationNotSavedAll = 40516;
+constexpr int kBuildAllDone = 40517;
+constexpr int kBuildAllFailed = 40518;
+constexpr int kConfirmProm = 40217;
+constexpr int kNotElv = 41956;
+constexpr int kNoSourceBesideImage = 42081;  // the programmer's own check
+constexpr int kUsbProgrammer = 90311;        // shown once the programmer has the image
+
+using Ids = std::vector<int>;
+
+// Sets a file's modification time well into the past, so that a save shows.
+void MakeOld(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+}
+bool SavedSinceMadeOld(const QString& path) {
+  return QFileInfo(path).lastModified() > QDateTime::currentDateTime().addDays(-1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Compile I/O
+
+TEST_F(BuildCommandsTest, CompileIoOfAChosenFileSavesOnlyWhenToldAndClosesIt) {
+  struct Case {
+    int answer;
+    Ids shown;
+  };
+  const Case cases[] = {{kAnswerNo, {kAskOptimise, kAllocationNotSaved}},
+                        {kAnswerYes, {kAskOptimise, kAllocationNotSaved, kAllocationDone}}};
+  for (const Case& c : cases) {
+    MakeOld(CasePath(BuildCase::Clean));
+    Ui().ClearRecord();
+    Ui().AnswerNext(kAskOptimise, kAnswerNo);
+    Ui().AnswerNext(kAllocationNotSaved, c.answer);
+    RunOn(CommandId::kCompileIo, CasePath(BuildCase::Clean));
+    EXPECT_EQ(Shown(), c.shown) << c.answer;
+    EXPECT_EQ(SavedSinceMadeOld(CasePath(BuildCase::Clean)), c.answer == kAnswerYes);
+    EXPECT_TRUE(DocumentIsEmpty());
+    EXPECT_EQ(frame_->FrameMode(), 0);
+  }
+}
+
+TEST_F(BuildCommandsTest, AFailedAllocationOfAChosenFileOffersTheEditOrClosesIt) {
+  Ui().AnswerNext(kAskOptimise, kAnswerCancel);
+  Ui().AnswerNext(kAllocationFailedEdit, kAnswerNo);
+  RunOn(CommandId::kCompileIo, CasePath(BuildCase::Clean));
+  EXPECT_EQ(Shown(), (Ids{kAskOptimise, kAllocationFailedEdit}));
+  EXPECT_TRUE(DocumentIsEmpty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+
+  frame_->SetReadOnly(true);
+  Ui().AnswerNext(kAskOptimise, kAnswerCancel);
+  Ui().AnswerNext(kAllocationFailedEdit, kAnswerYes);
+  GiveNameAndReason();
+  RunOn(CommandId::kCompileIo, CasePath(BuildCase::Clean));
+  EXPECT_EQ(frame_->FrameMode(), 1);
+  EXPECT_FALSE(frame_->IsReadOnly());
+  EXPECT_NE(g_pEditMode, nullptr);
+  EXPECT_EQ(frame_->RecentFiles().value(0), CasePath(BuildCase::Clean));
+  EXPECT_EQ(frame_->DocumentTitle(), QStringLiteral("Clean - Edit"));
+}
+
+TEST_F(BuildCommandsTest, CompileIoOfTheEditedConfigurationReportsAndSavesNothing) {
+  Edit(BuildCase::Clean);
+  MakeOld(CasePath(BuildCase::Clean));
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Run(CommandId::kCompileIo);
+  Ui().AnswerNext(kAskOptimise, kAnswerCancel);
+  Run(CommandId::kCompileIo);
+  EXPECT_EQ(Shown(), (Ids{kAskOptimise, kAllocationDone, kAskOptimise, kAllocationFailed}));
+  EXPECT_FALSE(SavedSinceMadeOld(CasePath(BuildCase::Clean)));
+  EXPECT_EQ(frame_->FrameMode(), 1);
+}
+
+// ---------------------------------------------------------------- Compile Conditioning
+
+TEST_F(BuildCommandsTest, ConditioningErrorsOfAChosenFileAreSavedAndOfferTheConditioningScreen) {
+  const QString path = CasePath(BuildCase::ConditioningError);
+  MakeOld(path);
+  Ui().AnswerNext(kCompileFailedEdit, kAnswerNo);
+  RunOn(CommandId::kCompileConditioning, path);
+  EXPECT_EQ(Shown(), (Ids{kCompileFailedEdit}));
+  EXPECT_TRUE(SavedSinceMadeOld(path));
+  EXPECT_TRUE(ReadFile(path).contains("Unknown operand A"));
+  EXPECT_TRUE(DocumentIsEmpty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+
+  Ui().AnswerNext(kCompileFailedEdit, kAnswerYes);
+  GiveNameAndReason();
+  RunOn(CommandId::kCompileConditioning, path);
+  ASSERT_EQ(frame_->FrameMode(), 1);
+  EXPECT_EQ(CDScreenNav::GetPointer()->GetCurrentScreen(), 4);
+}
+
+TEST_F(BuildCommandsTest, ACleanCompileOfAChosenFileReportsAndLeavesNothingOpen) {
+  RunOn(CommandId::kCompileConditioning, CasePath(BuildCase::Clean));
+  EXPECT_EQ(Shown(), (Ids{kCompileDone}));
+  EXPECT_TRUE(DocumentIsEmpty());
+  EXPECT_EQ(view_->PromDoc(), nullptr);
+  EXPECT_TRUE(QFile::exists(DataFile(QStringLiteral("Clean.QBN"))));
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(BuildCommandsTest, CompilingTheEditedConfigurationRefreshesAnOpenErrorsWindowInsteadOfAsking) {
+  struct Case {
+    BuildCase kind;
+    bool errorsWindow;
+    Ids shown;
+  };
+  const Case cases[] = {
+      {BuildCase::ConditioningError, true, {}},
+      {BuildCase::Clean, true, {}},
+      {BuildCase::ConditioningError, false, {kCompileFailedView}},
+      {BuildCase::Clean, false, {kCompileDone}},
+  };
+  for (const Case& c : cases) {
+    Edit(c.kind);
+    if (c.errorsWindow) view_->ShowErrors();
+    if (!c.shown.empty() && c.shown.front() == kCompileFailedView)
+      Ui().AnswerNext(kCompileFailedView, kAnswerYes);
+    Run(CommandId::kCompileConditioning);
+    EXPECT_EQ(Shown(), c.shown) << c.errorsWindow;
+    EXPECT_EQ(frame_->FrameMode(), 1);
+    if (c.kind == BuildCase::ConditioningError) {
+      ASSERT_NE(g_pErrorsWindow, nullptr);
+      EXPECT_TRUE(g_pErrorsWindow->isVisible());
+      EXPECT_TRUE(g_pErrorsWindow->Text().contains(QStringLiteral("Unknown operand A"))) << c.errorsWindow;
+      EXPECT_EQ(CDScreenNav::GetPointer()->GetCurrentScreen(), c.errorsWindow ? 1 : 4);
+    }
+    commands_->OnFileEditClose();
+  }
+}
+
+// ---------------------------------------------------------------- Compile Translation
+
+TEST_F(BuildCommandsTest, TranslationWarningsOfAChosenFileOfferTheEdit) {
+  Ui().AnswerNext(kTranslateWarningsChosen, kAnswerNo);
+  RunOn(CommandId::kCompileTranslation, CasePath(BuildCase::TranslationWarning));
+  EXPECT_EQ(Shown(), (Ids{kTranslateWarningsChosen}));
+  EXPECT_TRUE(DocumentIsEmpty());
+  EXPECT_EQ(view_->PromDoc(), nullptr);
+  EXPECT_EQ(frame_->FrameMode(), 0);
+
+  frame_->SetReadOnly(true);
+  Ui().AnswerNext(kTranslateWarningsChosen, kAnswerYes);
+  GiveNameAndReason();
+  RunOn(CommandId::kCompileTranslation, CasePath(BuildCase::TranslationWarning));
+  EXPECT_EQ(frame_->FrameMode(), 1);
+  EXPECT_FALSE(frame_->IsReadOnly());
+  EXPECT_EQ(frame_->DocumentTitle(), QStringLiteral("Warning - Edit"));
+}
+
+TEST_F(BuildCommandsTest, TranslationOfAChosenFileReportsItsOutcome) {
+  struct Case {
+    BuildCase kind;
+    Ids shown;
+  };
+  const Case cases[] = {{BuildCase::Clean, {kTranslateDone}},
+                        {BuildCase::TranslationError, {kTranslateFailedEdit}}};
+  for (const Case& c : cases) {
+    Ui().ClearRecord();
+    if (c.kind == BuildCase::TranslationError) Ui().AnswerNext(kTranslateFailedEdit, kAnswerNo);
+    RunOn(CommandId::kCompileTranslation, CasePath(c.kind));
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_TRUE(DocumentIsEmpty());
+    EXPECT_EQ(frame_->FrameMode(), 0);
+  }
+  EXPECT_TRUE(QFile::exists(DataFile(QStringLiteral("Clean.QBN"))));
+  EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Translation.QBN"))));
+}
+
+TEST_F(BuildCommandsTest, TranslationOfTheEditedConfigurationSavesItAndAsksAfterItsOutcome) {
+  struct Case {
+    BuildCase kind;
+    int shown;
+  };
+  const Case cases[] = {{BuildCase::Clean, kTranslateDone},
+                        {BuildCase::TranslationWarning, kTranslateWarningsOpen},
+                        {BuildCase::TranslationError, kTranslateFailedView}};
+  for (const Case& c : cases) {
+    Edit(c.kind);
+    MakeOld(CasePath(c.kind));
+    if (c.shown != kTranslateDone) Ui().AnswerNext(c.shown, kAnswerNo);
+    Run(CommandId::kCompileTranslation);
+    EXPECT_EQ(Shown(), Ids{c.shown});
+    EXPECT_TRUE(SavedSinceMadeOld(CasePath(c.kind)));
+    EXPECT_EQ(frame_->FrameMode(), 1);
+    if (c.shown == kTranslateDone) {
+      EXPECT_EQ(Ui().Messages().back().text, QStringLiteral("Translate completed successfully "));
+    }
+    commands_->OnFileEditClose();
+  }
+}
+
+// ---------------------------------------------------------------- Compile All
+
+TEST_F(BuildCommandsTest, CompileAllOfAChosenFileRunsEveryStepUnderTheAllocationTitleUntilTheTranslation) {
+  FrameWatch watch(*frame_);
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+  RunOn(CommandId::kCompileAll, CasePath(BuildCase::Clean));
+  EXPECT_EQ(Shown(), (Ids{kAskOptimise, kAllocationNotSavedAll, kBuildAllDone}));
+  EXPECT_EQ(watch.At(kAskOptimise).title, QStringLiteral("Clean - I/O Allocation"));
+  EXPECT_EQ(watch.At(kBuildAllDone).title, QStringLiteral("Clean - Translation"));
+  EXPECT_TRUE(QFile::exists(DataFile(QStringLiteral("Clean.QBN"))));
+  EXPECT_TRUE(DocumentIsEmpty());
+  EXPECT_EQ(view_->PromDoc(), nullptr);
+  EXPECT_EQ(frame_->FrameMode(), 0);
+
+  // The compile runs under the allocation's title too: its failure asks there.
+  Ui().ClearRecord();
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+  Ui().AnswerNext(kCompileFailedEdit, kAnswerNo);
+  RunOn(CommandId::kCompileAll, CasePath(BuildCase::ConditioningError));
+  EXPECT_EQ(Shown(), (Ids{kAskOptimise, kAllocationNotSavedAll, kCompileFailedEdit, kBuildAllFailed}));
+  EXPECT_EQ(watch.At(kCompileFailedEdit).title, QStringLiteral("Conditioning - I/O Allocation"));
+  EXPECT_TRUE(DocumentIsEmpty());
+}
+
+TEST_F(BuildCommandsTest, CompileAllOfAChosenFileStillAsksToSaveAfterAFailedAllocation) {
+  MakeOld(CasePath(BuildCase::Clean));
+  Ui().AnswerNext(kAskOptimise, kAnswerCancel);
+  Ui().AnswerNext(kAllocationFailedEdit, kAnswerNo);
+  Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+  RunOn(CommandId::kCompileAll, CasePath(BuildCase::Clean));
+  EXPECT_EQ(Shown(), (Ids{kAskOptimise, kAllocationFailedEdit, kAllocationNotSavedAll, kBuildAllFailed}));
+  EXPECT_TRUE(SavedSinceMadeOld(CasePath(BuildCase::Clean)));
+  EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Clean.QBN"))));
+  EXPECT_TRUE(DocumentIsEmpty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(BuildCommandsTest, CompileAllOfTheEditedConfigurationTranslatesAfterAConditioningFailureAnsweredNo) {
+  Edit(BuildCase::ConditioningError);
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Ui().AnswerNext(kCompileFailedView, kAnswerNo);
+  Ui().AnswerNext(kTranslateFailedView, kAnswerNo);
+  Run(CommandId::kCompileAll);
+  EXPECT_EQ(Shown(), (Ids{kAskOptimise, kCompileFailedView, kTranslateFailedView, kBuildAllFailed}));
+  EXPECT_EQ(frame_->FrameMode(), 1);
+  EXPECT_FALSE(DocumentIsEmpty());
+}
+
+TEST_F(BuildCommandsTest, CompileAllOfTheEditedConfigurationKeepsItsImageAndStaysOpen) {
+  Edit(BuildCase::Clean);
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Run(CommandId::kCompileAll);
+  EXPECT_EQ(Shown(), (Ids{kAskOptimise, kBuildAllDone}));
+  EXPECT_NE(view_->PromDoc(), nullptr);
+  EXPECT_EQ(frame_->FrameMode(), 1);
+  EXPECT_EQ(document_.GetSourceFileName(), CasePath(BuildCase::Clean));
+}
+
+TEST_F(BuildCommandsTest, AReadOnlyEditCannotBeCompiled) {
+  Edit(BuildCase::Clean);
+  const int compiles[] = {CommandId::kCompileIo, CommandId::kCompileConditioning,
+                          CommandId::kCompileTranslation, CommandId::kCompileAll};
+  for (const int id : compiles) EXPECT_TRUE(Enabled(id)) << id;
+  frame_->SetReadOnly(true);
+  for (const int id : compiles) EXPECT_FALSE(Enabled(id)) << id;
+}
+
+// A source that could not be saved leaves a PROM image that does not match
+// it: as written, Compile Translation still reported success and Compile All
+// "completed with no errors".
+TEST_F(BuildCommandsTest, AChosenFileWhoseSourceCannotBeSavedIsNeverReportedBuilt) {
+  ReadOnlyFolder locked(folder_.path());
+  if (!locked.Active()) GTEST_SKIP() << "this file system cannot make the folder read-only";
+  RunOn(CommandId::kCompileTranslation, CasePath(BuildCase::Clean));
+  EXPECT_EQ(Shown(), (Ids{kSourceNotSaved}));
+  EXPECT_TRUE(Ui().Messages().back().text.contains(QStringLiteral("config file  Clean.")));
+  EXPECT_TRUE(DocumentIsEmpty());
+
+  Ui().ClearRecord();
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+  RunOn(CommandId::kCompileAll, CasePath(BuildCase::Clean));
+  EXPECT_EQ(Shown(),
+            (Ids{kAskOptimise, kAllocationNotSavedAll, kSourceNotSaved, kSourceNotSaved, kBuildAllFailed}));
+  EXPECT_TRUE(DocumentIsEmpty());
+}
+
+// ---------------------------------------------------------------- PROM
+
+class PromCommandTest : public BuildCommandsTest {
+ protected:
+  void SetUp() override {
+    BuildCommandsTest::SetUp();
+    // The USB programmer cannot be driven here: it says so once it holds the image.
+    CDToolOptions::GetInstance()->SetProgrammerType(3);
+    ASSERT_EQ(view_->LoadSource(CasePath(BuildCase::Clean), false), CJyxView::kLoaded);
+    ASSERT_EQ(view_->StartCompile(QStringLiteral("Clean"), true), 0);
+    ASSERT_EQ(view_->Translate(QStringLiteral("Clean")), 0);
+    view_->DeletePromDoc();
+    view_->CloseSource();
+    Ui().ClearRecord();
+  }
+  QString Image() const { return DataFile(QStringLiteral("Clean.QBN")); }
+  // The source beside the image, older than it.
+  void PlaceSource(const QString& stem) {
+    ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), DataFile(stem + QStringLiteral(".QSD"))));
+    MakeOld(DataFile(stem + QStringLiteral(".QSD")));
+  }
+  static QString IssueOf(const QString& path) {
+    CJyxDoc reader;
+    EXPECT_EQ(reader.LoadConfigIssue(path), 0);
+    const QString issue = FormatText(QStringLiteral("%d.%d.%d"), {int{CDNameReason::GetCurrentMajorIssue()},
+                                                                  int{CDNameReason::GetCurrentMinorIssue()},
+                                                                  int{CDNameReason::GetCurrentPointIssue()}});
+    CDNameReason::DeleteAll();
+    return issue;
+  }
+};
+
+TEST_F(PromCommandTest, TheIssueAndIdentityAreConfirmedBeforeProgramming) {
+  PlaceSource(QStringLiteral("Clean"));
+  Ui().AnswerNext(kConfirmProm, kAnswerCancel);
+  RunOn(CommandId::kProgramProm, Image());
+  EXPECT_EQ(Shown(), (Ids{kConfirmProm}));
+  const QString text = Ui().Messages().front().text;
+  EXPECT_TRUE(text.contains(QStringLiteral("Configuration issue is ") +
+                            IssueOf(DataFile(QStringLiteral("Clean.QSD"))) +
+                            QStringLiteral(" \n\nPROM identity number is E1001")))
+      << text.toStdString();
+  EXPECT_EQ(frame_->FrameMode(), 0);
+
+  FrameWatch watch(*frame_);
+  Ui().ClearRecord();
+  Ui().AnswerNext(kConfirmProm, kAnswerOk);
+  RunOn(CommandId::kProgramProm, Image());
+  EXPECT_EQ(Shown(), (Ids{kConfirmProm, kUsbProgrammer}));
+  EXPECT_EQ(watch.At(kConfirmProm).frameMode, 5);
+  EXPECT_EQ(watch.At(kUsbProgrammer).frameMode, 5);
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(PromCommandTest, WithoutItsSourceBesideItAnImageIsProgrammedUnconfirmed) {
+  Ui().AnswerNext(kNoSourceBesideImage, kAnswerOk);
+  RunOn(CommandId::kProgramProm, Image());
+  EXPECT_EQ(Shown(), (Ids{kNoSourceBesideImage, kUsbProgrammer}));
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(PromCommandTest, AnImageThatCannotBeReadHasNoIdentity) {
+  WriteFile(DataFile(QStringLiteral("Bad.QBN")), QByteArray("not an image"));
+  PlaceSource(QStringLiteral("Bad"));
+  Ui().AnswerNext(kConfirmProm, kAnswerCancel);
+  RunOn(CommandId::kProgramProm, DataFile(QStringLiteral("Bad.QBN")));
+  ASSERT_EQ(Shown(), (Ids{kConfirmProm}));
+  EXPECT_TRUE(Ui().Messages().front().text.contains(QStringLiteral("PROM identity number is Not Defined\n")));
+}
+
+// ---------------------------------------------------------------- Print Aspect Labels
+
+TEST_F(BuildCommandsTest, AspectLabelsOfAChosenConfigurationThatIsNotElvAreRefusedAndItIsClosed) {
+  RunOn(CommandId::kPrintAspectLabels, CasePath(BuildCase::Clean));
+  EXPECT_EQ(Shown(), (Ids{kNotElv}));
+  EXPECT_EQ(Ui().Messages().front().icon, MessageIcon::Warning);
+  EXPECT_TRUE(DocumentIsEmpty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
