@@ -22,11 +22,13 @@
 #include "forms/io/LmuExternSensors.h"
 #include "forms/io/LmuOnBoardSensors.h"
 #include "forms/io/LmuSensors.h"
+#include "forms/priority/ExtendAllRed.h"
 #include "forms/priority/HurryCall.h"
 #include "forms/priority/MatrixGridForms.h"
 #include "forms/priority/PriorityEmergency.h"
 #include "forms/priority/PriorityEmergencyDelays.h"
 #include "forms/priority/PriorityTimeSets.h"
+#include "forms/priority/SdeSa.h"
 #include "forms/structure/HandsetRangeLimits.h"
 #include "forms/structure/InternalPhaseDemands.h"
 #include "forms/structure/LampSequence.h"
@@ -106,7 +108,7 @@ const FormTypeRow kFormTypes[] = {
     {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},
     {30, "CVHandsetRangeLimits", 168, []() -> CVBaseFrm* { return new CVHandsetRangeLimits; }},
     {31, "CVFixedTime", 177, []() -> CVBaseFrm* { return new CVFixedTime; }},
-    {32, "CVExtendAllRed", 178, nullptr},
+    {32, "CVExtendAllRed", 178, []() -> CVBaseFrm* { return new CVExtendAllRed; }},
     {33, "CVPriorityEmergency", 179, []() -> CVBaseFrm* { return new CVPriorityEmergency; }},
     {34, "CVProAltIgnore", 184, []() -> CVBaseFrm* { return new CVProAltIgnore; }},
     {35, "CVRLF2PhaseInhibits", 170, []() -> CVBaseFrm* { return new CVRLF2PhaseInhibits; }},
@@ -115,7 +117,7 @@ const FormTypeRow kFormTypes[] = {
     {38, "CVPriorityEmergencyDelays", 182, []() -> CVBaseFrm* { return new CVPriorityEmergencyDelays; }},
     {39, "CVTimeSwitchParamArr", 170, []() -> CVBaseFrm* { return new CVTimeSwitchParamArr; }},
     {40, "CVTimeSwitchParam", 186, []() -> CVBaseFrm* { return new CVTimeSwitchParam; }},
-    {41, "CVSdeSa", 185, nullptr},
+    {41, "CVSdeSa", 185, []() -> CVBaseFrm* { return new CVSdeSa; }},
     {42, "CVHurryCall", 189, []() -> CVBaseFrm* { return new CVHurryCall; }},
     {44, "CVPriorityTimeSets", 3, []() -> CVBaseFrm* { return new CVPriorityTimeSets; }},
     {45, "CVIndependIntrgrns", 170, []() -> CVBaseFrm* { return new CVIndependIntrgrns; }},
