@@ -297,10 +297,11 @@ TEST_F(SerialProgrammersTest, DataManFormatPagingStopsAfterTwentyBlanks) {
   dataMan_.SetFormats({"MOTOROLA S", "TEKHEX"});
   EXPECT_EQ(RunDriver(), 255);
   EXPECT_EQ(Shown(), std::vector<int>{kSelectIntelFailed});
-  EXPECT_EQ(dataMan_.FormatBlanks(), 20);
-  EXPECT_FALSE(dataMan_.FormatTaken());
+  // The simulator may still be reading the last blanks when the driver returns.
   const QByteArray received = ReceivedEndingWith(dataMan_, "FI" + QByteArray(20, ' '));
   EXPECT_TRUE(received.endsWith("FI" + QByteArray(20, ' '))) << received.toStdString();
+  EXPECT_EQ(dataMan_.FormatBlanks(), 20);
+  EXPECT_FALSE(dataMan_.FormatTaken());
 }
 
 TEST_F(SerialProgrammersTest, DataManDeviceReplyMustEqualTheWholeResponse) {

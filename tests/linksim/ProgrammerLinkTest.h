@@ -184,11 +184,11 @@ class ProgrammerLinkTest : public ::testing::Test {
   }
 
   // What the programmer has read once it ends with `tail` (it reads on its
-  // own thread), or after a second.
+  // own thread), or after ten seconds (a busy machine).
   static QByteArray ReceivedEndingWith(const SimulatedProgrammer& programmer, const QByteArray& tail) {
     QElapsedTimer clock;
     clock.start();
-    while (!programmer.Received().endsWith(tail) && clock.elapsed() < 1000) QThread::msleep(2);
+    while (!programmer.Received().endsWith(tail) && clock.elapsed() < 10000) QThread::msleep(2);
     return programmer.Received();
   }
 
