@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <functional>
 #include <vector>
 
@@ -298,6 +299,33 @@ TEST_F(SdeSaTest, AnUnchangedSaveChangesNothingAndUndoRestores) {
   Name(1).setText("X1");
   form_->Undo();
   EXPECT_EQ(Name(1).text(), "S1");
+}
+
+TEST_F(SdeSaTest, ThePickerOpensOnAClickOrTabIntoTheFieldNotWhenTheFocusComesBack) {
+  Open();
+  Count().setText("1");
+  tick_ = {2};
+  const struct {
+    Qt::FocusReason reason;
+    bool opens;
+  } cases[] = {{Qt::MouseFocusReason, true},
+               {Qt::TabFocusReason, true},
+               {Qt::BacktabFocusReason, true},
+               {Qt::ActiveWindowFocusReason, false},
+               {Qt::OtherFocusReason, false}};
+  for (const auto& c : cases) {
+    Phases(0).clear();
+    offered_.clear();
+    QFocusEvent focus(QEvent::FocusIn, c.reason);
+    QApplication::sendEvent(&Phases(0), &focus);
+    EXPECT_EQ(Phases(0).text(), c.opens ? "C" : "") << c.reason;
+    EXPECT_EQ(!offered_.empty(), c.opens) << c.reason;
+  }
+  Count().setText("0");  // a greyed field opens nothing
+  QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+  offered_.clear();
+  QApplication::sendEvent(&Phases(0), &focus);
+  EXPECT_TRUE(offered_.empty());
 }
 
 TEST_F(SdeSaTest, Screenshot) {
