@@ -2,12 +2,22 @@
 #include "BuildCommandsTestSupport.h"
 #include "app/ControllerCommands.h"
 #include "datamodel/NameReason.h"
+#include "link/ControllerActivity.h"
 
 namespace {
 
 constexpr int kConfirmSend = 41857;
 
 using Ids = std::vector<int>;
+
+// The communicating window, counted.
+class CountedActivity : public ControllerActivity {
+ public:
+  explicit CountedActivity(int* opened) { ++*opened; }
+  void ShowProgress(const QString&, bool) override {}
+  bool IsCancelled() const override { return false; }
+  void SetRetryCount(int) override {}
+};
 
 }  // namespace
 
@@ -22,9 +32,11 @@ class SendCommandTest : public BuildCommandsTest {
     view_->CloseSource();
     controller_ = std::make_unique<ControllerCommands>(*frame_, *view_, *build_);
     controller_->Connect();
+    ControllerActivity::SetFactory([this](bool) { return std::make_unique<CountedActivity>(&windows_); });
     Ui().ClearRecord();
   }
   void TearDown() override {
+    ControllerActivity::SetFactory(nullptr);
     controller_.reset();
     BuildCommandsTest::TearDown();
   }
@@ -40,6 +52,7 @@ class SendCommandTest : public BuildCommandsTest {
   }
 
   std::unique_ptr<ControllerCommands> controller_;
+  int windows_ = 0;
 };
 
 TEST_F(SendCommandTest, CancelAtTheIssueQuestionStillShowsTheLinkAndSendsNothing) {
@@ -55,7 +68,7 @@ TEST_F(SendCommandTest, CancelAtTheIssueQuestionStillShowsTheLinkAndSendsNothing
       << text.toStdString();
   EXPECT_EQ(watch.At(kConfirmSend).frameMode, 5);
   // The communicating window opened though nothing was sent.
-  EXPECT_EQ(Ui().ProgressTexts().size(), 1u);
+  EXPECT_EQ(windows_, 1);
   EXPECT_EQ(frame_->FrameMode(), 0);
 }
 
@@ -77,6 +90,6 @@ TEST_F(SendCommandTest, CancelAtTheFileDialogEndsWithNothingShown) {
   Ui().ChooseNextFiles({});
   Run(CommandId::kControllerSend);
   EXPECT_TRUE(Shown().empty());
-  EXPECT_TRUE(Ui().ProgressTexts().empty());
+  EXPECT_EQ(windows_, 0);
   EXPECT_EQ(frame_->FrameMode(), 0);
 }
