@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <memory>
+#include <optional>
 
 #include "app/BuildCommands.h"
 #include "app/CommandIds.h"
@@ -14,6 +15,9 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
+#include "forms/link/CPViewDifferences.h"
+#include "forms/link/CSelectConfigDlg.h"
+#include "foundation/DotQZPFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -38,6 +42,13 @@ constexpr int kChooseEmulatorTitle = 42028;      // "Select Emulator"
 constexpr int kEmulatorFailed =
     42067;  // "Emulator application has failed to run. ... Specified Path = %s ..."
 constexpr int kMaxEmulatorConfigurations = 8;
+constexpr int kNothingToCompare = 42068;  // "Please select a file to compare with."
+// "The binary file (*.QBN, *.QZP) for the config you have chosen is ... Special Conditioning compile errors."
+constexpr int kRebuildCompileFailed = 40662;
+// "The binary file (*.QBN, *.QZP) for the config is ... there are Translate errors."
+constexpr int kRebuildTranslateFailed = 40663;
+// The firmware part from which a configuration's image is kept in its package.
+constexpr unsigned kNewestFirmwarePart = 47514;
 
 QString DataFolder(const char* handler) {
   if (const CDToolOptions* options = CDToolOptions::GetInstance()) return options->GetDataPath();
@@ -90,6 +101,7 @@ void ControllerCommands::Connect() {
   frame_.ConnectCommand(CommandId::kControllerSend, [this] { OnControllerSend(); });
   frame_.ConnectCommand(CommandId::kControllerRetrieve, [this] { OnControllerRetrieve(); });
   frame_.ConnectCommand(CommandId::kConvertQulFile, [this] { OnConvertQulFile(); });
+  frame_.ConnectCommand(CommandId::kViewDifferences, [this] { OnViewDifferences(); });
   frame_.ConnectCommand(CommandId::kEmulate, [this] { OnEmulate(); });
   frame_.ConnectCommand(CommandId::kMultiEmulatorBuild, [this] { OnMultiEmulatorBuild(); });
   frame_.ConnectCommand(CommandId::kTestConfiguration, [this] { OnTestConfiguration(); });
@@ -128,6 +140,133 @@ void ControllerCommands::OnControllerSend() {
   if (confirmed && link->PrepareSend(identity, imagePath) != 0) link->SendConfiguration();
   frame_.SetFrameMode(FrameMode::kNone);
   frame_.RefreshTitleBar();
+}
+
+// ---------------------------------------------------------------- View Differences
+
+void ControllerCommands::SetSelectConfigRunner(SelectConfigRunner runner) {
+  SelectRunner() = std::move(runner);
+}
+
+void ControllerCommands::SetDifferencesRunner(DifferencesRunner runner) { DiffRunner() = std::move(runner); }
+
+ControllerCommands::SelectConfigRunner& ControllerCommands::SelectRunner() {
+  static SelectConfigRunner runner;
+  return runner;
+}
+
+ControllerCommands::DifferencesRunner& ControllerCommands::DiffRunner() {
+  static DifferencesRunner runner;
+  return runner;
+}
+
+void ControllerCommands::OnViewDifferences() {
+  auto differences = std::make_unique<CPViewDifferences>();
+  auto link = std::make_unique<CPProgController>();
+  const QString dataFolder = DataFolder("OnViewDifferences");
+  QString source;
+  for (;;) {
+    CSelectConfigDlg select(dataFolder, &frame_);
+    if (SelectRunner())
+      SelectRunner()(select);
+    else
+      select.exec();
+    if (select.IsRetrieveChosen()) {
+      OnControllerRetrieve();
+      continue;
+    }
+    if (!select.IsSelectChosen()) break;
+    frame_.SetFrameMode(FrameMode::kMain);
+    source = select.GetSelectedPath();
+    if (!source.isEmpty()) break;
+    ShowUserMessage(kNothingToCompare, {}, MessageButtons::Ok, MessageIcon::Information);
+  }
+  if (!source.isEmpty()) CompareWith(source, *differences, *link);
+  frame_.SetFrameMode(FrameMode::kNone);
+  frame_.RefreshTitleBar();
+}
+
+void ControllerCommands::CompareWith(const QString& source, CPViewDifferences& differences,
+                                     CPProgController& link) {
+  std::optional<WaitCursor> wait(std::in_place);
+  bool newest = false;
+  if (view_.LoadSource(source, false) == CJyxView::kLoaded) {
+    const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+    newest = general && general->IsFirmwareAtLeast(kNewestFirmwarePart, 1);
+    view_.CloseSource();
+  }
+  const int dot = source.lastIndexOf(QLatin1Char('.'));
+  const QString stem = dot < 0 ? source : source.left(dot);
+  QString image = stem + QStringLiteral(".QBN");
+  const QString packagePath = stem + QStringLiteral(".QZP");
+  std::unique_ptr<DotQZPFile> package;
+  bool abandoned = false;
+  const auto openPackage = [&] {
+    try {
+      package = DotQZPFile::OpenOrCreate(packagePath, false);
+      if (package) image = package->GetPromImageFilename();
+    } catch (const std::exception& error) {
+      package.reset();
+      abandoned = true;
+      ShowDeveloperText(QString::fromUtf8(error.what()));
+    }
+  };
+  if (newest) openPackage();
+  const int fresh = CPViewDifferences::CheckImageUpToDate(
+      image, source, [this](const QString& path) { return RebuildBinary(path) != 0; });
+  if (fresh == 0) {
+    abandoned = true;
+  } else if (fresh == 2) {
+    if (package) package->CloseWithoutSave();
+    package.reset();
+    if (newest) openPackage();
+  }
+  if (!abandoned) {
+    const QString identity = PromIdentity(image);
+    const int prepared =
+        differences.Prepare(identity, image, &link, source, package ? packagePath : QString());
+    wait.reset();
+    if (prepared != 0) {
+      if (DiffRunner())
+        DiffRunner()(differences);
+      else
+        differences.exec();
+    }
+  }
+  if (package) package->CloseWithoutSave();
+}
+
+int ControllerCommands::RebuildBinary(const QString& sourcePath) {
+  // A configuration that cannot be loaded has no image to compare with.
+  int result = 0;
+  WaitCursor wait;
+  if (view_.LoadSource(sourcePath, false) == CJyxView::kLoaded) {
+    result = 1;
+    const QString name = FileCommands::FileTitleOf(sourcePath);
+    frame_.SetFrameMode(FrameMode::kCompileConditioning);
+    frame_.SetFileTitle(name);
+    frame_.RefreshTitleBar();
+    if (view_.StartCompile(name, true) != 0) {
+      build_.SaveSource(name);
+      ShowUserMessage(kRebuildCompileFailed, {}, MessageButtons::Ok, MessageIcon::Error);
+      result = 0;
+    } else {
+      frame_.SetFrameMode(FrameMode::kTranslation);
+      frame_.RefreshTitleBar();
+      const int translated = view_.Translate(name);
+      build_.SaveSource(name);
+      if (translated == CTTranslate::kErrors) {
+        ShowUserMessage(kRebuildTranslateFailed, {}, MessageButtons::Ok, MessageIcon::Error);
+        result = 0;
+      }
+    }
+    // Closed on every path: the next load must not read into this configuration.
+    view_.DeletePromDoc();
+    view_.CloseSource();
+  }
+  frame_.SetFrameMode(FrameMode::kMain);
+  frame_.RefreshTitleBar();
+  return result;
 }
 
 // ---------------------------------------------------------------- emulator

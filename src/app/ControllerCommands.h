@@ -2,12 +2,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class BuildCommands;
 class CJyxView;
 class CMainFrame;
+class CPProgController;
+class CPViewDifferences;
+class CSelectConfigDlg;
 
-// Controller > Send Configuration and Retrieve Configuration, Data > Convert
+// Controller > Send Configuration, Retrieve Configuration and View
+// Differences, Data > Convert
 // qul File, Compile > Emulate and Multi Emulator Build and the toolbar's Test
 // Configuration. The controller commands make a controller link for the one
 // command, let it do the work and delete it; the emulator commands build
@@ -25,6 +30,10 @@ class ControllerCommands {
   void OnControllerSend();
   void OnControllerRetrieve();
   void OnConvertQulFile();
+  void OnViewDifferences();
+  // Builds the PROM image of a configuration source for View Differences: 1
+  // when the image is usable, 0 when it could not be built (said why).
+  int RebuildBinary(const QString& sourcePath);
   void OnEmulate();
   void OnMultiEmulatorBuild();
   void OnTestConfiguration();
@@ -39,7 +48,18 @@ class ControllerCommands {
   // letters and digits alone; the other is empty.
   static QStringList EmulatorProgramNames(const QString& type, const QString& issue);
 
+  // Run the configuration choice and the differences window of View
+  // Differences in place of showing them modally (tests).
+  using SelectConfigRunner = std::function<void(CSelectConfigDlg& dialog)>;
+  static void SetSelectConfigRunner(SelectConfigRunner runner);
+  using DifferencesRunner = std::function<void(CPViewDifferences& dialog)>;
+  static void SetDifferencesRunner(DifferencesRunner runner);
+
  private:
+  // The comparison with one chosen configuration source.
+  void CompareWith(const QString& source, CPViewDifferences& differences, CPProgController& link);
+  static SelectConfigRunner& SelectRunner();
+  static DifferencesRunner& DiffRunner();
   void SimulateChosen(bool runEmulator);
   void SimulateOpen(bool runEmulator);
   // The emulator build of one loaded configuration.
