@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/BuildCommands.h"
+#include "app/ControllerCommands.h"
 #include "app/FileCommands.h"
 #include "app/IssuePreviewDialog.h"
 #include "app/JyxApp.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     printCommands.Connect();
     BuildCommands buildCommands(*app.MainFrame(), *view, fileCommands);
     buildCommands.Connect();
+    ControllerCommands controllerCommands(*app.MainFrame(), *view, buildCommands);
+    controllerCommands.Connect();
     FileCommands::SetOpenChooser([&app](const QString& title, const QString& folder, const QString& filter) {
       return IssuePreviewDialog::Choose(app.MainFrame(), title, folder, filter);
     });

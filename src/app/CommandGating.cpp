@@ -68,7 +68,7 @@ struct RuleRow {
 
 // The gating table. The compile, emulate and test commands run on a chosen
 // file (mode 0) or on the open configuration (mode 1), so they are offered in
-// those two modes.
+// those two modes; all of them save the configuration they build.
 const RuleRow kRules[] = {
     {CommandId::kFileNew, NewOrOpen},
     {CommandId::kFileOpen, NewOrOpen},
@@ -110,9 +110,9 @@ const RuleRow kRules[] = {
     {CommandId::kCompileConditioning, Compile},
     {CommandId::kCompileTranslation, Compile},
     {CommandId::kCompileAll, Compile},
-    {CommandId::kEmulate, NothingOpenOrEdit},
-    {CommandId::kMultiEmulatorBuild, NothingOpenOrEdit},
-    {CommandId::kTestConfiguration, NothingOpenOrEdit},
+    {CommandId::kEmulate, Compile},
+    {CommandId::kMultiEmulatorBuild, Compile},
+    {CommandId::kTestConfiguration, Compile},
     {CommandId::kAppAbout, Always},
     {CommandId::kHelpTopics, Always},
     {CommandId::kHelp, Always},

@@ -40,7 +40,8 @@ const GateCase kGates[] = {
     {"Issue History", {32889}, {0, 1}, false, 0},
     // A compile saves the configuration it builds: a read-only edit is not built.
     {"compile", {32778, 32779, 32780, 32799}, {0, 1}, true, 0},
-    {"emulate and test", {32882, 32883, 32838}, {0, 1}, false, 0},
+    // So does the emulator build of the configuration being edited.
+    {"emulate and test", {32882, 32883, 32838}, {0, 1}, true, 0},
 };
 
 struct ModeCase {
