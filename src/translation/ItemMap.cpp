@@ -8,6 +8,7 @@
 #include "translation/General.h"
 #include "translation/HurryandCallCan.h"
 #include "translation/InputOutput.h"
+#include "translation/LRT.h"
 #include "translation/Phase.h"
 #include "translation/Stage.h"
 #include "translation/Utills.h"
@@ -373,16 +374,16 @@ const ItemMapEntry kItemMap[] = {
     {916, 916, "CTUtcMova::GetandSetMovaFlags", nullptr, ItemStore::Bytes, {{}}},
     {917, 920, "CTInputOutput::GetandSetSerialMovaDetectors", &Typed<CTInputOutput, &CTInputOutput::GetandSetSerialMovaDetectors>, ItemStore::Words, {{{1}, {2}, {3}, {4}}}},
     {921, 921, "CTStage::GetandSetStreamModes", &Plain<CTStage, &CTStage::GetandSetStreamModes>, ItemStore::Bytes, {{}}},
-    {926, 928, "CTLRT (items 926-928)", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}}}},
-    {929, 929, "CTLRT (item 929)", nullptr, ItemStore::Words, {{}}},
-    {930, 930, "CTLRT (item 930)", nullptr, ItemStore::Bytes, {{{4}}}},
-    {931, 940, "CTLRT (items 931-940)", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}}}},
-    {941, 941, "CTLRT (item 941)", nullptr, ItemStore::Bytes, {{{3}}}},
-    {942, 943, "CTLRT (items 942-943)", nullptr, ItemStore::Bytes, {{{0}, {1}}}},
-    {944, 944, "CTLRT (item 944)", nullptr, ItemStore::Dwords, {{}}},
-    {945, 946, "CTLRT (items 945-946)", nullptr, ItemStore::Bytes, {{{2}, {3}}}},
-    {947, 954, "CTLRT (items 947-954)", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}}},
-    {955, 955, "CTLRT (item 955)", nullptr, ItemStore::Dwords, {{}}},
+    {926, 928, "CTLRT::GetandSetLRTUnitData", &Typed<CTLRT, &CTLRT::GetandSetLRTUnitData>, ItemStore::Bytes, {{{0}, {1}, {2}}}},
+    {929, 929, "CTLRT::GetandSetEventInputs", &Plain<CTLRT, &CTLRT::GetandSetEventInputs>, ItemStore::Words, {{}}},
+    {930, 930, "CTLRT::GetandSetLRTUnitData", &Typed<CTLRT, &CTLRT::GetandSetLRTUnitData>, ItemStore::Bytes, {{{4}}}},
+    {931, 940, "CTLRT::GetandSetTimeSetValues", &Typed<CTLRT, &CTLRT::GetandSetTimeSetValues>, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}}}},
+    {941, 941, "CTLRT::GetandSetLRTUnitData", &Typed<CTLRT, &CTLRT::GetandSetLRTUnitData>, ItemStore::Bytes, {{{3}}}},
+    {942, 943, "CTLRT::GetandSetInfluences", &Typed<CTLRT, &CTLRT::GetandSetInfluences>, ItemStore::Bytes, {{{0}, {1}}}},
+    {944, 944, "CTLRT::GetandSetInhibitedUnits", &Plain<CTLRT, &CTLRT::GetandSetInhibitedUnits>, ItemStore::Dwords, {{}}},
+    {945, 946, "CTLRT::GetandSetInfluences", &Typed<CTLRT, &CTLRT::GetandSetInfluences>, ItemStore::Bytes, {{{2}, {3}}}},
+    {947, 954, "CTLRT::GetandSetCompensationTimes", &Typed<CTLRT, &CTLRT::GetandSetCompensationTimes>, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}}},
+    {955, 955, "CTLRT::GetandSetPhaseGroups", &Plain<CTLRT, &CTLRT::GetandSetPhaseGroups>, ItemStore::Dwords, {{}}},
     {958, 966, "CTLampMon::GetandSetLLFProfileData", nullptr, ItemStore::Words, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}}}},
     {967, 969, "CTLampMon::GetandSetLLFData", nullptr, ItemStore::Bytes, {{{10}, {11}, {9}}}},
 };
