@@ -28,6 +28,7 @@ int SilentUiServices::DefaultAnswer(const MessageRequest& request) {
     case MessageButtons::YesNo:
     case MessageButtons::YesNoCancel: return kAnswerYes;
     case MessageButtons::RetryCancel: return kAnswerRetry;
+    case MessageButtons::AbortRetryIgnore: return kAnswerAbort;
   }
   return kAnswerOk;
 }

@@ -20,7 +20,7 @@ enum MessageAnswer {
   kAnswerNo = 7,
 };
 
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 // Default: exclamation for Ok and OkCancel boxes, question mark for Yes/No ones.
 enum class MessageIcon { Default, None, Information, Warning, Error, Question };
 

@@ -7,8 +7,10 @@
 
 class CDToolOptions;
 class CPSerialPort;
+class DatamanRemote;
 class QIODevice;
 class ProgressWindow;
+class WaitClock;
 
 // The PROM image reader: the raw bytes of one PROM image file (.QBN), checked
 // against the checksum the file carries, and turned into Intel-hex lines for
@@ -99,6 +101,10 @@ class CPPromBlow {
   // after a failure. The image must be loaded.
   std::uint8_t ProgramElan(CPSerialPort& port);
   std::uint8_t ProgramDataMan(CPSerialPort& port);
+  // The USB programmer (type 3) through its vendor's remote control, on the
+  // loaded image's file: 0, or 255 after a failure or cancel. The clock
+  // paces the waits (the real one in the program).
+  std::uint8_t ProgramUsb(DatamanRemote& remote, WaitClock& clock);
 
   // Carriage returns, line feeds and backspaces become blanks, then the
   // leading blanks go.

@@ -8,7 +8,11 @@
 #include "foundation/UiServices.h"
 #include "link/CPPromBlow.h"
 #include "link/CPSerialPort.h"
+#include "link/DatamanRemote.h"
 #include "link/SerialLinkSettings.h"
+#include "link/ServicePort.h"
+#include "link/UsbProgrammerRun.h"
+#include "link/WaitClock.h"
 
 namespace {
 
@@ -23,7 +27,7 @@ constexpr int kLoadingPromFile = 42122;  // "Loading PROM file"
 constexpr int kCannotOpenPort = 42148;
 // "Unknown PROM Programmer Type set in Options->PROM Programmer Setup"
 constexpr int kUnknownProgrammer = 42149;
-// Ours: "The "Dataman Pro USB" programmer cannot be driven by this version of the program. ..."
+// Ours: "The Dataman Pro USB programmer is not supported on Linux."
 constexpr int kUsbProgrammerMissing = 90311;
 
 // The image's source: its path up to the last "." with "QSD" after it.
@@ -77,8 +81,15 @@ std::uint8_t CPPromBlow::ProgramProm(const QString& imagePath) {
   }
   const std::uint8_t type = toolOptions_->GetProgrammerType();
   if (type == kDatamanProUsb) {
-    ShowUserMessage(kUsbProgrammerMissing);
-    return kFailed;
+    // The vendor's remote control exists only where its library does; none
+    // is installed in the program, so nothing is loaded or started.
+    DatamanRemote* remote = DatamanRemote::Installed();
+    if (!remote) {
+      ShowUserMessage(kUsbProgrammerMissing);
+      return kFailed;
+    }
+    ProgramUsb(*remote, WaitClock::Real());
+    return result;
   }
 
   const SerialLinkSettings settings = SerialLinkSettings::ForProgrammer(*toolOptions_);
@@ -95,4 +106,10 @@ std::uint8_t CPPromBlow::ProgramProm(const QString& imagePath) {
     ShowUserMessage(kUnknownProgrammer);
   }
   return result;
+}
+
+std::uint8_t CPPromBlow::ProgramUsb(DatamanRemote& remote, WaitClock& clock) {
+  if (!toolOptions_) return kFailed;
+  UsbProgrammerRun run(remote, clock, *toolOptions_, path_, DatamanServiceSetting());
+  return run.ProgramUsb();
 }

@@ -21,6 +21,7 @@ QMessageBox::StandardButtons ButtonsFor(MessageButtons buttons) {
     case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
   }
   return QMessageBox::Ok;
 }
@@ -44,6 +45,8 @@ QMessageBox::StandardButton StandardFor(int answer) {
   switch (answer) {
     case kAnswerOk: return QMessageBox::Ok;
     case kAnswerCancel: return QMessageBox::Cancel;
+    case kAnswerAbort: return QMessageBox::Abort;
+    case kAnswerIgnore: return QMessageBox::Ignore;
     case kAnswerRetry: return QMessageBox::Retry;
     case kAnswerYes: return QMessageBox::Yes;
     case kAnswerNo: return QMessageBox::No;
@@ -55,6 +58,8 @@ int AnswerFor(int standard) {
   switch (standard) {
     case QMessageBox::Ok: return kAnswerOk;
     case QMessageBox::Cancel: return kAnswerCancel;
+    case QMessageBox::Abort: return kAnswerAbort;
+    case QMessageBox::Ignore: return kAnswerIgnore;
     case QMessageBox::Retry: return kAnswerRetry;
     case QMessageBox::Yes: return kAnswerYes;
     case QMessageBox::No: return kAnswerNo;
