@@ -7,6 +7,7 @@
 #include "app/FileCommands.h"
 #include "app/JyxView.h"
 #include "app/MainFrame.h"
+#include "app/PromIssue.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
@@ -48,7 +49,6 @@ constexpr int kBuildAllDone = 40517;    // "Build All completed with no errors"
 constexpr int kBuildAllFailed = 40518;  // "Build All has failed or been aborted"
 // "Confirm that the following information is as expected. ... Configuration issue is %d.%d.%d ..."
 constexpr int kConfirmProm = 40217;
-constexpr int kPromNotDefined = 42062;  // "Not Defined"
 // "As this is not an VimboELV configuration, printing cannot continue."
 constexpr int kNotElvConfiguration = 41956;
 // The special conditioning screen.
@@ -78,36 +78,6 @@ void Tell(int textId, MessageIcon icon) { ShowUserMessage(textId, {}, MessageBut
 
 void MakeConditioningScreenCurrent() {
   if (CDScreenNav* navigator = CDScreenNav::GetPointer()) navigator->SetCurrentScreen(kConditioningScreen);
-}
-
-// The identity of a PROM image: its EM number, or "Not Defined" when the image cannot be read.
-QString PromIdentity(const QString& imagePath) {
-  QString identity = LoadText(kPromNotDefined);
-  CIPromDoc image;
-  if (image.Load(imagePath) == 0) CIPromDoc::GetEMNumber(identity);
-  // The image table is the process's one: nothing read here may stay in it.
-  image.Reset();
-  return identity;
-}
-
-// The issue confirmation before programming: true to program. A source
-// whose issue history cannot be read asks nothing.
-bool ConfirmPromIssue(const QString& imagePath, const QString& identity) {
-  const int dot = imagePath.lastIndexOf(QLatin1Char('.'));
-  const QString sourcePath =
-      (dot < 0 ? imagePath + QLatin1Char('.') : imagePath.left(dot + 1)) + QStringLiteral("QSD");
-  CJyxDoc reader;
-  if (reader.LoadConfigIssue(sourcePath) != 0) {
-    CDNameReason::DeleteAll();
-    return true;
-  }
-  const int answer =
-      ShowUserMessage(kConfirmProm,
-                      {int{CDNameReason::GetCurrentMajorIssue()}, int{CDNameReason::GetCurrentMinorIssue()},
-                       int{CDNameReason::GetCurrentPointIssue()}, identity},
-                      MessageButtons::OkCancel, MessageIcon::Information);
-  CDNameReason::DeleteAll();
-  return answer == kAnswerOk;
 }
 
 }  // namespace
@@ -409,7 +379,7 @@ void BuildCommands::OnProgrammeProm() {
   frame_.SetFrameMode(FrameMode::kTransfer);
   {
     CPPromBlow programmer;
-    if (ConfirmPromIssue(path, PromIdentity(path))) programmer.ProgramProm(path);
+    if (ConfirmImageIssue(kConfirmProm, path, PromIdentity(path))) programmer.ProgramProm(path);
   }
   frame_.SetFrameMode(FrameMode::kNone);
   frame_.RefreshTitleBar();

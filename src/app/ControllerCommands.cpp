@@ -12,6 +12,7 @@
 #include "app/FileCommands.h"
 #include "app/JyxView.h"
 #include "app/MainFrame.h"
+#include "app/PromIssue.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kChooseSendTitle = 147;      // "Select Configuration Data to Download to Controller"
 constexpr int kChooseSourceTitle = 40240;  // "Select Existing Site Source Data"
-constexpr int kPromNotDefined = 42062;     // "Not Defined"
 // "Confirm that the following information is as expected. ... Configuration source file issue is %d.%d.%d
 // ..."
 constexpr int kConfirmSend = 41857;
@@ -55,36 +55,6 @@ QString DataFolder(const char* handler) {
   ShowDeveloperText(
       QStringLiteral("No DToolOptions object when in CMainFrame::%1").arg(QLatin1String(handler)));
   return {};
-}
-
-// The identity of a PROM image: its EM number, or "Not Defined" when the image cannot be read.
-QString PromIdentity(const QString& imagePath) {
-  QString identity = LoadText(kPromNotDefined);
-  CIPromDoc image;
-  if (image.Load(imagePath) == 0) CIPromDoc::GetEMNumber(identity);
-  // The image table is the process's one: nothing read here may stay in it.
-  image.Reset();
-  return identity;
-}
-
-// The issue confirmation before a send: true to send. A source whose issue
-// history cannot be read asks nothing.
-bool ConfirmSendIssue(const QString& imagePath, const QString& identity) {
-  const int dot = imagePath.lastIndexOf(QLatin1Char('.'));
-  const QString sourcePath =
-      (dot < 0 ? imagePath + QLatin1Char('.') : imagePath.left(dot + 1)) + QStringLiteral("QSD");
-  CJyxDoc reader;
-  if (reader.LoadConfigIssue(sourcePath) != 0) {
-    CDNameReason::DeleteAll();
-    return true;
-  }
-  const int answer =
-      ShowUserMessage(kConfirmSend,
-                      {int{CDNameReason::GetCurrentMajorIssue()}, int{CDNameReason::GetCurrentMinorIssue()},
-                       int{CDNameReason::GetCurrentPointIssue()}, identity},
-                      MessageButtons::OkCancel, MessageIcon::Information);
-  CDNameReason::DeleteAll();
-  return answer == kAnswerOk;
 }
 
 bool IsPlainName(const QString& text) {
@@ -135,7 +105,7 @@ void ControllerCommands::OnControllerSend() {
   frame_.SetFrameMode(FrameMode::kTransfer);
   frame_.RefreshTitleBar();
   const QString identity = PromIdentity(imagePath);
-  const bool confirmed = ConfirmSendIssue(imagePath, identity);
+  const bool confirmed = ConfirmImageIssue(kConfirmSend, imagePath, identity);
   link->ShowCommunicatingDialog(false);
   if (confirmed && link->PrepareSend(identity, imagePath) != 0) link->SendConfiguration();
   frame_.SetFrameMode(FrameMode::kNone);

@@ -1,0 +1,38 @@
+#include "app/PromIssue.h"
+
+#include "datamodel/JyxDoc.h"
+#include "datamodel/NameReason.h"
+#include "foundation/StringTable.h"
+#include "foundation/UiServices.h"
+#include "prom/PromDoc.h"
+
+namespace {
+constexpr int kPromNotDefined = 42062;  // "Not Defined"
+}  // namespace
+
+QString PromIdentity(const QString& imagePath) {
+  QString identity = LoadText(kPromNotDefined);
+  CIPromDoc image;
+  if (image.Load(imagePath) == 0) CIPromDoc::GetEMNumber(identity);
+  // The image table is the process's one: nothing read here may stay in it.
+  image.Reset();
+  return identity;
+}
+
+bool ConfirmImageIssue(int messageId, const QString& imagePath, const QString& identity) {
+  const int dot = imagePath.lastIndexOf(QLatin1Char('.'));
+  const QString sourcePath =
+      (dot < 0 ? imagePath + QLatin1Char('.') : imagePath.left(dot + 1)) + QStringLiteral("QSD");
+  CJyxDoc reader;
+  if (reader.LoadConfigIssue(sourcePath) != 0) {
+    CDNameReason::DeleteAll();
+    return true;
+  }
+  const int answer =
+      ShowUserMessage(messageId,
+                      {int{CDNameReason::GetCurrentMajorIssue()}, int{CDNameReason::GetCurrentMinorIssue()},
+                       int{CDNameReason::GetCurrentPointIssue()}, identity},
+                      MessageButtons::OkCancel, MessageIcon::Information);
+  CDNameReason::DeleteAll();
+  return answer == kAnswerOk;
+}
