@@ -9,6 +9,7 @@
 #include "translation/HurryandCallCan.h"
 #include "translation/InputOutput.h"
 #include "translation/LRT.h"
+#include "translation/LampMon.h"
 #include "translation/Phase.h"
 #include "translation/Sde.h"
 #include "translation/Stage.h"
@@ -170,7 +171,7 @@ const ItemMapEntry kItemMap[] = {
     {127, 127, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{1}}}},
     {174, 174, "CTGeneral::GetandSetManSelectEnable", &Plain<CTGeneral, &CTGeneral::GetandSetManSelectEnable>, ItemStore::Bytes, {{}}},
     {208, 209, "CTInputOutput::GetandSetDFMGroupTimes", &Typed<CTInputOutput, &CTInputOutput::GetandSetDFMGroupTimes>, ItemStore::Bytes, {{{0}, {1}}}},
-    {237, 237, "CTLampMon::GetandSetCLSWaits", nullptr, ItemStore::Bytes, {{}}},
+    {237, 237, "CTLampMon::GetandSetCLSWaits", &Plain<CTLampMon, &CTLampMon::GetandSetCLSWaits>, ItemStore::Bytes, {{}}},
     {240, 243, "CTUtcMova::GetandSetMovaReporting", nullptr, ItemStore::Bytes, {{{0}, {1}, {2}, {3}}}},
     {244, 244, "CTPhase::GetandSetIntergreenDelays", &Typed<CTPhase, &CTPhase::GetandSetIntergreenDelays>, ItemStore::Bytes, {{{2}}}},
     {246, 246, "CTStage::GetandSetReserveData", &Plain<CTStage, &CTStage::GetandSetReserveData>, ItemStore::Bytes, {{}}},
@@ -206,8 +207,8 @@ const ItemMapEntry kItemMap[] = {
     {413, 415, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{8}, {9}, {10}}}},
     {418, 418, "CTPhase::GetandSetIntergreens", &Plain<CTPhase, &CTPhase::GetandSetIntergreens>, ItemStore::Bytes, {{}}},
     {420, 421, "CTBusandEv::GetandSetAllowEnforceDems", &Typed<CTBusandEv, &CTBusandEv::GetandSetAllowEnforceDems>, ItemStore::Dwords, {{{0}, {1}}}},
-    {422, 422, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{0}}}},
-    {424, 424, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{1}}}},
+    {422, 422, "CTLampMon::GetandSetLMU", &Typed<CTLampMon, &CTLampMon::GetandSetLMU>, ItemStore::Bytes, {{{0}}}},
+    {424, 424, "CTLampMon::GetandSetLMU", &Typed<CTLampMon, &CTLampMon::GetandSetLMU>, ItemStore::Bytes, {{{1}}}},
     {433, 433, "CTInputOutput::GetandSetExtensionTimes", &Plain<CTInputOutput, &CTInputOutput::GetandSetExtensionTimes>, ItemStore::Bytes, {{}}},
     {434, 434, "CTInputOutput::GetandSetRequiredLines", &Plain<CTInputOutput, &CTInputOutput::GetandSetRequiredLines>, ItemStore::Bytes, {{}}},
     {435, 435, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{12, 0}}}},
@@ -222,7 +223,7 @@ const ItemMapEntry kItemMap[] = {
     {451, 451, "CTSWandCLF::GetandSetSpecialWeeks", nullptr, ItemStore::Bytes, {{}}},
     {455, 455, "CTLampMon::GetandSetRedLampFaultSpeed", nullptr, ItemStore::Bytes, {{}}},
     {460, 460, "CTInputOutput::GetandSetLineDFMGroups", &Plain<CTInputOutput, &CTInputOutput::GetandSetLineDFMGroups>, ItemStore::Bytes, {{}}},
-    {461, 461, "CTLampMon::GetandSetLoadTypes", nullptr, ItemStore::Bytes, {{}}},
+    {461, 461, "CTLampMon::GetandSetLoadTypes", &Plain<CTLampMon, &CTLampMon::GetandSetLoadTypes>, ItemStore::Bytes, {{}}},
     {513, 513, "CTGeneral::GetandSetEMNumber", &Plain<CTGeneral, &CTGeneral::GetandSetEMNumber>, ItemStore::Bytes, {{}}},
     {514, 514, "CTInputOutput::GetandSetNumPorts", &Plain<CTInputOutput, &CTInputOutput::GetandSetNumPorts>, ItemStore::Bytes, {{}}},
     {516, 516, "CTInputOutput::GetandSetPortFunctions", &Plain<CTInputOutput, &CTInputOutput::GetandSetPortFunctions>, ItemStore::Bytes, {{}}},
@@ -335,11 +336,11 @@ const ItemMapEntry kItemMap[] = {
     {764, 765, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{7}, {6}}}},
     {767, 767, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{9, 0}}}},
     {768, 768, "CTUtcMova::GetandSetIntegOTUConfig", nullptr, ItemStore::Bytes, {{}}},
-    {773, 773, "CTLampMon::GetandSetSensorTypes", nullptr, ItemStore::Bytes, {{}}},
-    {775, 775, "CTLampMon::GetandSetSensorPhases", nullptr, ItemStore::Bytes, {{}}},
-    {776, 776, "CTLampMon::GetandSetSensorThresholds", nullptr, ItemStore::Bytes, {{}}},
-    {778, 778, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{2}}}},
-    {782, 782, "CTLampMon::GetandSetLMU", nullptr, ItemStore::Bytes, {{{3}}}},
+    {773, 773, "CTLampMon::GetandSetSensorTypes", &Plain<CTLampMon, &CTLampMon::GetandSetSensorTypes>, ItemStore::Bytes, {{}}},
+    {775, 775, "CTLampMon::GetandSetSensorPhases", &Plain<CTLampMon, &CTLampMon::GetandSetSensorPhases>, ItemStore::Bytes, {{}}},
+    {776, 776, "CTLampMon::GetandSetSensorThresholds", &Plain<CTLampMon, &CTLampMon::GetandSetSensorThresholds>, ItemStore::Bytes, {{}}},
+    {778, 778, "CTLampMon::GetandSetLMU", &Typed<CTLampMon, &CTLampMon::GetandSetLMU>, ItemStore::Bytes, {{{2}}}},
+    {782, 782, "CTLampMon::GetandSetLMU", &Typed<CTLampMon, &CTLampMon::GetandSetLMU>, ItemStore::Bytes, {{{3}}}},
     {783, 785, "CTStage::GetandSetProAltIgnore", &Typed<CTStage, &CTStage::GetandSetProAltIgnore>, ItemStore::Bytes, {{{1}, {2}, {3}}}},
     {791, 796, "CTPhase::GetandSetCorrespondence", &Typed<CTPhase, &CTPhase::GetandSetCorrespondence>, ItemStore::Dwords, {{{0}, {1}, {2}, {3}, {4}, {5}}}},
     {808, 808, "CTPhase::GetandSetConflictTable", &Plain<CTPhase, &CTPhase::GetandSetConflictTable>, ItemStore::Dwords, {{}}},
@@ -385,8 +386,8 @@ const ItemMapEntry kItemMap[] = {
     {945, 946, "CTLRT::GetandSetInfluences", &Typed<CTLRT, &CTLRT::GetandSetInfluences>, ItemStore::Bytes, {{{2}, {3}}}},
     {947, 954, "CTLRT::GetandSetCompensationTimes", &Typed<CTLRT, &CTLRT::GetandSetCompensationTimes>, ItemStore::Bytes, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}}},
     {955, 955, "CTLRT::GetandSetPhaseGroups", &Plain<CTLRT, &CTLRT::GetandSetPhaseGroups>, ItemStore::Dwords, {{}}},
-    {958, 966, "CTLampMon::GetandSetLLFProfileData", nullptr, ItemStore::Words, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}}}},
-    {967, 969, "CTLampMon::GetandSetLLFData", nullptr, ItemStore::Bytes, {{{10}, {11}, {9}}}},
+    {958, 966, "CTLampMon::GetandSetLLFProfileData", &Typed<CTLampMon, &CTLampMon::GetandSetLLFProfileData>, ItemStore::Words, {{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}}}},
+    {967, 969, "CTLampMon::GetandSetLLFData", &Typed<CTLampMon, &CTLampMon::GetandSetLLFData>, ItemStore::Bytes, {{{10}, {11}, {9}}}},
 };
 // clang-format on
 

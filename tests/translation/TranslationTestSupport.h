@@ -13,6 +13,7 @@
 #include "datamodel/StructureChanger.h"
 #include "facilities/Conditioning.h"
 #include "facilities/FixedTime.h"
+#include "facilities/LslsConfig.h"
 #include "facilities/ManualMode.h"
 #include "foundation/ToolOptions.h"
 #include "prom/PromImage.h"
@@ -65,6 +66,8 @@ class TranslationTest : public ::testing::Test {
     ASSERT_EQ(CDStreams::GetStream(0)->SetPartTimeOffStage(0), 0);
     CDManualMode::GetInstance();
     CDFixedTime::GetInstance();
+    // Every saved configuration holds the LSLS configuration (its save makes it).
+    CDLslsConfig::GetInstance();
     // Red and amber correspondence checked, as a configuration for any hardware must have.
     CDSiteData::GetInstance()->SetRedCorrespondenceReq(1);
     CDSiteData::GetInstance()->SetAmberCorrespondenceReq(1);
