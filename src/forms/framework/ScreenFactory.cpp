@@ -34,6 +34,7 @@
 #include "forms/structure/LampSequence.h"
 #include "forms/structure/ModesAndFacilities.h"
 #include "forms/structure/OppConPhases.h"
+#include "forms/structure/PhaseDelays.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhaseTimesHandsetRanges.h"
 #include "forms/structure/PhaseTimesLeaving.h"
@@ -104,7 +105,7 @@ const FormTypeRow kFormTypes[] = {
     {25, "CVPhasesInStages", 170, []() -> CVBaseFrm* { return new CVPhasesInStages; }},
     {26, "CVInternalPhaseDemands", 173, []() -> CVBaseFrm* { return new CVInternalPhaseDemands; }},
     {27, "CVInternalStageDemands", 174, nullptr},
-    {28, "CVPhaseDelays", 175, nullptr},
+    {28, "CVPhaseDelays", 175, []() -> CVBaseFrm* { return new CVPhaseDelays; }},
     {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},
     {30, "CVHandsetRangeLimits", 168, []() -> CVBaseFrm* { return new CVHandsetRangeLimits; }},
     {31, "CVFixedTime", 177, []() -> CVBaseFrm* { return new CVFixedTime; }},
