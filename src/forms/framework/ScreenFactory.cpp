@@ -30,6 +30,7 @@
 #include "forms/priority/PriorityTimeSets.h"
 #include "forms/priority/SdeSa.h"
 #include "forms/structure/HandsetRangeLimits.h"
+#include "forms/structure/IntergreenDelays.h"
 #include "forms/structure/InternalPhaseDemands.h"
 #include "forms/structure/InternalStageDemands.h"
 #include "forms/structure/LampSequence.h"
@@ -151,7 +152,7 @@ const FormTypeRow kFormTypes[] = {
     {70, "CVLmuOnBoardSensors", 250, []() -> CVBaseFrm* { return new CVLmuOnBoardSensors; }},
     {71, "CVLmuExternSensors", 249, []() -> CVBaseFrm* { return new CVLmuExternSensors; }},
     {72, "CVLastRedMonitoring", 259, []() -> CVBaseFrm* { return new CVLastRedMonitoring; }},
-    {73, "CVIntergreenDelays", 263, nullptr},
+    {73, "CVIntergreenDelays", 263, []() -> CVBaseFrm* { return new CVIntergreenDelays; }},
     {74, "CVMOVAStageData", 264, []() -> CVBaseFrm* { return new CVMOVAStageData; }},
     {75, "CVReserveState", 266, []() -> CVBaseFrm* { return new CVReserveState; }},
     {76, "CVLRTGeneral", 267, nullptr},

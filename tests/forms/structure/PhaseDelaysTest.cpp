@@ -190,6 +190,18 @@ TEST_F(PhaseDelaysTest, AnInvalidPageKeepsItsPageButtonChecked) {
   EXPECT_EQ(delays_->GetDelayPhase(2), 255) << "nothing is stored";
 }
 
+TEST_F(PhaseDelaysTest, AnInvalidPageChangeInAnEditShowsTheErrorsWindow) {
+  MakeSmallestStructure();
+  Form& form = Edit();
+  qobject_cast<QComboBox*>(form.Control(Form::PhaseId(1)))->setCurrentIndex(1);
+  Radio(form, Form::PageButtonId(1))->click();
+  EXPECT_EQ(form.Page(), 0);
+  EXPECT_TRUE(Radio(form, Form::PageButtonId(0))->isChecked());
+  EXPECT_EQ(form.m_strErrorText, LoadText(40310) + Message(40122, 1) + Message(40121, 1));
+  ASSERT_NE(g_pErrorsWindow, nullptr);
+  EXPECT_TRUE(g_pErrorsWindow->isVisible());
+}
+
 TEST_F(PhaseDelaysTest, ChangingThePageStoresThePageLeftAndShowsTheNext) {
   MakePhases(2);
   MakeStages(3);
