@@ -240,7 +240,8 @@ void CVIntergreenDelays::ShowPage() {
     const std::uint32_t losing = EntryOf(m_losingPhases, d, kNoPhase);
     SetControlText(Control(NumberId(row)), QString::number(d));
     m_rowDescriptions[at] = EntryOf(m_descriptions, d, QString());
-    m_rowLosing[at] = losing == kNoPhase ? 0 : static_cast<int>(losing) + 1;
+    // A phase no list entry names (from a hand-edited file) selects nothing.
+    m_rowLosing[at] = losing == kNoPhase ? 0 : losing < kNoPhase ? static_cast<int>(losing) + 1 : -1;
     m_rowGaining[at] = PhaseMaskToString(static_cast<int>(EntryOf(m_gainingPhases, d, 0)));
     m_rowNames[at] = EntryOf(m_detectorNames, d, QString());
     m_rowMaxPeriods[at] = static_cast<int>(std::min<std::uint32_t>(EntryOf(m_maxPeriods, d, 0), INT_MAX));

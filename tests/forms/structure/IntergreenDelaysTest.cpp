@@ -136,6 +136,21 @@ TEST_F(IntergreenDelaysTest, StoredDelaysShowOnTheirPage) {
   EXPECT_EQ(Losing(0)->currentIndex(), 0);
 }
 
+TEST_F(IntergreenDelaysTest, ALosingPhaseTheListCannotShowIsKept) {
+  for (std::uint32_t losing : {7u, 254u, 0x7fffffffu}) {
+    SCOPED_TRACE(losing);
+    data_->m_igFromPhases[0] = losing;
+    data_->m_igToPhases[0] = 0b10;
+    data_->m_igInputNames[0] = "D0";
+    data_->m_igMaxTimes[0] = 3;
+    Open();
+    EXPECT_EQ(Losing(0)->currentIndex(), -1);
+    ASSERT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
+    EXPECT_EQ(data_->m_igFromPhases[0], losing);
+    EXPECT_FALSE(form_->IsDataChanged());
+  }
+}
+
 TEST_F(IntergreenDelaysTest, ARowIsStartedByAnyValueButAPeriodOf0) {
   Open();
   TypeRow(0, 0, "", "", "0");
