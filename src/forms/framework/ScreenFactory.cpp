@@ -30,10 +30,13 @@
 #include "forms/priority/PriorityTimeSets.h"
 #include "forms/priority/SdeSa.h"
 #include "forms/structure/HandsetRangeLimits.h"
+#include "forms/structure/IntergreenDelays.h"
 #include "forms/structure/InternalPhaseDemands.h"
+#include "forms/structure/InternalStageDemands.h"
 #include "forms/structure/LampSequence.h"
 #include "forms/structure/ModesAndFacilities.h"
 #include "forms/structure/OppConPhases.h"
+#include "forms/structure/PhaseDelays.h"
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhaseTimesHandsetRanges.h"
 #include "forms/structure/PhaseTimesLeaving.h"
@@ -43,6 +46,7 @@
 #include "forms/structure/ProAltIgnore.h"
 #include "forms/structure/RLF1PhaseDelays.h"
 #include "forms/structure/RLF2PhaseInhibits.h"
+#include "forms/structure/ReserveState.h"
 #include "forms/structure/StagesInStreams.h"
 #include "forms/structure/StgToStgMoves.h"
 #include "forms/structure/StreamsStagesPhasesFrm.h"
@@ -103,8 +107,8 @@ const FormTypeRow kFormTypes[] = {
     {24, "CVStagesInStreams", 176, []() -> CVBaseFrm* { return new CVStagesInStreams; }},
     {25, "CVPhasesInStages", 170, []() -> CVBaseFrm* { return new CVPhasesInStages; }},
     {26, "CVInternalPhaseDemands", 173, []() -> CVBaseFrm* { return new CVInternalPhaseDemands; }},
-    {27, "CVInternalStageDemands", 174, nullptr},
-    {28, "CVPhaseDelays", 175, nullptr},
+    {27, "CVInternalStageDemands", 174, []() -> CVBaseFrm* { return new CVInternalStageDemands; }},
+    {28, "CVPhaseDelays", 175, []() -> CVBaseFrm* { return new CVPhaseDelays; }},
     {29, "CVPhaseIntergreenTimes", 169, []() -> CVBaseFrm* { return new CVPhaseIntergreenTimes; }},
     {30, "CVHandsetRangeLimits", 168, []() -> CVBaseFrm* { return new CVHandsetRangeLimits; }},
     {31, "CVFixedTime", 177, []() -> CVBaseFrm* { return new CVFixedTime; }},
@@ -148,9 +152,9 @@ const FormTypeRow kFormTypes[] = {
     {70, "CVLmuOnBoardSensors", 250, []() -> CVBaseFrm* { return new CVLmuOnBoardSensors; }},
     {71, "CVLmuExternSensors", 249, []() -> CVBaseFrm* { return new CVLmuExternSensors; }},
     {72, "CVLastRedMonitoring", 259, []() -> CVBaseFrm* { return new CVLastRedMonitoring; }},
-    {73, "CVIntergreenDelays", 263, nullptr},
+    {73, "CVIntergreenDelays", 263, []() -> CVBaseFrm* { return new CVIntergreenDelays; }},
     {74, "CVMOVAStageData", 264, []() -> CVBaseFrm* { return new CVMOVAStageData; }},
-    {75, "CVReserveState", 266, nullptr},
+    {75, "CVReserveState", 266, []() -> CVBaseFrm* { return new CVReserveState; }},
     {76, "CVLRTGeneral", 267, nullptr},
     {77, "CVLRTTimingData", 268, nullptr},
     {78, "CVLRTDetectorStates", 270, nullptr},
