@@ -411,31 +411,44 @@ ByteArray& CTLampMon::GetandSetLslsOutputSensors(unsigned itemId) {
 }
 
 void CTLampMon::CheckSensorOutputs(CDLslsConfig& lsls) {
-  {
-    const int cards = lsls.GetNumCardsUsed();
-    const ReallocationPause pause(lsls);
-    // The outputs of the used cards by sensor, colour and phase.
-    std::map<std::tuple<int, int, int>, int> counts;
-    for (int c = 0; c < cards; ++c) {
-      const CDLslsCard* card = lsls.GetCard(c);
-      for (int o = 0; card && o < CDLslsCard::kOutputs; ++o)
-        if (const CDLslsOutput* output = card->GetOutput(o))
-          ++counts[{output->GetSensor(), output->GetColour(), output->GetPhase()}];
+  const int cards = lsls.GetNumCardsUsed();
+  const ReallocationPause pause(lsls);
+  // In one walk over the used cards: the outputs by sensor, colour and phase
+  // (in that order), and for each phase the sensors along its red outputs,
+  // a sensor counted again when it follows another
+  // (CDLslsConfig::CountPhaseColourSensors, without laying the cards out
+  // afresh for every phase).
+  std::map<std::tuple<int, int, int>, int> counts;
+  std::array<int, kMaxPhases + 1> lastRedSensor{};
+  std::array<int, kMaxPhases + 1> redSensors{};
+  for (int c = 0; c < cards; ++c) {
+    const CDLslsCard* card = lsls.GetCard(c);
+    for (int o = 0; card && o < CDLslsCard::kOutputs; ++o) {
+      const CDLslsOutput* output = card->GetOutput(o);
+      if (!output) continue;
+      const int sensor = output->GetSensor();
+      const int phase = output->GetPhase();
+      ++counts[{sensor, output->GetColour(), phase}];
+      if (output->GetColour() == CDLslsOutput::kRed && sensor != 0 && phase <= kMaxPhases &&
+          sensor != lastRedSensor[std::size_t(phase)]) {
+        ++redSensors[std::size_t(phase)];
+        lastRedSensor[std::size_t(phase)] = sensor;
+      }
     }
-    int reported = -1;
-    const int realPhases = RealPhaseCount();
-    for (int s = 1; s < CDLslsConfig::GetSensorCheckBound(); ++s)
-      for (int p = 1; p <= realPhases; ++p)
-        for (int colour = CDLslsOutput::kGreen; colour <= CDLslsOutput::kAmber; ++colour) {
-          const auto found = counts.find({s, colour, p});
-          if (found == counts.end() || found->second <= 2 || s == reported) continue;
-          CTTranslate::AddWarningText(StringTable::Instance().Format(kSensorOnManyOutputs, {s, s}));
-          reported = s;
-        }
+  }
+  const int realPhases = RealPhaseCount();
+  int reported = -1;
+  for (const auto& [key, count] : counts) {
+    const auto [sensor, colour, phase] = key;
+    if (count <= 2 || sensor == reported || sensor < 1 || sensor >= CDLslsConfig::GetSensorCheckBound() ||
+        phase < 1 || phase > realPhases || colour < CDLslsOutput::kGreen || colour > CDLslsOutput::kAmber)
+      continue;
+    CTTranslate::AddWarningText(StringTable::Instance().Format(kSensorOnManyOutputs, {sensor, sensor}));
+    reported = sensor;
   }
   if (!RlmRequired()) return;
-  for (int p = 0; p < RealPhaseCount(); ++p) {
-    if (lsls.CountPhaseColourSensors(static_cast<std::uint8_t>(p + 1), CDLslsOutput::kRed) <= 1) continue;
+  for (int p = 0; p < realPhases; ++p) {
+    if (redSensors[std::size_t(p + 1)] <= 1) continue;
     const CDLampSequence* sequence = SequenceOf(p);
     if (sequence && IsVehicleSequence(*sequence))
       CTTranslate::AddWarningText(
