@@ -2,6 +2,7 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phases.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
 #include "translation/BusandEv.h"
@@ -82,6 +83,25 @@ void ExceptionalStages(unsigned itemId, ItemSelector selector, ItemBuild& build)
     build.dwords = {stage->GetandSetDemands(itemId, selector.kind)};
 }
 
+// Item 774: the red lamp monitoring sensors, else under last red on a Murv
+// the LF disable flags, else empty.
+void RlmSensors(unsigned itemId, ItemSelector /*selector*/, ItemBuild& build) {
+  CTLampMon* lampMon = CTLampMon::GetInstance();
+  if (!lampMon) return;
+  const CDSiteData* site = CDSiteData::GetPointer();
+  if (site && site->GetRLMReqd())
+    build.bytes = lampMon->GetandSetRlmSensors(itemId);
+  else if (CDSiteData::IsLastRedReqdMurv())
+    build.bytes = lampMon->GetandSetLastRedLFDisable(itemId);
+}
+
+// Item 880: the PHS conflict table, from the phase translator's conflicts.
+void PhsConflictData(unsigned itemId, ItemSelector /*selector*/, ItemBuild& build) {
+  CTLampMon* lampMon = CTLampMon::GetInstance();
+  CTPhase* phase = CTPhase::GetInstance();
+  if (lampMon && phase) build.bytes = lampMon->GetandSetPhsConflictData(itemId, *phase);
+}
+
 // Fixed content from firmware 47514 issue 1 on; empty before it.
 template <std::uint8_t... kBytes>
 void NewFirmwareBytes(unsigned /*itemId*/, ItemSelector /*selector*/, ItemBuild& build) {
@@ -146,8 +166,8 @@ const ItemMapEntry kItemMap[] = {
     {925, 925, "CTStage::GetandSetDemands", &ExceptionalStages, ItemStore::Dwords, {{{3}}}},
     // Red lamp monitoring: GetandSetRlmSensors; else last red on a Murv controller:
     // GetandSetLastRedLFDisable; else empty.
-    {774, 774, "CTLampMon::GetandSetRlmSensors / GetandSetLastRedLFDisable", nullptr, ItemStore::Bytes, {}},
-    {880, 880, "CTLampMon::GetandSetPhsConflictData", nullptr, ItemStore::Bytes, {}},
+    {774, 774, "CTLampMon::GetandSetRlmSensors / GetandSetLastRedLFDisable", &RlmSensors, ItemStore::Bytes, {}},
+    {880, 880, "CTLampMon::GetandSetPhsConflictData", &PhsConflictData, ItemStore::Bytes, {}},
     {836, 836, "CTZipConfiguration::ZipConfig", nullptr, ItemStore::BytesChunked, {}},
     {837, 837, "CTZipConfiguration::GetandSetConfigCrc", nullptr, ItemStore::Dwords, {}},
 
@@ -177,7 +197,7 @@ const ItemMapEntry kItemMap[] = {
     {244, 244, "CTPhase::GetandSetIntergreenDelays", &Typed<CTPhase, &CTPhase::GetandSetIntergreenDelays>, ItemStore::Bytes, {{{2}}}},
     {246, 246, "CTStage::GetandSetReserveData", &Plain<CTStage, &CTStage::GetandSetReserveData>, ItemStore::Bytes, {{}}},
     {247, 248, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{5}, {6}}}},
-    {249, 249, "CTLampMon::GetandSetLastRedWatts", nullptr, ItemStore::Bytes, {{}}},
+    {249, 249, "CTLampMon::GetandSetLastRedWatts", &Plain<CTLampMon, &CTLampMon::GetandSetLastRedWatts>, ItemStore::Bytes, {{}}},
     {260, 263, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{1, 0}, {1, 1}, {1, 2}, {1, 3}}}},
     {312, 312, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{7}}}},
     {313, 313, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{4, 0}}}},
@@ -200,7 +220,7 @@ const ItemMapEntry kItemMap[] = {
     {374, 375, "CTInputOutput::GetandSetDFMTypeMasks", &Typed<CTInputOutput, &CTInputOutput::GetandSetDFMTypeMasks>, ItemStore::Bytes, {{{0}, {1}}}},
     {379, 380, "CTSWandCLF::GetandSetCLFdata", nullptr, ItemStore::Bytes, {{{11}, {12}}}},
     {383, 383, "CTBusandEv::GetandSetPriPhases", &Plain<CTBusandEv, &CTBusandEv::GetandSetPriPhases>, ItemStore::Dwords, {{}}},
-    {387, 387, "CTLampMon::GetandSetRLF1PhaseDelays", nullptr, ItemStore::Bytes, {{}}},
+    {387, 387, "CTLampMon::GetandSetRLF1PhaseDelays", &Plain<CTLampMon, &CTLampMon::GetandSetRLF1PhaseDelays>, ItemStore::Bytes, {{}}},
     {388, 388, "CTUtcMova::GetandSetIntegOTU", &Plain<CTUtcMova, &CTUtcMova::GetandSetIntegOTU>, ItemStore::Bytes, {{}}},
     {389, 389, "CTInputOutput::GetandSetPedDemandDFMGroups", &Plain<CTInputOutput, &CTInputOutput::GetandSetPedDemandDFMGroups>, ItemStore::Bytes, {{}}},
     {390, 400, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{1, 4}, {1, 5}, {1, 6}, {1, 7}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}, {3, 7}}}},
@@ -222,7 +242,7 @@ const ItemMapEntry kItemMap[] = {
     {448, 448, "CTStage::GetandStoreStreamPelTimesData", &Typed<CTStage, &CTStage::GetandStoreStreamPelTimesData>, ItemStore::Bytes, {{{6}}}},
     {450, 450, "CTSWandCLF::GetandSetSpecialDays", nullptr, ItemStore::Bytes, {{}}},
     {451, 451, "CTSWandCLF::GetandSetSpecialWeeks", nullptr, ItemStore::Bytes, {{}}},
-    {455, 455, "CTLampMon::GetandSetRedLampFaultSpeed", nullptr, ItemStore::Bytes, {{}}},
+    {455, 455, "CTLampMon::GetandSetRedLampFaultSpeed", &Plain<CTLampMon, &CTLampMon::GetandSetRedLampFaultSpeed>, ItemStore::Bytes, {{}}},
     {460, 460, "CTInputOutput::GetandSetLineDFMGroups", &Plain<CTInputOutput, &CTInputOutput::GetandSetLineDFMGroups>, ItemStore::Bytes, {{}}},
     {461, 461, "CTLampMon::GetandSetLoadTypes", &Plain<CTLampMon, &CTLampMon::GetandSetLoadTypes>, ItemStore::Bytes, {{}}},
     {513, 513, "CTGeneral::GetandSetEMNumber", &Plain<CTGeneral, &CTGeneral::GetandSetEMNumber>, ItemStore::Bytes, {{}}},
@@ -330,10 +350,10 @@ const ItemMapEntry kItemMap[] = {
     {748, 749, "CTInputOutput::GetandSetHandsetDFMLimits", &Typed<CTInputOutput, &CTInputOutput::GetandSetHandsetDFMLimits>, ItemStore::Bytes, {{{0}, {1}}}},
     {752, 753, "CTStage::GetandSetManStepOn", &Typed<CTStage, &CTStage::GetandSetManStepOn>, ItemStore::Dwords, {{{0}, {1}}}},
     {754, 754, "CTStage::GetandSetManStepOnLastStep", &Plain<CTStage, &CTStage::GetandSetManStepOnLastStep>, ItemStore::Bytes, {{}}},
-    {758, 758, "CTLampMon::GetandSetRLF2PhaseInhibits", nullptr, ItemStore::Dwords, {{}}},
-    {759, 761, "CTLampMon::GetandSetRLMdata", nullptr, ItemStore::Bytes, {{{1}, {2}, {0}}}},
-    {762, 762, "CTLampMon::GetandSetRLF2Blackout", nullptr, ItemStore::Dwords, {{}}},
-    {763, 763, "CTLampMon::GetandSetRLMdata", nullptr, ItemStore::Bytes, {{{3}}}},
+    {758, 758, "CTLampMon::GetandSetRLF2PhaseInhibits", &Plain<CTLampMon, &CTLampMon::GetandSetRLF2PhaseInhibits>, ItemStore::Dwords, {{}}},
+    {759, 761, "CTLampMon::GetandSetRLMdata", &Typed<CTLampMon, &CTLampMon::GetandSetRLMdata>, ItemStore::Bytes, {{{1}, {2}, {0}}}},
+    {762, 762, "CTLampMon::GetandSetRLF2Blackout", &Plain<CTLampMon, &CTLampMon::GetandSetRLF2Blackout>, ItemStore::Dwords, {{}}},
+    {763, 763, "CTLampMon::GetandSetRLMdata", &Typed<CTLampMon, &CTLampMon::GetandSetRLMdata>, ItemStore::Bytes, {{{3}}}},
     {764, 765, "CTPhase::GetandSetHSRanges", &Typed<CTPhase, &CTPhase::GetandSetHSRanges>, ItemStore::Bytes, {{{7}, {6}}}},
     {767, 767, "CTPhase::GetPhaseData", &PhaseData, ItemStore::Bytes, {{{9, 0}}}},
     {768, 768, "CTUtcMova::GetandSetIntegOTUConfig", &Plain<CTUtcMova, &CTUtcMova::GetandSetIntegOTUConfig>, ItemStore::Bytes, {{}}},
@@ -361,9 +381,9 @@ const ItemMapEntry kItemMap[] = {
     {854, 855, "CTGeneral::GetandSetAudGreenRed", &Typed<CTGeneral, &CTGeneral::GetandSetAudGreenRed>, ItemStore::Dwords, {{{1}, {2}}}},
     {861, 863, "CTPhase::GetandSetCorrespondence", &Typed<CTPhase, &CTPhase::GetandSetCorrespondence>, ItemStore::Dwords, {{{6}, {7}, {8}}}},
     {865, 865, "CTInputOutput::GetandSetSerialMovaDetectors", &Typed<CTInputOutput, &CTInputOutput::GetandSetSerialMovaDetectors>, ItemStore::Words, {{{0}}}},
-    {875, 875, "CTLampMon::GetandSetLslsOutputPhases", nullptr, ItemStore::Bytes, {{}}},
-    {876, 876, "CTLampMon::GetandSetLslsOutputColours", nullptr, ItemStore::Bytes, {{}}},
-    {877, 877, "CTLampMon::GetandSetLslsOutputSensors", nullptr, ItemStore::Bytes, {{}}},
+    {875, 875, "CTLampMon::GetandSetLslsOutputPhases", &Plain<CTLampMon, &CTLampMon::GetandSetLslsOutputPhases>, ItemStore::Bytes, {{}}},
+    {876, 876, "CTLampMon::GetandSetLslsOutputColours", &Plain<CTLampMon, &CTLampMon::GetandSetLslsOutputColours>, ItemStore::Bytes, {{}}},
+    {877, 877, "CTLampMon::GetandSetLslsOutputSensors", &Plain<CTLampMon, &CTLampMon::GetandSetLslsOutputSensors>, ItemStore::Bytes, {{}}},
     {878, 878, "CTPhase::GetandSetYellowConflicts", &Plain<CTPhase, &CTPhase::GetandSetYellowConflicts>, ItemStore::Dwords, {{}}},
     {879, 879, "CTPhase::GetandSetKerbsidePushbuttons", &Plain<CTPhase, &CTPhase::GetandSetKerbsidePushbuttons>, ItemStore::Bytes, {{}}},
     {891, 891, "CTInputOutput::GetandSetCardTypes", &Plain<CTInputOutput, &CTInputOutput::GetandSetCardTypes>, ItemStore::Bytes, {{}}},

@@ -9,8 +9,11 @@
 
 class CDConfigGeneral;
 class CDLmu;
+class CDLslsConfig;
+class CDLslsOutput;
 class CDRlm;
 class CDSiteData;
+class CTPhase;
 
 // Translates the lamp monitoring unit, red lamp monitoring and LSLS output
 // data into PROM items.
@@ -51,6 +54,38 @@ class CTLampMon : public CTCommon, public TranslatorSingleton<CTLampMon> {
   // profile; 968 (11): each sensor's LLF profile.
   ByteArray& GetandSetLLFData(unsigned itemId, int kind);
 
+  // Items 761 (kind 0, RLF2 cancel), 759 (1, RLF1 clear), 760 (2, RLF2
+  // clear) and 763 (3, the handset range of the red lamp phase delays:
+  // maximum, minimum), under red lamp monitoring or last red on a Murv.
+  ByteArray& GetandSetRLMdata(unsigned itemId, int kind);
+  // Item 455: the red lamp fault speed (from KX512 issue 21).
+  ByteArray& GetandSetRedLampFaultSpeed(unsigned itemId);
+  // Item 387: 32 bytes per phase, its row of the RLF1 phase delays.
+  ByteArray& GetandSetRLF1PhaseDelays(unsigned itemId);
+  // Item 758: per phase the phases its second red lamp failure inhibits.
+  UIntArray& GetandSetRLF2PhaseInhibits(unsigned itemId);
+  // Item 762: one word, the phases of the streams that black out on the
+  // second red lamp failure.
+  UIntArray& GetandSetRLF2Blackout(unsigned itemId);
+  // Item 774 under red lamp monitoring: 1 for each sensor that counts red
+  // lamp failures (from the LSLS outputs on ELV hardware).
+  ByteArray& GetandSetRlmSensors(unsigned itemId);
+  // Item 774 under last red on a Murv: twice each sensor's LF disable flag.
+  ByteArray& GetandSetLastRedLFDisable(unsigned itemId);
+  // Item 249: each sensor's last-red wattage on a Murv.
+  ByteArray& GetandSetLastRedWatts(unsigned itemId);
+  // Items 875, 876 and 877: for each output of the six LSLS cards its phase
+  // (1 first), colour or sensor; 875 and 876 hold 192 bytes from 47514
+  // issue 1 whatever the hardware. 877 also checks how the sensors share
+  // the outputs.
+  ByteArray& GetandSetLslsOutputPhases(unsigned itemId);
+  ByteArray& GetandSetLslsOutputColours(unsigned itemId);
+  ByteArray& GetandSetLslsOutputSensors(unsigned itemId);
+  // Item 880: the lamp supply (PHS) conflict table of the LSLS outputs on
+  // ELV hardware, from the phase translator's conflict table; 4640 bytes on
+  // a Pelko, checksummed after its first four bytes.
+  ByteArray& GetandSetPhsConflictData(unsigned itemId, CTPhase& phases);
+
   // A text of tenths ("12.5") as a whole number of tenths (125): every "."
   // removed, then read as a decimal number; 0 for an empty or non-numeric text.
   static int TenthsTextToInt(const QString& text);
@@ -71,6 +106,17 @@ class CTLampMon : public CTCommon, public TranslatorSingleton<CTLampMon> {
   void SensorTypesFromLmu(bool& missing);
   void SensorPhasesFromLmu(unsigned itemId);
 
+  ByteArray& GetandSetLslsRlmSensors(unsigned itemId);
+  // Items 875 and 876 on ELV hardware: the field of each output of the six
+  // cards; FitOutputBytes makes them 192 bytes from 47514 issue 1.
+  void AppendOutputBytes(std::uint8_t (*field)(const CDLslsOutput&));
+  void FitOutputBytes();
+  // The warnings of item 877 on sensors shared by too many outputs or
+  // watching one red phase twice.
+  void CheckSensorOutputs(CDLslsConfig& lsls);
+  // Item 880 on ELV hardware; false when the phase translator has no conflict table.
+  bool BuildPhsConflictTable(CDLslsConfig& lsls, CTPhase& phases);
+
   bool IsElv() const;
   bool IntegralLmu() const;
   // A Rask, or a Kelmo that is not ELV.
@@ -84,4 +130,5 @@ class CTLampMon : public CTCommon, public TranslatorSingleton<CTLampMon> {
 
   ByteArray m_bytes;
   WordArray m_words;
+  UIntArray m_dwords;
 };
