@@ -24,6 +24,8 @@
 #include "forms/io/LmuSensors.h"
 #include "forms/priority/ExtendAllRed.h"
 #include "forms/priority/HurryCall.h"
+#include "forms/priority/LRTGeneral.h"
+#include "forms/priority/LRTTimingData.h"
 #include "forms/priority/MatrixGridForms.h"
 #include "forms/priority/PriorityEmergency.h"
 #include "forms/priority/PriorityEmergencyDelays.h"
@@ -151,8 +153,8 @@ const FormTypeRow kFormTypes[] = {
     {73, "CVIntergreenDelays", 263, nullptr},
     {74, "CVMOVAStageData", 264, []() -> CVBaseFrm* { return new CVMOVAStageData; }},
     {75, "CVReserveState", 266, nullptr},
-    {76, "CVLRTGeneral", 267, nullptr},
-    {77, "CVLRTTimingData", 268, nullptr},
+    {76, "CVLRTGeneral", 267, []() -> CVBaseFrm* { return new CVLRTGeneral; }},
+    {77, "CVLRTTimingData", 268, []() -> CVBaseFrm* { return new CVLRTTimingData; }},
     {78, "CVLRTDetectorStates", 270, nullptr},
     {79, "CVLRTDemandSequencePrepare", 271, nullptr},
     {80, "CVLRTDemandSequenceAdvance", 271, nullptr},
