@@ -117,6 +117,11 @@ bool OutsideByte(int value) { return value < 0 || value > kMaxByte; }
 void CVLRTGeneral::SetPickerRunner(PickerRunner runner) { g_pickerRunner = std::move(runner); }
 
 CVLRTGeneral::CVLRTGeneral() : CVLRTPagedForm(kTemplateId, BuildTemplate) {
+  for (ByteArray* array : {&m_work.contExts, &m_work.phaseDems, &m_work.lrtRequests, &m_work.countUp,
+                           &m_work.countDown, &m_work.threshold, &m_work.autoReset})
+    array->assign(kUnits, 0);
+  m_work.phases.assign(kUnits, kNoPhase);
+  m_work.inhibits.assign(kUnits, 0);
   for (int r = 0; r < kUnits; ++r) {
     m_exchange.Add(ContExtId(r), ExchangeKind::Check, &m_contExts[r])
         .Add(PhaseDemId(r), ExchangeKind::Check, &m_phaseDems[r])

@@ -127,6 +127,8 @@ int CVLRTTimingData::BoxId(int column, int row) { return kColumnIds[column][row]
 void CVLRTTimingData::SetCopyFromRunner(CopyFromRunner runner) { g_copyFromRunner = std::move(runner); }
 
 CVLRTTimingData::CVLRTTimingData() : CVLRTPagedForm(kTemplateId, BuildTemplate) {
+  for (auto& set : m_work)
+    for (ByteArray& column : set) column.assign(kUnits, 0);
   for (int c = 0; c < kColumns; ++c)
     for (int r = 0; r < kUnits; ++r)
       m_exchange.Add(BoxId(c, r), ExchangeKind::IntOrBlank, &m_values[static_cast<std::size_t>(c)][r]);
