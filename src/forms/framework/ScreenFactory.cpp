@@ -24,6 +24,11 @@
 #include "forms/io/LmuSensors.h"
 #include "forms/priority/ExtendAllRed.h"
 #include "forms/priority/HurryCall.h"
+#include "forms/priority/LRTCompensationTimes.h"
+#include "forms/priority/LRTDemandSequence.h"
+#include "forms/priority/LRTDetectorStates.h"
+#include "forms/priority/LRTGeneral.h"
+#include "forms/priority/LRTTimingData.h"
 #include "forms/priority/MatrixGridForms.h"
 #include "forms/priority/PriorityEmergency.h"
 #include "forms/priority/PriorityEmergencyDelays.h"
@@ -155,12 +160,12 @@ const FormTypeRow kFormTypes[] = {
     {73, "CVIntergreenDelays", 263, []() -> CVBaseFrm* { return new CVIntergreenDelays; }},
     {74, "CVMOVAStageData", 264, []() -> CVBaseFrm* { return new CVMOVAStageData; }},
     {75, "CVReserveState", 266, []() -> CVBaseFrm* { return new CVReserveState; }},
-    {76, "CVLRTGeneral", 267, nullptr},
-    {77, "CVLRTTimingData", 268, nullptr},
-    {78, "CVLRTDetectorStates", 270, nullptr},
-    {79, "CVLRTDemandSequencePrepare", 271, nullptr},
-    {80, "CVLRTDemandSequenceAdvance", 271, nullptr},
-    {81, "CVLRTCompensationTimes", 273, nullptr},
+    {76, "CVLRTGeneral", 267, []() -> CVBaseFrm* { return new CVLRTGeneral; }},
+    {77, "CVLRTTimingData", 268, []() -> CVBaseFrm* { return new CVLRTTimingData; }},
+    {78, "CVLRTDetectorStates", 270, []() -> CVBaseFrm* { return new CVLRTDetectorStates; }},
+    {79, "CVLRTDemandSequencePrepare", 271, []() -> CVBaseFrm* { return new CVLRTDemandSequencePrepare; }},
+    {80, "CVLRTDemandSequenceAdvance", 271, []() -> CVBaseFrm* { return new CVLRTDemandSequenceAdvance; }},
+    {81, "CVLRTCompensationTimes", 273, []() -> CVBaseFrm* { return new CVLRTCompensationTimes; }},
     {82, "CVLRTPhaseGroups", 170, []() -> CVBaseFrm* { return new CVLRTPhaseGroups; }},
     {83, "CVLLFTypes", 274, []() -> CVBaseFrm* { return new CVLLFTypes; }},
     {84, "CVLMUSensorTypes", 275, []() -> CVBaseFrm* { return new CVLMUSensorTypes; }},
