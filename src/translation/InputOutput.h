@@ -116,6 +116,18 @@ class CTInputOutput : public CTCommon, public TranslatorSingleton<CTInputOutput>
   // "Port : " line before every eight.
   static QString GetSimulatorIOText();
 
+  // The two words of a time switch event (item 709): what the facility name
+  // stands for in the event's type. A conditioning operand gives its mask
+  // and byte index (a stage or phase to delete its bit across both words),
+  // an input line its bit mask and port, an output line its bit mask and
+  // port plus the output base. 0, 0 when nothing applies; a name that does
+  // not suit the type also adds an error text naming the type.
+  struct TSEventValues {
+    std::uint16_t mask = 0;
+    std::uint16_t address = 0;
+  };
+  static TSEventValues GetTSEventFacility(unsigned itemId, int eventType, const QString& name);
+
  private:
   friend class TranslatorSingleton<CTInputOutput>;
   CTInputOutput() = default;
