@@ -13,6 +13,7 @@
 #include "conditioning/Compile.h"
 #include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/JyxDoc.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/TranslateErrors.h"
@@ -260,6 +261,39 @@ void CJyxView::CloseEdit() {
   // A move begun on the Inputs and Outputs screen names a line of this configuration only.
   CVInOut::ForgetMoveSource();
   CloseSource();
+}
+
+// ---------------------------------------------------------------- import
+
+int CJyxView::Import(const QString& path) {
+  WaitCursor wait;
+  package_.reset();
+  sourcePackagePath_.clear();
+  auto* document = dynamic_cast<CJyxDoc*>(&document_);
+  if (document == nullptr) {
+    ShowDeveloperText(QStringLiteral("No CJyxDoc in CJyxView::Import"));
+    return kLoadFailed;
+  }
+  const int status = document->LoadImportObjects(path);
+  if (status == kLoadOk) return kImported;
+  if (status == CJyxDoc::kImportWithErrors || status == CJyxDoc::kImportWithWarnings)
+    return kImportedWithMessages;
+  if (status == CJyxDoc::kImportAbandoned) {
+    CloseSource();
+    return kImportAbandoned;
+  }
+  if (status == kLoadFailed) {
+    // A failed import keeps nothing it had made so far.
+    const QString cause = document_.LastFailureCause();
+    CloseSource();
+    ShowUserMessageWithCause(kLoadFailedText, cause, MessageButtons::Ok, MessageIcon::Error, 0,
+                             LoadText(kErrorCaption));
+    return kLoadFailed;
+  }
+  const int answer = ShowUserMessage(kLoadSuspectText, {}, MessageButtons::OkCancel, MessageIcon::Warning, 0,
+                                     LoadText(kWarningCaption));
+  if (answer != kAnswerOk) CloseSource();
+  return answer;
 }
 
 // ---------------------------------------------------------------- save
