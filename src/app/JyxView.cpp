@@ -70,6 +70,16 @@ constexpr int kPrintTimerMs = 200;
 
 CJyxView::MemorySource g_memorySource;
 
+// The folder a command builds a configuration kept outside the data folder
+// in; empty: the data folder.
+QString g_promFolder;
+
+QString PromFolder() {
+  if (!g_promFolder.isEmpty()) return g_promFolder;
+  const CDToolOptions* options = CDToolOptions::GetInstance();
+  return options ? options->GetDataPath() : QString();
+}
+
 // MemAvailable of /proc/meminfo; 0 when it cannot be read.
 unsigned long long SystemAvailableMemory() {
   QFile meminfo(QStringLiteral("/proc/meminfo"));
@@ -320,8 +330,7 @@ int CJyxView::Save(const QString& path) {
 // ---------------------------------------------------------------- PROM image
 
 QString CJyxView::PromFileName(const QString& name, PromFileUse use) {
-  const CDToolOptions* options = CDToolOptions::GetInstance();
-  const QString folder = options ? options->GetDataPath() : QString();
+  const QString folder = PromFolder();
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   QString extension = QStringLiteral("QBN");
   if (g_bEmulatorBuild) {
@@ -331,6 +340,12 @@ QString CJyxView::PromFileName(const QString& name, PromFileUse use) {
   }
   return folder + name + QLatin1Char('.') + extension;
 }
+
+CJyxView::PromFolderScope::PromFolderScope(const QString& folder) : previous_(g_promFolder) {
+  g_promFolder = folder;
+}
+
+CJyxView::PromFolderScope::~PromFolderScope() { g_promFolder = previous_; }
 
 int CJyxView::NewPromDoc() {
   if (!promDoc_) promDoc_ = std::make_unique<CIPromDoc>();
@@ -382,8 +397,7 @@ int CJyxView::SavePromData(const QString& name, bool release) {
 }
 
 void CJyxView::DeletePromFile(const QString& name) {
-  const CDToolOptions* options = CDToolOptions::GetInstance();
-  if (!options || options->GetDataPath().isEmpty()) return;
+  if (PromFolder().isEmpty()) return;
   const QString path = PromFileName(name, PromFileUse::Delete);
   // A package the open configuration was read from holds its only source
   // file besides the unpacked copy that goes at close: it stays.

@@ -90,6 +90,21 @@ class CJyxView : public QScrollArea {
   // The image file of a configuration name for loading, saving or deleting.
   enum class PromFileUse { Load, Save, Delete };
   static QString PromFileName(const QString& name, PromFileUse use);
+  // The image files of a configuration kept outside the data folder are
+  // named in its own folder (ending in "/") while one of these lives: a
+  // rebuild for View Differences writes the image beside the source, where
+  // the comparison reads it, and never over the data folder's image of
+  // another configuration of the same name.
+  class PromFolderScope {
+   public:
+    explicit PromFolderScope(const QString& folder);
+    ~PromFolderScope();
+    PromFolderScope(const PromFolderScope&) = delete;
+    PromFolderScope& operator=(const PromFolderScope&) = delete;
+
+   private:
+    QString previous_;
+  };
 
   void SetFileTitleSource(FileTitleSource source) { fileTitle_ = std::move(source); }
   const FileTitleSource& GetFileTitleSource() const { return fileTitle_; }
