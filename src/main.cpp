@@ -3,6 +3,7 @@
 #include "app/BuildCommands.h"
 #include "app/ControllerCommands.h"
 #include "app/FileCommands.h"
+#include "app/ImportCommands.h"
 #include "app/IssuePreviewDialog.h"
 #include "app/JyxApp.h"
 #include "app/JyxView.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     buildCommands.Connect();
     ControllerCommands controllerCommands(*app.MainFrame(), *view, buildCommands);
     controllerCommands.Connect();
+    ImportCommands importCommands(*app.MainFrame(), *view, fileCommands);
+    importCommands.Connect();
     FileCommands::SetOpenChooser([&app](const QString& title, const QString& folder, const QString& filter) {
       return IssuePreviewDialog::Choose(app.MainFrame(), title, folder, filter);
     });

@@ -210,6 +210,8 @@ int ControllerCommands::RebuildBinary(const QString& sourcePath) {
   // A configuration that cannot be loaded has no image to compare with.
   int result = 0;
   WaitCursor wait;
+  // View Differences reads the image beside the source: it is built there.
+  const CJyxView::PromFolderScope imageFolder(QFileInfo(sourcePath).absolutePath() + QLatin1Char('/'));
   if (view_.LoadSource(sourcePath, false) == CJyxView::kLoaded) {
     result = 1;
     const QString name = FileCommands::FileTitleOf(sourcePath);

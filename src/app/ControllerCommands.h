@@ -31,8 +31,9 @@ class ControllerCommands {
   void OnControllerRetrieve();
   void OnConvertQulFile();
   void OnViewDifferences();
-  // Builds the PROM image of a configuration source for View Differences: 1
-  // when the image is usable, 0 when it could not be built (said why).
+  // Builds the PROM image of a configuration source for View Differences,
+  // beside the source, where the comparison reads it: 1 when the image is
+  // usable, 0 when it could not be built (said why).
   int RebuildBinary(const QString& sourcePath);
   void OnEmulate();
   void OnMultiEmulatorBuild();

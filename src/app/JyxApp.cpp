@@ -23,6 +23,7 @@
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
+#include "import/DocumentImporters.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ bool CJyxApp::InitInstance() {
   CVHandset::Register(frame_.get());
   CTextEntryDialog::Register(frame_.get());
   ViewMergeDocument::Install();
+  RegisterDocumentImporters();
   CVSpecialTextBaseFrm::SetTextEditorSource([] { return ShellSettings::textEditor; });
   // Every form's error text ends with the last conditioning compile report.
   CVBaseFrm::SetConditioningErrorsSource([] {

@@ -13,6 +13,7 @@
 #include "conditioning/Compile.h"
 #include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/JyxDoc.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/TranslateErrors.h"
@@ -68,6 +69,16 @@ constexpr int kLowMemoryQuestion = 40567;
 constexpr int kPrintTimerMs = 200;
 
 CJyxView::MemorySource g_memorySource;
+
+// The folder a command builds a configuration kept outside the data folder
+// in; empty: the data folder.
+QString g_promFolder;
+
+QString PromFolder() {
+  if (!g_promFolder.isEmpty()) return g_promFolder;
+  const CDToolOptions* options = CDToolOptions::GetInstance();
+  return options ? options->GetDataPath() : QString();
+}
 
 // MemAvailable of /proc/meminfo; 0 when it cannot be read.
 unsigned long long SystemAvailableMemory() {
@@ -262,6 +273,39 @@ void CJyxView::CloseEdit() {
   CloseSource();
 }
 
+// ---------------------------------------------------------------- import
+
+int CJyxView::Import(const QString& path) {
+  WaitCursor wait;
+  package_.reset();
+  sourcePackagePath_.clear();
+  auto* document = dynamic_cast<CJyxDoc*>(&document_);
+  if (document == nullptr) {
+    ShowDeveloperText(QStringLiteral("No CJyxDoc in CJyxView::Import"));
+    return kLoadFailed;
+  }
+  const int status = document->LoadImportObjects(path);
+  if (status == kLoadOk) return kImported;
+  if (status == CJyxDoc::kImportWithErrors || status == CJyxDoc::kImportWithWarnings)
+    return kImportedWithMessages;
+  if (status == CJyxDoc::kImportAbandoned) {
+    CloseSource();
+    return kImportAbandoned;
+  }
+  if (status == kLoadFailed) {
+    // A failed import keeps nothing it had made so far.
+    const QString cause = document_.LastFailureCause();
+    CloseSource();
+    ShowUserMessageWithCause(kLoadFailedText, cause, MessageButtons::Ok, MessageIcon::Error, 0,
+                             LoadText(kErrorCaption));
+    return kLoadFailed;
+  }
+  const int answer = ShowUserMessage(kLoadSuspectText, {}, MessageButtons::OkCancel, MessageIcon::Warning, 0,
+                                     LoadText(kWarningCaption));
+  if (answer != kAnswerOk) CloseSource();
+  return answer;
+}
+
 // ---------------------------------------------------------------- save
 
 int CJyxView::SaveSource(const QString& path) {
@@ -286,8 +330,7 @@ int CJyxView::Save(const QString& path) {
 // ---------------------------------------------------------------- PROM image
 
 QString CJyxView::PromFileName(const QString& name, PromFileUse use) {
-  const CDToolOptions* options = CDToolOptions::GetInstance();
-  const QString folder = options ? options->GetDataPath() : QString();
+  const QString folder = PromFolder();
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   QString extension = QStringLiteral("QBN");
   if (g_bEmulatorBuild) {
@@ -297,6 +340,12 @@ QString CJyxView::PromFileName(const QString& name, PromFileUse use) {
   }
   return folder + name + QLatin1Char('.') + extension;
 }
+
+CJyxView::PromFolderScope::PromFolderScope(const QString& folder) : previous_(g_promFolder) {
+  g_promFolder = folder;
+}
+
+CJyxView::PromFolderScope::~PromFolderScope() { g_promFolder = previous_; }
 
 int CJyxView::NewPromDoc() {
   if (!promDoc_) promDoc_ = std::make_unique<CIPromDoc>();
@@ -348,8 +397,7 @@ int CJyxView::SavePromData(const QString& name, bool release) {
 }
 
 void CJyxView::DeletePromFile(const QString& name) {
-  const CDToolOptions* options = CDToolOptions::GetInstance();
-  if (!options || options->GetDataPath().isEmpty()) return;
+  if (PromFolder().isEmpty()) return;
   const QString path = PromFileName(name, PromFileUse::Delete);
   // A package the open configuration was read from holds its only source
   // file besides the unpacked copy that goes at close: it stays.

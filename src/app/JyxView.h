@@ -29,6 +29,10 @@ class CJyxView : public QScrollArea {
   static constexpr int kLoaded = 1;    // IDOK
   static constexpr int kDeclined = 2;  // IDCANCEL: the user declined a damaged file
   static constexpr int kAborted = 3;   // IDABORT: failed, or damaged in quiet mode
+  // Import results besides 4096 (failed) and the user's answer to a suspect import.
+  static constexpr int kImported = 1;
+  static constexpr int kImportAbandoned = 256;
+  static constexpr int kImportedWithMessages = 0x4000;
   // OpenSource results.
   static constexpr int kEditing = 1;
   static constexpr int kEditCancelled = 2;
@@ -53,6 +57,14 @@ class CJyxView : public QScrollArea {
   int SaveSource(const QString& path);
   QString GetSourceFileName() const;
   CBaseDoc& Document() const { return document_; }
+
+  // Makes a configuration from a foreign file (CJyxDoc::LoadImportObjects):
+  // 1 imported; 0x4000 imported with errors or warnings in its import
+  // report; 256 abandoned by the user; 4096 failed, said why. Any other
+  // outcome asks whether to continue and returns the answer. Whatever was
+  // not imported (every result but 1 and 0x4000, and a declined question)
+  // leaves nothing loaded. Wait cursor.
+  int Import(const QString& path);
   CVEditMode* EditMode() const { return editMode_; }
 
   // The build steps of the open configuration; `name` is the configuration's
@@ -78,6 +90,21 @@ class CJyxView : public QScrollArea {
   // The image file of a configuration name for loading, saving or deleting.
   enum class PromFileUse { Load, Save, Delete };
   static QString PromFileName(const QString& name, PromFileUse use);
+  // The image files of a configuration kept outside the data folder are
+  // named in its own folder (ending in "/") while one of these lives: a
+  // rebuild for View Differences writes the image beside the source, where
+  // the comparison reads it, and never over the data folder's image of
+  // another configuration of the same name.
+  class PromFolderScope {
+   public:
+    explicit PromFolderScope(const QString& folder);
+    ~PromFolderScope();
+    PromFolderScope(const PromFolderScope&) = delete;
+    PromFolderScope& operator=(const PromFolderScope&) = delete;
+
+   private:
+    QString previous_;
+  };
 
   void SetFileTitleSource(FileTitleSource source) { fileTitle_ = std::move(source); }
   const FileTitleSource& GetFileTitleSource() const { return fileTitle_; }

@@ -1,14 +1,17 @@
 #include "datamodel/JyxDoc.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <exception>
 
 #include "datamodel/ConfigItem.h"
 #include "foundation/DebugFlags.h"
+#include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileError.h"
 #include "foundation/FileFailure.h"
+#include "foundation/PlainTextFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 #include "foundation/UnicodeFile.h"
@@ -26,6 +29,11 @@ const QString kFree = QStringLiteral("BLANK");
 CJyxDoc::ShellHooks& Hooks() {
   static CJyxDoc::ShellHooks hooks;
   return hooks;
+}
+
+CJyxDoc::ImporterMaker& Maker() {
+  static CJyxDoc::ImporterMaker maker;
+  return maker;
 }
 
 void Developer(const char* text) { ShowDeveloperText(QString::fromLatin1(text)); }
@@ -144,4 +152,94 @@ int CJyxDoc::LoadConfigIssue(const QString& path) {
     }
   }
   return result;
+}
+
+// ---------------------------------------------------------------- import of a foreign file
+
+void CJyxDoc::SetImporterMaker(ImporterMaker maker) { Maker() = std::move(maker); }
+
+CJyxDoc::ImportFormat CJyxDoc::ImportFormatOf(const QString& path) {
+  // The file's own extension decides, in any case; a folder whose name holds
+  // ".dat" does not make a site file a junction-design export.
+  return QFileInfo(path).suffix().compare(QStringLiteral("DAT"), Qt::CaseInsensitive) == 0
+             ? ImportFormat::JunctionDesign
+             : ImportFormat::PreviousGeneration;
+}
+
+QString CJyxDoc::ConditioningFileOf(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const QString folder = path.left(path.size() - name.size());
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString stem = dot < 0 ? name : name.left(dot);
+  const QString wanted = stem + QStringLiteral(".cc");
+  if (QFileInfo::exists(folder + wanted)) return folder + wanted;
+  // Files copied from other systems often carry the extension in capitals.
+  const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+  for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+    if (entry.size() == wanted.size() && entry.startsWith(stem) &&
+        entry.endsWith(QStringLiteral(".cc"), Qt::CaseInsensitive))
+      return folder + entry;
+  }
+  return folder + wanted;
+}
+
+int CJyxDoc::LoadImportObjects(const QString& path) {
+  // An import fills a configuration of its own: nothing of an earlier one may remain.
+  CloseSource();
+  lastFailureCause_.clear();
+  sourcePath_ = path;
+  std::unique_ptr<ForeignImporter> importer = Maker() ? Maker()(ImportFormatOf(path)) : nullptr;
+  if (importer == nullptr) {
+    Developer("Unable to create file object in CJyxDoc::LoadImportObjects");
+    return kLoadFailed;
+  }
+  int result = kLoadFailed;
+  PlainTextFile file;
+  int cause = FileError::Generic;
+  if (!file.Open(path, PlainTextFile::modeRead, &cause)) {
+    Developer("Unable to open source file in CJyxDoc::LoadImportObjects");
+    // Nothing could be read: a failed import, whose cause the caller names.
+    lastFailureCause_ = FileFailureLine(path, cause, file.OpenOsError());
+    return kLoadFailed;
+  }
+  try {
+    result = RunImport(*importer, file, path);
+    file.Close();
+  } catch (const FileError& error) {
+    // A file that cannot be read to its end is no import of it.
+    Developer("CFileException in CJyxDoc::LoadImportObjects");
+    const QString failed = error.FileName().isEmpty() ? path : error.FileName();
+    lastFailureCause_ = FileFailureLine(failed, error.Cause(), error.OsError());
+    result = kLoadFailed;
+  }
+  return result;
+}
+
+int CJyxDoc::RunImport(ForeignImporter& importer, PlainTextFile& file, const QString& path) {
+  PlainTextFile conditioning;
+  QString conditioningPath;
+  bool conditioningOpen = false;
+  if (importer.TakesConditioning()) {
+    conditioningPath = ConditioningFileOf(path);
+    conditioningOpen = conditioning.Open(conditioningPath, PlainTextFile::modeRead);
+  }
+  if (CreateMandatoryObjects()) {
+    Debug_Output(QStringLiteral("JyxDoc created mandatory objects with some failures"));
+    return kLoadFailed;
+  }
+  Debug_Output(QStringLiteral("JyxDoc created mandatory objects successfully"));
+  if (!importer.Prepare(file)) return kLoadFailed;
+  if (importer.Import(path, file) != 0) return kImportAbandoned;
+  int result = kLoadOk;
+  if (importer.TakesConditioning()) {
+    if (!conditioningOpen)
+      importer.ReportMissingConditioning(conditioningPath);
+    else if (importer.ImportConditioning(conditioning) != 0)
+      result = kImportAbandoned;
+  }
+  switch (importer.CheckforanyErrors()) {
+    case 1: return kImportWithErrors;
+    case 2: return kImportWithWarnings;
+    default: return result;
+  }
 }

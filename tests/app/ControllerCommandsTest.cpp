@@ -4,6 +4,7 @@
 
 #include "BuildCommandsTestSupport.h"
 #include "app/ControllerCommands.h"
+#include "app/PromIssue.h"
 #include "datamodel/NameReason.h"
 #include "forms/link/CPViewDifferences.h"
 #include "forms/link/CSelectConfigDlg.h"
@@ -168,7 +169,55 @@ TEST_F(ViewDifferencesTest, TheRebuildReportsWhyNoImageCouldBeMadeAndLeavesNothi
     EXPECT_EQ(frame_->FrameMode(), 10);
     EXPECT_TRUE(DocumentIsEmpty());
   }
+  // Built beside the source, where the comparison reads it.
+  EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("Clean.QBN"))));
+  EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Clean.QBN"))));
+}
+
+TEST_F(ViewDifferencesTest, ARebuildNeverWritesOverTheDataFoldersImageOfAConfigurationOfTheSameName) {
+  const QByteArray other = "the image of another configuration called Clean";
+  WriteFile(DataFile(QStringLiteral("Clean.QBN")), other);
+  EXPECT_EQ(controller_->RebuildBinary(CasePath(BuildCase::Clean)), 1);
+  EXPECT_EQ(ReadFile(DataFile(QStringLiteral("Clean.QBN"))), other);
+  EXPECT_TRUE(PromIdentity(PathOf(QStringLiteral("Clean.QBN"))).startsWith(QStringLiteral("E1001")));
+  // Afterwards the build steps keep their images in the data folder again.
+  ASSERT_TRUE(QFile::remove(DataFile(QStringLiteral("Clean.QBN"))));
+  ASSERT_EQ(view_->LoadSource(CasePath(BuildCase::Clean), false), CJyxView::kLoaded);
+  EXPECT_EQ(view_->StartCompile(QStringLiteral("Clean"), true), 0);
+  view_->DeletePromDoc();
+  view_->CloseSource();
   EXPECT_TRUE(QFile::exists(DataFile(QStringLiteral("Clean.QBN"))));
+}
+
+TEST_F(ViewDifferencesTest, AStaleImageBesideASourceOutsideTheDataFolderIsRebuiltThereBeforeTheComparison) {
+  // The source is listed from a folder of "config_files.ini", in the current folder.
+  QTemporaryDir current;
+  ASSERT_TRUE(current.isValid());
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(current.path());
+  WriteFile(current.filePath(QStringLiteral("config_files.ini")),
+            "[CONFIG_FILES]\r\nPATH_LIST=" + QFile::encodeName(folder_.path()) + "/\r\n");
+  // An image built an hour before the source was last written.
+  const QString image = PathOf(QStringLiteral("Clean.QBN"));
+  ASSERT_EQ(controller_->RebuildBinary(CasePath(BuildCase::Clean)), 1);
+  frame_->SetFrameMode(FrameMode::kNone);
+  const QDateTime sourceWritten = QFileInfo(CasePath(BuildCase::Clean)).lastModified();
+  {
+    QFile stale(image);
+    ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stale.setFileTime(sourceWritten.addSecs(-3600), QFileDevice::FileModificationTime));
+  }
+  ControllerCommands::SetSelectConfigRunner(
+      [](CSelectConfigDlg& dialog) { Select(dialog, QStringLiteral("Clean")); });
+  int compared = 0;
+  ControllerCommands::SetDifferencesRunner([&](CPViewDifferences&) { ++compared; });
+  Run(CommandId::kViewDifferences);
+  QDir::setCurrent(previous);
+  EXPECT_EQ(compared, 1);
+  EXPECT_GE(QFileInfo(image).lastModified(), sourceWritten.addSecs(-60));
+  EXPECT_TRUE(PromIdentity(image).startsWith(QStringLiteral("E1001")));
+  EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Clean.QBN"))));
+  EXPECT_TRUE(DocumentIsEmpty());
 }
 
 TEST_F(ViewDifferencesTest, ARebuildOfAConfigurationThatCannotBeLoadedAbandonsTheComparison) {

@@ -1,0 +1,259 @@
+// Send Configuration, Retrieve Configuration and Convert qul File as the user
+// runs them, against simulated controllers on a pseudo-terminal.
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "BuildCommandsTestSupport.h"
+#include "app/ControllerCommands.h"
+#include "forms/link/CSelectConfigDlg.h"
+#include "link/CPProgController.h"
+#include "link/CPSerialPort.h"
+#include "link/ControllerActivity.h"
+#include "link/ControllerHandshake.h"
+#include "link/HandsetSession.h"
+#include "link/SerialPortDevices.h"
+#include "linksim/SimulatedLoadController.h"
+#include "linksim/SimulatedRetrieveController.h"
+
+namespace {
+
+constexpr int kConfirmSend = 41857;
+constexpr int kOtherEmForDownload = 41859;  // the controller holds another EM number
+constexpr int kSentAskUse = 41876;
+constexpr int kSendSucceeded = 41886;
+constexpr int kRetrieved = 41884;
+
+using Ids = std::vector<int>;
+
+// A control of a dialog by the id it carries.
+template <typename Widget>
+Widget* FindControl(QWidget& parent, int id) {
+  for (Widget* widget : parent.findChildren<Widget*>())
+    if (widget->property("controlId").toInt() == id) return widget;
+  return nullptr;
+}
+
+// The communicating window, counted.
+class CountedActivity : public ControllerActivity {
+ public:
+  explicit CountedActivity(int* opened) { ++*opened; }
+  void ShowProgress(const QString&, bool) override {}
+  bool IsCancelled() const override { return false; }
+  void SetRetryCount(int) override {}
+};
+
+// The controller line settings of the tool options, put back after the test.
+struct LineSettings {
+  std::uint8_t port, dataBits, stopBits;
+  std::uint16_t baud, connectLimit;
+  std::int32_t parity;
+  static LineSettings Of(const CDToolOptions& o) {
+    return {o.GetControllerComPort(),  o.GetControllerDataBits(),     o.GetControllerStopBits(),
+            o.GetControllerBaudRate(), o.GetControllerConnectLimit(), o.GetControllerParity()};
+  }
+  void ApplyTo(CDToolOptions& o) const {
+    o.SetControllerComPort(port);
+    o.SetControllerDataBits(dataBits);
+    o.SetControllerStopBits(stopBits);
+    o.SetControllerBaudRate(baud);
+    o.SetControllerConnectLimit(connectLimit);
+    o.SetControllerParity(parity);
+  }
+};
+
+}  // namespace
+
+// The shell with the controller commands and a simulated controller on the
+// controller port (19,200 baud, even parity, 7 data bits, 1 stop bit). The
+// link writes its copies into the current folder, here the data folder.
+template <typename Simulator>
+class LinkCommandsTest : public BuildCommandsTest {
+ protected:
+  void SetUp() override {
+    BuildCommandsTest::SetUp();
+    ASSERT_TRUE(simulator_.IsRunning()) << "no pseudo-terminal";
+    SerialPortDevices::Assign(0, simulator_.DevicePath());
+    CPSerialPort::SetModemLineSource([] { return kModemCts | kModemDsr; });
+    CDToolOptions& options = *CDToolOptions::GetInstance();
+    previousLine_ = LineSettings::Of(options);
+    LineSettings{1, 7, 1, 19200, 2, 2}.ApplyTo(options);
+    previousFolder_ = QDir::currentPath();
+    QDir::setCurrent(data_.path());
+    controllerCommands_ = std::make_unique<ControllerCommands>(*frame_, *view_, *build_);
+    controllerCommands_->Connect();
+    ControllerActivity::SetFactory([this](bool) { return std::make_unique<CountedActivity>(&windows_); });
+    Ui().ClearRecord();
+  }
+  void TearDown() override {
+    ControllerActivity::SetFactory(nullptr);
+    CPProgController::SetHandsetWindow(nullptr);
+    controllerCommands_.reset();
+    EXPECT_EQ(CPSerialPort::OpenPortCount(), 0) << "the command left the port open";
+    CPSerialPort::CloseAll();
+    CPSerialPort::SetModemLineSource(nullptr);
+    SerialPortDevices::ForgetAll();
+    previousLine_.ApplyTo(*CDToolOptions::GetInstance());
+    QDir::setCurrent(previousFolder_);
+    BuildCommandsTest::TearDown();
+  }
+
+  Simulator simulator_;
+  std::unique_ptr<ControllerCommands> controllerCommands_;
+  int windows_ = 0;
+  LineSettings previousLine_{};
+  QString previousFolder_;
+};
+
+// ---------------------------------------------------------------- Send
+
+class SendToControllerTest : public LinkCommandsTest<SimulatedLoadController> {
+ protected:
+  void SetUp() override {
+    LinkCommandsTest::SetUp();
+    ASSERT_EQ(view_->LoadSource(CasePath(BuildCase::Clean), false), CJyxView::kLoaded);
+    ASSERT_EQ(view_->StartCompile(QStringLiteral("Clean"), true), 0);
+    ASSERT_EQ(view_->Translate(QStringLiteral("Clean")), 0);
+    view_->DeletePromDoc();
+    view_->CloseSource();
+    // The engineer at the controller's handset allows the load.
+    simulator_.SetReply("WEN", "WEN:1");
+    CPProgController::SetHandsetWindow([](CPSerialPort* port) {
+      HandsetSession engineer;
+      engineer.SetPort(port);
+      engineer.SetTypedByEngineer(true);
+      QString reply;
+      engineer.SendCommand(QStringLiteral("WEN"), reply, 0, 0, true);
+    });
+    Ui().ClearRecord();
+  }
+  QString Image() const { return DataFile(QStringLiteral("Clean.QBN")); }
+  static Ids Shown() {
+    Ids ids;
+    for (const MessageRequest& message : Ui().Messages())
+      if (!message.developer) ids.push_back(message.stringId);
+    return ids;
+  }
+};
+
+TEST_F(SendToControllerTest, AConfirmedSendLoadsTheImageIntoTheControllerInFrameModeFive) {
+  ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), DataFile(QStringLiteral("Clean.QSD"))));
+  FrameWatch watch(*frame_);
+  Ui().AnswerNext(kConfirmSend, kAnswerOk);
+  Ui().AnswerNext(kOtherEmForDownload, kAnswerYes);
+  Ui().AnswerNext(kSentAskUse, kAnswerYes);
+  RunOn(CommandId::kControllerSend, Image());
+  EXPECT_EQ(simulator_.LoadedFile(), ReadFile(Image()));
+  EXPECT_TRUE(Ui().WasShown(kSendSucceeded));
+  EXPECT_EQ(watch.At(kConfirmSend).frameMode, 5);
+  EXPECT_EQ(watch.At(kSendSucceeded).frameMode, 5);
+  EXPECT_EQ(windows_, 1);
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(SendToControllerTest, CancelAtTheIssueQuestionSendsNothingToTheController) {
+  ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), DataFile(QStringLiteral("Clean.QSD"))));
+  Ui().AnswerNext(kConfirmSend, kAnswerCancel);
+  RunOn(CommandId::kControllerSend, Image());
+  EXPECT_EQ(Shown(), Ids{kConfirmSend});
+  EXPECT_TRUE(simulator_.Received().isEmpty());
+  EXPECT_EQ(windows_, 1);
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(SendToControllerTest, WithoutASourceBesideTheImageTheSendGoesStraightToTheController) {
+  // The first question comes from the link, which has read the controller's identity.
+  Ui().AnswerNext(kOtherEmForDownload, kAnswerNo);
+  RunOn(CommandId::kControllerSend, Image());
+  EXPECT_FALSE(Ui().WasShown(kConfirmSend));
+  EXPECT_TRUE(simulator_.Received().contains("CIC\r"));
+  EXPECT_TRUE(simulator_.LoadedFile().isEmpty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+// ---------------------------------------------------------------- Retrieve, Convert
+
+class RetrieveFromControllerTest : public LinkCommandsTest<SimulatedRetrieveController> {
+ protected:
+  using Sim = SimulatedRetrieveController;
+
+  void SetUp() override {
+    LinkCommandsTest::SetUp();
+    CPSerialPort::SetModemLineWatcher(
+        [this](const SerialLineSettings& settings) { simulator_.WatchLines(settings); });
+    ControllerHandshake::Waits waits;
+    waits.pauseAfterSlashMs = 20;
+    waits.promptTimeoutMs = 300;
+    waits.pauseBetweenAttemptsMs = 10;
+    waits.bannerLineTimeoutMs = 20;
+    ControllerHandshake::SetWaits(waits);
+    CPProgController::SetHandsetWindow([](CPSerialPort*) {});
+    packed_ = Sim::Pack(source_, crc_);
+    simulator_.SetItemRecords(Sim::SourceItems(packed_, crc_));
+    simulator_.SetDumpStream(Sim::OutstationStream(packed_, crc_));
+    // Firmware before issue 19 gives its source up as a hex dump.
+    simulator_.SetReply("PIC", "PIC:KX512 ISS5");
+    simulator_.SetReply("CIC", "CIC:1234 3.2");
+  }
+  void TearDown() override {
+    ControllerCommands::SetSelectConfigRunner({});
+    ControllerHandshake::SetWaits({});
+    CPSerialPort::SetModemLineWatcher(nullptr);
+    LinkCommandsTest::TearDown();
+  }
+
+  QByteArray source_ = "[ConfigCrc]\r\nCrc:12,243\r\n[Phase]\r\nPhaseRef:0\r\nText:site\r\n**EOO\r\n";
+  QByteArray packed_;
+  std::uint32_t crc_ = 0;
+};
+
+TEST_F(RetrieveFromControllerTest, RetrieveSavesTheControllersSourceAndKeepsFrameModeNone) {
+  const QString saved = DataFile(QStringLiteral("E1234.QSD"));
+  FrameWatch watch(*frame_);
+  Ui().ChooseNextFiles({saved});
+  Run(CommandId::kControllerRetrieve);
+  EXPECT_EQ(ReadFile(saved), source_);
+  EXPECT_EQ(watch.At(kRetrieved).frameMode, 0);
+  EXPECT_EQ(windows_, 1);
+  EXPECT_EQ(frame_->FrameMode(), 0);
+  EXPECT_TRUE(DocumentIsEmpty());
+}
+
+TEST_F(RetrieveFromControllerTest, ConvertQulFileTurnsAnOutstationFileIntoASourceWithoutTheController) {
+  const QString qul = DataFile(QStringLiteral("E1234.QUL"));
+  WriteFile(qul, Sim::OutstationStream(packed_, crc_));
+  const QString saved = DataFile(QStringLiteral("Converted.QSD"));
+  FrameWatch watch(*frame_);
+  Ui().ChooseNextFiles({qul});
+  Ui().ChooseNextFiles({saved});
+  Run(CommandId::kConvertQulFile);
+  EXPECT_EQ(ReadFile(saved), source_);
+  EXPECT_TRUE(simulator_.Received().isEmpty());
+  EXPECT_EQ(windows_, 0);
+  EXPECT_TRUE(watch.Sights().empty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(RetrieveFromControllerTest, RetrieveConfigInViewDifferencesRetrievesAndOffersTheChoiceAgain) {
+  const QString saved = DataFile(QStringLiteral("E1234.QSD"));
+  int shown = 0;
+  bool listedAfterwards = false;
+  ControllerCommands::SetSelectConfigRunner([&](CSelectConfigDlg& dialog) {
+    if (++shown == 1) {
+      auto* retrieve = FindControl<QPushButton>(dialog, CSelectConfigDlg::kRetrieveId);
+      ASSERT_NE(retrieve, nullptr);
+      retrieve->click();
+      return;
+    }
+    auto* list = FindControl<QListWidget>(dialog, CSelectConfigDlg::kListId);
+    listedAfterwards = list && !list->findItems(QStringLiteral("E1234"), Qt::MatchStartsWith).isEmpty();
+    dialog.reject();
+  });
+  Ui().ChooseNextFiles({saved});
+  Run(CommandId::kViewDifferences);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(ReadFile(saved), source_);
+  EXPECT_TRUE(listedAfterwards);
+  EXPECT_EQ(windows_, 1);
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}

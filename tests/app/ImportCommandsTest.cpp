@@ -1,0 +1,236 @@
+// Data > Import: the foreign file chosen, imported through the view and handed to the edit mode.
+#include <QFile>
+#include <algorithm>
+
+#include "FileCommandsTestSupport.h"
+#include "app/ImportCommands.h"
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/ImportErrors.h"
+#include "datamodel/Phases.h"
+#include "import/DocumentImporters.h"
+
+namespace {
+
+constexpr int kImportSuccessful = 41674;
+constexpr int kImportWithMessages = 41675;
+constexpr int kLoadFailedText = 40412;  // "Configuration data load failed."
+
+using Ids = std::vector<int>;
+
+QByteArray Lines(const QStringList& lines) {
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += line.toLatin1() + "\r\n";
+  return bytes;
+}
+
+// A previous-generation record: screen, three unread columns, keyword padded to ten, value.
+QString Record(const char* screen, const char* keyword, const char* value) {
+  return QString::fromLatin1(screen).leftJustified(4) + QStringLiteral("   ") +
+         QString::fromLatin1(keyword).leftJustified(10) + QString::fromLatin1(value);
+}
+
+// The junction counts of a previous-generation site: two phases, two stages, a stream.
+QStringList Site() {
+  return {Record("0001", "REALPHAS", "2"), Record("0001", "DUMPHAS", "0"), Record("0001", "STAGES", "2"),
+          Record("0001", "NUMSTRM", "1")};
+}
+
+}  // namespace
+
+class ImportCommandsTest : public FileCommandsTest {
+ protected:
+  void SetUp() override {
+    FileCommandsTest::SetUp();
+    CDToolOptions* options = CDToolOptions::GetInstance();
+    previousData_ = options->GetDataPath();
+    options->SetDataPath(folder_.path() + QLatin1Char('/'));
+    RegisterDocumentImporters();
+    import_ = std::make_unique<ImportCommands>(*frame_, *view_, *commands_);
+    import_->Connect();
+  }
+  void TearDown() override {
+    import_.reset();
+    CJyxDoc::SetImporterMaker({});
+    CDToolOptions::GetInstance()->SetDataPath(previousData_);
+    FileCommandsTest::TearDown();
+  }
+
+  // Writes the site file, and its conditioning file unless told not to.
+  QString WriteSite(const QString& name, const QStringList& lines, bool conditioning = true) const {
+    WriteFile(PathOf(name), Lines(lines));
+    if (conditioning) {
+      const QString stem = name.left(name.lastIndexOf(QLatin1Char('.')));
+      WriteFile(PathOf(stem + QStringLiteral(".cc")), Lines({QStringLiteral("FIN")}));
+    }
+    return PathOf(name);
+  }
+  // Data > Import of the path, the name and reason given when asked for.
+  void Import(const QString& path) {
+    Ui().ChooseNextFiles({path});
+    GiveNameAndReason();
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kDataImport));
+    QApplication::sendPostedEvents();
+  }
+  static Ids Shown() {
+    Ids ids;
+    for (const MessageRequest& message : Ui().Messages())
+      if (!message.developer) ids.push_back(message.stringId);
+    return ids;
+  }
+  bool NothingLoaded() const {
+    return document_.GetSourceFileName().isEmpty() && CDConfigGeneral::GetPointer() == nullptr &&
+           CDPhases::GetPointer() == nullptr;
+  }
+  static QString Report() {
+    const CDImportErrors* report = CDImportErrors::GetPointer();
+    return report ? report->GetText() : QString();
+  }
+
+  QString previousData_;
+  std::unique_ptr<ImportCommands> import_;
+};
+
+TEST_F(ImportCommandsTest, APreviousGenerationFileWithWarningsIsEditedReadOnlyAndNotRemembered) {
+  const QString path = WriteSite(QStringLiteral("E1001.ANS"), Site() << Record("0070", "SEQSET", "1"));
+  const QByteArray before = ReadFile(path);
+  Import(path);
+  EXPECT_EQ(Shown(), Ids{kImportWithMessages});
+  EXPECT_EQ(Ui().Messages().front().icon, MessageIcon::Information);
+  EXPECT_EQ(frame_->FrameMode(), 1);
+  EXPECT_TRUE(frame_->IsReadOnly());
+  EXPECT_EQ(frame_->FileTitle(), QStringLiteral("E1001"));
+  EXPECT_FALSE(frame_->RecentFiles().contains(path));
+  EXPECT_EQ(CDPhases::GetPointer()->size(), 2u);
+  // It is saved only under a name of its own, never over the foreign file.
+  EXPECT_FALSE(Enabled(CommandId::kFileSave));
+  EXPECT_TRUE(Enabled(CommandId::kFileSaveAs));
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(ImportCommandsTest, TheChoiceOffersTheForeignFilesOfTheDataFolder) {
+  EXPECT_TRUE(Enabled(CommandId::kDataImport));
+  Ui().ChooseNextFiles({});
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kDataImport));
+  ASSERT_EQ(Ui().FileDialogs().size(), 1u);
+  const FileDialogRequest& request = Ui().FileDialogs().front();
+  EXPECT_EQ(request.title, QStringLiteral("Select File to Import"));
+  EXPECT_EQ(request.folder, folder_.path() + QLatin1Char('/'));
+  EXPECT_EQ(request.fileName, QStringLiteral("E*.ANS"));
+  for (const char* pattern : {"E*.ANS", "*.DAT", "*.QUL"})
+    EXPECT_TRUE(request.filter.contains(QString::fromLatin1(pattern), Qt::CaseInsensitive)) << pattern;
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(ImportCommandsTest, EachImportSaysWhetherItsReportHoldsMessages) {
+  const struct {
+    const char* name;
+    QString file;
+    QStringList lines;
+    bool conditioning;
+    int message;
+  } cases[] = {
+      {"clean", QStringLiteral("E1001.ANS"), Site(), true, kImportSuccessful},
+      {"no conditioning file", QStringLiteral("E1002.ANS"), Site(), false, kImportWithMessages},
+      {"lower-case export",
+       QStringLiteral("x.dat"),
+       {QStringLiteral("A002 1"), QStringLiteral("A003 1"), QStringLiteral("A004 3")},
+       false,
+       kImportSuccessful},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ui().ClearRecord();
+    Import(WriteSite(c.file, c.lines, c.conditioning));
+    EXPECT_EQ(Shown(), Ids{c.message});
+    EXPECT_EQ(frame_->FrameMode(), 1);
+    commands_->OnFileEditClose();
+  }
+  // The export went to the junction-design importer, in spite of its lower-case extension.
+  const std::vector<QString>& captions = Ui().ProgressTexts();
+  EXPECT_NE(std::find(captions.begin(), captions.end(), QStringLiteral("Importing Linsig data file")),
+            captions.end());
+}
+
+TEST_F(ImportCommandsTest, AMissingConditioningFileIsNamedInTheImportReport) {
+  Import(WriteSite(QStringLiteral("E1001.ANS"), Site(), false));
+  ASSERT_EQ(frame_->FrameMode(), 1);
+  EXPECT_TRUE(Report().contains(QStringLiteral("Unable to import Special conditioning as file ") +
+                                PathOf(QStringLiteral("E1001.cc")) + QStringLiteral(" does not exist")))
+      << Report().toStdString();
+}
+
+TEST_F(ImportCommandsTest, AnAbandonedImportClosesWithoutAWord) {
+  // Screen 100 steps the progress bar; the next screen notices the cancel.
+  const QString path = WriteSite(QStringLiteral("E1001.ANS"), Site() << Record("0100", "DUMMYHDR", "0")
+                                                                     << Record("0110", "DUMMYHDR", "0"));
+  Ui().CancelProgressAfter(1);
+  Ui().ChooseNextFiles({path});
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kDataImport));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+  EXPECT_TRUE(NothingLoaded());
+}
+
+TEST_F(ImportCommandsTest, AFileThatCannotBeImportedSaysLoadFailedAndLeavesNothingLoaded) {
+  const struct {
+    const char* name;
+    QString path;
+    bool causeNamed;
+  } cases[] = {
+      {"missing", PathOf(QStringLiteral("E9999.ANS")), true},
+      {"no junction", WriteSite(QStringLiteral("E1001.ANS"), {QStringLiteral("not a site file")}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ui().ClearRecord();
+    Ui().ChooseNextFiles({c.path});
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kDataImport));
+    ASSERT_EQ(Shown(), Ids{kLoadFailedText});
+    const MessageRequest& message = Ui().Messages().back();
+    EXPECT_EQ(message.caption, QStringLiteral("ERROR!"));
+    EXPECT_EQ(message.icon, MessageIcon::Error);
+    EXPECT_EQ(message.text.contains(c.path), c.causeNamed) << message.text.toStdString();
+    EXPECT_EQ(frame_->FrameMode(), 0);
+    EXPECT_TRUE(NothingLoaded());
+  }
+}
+
+TEST_F(ImportCommandsTest, DecliningTheNameAndReasonLeavesNothingLoaded) {
+  const QString path = WriteSite(QStringLiteral("E1001.ANS"), Site());
+  WhenNameReasonShows([](CVNameReason& dialog) { dialog.reject(); });
+  EXPECT_EQ(import_->ImportAndEdit(path, true), CJyxView::kEditCancelled);
+  EXPECT_EQ(frame_->FrameMode(), 0);
+  EXPECT_TRUE(NothingLoaded());
+}
+
+TEST_F(ImportCommandsTest, AnImportEditedWithoutTheReadOnlyMarkIsRemembered) {
+  const QString path = WriteSite(QStringLiteral("E1001.ANS"), Site());
+  GiveNameAndReason();
+  EXPECT_EQ(import_->ImportAndEdit(path, false), CJyxView::kEditing);
+  EXPECT_FALSE(frame_->IsReadOnly());
+  EXPECT_TRUE(frame_->RecentFiles().contains(path));
+}
+
+// The start-up lends the document its importers.
+class ImportStartUpTest : public ShellTest {
+ protected:
+  void TearDown() override {
+    document_.CloseSource();
+    CJyxDoc::SetImporterMaker({});
+    ShellTest::TearDown();
+  }
+  QTemporaryDir folder_;
+  CJyxDoc document_;
+};
+
+TEST_F(ImportStartUpTest, AfterTheStartUpTheDocumentImportsAForeignFile) {
+  ASSERT_TRUE(folder_.isValid());
+  const QString path = folder_.filePath(QStringLiteral("E1001.ANS"));
+  WriteFile(path, Lines(Site()));
+  CJyxDoc::SetImporterMaker({});
+  CJyxApp app(QStringList{QStringLiteral("JyxVorn"), QStringLiteral("-Embedding")});
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(document_.LoadImportObjects(path), CJyxDoc::kImportWithErrors);  // no conditioning file
+  EXPECT_EQ(CDPhases::GetPointer()->size(), 2u);
+}
