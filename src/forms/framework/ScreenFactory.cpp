@@ -25,6 +25,8 @@
 #include "forms/priority/ExtendAllRed.h"
 #include "forms/priority/HurryCall.h"
 #include "forms/priority/MatrixGridForms.h"
+#include "forms/priority/PelPufToucIO.h"
+#include "forms/priority/PelPufToucStreamTimes.h"
 #include "forms/priority/PriorityEmergency.h"
 #include "forms/priority/PriorityEmergencyDelays.h"
 #include "forms/priority/PriorityTimeSets.h"
@@ -136,9 +138,9 @@ const FormTypeRow kFormTypes[] = {
     {58, "CVVADemandExtendData", 201, []() -> CVBaseFrm* { return new CVVADemandExtendData; }},
     {59, "CVXtra", 202, []() -> CVBaseFrm* { return new CVXtra; }},
     {60, "CVOnCrossAndKerbData", 222, nullptr},
-    {61, "CVPelPufToucStreamTimes", 223, nullptr},
+    {61, "CVPelPufToucStreamTimes", 223, []() -> CVBaseFrm* { return new CVPelPufToucStreamTimes; }},
     {62, "CVPelPufToucPhaseTimes", 226, nullptr},
-    {63, "CVPelPufToucIO", 227, nullptr},
+    {63, "CVPelPufToucIO", 227, []() -> CVBaseFrm* { return new CVPelPufToucIO; }},
     {64, "CVSpecialDays", 229, []() -> CVBaseFrm* { return new CVSpecialDays; }},
     {65, "CVSpecialWeeks", 230, []() -> CVBaseFrm* { return new CVSpecialWeeks; }},
     {66, "CVIOManualPanel", 232, []() -> CVBaseFrm* { return new CVIOManualPanel; }},
