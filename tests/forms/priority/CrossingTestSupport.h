@@ -4,6 +4,7 @@
 #include "datamodel/Streams.h"
 #include "facilities/UTCSignals.h"
 #include "forms/priority/PriorityTestSupport.h"
+#include "forms/structure/PhasePagedFormTest.h"
 
 // A configuration with the Pelican/Puffin/Toucan facilities enabled on a
 // Murv with KX513 issue 1 firmware, and the crossing form F made by the
@@ -50,4 +51,29 @@ class CrossingFormTest : public PriorityFormTest<F> {
       }
     }
   }
+};
+
+// The paged crossing forms: the paged-form helpers of the per-phase forms
+// on a configuration with the crossing facilities enabled.
+template <typename F>
+class CrossingPagedFormTest : public PhasePagedFormTest<F> {
+ protected:
+  void SetUp() override {
+    doc_.CloseSource();
+    PhasePagedFormTest<F>::SetUp();
+    this->general_->SetConHardware(QStringLiteral("Murv"));
+    this->general_->SetConType(QStringLiteral("KX513 ISS 1"));
+    this->site_->SetPuffinToucanReqd(1);
+    this->site_->UpdateScreenNav();
+    this->nav_->SetCurrentScreen(F::kFormType);
+  }
+  void TearDown() override {
+    SetSignalNameChangerForTests({});
+    PhasePagedFormTest<F>::TearDown();
+    doc_.CloseSource();
+  }
+  static QString Phase(int n) { return CVBaseFrm::GetPhaseLetter(n); }
+  static CDPhase& PhaseData(int n) { return *CDPhases::GetPhase(n); }
+
+  CJyxDoc doc_;
 };
