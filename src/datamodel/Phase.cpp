@@ -386,22 +386,26 @@ bool CDPhase::SetPushbuttonKerbsideAssoc(int index, const QString& name) {
 }
 
 void CDPhase::UpdatePushbuttonKerbsideAssocs() {
-  const QStringList& demands = m_lists[kDemandByVA];
-  const QStringList& kerbside = m_lists[kKerbside];
-  QStringList& pairs = m_lists[kPushbuttonKerbside];
-  QStringList& old = m_lists[kOldDemands];
-  std::uint8_t& defaulted = m_bytes[kPhaseAssocDefaulted];
+  bool defaulted = m_bytes[kPhaseAssocDefaulted] != 0;
+  UpdatePushbuttonKerbsideAssocs(m_lists[kDemandByVA], m_lists[kKerbside], m_lists[kPushbuttonKerbside],
+                                 m_lists[kOldDemands], defaulted);
+  if (!defaulted) m_bytes[kPhaseAssocDefaulted] = 0;
+}
+
+void CDPhase::UpdatePushbuttonKerbsideAssocs(const QStringList& demands, const QStringList& kerbside,
+                                             QStringList& pairs, QStringList& old, bool& defaulted) {
   const auto allEmpty = [](const QStringList& list) {
     return std::all_of(list.begin(), list.end(), [](const QString& s) { return s.isEmpty(); });
   };
+  while (pairs.size() < kInputNames) pairs.append(QString());
 
   for (int k = 0; k < kInputNames; ++k)
     if (demands.value(k) != old.value(k)) pairs[k].clear();
   if (allEmpty(kerbside))
     for (QString& pair : pairs) pair.clear();
-  if (allEmpty(pairs)) defaulted = 0;
+  if (allEmpty(pairs)) defaulted = false;
   for (int k = 0; k < kInputNames; ++k) {
-    if (pairs[k].isEmpty() && defaulted == 0) pairs[k] = kerbside.value(k);
+    if (pairs[k].isEmpty() && !defaulted) pairs[k] = kerbside.value(k);
     if (old.value(k).isEmpty() && !demands.value(k).isEmpty() &&
         (pairs[k].isEmpty() || pairs[k] == kNoKerbside) && !kerbside.value(k).isEmpty())
       pairs[k] = kerbside.value(k);

@@ -226,6 +226,10 @@ class CDPhase : public CDConfigItem {
   bool SetPushbuttonKerbsideAssoc(int index, const QString& name);
   // Keeps the pairs consistent with the VA demand inputs and the kerbside detectors.
   void UpdatePushbuttonKerbsideAssocs();
+  // The same update on copies of a phase's pairs, old demands and defaulted
+  // flag (a screen made for printing shows the pairs without changing the phase).
+  static void UpdatePushbuttonKerbsideAssocs(const QStringList& demands, const QStringList& kerbside,
+                                             QStringList& pairs, QStringList& oldDemands, bool& defaulted);
 
  private:
   // The member holding the value of a row of the field table.

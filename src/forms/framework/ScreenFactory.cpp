@@ -30,6 +30,11 @@
 #include "forms/priority/LRTGeneral.h"
 #include "forms/priority/LRTTimingData.h"
 #include "forms/priority/MatrixGridForms.h"
+#include "forms/priority/OnCrossAndKerbData.h"
+#include "forms/priority/PelPufToucIO.h"
+#include "forms/priority/PelPufToucPhaseTimes.h"
+#include "forms/priority/PelPufToucStreamTimes.h"
+#include "forms/priority/PelPuffToucPbKbsPairs.h"
 #include "forms/priority/PriorityEmergency.h"
 #include "forms/priority/PriorityEmergencyDelays.h"
 #include "forms/priority/PriorityTimeSets.h"
@@ -144,16 +149,16 @@ const FormTypeRow kFormTypes[] = {
     {57, "CVDFMGroup", 200, []() -> CVBaseFrm* { return new CVDFMGroup; }},
     {58, "CVVADemandExtendData", 201, []() -> CVBaseFrm* { return new CVVADemandExtendData; }},
     {59, "CVXtra", 202, []() -> CVBaseFrm* { return new CVXtra; }},
-    {60, "CVOnCrossAndKerbData", 222, nullptr},
-    {61, "CVPelPufToucStreamTimes", 223, nullptr},
-    {62, "CVPelPufToucPhaseTimes", 226, nullptr},
-    {63, "CVPelPufToucIO", 227, nullptr},
+    {60, "CVOnCrossAndKerbData", 222, []() -> CVBaseFrm* { return new CVOnCrossAndKerbData; }},
+    {61, "CVPelPufToucStreamTimes", 223, []() -> CVBaseFrm* { return new CVPelPufToucStreamTimes; }},
+    {62, "CVPelPufToucPhaseTimes", 226, []() -> CVBaseFrm* { return new CVPelPufToucPhaseTimes; }},
+    {63, "CVPelPufToucIO", 227, []() -> CVBaseFrm* { return new CVPelPufToucIO; }},
     {64, "CVSpecialDays", 229, []() -> CVBaseFrm* { return new CVSpecialDays; }},
     {65, "CVSpecialWeeks", 230, []() -> CVBaseFrm* { return new CVSpecialWeeks; }},
     {66, "CVIOManualPanel", 232, []() -> CVBaseFrm* { return new CVIOManualPanel; }},
     {67, "CVMovaDetectors", 234, []() -> CVBaseFrm* { return new CVMovaDetectors(nullptr); }},
     {68, "CVAspectDrivesVimboElv", 251, []() -> CVBaseFrm* { return new CVAspectDrivesVimboElv; }},
-    {69, "CVPelPuffToucPbKbsPairs", 248, nullptr},
+    {69, "CVPelPuffToucPbKbsPairs", 248, []() -> CVBaseFrm* { return new CVPelPuffToucPbKbsPairs; }},
     {70, "CVLmuOnBoardSensors", 250, []() -> CVBaseFrm* { return new CVLmuOnBoardSensors; }},
     {71, "CVLmuExternSensors", 249, []() -> CVBaseFrm* { return new CVLmuExternSensors; }},
     {72, "CVLastRedMonitoring", 259, []() -> CVBaseFrm* { return new CVLastRedMonitoring; }},

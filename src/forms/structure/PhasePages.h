@@ -70,6 +70,14 @@ class PhasePages {
   // button checked again. The edit mode's Errors window shows the result.
   // True when the page changed.
   bool ChangePageChecked(const std::function<bool(int phase)>& check, const std::function<void()>& showPage);
+  // For a form that checks a page change itself: the page chosen becomes
+  // the page shown, or, when the change was refused, the choice goes back.
+  void AcceptChoice(bool accept) {
+    if (accept)
+      m_nPage = m_nPageChoice;
+    else
+      m_nPageChoice = m_nPage;
+  }
 
   // Printing: the first call of a job prints the first page and, with more
   // than 16 phases, asks for another call, which prints the second page.
