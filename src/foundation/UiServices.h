@@ -59,6 +59,9 @@ class ProgressWindow {
   virtual void SetPos(int pos) = 0;
   virtual void SetPercent(int percent) = 0;
   virtual bool IsCancelled() const = 0;
+  // Hides the Cancel button of work that cannot be stopped part-way; the
+  // window then never reports a cancel. Windows without a button ignore it.
+  virtual void HideCancel() {}
 };
 
 // The modeless "communicating" window with its activity marker.

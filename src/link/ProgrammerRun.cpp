@@ -108,12 +108,13 @@ void ProgrammerRun::WriteCharTimed(char c) {
 
 void ProgrammerRun::ClearReceived() { CPSerialPort::ClearRxBuffer(port_); }
 
-void ProgrammerRun::Read(Reply& reply, int ms) {
+bool ProgrammerRun::Read(Reply& reply, int ms) {
   reply.text.clear();
   port_.ClearError();  // a failure recorded earlier is not this read's
   const int status = CPSerialPort::ReadStringTimed(port_, reply.text, kReplySize, kTerminatorCrLf, ms);
   // A line ended by the programmer counts even when it is empty; a time-out only with characters.
   reply.received = !reply.text.isEmpty() || status == kSerialOk;
+  return status == kSerialOk;
 }
 
 // A port that fails tells neither its lines nor its queue: that ends the wait as well.

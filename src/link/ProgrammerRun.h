@@ -55,8 +55,9 @@ class ProgrammerRun {
   void WriteChars(const QByteArray& bytes);
   void WriteCharTimed(char c);
   void ClearReceived();
-  // Reads one reply into `reply`, replacing what it held.
-  void Read(Reply& reply, int ms);
+  // Reads one reply into `reply`, replacing what it held; true when the
+  // programmer ended the line (a time-out leaves a partial reply or none).
+  bool Read(Reply& reply, int ms);
   // Waits while the programmer holds clear-to-send on and has sent nothing:
   // stepping the progress window towards n (before the device loop) or
   // animating the programming dialog, and taking their Cancel.

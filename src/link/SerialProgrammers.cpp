@@ -116,14 +116,19 @@ class ElanDriver {
     return CommandAction(action, busy, lastReadMs);
   }
 
+  // The busy wait lasts until the programmer sends something. A short action
+  // (or a late first read on a busy machine) can bring the whole answer in
+  // the first read; the wait would then never end and the answer would be
+  // lost. A whole line read first that matches is the answer: no wait, and
+  // it counts with the later replies.
   bool CommandAction(const Action& action, int busy, int lastReadMs) {
     if (action.Skipped()) return true;
     run_.Command(action.command, kTerminatorCrLf);
-    run_.Read(a_, T().replyMs);
-    run_.BusyWait(busy);
+    const bool answered = run_.Read(a_, T().replyMs) && CPPromBlow::ReplyMatches(a_, action.response);
+    if (!answered) run_.BusyWait(busy);
     run_.Read(a_, T().replyMs);
     run_.Read(b_, lastReadMs);
-    return AnyMatches({&a_, &b_}, action.response);
+    return answered || AnyMatches({&a_, &b_}, action.response);
   }
 
   bool InputData() {
@@ -274,14 +279,18 @@ class DataManDriver {
     if (action.Skipped()) return true;
     Replies r;
     run_.Command(action.command, kTerminatorCrLf);
-    run_.Read(r[0], T().briefReplyMs);
-    if (run_.IsCtsOn()) run_.BusyWait(kDeviceBusy);
+    Reply early;
+    run_.Read(early, T().briefReplyMs);
+    CPPromBlow::CleanReply(early.text);
+    // An answer read before the busy wait would leave it waiting for ever.
+    const bool answered = CPPromBlow::ReplyEquals(early, action.response);
+    if (!answered && run_.IsCtsOn()) run_.BusyWait(kDeviceBusy);
     ReadInto(r, {{0, T().midReplyMs}, {1, T().midReplyMs}, {2, T().midReplyMs}, {3, T().longReplyMs}});
     CleanAll(r, 4);
     for (int i = 0; i < 4; ++i) {
       if (CPPromBlow::ReplyEquals(r[i], action.response)) return true;
     }
-    return false;
+    return answered;
   }
 
   // The first two characters open the RAM fill; ten blanks and "FF" give the
@@ -296,10 +305,13 @@ class DataManDriver {
     run_.Pause(T().pauseMs);
     run_.Command("\r", kTerminatorCrLf);
     ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}});
-    if (run_.IsCtsOn()) run_.BusyWait(kClearRamBusy);
+    CleanAll(r, 2);
+    // An answer read before the busy wait would leave it waiting for ever.
+    const bool answered = AnyMatches(r, 2, action.response);
+    if (!answered && run_.IsCtsOn()) run_.BusyWait(kClearRamBusy);
     ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}, {2, T().replyMs}, {3, T().longReplyMs}});
     CleanAll(r, 4);
-    return AnyMatches(r, 4, action.response);
+    return answered || AnyMatches(r, 4, action.response);
   }
 
   bool InputData() {
@@ -389,8 +401,12 @@ class DataManDriver {
     run_.Pause(T().pauseMs);
     run_.Command(action.command, kTerminatorCrLf);
     ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}, {2, T().replyMs}, {3, T().longReplyMs}});
-    if (run_.IsCtsOn()) run_.BusyWait(0);
-    ReadRest(r);
+    // As in the verification: an answer or the prompt read before the busy
+    // wait ends the action (the wait would wait for ever).
+    if (!AnyMatches(r, 4, action.response) && !AnyHoldsPrompt(r, 4)) {
+      if (run_.IsCtsOn()) run_.BusyWait(0);
+      ReadRest(r);
+    }
     return Passed(r, action);
   }
 

@@ -159,6 +159,8 @@ void UsbProgrammerRun::OpenProgress(int textId, int range) {
   progressRange_ = range;
   progressPos_ = 0;
   if (!progress_) return;
+  // The run never looks for a cancel in these windows: no button to offer one.
+  progress_->HideCancel();
   progress_->SetText(text);
   progress_->SetRange(0, range);
   progress_->SetStep(1);

@@ -127,6 +127,32 @@ TEST_F(SerialProgrammersTest, CancelAtALoopFailureEndsTheRun) {
   }
 }
 
+// A programmer that answers at once: its answers arrive within the reads
+// before the busy waits. The busy wait waits for something to arrive, so
+// with the answer already read it would never end; the answer read first
+// must count.
+TEST_F(SerialProgrammersTest, AnAnswerReadBeforeTheBusyWaitEndsTheAction) {
+  for (const bool dataMan : {false, true}) {
+    SCOPED_TRACE(dataMan);
+    dataMan ? UseDataMan() : UseElan();
+    SimulatedProgrammer& peer = dataMan ? static_cast<SimulatedProgrammer&>(dataMan_) : elan_;
+    const QByteArray file = WriteImage();
+    peer.SetBusyMs(0);
+    for (const char* command : {"27C512", "RF", "PG", "VF"}) peer.SetCommandBusyMs(command, 0);
+    CPPromBlow::ProgrammerTimes times = FastTimes();
+    times.replyMs = 300;  // far longer than the programmer takes to answer
+    times.briefReplyMs = 300;
+    Ui().ClearRecord();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(RunDriver(times), 0);
+    EXPECT_EQ(Shown(), std::vector<int>{kProgrammingSuccessful});
+    EXPECT_EQ(peer.LoadedFile(), file);
+    EXPECT_EQ(peer.CommandCount("VF"), 1);
+    EXPECT_LT(clock.elapsed(), kStuckMs / 2);
+  }
+}
+
 TEST_F(SerialProgrammersTest, ACancelInABusyWaitRunsTheRemainingStepsButNoDeviceLoop) {
   UseElan();
   WriteImage();

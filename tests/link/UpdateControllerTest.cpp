@@ -2,6 +2,7 @@
 // controller, one item-871 write per group.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <functional>
 
 #include "foundation/DebugFlags.h"
@@ -24,6 +25,7 @@ constexpr int kGroupFailed = 41934;
 constexpr int kDefaultsMissing = 41935;
 constexpr int kFirmwareTooOld = 41894;
 constexpr int kOtherEmForComparison = 41899;
+constexpr int kFailedWithCode = 41922;
 
 using Sim = SimulatedRetrieveController;
 
@@ -233,6 +235,19 @@ const FaultCase kFaults[] = {
        Ui().AnswerNext(kGroupFailed, kAnswerNo);
      },
      {kRetriesExceeded, kGroupFailed}},
+    // The first write starts the binary link; the second is group 0's.
+    {"SilenceDuringAGroupWrite",
+     [](Sim& c) {
+       c.FailWrite(2, Sim::WriteFault::Silent);
+       Ui().AnswerNext(kGroupFailed, kAnswerNo);
+     },
+     {kGroupFailed}},
+    {"DisconnectDuringAGroupWrite",
+     [](Sim& c) {
+       c.FailWrite(2, Sim::WriteFault::HangUp);
+       Ui().AnswerNext(kGroupFailed, kAnswerNo);
+     },
+     {kGroupFailed}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, UpdateFault, ::testing::ValuesIn(kFaults),
@@ -272,8 +287,78 @@ TEST_P(FailedGroup, IsAskedAboutAndFailsTheCommand) {
   EXPECT_EQ(Written().size(), writes);
 }
 
+// A controller that stops answering in the middle of a group: Yes goes on
+// and writes the next group whole, yet the command fails.
+TEST_F(UpdateControllerTest, SilenceInAGroupIsAskedAboutAndYesWritesTheNextGroup) {
+  AddRow(0, 371, "MAX A", 0, 4, 0, CIItemDifference::kUpdateController);
+  AddRow(1, 374, "PRE A", 1, 2, 0, CIItemDifference::kUpdateController);
+  controller_.FailWrite(2, Sim::WriteFault::Silent);
+  Ui().AnswerNext(kGroupFailed, kAnswerYes);
+  EXPECT_EQ(Update(), 0);
+  EXPECT_EQ(Ui().CountShown(kGroupFailed), 1);
+  const QByteArray group1 = Rec(374, 0, Bytes({7, 7})) + Rec(375, 0, Bytes({8, 8, 8}));
+  const QList<QByteArray> written = Written();
+  ASSERT_FALSE(written.isEmpty());
+  EXPECT_EQ(written.last(), group1);
+  EXPECT_EQ(written.count(group1), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, FailedGroup,
                          ::testing::Values(std::make_pair(int(kAnswerYes), 2),
                                            std::make_pair(int(kAnswerNo), 1)));
+
+// The error code of a failed update, shown only with the debug-flags word set.
+struct ErrorCodeCase {
+  const char* name;
+  std::function<void(Sim&)> inject;
+  int code;  // 0: none shown
+};
+
+class UpdateErrorCode : public UpdateControllerTest, public ::testing::WithParamInterface<ErrorCodeCase> {};
+
+TEST_P(UpdateErrorCode, IsShownWithTheDebugFlagsSet) {
+  DebugFlags::Set(1);
+  AddRow(0, 371, "MAX A", 0, 4, 0, CIItemDifference::kUpdateController);
+  GetParam().inject(controller_);
+  EXPECT_EQ(Update(), 0);
+  ASSERT_EQ(Ui().CountShown(kFailedWithCode), GetParam().code != 0 ? 1 : 0);
+  if (GetParam().code == 0) return;
+  EXPECT_EQ(Ui().Messages().back().stringId, kFailedWithCode);
+  EXPECT_EQ(Ui().Messages().back().text,
+            QStringLiteral("Controller View Differences failed with error code %1.  ").arg(GetParam().code));
+}
+
+TEST_F(UpdateControllerTest, WithoutTheDebugFlagsNoErrorCodeIsShown) {
+  AddRow(0, 371, "MAX A", 0, 4, 0, CIItemDifference::kUpdateController);
+  controller_.SetReply("PIC", "PIC:KX512 ISS18");
+  EXPECT_EQ(Update(), 0);
+  EXPECT_TRUE(Ui().WasShown(kFirmwareTooOld));
+  EXPECT_FALSE(Ui().WasShown(kFailedWithCode));
+}
+
+const ErrorCodeCase kErrorCodes[] = {
+    {"OlderFirmware", [](Sim& c) { c.SetReply("PIC", "PIC:KX512 ISS18"); }, 11},
+    {"OtherEmNumberDeclined",
+     [](Sim& c) {
+       c.SetReply("CIC", "CIC:9999 3.1");
+       Ui().AnswerNext(kOtherEmForComparison, kAnswerNo);
+     },
+     4},
+    {"NoRulesFile",
+     [](Sim&) {
+       QFile::remove(CDToolOptions::GetInstance()->GetWorkingPath() + QStringLiteral("TimingsIDs.txt"));
+     },
+     7},
+    {"HandsetDataChanged",
+     [](Sim& c) {
+       QMap<int, QByteArray> items = Sim::ItemsOfImage(LocalImage());
+       items[378] = Rec(378, 0, Bytes({3}));
+       c.SetItemRecords(items);
+     },
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, UpdateErrorCode, ::testing::ValuesIn(kErrorCodes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTcpServer>
@@ -184,6 +185,12 @@ TEST_F(UsbProgrammerTest, AGoodRunProgramsTheImageAndClosesTheApplication) {
   EXPECT_EQ(remote_.App().Programmed(), imageBytes_);
   EXPECT_FALSE(remote_.IsLoaded());
   EXPECT_EQ(Ui().ProgressTexts().front(), QStringLiteral("Veltrix Jyx: Initialising..."));
+  // The run never looks for a cancel: no window of it offers one.
+  std::vector<QString> windows;
+  for (const QString& text : Ui().ProgressTexts())
+    if (text.startsWith(QStringLiteral("Veltrix Jyx: "))) windows.push_back(text);
+  EXPECT_GE(windows.size(), 8u);
+  EXPECT_EQ(Ui().CancelHidden(), windows);
 }
 
 TEST_F(UsbProgrammerTest, ALibraryLackingAnEntryPointStopsBeforeAnythingStarts) {
@@ -465,6 +472,28 @@ TEST_F(UsbProgrammerTest, ProgrammingThatNeverEndsAsksEveryThirtySeconds) {
   EXPECT_GE(remote_.ElapsedMs() - before, 60000);
   EXPECT_EQ(Shown(), (std::vector<int>{kStartProgramming, kTakingLonger, kTakingLonger, kProgrammingFailed,
                                        kCancelledByUser}));
+}
+
+// The PROM command runs the remote on the real clock: its one-second ticks
+// let the application's answers arrive while it waits.
+TEST_F(UsbProgrammerTest, ThePromCommandProgramsThroughAnInstalledRemoteOnTheRealClock) {
+  QFile source(imageFolder_ + QStringLiteral("/JUNCTION.QSD"));
+  ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+  source.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+  source.close();
+  Ui().AnswerNext(kStartProgramming, kAnswerOk);
+  DatamanRemote::Install(&remote_);
+  CPPromBlow reader;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(reader.ProgramProm(image_), 0);
+  DatamanRemote::Install(nullptr);
+  EXPECT_EQ(Shown(), (std::vector<int>{kStartProgramming, kProgrammedWithChecksum}));
+  EXPECT_EQ(remote_.App().Programmed(), imageBytes_);
+  EXPECT_EQ(remote_.Calls().count(QStringLiteral("CloseApp")), 2);
+  EXPECT_FALSE(remote_.IsLoaded());
+  EXPECT_EQ(remote_.ElapsedMs(), 0) << "the simulated clock was used";
+  EXPECT_GE(clock.elapsed(), 3000) << "the fixed one-second pauses were not waited";
 }
 
 TEST_F(UsbProgrammerTest, ThePromCommandHandsTheUsbProgrammerToAnInstalledRemote) {

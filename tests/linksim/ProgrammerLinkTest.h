@@ -172,9 +172,9 @@ class ProgrammerLinkTest : public ::testing::Test {
   }
 
   // Runs one driver on the loaded image and the open port: its own result.
-  std::uint8_t RunDriver() {
+  std::uint8_t RunDriver(const CPPromBlow::ProgrammerTimes& times = FastTimes()) {
     CPPromBlow reader;
-    reader.SetProgrammerTimes(FastTimes());
+    reader.SetProgrammerTimes(times);
     reader.SetToolOptions(options_);
     EXPECT_EQ(reader.Load(imagePath_), 0);
     SerialPortHandle port(CPSerialPort::Open(kComPort - 1, 9600, 'N', 8, 1));

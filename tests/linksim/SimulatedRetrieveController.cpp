@@ -269,6 +269,12 @@ void SimulatedRetrieveController::SetWriteReplyCodes(const QList<int>& codes) {
   nextWriteCodes_ = codes;
 }
 
+void SimulatedRetrieveController::FailWrite(int write, WriteFault fault) {
+  std::lock_guard<std::mutex> hold(lock_);
+  failingWrite_ = write;
+  writeFault_ = fault;
+}
+
 int SimulatedRetrieveController::PingsAnswered() const {
   std::lock_guard<std::mutex> hold(lock_);
   return pings_;
@@ -413,6 +419,10 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
     return;
   }
   if (writeExpected_ > 0) {
+    if (writes_.size() == failingWrite_) {
+      if (writeFault_ == WriteFault::HangUp) HangUp();
+      return;
+    }
     if (!data.isEmpty()) {
       write_.append(data);
       if (!writes_.isEmpty()) writes_.last().append(data);

@@ -64,6 +64,11 @@ class SimulatedRetrieveController : public SimulatedController {
   void SetWriteReplyCode(int code);
   // The reply codes of the next writes, one each; later writes get SetWriteReplyCode's.
   void SetWriteReplyCodes(const QList<int>& codes);
+  // The write of this number (1: the first since the start or ClearWrites)
+  // has its opening frame answered, then the controller falls silent for the
+  // rest of that write, or goes away.
+  enum class WriteFault { Silent, HangUp };
+  void FailWrite(int write, WriteFault fault);
   // The level-2 handset frame's answer: its type, count and data.
   void SetLevel2Reply(int type, int count, const QByteArray& data);
   // After this many dump lines nothing more is printed (-1: never).
@@ -126,6 +131,8 @@ class SimulatedRetrieveController : public SimulatedController {
   QByteArray write_;
   int writeExpected_ = 0;
   int writeItem_ = 0;
+  int failingWrite_ = -1;
+  WriteFault writeFault_ = WriteFault::Silent;
   int level2Type_ = 4;
   int level2Count_ = 1;
   QByteArray level2Data_ = "QTA:615\r\n";

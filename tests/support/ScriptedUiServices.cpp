@@ -5,7 +5,7 @@
 
 class ScriptedProgress : public ProgressWindow {
  public:
-  explicit ScriptedProgress(ScriptedUiServices& owner) : owner_(owner) {}
+  ScriptedProgress(ScriptedUiServices& owner, const QString& caption) : owner_(owner), caption_(caption) {}
   void SetCaption(const QString& caption) override { owner_.progressTexts_.push_back(caption); }
   void SetText(const QString& text) override { owner_.progressTexts_.push_back(text); }
   void SetRange(int, int) override {}
@@ -14,11 +14,17 @@ class ScriptedProgress : public ProgressWindow {
   void SetPos(int) override { ++owner_.progressUpdates_; }
   void SetPercent(int) override { ++owner_.progressUpdates_; }
   bool IsCancelled() const override {
-    return owner_.cancelAfter_ && owner_.progressUpdates_ >= *owner_.cancelAfter_;
+    return !cancelHidden_ && owner_.cancelAfter_ && owner_.progressUpdates_ >= *owner_.cancelAfter_;
+  }
+  void HideCancel() override {
+    if (!cancelHidden_) owner_.cancelHidden_.push_back(caption_);
+    cancelHidden_ = true;
   }
 
  private:
   ScriptedUiServices& owner_;
+  QString caption_;
+  bool cancelHidden_ = false;
 };
 
 namespace {
@@ -46,6 +52,7 @@ void ScriptedUiServices::ClearRecord() {
   messages_.clear();
   fileDialogs_.clear();
   progressTexts_.clear();
+  cancelHidden_.clear();
 }
 
 void ScriptedUiServices::CheckAllAnswersUsed() {
@@ -100,7 +107,7 @@ QString ScriptedUiServices::ChooseFolder(const QString& title, const QString&) {
 std::unique_ptr<ProgressWindow> ScriptedUiServices::OpenProgress(const QString& caption) {
   progressTexts_.push_back(caption);
   progressUpdates_ = 0;
-  return std::make_unique<ScriptedProgress>(*this);
+  return std::make_unique<ScriptedProgress>(*this, caption);
 }
 
 std::unique_ptr<ActivityWindow> ScriptedUiServices::OpenActivity(const QString& text) {

@@ -27,6 +27,9 @@ class ScriptedUiServices : public UiServices {
   const std::vector<MessageRequest>& Messages() const { return messages_; }
   const std::vector<FileDialogRequest>& FileDialogs() const { return fileDialogs_; }
   const std::vector<QString>& ProgressTexts() const { return progressTexts_; }
+  // The captions of the progress windows whose Cancel button was hidden (such
+  // a window never reports a cancel), in order.
+  const std::vector<QString>& CancelHidden() const { return cancelHidden_; }
   bool WasShown(int stringId) const { return CountShown(stringId) > 0; }
   int CountShown(int stringId) const;
   bool WasShownText(const QString& fragment) const;
@@ -58,6 +61,7 @@ class ScriptedUiServices : public UiServices {
   std::vector<MessageRequest> messages_;
   std::vector<FileDialogRequest> fileDialogs_;
   std::vector<QString> progressTexts_;
+  std::vector<QString> cancelHidden_;
   std::optional<int> cancelAfter_;
   int progressUpdates_ = 0;
   int waitDepth_ = 0;

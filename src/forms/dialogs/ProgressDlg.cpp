@@ -57,6 +57,7 @@ bool CProgressDlg::Create(QWidget* parent) {
   ControlId::Set(cancel_, kCancelId);
   cancel_->setAutoDefault(false);
   connect(cancel_, &QPushButton::clicked, this, &CProgressDlg::OnCancel);
+  if (cancelHidden_) cancel_->hide();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cancel_);
@@ -129,6 +130,11 @@ int CProgressDlg::StepIt() {
 void CProgressDlg::PumpMessages() {
   QApplication::sendPostedEvents();
   QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void CProgressDlg::HideCancel() {
+  cancelHidden_ = true;
+  if (cancel_) cancel_->hide();
 }
 
 void CProgressDlg::SetMessageText(const QString& text) {

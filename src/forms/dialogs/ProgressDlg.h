@@ -35,6 +35,8 @@ class CProgressDlg : public QDialog {
   int SetPos(int pos);
   int StepIt();
   bool IsCancelled() const { return m_bCancel; }
+  // For work that cannot be stopped part-way: the button goes, a cancel with it.
+  void HideCancel();
   void PumpMessages();
   // A line of text above the bar for callers that describe the work (hidden while empty).
   void SetMessageText(const QString& text);
@@ -43,7 +45,7 @@ class CProgressDlg : public QDialog {
   QWidget* Owner() const { return owner_; }
 
   // The Cancel button.
-  void OnCancel() { m_bCancel = true; }
+  void OnCancel() { m_bCancel = m_bCancel || !cancelHidden_; }
   // Enter and Esc close nothing.
   void accept() override {}
   void reject() override {}
@@ -61,6 +63,7 @@ class CProgressDlg : public QDialog {
   int m_nStep = 10;
   bool m_bParentDisabled = false;
   bool m_bCancel = false;
+  bool cancelHidden_ = false;
 
   bool created_ = false;
   QPointer<QWidget> owner_;

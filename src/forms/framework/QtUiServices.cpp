@@ -107,6 +107,9 @@ class QtProgress : public ProgressWindow {
     if (dialog_) dialog_->SetPos(lower_ + static_cast<int>(span * std::clamp(percent, 0, 100) / 100));
   }
   bool IsCancelled() const override { return dialog_ && dialog_->IsCancelled(); }
+  void HideCancel() override {
+    if (dialog_) dialog_->HideCancel();
+  }
 
  private:
   QPointer<CProgressDlg> dialog_;

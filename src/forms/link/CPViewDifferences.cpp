@@ -506,8 +506,7 @@ ViewDiffsSavetoFile::ViewDiffsSavetoFile(const QString& path, const QString& nam
 QString ViewDiffsSavetoFile::Path() const { return path_->text(); }
 
 void ViewDiffsSavetoFile::OnBrowse() {
-  const QString folder =
-      QFileDialog::getExistingDirectory(this, LoadText(kChooseFolder), QFileInfo(Path()).path());
+  const QString folder = UiServices::Get().ChooseFolder(LoadText(kChooseFolder), QFileInfo(Path()).path());
   if (folder.isEmpty()) return;
   path_->setText(folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
                  name_->text());

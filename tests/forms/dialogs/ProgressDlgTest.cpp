@@ -66,6 +66,24 @@ TEST_F(ProgressDlgTest, CancelStaysSetAndEnterOrEscDoNothing) {
   EXPECT_TRUE(dialog_->isVisible());  // Cancel only reports
 }
 
+// Work that cannot be stopped part-way hides the button, before or after the window is made.
+TEST_F(ProgressDlgTest, AHiddenCancelIsNeitherShownNorTaken) {
+  for (const bool beforeCreate : {true, false}) {
+    SCOPED_TRACE(beforeCreate);
+    dialog_ = std::make_unique<CProgressDlg>();
+    if (beforeCreate) dialog_->HideCancel();
+    ASSERT_TRUE(dialog_->Create(&main_));
+    if (!beforeCreate) dialog_->HideCancel();
+    dialog_->PumpMessages();
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_FALSE(Cancel()->isVisible());
+    Cancel()->click();  // a click reaching the hidden button all the same
+    EXPECT_FALSE(dialog_->IsCancelled());
+  }
+  Open();  // another window keeps its button
+  EXPECT_TRUE(Cancel()->isVisible());
+}
+
 TEST_F(ProgressDlgTest, TheOwnerIsDisabledWhileUpAndEnabledOnlyWhenTheDialogDisabledIt) {
   Open();
   EXPECT_FALSE(main_.isEnabled());

@@ -7,11 +7,14 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
 
+#include "forms/dialogs/ProgressDlg.h"
+#include "forms/framework/ControlId.h"
 #include "forms/framework/QtUiServices.h"
 
 // The Qt side of the user-interface services: where its boxes and dialogs open.
@@ -67,6 +70,25 @@ TEST_F(QtUiServicesTest, AMessageBelongsToTheModalDialogThatRaisedIt) {
   WhenShown<QMessageBox>([&owner](QMessageBox& box) { owner = box.parentWidget(); });
   services_.ShowMessage(request);
   EXPECT_EQ(owner, &main_);
+}
+
+TEST_F(QtUiServicesTest, AProgressWindowCanHideItsCancelButton) {
+  auto cancelShown = [] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<CProgressDlg*>(window);
+      if (dialog && dialog->isVisible())
+        return ControlId::Find<QPushButton>(dialog, CProgressDlg::kCancelId)->isVisible();
+    }
+    ADD_FAILURE() << "no progress window";
+    return false;
+  };
+  main_.show();
+  std::unique_ptr<ProgressWindow> progress = services_.OpenProgress(QStringLiteral("Copying"));
+  ASSERT_TRUE(progress);
+  EXPECT_TRUE(cancelShown());
+  progress->HideCancel();
+  EXPECT_FALSE(cancelShown());
+  EXPECT_FALSE(progress->IsCancelled());
 }
 
 TEST_F(QtUiServicesTest, TheFileListShowsItsSizeTypeAndDateColumnsWhole) {

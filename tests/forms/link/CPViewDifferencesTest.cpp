@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,10 +12,14 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "datamodel/JyxDoc.h"
+#include "datamodel/StructureChanger.h"
+#include "facilities/CallCancel.h"
 #include "forms/framework/ControlId.h"
 #include "link/CPProgController.h"
 #include "link/DifferencesFiles.h"
 #include "link/DifferencesTestSupport.h"
+#include "link/MergeDocument.h"
 #include "linksim/PromImageFiles.h"
 
 namespace {
@@ -28,6 +33,8 @@ constexpr int kAppendOrOverwrite = 42109;
 constexpr int kReadOnlyMarked = 42120;
 constexpr int kSourceNotFound = 42081;
 constexpr int kUpdateJyxFailed = 41937;
+constexpr int kUpdateJyxDone = 41936;
+constexpr int kUpdateJyxPartly = 42119;
 
 // The local image: structure items 10 and 11, junction items 100 and 101,
 // timing items 371 and 372.
@@ -209,6 +216,106 @@ TEST_F(CPViewDifferencesTest, UpdateJyxAfterAFailedLoadLeavesTheSource) {
   EXPECT_EQ(Ui().CountShown(kUpdateJyxFailed), 1);
   EXPECT_FALSE(Ui().WasShown(kNoUpdateJyxRows));
   EXPECT_EQ(FileBytes(Source()), QByteArray("source"));
+}
+
+// The merge's document steps on a configuration of the test's own.
+class DocumentForMerge : public MergeDocument {
+ public:
+  explicit DocumentForMerge(CJyxDoc& doc) : doc_(doc) {}
+  bool LoadSource(const QString& path) override {
+    const int status = doc_.Load(path);
+    if (status != 0 && status != kLoadFailed) doc_.CloseSource();
+    return status == 0;
+  }
+  int SaveSourceAs(const QString& path) override { return doc_.SaveAs(path); }
+  void CloseSource() override { doc_.CloseSource(); }
+
+ private:
+  CJyxDoc& doc_;
+};
+
+// Update Jyx tells whether every chosen row merged; what merged is saved either way.
+TEST_F(CPViewDifferencesTest, UpdateJyxTellsWhetherEveryRowMerged) {
+  struct Case {
+    const char* name;
+    bool stopped;  // a read-only row stops the merge after the call/cancel row
+    int shown;
+  };
+  const Case cases[] = {{"every row", false, kUpdateJyxDone}, {"stopped", true, kUpdateJyxPartly}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CJyxDoc doc;
+    ASSERT_FALSE(doc.CreateMandatoryObjects());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(StructureChanger::AppendRealPhase());
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(StructureChanger::AppendStage());
+    ASSERT_TRUE(StructureChanger::AppendStream());
+    CDCallCancel::GetInstance();
+    ASSERT_EQ(doc.SaveAs(Source()), 0);
+    doc.CloseSource();
+    DocumentForMerge steps(doc);
+    MergeDocument::Install(&steps);
+    auto dialog = Open();
+    CIItemDifference::DeleteAll();
+    const auto addRow = [](int index, int item, const char* mnemonic, const char* local, const char* controller) {
+      CIItemDifference* row = CIItemDifference::Add(
+          CIItemDifference::kHandsetData, QString::number(item), QString::fromLatin1(mnemonic),
+          QString::fromLatin1(local), QString::fromLatin1(controller), QStringLiteral("Title"), index, 0, 0, 0, 0, 0);
+      ASSERT_NE(row, nullptr);
+      row->m_updateCode = CIItemDifference::kUpdateJyx;
+    };
+    addRow(0, 87, "CCT 3", "0", "5");
+    if (c.stopped) addRow(1, 352, "R 1", "8", "7");
+    Ui().ClearRecord();
+    dialog->OnUpdateJyx();
+    EXPECT_EQ(Ui().CountShown(c.shown), 1);
+    EXPECT_FALSE(Ui().WasShown(kUpdateJyxFailed));
+    ASSERT_EQ(doc.Load(Source()), 0);
+    EXPECT_EQ(CDCallCancel::GetInstance()->m_callDelay[3], 5);
+    doc.CloseSource();
+    MergeDocument::Install(nullptr);
+  }
+}
+
+// A report path that cannot be opened is told with the system's text and left as it was.
+TEST_F(CPViewDifferencesTest, AReportPathThatCannotBeOpenedIsToldAndLeftAlone) {
+  WriteDataFiles(false);
+  auto dialog = Open();
+  const QString report = folder_.filePath(QStringLiteral("taken.QTX"));
+  ASSERT_TRUE(QDir().mkpath(report));  // a folder of that name
+  dialog->SetReportPathFunction([&](const QString&) -> std::optional<QString> { return report; });
+  for (const int answer : {kAnswerYes, kAnswerNo}) {
+    SCOPED_TRACE(answer);
+    Ui().ClearRecord();
+    Ui().AnswerNext(kAppendOrOverwrite, answer);
+    dialog->OnPrintToFile();
+    ASSERT_EQ(Ui().Messages().size(), 2u);
+    EXPECT_EQ(Ui().Messages().back().caption, QStringLiteral("View Differences File (QTX) Open Error"));
+    EXPECT_FALSE(Ui().Messages().back().text.isEmpty());
+  }
+  EXPECT_TRUE(QFileInfo(report).isDir());
+  EXPECT_TRUE(QDir(report).isEmpty());
+}
+
+// Browse puts the chosen folder before the file name; a new name replaces the path's last part.
+TEST_F(CPViewDifferencesTest, TheReportDialogBrowsesForAFolderAndFollowsTheName) {
+  ViewDiffsSavetoFile dialog(QStringLiteral("/data/E1234.QTX"), QStringLiteral("E1234.QTX"));
+  auto* browse = ::ControlId::Find<QPushButton>(&dialog, ViewDiffsSavetoFile::kBrowseId);
+  auto* name = ::ControlId::Find<QLineEdit>(&dialog, ViewDiffsSavetoFile::kNameId);
+  ASSERT_NE(browse, nullptr);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(browse->text(), QStringLiteral("Browse..."));
+  Ui().ChooseNextFolder(folder_.path());
+  browse->click();
+  EXPECT_EQ(dialog.Path(), folder_.path() + QStringLiteral("/E1234.QTX"));
+  Ui().ChooseNextFolder(QStringLiteral("/"));  // a folder ending with its separator gets no second one
+  browse->click();
+  EXPECT_EQ(dialog.Path(), QStringLiteral("/E1234.QTX"));
+  Ui().ChooseNextFolder(QString());  // cancelled: the path stays
+  browse->click();
+  EXPECT_EQ(dialog.Path(), QStringLiteral("/E1234.QTX"));
+  name->setText(QStringLiteral("Report.QTX"));
+  emit name->textEdited(name->text());
+  EXPECT_EQ(dialog.Path(), QStringLiteral("/Report.QTX"));
 }
 
 TEST_F(CPViewDifferencesTest, TheImageCheckGoesByWholeMinutes) {
