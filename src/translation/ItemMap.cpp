@@ -13,6 +13,7 @@
 #include "translation/Stage.h"
 #include "translation/UtcMova.h"
 #include "translation/Utills.h"
+#include "translation/ZipConfiguration.h"
 
 namespace {
 
@@ -146,8 +147,8 @@ const ItemMapEntry kItemMap[] = {
     // GetandSetLastRedLFDisable; else empty.
     {774, 774, "CTLampMon::GetandSetRlmSensors / GetandSetLastRedLFDisable", nullptr, ItemStore::Bytes, {}},
     {880, 880, "CTLampMon::GetandSetPhsConflictData", nullptr, ItemStore::Bytes, {}},
-    {836, 836, "CTZipConfiguration::ZipConfig", nullptr, ItemStore::BytesChunked, {}},
-    {837, 837, "CTZipConfiguration::GetandSetConfigCrc", nullptr, ItemStore::Dwords, {}},
+    {836, 836, "CTZipConfiguration::ZipConfig", &Plain<CTZipConfiguration, &CTZipConfiguration::ZipConfig>, ItemStore::BytesChunked, {}},
+    {837, 837, "CTZipConfiguration::GetandSetConfigCrc", &Plain<CTZipConfiguration, &CTZipConfiguration::GetandSetConfigCrc>, ItemStore::Dwords, {}},
 
     // One translator call per item.
     {1, 1, "CTGeneral::GetandSetFirmwareId", &Plain<CTGeneral, &CTGeneral::GetandSetFirmwareId>, ItemStore::Bytes, {{}}},
