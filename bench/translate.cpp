@@ -86,6 +86,8 @@ struct Configuration {
 
   Configuration() {
     CDToolOptions::GetInstance()->SetWorkingPath(folder.path() + u'/');
+    // The emulator I/O file each run writes goes there too.
+    CDToolOptions::GetInstance()->SetDataPath(folder.path() + u'/');
     // The keyed records of the priority unit inputs, which a site with bus
     // priority needs, and of the phase demand and extension input bases.
     QFile defaults(folder.filePath(QStringLiteral("standard.QDF")));

@@ -17,6 +17,7 @@
 #include "translation/Stage.h"
 #include "translation/UtcMova.h"
 #include "translation/Utills.h"
+#include "translation/ZipConfiguration.h"
 
 namespace {
 
@@ -168,9 +169,9 @@ const ItemMapEntry kItemMap[] = {
     // Red lamp monitoring: GetandSetRlmSensors; else last red on a Murv controller:
     // GetandSetLastRedLFDisable; else empty.
     {774, 774, "CTLampMon::GetandSetRlmSensors / GetandSetLastRedLFDisable", &RlmSensors, ItemStore::Bytes, {}},
+    {836, 836, "CTZipConfiguration::ZipConfig", &Plain<CTZipConfiguration, &CTZipConfiguration::ZipConfig>, ItemStore::BytesChunked, {}},
+    {837, 837, "CTZipConfiguration::GetandSetConfigCrc", &Plain<CTZipConfiguration, &CTZipConfiguration::GetandSetConfigCrc>, ItemStore::Dwords, {}},
     {880, 880, "CTLampMon::GetandSetPhsConflictData", &PhsConflictData, ItemStore::Bytes, {}},
-    {836, 836, "CTZipConfiguration::ZipConfig", nullptr, ItemStore::BytesChunked, {}},
-    {837, 837, "CTZipConfiguration::GetandSetConfigCrc", nullptr, ItemStore::Dwords, {}},
 
     // One translator call per item.
     {1, 1, "CTGeneral::GetandSetFirmwareId", &Plain<CTGeneral, &CTGeneral::GetandSetFirmwareId>, ItemStore::Bytes, {{}}},

@@ -89,12 +89,13 @@ CTTranslate::~CTTranslate() {
   CTLRT::DeleteInstance();
 }
 
-int CTTranslate::DoTranslate(const QString& /*name*/) {
+int CTTranslate::DoTranslate(const QString& name) {
   const CDBaseScreenNav* navigator = CDScreenNav::GetPointer();
   ClearReportTexts();
   TranslateSwitchControl();
   OverwriteDefaults();
   CalculateSafetyChecksum();
+  CreateSimulatorTextFile(name);
   if (!FirmwareFrom47514Issue1()) AddSizeWarnings();
   if (navigator) s_errorText += navigator->GetNotVisitedReport();
 

@@ -114,6 +114,12 @@ TEST_F(EmulatorCommandsTest, OneConfigurationChosenAfterTheRefusalBuildsForTheEm
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral("Build of configuration Clean complete.")));
   EXPECT_TRUE(QFile::exists(DataFile(QStringLiteral("Clean.QSM"))));
   EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Clean.QBN"))));
+  // The emulator labels its panels from the I/O file the translation wrote beside the image.
+  QFile ioFile(DataFile(QStringLiteral("Clean.QIN")));
+  ASSERT_TRUE(ioFile.open(QIODevice::ReadOnly));
+  const QByteArray ioText = ioFile.readAll();
+  EXPECT_TRUE(ioText.startsWith("[I/O]\r\nPort : ")) << ioText.left(40).toStdString();
+  EXPECT_TRUE(ioText.endsWith("\r\n***"));
   EXPECT_FALSE(g_bEmulatorBuild);
   EXPECT_TRUE(DocumentIsEmpty());
   EXPECT_EQ(frame_->FrameMode(), 0);

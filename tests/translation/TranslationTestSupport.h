@@ -33,11 +33,15 @@ class TranslationTest : public ::testing::Test {
     Release();
     ASSERT_TRUE(folder_.isValid());
     previousWorkingPath_ = CDToolOptions::GetInstance()->GetWorkingPath();
+    previousDataPath_ = CDToolOptions::GetInstance()->GetDataPath();
+    // The emulator I/O file of every run goes to the data folder.
     CDToolOptions::GetInstance()->SetWorkingPath(folder_.path() + u'/');
+    CDToolOptions::GetInstance()->SetDataPath(folder_.path() + u'/');
     WriteDefaults("");
   }
   void TearDown() override {
     CDToolOptions::GetInstance()->SetWorkingPath(previousWorkingPath_);
+    CDToolOptions::GetInstance()->SetDataPath(previousDataPath_);
     Release();
   }
 
@@ -101,4 +105,5 @@ class TranslationTest : public ::testing::Test {
   CJyxDoc doc_;
   QTemporaryDir folder_;
   QString previousWorkingPath_;
+  QString previousDataPath_;
 };
