@@ -288,6 +288,22 @@ class CPimImport : public CBaseImport {
   // Marks the set as applying in the mode.
   void SetMoveSetMode(int set, int mode);
 
+  // ---- extended all-red and speed discrimination screens
+  void Screen540import(const QString& keyword, const QString& value);
+  void Screen550import(const QString& keyword, const QString& value);
+  void Screen555import(const QString& keyword, const QString& value);
+  void Screen560import(const QString& keyword, const QString& value);
+  void Screen561import(const QString& keyword, const QString& value);
+  void Screen940import(const QString& keyword, const QString& value);
+  // Copies the detector fault monitoring and the inversion of the signal of
+  // that name (screens 390 to 440) onto the two lines of its speed-assessor
+  // input; error 41691 when no signal has the name.
+  void SetSpeedInputAttributes(const QString& name);
+  // A SPDASS record of an assessor below 16 of the speed data: its input
+  // (item 0), its type and the later assessors' (item 2) or a phase it
+  // affects (1, 3, 4, 5).
+  void SpeedAssessorRecord(int item, int assessor, const QString& value);
+
  protected:
   CPimImport();
 
