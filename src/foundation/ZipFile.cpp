@@ -1,6 +1,7 @@
 #include "foundation/ZipFile.h"
 
 #include <zip.h>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -213,5 +214,15 @@ bool ZipFile::ExtractMember(long long index, const QString& folder, long long& b
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  if (!file.commit()) return false;
+  // The member keeps the time it was last written before it was packed: View
+  // Differences judges a package's PROM image out of date by that time.
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive_, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME)) {
+    QFile unpacked(target);
+    if (unpacked.open(QIODevice::ReadWrite))
+      unpacked.setFileTime(QDateTime::fromSecsSinceEpoch(stat.mtime), QFileDevice::FileModificationTime);
+  }
+  return true;
 }

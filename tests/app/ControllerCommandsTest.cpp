@@ -1,13 +1,18 @@
 // Controller > Send Configuration, up to the link, and View Differences, up to the comparison.
+#include <QDateTime>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "BuildCommandsTestSupport.h"
 #include "app/ControllerCommands.h"
 #include "app/PromIssue.h"
 #include "datamodel/NameReason.h"
+#include "datamodel/ScreenNav.h"
+#include "forms/framework/ControlId.h"
 #include "forms/link/CPViewDifferences.h"
 #include "forms/link/CSelectConfigDlg.h"
+#include "foundation/DotQZPFile.h"
 #include "link/ControllerActivity.h"
 
 namespace {
@@ -164,8 +169,17 @@ TEST_F(ViewDifferencesTest, TheRebuildReportsWhyNoImageCouldBeMadeAndLeavesNothi
   };
   for (const Case& c : cases) {
     Ui().ClearRecord();
+    // The source is saved by the rebuild, compile errors or not.
+    const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    {
+      QFile source(CasePath(c.kind));
+      ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(source.setFileTime(anHourAgo, QFileDevice::FileModificationTime));
+    }
     EXPECT_EQ(controller_->RebuildBinary(CasePath(c.kind)), c.result) << CasePath(c.kind).toStdString();
     EXPECT_EQ(Shown(), c.shown) << CasePath(c.kind).toStdString();
+    EXPECT_GT(QFileInfo(CasePath(c.kind)).lastModified(), anHourAgo.addSecs(1800))
+        << CasePath(c.kind).toStdString();
     EXPECT_EQ(frame_->FrameMode(), 10);
     EXPECT_TRUE(DocumentIsEmpty());
   }
@@ -267,4 +281,192 @@ TEST_F(ViewDifferencesTest, CompileErrorsInTheRebuildCompareNothing) {
   EXPECT_EQ(compared, 0);
   EXPECT_TRUE(DocumentIsEmpty());
   EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+// ---------------------------------------------------------------- the newest firmware's package
+
+namespace {
+
+constexpr int kSourceNotFound = 42081;
+constexpr int kLoadSuspect = 40270;
+
+// What the differences window showed of its comparison.
+struct Compared {
+  int frameMode = -1;
+  QString image;  // the image named in the window's header
+  bool imageExists = false;
+  QString identity;   // the EM number read from that image
+  QDateTime written;  // when that image was last written
+};
+
+}  // namespace
+
+// From the newest firmware (47514 issue 1) the PROM image is kept in the
+// configuration's package (".QZP", on a Pelko controller), and View
+// Differences compares the image inside it.
+class NewestFirmwareDifferencesTest : public ViewDifferencesTest {
+ protected:
+  void SetUp() override {
+    ViewDifferencesTest::SetUp();
+    // The clean case made for a Pelko controller: its first load lays out
+    // Pelko's I/O lines, so its checksum is suspect once.
+    ASSERT_EQ(WriteBuildCase(BuildCase::Clean, Source(), QStringLiteral("Pelko")), 0);
+    Ui().AnswerNext(kLoadSuspect, kAnswerOk);
+    ASSERT_EQ(view_->LoadSource(Source(), false), CJyxView::kLoaded);
+    CDConfigGeneral::GetPointer()->SetConType(QStringLiteral("47514 ISS 1"));
+    // The screens Pelko's model adds, visited as the engineer would (a
+    // checksum pass first makes them available).
+    std::uint8_t crc = 0;
+    document_.CalculateCrc(&crc);
+    CDScreenNav* navigator = CDScreenNav::GetInstance();
+    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
+      navigator->SetScreenVisited(navigator->GetEntry(i).screenId);
+    ASSERT_EQ(view_->SaveSource(Source()), 0);
+    view_->CloseSource();
+    Ui().ClearRecord();
+    ControllerCommands::SetSelectConfigRunner(
+        [](CSelectConfigDlg& dialog) { Select(dialog, QStringLiteral("Newest")); });
+    ControllerCommands::SetDifferencesRunner([this](CPViewDifferences& dialog) {
+      dialog.Initialise();
+      const QString header =
+          ::ControlId::Find<QPlainTextEdit>(&dialog, CPViewDifferences::kHeaderId)->toPlainText();
+      Compared seen;
+      seen.frameMode = frame_->FrameMode();
+      seen.image =
+          header.left(header.indexOf(QStringLiteral(" - Controller data has not yet been extracted.")));
+      seen.imageExists = QFile::exists(seen.image);
+      seen.identity = PromIdentity(seen.image);
+      seen.written = QFileInfo(seen.image).lastModified();
+      compared_.push_back(seen);
+    });
+  }
+  QString Source() const { return DataFile(QStringLiteral("Newest.QSD")); }
+  QString Package() const { return DataFile(QStringLiteral("Newest.QZP")); }
+  // Builds the package as View Differences would, then dates the source an
+  // hour before the image, so that the package is up to date.
+  void BuildPackage() {
+    ASSERT_EQ(controller_->RebuildBinary(Source()), 1);
+    ASSERT_TRUE(QFile::exists(Package()));
+    SetWritten(Source(), QDateTime::currentDateTime().addSecs(-3600));
+    frame_->SetFrameMode(FrameMode::kNone);
+    Ui().ClearRecord();
+  }
+  static void SetWritten(const QString& path, const QDateTime& when) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+  }
+  // The package as an earlier build left it: the image was written an hour
+  // before the source was last changed.
+  void MakePackageStale() {
+    QTemporaryDir staging;
+    ASSERT_TRUE(staging.isValid());
+    const QString image = staging.filePath(QStringLiteral("Newest.QSB"));
+    {
+      auto built = DotQZPFile::OpenOrCreate(Package(), false);
+      ASSERT_TRUE(built);
+      ASSERT_TRUE(QFile::copy(built->GetPromImageFilename(), image));
+      built->CloseWithoutSave();
+    }
+    const QDateTime sourceWritten = QDateTime::currentDateTime();
+    SetWritten(Source(), sourceWritten);
+    SetWritten(image, sourceWritten.addSecs(-3600));
+    auto package = DotQZPFile::OpenOrCreate(Package(), true);
+    ASSERT_TRUE(package);
+    ASSERT_TRUE(package->Compress(Source()));
+    ASSERT_TRUE(package->Compress(image));
+    ASSERT_TRUE(package->Close());
+  }
+  // The folders the packages were unpacked into: none is left behind.
+  bool UnpackedImagesRemain() const {
+    for (const Compared& seen : compared_)
+      if (QFile::exists(seen.image)) return true;
+    return false;
+  }
+
+  std::vector<Compared> compared_;
+};
+
+TEST_F(NewestFirmwareDifferencesTest, TheImageInsideAnUpToDatePackageIsCompared) {
+  BuildPackage();
+  const QByteArray package = ReadFile(Package());
+  Run(CommandId::kViewDifferences);
+  ASSERT_EQ(compared_.size(), 1u);
+  const Compared& seen = compared_.front();
+  // The package's image member, unpacked outside the data folder.
+  EXPECT_TRUE(seen.image.endsWith(QStringLiteral("/Newest.QSB"))) << seen.image.toStdString();
+  EXPECT_NE(QFileInfo(seen.image).absolutePath(), QFileInfo(Source()).absolutePath());
+  EXPECT_TRUE(seen.imageExists);
+  EXPECT_TRUE(seen.identity.startsWith(QStringLiteral("E1001"))) << seen.identity.toStdString();
+  EXPECT_EQ(seen.frameMode, 10);
+  // Nothing was rebuilt, and the unpacked copy is gone afterwards.
+  EXPECT_EQ(ReadFile(Package()), package);
+  EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Newest.QBN"))));
+  EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Newest.QSB"))));
+  EXPECT_FALSE(UnpackedImagesRemain());
+  EXPECT_TRUE(DocumentIsEmpty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(NewestFirmwareDifferencesTest, AStalePackageIsRebuiltAndTheFreshImageInsideItCompared) {
+  BuildPackage();
+  MakePackageStale();
+  const QDateTime sourceWritten = QFileInfo(Source()).lastModified();
+  Run(CommandId::kViewDifferences);
+  ASSERT_EQ(compared_.size(), 1u);
+  const Compared& seen = compared_.front();
+  EXPECT_TRUE(seen.image.endsWith(QStringLiteral("/Newest.QSB"))) << seen.image.toStdString();
+  EXPECT_TRUE(seen.imageExists);
+  EXPECT_TRUE(seen.identity.startsWith(QStringLiteral("E1001"))) << seen.identity.toStdString();
+  // The image compared was built after the source's last change (a package
+  // keeps times to two seconds), and the package holds it.
+  EXPECT_GE(seen.written, sourceWritten.addSecs(-2));
+  {
+    auto package = DotQZPFile::OpenOrCreate(Package(), false);
+    ASSERT_TRUE(package);
+    EXPECT_GE(QFileInfo(package->GetPromImageFilename()).lastModified(), sourceWritten.addSecs(-2));
+    package->CloseWithoutSave();
+  }
+  EXPECT_EQ(seen.frameMode, 10);
+  EXPECT_FALSE(Ui().WasShown(kRebuildCompileFailed));
+  EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Newest.QSB"))));
+  EXPECT_FALSE(UnpackedImagesRemain());
+  EXPECT_TRUE(DocumentIsEmpty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(NewestFirmwareDifferencesTest, APackageThatCannotBeUnpackedComparesNothingButTheImageIsStillChecked) {
+  WriteFile(Package(), "not a zip archive");
+  Run(CommandId::kViewDifferences);
+  EXPECT_TRUE(compared_.empty());
+  // The missing loose image was still checked: its rebuild was tried, and
+  // stopped because the build could not read the image from the package.
+  EXPECT_TRUE(Ui().WasShown(kRebuildCompileFailed));
+  EXPECT_TRUE(DocumentIsEmpty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+TEST_F(NewestFirmwareDifferencesTest, BeforeTheNewestFirmwareAPackageBesideTheSourceIsPassedOver) {
+  ASSERT_TRUE(QFile::remove(Source()));
+  ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), Source()));
+  ASSERT_EQ(controller_->RebuildBinary(Source()), 1);
+  // A package beside it, as a build for a later firmware left it.
+  QTemporaryDir staging;
+  ASSERT_TRUE(staging.isValid());
+  const QString packedImage = staging.filePath(QStringLiteral("Newest.QSB"));
+  ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("Newest.QBN")), packedImage));
+  {
+    auto package = DotQZPFile::OpenOrCreate(Package(), true);
+    ASSERT_TRUE(package);
+    ASSERT_TRUE(package->Compress(Source()));
+    ASSERT_TRUE(package->Compress(packedImage));
+    ASSERT_TRUE(package->Close());
+  }
+  frame_->SetFrameMode(FrameMode::kNone);
+  Ui().ClearRecord();
+  Run(CommandId::kViewDifferences);
+  ASSERT_EQ(compared_.size(), 1u);
+  EXPECT_EQ(compared_.front().image, DataFile(QStringLiteral("Newest.QBN")));
+  EXPECT_TRUE(compared_.front().identity.startsWith(QStringLiteral("E1001")));
+  EXPECT_FALSE(Ui().WasShown(kSourceNotFound));
 }

@@ -34,13 +34,17 @@ Widget* FindControl(QWidget& parent, int id) {
   return nullptr;
 }
 
-// The communicating window, counted.
+// The communicating window, counted when it opens and when it closes.
 class CountedActivity : public ControllerActivity {
  public:
-  explicit CountedActivity(int* opened) { ++*opened; }
+  CountedActivity(int* opened, int* closed) : closed_(closed) { ++*opened; }
+  ~CountedActivity() override { ++*closed_; }
   void ShowProgress(const QString&, bool) override {}
   bool IsCancelled() const override { return false; }
   void SetRetryCount(int) override {}
+
+ private:
+  int* closed_;
 };
 
 // The controller line settings of the tool options, put back after the test.
@@ -82,7 +86,8 @@ class LinkCommandsTest : public BuildCommandsTest {
     QDir::setCurrent(data_.path());
     controllerCommands_ = std::make_unique<ControllerCommands>(*frame_, *view_, *build_);
     controllerCommands_->Connect();
-    ControllerActivity::SetFactory([this](bool) { return std::make_unique<CountedActivity>(&windows_); });
+    ControllerActivity::SetFactory(
+        [this](bool) { return std::make_unique<CountedActivity>(&windows_, &windowsClosed_); });
     Ui().ClearRecord();
   }
   void TearDown() override {
@@ -101,6 +106,7 @@ class LinkCommandsTest : public BuildCommandsTest {
   Simulator simulator_;
   std::unique_ptr<ControllerCommands> controllerCommands_;
   int windows_ = 0;
+  int windowsClosed_ = 0;
   LineSettings previousLine_{};
   QString previousFolder_;
 };
@@ -148,6 +154,7 @@ TEST_F(SendToControllerTest, AConfirmedSendLoadsTheImageIntoTheControllerInFrame
   EXPECT_EQ(watch.At(kConfirmSend).frameMode, 5);
   EXPECT_EQ(watch.At(kSendSucceeded).frameMode, 5);
   EXPECT_EQ(windows_, 1);
+  EXPECT_EQ(windowsClosed_, 1);
   EXPECT_EQ(frame_->FrameMode(), 0);
 }
 
@@ -215,6 +222,9 @@ TEST_F(RetrieveFromControllerTest, RetrieveSavesTheControllersSourceAndKeepsFram
   EXPECT_EQ(ReadFile(saved), source_);
   EXPECT_EQ(watch.At(kRetrieved).frameMode, 0);
   EXPECT_EQ(windows_, 1);
+  // The link is gone with the command: its window closed, its port too.
+  EXPECT_EQ(windowsClosed_, 1);
+  EXPECT_EQ(CPSerialPort::OpenPortCount(), 0);
   EXPECT_EQ(frame_->FrameMode(), 0);
   EXPECT_TRUE(DocumentIsEmpty());
 }

@@ -48,13 +48,14 @@ class EmulatorCommandsTest : public BuildCommandsTest {
     QDir::setCurrent(previousCurrent_);
     BuildCommandsTest::TearDown();
   }
-  // An emulator stand-in in the current folder that records its argument and working folder.
+  // An emulator stand-in in the current folder that records its first
+  // argument, its working folder and how many arguments it was given.
   QString WriteEmulator(const QString& name, bool executable = true) {
     const QString path = current_.filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$PWD\" > \"" + Record().toUtf8() + ".part\"\nmv \"" +
-               Record().toUtf8() + ".part\" \"" + Record().toUtf8() + "\"\n");
+    file.write("#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$1\" \"$PWD\" \"$#\" > \"" + Record().toUtf8() +
+               ".part\"\nmv \"" + Record().toUtf8() + ".part\" \"" + Record().toUtf8() + "\"\n");
     file.close();
     QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
     if (executable) permissions |= QFile::ExeOwner;
@@ -151,8 +152,10 @@ TEST_F(EmulatorCommandsTest, TestConfigurationStartsTheVersionedEmulatorOnTheDat
   const QString record = WaitForFile(Record());
   ASSERT_FALSE(record.isEmpty());
   const QStringList lines = record.split(QLatin1Char('\n'));
+  ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[0], DataFile(QStringLiteral("Warning")));
   EXPECT_EQ(QDir(lines[1]).canonicalPath(), QDir(data_.path()).canonicalPath());
+  EXPECT_EQ(lines[2], QStringLiteral("1"));
   EXPECT_FALSE(Ui().WasShown(kEmulatorFailed));
   EXPECT_FALSE(Ui().WasShown(kBuildDone));
   EXPECT_FALSE(g_bEmulatorBuild);
@@ -191,6 +194,13 @@ TEST_F(EmulatorCommandsTest, WithNoEmulatorTheUserChoosesOneAndAProgramThatCanno
 
 TEST_F(EmulatorCommandsTest, TestConfigurationOfTheEditedConfigurationReloadsItsOwnImage) {
   WriteEmulator(QStringLiteral("JyxSIM_KX512_25.exe"));
+  // The configuration's own image, built before.
+  ASSERT_EQ(view_->LoadSource(CasePath(BuildCase::TranslationWarning), false), CJyxView::kLoaded);
+  ASSERT_EQ(view_->StartCompile(QStringLiteral("Warning"), true), 0);
+  view_->DeletePromDoc();
+  view_->CloseSource();
+  const QByteArray ownImage = ReadFile(DataFile(QStringLiteral("Warning.QBN")));
+  ASSERT_FALSE(ownImage.isEmpty());
   Edit(BuildCase::TranslationWarning);
   Ui().AnswerNext(kAnswerNo);  // the warnings: not viewed now
   Run(CommandId::kTestConfiguration);
@@ -198,5 +208,24 @@ TEST_F(EmulatorCommandsTest, TestConfigurationOfTheEditedConfigurationReloadsIts
   EXPECT_FALSE(g_bEmulatorBuild);
   EXPECT_EQ(frame_->FrameMode(), 1);
   EXPECT_TRUE(QFile::exists(DataFile(QStringLiteral("Warning.QSM"))));
-  EXPECT_NE(view_->PromDoc(), nullptr);
+  ASSERT_NE(view_->PromDoc(), nullptr);
+  EXPECT_EQ(view_->PromDoc()->FilePath(), DataFile(QStringLiteral("Warning.QBN")));
+  EXPECT_EQ(ReadFile(DataFile(QStringLiteral("Warning.QBN"))), ownImage);
+}
+
+TEST_F(EmulatorCommandsTest, AnIssueThatIsNoPlainNameTriesOnlyThePlainEmulator) {
+  // "KX512 ISS ../x" would name "JyxSIM_KX512_../x.exe": a program in another folder.
+  ASSERT_TRUE(QDir(current_.path()).mkdir(QStringLiteral("JyxSIM_KX512_..")));
+  WriteEmulator(QStringLiteral("JyxSIM_KX512_../x.exe"));
+  ASSERT_EQ(view_->LoadSource(CasePath(BuildCase::Clean), false), CJyxView::kLoaded);
+  CDConfigGeneral::GetPointer()->SetConType(QStringLiteral("KX512 ISS ../x"));
+  frame_->SetFileTitle(QStringLiteral("Clean"));
+  Ui().ChooseNextFiles({});
+  controller_->RunEmulator();
+  view_->CloseSource();
+  // Neither name served: the engineer was asked, and cancelled.
+  ASSERT_EQ(Ui().FileDialogs().size(), 1u);
+  EXPECT_EQ(Ui().FileDialogs()[0].title, LoadText(kChooseEmulator));
+  QThread::msleep(200);
+  EXPECT_FALSE(QFile::exists(Record()));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -281,3 +282,28 @@ TEST_F(DotQZPFileTest, AddingAMemberOfANameAlreadyHeldFails) {
 }
 
 }  // namespace
+
+// A reader judges an unpacked member's age by its time: each member keeps the
+// time its file was last written before it was packed, not the time of unpacking.
+TEST_F(DotQZPFileTest, UnpackedMembersKeepTheTimeTheirFilesWereWrittenBeforePacking) {
+  const QString image = Path(QStringLiteral("Site.QSB"));
+  WriteBytes(image, "image");
+  const QDateTime written = QDateTime::currentDateTime().addDays(-3);
+  {
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+  }
+  {
+    auto package = DotQZPFile::OpenOrCreate(Path(QStringLiteral("Site.QZP")), true);
+    ASSERT_NE(package, nullptr);
+    ASSERT_TRUE(package->Compress(image));
+    ASSERT_TRUE(package->Close());
+  }
+  auto package = DotQZPFile::OpenOrCreate(Path(QStringLiteral("Site.QZP")), false);
+  ASSERT_NE(package, nullptr);
+  // Zip archives keep times to two seconds.
+  const qint64 kept = QFileInfo(package->GetPromImageFilename()).lastModified().secsTo(written);
+  EXPECT_LE(std::abs(kept), 2) << kept;
+  package->CloseWithoutSave();
+}
