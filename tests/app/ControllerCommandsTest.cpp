@@ -4,8 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "BuildCommandsTestSupport.h"
-#include "app/ControllerCommands.h"
+#include "ControllerCommandsTestSupport.h"
 #include "app/PromIssue.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
@@ -13,7 +12,6 @@
 #include "forms/link/CPViewDifferences.h"
 #include "forms/link/CSelectConfigDlg.h"
 #include "foundation/DotQZPFile.h"
-#include "link/ControllerActivity.h"
 
 namespace {
 
@@ -21,45 +19,15 @@ constexpr int kConfirmSend = 41857;
 
 using Ids = std::vector<int>;
 
-// A control of a dialog by the id it carries.
-template <typename Widget>
-Widget* FindControl(QWidget& parent, int id) {
-  for (Widget* widget : parent.findChildren<Widget*>())
-    if (widget->property("controlId").toInt() == id) return widget;
-  return nullptr;
-}
-
-// The communicating window, counted.
-class CountedActivity : public ControllerActivity {
- public:
-  explicit CountedActivity(int* opened) { ++*opened; }
-  void ShowProgress(const QString&, bool) override {}
-  bool IsCancelled() const override { return false; }
-  void SetRetryCount(int) override {}
-};
-
 }  // namespace
 
-class SendCommandTest : public BuildCommandsTest {
+class SendCommandTest : public ControllerCommandsTest {
  protected:
   void SetUp() override {
-    BuildCommandsTest::SetUp();
-    ASSERT_EQ(view_->LoadSource(CasePath(BuildCase::Clean), false), CJyxView::kLoaded);
-    ASSERT_EQ(view_->StartCompile(QStringLiteral("Clean"), true), 0);
-    ASSERT_EQ(view_->Translate(QStringLiteral("Clean")), 0);
-    view_->DeletePromDoc();
-    view_->CloseSource();
-    controller_ = std::make_unique<ControllerCommands>(*frame_, *view_, *build_);
-    controller_->Connect();
-    ControllerActivity::SetFactory([this](bool) { return std::make_unique<CountedActivity>(&windows_); });
+    ControllerCommandsTest::SetUp();
+    BuildCleanImage();
     Ui().ClearRecord();
   }
-  void TearDown() override {
-    ControllerActivity::SetFactory(nullptr);
-    controller_.reset();
-    BuildCommandsTest::TearDown();
-  }
-  QString Image() const { return DataFile(QStringLiteral("Clean.QBN")); }
   static QString IssueOf(const QString& path) {
     CJyxDoc reader;
     EXPECT_EQ(reader.LoadConfigIssue(path), 0);
@@ -69,9 +37,6 @@ class SendCommandTest : public BuildCommandsTest {
     CDNameReason::DeleteAll();
     return issue;
   }
-
-  std::unique_ptr<ControllerCommands> controller_;
-  int windows_ = 0;
 };
 
 TEST_F(SendCommandTest, CancelAtTheIssueQuestionStillShowsTheLinkAndSendsNothing) {
@@ -124,19 +89,16 @@ constexpr int kSourceNotSaved = 40551;
 
 }  // namespace
 
-class ViewDifferencesTest : public BuildCommandsTest {
+class ViewDifferencesTest : public ControllerCommandsTest {
  protected:
   void SetUp() override {
-    BuildCommandsTest::SetUp();
-    controller_ = std::make_unique<ControllerCommands>(*frame_, *view_, *build_);
-    controller_->Connect();
+    ControllerCommandsTest::SetUp();
     Ui().ClearRecord();
   }
   void TearDown() override {
     ControllerCommands::SetSelectConfigRunner({});
     ControllerCommands::SetDifferencesRunner({});
-    controller_.reset();
-    BuildCommandsTest::TearDown();
+    ControllerCommandsTest::TearDown();
   }
   // Chooses "Select Config" with the named file selected (none: nothing selected).
   static void Select(CSelectConfigDlg& dialog, const QString& name) {
@@ -151,8 +113,6 @@ class ViewDifferencesTest : public BuildCommandsTest {
     ASSERT_NE(button, nullptr);
     button->click();
   }
-
-  std::unique_ptr<ControllerCommands> controller_;
 };
 
 TEST_F(ViewDifferencesTest, TheRebuildReportsWhyNoImageCouldBeMadeAndLeavesNothingLoaded) {

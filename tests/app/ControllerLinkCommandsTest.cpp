@@ -4,12 +4,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "BuildCommandsTestSupport.h"
-#include "app/ControllerCommands.h"
+#include "ControllerCommandsTestSupport.h"
 #include "forms/link/CSelectConfigDlg.h"
 #include "link/CPProgController.h"
 #include "link/CPSerialPort.h"
-#include "link/ControllerActivity.h"
 #include "link/ControllerHandshake.h"
 #include "link/HandsetSession.h"
 #include "link/SerialPortDevices.h"
@@ -25,27 +23,6 @@ constexpr int kSendSucceeded = 41886;
 constexpr int kRetrieved = 41884;
 
 using Ids = std::vector<int>;
-
-// A control of a dialog by the id it carries.
-template <typename Widget>
-Widget* FindControl(QWidget& parent, int id) {
-  for (Widget* widget : parent.findChildren<Widget*>())
-    if (widget->property("controlId").toInt() == id) return widget;
-  return nullptr;
-}
-
-// The communicating window, counted when it opens and when it closes.
-class CountedActivity : public ControllerActivity {
- public:
-  CountedActivity(int* opened, int* closed) : closed_(closed) { ++*opened; }
-  ~CountedActivity() override { ++*closed_; }
-  void ShowProgress(const QString&, bool) override {}
-  bool IsCancelled() const override { return false; }
-  void SetRetryCount(int) override {}
-
- private:
-  int* closed_;
-};
 
 // The controller line settings of the tool options, put back after the test.
 struct LineSettings {
@@ -72,10 +49,10 @@ struct LineSettings {
 // controller port (19,200 baud, even parity, 7 data bits, 1 stop bit). The
 // link writes its copies into the current folder, here the data folder.
 template <typename Simulator>
-class LinkCommandsTest : public BuildCommandsTest {
+class LinkCommandsTest : public ControllerCommandsTest {
  protected:
   void SetUp() override {
-    BuildCommandsTest::SetUp();
+    ControllerCommandsTest::SetUp();
     ASSERT_TRUE(simulator_.IsRunning()) << "no pseudo-terminal";
     SerialPortDevices::Assign(0, simulator_.DevicePath());
     CPSerialPort::SetModemLineSource([] { return kModemCts | kModemDsr; });
@@ -84,29 +61,20 @@ class LinkCommandsTest : public BuildCommandsTest {
     LineSettings{1, 7, 1, 19200, 2, 2}.ApplyTo(options);
     previousFolder_ = QDir::currentPath();
     QDir::setCurrent(data_.path());
-    controllerCommands_ = std::make_unique<ControllerCommands>(*frame_, *view_, *build_);
-    controllerCommands_->Connect();
-    ControllerActivity::SetFactory(
-        [this](bool) { return std::make_unique<CountedActivity>(&windows_, &windowsClosed_); });
     Ui().ClearRecord();
   }
   void TearDown() override {
-    ControllerActivity::SetFactory(nullptr);
     CPProgController::SetHandsetWindow(nullptr);
-    controllerCommands_.reset();
     EXPECT_EQ(CPSerialPort::OpenPortCount(), 0) << "the command left the port open";
     CPSerialPort::CloseAll();
     CPSerialPort::SetModemLineSource(nullptr);
     SerialPortDevices::ForgetAll();
     previousLine_.ApplyTo(*CDToolOptions::GetInstance());
     QDir::setCurrent(previousFolder_);
-    BuildCommandsTest::TearDown();
+    ControllerCommandsTest::TearDown();
   }
 
   Simulator simulator_;
-  std::unique_ptr<ControllerCommands> controllerCommands_;
-  int windows_ = 0;
-  int windowsClosed_ = 0;
   LineSettings previousLine_{};
   QString previousFolder_;
 };
@@ -117,11 +85,7 @@ class SendToControllerTest : public LinkCommandsTest<SimulatedLoadController> {
  protected:
   void SetUp() override {
     LinkCommandsTest::SetUp();
-    ASSERT_EQ(view_->LoadSource(CasePath(BuildCase::Clean), false), CJyxView::kLoaded);
-    ASSERT_EQ(view_->StartCompile(QStringLiteral("Clean"), true), 0);
-    ASSERT_EQ(view_->Translate(QStringLiteral("Clean")), 0);
-    view_->DeletePromDoc();
-    view_->CloseSource();
+    BuildCleanImage();
     // The engineer at the controller's handset allows the load.
     simulator_.SetReply("WEN", "WEN:1");
     CPProgController::SetHandsetWindow([](CPSerialPort* port) {
@@ -133,7 +97,6 @@ class SendToControllerTest : public LinkCommandsTest<SimulatedLoadController> {
     });
     Ui().ClearRecord();
   }
-  QString Image() const { return DataFile(QStringLiteral("Clean.QBN")); }
   static Ids Shown() {
     Ids ids;
     for (const MessageRequest& message : Ui().Messages())

@@ -8,9 +8,7 @@
 
 #include "foundation/DebugFlags.h"
 #include "link/CPProgController.h"
-#include "link/DifferencesTestSupport.h"
-#include "linksim/PromImageFiles.h"
-#include "linksim/RetrieveLinkTest.h"
+#include "link/RefreshTestSupport.h"
 
 namespace {
 
@@ -23,22 +21,10 @@ constexpr int kDefaultsWriteCaption = 42096;
 
 using Sim = SimulatedRetrieveController;
 
-// The local image: structure items 10 and 11, junction items 100 and 101,
-// timing items 371 and 372 (372 shorter than the controller's).
-QByteArray LocalImage() {
-  return Rec(10, 0, Bytes({4})) + Rec(11, 0, Bytes({2, 2})) + Rec(100, 0, Bytes({1, 2, 3})) +
-         Rec(101, 0, Bytes({7})) + Rec(371, 0, Bytes({1, 2, 3, 4})) + Rec(372, 0, Bytes({6, 6}));
-}
-
-class RefreshTest : public RetrieveLinkTest {
+class RefreshTest : public RefreshLinkTest {
  protected:
   void SetUp() override {
-    RetrieveLinkTest::SetUp();
-    CDToolOptions::GetInstance()->SetWorkingPath(dir_.path() + u'/');
-    ASSERT_TRUE(PutFile(Path(QStringLiteral("TimingsIDs.txt")), StandardRules().toLatin1()));
-    ASSERT_TRUE(PutFile(Path(QStringLiteral("E1234.QBN")), PromImageFile(LocalImage())));
-    controller_.SetReply("PIC", "PIC:KX512 ISS19");
-    controller_.SetReply("CIC", "CIC:1234 3.1");
+    RefreshLinkTest::SetUp();
     // The controller: item 100 edited, one element of 371 changed, 372 longer.
     QMap<int, QByteArray> items = Sim::ItemsOfImage(LocalImage());
     items[100] = Rec(100, 0, Bytes({1, 9, 3}));
@@ -46,12 +32,10 @@ class RefreshTest : public RetrieveLinkTest {
     items[901] = QByteArray("");
     controller_.SetItemRecords(items);
     controller_.SetDefaultRecords({{372, Rec(372, 0, Bytes({0, 0, 8, 8}))}});
-    CIItemDifference::DeleteAll();
   }
   void TearDown() override {
     DebugFlags::Set(0);
-    CIItemDifference::DeleteAll();
-    RetrieveLinkTest::TearDown();
+    RefreshLinkTest::TearDown();
   }
 
   int Refresh() {

@@ -7,9 +7,7 @@
 #include "forms/framework/ControlId.h"
 #include "forms/link/CPViewDifferences.h"
 #include "link/DifferencesFiles.h"
-#include "link/DifferencesTestSupport.h"
-#include "linksim/PromImageFiles.h"
-#include "linksim/RetrieveLinkTest.h"
+#include "link/RefreshTestSupport.h"
 
 namespace {
 
@@ -20,26 +18,15 @@ constexpr int kNothingToUpdate = 41914;
 
 using Sim = SimulatedRetrieveController;
 
-QByteArray LocalImage() {
-  return Rec(10, 0, Bytes({4})) + Rec(11, 0, Bytes({2, 2})) + Rec(100, 0, Bytes({1, 2, 3})) +
-         Rec(101, 0, Bytes({7})) + Rec(371, 0, Bytes({1, 2, 3, 4})) + Rec(372, 0, Bytes({6, 6}));
-}
-
-class ViewDifferencesRefreshTest : public RetrieveLinkTest {
+class ViewDifferencesRefreshTest : public RefreshLinkTest {
  protected:
   void SetUp() override {
-    RetrieveLinkTest::SetUp();
-    CDToolOptions::GetInstance()->SetWorkingPath(dir_.path() + u'/');
-    ASSERT_TRUE(PutFile(Path(QStringLiteral("TimingsIDs.txt")), StandardRules().toLatin1()));
-    ASSERT_TRUE(PutFile(Path(QStringLiteral("E1234.QBN")), PromImageFile(LocalImage())));
+    RefreshLinkTest::SetUp();
     ASSERT_TRUE(PutFile(Path(QStringLiteral("E1234.QSD")), "source"));
-    controller_.SetReply("PIC", "PIC:KX512 ISS19");
-    controller_.SetReply("CIC", "CIC:1234 3.1");
     QMap<int, QByteArray> items = Sim::ItemsOfImage(LocalImage());
     items[900] = Rec(371, 0, Bytes({1, 5, 3, 4})) + Rec(372, 0, Bytes({6, 6}));
     items[901] = QByteArray("");
     controller_.SetItemRecords(items);
-    CIItemDifference::DeleteAll();
     dialog_ = std::make_unique<CPViewDifferences>();
     ASSERT_EQ(dialog_->Prepare(QStringLiteral("1234 3.2"), Path(QStringLiteral("E1234.QBN")), &Link(),
                                Path(QStringLiteral("E1234.QSD")), QString()),
@@ -49,8 +36,7 @@ class ViewDifferencesRefreshTest : public RetrieveLinkTest {
   }
   void TearDown() override {
     dialog_.reset();
-    CIItemDifference::DeleteAll();
-    RetrieveLinkTest::TearDown();
+    RefreshLinkTest::TearDown();
   }
   // The header as shown: its line break as the edit keeps it.
   QString Header() const {
