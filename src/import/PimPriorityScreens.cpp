@@ -230,12 +230,14 @@ void CPimImport::Screen820import(const QString& keyword, const QString& value) {
     ReportScreenError("820", keyword, value);
     return;
   }
-  // A value without a one stores nothing: the flag keeps what it held.
-  if (!HoldsOne(value)) return;
+  // The file gives every flag: a value with a one sets it, any other clears
+  // it. A new unit demands in every set, so a "0" left unstored would import
+  // a unit the site file takes out of a set as demanding in it.
+  const std::uint8_t flagValue = HoldsOne(value) ? kOn : 0;
   for (const DemandSetFlag& flag : kDemandSetFlags) {
     if (keyword.contains(QLatin1String(flag.keyword))) {
       const int property = flag.firstSet + (flag.perSet ? set : 0);
-      units->SetUnitProperty(static_cast<CDPriorityEmergency::Property>(property), unit, kOn);
+      units->SetUnitProperty(static_cast<CDPriorityEmergency::Property>(property), unit, flagValue);
       return;
     }
   }
