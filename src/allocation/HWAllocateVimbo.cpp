@@ -98,6 +98,25 @@ void CAHWAllocateVimbo::SetLineTerminals(int firstLine, const QString& block, co
 
 void CAHWAllocateVimbo::ShowNotAllocated() const { ShowUserMessage(kBoardsNotAllocated); }
 
+void CAHWAllocateVimbo::NumberBackplaneLines(int firstLine, int count, const QString& block, int& number) {
+  char letter = 'A';
+  for (int l = 0; l < count; ++l) {
+    SetLineTerminals(firstLine + l, block, FormatText(QStringLiteral("%c%d"), {letter, number}), 1, false);
+    if (++number > kLinesPerLetter) {
+      number = 1;
+      ++letter;
+    }
+  }
+}
+
+bool CAHWAllocateVimbo::PlaceBackplane(int n, const QString& block) {
+  const CCardIOConfig& cards = Cards();
+  const bool left = cards.GetAt(n).GetManualAlloc() != 0;
+  if (left) SetLineTerminals(cards.GetFirstPort(n) * 8, kSi, QString(), cards.GetAt(n).GetNumLines(), true);
+  m_arrCardPositions[n] = left ? kSi : block;
+  return left;
+}
+
 // ---------------------------------------------------------------- allocation
 
 CAHWAllocateVimbo::SerialPass CAHWAllocateVimbo::PlaceSerialCards() {
@@ -160,15 +179,8 @@ std::uint8_t CAHWAllocateVimbo::AllocateIO() {
     if (card.GetManualAlloc() == 0) ++count;
     const int firstLine = cards.GetFirstPort(n) * 8;
     const int lines = card.GetNumLines();
-    QString block = FormatText(QStringLiteral("%d %s%d"), {rack + 1, QStringLiteral("LT"), count});
-    char letter = 'A';
-    for (int l = 0; l < lines; ++l) {
-      SetLineTerminals(firstLine + l, block, FormatText(QStringLiteral("%c%d"), {letter, number}), 1, false);
-      if (++number > kLinesPerLetter) {
-        number = 1;
-        ++letter;
-      }
-    }
+    const QString block = FormatText(QStringLiteral("%d %s%d"), {rack + 1, QStringLiteral("LT"), count});
+    NumberBackplaneLines(firstLine, lines, block, number);
     if (pass.pairs <= 1 && rack < kLastRack) {
       if (count == kRackFull) {
         ++rack;
@@ -186,12 +198,7 @@ std::uint8_t CAHWAllocateVimbo::AllocateIO() {
         card.SetManualAlloc(1);
       }
     }
-    if (card.GetManualAlloc() != 0) {
-      block = kSi;
-      SetLineTerminals(firstLine, kSi, QString(), lines, true);
-      leftToSi = true;
-    }
-    m_arrCardPositions[n] = block;
+    if (PlaceBackplane(n, block)) leftToSi = true;
   }
 
   m_strOutput += BuildCardReport();
@@ -251,14 +258,16 @@ int CAHWAllocateVimbo::GetKit() const {
   return variant >= 0 && variant <= 2 ? GetKitIndex(variant) : variant;
 }
 
-int CAHWAllocateVimbo::GetKitIndex(int variant) const {
+int CAHWAllocateVimbo::GetKitIndex(int variant) const { return CardKitIndex(variant, 19); }
+
+int CAHWAllocateVimbo::CardKitIndex(int variant, int firstOptionKit) const {
   const bool few = LampSwitchCards() <= 2;
   switch (KitType() * 10 + KitTypeOptions()) {
     case 0: return variant == 1 ? (few ? 15 : 16) : (few ? 13 : 14);
-    case 1: return few ? 19 : 20;
+    case 1: return few ? firstOptionKit : firstOptionKit + 1;
     case 10: return few ? 17 : 18;
-    case 11: return few ? 21 : 22;
-    case 12: return few ? 23 : 0;
+    case 11: return few ? firstOptionKit + 2 : firstOptionKit + 3;
+    case 12: return few ? firstOptionKit + 4 : 0;
     default: return 0;
   }
 }
@@ -408,17 +417,7 @@ QString CAHWAllocateVimbo::ItemQuantity(std::uint16_t item) const {
 
 QString CAHWAllocatePelko::GetTemplateFileName() const { return QStringLiteral("itmsmswiPelko.prt"); }
 
-int CAHWAllocatePelko::GetKitIndex(int variant) const {
-  const bool few = LampSwitchCards() <= 2;
-  switch (KitType() * 10 + KitTypeOptions()) {
-    case 0: return variant == 1 ? (few ? 15 : 16) : (few ? 13 : 14);
-    case 1: return few ? 24 : 25;
-    case 10: return few ? 17 : 18;
-    case 11: return few ? 26 : 27;
-    case 12: return few ? 28 : 0;
-    default: return 0;
-  }
-}
+int CAHWAllocatePelko::GetKitIndex(int variant) const { return CardKitIndex(variant, 24); }
 
 int CAHWAllocatePelko::CountSerialIO24_4Cards() const { return CountPelkoSerialIO24_4Cards(); }
 
@@ -432,12 +431,6 @@ int CAHWAllocateVimbo::CountPelkoSerialIO24_4Cards() const {
 
 int CAHWAllocateVimbo::CountPelkoSerialIO24_16Cards() const {
   return CountUsedCards(CCardInfo::kSerial24_16);
-}
-
-QString CAHWAllocatePelko::GetItemQuantityText(std::uint16_t item) const {
-  if (!HasDataObjects()) return kNotNeeded;
-  const QString text = ItemQuantity(item);
-  return text.isEmpty() ? kNotNeeded : text;
 }
 
 QString CAHWAllocatePelko::ItemQuantity(std::uint16_t item) const {

@@ -62,8 +62,20 @@ class CAHWAllocateVimbo : public CAHWAllocate {
   int LampSwitchCards() const;
   int KitType() const;         // T
   int KitTypeOptions() const;  // O
+  // The kit index by kit type and options and the number of lamp switch
+  // cards; the kits of the options run on from firstOptionKit.
+  int CardKitIndex(int variant, int firstOptionKit) const;
   // Item texts: "%4d" of a count, empty for 0.
   static QString Quantity(int count);
+  // Numbers count lines of a backplane from firstLine in its block: A1 to A4,
+  // then B1, and on; number runs on from the card before.
+  void NumberBackplaneLines(int firstLine, int count, const QString& block, int& number);
+  // Records the position of backplane n; one left to special instructions
+  // gets "S.I." on its lines instead of its block. True when it was left.
+  bool PlaceBackplane(int n, const QString& block);
+  // The quantity text of an item (empty when the item is not needed); the
+  // data objects are there. GetItemQuantityText blanks an empty text.
+  virtual QString ItemQuantity(std::uint16_t item) const;
   // The lamp load "Lamp Power:" / "Volts:" x 230; false when either is 0.
   bool LampLoad(float& load) const;
   // Lamp-supply bands of items 26 and 27 (band 1 or 2) for kit index k.
@@ -77,9 +89,6 @@ class CAHWAllocateVimbo : public CAHWAllocate {
 
   QStringList m_arrCardPositions;
   bool m_bTwoRacks = false;
-
- private:
-  QString ItemQuantity(std::uint16_t item) const;
 };
 
 // The allocator of Pelko and Pelko LED: Vimbo's placement with Pelko's kit
@@ -88,11 +97,10 @@ class CAHWAllocatePelko : public CAHWAllocateVimbo {
  public:
   CAHWAllocatePelko() { m_bTwoRacks = false; }
   QString GetTemplateFileName() const override;
-  QString GetItemQuantityText(std::uint16_t item) const override;
   int GetKitIndex(int variant) const override;
   int CountSerialIO24_4Cards() const override;
   int CountSerialIO24_16Cards() const override;
 
  private:
-  QString ItemQuantity(std::uint16_t item) const;
+  QString ItemQuantity(std::uint16_t item) const override;
 };

@@ -10,12 +10,10 @@
 namespace {
 
 const QString kNotNeeded = QStringLiteral("    ");
-const QString kSi = QStringLiteral("S.I.");
 // The LSLS items when the LSLS configuration cannot be had.
 const QString kLslsError = QStringLiteral("Error");
 
 constexpr int kRackOfSix = 6;
-constexpr int kLinesPerLetter = 4;
 // Up to this lamp power the cabinet takes the low-power kit.
 constexpr int kLowLampPower = 960;
 
@@ -38,15 +36,8 @@ std::uint8_t CAHWAllocateVimboElv::AllocateIO() {
     if (card.GetManualAlloc() == 0) ++count;
     const int firstLine = cards.GetFirstPort(n) * 8;
     const int lines = card.GetNumLines();
-    QString block = FormatText(QStringLiteral("%d %s%d"), {rack, QStringLiteral("LT"), count});
-    char letter = 'A';
-    for (int l = 0; l < lines; ++l) {
-      SetLineTerminals(firstLine + l, block, FormatText(QStringLiteral("%c%d"), {letter, number}), 1, false);
-      if (++number > kLinesPerLetter) {
-        number = 1;
-        ++letter;
-      }
-    }
+    const QString block = FormatText(QStringLiteral("%d %s%d"), {rack, QStringLiteral("LT"), count});
+    NumberBackplaneLines(firstLine, lines, block, number);
     // The serial cards decide the room left: none, six backplanes a rack;
     // one pair, rack 2 only; one pair and one more card, two.
     const auto nextRack = [&](int full) {
@@ -63,12 +54,7 @@ std::uint8_t CAHWAllocateVimboElv::AllocateIO() {
       nextRack(2);
     else
       card.SetManualAlloc(1);
-    if (card.GetManualAlloc() != 0) {
-      block = kSi;
-      SetLineTerminals(firstLine, kSi, QString(), lines, true);
-      leftToSi = true;
-    }
-    m_arrCardPositions[n] = block;
+    if (PlaceBackplane(n, block)) leftToSi = true;
   }
   m_strOutput += BuildCardReport();
   if (leftToSi) ShowNotAllocated();
@@ -109,6 +95,12 @@ int CAHWAllocateVimboElv::GetKitIndex(int variant) const {
   }
 }
 
+QString CAHWAllocateVimboElv::LslsQuantity(bool applies) const {
+  const int cards = LslsCardsInUse();
+  if (cards < 0) return kLslsError;
+  return Quantity(applies && cards >= 2 ? cards - 1 : 0);
+}
+
 bool CAHWAllocateVimboElv::NeedsBackplaneItem() const {
   const int backplanes = Cards().GetNumCardsOfType(CCardInfo::kBackplane16_0);
   return backplanes > 2 || (backplanes == 2 && m_pConfigGeneral->GetVessorFitted() != 0);
@@ -118,23 +110,12 @@ bool CAHWAllocateVimboElv::NeedsBackplaneItem() const {
 
 QString CAHWAllocateVimboElv::GetTemplateFileName() const { return QStringLiteral("itmsmswiVimboELV.prt"); }
 
-QString CAHWAllocateVimboElv::GetItemQuantityText(std::uint16_t item) const {
-  if (!HasDataObjects()) return kNotNeeded;
-  const QString text = ItemQuantity(item);
-  return text.isEmpty() ? kNotNeeded : text;
-}
-
 QString CAHWAllocateVimboElv::ItemQuantity(std::uint16_t item) const {
   const int t = KitType();
   const int o = KitTypeOptions();
   const int x = m_pConfigGeneral->GetExtraOptions();
   const int k = GetKit();
   const bool mc = m_pSiteData->GetMCReqd() != 0;
-  const auto lsls = [this](bool applies) {
-    const int cards = LslsCardsInUse();
-    if (cards < 0) return kLslsError;
-    return Quantity(applies && cards >= 2 ? cards - 1 : 0);
-  };
   const auto atLeastFourLsls = [this]() { return LslsCardsInUse() >= 4; };
 
   switch (item) {
@@ -145,7 +126,7 @@ QString CAHWAllocateVimboElv::ItemQuantity(std::uint16_t item) const {
     case 6:
     case 7: return Quantity(t == 0 && o == 0 && k == item + 1);
     case 9:
-    case 10: return lsls(true);
+    case 10: return LslsQuantity(true);
     case 11: return Quantity(CountSerialIO24_4Cards());
     case 12: return Quantity(CountSerialIO24_16Cards());
     case 16: return Quantity(m_pSiteData->GetIntegOTUReqd() != 0);
@@ -163,7 +144,7 @@ QString CAHWAllocateVimboElv::ItemQuantity(std::uint16_t item) const {
     case 67:
     case 68: return Quantity(t == 0 && o == 1 && k == item - 58);
     case 73: return Quantity(t == 1 && o == 1 && k == 11);
-    case 74: return lsls(t == 1);
+    case 74: return LslsQuantity(t == 1);
     case 76: return Quantity(m_pSiteData->GetIntegOMUReqd() != 0);
     case 901:
     case 902:
@@ -195,12 +176,6 @@ int CAHWAllocatePelkoElv::CountSerialIO24_4Cards() const { return CountPelkoSeri
 
 int CAHWAllocatePelkoElv::CountSerialIO24_16Cards() const { return CountPelkoSerialIO24_16Cards(); }
 
-QString CAHWAllocatePelkoElv::GetItemQuantityText(std::uint16_t item) const {
-  if (!HasDataObjects()) return kNotNeeded;
-  const QString text = ItemQuantity(item);
-  return text.isEmpty() ? kNotNeeded : text;
-}
-
 QString CAHWAllocatePelkoElv::ItemQuantity(std::uint16_t item) const {
   const int t = KitType();
   const int o = KitTypeOptions();
@@ -208,11 +183,6 @@ QString CAHWAllocatePelkoElv::ItemQuantity(std::uint16_t item) const {
   const int k = GetKit();
   const bool mc = m_pSiteData->GetMCReqd() != 0;
   const bool cabinetLsls = t == 0 && (o == 0 || o == 1) && LslsCardsInUse() >= 4;
-  const auto lsls = [this](bool applies) {
-    const int cards = LslsCardsInUse();
-    if (cards < 0) return kLslsError;
-    return Quantity(applies && cards >= 2 ? cards - 1 : 0);
-  };
 
   switch (item) {
     case 2:
@@ -222,7 +192,7 @@ QString CAHWAllocatePelkoElv::ItemQuantity(std::uint16_t item) const {
     case 6:
     case 7: return Quantity(t == 0 && o == 0 && k == item + 1);
     case 9:
-    case 10: return lsls(true);
+    case 10: return LslsQuantity(true);
     case 11: return Quantity(CountSerialIO24_4Cards());
     case 12: return Quantity(CountSerialIO24_16Cards());
     case 13:
@@ -242,7 +212,7 @@ QString CAHWAllocatePelkoElv::ItemQuantity(std::uint16_t item) const {
     case 65:
     case 66: return Quantity(t == 0 && o == 1 && k == item - 56);
     case 67: return Quantity(t == 1 && k == 12 && (o == 0 || o == 1));
-    case 68: return lsls(t == 1);
+    case 68: return LslsQuantity(t == 1);
     default: return {};
   }
 }

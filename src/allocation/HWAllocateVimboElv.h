@@ -14,7 +14,6 @@ class CAHWAllocateVimboElv : public CAHWAllocateVimbo {
  public:
   std::uint8_t AllocateIO() override;
   QString GetTemplateFileName() const override;
-  QString GetItemQuantityText(std::uint16_t item) const override;
   int GetKitIndex(int variant) const override;
   // Used "Intelligent Backplane 16/0" cards.
   int CountBackplaneCards() const;
@@ -28,9 +27,12 @@ class CAHWAllocateVimboElv : public CAHWAllocateVimbo {
   // "Intelligent Backplane 16/0" cards whether used or not, with "Vessor
   // Fitted:" for two of them: the option of item 19.
   bool NeedsBackplaneItem() const;
+  // The LSLS cards but one when it applies and there are two or more;
+  // "Error" without the LSLS configuration.
+  QString LslsQuantity(bool applies) const;
 
  private:
-  QString ItemQuantity(std::uint16_t item) const;
+  QString ItemQuantity(std::uint16_t item) const override;
 };
 
 // The allocator of the Kelmo ELV: the ELV placement; its items list takes
@@ -46,11 +48,10 @@ class CAHWAllocateKelmoElv : public CAHWAllocateVimboElv {
 class CAHWAllocatePelkoElv : public CAHWAllocateVimboElv {
  public:
   QString GetTemplateFileName() const override;
-  QString GetItemQuantityText(std::uint16_t item) const override;
   int GetKitIndex(int variant) const override;
   int CountSerialIO24_4Cards() const override;
   int CountSerialIO24_16Cards() const override;
 
  private:
-  QString ItemQuantity(std::uint16_t item) const;
+  QString ItemQuantity(std::uint16_t item) const override;
 };

@@ -8,9 +8,59 @@
 #include "facilities/Lmu.h"
 #include "facilities/LslsCard.h"
 #include "facilities/LslsConfig.h"
+#include "foundation/FileError.h"
 #include "foundation/UiServices.h"
 
 const QString CDLslsAllocator::kConfiguredKey = QStringLiteral("LslsConfigured:");
+
+int CDLslsAllocator::LoadLines(TextLineFile& file, const char* className, const QString& listKey,
+                               const std::function<void(const std::vector<std::int64_t>& values)>& readList) {
+  return LoadSection(
+      file, className,
+      [&](const QString& line) {
+        const QString key = KeyOf(line);
+        const QString value = line.mid(key.size());
+        if (key.contains(kConfiguredKey)) {
+          std::int64_t configured = 0;
+          if (ScanInteger(value, 0, configured)) m_configured = static_cast<int>(configured);
+        } else if (key.contains(listKey) && !value.isEmpty()) {
+          readList(ReadValues(value));
+        }
+        return true;
+      },
+      UnmatchedLine::Ignore);
+}
+
+int CDLslsAllocator::SaveLines(TextLineFile& file, const char* className, const QStringList& lines) const {
+  try {
+    file.WriteString(kConfiguredKey + QString::number(m_configured) + QLatin1Char('\n'));
+    for (const QString& line : lines) file.WriteString(line + QLatin1Char('\n'));
+    return 0;
+  } catch (const FileError& error) {
+    ReportFileException(className, "Save");
+    return error.Cause();
+  }
+}
+
+int CDLslsAllocator::PhasesInList() { return std::min<int>(CDPhases::NumPhases(), kPhases); }
+
+std::unique_ptr<CDLslsOutput> CDLslsAllocator::MakeSignOutput(int n, int& phaseIndex, int& colourIndex) {
+  if (!FindSignDrive(n, phaseIndex, colourIndex)) return nullptr;
+  const std::uint8_t sensor = GetFirstFreeSensor();
+  SetSensorType(sensor, CDLmu::kSensorSwitchedTube);
+  auto output = MakeOutput(phaseIndex, colourIndex, sensor);
+  output->SetSwitchedSign(1);
+  output->SetSignNumber(static_cast<std::uint8_t>(n));
+  return output;
+}
+
+void CDLslsAllocator::BringSwitchedSignsToSite() {
+  if (CDSiteData::GetPointer() == nullptr) return;
+  const int wanted = SiteSwitchedSigns();
+  const int present = GetNumSwitchedSignOutputs();
+  for (int k = present + 1; k <= wanted; ++k) AddSwitchedSignOutput(k);
+  for (int k = wanted + 1; k <= present; ++k) RemoveSwitchedSignOutput(k);
+}
 
 std::uint8_t CDLslsAllocator::IndexToColour(int index) {
   switch (index) {

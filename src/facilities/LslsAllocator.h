@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -135,12 +137,28 @@ class CDLslsAllocator : public CDConfigItem {
   static bool FindSignDrive(int n, int& phaseIndex, int& colourIndex);
 
   static std::unique_ptr<CDLslsOutput> MakeOutput(int phaseIndex, int colourIndex, std::uint8_t sensor);
+  // The output of switched sign n on a free sensor (now a switched tube's),
+  // and the phase and colour indexes of its drive; null, no sensor taken,
+  // as AddSwitchedSignOutput refuses a sign.
+  std::unique_ptr<CDLslsOutput> MakeSignOutput(int n, int& phaseIndex, int& colourIndex);
+  // As many switched-sign outputs as the site data has signs: the missing
+  // ones added, those past the last sign removed. Nothing without site data.
+  void BringSwitchedSignsToSite();
+  // The phases the allocation runs over.
+  static int PhasesInList();
 
   // ---- section lines shared by both kinds
   static const QString kConfiguredKey;  // "LslsConfigured:"
   // The values of a line: each up to the next ',' read as "%d"; reading
   // stops at the first that is not a number.
   static std::vector<std::int64_t> ReadValues(const QString& value);
+  // The common body of Load: the configured flag's line, and each line of
+  // listKey that holds anything, its values given to readList.
+  int LoadLines(TextLineFile& file, const char* className, const QString& listKey,
+                const std::function<void(const std::vector<std::int64_t>& values)>& readList);
+  // Writes the configured flag's line, then the lines; 0, or the cause of
+  // the file error after its report.
+  int SaveLines(TextLineFile& file, const char* className, const QStringList& lines) const;
 
   int m_configured = 0;
   int m_allocateOnFill = 1;

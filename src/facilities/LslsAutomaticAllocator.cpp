@@ -9,13 +9,10 @@
 #include "facilities/Lmu.h"
 #include "facilities/LslsCard.h"
 #include "facilities/LslsConfig.h"
-#include "foundation/FileError.h"
 
 namespace {
 
 const QString kPhaseColourKey = QStringLiteral("LslsPhaseColour:");
-
-int PhasesInList() { return std::min<int>(CDPhases::NumPhases(), CDLslsAllocator::kPhases); }
 
 // The outputs of a card taken from a sequence from first on.
 void PlaceOnCard(CDLslsCard& card, const std::vector<CDLslsOutput*>& sequence, std::size_t first,
@@ -47,55 +44,38 @@ void CDLslsAutomaticAllocator::CalculateCrc(std::uint8_t* crc) {
 }
 
 int CDLslsAutomaticAllocator::Load(TextLineFile& file) {
-  return LoadSection(
-      file, kClassName,
-      [this](const QString& line) {
-        const QString key = KeyOf(line);
-        const QString value = line.mid(key.size());
-        if (key.contains(kConfiguredKey)) {
-          std::int64_t configured = 0;
-          if (ScanInteger(value, 0, configured)) m_configured = static_cast<int>(configured);
-        } else if (key.contains(kPhaseColourKey) && !value.isEmpty()) {
-          // p, c, the count, then sensor, switched-sign flag and sign number
-          // of each output: only the complete groups the line holds, at
-          // most the count, and only for a list that exists.
-          const std::vector<std::int64_t> values = ReadValues(value);
-          if (values.size() < 3) return true;
-          const std::int64_t p = values[0], c = values[1], count = values[2];
-          if (p < 0 || p >= kPhases || c < 0 || c >= kColours || count <= 0) return true;
-          const std::size_t groups = std::min<std::size_t>(std::size_t(count), (values.size() - 3) / 3);
-          for (std::size_t g = 0; g < groups; ++g) {
-            auto output = MakeOutput(int(p), int(c), static_cast<std::uint8_t>(values[3 + 3 * g]));
-            output->SetSwitchedSign(values[4 + 3 * g] != 0 ? 1 : 0);
-            output->SetSignNumber(static_cast<std::uint8_t>(values[5 + 3 * g]));
-            Append(int(p), int(c), std::move(output));
-          }
-        }
-        return true;
-      },
-      UnmatchedLine::Ignore);
+  // p, c, the count, then sensor, switched-sign flag and sign number of each
+  // output: only the complete groups the line holds, at most the count, and
+  // only for a list that exists.
+  return LoadLines(file, kClassName, kPhaseColourKey, [this](const std::vector<std::int64_t>& values) {
+    if (values.size() < 3) return;
+    const std::int64_t p = values[0], c = values[1], count = values[2];
+    if (p < 0 || p >= kPhases || c < 0 || c >= kColours || count <= 0) return;
+    const std::size_t groups = std::min<std::size_t>(std::size_t(count), (values.size() - 3) / 3);
+    for (std::size_t g = 0; g < groups; ++g) {
+      auto output = MakeOutput(int(p), int(c), static_cast<std::uint8_t>(values[3 + 3 * g]));
+      output->SetSwitchedSign(values[4 + 3 * g] != 0 ? 1 : 0);
+      output->SetSignNumber(static_cast<std::uint8_t>(values[5 + 3 * g]));
+      Append(int(p), int(c), std::move(output));
+    }
+  });
 }
 
 int CDLslsAutomaticAllocator::Save(TextLineFile& file) {
-  try {
-    file.WriteString(kConfiguredKey + QString::number(m_configured) + QLatin1Char('\n'));
-    for (int p = 0; p < kPhases; ++p) {
-      for (int c = 0; c < kColours; ++c) {
-        const List& list = m_lists[p][c];
-        QString line = kPhaseColourKey + QStringLiteral("%1,%2,%3").arg(p).arg(c).arg(list.size());
-        for (const auto& output : list)
-          line += QStringLiteral(",%1,%2,%3")
-                      .arg(output->GetSensor())
-                      .arg(output->IsSwitchedSign())
-                      .arg(output->GetSignNumber());
-        file.WriteString(line + QLatin1Char('\n'));
-      }
+  QStringList lines;
+  for (int p = 0; p < kPhases; ++p) {
+    for (int c = 0; c < kColours; ++c) {
+      const List& list = m_lists[p][c];
+      QString line = kPhaseColourKey + QStringLiteral("%1,%2,%3").arg(p).arg(c).arg(list.size());
+      for (const auto& output : list)
+        line += QStringLiteral(",%1,%2,%3")
+                    .arg(output->GetSensor())
+                    .arg(output->IsSwitchedSign())
+                    .arg(output->GetSignNumber());
+      lines.append(line);
     }
-    return 0;
-  } catch (const FileError& error) {
-    ReportFileException(kClassName, "Save");
-    return error.Cause();
   }
+  return SaveLines(file, kClassName, lines);
 }
 
 // ---- outputs
@@ -159,12 +139,8 @@ std::uint8_t CDLslsAutomaticAllocator::GetNumSwitchedSignOutputs() const {
 
 bool CDLslsAutomaticAllocator::AddSwitchedSignOutput(int n) {
   int p = 0, c = 0;
-  if (!FindSignDrive(n, p, c)) return false;
-  const std::uint8_t sensor = GetFirstFreeSensor();
-  SetSensorType(sensor, CDLmu::kSensorSwitchedTube);
-  auto output = MakeOutput(p, c, sensor);
-  output->SetSwitchedSign(1);
-  output->SetSignNumber(static_cast<std::uint8_t>(n));
+  auto output = MakeSignOutput(n, p, c);
+  if (!output) return false;
   Append(p, c, std::move(output));
   return true;
 }
@@ -273,14 +249,6 @@ void CDLslsAutomaticAllocator::AdjustList(int i, int c, std::uint8_t wanted, boo
     it = list.erase(it);
     --current;
   }
-}
-
-void CDLslsAutomaticAllocator::BringSwitchedSignsToSite() {
-  if (CDSiteData::GetPointer() == nullptr) return;
-  const int wanted = SiteSwitchedSigns();
-  const int present = GetNumSwitchedSignOutputs();
-  for (int k = present + 1; k <= wanted; ++k) AddSwitchedSignOutput(k);
-  for (int k = wanted + 1; k <= present; ++k) RemoveSwitchedSignOutput(k);
 }
 
 void CDLslsAutomaticAllocator::ResetToDefaults() {

@@ -52,7 +52,6 @@ class CDLslsAutomaticAllocator final : public CDLslsAllocator {
   void AllocateAfresh();
   void AdjustAll();
   void AdjustList(int i, int c, std::uint8_t wanted, bool waitIndicator);
-  void BringSwitchedSignsToSite();
   // Phase index a goes: its outputs are deleted (their sensors lose their
   // load type), the lists above move down one phase.
   void RemovePhase(int a) override;

@@ -9,13 +9,10 @@
 #include "facilities/Lmu.h"
 #include "facilities/LslsCard.h"
 #include "facilities/LslsConfig.h"
-#include "foundation/FileError.h"
 
 namespace {
 
 const QString kManualOutputsKey = QStringLiteral("LslsManualOutputs:");
-
-int PhasesInList() { return std::min<int>(CDPhases::NumPhases(), CDLslsAllocator::kPhases); }
 
 bool IsGap(const CDLslsOutput& output) { return output.GetPhase() == 0; }
 
@@ -34,54 +31,35 @@ void CDLslsManualAllocator::CalculateCrc(std::uint8_t* crc) {
 }
 
 int CDLslsManualAllocator::Load(TextLineFile& file) {
-  return LoadSection(
-      file, kClassName,
-      [this](const QString& line) {
-        const QString key = KeyOf(line);
-        const QString value = line.mid(key.size());
-        if (key.contains(kConfiguredKey)) {
-          std::int64_t configured = 0;
-          if (ScanInteger(value, 0, configured)) m_configured = static_cast<int>(configured);
-        } else if (key.contains(kManualOutputsKey) && !value.isEmpty()) {
-          // The count, then phase, colour, sensor, switched-sign flag and
-          // sign number of each output: only the complete groups the line
-          // holds, at most the count.
-          const std::vector<std::int64_t> values = ReadValues(value);
-          if (values.empty() || values[0] <= 0) return true;
-          const std::size_t groups = std::min<std::size_t>(std::size_t(values[0]), (values.size() - 1) / 5);
-          for (std::size_t g = 0; g < groups; ++g) {
-            const std::int64_t* v = &values[1 + 5 * g];
-            auto output = std::make_unique<CDLslsOutput>();
-            output->SetPhase(static_cast<std::uint8_t>(v[0]));
-            output->SetColour(static_cast<std::uint8_t>(v[1]));
-            output->SetSensor(static_cast<std::uint8_t>(v[2]));
-            output->SetSwitchedSign(v[3] != 0 ? 1 : 0);
-            output->SetSignNumber(static_cast<std::uint8_t>(v[4]));
-            m_outputs.push_back(std::move(output));
-          }
-        }
-        return true;
-      },
-      UnmatchedLine::Ignore);
+  // The count, then phase, colour, sensor, switched-sign flag and sign
+  // number of each output: only the complete groups the line holds, at most
+  // the count.
+  return LoadLines(file, kClassName, kManualOutputsKey, [this](const std::vector<std::int64_t>& values) {
+    if (values.empty() || values[0] <= 0) return;
+    const std::size_t groups = std::min<std::size_t>(std::size_t(values[0]), (values.size() - 1) / 5);
+    for (std::size_t g = 0; g < groups; ++g) {
+      const std::int64_t* v = &values[1 + 5 * g];
+      auto output = std::make_unique<CDLslsOutput>();
+      output->SetPhase(static_cast<std::uint8_t>(v[0]));
+      output->SetColour(static_cast<std::uint8_t>(v[1]));
+      output->SetSensor(static_cast<std::uint8_t>(v[2]));
+      output->SetSwitchedSign(v[3] != 0 ? 1 : 0);
+      output->SetSignNumber(static_cast<std::uint8_t>(v[4]));
+      m_outputs.push_back(std::move(output));
+    }
+  });
 }
 
 int CDLslsManualAllocator::Save(TextLineFile& file) {
-  try {
-    file.WriteString(kConfiguredKey + QString::number(m_configured) + QLatin1Char('\n'));
-    QString line = kManualOutputsKey + QString::number(m_outputs.size());
-    for (const auto& output : m_outputs)
-      line += QStringLiteral(",%1,%2,%3,%4,%5")
-                  .arg(output->GetPhase())
-                  .arg(output->GetColour())
-                  .arg(output->GetSensor())
-                  .arg(output->IsSwitchedSign())
-                  .arg(output->GetSignNumber());
-    file.WriteString(line + QLatin1Char('\n'));
-    return 0;
-  } catch (const FileError& error) {
-    ReportFileException(kClassName, "Save");
-    return error.Cause();
-  }
+  QString line = kManualOutputsKey + QString::number(m_outputs.size());
+  for (const auto& output : m_outputs)
+    line += QStringLiteral(",%1,%2,%3,%4,%5")
+                .arg(output->GetPhase())
+                .arg(output->GetColour())
+                .arg(output->GetSensor())
+                .arg(output->IsSwitchedSign())
+                .arg(output->GetSignNumber());
+  return SaveLines(file, kClassName, {line});
 }
 
 // ---- outputs
@@ -120,12 +98,8 @@ std::uint8_t CDLslsManualAllocator::GetNumSwitchedSignOutputs() const {
 
 bool CDLslsManualAllocator::AddSwitchedSignOutput(int n) {
   int p = 0, c = 0;
-  if (!FindSignDrive(n, p, c)) return false;
-  const std::uint8_t sensor = GetFirstFreeSensor();
-  SetSensorType(sensor, CDLmu::kSensorSwitchedTube);
-  auto output = MakeOutput(p, c, sensor);
-  output->SetSwitchedSign(1);
-  output->SetSignNumber(static_cast<std::uint8_t>(n));
+  auto output = MakeSignOutput(n, p, c);
+  if (!output) return false;
   m_outputs.push_back(std::move(output));
   return true;
 }
@@ -313,14 +287,6 @@ void CDLslsManualAllocator::PlaceMisplaced(int i, int c, std::uint8_t wanted, bo
     m_outputs[gap] = next < setAside.size() ? std::move(setAside[next++])
                                             : MakeOutput(i, c, SensorForNewOutput(i, c, waitIndicator));
   }
-}
-
-void CDLslsManualAllocator::BringSwitchedSignsToSite() {
-  if (CDSiteData::GetPointer() == nullptr) return;
-  const int wanted = SiteSwitchedSigns();
-  const int present = GetNumSwitchedSignOutputs();
-  for (int k = present + 1; k <= wanted; ++k) AddSwitchedSignOutput(k);
-  for (int k = wanted + 1; k <= present; ++k) RemoveSwitchedSignOutput(k);
 }
 
 // ---- cards

@@ -50,7 +50,6 @@ class CDLslsManualAllocator final : public CDLslsAllocator {
   void AdjustAll();
   void AdjustColour(int i, int c, std::uint8_t wanted, bool waitIndicator);
   void PlaceMisplaced(int i, int c, std::uint8_t wanted, bool waitIndicator, int flashing);
-  void BringSwitchedSignsToSite();
   // Trailing gaps go; with hardware fail flash the list keeps 32 positions,
   // filled up with gaps when it held fewer.
   void Trim();

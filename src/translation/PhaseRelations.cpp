@@ -78,6 +78,37 @@ bool SiteFlag(std::uint8_t (CDSiteData::*flag)() const) {
   return site && (site->*flag)() != 0;
 }
 
+// The data of a facility that one of the site flags asks for; null when
+// none does, or after the item's warning 41544 when the facility's screens
+// were not visited.
+template <class Data, class... Flags>
+auto* FacilityDataOrWarn(unsigned itemId, Flags... flags) {
+  decltype(Data::GetPointer()) data = nullptr;
+  if (!(SiteFlag(flags) || ...)) return data;
+  data = Data::GetPointer();
+  if (!data) CTTranslate::ReportItemWarning(itemId, kNotVisited);
+  return data;
+}
+
+QString SignName(int n) { return StringTable::Instance().Format(kSignName, {n}); }
+
+// The number of switched signs and the I/O data of their drives; no signs,
+// after the item's read error, without the site or the I/O data.
+struct SwitchedSigns {
+  const CDInputsOutputs* io = nullptr;
+  std::uint8_t count = 0;
+};
+
+SwitchedSigns SwitchedSignsOrReport(unsigned itemId) {
+  const CDSiteData* site = CDSiteData::GetPointer();
+  const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
+  if (!site || !io) {
+    ReportNoData(itemId);
+    return {};
+  }
+  return {io, site->GetNoSwitchedSigns()};
+}
+
 // The masks of the switched signs' phases by the aspect their drive shows.
 struct SignMasks {
   std::uint32_t red = 0;
@@ -89,7 +120,7 @@ SignMasks SwitchedSignMasks(const CDSiteData& site, const CDInputsOutputs& io) {
   SignMasks masks;
   const int signs = std::min<int>(site.GetNoSwitchedSigns(), CDSiteData::GetMaxSwitchedSigns());
   for (int n = 1; n <= signs; ++n) {
-    const QString name = StringTable::Instance().Format(kSignName, {n});
+    const QString name = SignName(n);
     const std::uint8_t phase = io.m_aspectDrives.FindAspectDrivePhase(name);
     const std::uint8_t colour = io.m_aspectDrives.FindAspectDriveColour(name);
     if (phase == kNoDrive || colour == kNoDrive) continue;
@@ -282,13 +313,7 @@ UIntArray& CTPhase::GetandSetCorrespondence(unsigned itemId, int kind) {
 
 ByteArray& CTPhase::GetandSetSwitchSigns(unsigned itemId, int kind) {
   m_bytes.clear();
-  const CDSiteData* site = CDSiteData::GetPointer();
-  const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
-  if (!site || !io) {
-    ReportNoData(itemId);
-    return m_bytes;
-  }
-  const std::uint8_t signs = site->GetNoSwitchedSigns();
+  const auto [io, signs] = SwitchedSignsOrReport(itemId);
   if (signs == 0) return m_bytes;
   switch (kind) {
     case 0: m_bytes.push_back(signs); break;
@@ -299,8 +324,7 @@ ByteArray& CTPhase::GetandSetSwitchSigns(unsigned itemId, int kind) {
       const std::uint8_t max = CDSiteData::GetMaxSwitchedSigns();
       m_bytes.assign(max, 0);
       for (int n = 1; n <= std::min<int>(signs, max); ++n)
-        m_bytes[std::size_t(n - 1)] =
-            io->m_aspectDrives.FindAspectDriveColour(StringTable::Instance().Format(kSignName, {n}));
+        m_bytes[std::size_t(n - 1)] = io->m_aspectDrives.FindAspectDriveColour(SignName(n));
       break;
     }
     default:
@@ -312,19 +336,12 @@ ByteArray& CTPhase::GetandSetSwitchSigns(unsigned itemId, int kind) {
 
 UIntArray& CTPhase::GetandSetSwitchedSignAspects(unsigned itemId) {
   m_dwords.clear();
-  const CDSiteData* site = CDSiteData::GetPointer();
-  const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
-  if (!site || !io) {
-    ReportNoData(itemId);
-    return m_dwords;
-  }
-  const std::uint8_t signs = site->GetNoSwitchedSigns();
+  const auto [io, signs] = SwitchedSignsOrReport(itemId);
   if (signs == 0) return m_dwords;
   const std::uint8_t max = CDSiteData::GetMaxSwitchedSigns();
   m_dwords.assign(max, 0);
   for (int n = 1; n <= std::min<int>(signs, max); ++n) {
-    const std::uint8_t phase =
-        io->m_aspectDrives.FindAspectDrivePhase(StringTable::Instance().Format(kSignName, {n}));
+    const std::uint8_t phase = io->m_aspectDrives.FindAspectDrivePhase(SignName(n));
     // A sign without a drive gives the top bit, as phase 255 modulo 32 would.
     m_dwords[std::size_t(n - 1)] = std::uint32_t{1} << (phase % kMaskBits);
   }
@@ -365,14 +382,9 @@ ByteArray& CTPhase::GetandSetPhaseDelays(int kind, unsigned /*itemId*/) {
 
 UIntArray& CTPhase::GetandSetDemandsToConsider(unsigned itemId) {
   m_dwords.clear();
-  if (!SiteFlag(&CDSiteData::GetCLFReqd) && !SiteFlag(&CDSiteData::GetNBTCLFReqd) &&
-      !SiteFlag(&CDSiteData::GetUTCReqd))
-    return m_dwords;
-  CDDemToCon* matrix = CDDemToCon::GetPointer();
-  if (!matrix) {
-    CTTranslate::ReportItemWarning(itemId, kNotVisited);
-    return m_dwords;
-  }
+  CDDemToCon* matrix = FacilityDataOrWarn<CDDemToCon>(itemId, &CDSiteData::GetCLFReqd,
+                                                      &CDSiteData::GetNBTCLFReqd, &CDSiteData::GetUTCReqd);
+  if (!matrix) return m_dwords;
   CTStage::GetInstance();  // the stage phase masks come from the stage translator
   const int stages = std::min<int>(CDStages::NumStages(), kMaskBits);
   for (int s = 0; s < stages; ++s) {
@@ -385,12 +397,8 @@ UIntArray& CTPhase::GetandSetDemandsToConsider(unsigned itemId) {
 
 UIntArray& CTPhase::GetandSetFTmaxDemExt(unsigned itemId, int kind) {
   m_dwords.clear();
-  if (!SiteFlag(&CDSiteData::GetFTToCurMaxReqd)) return m_dwords;
-  const CDFixedTime* fixedTime = CDFixedTime::GetPointer();
-  if (!fixedTime) {
-    CTTranslate::ReportItemWarning(itemId, kNotVisited);
-    return m_dwords;
-  }
+  const CDFixedTime* fixedTime = FacilityDataOrWarn<CDFixedTime>(itemId, &CDSiteData::GetFTToCurMaxReqd);
+  if (!fixedTime) return m_dwords;
   switch (kind) {
     case 0: m_dwords.push_back(CTUtills::ConvertArraytoLong(fixedTime->m_ftMaxDemPhase)); break;
     case 1: m_dwords.push_back(CTUtills::ConvertArraytoLong(fixedTime->m_ftMaxExtPhase)); break;
@@ -406,12 +414,8 @@ UIntArray& CTPhase::GetandSetFTmaxDemExt(unsigned itemId, int kind) {
 
 ByteArray& CTPhase::GetandStoreExtRedTimes(int kind, unsigned itemId) {
   m_bytes.clear();
-  if (!SiteFlag(&CDSiteData::GetExtendAllRedReqd)) return m_bytes;
-  const CDExtendAllRed* allRed = CDExtendAllRed::GetPointer();
-  if (!allRed) {
-    CTTranslate::ReportItemWarning(itemId, kNotVisited);
-    return m_bytes;
-  }
+  const CDExtendAllRed* allRed = FacilityDataOrWarn<CDExtendAllRed>(itemId, &CDSiteData::GetExtendAllRedReqd);
+  if (!allRed) return m_bytes;
   switch (kind) {
     case 0:
       for (int t = 0; t < CDStreams::NumStreams(); ++t) {
@@ -429,12 +433,9 @@ ByteArray& CTPhase::GetandStoreExtRedTimes(int kind, unsigned itemId) {
 
 UIntArray& CTPhase::GetandSetIndependentIntergreens(unsigned itemId) {
   m_dwords.clear();
-  if (!SiteFlag(&CDSiteData::GetExtendAllRedReqd)) return m_dwords;
-  CDIndependIntrgrns* matrix = CDIndependIntrgrns::GetPointer();
-  if (!matrix) {
-    CTTranslate::ReportItemWarning(itemId, kNotVisited);
-    return m_dwords;
-  }
+  CDIndependIntrgrns* matrix =
+      FacilityDataOrWarn<CDIndependIntrgrns>(itemId, &CDSiteData::GetExtendAllRedReqd);
+  if (!matrix) return m_dwords;
   const int phases = PhaseCount();
   for (int n = 0; n < phases; ++n) m_dwords.push_back(CTUtills::ConvertArraytoLong(matrix->GetCol(n)));
   return m_dwords;
@@ -442,12 +443,8 @@ UIntArray& CTPhase::GetandSetIndependentIntergreens(unsigned itemId) {
 
 ByteArray& CTPhase::GetandSetAllRedAutoExtend(unsigned itemId) {
   m_bytes.clear();
-  if (!SiteFlag(&CDSiteData::GetExtendAllRedReqd)) return m_bytes;
-  const CDExtendAllRed* allRed = CDExtendAllRed::GetPointer();
-  if (!allRed) {
-    CTTranslate::ReportItemWarning(itemId, kNotVisited);
-    return m_bytes;
-  }
+  const CDExtendAllRed* allRed = FacilityDataOrWarn<CDExtendAllRed>(itemId, &CDSiteData::GetExtendAllRedReqd);
+  if (!allRed) return m_bytes;
   m_bytes.assign(static_cast<std::size_t>(m_allRedModeTableLength), 0);
   if (allRed->m_modeARExt.size() != kAllRedModePositions.size()) {
     ReportNoData(itemId);

@@ -60,9 +60,13 @@ int ReplyWordsInUse(const CDUTCGeneral& general) {
   return std::min<int>(general.m_replyWords, CDUTCSignals::kReplyWords);
 }
 
+// The stage bit lists (the kinds of ListName).
+constexpr int kFBits = 0;
+constexpr int kSDBits = 2;
+
 QString ListName(const CDUTCSignals& utcSignals, int kind, int i) {
   switch (kind) {
-    case 0: return utcSignals.GetFBitName(i);
+    case kFBits: return utcSignals.GetFBitName(i);
     case 1: return utcSignals.GetGBit(i);
     default: return utcSignals.GetSDBit(i);
   }
@@ -113,6 +117,15 @@ const CDInputsOutputs* CTUtcMova::IoOrReport(unsigned itemId) {
   const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
   if (!io) CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kNoIoData);
   return io;
+}
+
+std::optional<CTUtcMova::BitItemData> CTUtcMova::BitItemDataOrReport(unsigned itemId) {
+  const CDUTCSignals* utcSignals = UtcSignalsOrWarn(itemId);
+  const CDUTCGeneral* general = utcSignals ? UtcGeneralOrWarn(itemId) : nullptr;
+  if (!general) return std::nullopt;
+  const CDInputsOutputs* io = IoOrReport(itemId);
+  if (!io) return std::nullopt;
+  return BitItemData{*utcSignals, *general, *io};
 }
 
 std::optional<CTUtcMova::BitAddress> CTUtcMova::FindUtcBit(const CDUTCSignals& utcSignals,
@@ -230,11 +243,9 @@ WordArray& CTUtcMova::GetandSetUTCbits(unsigned itemId, int kind) {
     ShowDeveloperText(QStringLiteral("CTUtcMova::GetandSetUTCbits - Error Default switch case"));
     return m_words;
   }
-  const CDUTCSignals* utcSignals = UtcSignalsOrWarn(itemId);
-  const CDUTCGeneral* general = utcSignals ? UtcGeneralOrWarn(itemId) : nullptr;
-  if (!general) return m_words;
-  const CDInputsOutputs* io = IoOrReport(itemId);
-  if (!io) return m_words;
+  const std::optional<BitItemData> data = BitItemDataOrReport(itemId);
+  if (!data) return m_words;
+  const auto& [utcSignals, general, io] = *data;
   const std::uint16_t base = UtcBase(itemId);
   const bool byControlWord = IsUtcFacilityFitted(base);
 
@@ -242,17 +253,17 @@ WordArray& CTUtcMova::GetandSetUTCbits(unsigned itemId, int kind) {
   WordArray words(2 * CDUTCSignals::kStages, 0);
   std::size_t next = 0;
   for (int i = 0; i < CDUTCSignals::kStages; ++i) {
-    const QString name = ListName(*utcSignals, kind, i);
+    const QString name = ListName(utcSignals, kind, i);
     std::optional<BitAddress> found;
     if (name.isEmpty()) {
       found = BitAddress{};
     } else if (name.contains(u'*')) {
       found = FindSymbol(name);
     } else if (byControlWord) {
-      found = FindUtcBit(*utcSignals, *general, name, base, true);
+      found = FindUtcBit(utcSignals, general, name, base, true);
       if (!found) CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kNoIoData);
     } else {
-      found = FindLine(*io, name, base);
+      found = FindLine(io, name, base);
     }
     if (!found) continue;
     words[next] = found->mask;
@@ -279,11 +290,9 @@ WordArray& CTUtcMova::GetandSetUTCTargetBits(unsigned itemId, int kind) {
   if (!UtcOutstationApplies()) return m_words;
   const QString target = GetTargetName(kind);
   if (target.isEmpty()) return m_words;
-  const CDUTCSignals* utcSignals = UtcSignalsOrWarn(itemId);
-  const CDUTCGeneral* general = utcSignals ? UtcGeneralOrWarn(itemId) : nullptr;
-  if (!general) return m_words;
-  const CDInputsOutputs* io = IoOrReport(itemId);
-  if (!io) return m_words;
+  const std::optional<BitItemData> data = BitItemDataOrReport(itemId);
+  if (!data) return m_words;
+  const auto& [utcSignals, general, io] = *data;
   const std::uint16_t base = UtcBase(itemId);
   const bool byControlWord = IsUtcFacilityFitted(base);
 
@@ -294,18 +303,18 @@ WordArray& CTUtcMova::GetandSetUTCTargetBits(unsigned itemId, int kind) {
     if (byControlWord && kind == kTargetTC)
       found = BitAddress{1, base};
     else if (byControlWord)
-      found = FindUtcBit(*utcSignals, *general, names[i], base, true);
+      found = FindUtcBit(utcSignals, general, names[i], base, true);
     else
-      found = FindLine(*io, names[i], base);
+      found = FindLine(io, names[i], base);
     if (!found) continue;
     words[2 * std::size_t(i)] = found->mask;
     words[2 * std::size_t(i) + 1] = found->address;
   }
   if (!byControlWord && kind == kTargetTC) {
-    const CDInOut* tc = io->FindIOLine(target);
-    if (general->GetTc() && !tc)
+    const CDInOut* tc = io.FindIOLine(target);
+    if (general.GetTc() && !tc)
       CTTranslate::AddErrorText(LoadText(kTcBitMissing));
-    else if (!general->GetTc() && tc)
+    else if (!general.GetTc() && tc)
       CTTranslate::AddErrorText(
           StringTable::Instance().Format(kTcBitUnwanted, {int(tc->GetPort()), int(tc->GetBit())}));
   }
@@ -313,39 +322,33 @@ WordArray& CTUtcMova::GetandSetUTCTargetBits(unsigned itemId, int kind) {
   return m_words;
 }
 
-UIntArray& CTUtcMova::GetandSetFBitMask(unsigned itemId) {
-  m_dwords.clear();
-  if (!UtcOutstationApplies()) return m_dwords;
-  const CDUTCSignals* utcSignals = UtcSignalsOrWarn(itemId);
-  if (!utcSignals) return m_dwords;
-  std::uint32_t mask = 0xFFFFFFFF;
-  for (int i = 0; i < CDUTCSignals::kStages; ++i) {
-    const QString name = utcSignals->GetFBitName(i);
-    if (name.isEmpty()) continue;
-    if (!utcSignals->HasControlBitName(name) && !name.contains(u'*')) {
-      CTTranslate::AddErrorText(StringTable::Instance().Format(kNotAControlBit, {name}));
-      continue;
-    }
-    if (name.startsWith(u'#')) mask &= ~(1u << i);
-  }
-  m_dwords = {mask};
-  return m_dwords;
-}
+UIntArray& CTUtcMova::GetandSetFBitMask(unsigned itemId) { return GetandSetStageBitMask(itemId, kFBits); }
 
-UIntArray& CTUtcMova::GetandSetSDBitMask(unsigned itemId) {
+UIntArray& CTUtcMova::GetandSetSDBitMask(unsigned itemId) { return GetandSetStageBitMask(itemId, kSDBits); }
+
+// An F bit named "#..." clears its stage's bit of an all-set mask; every SD
+// bit sets its stage's bit. A name that is neither a bit of its word nor a
+// symbol is reported and leaves its stage's bit alone.
+UIntArray& CTUtcMova::GetandSetStageBitMask(unsigned itemId, int kind) {
   m_dwords.clear();
   if (!UtcOutstationApplies()) return m_dwords;
   const CDUTCSignals* utcSignals = UtcSignalsOrWarn(itemId);
   if (!utcSignals) return m_dwords;
-  std::uint32_t mask = 0;
+  const bool replies = kind == kSDBits;
+  std::uint32_t mask = replies ? 0 : 0xFFFFFFFF;
   for (int i = 0; i < CDUTCSignals::kStages; ++i) {
-    const QString name = utcSignals->GetSDBit(i);
+    const QString name = ListName(*utcSignals, kind, i);
     if (name.isEmpty()) continue;
-    if (!utcSignals->HasReplyBitName(name) && !name.contains(u'*')) {
-      CTTranslate::AddErrorText(StringTable::Instance().Format(kNotAReplyBit, {name}));
+    const bool known = replies ? utcSignals->HasReplyBitName(name) : utcSignals->HasControlBitName(name);
+    if (!known && !name.contains(u'*')) {
+      CTTranslate::AddErrorText(
+          StringTable::Instance().Format(replies ? kNotAReplyBit : kNotAControlBit, {name}));
       continue;
     }
-    mask |= 1u << i;
+    if (replies)
+      mask |= 1u << i;
+    else if (name.startsWith(u'#'))
+      mask &= ~(1u << i);
   }
   m_dwords = {mask};
   return m_dwords;
@@ -365,19 +368,16 @@ ByteArray& CTUtcMova::GetandSetUTCPriority(unsigned itemId) {
 WordArray& CTUtcMova::GetandSetTSBits(unsigned itemId) {
   m_words.clear();
   if (!UtcOutstationApplies()) return m_words;
-  const CDUTCSignals* utcSignals = UtcSignalsOrWarn(itemId);
-  const CDUTCGeneral* general = utcSignals ? UtcGeneralOrWarn(itemId) : nullptr;
-  if (!general) return m_words;
-  const CDInputsOutputs* io = IoOrReport(itemId);
-  if (!io) return m_words;
+  const std::optional<BitItemData> data = BitItemDataOrReport(itemId);
+  if (!data) return m_words;
+  const auto& [utcSignals, general, io] = *data;
   const std::uint16_t base = UtcBase(itemId);
   const QString ts = GetTargetName(kTargetTS);
-  const std::optional<BitAddress> tsBit = IsUtcFacilityFitted(base)
-                                              ? FindUtcBit(*utcSignals, *general, ts, base, false)
-                                              : FindLine(*io, ts, base);
+  const std::optional<BitAddress> tsBit =
+      IsUtcFacilityFitted(base) ? FindUtcBit(utcSignals, general, ts, base, false) : FindLine(io, ts, base);
   BitAddress pair = tsBit.value_or(BitAddress{});
 
-  const QString rtcInput = general->GetRtcInputName();
+  const QString rtcInput = general.GetRtcInputName();
   if (!rtcInput.isEmpty()) {
     if (tsBit) {
       CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kTsAndRtcInput);
@@ -386,7 +386,7 @@ WordArray& CTUtcMova::GetandSetTSBits(unsigned itemId) {
         pair = *symbol;
       else
         CTTranslate::AddErrorText(StringTable::Instance().Format(kUnknownInput, {rtcInput}));
-    } else if (const CDInOut* line = io->FindIOLine(rtcInput)) {
+    } else if (const CDInOut* line = io.FindIOLine(rtcInput)) {
       const CDConfigGeneral* config = CDConfigGeneral::GetPointer();
       const bool newBase = config && (config->IsFirmwareKX513() || config->IsFirmware47514());
       pair = {line->GetBitMask(),
@@ -429,11 +429,9 @@ ByteArray& CTUtcMova::GetandSetRTCsyncTimes(unsigned itemId, int kind) {
 WordArray& CTUtcMova::GetandSetStreamPVInputs(unsigned itemId) {
   m_words.clear();
   if (!UtcOutstationApplies()) return m_words;
-  const CDUTCSignals* utcSignals = UtcSignalsOrWarn(itemId);
-  const CDUTCGeneral* general = utcSignals ? UtcGeneralOrWarn(itemId) : nullptr;
-  if (!general) return m_words;
-  const CDInputsOutputs* io = IoOrReport(itemId);
-  if (!io) return m_words;
+  const std::optional<BitItemData> data = BitItemDataOrReport(itemId);
+  if (!data) return m_words;
+  const auto& [utcSignals, general, io] = *data;
 
   const int streams = CDStreams::NumStreams();
   const CDConfigGeneral* config = CDConfigGeneral::GetPointer();
@@ -453,7 +451,7 @@ WordArray& CTUtcMova::GetandSetStreamPVInputs(unsigned itemId) {
     const CDStream* stream = CDStreams::GetStream(s);
     const QString name = stream ? *stream->GetPVIONames() : QString();
     const std::optional<BitAddress> found =
-        byControlWord ? FindUtcBit(*utcSignals, *general, name, base, false) : FindLine(*io, name, base);
+        byControlWord ? FindUtcBit(utcSignals, general, name, base, false) : FindLine(io, name, base);
     if (!found) continue;
     words[2 * std::size_t(s)] = found->mask;
     words[2 * std::size_t(s) + 1] = found->address;

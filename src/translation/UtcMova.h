@@ -107,6 +107,14 @@ class CTUtcMova : public CTCommon, public TranslatorSingleton<CTUtcMova> {
   static const CDUTCSignals* UtcSignalsOrWarn(unsigned itemId);
   // The I/O data, or null after the item's error 41546.
   static const CDInputsOutputs* IoOrReport(unsigned itemId);
+  // What the bit items read: the UTC signals, the UTC data and the I/O
+  // data; nothing after the report of the first one missing.
+  struct BitItemData {
+    const CDUTCSignals& utcSignals;
+    const CDUTCGeneral& general;
+    const CDInputsOutputs& io;
+  };
+  static std::optional<BitItemData> BitItemDataOrReport(unsigned itemId);
   // A control bit (then, with replies, a reply bit) of the name, among the
   // words in use.
   static std::optional<BitAddress> FindUtcBit(const CDUTCSignals& utcSignals, const CDUTCGeneral& general,
@@ -114,6 +122,8 @@ class CTUtcMova : public CTCommon, public TranslatorSingleton<CTUtcMova> {
   static std::optional<BitAddress> FindLine(const CDInputsOutputs& io, const QString& name,
                                             std::uint16_t base);
   static std::optional<BitAddress> FindSymbol(const QString& name);
+  // Items 693 and 694 (kind as the stage bit lists of GetandSetUTCbits).
+  UIntArray& GetandSetStageBitMask(unsigned itemId, int kind);
   void CheckControlWordNames(const CDUTCSignals& utcSignals, const CDUTCGeneral& general,
                              const CDInputsOutputs& io, bool freestanding) const;
 

@@ -83,6 +83,17 @@ void CVCopyFrom::SetNumberRange(int lower, int upper) {
   m_bListMode = false;
 }
 
+int CVCopyFrom::AskSource(QWidget* parent, int labelId, const QStringList& choices, int current,
+                          const Runner& runner) {
+  CVCopyFrom dialog(parent);
+  dialog.SetSourceLabel(labelId);
+  dialog.SetChoices(choices);
+  const int result = runner ? runner(dialog) : dialog.exec();
+  const int source = dialog.m_nSource;
+  if (result != QDialog::Accepted || source < 0 || source >= choices.size() || source == current) return -1;
+  return source;
+}
+
 void CVCopyFrom::SetChoices(const QStringList& choices) {
   m_choices = choices;
   m_bListMode = true;

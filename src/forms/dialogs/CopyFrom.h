@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -26,6 +27,13 @@ class CVCopyFrom : public QDialog {
   };
 
   explicit CVCopyFrom(QWidget* parent = nullptr);
+
+  // Runs the dialog for a screen; tests answer it. Empty runs it modally.
+  using Runner = std::function<int(CVCopyFrom& dialog)>;
+  // Asks, under the label, which of the choices to copy from: the index
+  // chosen, or -1 when the dialog was cancelled or chose none or current.
+  static int AskSource(QWidget* parent, int labelId, const QStringList& choices, int current,
+                       const Runner& runner);
 
   void SetSourceLabel(int stringId);
   // Number mode with these limits.

@@ -1,7 +1,6 @@
 #include "forms/io/ManageLslsOutputsDlg.h"
 
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "facilities/LslsOutput.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
+#include "forms/io/OrderDialogList.h"
 #include "foundation/CommandGuard.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -119,12 +119,7 @@ CVManageLslsOutputsDlg::CVManageLslsOutputsDlg(QWidget* parent) : QDialog(OwnerO
   buttons->addWidget(m_moveDown);
   buttons->addWidget(clear);
   buttons->addStretch();
-  auto* top = new QHBoxLayout;
-  top->addWidget(m_list, 1);
-  top->addLayout(buttons);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top, 1);
-  layout->addWidget(m_failFlashNote);
+  OrderDialogList::LayOut(*this, *m_list, buttons, m_failFlashNote);
   resize(400, 460);
 }
 
@@ -190,20 +185,9 @@ const CDLslsOutput* CVManageLslsOutputsDlg::RowOutput(int row) const {
   return row >= 0 && row < RowCount() ? m_rows[static_cast<std::size_t>(row)] : nullptr;
 }
 
-int CVManageLslsOutputsDlg::SelectedRow() const {
-  const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
-  return selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.front());
-}
+int CVManageLslsOutputsDlg::SelectedRow() const { return OrderDialogList::SelectedRow(*m_list); }
 
-void CVManageLslsOutputsDlg::SelectRow(int row) {
-  QTreeWidgetItem* item = m_list->topLevelItem(row);
-  if (!item) {
-    m_list->clearSelection();
-    return;
-  }
-  m_list->setCurrentItem(item);
-  item->setSelected(true);
-}
+void CVManageLslsOutputsDlg::SelectRow(int row) { OrderDialogList::SelectRow(*m_list, row); }
 
 // ---------------------------------------------------------------- moves
 

@@ -1,6 +1,5 @@
 #include "forms/io/ManualIOMapOptimisation.h"
 
-#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
 #include "forms/io/ManualBoardVariant.h"
+#include "forms/io/OrderDialogList.h"
 #include "foundation/CommandGuard.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -186,12 +186,7 @@ CVManualIOMapOptimisation::CVManualIOMapOptimisation(QWidget* parent) : QDialog(
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
-  auto* top = new QHBoxLayout;
-  top->addWidget(list_, 1);
-  top->addLayout(buttons);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top, 1);
-  layout->addWidget(note);
+  OrderDialogList::LayOut(*this, *list_, buttons, note);
   resize(640, 420);
 }
 
@@ -278,20 +273,9 @@ void CVManualIOMapOptimisation::RefillList() {
   for (int row = 0; row < m_cards.GetSize(); ++row) InsertRow(row);
 }
 
-int CVManualIOMapOptimisation::SelectedRow() const {
-  const QList<QTreeWidgetItem*> selected = list_->selectedItems();
-  return selected.isEmpty() ? -1 : list_->indexOfTopLevelItem(selected.front());
-}
+int CVManualIOMapOptimisation::SelectedRow() const { return OrderDialogList::SelectedRow(*list_); }
 
-void CVManualIOMapOptimisation::SelectRow(int row) {
-  QTreeWidgetItem* item = list_->topLevelItem(row);
-  if (!item) {
-    list_->clearSelection();
-    return;
-  }
-  list_->setCurrentItem(item);
-  item->setSelected(true);
-}
+void CVManualIOMapOptimisation::SelectRow(int row) { OrderDialogList::SelectRow(*list_, row); }
 
 void CVManualIOMapOptimisation::UpdateButtonStates() {
   const int row = SelectedRow();

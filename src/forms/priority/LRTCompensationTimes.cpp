@@ -13,6 +13,7 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/structure/GridPages.h"
 #include "forms/structure/StageGridLayout.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -26,7 +27,6 @@ constexpr int kCompensationTitle = 42231;   // "Compensation Times", above the g
 constexpr int kUnitsTitle = 42419;          // "LRT Units", left of the grid
 constexpr int kCopyLabel = 40156;           // "Select Set To Copy From:"
 constexpr int kTimeSetChoice = 42416;       // "Time Set %c"
-constexpr int kMaxByte = 255;
 
 using Form = CVLRTCompensationTimes;
 
@@ -64,8 +64,6 @@ void BuildTemplate(CVBaseFrm& form) {
   form.resize(kFormWidth, Form::kGridTop + kMinGridHeight + 10);
 }
 
-bool OutsideByte(int value) { return value < 0 || value > kMaxByte; }
-
 }  // namespace
 
 void CVLRTCompensationTimes::SetCopyFromRunner(CopyFromRunner runner) {
@@ -97,34 +95,16 @@ void CVLRTCompensationTimes::BuildGrids() {
   QStringList labels;
   if (m_pLRTData) m_pLRTData->GetUnitLabels(labels);
   while (labels.size() < kUnits) labels.append(QString::number(labels.size()));
-  for (int s = 0; s < kTimeSets; ++s) {
-    GRID_INIT init;
-    init.parent = this;
-    init.SetArea(rect().adjusted(StageGridLayout::kGridInset, kGridTop, -StageGridLayout::kGridInset,
-                                 -StageGridLayout::kGridInset));
-    init.columns = m_nColumns;
-    init.rows = kUnits;
-    init.defaultType = CVGridContainer::kNumeric;
-    init.colHeaderStyle = CVGridContainer::kPhaseLetters;
-    init.rowHeaderStyle = CVGridContainer::kRowLabels;
-    init.rowLabels = labels;
-    auto* grid = new CVGridContainer(init);
-    if (s > 0) ControlId::Set(grid, kFirstExtraGridId + s - 1);
-    grid->SetAxisTitles(kCompensationTitle, kUnitsTitle);
-    grid->hide();
-    m_grids[static_cast<std::size_t>(s)] = grid;
-  }
-  CVGridContainer* shown = m_grids[static_cast<std::size_t>(m_nTimeSet)];
-  shown->show();
-  shown->setFocus();
+  GRID_INIT init = GridPages::Init(*this, kGridTop, m_nColumns, kUnits, CVGridContainer::kPhaseLetters,
+                                   CVGridContainer::kRowLabels);
+  init.rowLabels = labels;
+  for (int s = 0; s < kTimeSets; ++s)
+    m_grids[static_cast<std::size_t>(s)] =
+        GridPages::Make(init, s, kFirstExtraGridId, kCompensationTitle, kUnitsTitle);
+  GridPages::Show(m_grids[static_cast<std::size_t>(m_nTimeSet)]);
 }
 
-void CVLRTCompensationTimes::DeleteGrids() {
-  for (CVGridContainer*& grid : m_grids) {
-    delete grid;
-    grid = nullptr;
-  }
-}
+void CVLRTCompensationTimes::DeleteGrids() { GridPages::DeleteAll(m_grids); }
 
 void CVLRTCompensationTimes::Resize(unsigned, int cx, int cy) {
   StageGridLayout::Layout(
@@ -144,15 +124,8 @@ void CVLRTCompensationTimes::LoadFrmData() {
     CDLRTTimeSet* set = CDLRTTimeSet::GetSet(s);
     CVGridContainer* grid = m_grids[static_cast<std::size_t>(s)];
     if (!set || !grid) continue;
-    for (int r = 0; r < kUnits && r < set->GetRowCount(); ++r) {
-      const ByteArray& row = set->GetRow(r);
-      for (int c = 0; c < m_nColumns && c < static_cast<int>(row.size()); ++c) {
-        const std::uint8_t value = row[static_cast<std::size_t>(c)];
-        if (value == 0) continue;  // no compensation: an empty cell
-        if (CVCell* cell = grid->FindOrAddCell(c + 1, r + 1, false, CVGridContainer::kNumeric))
-          cell->m_strText = QString::number(value);
-      }
-    }
+    for (int r = 0; r < kUnits && r < set->GetRowCount(); ++r)
+      GridPages::LoadTimes(*grid, r, set->GetRow(r), m_nColumns);
   }
   TickTimeSet(m_nTimeSet);
 }
@@ -174,10 +147,7 @@ void CVLRTCompensationTimes::TickTimeSet(int timeSet) {
 void CVLRTCompensationTimes::ShowTimeSet(int timeSet) {
   if (CVGridContainer* current = m_grids[static_cast<std::size_t>(m_nTimeSet)]) current->hide();
   m_nTimeSet = timeSet;
-  if (CVGridContainer* shown = m_grids[static_cast<std::size_t>(timeSet)]) {
-    shown->show();
-    shown->setFocus();
-  }
+  GridPages::Show(m_grids[static_cast<std::size_t>(timeSet)]);
   TickTimeSet(timeSet);
 }
 
@@ -215,14 +185,7 @@ void CVLRTCompensationTimes::WriteData() {
     const CVGridContainer* grid = m_grids[static_cast<std::size_t>(s)];
     if (!set || !grid) continue;
     for (int r = 0; r < kUnits && r < set->GetRowCount(); ++r) {
-      ByteArray row(static_cast<std::size_t>(m_nColumns), 0);
-      for (const auto& cell : grid->m_pRowLists[static_cast<std::size_t>(r)]) {
-        if (cell->m_strText.isEmpty() || cell->m_nCol < 1 || cell->m_nCol > m_nColumns) continue;
-        // The cell refuses entries outside 0 to 255 as they are made.
-        const int value = cell->GetIntValue();
-        if (!OutsideByte(value))
-          row[static_cast<std::size_t>(cell->m_nCol - 1)] = static_cast<std::uint8_t>(value);
-      }
+      const ByteArray row = GridPages::ReadTimes(*grid, r, m_nColumns);
       if (ByteArraysDiffer(set->GetRow(r), row)) {
         m_bDataChanged = true;
         set->SetRow(r, row);
@@ -234,21 +197,13 @@ void CVLRTCompensationTimes::WriteData() {
 // ---------------------------------------------------------------- Copy Set
 
 void CVLRTCompensationTimes::OnCopySet() {
-  CVCopyFrom dialog(this);
-  dialog.SetSourceLabel(kCopyLabel);
   QStringList choices;
   for (int s = 0; s < kTimeSets; ++s) choices.append(FormatText(LoadText(kTimeSetChoice), {QChar('A' + s)}));
-  dialog.SetChoices(choices);
-  const int result = g_copyFromRunner ? g_copyFromRunner(dialog) : dialog.exec();
-  const int source = dialog.m_nSource;
-  if (result != QDialog::Accepted || source < 0 || source >= kTimeSets || source == m_nTimeSet) return;
+  const int source = CVCopyFrom::AskSource(this, kCopyLabel, choices, m_nTimeSet, g_copyFromRunner);
+  if (source < 0) return;
   CVGridContainer* target = m_grids[static_cast<std::size_t>(m_nTimeSet)];
   const CVGridContainer* from = m_grids[static_cast<std::size_t>(source)];
-  target->ClearCells();
-  for (const auto& row : from->m_pRowLists)
-    for (const auto& cell : row)
-      if (CVCell* copy = target->FindOrAddCell(cell->m_nCol, cell->m_nRow, false, cell->m_nType))
-        copy->m_strText = cell->m_strText;
+  GridPages::CopyCells(*target, *from);
   TickTimeSet(m_nTimeSet);
   target->update();
 }

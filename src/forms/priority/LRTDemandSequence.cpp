@@ -368,14 +368,10 @@ void CVLRTDemandSequence::WriteData() {
 // ---------------------------------------------------------------- Copy Set
 
 void CVLRTDemandSequence::OnCopySet() {
-  CVCopyFrom dialog(this);
-  dialog.SetSourceLabel(kCopyLabel);
   QStringList choices;
   for (int s = 0; s < kTimeSets; ++s) choices.append(FormatText(LoadText(kTimeSetChoice), {QChar('A' + s)}));
-  dialog.SetChoices(choices);
-  const int result = g_copyFromRunner ? g_copyFromRunner(dialog) : dialog.exec();
-  const int source = dialog.m_nSource;
-  if (result == QDialog::Accepted && source >= 0 && source < kTimeSets && source != m_nTimeSet)
+  const int source = CVCopyFrom::AskSource(this, kCopyLabel, choices, m_nTimeSet, g_copyFromRunner);
+  if (source >= 0)
     for (int c = 0; c < kColumns; ++c) {
       auto& periods = m_workPeriods[static_cast<std::size_t>(kColumns * m_nPage + c)];
       periods[static_cast<std::size_t>(m_nTimeSet)] = periods[static_cast<std::size_t>(source)];

@@ -256,15 +256,10 @@ void CVLRTTimingData::WriteData() {
 // ---------------------------------------------------------------- Copy Set
 
 void CVLRTTimingData::OnCopySet() {
-  CVCopyFrom dialog(this);
-  dialog.SetSourceLabel(kCopyLabel);
   QStringList choices;
   for (int s = 0; s < kTimeSets; ++s) choices.append(FormatText(LoadText(kTimeSetChoice), {QChar('A' + s)}));
-  dialog.SetChoices(choices);
-  const int result = g_copyFromRunner ? g_copyFromRunner(dialog) : dialog.exec();
-  const int source = dialog.m_nSource;
-  if (result == QDialog::Accepted && source >= 0 && source < kTimeSets && source != m_nTimeSet)
-    m_work[static_cast<std::size_t>(m_nTimeSet)] = m_work[static_cast<std::size_t>(source)];
+  const int source = CVCopyFrom::AskSource(this, kCopyLabel, choices, m_nTimeSet, g_copyFromRunner);
+  if (source >= 0) m_work[static_cast<std::size_t>(m_nTimeSet)] = m_work[static_cast<std::size_t>(source)];
   // Entries typed since the time set was last taken are replaced.
   ShowPage();
 }

@@ -53,12 +53,6 @@ bool IsValidDetectorName(const QString& name) {
   return CVBaseFrm::ValidateFieldReference(name, true, true, true, true) && IsStorableListItem(name);
 }
 
-std::array<int, Form::kRows> RowLabelIds() {
-  std::array<int, Form::kRows> ids{};
-  for (int row = 0; row < Form::kRows; ++row) ids[static_cast<std::size_t>(row)] = Form::RowLabelId(row);
-  return ids;
-}
-
 }  // namespace
 
 QString CVOnCrossAndKerbData::StripDetectorName(const QString& name) { return CrossingLineName(name); }
@@ -88,7 +82,8 @@ void CVOnCrossAndKerbData::BuildTemplate(CVBaseFrm& form) {
 }
 
 CVOnCrossAndKerbData::CVOnCrossAndKerbData()
-    : CVBaseFrm(kTemplateId, &BuildTemplate), m_pages(*this, kFirstPageId, kSecondPageId, RowLabelIds()) {
+    : CVBaseFrm(kTemplateId, &BuildTemplate),
+      m_pages(*this, kFirstPageId, kSecondPageId, PhasePages::LabelIds(&Form::RowLabelId)) {
   for (int row = 0; row < kRows; ++row)
     for (int p = 0; p < kPositions; ++p) {
       const auto at = static_cast<std::size_t>(row * kPositions + p);
@@ -170,11 +165,7 @@ int CVOnCrossAndKerbData::PreparePrintPage(int page, bool requiredDataOnly) {
 }
 
 int CVOnCrossAndKerbData::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) {
-  m_pages.BeginPrintPage();
-  ShowPage();
-  m_pages.SetPageRadios();
-  CVBaseFrm::PrintForm(painter, area, withValues, saveState);
-  return m_pages.EndPrintPage();
+  return m_pages.PrintPage([this] { ShowPage(); }, painter, area, withValues, saveState);
 }
 
 // ---------------------------------------------------------------- checks

@@ -133,11 +133,8 @@ void CVPelPufToucPhaseTimes::BuildTemplate(CVBaseFrm& form) {
 }
 
 CVPelPufToucPhaseTimes::CVPelPufToucPhaseTimes()
-    : CVBaseFrm(kTemplateId, &BuildTemplate), m_pages(*this, kFirstPageId, kSecondPageId, [] {
-        std::array<int, kRows> ids{};
-        for (int row = 0; row < kRows; ++row) ids[static_cast<std::size_t>(row)] = RowLabelId(row);
-        return ids;
-      }()) {
+    : CVBaseFrm(kTemplateId, &BuildTemplate),
+      m_pages(*this, kFirstPageId, kSecondPageId, PhasePages::LabelIds(&RowLabelId)) {
   for (int row = 0; row < kRows; ++row) {
     const auto r = static_cast<std::size_t>(row);
     for (int t = 0; t < kTimes; ++t) {
@@ -259,11 +256,7 @@ void CVPelPufToucPhaseTimes::OnPageButton() {
 }
 
 int CVPelPufToucPhaseTimes::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) {
-  m_pages.BeginPrintPage();
-  ShowPage();
-  m_pages.SetPageRadios();
-  CVBaseFrm::PrintForm(painter, area, withValues, saveState);
-  return m_pages.EndPrintPage();
+  return m_pages.PrintPage([this] { ShowPage(); }, painter, area, withValues, saveState);
 }
 
 // ---------------------------------------------------------------- checks

@@ -15,6 +15,7 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/structure/GridPages.h"
 #include "forms/structure/StageGridLayout.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -105,6 +106,22 @@ QString UnitMessage(int id, int unit) { return FormatText(LoadText(id), {unit});
 
 bool OutsideByte(int value) { return value < 0 || value > kMaxByte; }
 
+// A row of boxes' times go into the working copy when every one fits a
+// byte; otherwise each unit whose time does not adds its message.
+bool TakeByteTimes(const std::array<int, Form::kUnits>& entered, int message, ByteArray& times,
+                   QStringList& lines) {
+  bool valid = true;
+  for (int u = 0; u < Form::kUnits; ++u)
+    if (OutsideByte(entered[static_cast<std::size_t>(u)])) {
+      lines.append(UnitMessage(message, u));
+      valid = false;
+    }
+  if (!valid) return false;
+  for (int u = 0; u < Form::kUnits; ++u)
+    times[static_cast<std::size_t>(u)] = static_cast<std::uint8_t>(entered[static_cast<std::size_t>(u)]);
+  return true;
+}
+
 // A part of an extension text: digits only, empty counting as 0.
 bool ReadPart(const QString& text, int* value) {
   if (text.isEmpty()) {
@@ -162,33 +179,15 @@ void CVPriorityTimeSets::SetCopyFromRunner(CopyFromRunner runner) { g_copyFromRu
 
 void CVPriorityTimeSets::CreateGrids() {
   DeleteGrids();
-  for (int s = 0; s < kSets; ++s) {
-    GRID_INIT init;
-    init.parent = this;
-    init.SetArea(rect().adjusted(StageGridLayout::kGridInset, kGridTop, -StageGridLayout::kGridInset,
-                                 -StageGridLayout::kGridInset));
-    init.columns = m_nPhases;
-    init.rows = kUnits;
-    init.defaultType = CVGridContainer::kNumeric;
-    init.colHeaderStyle = CVGridContainer::kPhaseLetters;
-    init.rowHeaderStyle = CVGridContainer::kNumbersFromZero;
-    auto* grid = new CVGridContainer(init);
-    if (s > 0) ControlId::Set(grid, kFirstExtraGridId + s - 1);
-    grid->SetAxisTitles(kCompensationTitle, kUnitsTitle);
-    grid->hide();
-    m_grids[static_cast<std::size_t>(s)] = grid;
-  }
-  CVGridContainer* shown = m_grids[static_cast<std::size_t>(m_nShownSet)];
-  shown->show();
-  shown->setFocus();
+  const GRID_INIT init = GridPages::Init(*this, kGridTop, m_nPhases, kUnits, CVGridContainer::kPhaseLetters,
+                                         CVGridContainer::kNumbersFromZero);
+  for (int s = 0; s < kSets; ++s)
+    m_grids[static_cast<std::size_t>(s)] =
+        GridPages::Make(init, s, kFirstExtraGridId, kCompensationTitle, kUnitsTitle);
+  GridPages::Show(m_grids[static_cast<std::size_t>(m_nShownSet)]);
 }
 
-void CVPriorityTimeSets::DeleteGrids() {
-  for (CVGridContainer*& grid : m_grids) {
-    delete grid;
-    grid = nullptr;
-  }
-}
+void CVPriorityTimeSets::DeleteGrids() { GridPages::DeleteAll(m_grids); }
 
 void CVPriorityTimeSets::Resize(unsigned, int cx, int cy) {
   StageGridLayout::Layout(*this, {m_grids[0], m_grids[1], m_grids[2], m_grids[3]}, cx, cy, kGridTop,
@@ -210,6 +209,10 @@ void CVPriorityTimeSets::LoadSet(int set, bool copy) {
       }
     }
   }
+  ShowTimes(work);
+}
+
+void CVPriorityTimeSets::ShowTimes(const SetTimes& work) {
   for (int u = 0; u < kUnits; ++u) {
     const auto at = static_cast<std::size_t>(u);
     m_extensions[at] = ExtensionText(work.extInts[at], work.extDecs[at]);
@@ -223,15 +226,7 @@ void CVPriorityTimeSets::LoadGrid(int set) {
   CDPriorityTimeSets* stored = CDPriorityTimeSets::GetSet(set);
   CVGridContainer* grid = m_grids[static_cast<std::size_t>(set)];
   if (!stored || !grid) return;
-  for (int r = 0; r < kUnits; ++r) {
-    const ByteArray& row = stored->GetRow(r);
-    for (int k = 0; k < m_nPhases && k < static_cast<int>(row.size()); ++k) {
-      const std::uint8_t value = row[static_cast<std::size_t>(k)];
-      if (value == 0) continue;  // no compensation: a blank cell
-      if (CVCell* cell = grid->FindOrAddCell(k + 1, r + 1, false, CVGridContainer::kNumeric))
-        cell->m_strText = QString::number(value);
-    }
-  }
+  for (int r = 0; r < kUnits; ++r) GridPages::LoadTimes(*grid, r, stored->GetRow(r), m_nPhases);
 }
 
 void CVPriorityTimeSets::LoadFrmData() {
@@ -269,10 +264,7 @@ void CVPriorityTimeSets::ShowSetUnchecked(int set) {
   if (CVGridContainer* current = m_grids[static_cast<std::size_t>(m_nShownSet)]) current->hide();
   m_nShownSet = set;
   TickSetButton(set);
-  if (CVGridContainer* shown = m_grids[static_cast<std::size_t>(set)]) {
-    shown->show();
-    shown->setFocus();
-  }
+  GridPages::Show(m_grids[static_cast<std::size_t>(set)]);
   LoadSet(set, false);
 }
 
@@ -327,33 +319,13 @@ bool CVPriorityTimeSets::ValidateExtensionTimes(QStringList& lines) {
 }
 
 bool CVPriorityTimeSets::ValidateMaxTimes(QStringList& lines) {
-  bool valid = true;
-  for (int u = 0; u < kUnits; ++u)
-    if (OutsideByte(m_maxTimes[static_cast<std::size_t>(u)])) {
-      lines.append(UnitMessage(kMaxTimeRange, u));
-      valid = false;
-    }
-  if (!valid) return false;
-  SetTimes& work = m_work[static_cast<std::size_t>(m_nShownSet)];
-  for (int u = 0; u < kUnits; ++u)
-    work.maxTimes[static_cast<std::size_t>(u)] =
-        static_cast<std::uint8_t>(m_maxTimes[static_cast<std::size_t>(u)]);
-  return true;
+  return TakeByteTimes(m_maxTimes, kMaxTimeRange, m_work[static_cast<std::size_t>(m_nShownSet)].maxTimes,
+                       lines);
 }
 
 bool CVPriorityTimeSets::ValidateInhibitTimes(QStringList& lines) {
-  bool valid = true;
-  for (int u = 0; u < kUnits; ++u)
-    if (OutsideByte(m_inhibitTimes[static_cast<std::size_t>(u)])) {
-      lines.append(UnitMessage(kInhibitRange, u));
-      valid = false;
-    }
-  if (!valid) return false;
-  SetTimes& work = m_work[static_cast<std::size_t>(m_nShownSet)];
-  for (int u = 0; u < kUnits; ++u)
-    work.inhibits[static_cast<std::size_t>(u)] =
-        static_cast<std::uint8_t>(m_inhibitTimes[static_cast<std::size_t>(u)]);
-  return true;
+  return TakeByteTimes(m_inhibitTimes, kInhibitRange, m_work[static_cast<std::size_t>(m_nShownSet)].inhibits,
+                       lines);
 }
 
 bool CVPriorityTimeSets::ValidateShownSet(QStringList& lines) {
@@ -405,14 +377,7 @@ void CVPriorityTimeSets::WriteSet(int set) {
     stored->SetInhibits(work.inhibits);
   }
   for (int r = 0; r < kUnits; ++r) {
-    ByteArray row(static_cast<std::size_t>(m_nPhases), 0);
-    for (const auto& cell : grid->m_pRowLists[static_cast<std::size_t>(r)]) {
-      if (cell->m_strText.isEmpty() || cell->m_nCol < 1 || cell->m_nCol > m_nPhases) continue;
-      // The cell refuses entries outside 0 to 255 as they are made.
-      const int value = cell->GetIntValue();
-      if (!OutsideByte(value))
-        row[static_cast<std::size_t>(cell->m_nCol - 1)] = static_cast<std::uint8_t>(value);
-    }
+    const ByteArray row = GridPages::ReadTimes(*grid, r, m_nPhases);
     if (ByteArraysDiffer(row, stored->GetRow(r))) {
       m_bDataChanged = true;
       stored->SetRow(r, row);
@@ -427,30 +392,15 @@ void CVPriorityTimeSets::WriteData() {
 // ---------------------------------------------------------------- Copy Set
 
 void CVPriorityTimeSets::OnCopySet() {
-  CVCopyFrom dialog(this);
-  dialog.SetSourceLabel(kCopyLabel);
   QStringList choices;
   for (int s = 0; s < kSets; ++s) choices.append(FormatText(LoadText(kSetChoice), {s}));
-  dialog.SetChoices(choices);
-  const int result = g_copyFromRunner ? g_copyFromRunner(dialog) : dialog.exec();
-  const int source = dialog.m_nSource;
-  if (result != QDialog::Accepted || source < 0 || source >= kSets || source == m_nShownSet) return;
+  const int source = CVCopyFrom::AskSource(this, kCopyLabel, choices, m_nShownSet, g_copyFromRunner);
+  if (source < 0) return;
   CVGridContainer* target = m_grids[static_cast<std::size_t>(m_nShownSet)];
   const CVGridContainer* from = m_grids[static_cast<std::size_t>(source)];
-  target->ClearCells();
-  for (const auto& row : from->m_pRowLists)
-    for (const auto& cell : row)
-      if (CVCell* copy = target->FindOrAddCell(cell->m_nCol, cell->m_nRow, false, cell->m_nType))
-        copy->m_strText = cell->m_strText;
+  GridPages::CopyCells(*target, *from);
   // The values belong to the set shown once they are accepted (set change or validation).
-  const SetTimes& work = m_work[static_cast<std::size_t>(source)];
-  for (int u = 0; u < kUnits; ++u) {
-    const auto at = static_cast<std::size_t>(u);
-    m_extensions[at] = ExtensionText(work.extInts[at], work.extDecs[at]);
-    m_maxTimes[at] = work.maxTimes[at];
-    m_inhibitTimes[at] = work.inhibits[at];
-  }
-  UpdateData(false);
+  ShowTimes(m_work[static_cast<std::size_t>(source)]);
   target->update();
 }
 

@@ -81,6 +81,8 @@ class CVPriorityTimeSets : public CVBaseFrm {
   void DeleteGrids();
   // With copy, the set's stored values into its working copy first; then the working copy into the boxes.
   void LoadSet(int set, bool copy);
+  // A set's working copy into the boxes.
+  void ShowTimes(const SetTimes& work);
   void LoadGrid(int set);
   // The set shown without checking the one shown before (loading, Undo, printing).
   void ShowSetUnchecked(int set);

@@ -8,6 +8,13 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 
+namespace {
+
+constexpr int kMostSeconds = 31;
+constexpr int kMostTenths = 8;
+
+}  // namespace
+
 int ScanSecondsAndTenths(const QString& text, int* seconds, int* tenths) {
   qsizetype pos = 0;
   long long value = 0;
@@ -18,6 +25,26 @@ int ScanSecondsAndTenths(const QString& text, int* seconds, int* tenths) {
   if (!ScanDecimalInteger(text, pos, value)) return 1;
   *tenths = static_cast<int>(value);
   return 2;
+}
+
+EvenTenthsCheck CheckEvenTenths(QString& text) {
+  int blanks = 0;
+  while (blanks < text.size() && text.at(blanks).isSpace()) ++blanks;
+  text.remove(0, blanks);
+  if (text.startsWith(QLatin1Char('.'))) text.prepend(QLatin1Char('0'));
+  int seconds = 0;
+  int tenths = 0;
+  EvenTenthsCheck check;
+  check.read = !text.isEmpty() && ScanSecondsAndTenths(text, &seconds, &tenths) != 0;
+  check.inRange = seconds >= 0 && seconds <= kMostSeconds;
+  check.evenTenths = tenths <= kMostTenths && tenths % 2 == 0;
+  return check;
+}
+
+std::array<int, PhasePages::kRows> PhasePages::LabelIds(int (*rowLabelId)(int row)) {
+  std::array<int, kRows> ids{};
+  for (int row = 0; row < kRows; ++row) ids[static_cast<std::size_t>(row)] = rowLabelId(row);
+  return ids;
 }
 
 PhasePages::PhasePages(CVBaseFrm& form, int firstPageId, int secondPageId,
@@ -87,6 +114,15 @@ bool PhasePages::ChangePageChecked(const std::function<bool(int phase)>& check,
 void PhasePages::BeginPrintPage() {
   m_nPage = m_bPrintSecondPage ? 1 : 0;
   m_nPageChoice = m_nPage;
+}
+
+int PhasePages::PrintPage(const std::function<void()>& showPage, QPainter* painter, const QRect& area,
+                          bool withValues, bool saveState) {
+  BeginPrintPage();
+  showPage();
+  SetPageRadios();
+  form_.CVBaseFrm::PrintForm(painter, area, withValues, saveState);
+  return EndPrintPage();
 }
 
 int PhasePages::EndPrintPage() {

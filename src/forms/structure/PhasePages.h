@@ -9,11 +9,22 @@
 #include <vector>
 
 class CVBaseFrm;
+class QPainter;
+class QRect;
 
 // Reads a time typed as seconds and tenths the way "%d.%d" does: the seconds,
 // then, after a ".", the tenths. Returns how many of the two were read (0
 // when not even the seconds were); what is not read keeps its value.
 int ScanSecondsAndTenths(const QString& text, int* seconds, int* tenths);
+
+// The check of a box of seconds and tenths that goes up to 31.8 in steps of
+// 0.2; the text loses its leading blanks, and ".4" becomes "0.4".
+struct EvenTenthsCheck {
+  bool read = false;        // the text gives at least the seconds
+  bool inRange = false;     // 0 to 31 seconds
+  bool evenTenths = false;  // even tenths, 8 at most
+};
+EvenTenthsCheck CheckEvenTenths(QString& text);
 
 // The paging of the per-phase forms. Each shows 16 phases a page, "Phases A
 // to P" (phase indexes 0 to 15) and "Phases Q to F2" (16 to 31), and keeps
@@ -28,6 +39,8 @@ class PhasePages {
 
   // The two page radio buttons and the 16 row labels of the form's template.
   PhasePages(CVBaseFrm& form, int firstPageId, int secondPageId, const std::array<int, kRows>& labelIds);
+  // The row label ids of a form, from its id of a row.
+  static std::array<int, kRows> LabelIds(int (*rowLabelId)(int row));
 
   // A column of perPhase values per phase: working holds 32 x perPhase
   // entries (phase n at perPhase x n), holders 16 x perPhase (row r at perPhase x r).
@@ -84,6 +97,11 @@ class PhasePages {
   void BeginPrintPage();
   // Non-zero while the second page is still to be printed.
   int EndPrintPage();
+  // A page of the form's printing: the page due shown by showPage, then the
+  // form printed as every form prints. Non-zero while the second page is
+  // still to be printed.
+  int PrintPage(const std::function<void()>& showPage, QPainter* painter, const QRect& area, bool withValues,
+                bool saveState);
 
  private:
   struct Column {

@@ -18,8 +18,6 @@ constexpr int kLeavingOutOfRange = 40439;   // "Leaving Time Out of Range for Ph
 constexpr int kLeavingResolution = 40440;   // "Leaving Time resolution error for Phase %s, Leaving Set %c."
 constexpr int kLeavingInvalid = 40441;      // "Leaving Time invalid for Phase %s, Leaving Set %c."
 constexpr int kByteLimit = 255;
-constexpr int kMostSeconds = 31;
-constexpr int kMostTenths = 8;
 
 QString PhaseName(int phase) { return LoadText(kFirstPhaseName + phase); }
 
@@ -58,11 +56,8 @@ void CVPhaseTimesLeaving::BuildTemplate(CVBaseFrm& form) {
 }
 
 CVPhaseTimesLeaving::CVPhaseTimesLeaving()
-    : CVBaseFrm(kTemplateId, &BuildTemplate), m_pages(*this, kFirstPageId, kSecondPageId, [] {
-        std::array<int, kRows> ids{};
-        for (int row = 0; row < kRows; ++row) ids[static_cast<std::size_t>(row)] = RowLabelId(row);
-        return ids;
-      }()) {
+    : CVBaseFrm(kTemplateId, &BuildTemplate),
+      m_pages(*this, kFirstPageId, kSecondPageId, PhasePages::LabelIds(&RowLabelId)) {
   for (int row = 0; row < kRows; ++row) {
     m_exchange.Add(StartingId(row), ExchangeKind::IntOrBlank,
                    &m_startingTimes[static_cast<std::size_t>(row)]);
@@ -117,11 +112,7 @@ void CVPhaseTimesLeaving::OnPageButton() {
 }
 
 int CVPhaseTimesLeaving::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) {
-  m_pages.BeginPrintPage();
-  ShowPage();
-  m_pages.SetPageRadios();
-  CVBaseFrm::PrintForm(painter, area, withValues, saveState);
-  return m_pages.EndPrintPage();
+  return m_pages.PrintPage([this] { ShowPage(); }, painter, area, withValues, saveState);
 }
 
 // ---------------------------------------------------------------- checks
@@ -137,26 +128,16 @@ bool CVPhaseTimesLeaving::ValidateLeavingTimes(int phase) {
   bool valid = true;
   for (int set = 0; set < kSets; ++set) {
     const FormatArgs names{PhaseName(phase), QChar('A' + set)};
-    QString& text = m_pLeavingTimes[static_cast<std::size_t>(phase * kSets + set)];
-    int blanks = 0;
-    while (blanks < text.size() && text.at(blanks).isSpace()) ++blanks;
-    text.remove(0, blanks);
-    if (text.startsWith(QLatin1Char('.'))) text.prepend(QLatin1Char('0'));
-    int seconds = 0;
-    int tenths = 0;
-    if (text.isEmpty() || ScanSecondsAndTenths(text, &seconds, &tenths) == 0) {
+    const EvenTenthsCheck check =
+        CheckEvenTenths(m_pLeavingTimes[static_cast<std::size_t>(phase * kSets + set)]);
+    if (!check.read) {
       AddErrorLine(FormatText(LoadText(kLeavingInvalid), names));
       valid = false;
       continue;
     }
-    if (seconds < 0 || seconds > kMostSeconds) {
-      AddErrorLine(FormatText(LoadText(kLeavingOutOfRange), names));
-      valid = false;
-    }
-    if (tenths > kMostTenths || tenths % 2 != 0) {
-      AddErrorLine(FormatText(LoadText(kLeavingResolution), names));
-      valid = false;
-    }
+    if (!check.inRange) AddErrorLine(FormatText(LoadText(kLeavingOutOfRange), names));
+    if (!check.evenTenths) AddErrorLine(FormatText(LoadText(kLeavingResolution), names));
+    valid = valid && check.inRange && check.evenTenths;
   }
   return valid;
 }

@@ -22,8 +22,6 @@ constexpr int kExtensionResolution = 40435;     // "Extension Time resolution er
 constexpr int kMaxGreenOutOfRange = 40436;      // "Max. Time Out of Range for Phase %s, Max. Set %c."
 constexpr int kExtensionUnknown = 40437;        // "Extension Time not recognised for Phase %s."
 constexpr int kByteLimit = 255;
-constexpr int kMostSeconds = 31;
-constexpr int kMostTenths = 8;
 
 // Maximum sets A, C, D, E and H of rows 0 to 2; from row 3 on they follow in steps of 5.
 constexpr int kFirstMaxIds[3][8] = {
@@ -88,11 +86,8 @@ void CVPhaseTimesMin::BuildTemplate(CVBaseFrm& form) {
 }
 
 CVPhaseTimesMin::CVPhaseTimesMin()
-    : CVBaseFrm(kTemplateId, &BuildTemplate), m_pages(*this, kFirstPageId, kSecondPageId, [] {
-        std::array<int, kRows> ids{};
-        for (int row = 0; row < kRows; ++row) ids[static_cast<std::size_t>(row)] = RowLabelId(row);
-        return ids;
-      }()) {
+    : CVBaseFrm(kTemplateId, &BuildTemplate),
+      m_pages(*this, kFirstPageId, kSecondPageId, PhasePages::LabelIds(&RowLabelId)) {
   for (int row = 0; row < kRows; ++row) {
     const auto r = static_cast<std::size_t>(row);
     m_exchange.Add(MinGreenId(row), ExchangeKind::IntOrBlank, &m_minGreens[r]);
@@ -155,11 +150,7 @@ void CVPhaseTimesMin::OnPageButton() {
 }
 
 int CVPhaseTimesMin::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) {
-  m_pages.BeginPrintPage();
-  ShowPage();
-  m_pages.SetPageRadios();
-  CVBaseFrm::PrintForm(painter, area, withValues, saveState);
-  return m_pages.EndPrintPage();
+  return m_pages.PrintPage([this] { ShowPage(); }, painter, area, withValues, saveState);
 }
 
 // ---------------------------------------------------------------- checks
@@ -184,27 +175,14 @@ bool CVPhaseTimesMin::ValidatePedClearance(int phase) {
 }
 
 bool CVPhaseTimesMin::ValidateExtension(int phase) {
-  QString& text = m_pExtensions[static_cast<std::size_t>(phase)];
-  int blanks = 0;
-  while (blanks < text.size() && text.at(blanks).isSpace()) ++blanks;
-  text.remove(0, blanks);
-  if (text.startsWith(QLatin1Char('.'))) text.prepend(QLatin1Char('0'));
-  int seconds = 0;
-  int tenths = 0;
-  if (text.isEmpty() || ScanSecondsAndTenths(text, &seconds, &tenths) == 0) {
+  const EvenTenthsCheck check = CheckEvenTenths(m_pExtensions[static_cast<std::size_t>(phase)]);
+  if (!check.read) {
     AddErrorLine(FormatText(LoadText(kExtensionUnknown), {PhaseName(phase)}));
     return false;
   }
-  bool valid = true;
-  if (seconds < 0 || seconds > kMostSeconds) {
-    AddErrorLine(FormatText(LoadText(kExtensionOutOfRange), {PhaseName(phase)}));
-    valid = false;
-  }
-  if (tenths > kMostTenths || tenths % 2 != 0) {
-    AddErrorLine(FormatText(LoadText(kExtensionResolution), {PhaseName(phase)}));
-    valid = false;
-  }
-  return valid;
+  if (!check.inRange) AddErrorLine(FormatText(LoadText(kExtensionOutOfRange), {PhaseName(phase)}));
+  if (!check.evenTenths) AddErrorLine(FormatText(LoadText(kExtensionResolution), {PhaseName(phase)}));
+  return check.inRange && check.evenTenths;
 }
 
 bool CVPhaseTimesMin::ValidateMaxGreens(int phase) {

@@ -167,11 +167,8 @@ void CVPhaseTypeandCondition::BuildTemplate(CVBaseFrm& form) {
 }
 
 CVPhaseTypeandCondition::CVPhaseTypeandCondition()
-    : CVBaseFrm(kTemplateId, &BuildTemplate), m_pages(*this, kFirstPageId, kSecondPageId, [] {
-        std::array<int, kRows> ids{};
-        for (int row = 0; row < kRows; ++row) ids[static_cast<std::size_t>(row)] = RowLabelId(row);
-        return ids;
-      }()) {
+    : CVBaseFrm(kTemplateId, &BuildTemplate),
+      m_pages(*this, kFirstPageId, kSecondPageId, PhasePages::LabelIds(&RowLabelId)) {
   for (int row = 0; row < kRows; ++row) {
     const auto r = static_cast<std::size_t>(row);
     m_exchange.Add(TitleId(row), ExchangeKind::Text, &m_titles[r]);
@@ -417,11 +414,7 @@ void CVPhaseTypeandCondition::OnManualOutputAllocation() {
 
 int CVPhaseTypeandCondition::PrintForm(QPainter* painter, const QRect& area, bool withValues,
                                        bool saveState) {
-  m_pages.BeginPrintPage();
-  ShowPage();
-  m_pages.SetPageRadios();
-  CVBaseFrm::PrintForm(painter, area, withValues, saveState);
-  return m_pages.EndPrintPage();
+  return m_pages.PrintPage([this] { ShowPage(); }, painter, area, withValues, saveState);
 }
 
 // ---------------------------------------------------------------- checks

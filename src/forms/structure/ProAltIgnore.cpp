@@ -10,6 +10,7 @@
 #include "datamodel/Stages.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/structure/GridPages.h"
 #include "forms/structure/StageGridLayout.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -144,12 +145,7 @@ CVProAltIgnore::CVProAltIgnore() : CVBaseFrm(kTemplateId, BuildTemplate) {
 
 CVProAltIgnore::~CVProAltIgnore() { DeleteGrids(); }
 
-void CVProAltIgnore::DeleteGrids() {
-  for (CVGridContainer*& grid : m_grids) {
-    delete grid;
-    grid = nullptr;
-  }
-}
+void CVProAltIgnore::DeleteGrids() { GridPages::DeleteAll(m_grids); }
 
 void CVProAltIgnore::ReadAvailability() {
   const CDSiteData* site = CDSiteData::GetPointer();
@@ -176,28 +172,17 @@ void CVProAltIgnore::BuildModesAndGrids() {
     if (available) ShowModeFlag(m, 0);
   }
   DeleteGrids();
+  const GRID_INIT init =
+      GridPages::Init(*this, kGridTop, m_nStages, m_nStages, CVGridContainer::kNumbersFromZero,
+                      CVGridContainer::kNumbersFromZero);
   for (int s = 0; s < kSets; ++s) {
-    GRID_INIT init;
-    init.parent = this;
-    init.SetArea(rect().adjusted(StageGridLayout::kGridInset, kGridTop, -StageGridLayout::kGridInset,
-                                 -StageGridLayout::kGridInset));
-    init.columns = m_nStages;
-    init.rows = m_nStages;
-    init.defaultType = CVGridContainer::kNumeric;
-    init.colHeaderStyle = CVGridContainer::kNumbersFromZero;
-    init.rowHeaderStyle = CVGridContainer::kNumbersFromZero;
-    auto* grid = new CVGridContainer(init);
-    if (s > 0) ControlId::Set(grid, kFirstExtraGridId + s - 1);
-    grid->SetAxisTitles(kToStageTitle, kFromStageTitle);
+    CVGridContainer* grid = GridPages::Make(init, s, kFirstExtraGridId, kToStageTitle, kFromStageTitle);
     grid->SetValueLimits(0, m_nStages, kMoveLetters);
     // A stage has no move to itself.
     grid->SetDiagonalBlocked(true);
-    grid->hide();
     m_grids[static_cast<std::size_t>(s)] = grid;
   }
-  CVGridContainer* shown = m_grids[static_cast<std::size_t>(m_nShownSet)];
-  shown->show();
-  shown->setFocus();
+  GridPages::Show(m_grids[static_cast<std::size_t>(m_nShownSet)]);
 }
 
 void CVProAltIgnore::EnableAvailableModes() {
@@ -269,9 +254,7 @@ bool CVProAltIgnore::ShowSet(int n) {
   m_nShownSet = n;
   if (QAbstractButton* button = m_setGroup->button(n)) button->setChecked(true);
   LayoutModeButtons();
-  CVGridContainer* shown = m_grids[static_cast<std::size_t>(n)];
-  shown->show();
-  shown->setFocus();
+  GridPages::Show(m_grids[static_cast<std::size_t>(n)]);
   update();
   return true;
 }

@@ -33,8 +33,4 @@ class CVFixedTimeSteps : public CVBaseFrm {
   int m_nStages = 0;   // stages when the form was built
   CVGridContainer* m_pStepTimesGrid = nullptr;
   CVGridContainer* m_pStepsGrid = nullptr;
-
- private:
-  // The numbers of a grid row's cells with text, by step; the other steps keep `blank`.
-  ByteArray RowValues(const CVGridContainer& grid, int row, std::uint8_t blank) const;
 };

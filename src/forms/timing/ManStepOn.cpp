@@ -15,19 +15,16 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/timing/StepGrids.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
 namespace {
 
-constexpr int kStepTimeTitle = 42056;  // "Step Time", above the step times
-constexpr int kStepsTitle = 42250;     // "Steps", above the steps grid
-constexpr int kStreamsTitle = 42251;   // "Streams", left of the steps grid
 constexpr int kAllRedInvalid = 40180;  // "The All Red Stage for Stream %d is invalid"
 constexpr unsigned kManualStepOnFacility = 13;
 constexpr std::uint8_t kNoStage = CDManStepOn::kNoStage;
-constexpr std::uint8_t kNoTime = 0;
 const QString kLineEnd = QStringLiteral("\r\n");
 
 // ---- template 203, in pixels at the forms' font; the grids are laid out by Resize.
@@ -38,14 +35,6 @@ constexpr int kGridsReserve = 170;     // of the frame's height, kept for the al
 constexpr int kStepsGridGap = 35;      // the steps grid below the step times grid
 constexpr int kBoxLeft = 100;
 constexpr int kBoxPitch = 60;
-
-void DrawGridAt(QPainter* painter, CVGridContainer& grid, double scale, bool withValues) {
-  painter->save();
-  painter->translate(grid.geometry().topLeft());
-  painter->scale(scale, scale);
-  grid.DrawGrid(painter, withValues, true);
-  painter->restore();
-}
 
 void BuildTemplate(CVBaseFrm& form) {
   auto* frame = new QGroupBox(QStringLiteral("Manual Step On"), &form);
@@ -79,16 +68,8 @@ CVManStepOn::CVManStepOn() : CVBaseFrm(kTemplateId, BuildTemplate) {
     m_allRedPtrs[s] = &m_allRed[s];
     m_exchange.Add(m_allRedIds[s], ExchangeKind::IntOrBlank, m_allRedPtrs[s]);
   }
-  m_pStepTimesGrid = new CVGridContainer(GridFormTemplate::MakeInit(
-      *this, kSteps, 1, CVGridContainer::kNumeric, CVGridContainer::kNumbersFromZero, CVGridContainer::kBlankHeaders,
-      kGridsTop));
-  ControlId::Set(m_pStepTimesGrid, kStepTimesGridId);
-  m_pStepTimesGrid->SetAxisTitles(LoadText(kStepTimeTitle), QString());
-  m_pStepsGrid = new CVGridContainer(GridFormTemplate::MakeInit(*this, kSteps, m_nStreams, CVGridContainer::kNumeric,
-                                                                CVGridContainer::kNumbersFromZero,
-                                                                CVGridContainer::kNumbersFromZero, kGridsTop));
-  m_pStepsGrid->SetAxisTitles(kStepsTitle, kStreamsTitle);
-  m_pStepsGrid->SetValueLimits(0, m_nStages, QString());
+  m_pStepTimesGrid = StepGrids::MakeTimesGrid(*this, kStepTimesGridId, kGridsTop);
+  m_pStepsGrid = StepGrids::MakeStepsGrid(*this, m_nStreams, m_nStages, kGridsTop);
   GridFormTemplate::FitToView(*this);
 }
 
@@ -102,10 +83,7 @@ CVManStepOn::~CVManStepOn() {
 int CVManStepOn::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
   ShowItem(kFrameGroupBoxId, false);
   CVBaseFrm::PrintForm(painter, rect(), withValues, false);
-  const int tenths =
-      GridFormTemplate::PrintScale(area, m_pStepTimesGrid->geometry().topLeft(), m_pStepTimesGrid->m_rcContent);
-  DrawGridAt(painter, *m_pStepTimesGrid, tenths / 10.0, withValues);
-  DrawGridAt(painter, *m_pStepsGrid, tenths / 10.0, withValues);
+  StepGrids::Print(painter, area, *m_pStepTimesGrid, *m_pStepsGrid, withValues);
   return 0;
 }
 
@@ -153,34 +131,9 @@ void CVManStepOn::LoadFrmData() {
     const CDStream* stream = CDStreams::GetStream(s);
     if (stream && stream->GetAllRedStage() != kNoStage) m_allRed[static_cast<std::size_t>(s)] = stream->GetAllRedStage();
   }
-  if (CDManStepOn* data = CDManStepOn::GetInstance()) {
-    for (int r = 0; r < m_nStreams; ++r)
-      for (int c = 0; c < kSteps; ++c) {
-        const int stage = data->GetAt(r, c);
-        if (stage < 0 || stage == kNoStage) continue;
-        if (CVCell* cell = m_pStepsGrid->FindOrAddCell(c + 1, r + 1, false, 0))
-          cell->m_strText = QString::number(stage);
-      }
-    const ByteArray& times = data->GetStepTimes();
-    for (int c = 0; c < kSteps && c < static_cast<int>(times.size()); ++c) {
-      if (times[static_cast<std::size_t>(c)] == kNoTime) continue;
-      if (CVCell* cell = m_pStepTimesGrid->FindOrAddCell(c + 1, 1, false, 0))
-        cell->m_strText = QString::number(times[static_cast<std::size_t>(c)]);
-    }
-  }
+  if (CDManStepOn* data = CDManStepOn::GetInstance())
+    StepGrids::Load(*data, m_nStreams, *m_pStepsGrid, *m_pStepTimesGrid);
   UpdateData(false);
-}
-
-ByteArray CVManStepOn::RowValues(const CVGridContainer& grid, int row, std::uint8_t blank) const {
-  ByteArray values(kSteps, blank);
-  if (row < 0 || row >= static_cast<int>(grid.m_pRowLists.size())) return values;
-  for (const auto& cell : grid.m_pRowLists[static_cast<std::size_t>(row)]) {
-    if (cell->m_strText.isEmpty() || cell->m_nCol < 1 || cell->m_nCol > kSteps) continue;
-    // The grid's limits kept every entry to a byte; anything else is not stored.
-    const int value = cell->GetIntValue();
-    if (value >= 0 && value <= 255) values[static_cast<std::size_t>(cell->m_nCol - 1)] = static_cast<std::uint8_t>(value);
-  }
-  return values;
 }
 
 bool CVManStepOn::SaveFrmData() {
@@ -203,20 +156,9 @@ bool CVManStepOn::SaveFrmData() {
   }
   if (!FinishValidation() || !result) return false;
 
-  if (CDManStepOn* data = CDManStepOn::GetInstance()) {
-    for (int r = 0; r < m_nStreams; ++r) {
-      const ByteArray row = RowValues(*m_pStepsGrid, r, kNoStage);
-      if (ByteArraysDiffer(row, data->GetRow(r))) {
-        m_bDataChanged = true;
-        data->SetRow(r, row);
-      }
-    }
-    const ByteArray times = RowValues(*m_pStepTimesGrid, 0, kNoTime);
-    if (ByteArraysDiffer(times, data->GetStepTimes())) {
-      m_bDataChanged = true;
-      data->SetStepTimes(times);
-    }
-  }
+  if (CDManStepOn* data = CDManStepOn::GetInstance();
+      data && StepGrids::Store(*data, m_nStreams, *m_pStepsGrid, *m_pStepTimesGrid))
+    m_bDataChanged = true;
   for (int s = 0; s < m_nStreams; ++s) {
     CDStream* stream = CDStreams::GetStream(s);
     const auto stage = static_cast<std::uint8_t>(m_allRed[static_cast<std::size_t>(s)]);
