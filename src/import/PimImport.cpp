@@ -66,6 +66,7 @@ void CPimImport::ResetRunState() {
   m_bDimming = false;
   m_bMovesTransferred = false;
   m_clockEntry = ClockEntry();
+  m_strRtcTime.clear();
   m_strScreenText.clear();
   ResetFileProgress();
 }

@@ -242,6 +242,14 @@ class CPimImport : public CBaseImport {
   void Screen460import(const QString& keyword, const QString& value);
   void Screen500import(const QString& keyword, const QString& value);
   void Screen990import(const QString& keyword, const QString& value);
+  // UTC screens; each stores nothing unless the site requires UTC.
+  void Screen710import(const QString& keyword, const QString& value);
+  void Screen720import(const QString& keyword, const QString& value);
+  void Screen740import(const QString& keyword, const QString& value);
+  void Screen760import(const QString& keyword, const QString& value);
+  void Screen770import(const QString& keyword, const QString& value);
+  void Screen790import(const QString& keyword, const QString& value);
+  void Screen795import(const QString& keyword, const QString& value);
 
   // ---- committing the signal of record m_nSignal, in this order
   // Its VA demand and extend inputs, at most four a phase.
@@ -361,6 +369,9 @@ class CPimImport : public CBaseImport {
     std::uint8_t plan = 0;
   };
   ClockEntry m_clockEntry;
+  // Screen 795: the synchronise or confirm time built from its hour, minute
+  // and second records ("06:00:00"), emptied by the day records.
+  QString m_strRtcTime;
 
  private:
   static constexpr std::int32_t kFirstScreen = 10;

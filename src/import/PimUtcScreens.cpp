@@ -1,0 +1,257 @@
+#include "datamodel/Phase.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/StorableText.h"
+#include "facilities/DemToCon.h"
+#include "facilities/UTCGeneral.h"
+#include "facilities/UTCSignals.h"
+#include "import/PimImport.h"
+
+// UTC screens of a Pim site file: the UTC general data (screen 710), the
+// names of the control and reply bits (720 to 731), the F, G and SD bit
+// names (740), the UTC demand and extend inputs of the phases (760, 770),
+// the UTC demands to consider (790) and the clock synchronisation days and
+// times (795). A site that does not require UTC takes none of their records.
+
+namespace {
+
+// Usage kind of the I/O lines of the control and reply bits.
+constexpr int kUtcBitLine = 2;
+constexpr char kInputLine = 'I';
+constexpr char kOutputLine = 'O';
+// A phase takes at most four UTC demand and four UTC extend inputs.
+constexpr std::uint8_t kInputsPerPhase = 4;
+// The words the site file names: three control words (the list holds a
+// fourth), and one reply word more than the reply list holds.
+constexpr int kFileControlWords = 3;
+constexpr int kFileReplyWords = CDUTCSignals::kReplyWords + 1;
+// The F, G and SD bits a keyword's single digit reaches.
+constexpr int kFileStageBits = 16;
+enum StageBitKind { kFBit = 0, kGBit = 1, kSDBit = 2 };
+// Where a demand, extend or F-bit input name stands in its keyword.
+constexpr qsizetype kInputNameColumn = 4;
+constexpr qsizetype kInputNameLength = 2;
+// Interface type 316 is named in the value; any other is type 106.
+const QString kType316 = QStringLiteral("316");
+
+bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
+
+bool RequiresUtc(const CDSiteData* site) { return site && site->GetUTCReqd() != 0; }
+
+QString InputName(const QString& keyword) { return keyword.mid(kInputNameColumn, kInputNameLength); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- general data
+
+void CPimImport::Screen710import(const QString& keyword, const QString& value) {
+  if (!RequiresUtc(m_pSiteData)) return;
+  CDUTCGeneral* general = CDUTCGeneral::GetInstance();
+  if (!general) {
+    ReportMissingObject("CDUTCGeneral", "Screen710import");
+    ReportScreenError("700", keyword, value);
+    return;
+  }
+  if (keyword.contains(QLatin1String("UTCDAT00"))) {
+    general->m_type = value.contains(kType316) ? CDUTCGeneral::kType316 : CDUTCGeneral::kType106;
+  } else if (keyword.contains(QLatin1String("UTCDAT10"))) {
+    // Read set or not: an unset count is 0 words.
+    general->m_controlWords = ParseByte(value);
+    general->m_replyWords = ParseByte(value);
+  } else if (keyword.contains(QLatin1String("UTCDAT15"))) {
+    // An integral OTU has its own reply word count.
+    if (IsSet(value) && m_pSiteData->GetIntegOTUReqd() != 0) general->m_replyWords = ParseByte(value);
+  } else if (keyword.contains(QLatin1String("UTCDAT20"))) {
+    general->m_tc = HoldsYes(value) ? 1 : 0;
+  } else if (keyword.contains(QLatin1String("UTCPRIM"))) {
+    general->m_priority = HoldsYes(value) ? 1 : 0;
+  } else if (keyword.contains(QLatin1String("OTUADD"))) {
+    if (IsSet(value)) general->m_address = ParseByte(value);
+  }
+}
+
+// ---------------------------------------------------------------- control and reply bits
+
+void CPimImport::Screen720import(const QString& keyword, const QString& value) {
+  if (!RequiresUtc(m_pSiteData)) return;
+  CDUTCSignals* names = CDUTCSignals::GetInstance();
+  if (!names) {
+    ReportMissingObject("CDUTCSignals", "Screen720import");
+    ReportScreenError("0720 to 0730", keyword, value);
+    return;
+  }
+  const QString name = StripDots(value);
+  if (keyword.isEmpty() || !IsSet(name)) return;
+  // The keyword numbers its words from 1.
+  const int word = HexDigitFromRight(keyword, 2) - 1;
+  const int bit = HexDigitFromRight(keyword, 1);
+  const int line = word * CDUTCSignals::kBitsPerWord + bit;
+  // Only a free-standing OTU takes the bits on I/O lines.
+  const bool onLines = m_pSiteData->GetFreestandingOTUReqd() != 0;
+  if (keyword.contains(QLatin1String("CONWRD"))) {
+    if (word < 0 || word >= kFileControlWords || bit >= CDUTCSignals::kBitsPerWord) {
+      ReportScreenError("0720 to 0730", keyword, value);
+      return;
+    }
+    // A name the signal list refuses goes on no line either.
+    if (!names->SetControlBitName(word, bit, name)) {
+      ReportScreenError("0720 to 0730", keyword, value);
+      return;
+    }
+    if (onLines) AddSignalName(name, kUtcBitLine, line, kInputLine, false);
+  } else if (keyword.contains(QLatin1String("REPWRD"))) {
+    if (word < 0 || word >= kFileReplyWords || bit >= CDUTCSignals::kBitsPerWord) {
+      ReportScreenError("0720 to 0730", keyword, value);
+      return;
+    }
+    // The file's last reply word has no place in the reply list: no name, no line.
+    if (word >= CDUTCSignals::kReplyWords) return;
+    if (!names->SetReplyBitName(word, bit, name)) {
+      ReportScreenError("0720 to 0730", keyword, value);
+      return;
+    }
+    if (onLines) AddSignalName(name, kUtcBitLine, line, kOutputLine, false);
+  }
+}
+
+// ---------------------------------------------------------------- F, G and SD bits
+
+void CPimImport::Screen740import(const QString& keyword, const QString& value) {
+  if (!RequiresUtc(m_pSiteData)) return;
+  CDUTCSignals* names = CDUTCSignals::GetInstance();
+  if (!names) {
+    ReportMissingObject("CDUTCSignals", "Screen740import");
+    ReportScreenError("740", keyword, value);
+    return;
+  }
+  const QString name = StripDots(value);
+  if (keyword.isEmpty() || !IsSet(name) || !keyword.contains(QLatin1String("FGSD"))) return;
+  const int stage = HexDigitFromRight(keyword, 2);
+  if (stage >= kFileStageBits) {
+    ReportScreenError("740", keyword, value);
+    return;
+  }
+  bool stored = false;
+  switch (HexDigitFromRight(keyword, 1)) {
+    case kFBit: stored = names->SetFBitName(stage, name); break;
+    case kGBit: stored = names->SetGBitName(stage, name); break;
+    case kSDBit: stored = names->SetSDBitName(stage, name); break;
+    default: break;
+  }
+  if (!stored) ReportScreenError("740", keyword, value);
+}
+
+// ---------------------------------------------------------------- demand and extend inputs
+
+void CPimImport::Screen760import(const QString& keyword, const QString& value) {
+  if (!RequiresUtc(m_pSiteData)) return;
+  if (!CDUTCSignals::GetInstance()) {
+    ReportMissingObject("CDUTCSignals", "Screen760import");
+    ReportScreenError("760", keyword, value);
+    return;
+  }
+  if (!IsSet(value) || !keyword.contains(QLatin1String("DBIT"))) return;
+  // "#" before the phase letter marks the input: the name is stored with it.
+  const bool marked = value.contains(u'#');
+  const QString letter = marked ? StripHash(value) : value;
+  const std::uint8_t phase = LetterToIndex(letter);
+  const QString name = InputName(keyword);
+  CDPhase* target = phase < m_utcDemandInputs.size() ? PhaseAt(phase) : nullptr;
+  if (!target) return;
+  std::uint8_t& count = m_utcDemandInputs[phase];
+  if (count >= kInputsPerPhase) {
+    AddError(kPimTooManyDemandInputs, name, letter);
+    return;
+  }
+  // A name the phase refuses takes no input place.
+  if (target->SetUTCDemInput(count, marked ? QLatin1Char('#') + name : name) != 0) {
+    ReportScreenError("760", keyword, value);
+    return;
+  }
+  ++count;
+}
+
+void CPimImport::Screen770import(const QString& keyword, const QString& value) {
+  if (!RequiresUtc(m_pSiteData)) return;
+  if (!CDUTCSignals::GetInstance()) {
+    ReportMissingObject("CDUTCSignals", "Screen770import");
+    ReportScreenError("770", keyword, value);
+    return;
+  }
+  if (!IsSet(value) || !keyword.contains(QLatin1String("DEXT"))) return;
+  const std::uint8_t phase = LetterToIndex(value);
+  const QString name = InputName(keyword);
+  CDPhase* target = phase < m_utcExtendInputs.size() ? PhaseAt(phase) : nullptr;
+  if (!target) return;
+  std::uint8_t& count = m_utcExtendInputs[phase];
+  if (count >= kInputsPerPhase) {
+    AddError(kPimTooManyExtendInputs, name, value);
+    return;
+  }
+  if (target->SetUTCExtInput(count, name) != 0) {
+    ReportScreenError("770", keyword, value);
+    return;
+  }
+  ++count;
+}
+
+// ---------------------------------------------------------------- demands to consider
+
+void CPimImport::Screen790import(const QString& keyword, const QString& value) {
+  if (!RequiresUtc(m_pSiteData)) return;
+  CDDemToCon* demands = CDDemToCon::GetInstance();
+  const CDUTCSignals* names = CDUTCSignals::GetInstance();
+  if (!demands || !names) {
+    ReportMissingObject(demands ? "CDUTCSignals" : "CDDemToCon", "Screen790import");
+    ReportScreenError("790", keyword, value);
+    return;
+  }
+  if (!IsSet(value) || !keyword.contains(QLatin1String("DDFOF"))) return;
+  // The demand goes to every stage whose F bit carries this name.
+  const QString name = QLatin1Char('#') + InputName(keyword);
+  const std::uint8_t phase = LetterToIndex(value);
+  if (!PhaseAt(phase)) return;
+  const int stages = m_pStages ? static_cast<int>(m_pStages->size()) : 0;
+  for (int stage = 0; stage < stages && stage < CDUTCSignals::kStages; ++stage)
+    if (names->GetFBitName(stage) == name) demands->SetAt(stage, phase, 1);
+}
+
+// ---------------------------------------------------------------- clock synchronisation
+
+void CPimImport::Screen795import(const QString& keyword, const QString& value) {
+  if (!RequiresUtc(m_pSiteData)) return;
+  CDUTCGeneral* general = CDUTCGeneral::GetInstance();
+  if (!general) {
+    ReportMissingObject("CDUTCGeneral", "Screen795import");
+    ReportScreenError("795", keyword, value);
+    return;
+  }
+  // A time is built from its hour, minute and second records in that order;
+  // the values stand as the file gives them ("06", "00", "00": "06:00:00").
+  const auto storeTime = [&](QString& time) {
+    m_strRtcTime += value;
+    // A text that would break its line of the configuration file is not stored.
+    if (IsStorableLineText(m_strRtcTime))
+      time = m_strRtcTime;
+    else
+      ReportScreenError("795", keyword, value);
+  };
+  const bool set = IsSet(value);
+  if (keyword.contains(QLatin1String("RTCDAY"))) {
+    // Without a day the time synchronises every day.
+    general->m_syncDay = set ? ParseByte(value) : CDUTCGeneral::kEveryDay;
+    m_strRtcTime.clear();
+  } else if (keyword.contains(QLatin1String("RTCONDAY"))) {
+    general->m_syncConfirmDay = set ? ParseByte(value) : CDUTCGeneral::kEveryDay;
+    m_strRtcTime.clear();
+  } else if (!set) {
+    return;
+  } else if (keyword.contains(QLatin1String("RTCHR")) || keyword.contains(QLatin1String("RTCONHR"))) {
+    m_strRtcTime = value + u':';
+  } else if (keyword.contains(QLatin1String("RTCMIN")) || keyword.contains(QLatin1String("RTCONMIN"))) {
+    m_strRtcTime += value + u':';
+  } else if (keyword.contains(QLatin1String("RTCSEC"))) {
+    storeTime(general->m_syncTime);
+  } else if (keyword.contains(QLatin1String("RTCONSEC"))) {
+    storeTime(general->m_syncConfirmTime);
+  }
+}

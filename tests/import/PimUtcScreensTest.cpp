@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "PimScreenTestSupport.h"
+#include "datamodel/Phase.h"
+#include "datamodel/Phases.h"
+#include "facilities/DemToCon.h"
+#include "facilities/InOut.h"
+#include "facilities/InputsOutputs.h"
+#include "facilities/UTCGeneral.h"
+#include "facilities/UTCSignals.h"
+
+// UTC general data, control and reply bits, F/G/SD bits, UTC demand and
+// extend inputs, demands to consider and clock synchronisation.
+namespace {
+
+class PimUtcScreensTest : public PimScreenTest {
+ protected:
+  // Screen 40 of a site requiring UTC: a free-standing OTU, or an integral one.
+  static QStringList UtcSite() { return Screen("0040", {{"UTC", "Y"}}); }
+  static QStringList IntegralOtuSite() { return Screen("0040", {{"UTC", "Y"}, {"INTOTU", "Y"}}); }
+
+  static const CDUTCGeneral& General() { return *CDUTCGeneral::GetInstance(); }
+  static const CDUTCSignals& Names() { return *CDUTCSignals::GetInstance(); }
+  static CDPhase& PhaseNo(int index) { return *CDPhases::GetPointer()->at(static_cast<std::size_t>(index)); }
+  static CDInOut* Line(const char* name) {
+    return CDInputsOutputs::GetPointer()->FindIOLine(QLatin1String(name));
+  }
+  static int Demand(int stage, int phase) { return CDDemToCon::GetInstance()->GetAt(stage, phase); }
+
+  // One record of every UTC screen, some of them faulty.
+  static QStringList EveryUtcScreen() {
+    return Screen("0710", {{"UTCDAT00", "316"}, {"UTCDAT10", "3"}, {"OTUADD", "5"}}) +
+           Screen("0720", {{"CONWRD11", "DX"}, {"CONWRD41", "BAD"}}) + Screen("0730", {{"REPWRD12", "GX"}}) +
+           Screen("0740", {{"FGSD10", "#F1"}}) + Screen("0760", {{"DBITD1", "#A"}}) +
+           Screen("0770", {{"DEXTE1", "B"}}) + Screen("0790", {{"DDFOF1", "A"}}) +
+           Screen("0795", {{"RTCDAY", "."}, {"RTCHR", "06"}, {"RTCMIN", "00"}, {"RTCSEC", "00"}});
+  }
+};
+
+TEST_F(PimUtcScreensTest, ASiteWithoutUtcTakesNothing) {
+  const CPimImport& import = Run(EveryUtcScreen());
+  EXPECT_TRUE(import.Errors().isEmpty()) << import.Errors().toStdString();
+  EXPECT_EQ(General().GetType(), CDUTCGeneral::kType106);
+  EXPECT_EQ(General().m_controlWords, 0);
+  EXPECT_EQ(General().GetSyncDay(), 0);
+  EXPECT_EQ(General().GetSyncTime(), CDUTCGeneral::kMidnight);
+  EXPECT_TRUE(Names().GetControlBitName(0, 1).isEmpty());
+  EXPECT_TRUE(Names().GetFBitName(1).isEmpty());
+  EXPECT_EQ(Line("DX"), nullptr);
+  EXPECT_TRUE(PhaseNo(0).GetUTCDemInput(0).isEmpty());
+  EXPECT_TRUE(PhaseNo(1).GetUTCExtInput(0).isEmpty());
+
+  // The same records on a UTC site.
+  StartAfresh();
+  Run(UtcSite() + EveryUtcScreen());
+  EXPECT_EQ(General().GetType(), CDUTCGeneral::kType316);
+  EXPECT_EQ(Names().GetControlBitName(0, 1), QStringLiteral("DX"));
+  EXPECT_EQ(PhaseNo(0).GetUTCDemInput(0), QStringLiteral("#D1"));
+  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("06:00:00"));
+}
+
+TEST_F(PimUtcScreensTest, GeneralData) {
+  // An unset word count is 0 words; the integral OTU's reply count comes later.
+  Run(IntegralOtuSite() + Screen("0710", {{"UTCDAT00", "TYPE 316"},
+                                          {"UTCDAT10", "4"},
+                                          {"UTCDAT10", "."},
+                                          {"UTCDAT15", "2"},
+                                          {"UTCDAT20", "Y"},
+                                          {"UTCPRIM", "Y"},
+                                          {"OTUADD", "9"},
+                                          {"OTUADD", "."}}));
+  EXPECT_EQ(General().GetType(), CDUTCGeneral::kType316);
+  EXPECT_EQ(General().m_controlWords, 0);
+  EXPECT_EQ(General().m_replyWords, 2);
+  EXPECT_EQ(General().GetTc(), 1);
+  EXPECT_EQ(General().GetPriority(), 1);
+  EXPECT_EQ(General().GetAddress(), 9);
+
+  // Without an integral OTU the reply count stays that of UTCDAT10.
+  StartAfresh();
+  Run(UtcSite() +
+      Screen("0710", {{"UTCDAT00", "106"}, {"UTCDAT10", "3"}, {"UTCDAT15", "2"}, {"UTCDAT20", "N"}}));
+  EXPECT_EQ(General().GetType(), CDUTCGeneral::kType106);
+  EXPECT_EQ(General().m_controlWords, 3);
+  EXPECT_EQ(General().m_replyWords, 3);
+  EXPECT_EQ(General().GetTc(), 0);
+}
+
+TEST_F(PimUtcScreensTest, ControlAndReplyBitNames) {
+  const CPimImport& import = Run(UtcSite() +
+                                 Screen("0720", {{"CONWRD11", "DX.."},
+                                                 {"CONWRD37", "SF"},
+                                                 {"CONWRD41", "TOO"},
+                                                 {"CONWRD01", "NONE"},
+                                                 {"CONWRD18", "BIT"},
+                                                 {"CONWRD12", "A,B"},
+                                                 {"CONWRD13", "...."}}) +
+                                 Screen("0730", {{"REPWRD12", "GX"}, {"REPWRDG0", "X"}}) +
+                                 Screen("0731", {{"REPWRDE7", "LAST"}, {"REPWRDF0", "PAST"}}));
+  EXPECT_EQ(Names().GetControlBitName(0, 1), QStringLiteral("DX"));
+  EXPECT_EQ(Names().GetControlBitName(2, 7), QStringLiteral("SF"));
+  EXPECT_EQ(Names().GetReplyBitName(0, 2), QStringLiteral("GX"));
+  EXPECT_EQ(Names().GetReplyBitName(13, 7), QStringLiteral("LAST"));
+  // Words beyond the third control word, word 0, bit 8 and names the list
+  // refuses are reported; nothing of them is stored.
+  const struct {
+    const char* keyword;
+    const char* value;
+  } refused[] = {
+      {"CONWRD41", "TOO"}, {"CONWRD01", "NONE"}, {"CONWRD18", "BIT"}, {"CONWRD12", "A,B"}, {"REPWRDG0", "X"}};
+  for (const auto& record : refused)
+    EXPECT_TRUE(
+        import.Errors().contains(RecordError("0720 to 0730", record.keyword, QLatin1String(record.value))))
+        << record.keyword;
+  EXPECT_FALSE(Names().HasControlBitName(QStringLiteral("TOO")));
+  EXPECT_FALSE(Names().HasControlBitName(QStringLiteral("A,B")));
+  EXPECT_EQ(Line("TOO"), nullptr);
+  // The file's fifteenth reply word has no place: no name, no line, no report.
+  EXPECT_FALSE(Names().HasReplyBitName(QStringLiteral("PAST")));
+  EXPECT_EQ(Line("PAST"), nullptr);
+  EXPECT_FALSE(import.Errors().contains(QStringLiteral("REPWRDF0")));
+
+  // A free-standing OTU takes the bits on I/O lines: control bits as inputs, reply bits as outputs.
+  for (const char* name : {"DX", "SF", "GX"}) {
+    CDInOut* line = Line(name);
+    ASSERT_NE(line, nullptr) << name;
+    EXPECT_TRUE(line->IsUsedAs(2)) << name;
+  }
+  EXPECT_EQ(Line("DX")->GetType(), 'I');
+  EXPECT_EQ(Line("GX")->GetType(), 'O');
+}
+
+TEST_F(PimUtcScreensTest, AnIntegralOtuTakesNoBitLines) {
+  Run(IntegralOtuSite() + Screen("0720", {{"CONWRD11", "DX"}}) + Screen("0730", {{"REPWRD12", "GX"}}));
+  EXPECT_EQ(Names().GetControlBitName(0, 1), QStringLiteral("DX"));
+  EXPECT_EQ(Names().GetReplyBitName(0, 2), QStringLiteral("GX"));
+  EXPECT_EQ(Line("DX"), nullptr);
+  EXPECT_EQ(Line("GX"), nullptr);
+}
+
+TEST_F(PimUtcScreensTest, StageBitNames) {
+  const CPimImport& import = Run(UtcSite() + Screen("0740", {{"FGSD00", "#F0.."},
+                                                             {"FGSDF1", "G15"},
+                                                             {"FGSD32", "SD3"},
+                                                             {"FGSD33", "BAD"},
+                                                             {"FGSDX0", "HEX"},
+                                                             {"FGSD40", "...."}}));
+  EXPECT_EQ(Names().GetFBitName(0), QStringLiteral("#F0"));
+  EXPECT_EQ(Names().GetGBit(15), QStringLiteral("G15"));
+  EXPECT_EQ(Names().GetSDBit(3), QStringLiteral("SD3"));
+  EXPECT_TRUE(Names().GetFBitName(4).isEmpty());
+  EXPECT_TRUE(import.Errors().contains(RecordError("740", "FGSD33", QStringLiteral("BAD"))));
+  EXPECT_TRUE(import.Errors().contains(RecordError("740", "FGSDX0", QStringLiteral("HEX"))));
+}
+
+TEST_F(PimUtcScreensTest, DemandInputsKeepTheirMarkAndAtMostFourAPhase) {
+  const CPimImport& import = Run(UtcSite() + Screen("0760", {{"DBITD1", "#A"},
+                                                             {"DBITD2", "A"},
+                                                             {"DBITD3", "A"},
+                                                             {"DBITD4", "#A"},
+                                                             {"DBITD5", "#A"},
+                                                             {"DBITD6", "B"},
+                                                             {"DBITD7", "E"},
+                                                             {"DBITD8", "."}}));
+  EXPECT_EQ(PhaseNo(0).GetUTCDemInputs(), (QStringList{QStringLiteral("#D1"), QStringLiteral("D2"),
+                                                       QStringLiteral("D3"), QStringLiteral("#D4")}));
+  EXPECT_TRUE(import.Errors().contains(QStringLiteral(
+      "Input [D5] cannot Demand Phase A as a maximum of 4 inputs can be associated with a phase, "
+      "use special conditioning\r\n")));
+  EXPECT_EQ(PhaseNo(1).GetUTCDemInput(0), QStringLiteral("D6"));
+  // Phase E does not exist on a four-phase junction: nothing, and no report.
+  EXPECT_FALSE(import.Errors().contains(QStringLiteral("D7")));
+  // A demand input is no I/O line.
+  EXPECT_EQ(Line("D1"), nullptr);
+}
+
+TEST_F(PimUtcScreensTest, ExtendInputsAtMostFourAPhase) {
+  const CPimImport& import = Run(UtcSite() + Screen("0770", {{"DEXTE1", "C"},
+                                                             {"DEXTE2", "C"},
+                                                             {"DEXTE3", "C"},
+                                                             {"DEXTE4", "C"},
+                                                             {"DEXTE5", "C"},
+                                                             {"DEXTE6", "#D"}}));
+  EXPECT_EQ(PhaseNo(2).GetUTCExtInputs(), (QStringList{QStringLiteral("E1"), QStringLiteral("E2"),
+                                                       QStringLiteral("E3"), QStringLiteral("E4")}));
+  EXPECT_TRUE(import.Errors().contains(QStringLiteral(
+      "Input [E5] cannot Extend Phase C as a maximum of 4 inputs can be associated with a phase, "
+      "use special conditioning\r\n")));
+  // No mark on an extend input: "#D" names no phase.
+  EXPECT_TRUE(PhaseNo(3).GetUTCExtInput(0).isEmpty());
+}
+
+TEST_F(PimUtcScreensTest, EachImportCountsTheInputsAfresh) {
+  const QStringList records = UtcSite() +
+                              Screen("0760", {{"DBITD1", "A"}, {"DBITD2", "A"}, {"DBITD3", "A"}}) +
+                              Screen("0770", {{"DEXTE1", "A"}, {"DEXTE2", "A"}, {"DEXTE3", "A"}});
+  Run(records);
+  StartAfresh();
+  const CPimImport& import = Run(records);
+  EXPECT_TRUE(import.Errors().isEmpty()) << import.Errors().toStdString();
+  EXPECT_EQ(PhaseNo(0).GetUTCDemInput(2), QStringLiteral("D3"));
+  EXPECT_EQ(PhaseNo(0).GetUTCExtInput(2), QStringLiteral("E3"));
+}
+
+TEST_F(PimUtcScreensTest, DemandsToConsiderGoToEveryStageOfTheFBit) {
+  Run(UtcSite() + Screen("0740", {{"FGSD00", "#F1"}, {"FGSD20", "#F1"}, {"FGSD10", "#F2"}}) +
+      Screen("0790", {{"DDFOF1", "B"}, {"DDFOF2", "."}, {"DDFOF3", "C"}, {"DDFOF1", "Z"}}));
+  EXPECT_EQ(Demand(0, 1), 1);
+  EXPECT_EQ(Demand(2, 1), 1);
+  EXPECT_EQ(Demand(1, 1), 0);
+  EXPECT_EQ(Demand(3, 1), 0);
+  for (int stage = 0; stage < 4; ++stage) {
+    EXPECT_EQ(Demand(stage, 0), 0) << stage;
+    EXPECT_EQ(Demand(stage, 2), 0) << stage;
+  }
+}
+
+TEST_F(PimUtcScreensTest, ClockSynchronisation) {
+  const CPimImport& import = Run(UtcSite() + Screen("0795", {{"RTCDAY", "."},
+                                                             {"RTCHR", "06"},
+                                                             {"RTCMIN", "00"},
+                                                             {"RTCSEC", "00"},
+                                                             {"RTCONDAY", "3"},
+                                                             {"RTCONHR", "23"},
+                                                             {"RTCONMIN", "59"},
+                                                             {"RTCONSEC", "30"}}));
+  EXPECT_EQ(General().GetSyncDay(), 7);
+  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("06:00:00"));
+  EXPECT_EQ(General().GetSyncConfirmDay(), 3);
+  EXPECT_EQ(General().GetSyncConfirmTime(), QStringLiteral("23:59:30"));
+  EXPECT_TRUE(import.Errors().isEmpty()) << import.Errors().toStdString();
+}
+
+TEST_F(PimUtcScreensTest, ATimeStartsAtItsHourAndEachImportStartsWithNone) {
+  // A day record empties the time; an unset hour keeps what came before.
+  const CPimImport& import = Run(UtcSite() + Screen("0795", {{"RTCHR", "01"},
+                                                             {"RTCDAY", "2"},
+                                                             {"RTCMIN", "15"},
+                                                             {"RTCSEC", "00"},
+                                                             {"RTCONHR", "07"},
+                                                             {"RTCONMIN", "**EOO"},
+                                                             {"RTCONSEC", "00"}}));
+  EXPECT_EQ(General().GetSyncDay(), 2);
+  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("15:00"));
+  // A time that would end the configuration's section is not stored.
+  EXPECT_EQ(General().GetSyncConfirmTime(), CDUTCGeneral::kMidnight);
+  EXPECT_TRUE(import.Errors().contains(RecordError("795", "RTCONSEC", QStringLiteral("00"))));
+
+  // The hour and minute of one import never reach the next.
+  StartAfresh();
+  Run(UtcSite() + Screen("0795", {{"RTCHR", "06"}, {"RTCMIN", "30"}}));
+  StartAfresh();
+  Run(UtcSite() + Screen("0795", {{"RTCSEC", "10"}}));
+  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("10"));
+}
+
+TEST_F(PimUtcScreensTest, HeaderRecordsGiveNoReport) {
+  const CPimImport& import = Run(UtcSite() + Screen("0710", {}) + Screen("0720", {}) + Screen("0730", {}) +
+                                 Screen("0731", {}) + Screen("0740", {}) + Screen("0760", {}) +
+                                 Screen("0770", {}) + Screen("0790", {}) + Screen("0795", {}));
+  EXPECT_TRUE(import.Errors().isEmpty()) << import.Errors().toStdString();
+  EXPECT_TRUE(import.Warnings().isEmpty()) << import.Warnings().toStdString();
+}
+
+}  // namespace
