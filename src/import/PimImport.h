@@ -250,6 +250,15 @@ class CPimImport : public CBaseImport {
   void Screen770import(const QString& keyword, const QString& value);
   void Screen790import(const QString& keyword, const QString& value);
   void Screen795import(const QString& keyword, const QString& value);
+  // Hurry-call, priority and emergency-vehicle screens.
+  void Screen520import(const QString& keyword, const QString& value);
+  void Screen810import(const QString& keyword, const QString& value);
+  void Screen815import(const QString& keyword, const QString& value);
+  void Screen820import(const QString& keyword, const QString& value);
+  void Screen830import(const QString& keyword, const QString& value);
+  void Screen840import(const QString& keyword, const QString& value);
+  void Screen860import(const QString& keyword, const QString& value);
+  void Screen870import(const QString& keyword, const QString& value);
 
   // ---- committing the signal of record m_nSignal, in this order
   // Its VA demand and extend inputs, at most four a phase.
