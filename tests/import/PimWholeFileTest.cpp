@@ -13,6 +13,7 @@
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityEmergency.h"
+#include "datamodel/PriorityTimeSets.h"
 #include "datamodel/ProAltIgnore.h"
 #include "datamodel/SdeSa.h"
 #include "datamodel/SiteData.h"
@@ -21,6 +22,7 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
+#include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/CallCancel.h"
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningTimers.h"
@@ -29,6 +31,7 @@
 #include "facilities/ExtendAllRed.h"
 #include "facilities/FaultFlags.h"
 #include "facilities/FixedTimeSteps.h"
+#include "facilities/HurryCall.h"
 #include "facilities/InOut.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/ManualMode.h"
@@ -265,6 +268,32 @@ TEST_F(PimWholeFileTest, UtcScreens) {
   // Stages 0 and 2 share the F-bit name the demand names.
   for (int stage = 0; stage < 4; ++stage)
     EXPECT_EQ(CDDemToCon::GetPointer()->GetAt(stage, kC), stage % 2 == 0 ? 1 : 0) << stage;
+}
+
+TEST_F(PimWholeFileTest, HurryCallAndPriorityScreens) {
+  ASSERT_EQ(doc_.LoadImportObjects(SitePath()), CJyxDoc::kImportWithErrors);
+  const CDHurryCall& hurryCall = *CDHurryCall::GetPointer();
+  EXPECT_EQ(hurryCall.m_stage.at(0), 2);
+  EXPECT_EQ(hurryCall.GetCallInput(0), QStringLiteral("HC1"));
+  ASSERT_NE(Line("HCC"), nullptr);
+  EXPECT_EQ(Line("HCC")->GetType(), 'O');
+  EXPECT_EQ(hurryCall.m_delayLimits, (ByteArray{30, 5}));
+  EXPECT_EQ(Line("HC2"), nullptr) << "there are two hurry call units";
+
+  const CDPriorityEmergency& units = *CDPriorityEmergency::GetPointer();
+  EXPECT_EQ(units.GetUnitType(0), 0);
+  EXPECT_EQ(units.GetUnitType(1), 1);
+  EXPECT_EQ(units.GetUnitPhase(0), kC);
+  EXPECT_EQ(units.Get1stPriDelay(3), 11);
+  EXPECT_EQ(units.Get1stPriDelayMax(), 50);
+  EXPECT_EQ(units.GetUnitDemandSet2(1), 1);
+  EXPECT_EQ(units.GetUnitInhibited(1, 2), 1);
+  EXPECT_EQ(units.GetUnitAssociated(0, 7), 1);
+  const CDAllowedEnforcedDemands& demands = *CDAllowedEnforcedDemands::GetPointer();
+  EXPECT_EQ(demands.GetAt(2, kD), CDAllowedEnforcedDemands::kAllowed);
+  EXPECT_EQ(demands.GetAt(1, kD), CDAllowedEnforcedDemands::kEnforced);
+  EXPECT_EQ(CDPriorityTimeSets::GetSet(2)->GetMaxGrn(3), 40);
+  EXPECT_EQ(CDPriorityTimeSets::GetSet(0)->GetAt(2, kD), 6);
 }
 
 TEST_F(PimWholeFileTest, ExtendedAllRedAndSpeedAssessment) {
