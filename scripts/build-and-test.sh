@@ -65,26 +65,33 @@ rm -f "$asan_log"
 stage_end
 
 stage_start "fuzz runs"
+# One target per core at a time: each still runs for its full time, on a core of its own.
+fuzz_one() {
+  local t=$1 per=$2 name corpus work log
+  name=$(basename "$t")
+  corpus="fuzz/corpus/${name#fuzz_}"
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
+  log=$(mktemp)
+  if ! ASAN_OPTIONS=detect_leaks=0 "$t" -max_total_time="$per" -max_len=65536 -artifact_prefix="$work/" \
+      "$work" >"$log" 2>&1; then
+    echo "$(tail -n 40 "$log")
+fuzz target $name failed (inputs in $work)"
+    rm -f "$log"
+    exit 255 # xargs starts no further target
+  fi
+  echo "-- $name for ${per}s: $(grep -E '^Done' "$log" || true)"
+  rm -rf "$work" "$log"
+}
+export -f fuzz_one
 targets=$(find build-san/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
 count=$(echo "$targets" | grep -c . || true)
 if [ "$count" -gt 0 ]; then
   per=$(( 60 / count )); [ "$per" -lt 2 ] && per=2; [ "$per" -gt 20 ] && per=20
-  for t in $targets; do
-    name=$(basename "$t")
-    corpus="fuzz/corpus/${name#fuzz_}"
-    work=$(mktemp -d)
-    [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
-    echo "-- $name for ${per}s"
-    log=$(mktemp)
-    if ! ASAN_OPTIONS=detect_leaks=0 "$t" -max_total_time="$per" -max_len=65536 -artifact_prefix="$work/" \
-        "$work" >"$log" 2>&1; then
-      tail -n 40 "$log"
-      echo "fuzz target $name failed"
-      exit 1
-    fi
-    grep -E '^Done' "$log" || true
-    rm -rf "$work" "$log"
-  done
+  if ! echo "$targets" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' fuzz_one {} "$per"; then
+    echo "fuzz runs failed"
+    exit 1
+  fi
 fi
 stage_end
 
