@@ -16,8 +16,9 @@ endfunction()
 # header still fails to compile; the forms and the application: Qt Widgets too; and each
 # of those with GoogleTest for the test programs); every other target reuses one of them.
 # Off by default, so that a developer's builds keep sharing the compiler cache with each
-# other; the test command turns it on where it pays most (clang parses the headers in a
-# third of the time with it; GCC's precompiled header is far larger and gains less).
+# other; the test command turns it on for both of its builds (clang parses the headers in a
+# third of the time with it; GCC's precompiled header is far larger and gains less, but
+# still some).
 option(JV_PCH "Precompile the standard library, Qt and GoogleTest headers" OFF)
 set(JV_PCH_CORE
   <algorithm> <array> <cstddef> <cstdint> <cstring> <functional> <limits> <map> <memory>
