@@ -65,6 +65,10 @@ function(jv_use_pch target)
     jv_pch_donor(${donor} HEADERS ${headers} DEPS ${deps})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${donor})
+  # Only the forms and the application have classes for moc: the other targets' moc file
+  # is empty, and loading GCC's header image would be most of its cost.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # jv_add_library(name DIRS dir... DEPS target... [GUI])

@@ -100,8 +100,9 @@ stage_end
 # a third of GCC's time here, and optimises at -O1, which costs no more than -O0; the
 # program's own build (scripts/build-and-run.sh) stays in build/ with debug information.
 # Parsing the standard library, Qt and GoogleTest headers is three quarters of GCC's time
-# on a source here: the precompiled headers cut its user time by two fifths, though the
-# page faults of loading GCC's large header image give much of that back as system time.
+# on a source here: with the precompiled headers a source takes about a third less CPU
+# time on a quiet machine (on a busy one, the page faults of loading GCC's large header
+# image give most of that back).
 stage_start "main build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release -DJV_PCH=ON \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" "${link_flags[@]}" >/dev/null
