@@ -16,8 +16,9 @@ endfunction()
 # header still fails to compile; the forms and the application: Qt Widgets too; and each
 # of those with GoogleTest for the test programs); every other target reuses one of them.
 # Off by default, so that a developer's builds keep sharing the compiler cache with each
-# other; the test command turns it on where it pays most (clang parses the headers in a
-# third of the time with it; GCC's precompiled header is far larger and gains less).
+# other; the test command turns it on for both of its builds (clang parses the headers in a
+# third of the time with it; GCC's precompiled header is far larger and gains less, but
+# still some).
 option(JV_PCH "Precompile the standard library, Qt and GoogleTest headers" OFF)
 set(JV_PCH_CORE
   <algorithm> <array> <cstddef> <cstdint> <cstring> <functional> <limits> <map> <memory>
@@ -64,6 +65,10 @@ function(jv_use_pch target)
     jv_pch_donor(${donor} HEADERS ${headers} DEPS ${deps})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${donor})
+  # Only the forms and the application have classes for moc: the other targets' moc file
+  # is empty, and loading GCC's header image would be most of its cost.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # jv_add_library(name DIRS dir... DEPS target... [GUI])

@@ -5,7 +5,8 @@
 #     next two stages;
 #  2. the tests of those libraries under the sanitizers;
 #  3. the fuzz targets (libFuzzer), each for a few seconds;
-#  4. the main build and every test through ctest, whose summary comes last.
+#  4. the main build (GCC, precompiled headers) and every test through ctest, whose
+#     summary comes last.
 # Each stage prints its time; past an hour in all, a warning says so at once (CI stops a
 # run at 90 minutes), and again in the table of stage times.
 set -euo pipefail
@@ -98,8 +99,12 @@ stage_end
 # The tests' build has a folder of its own and leaves out debug information, which takes
 # a third of GCC's time here, and optimises at -O1, which costs no more than -O0; the
 # program's own build (scripts/build-and-run.sh) stays in build/ with debug information.
+# Parsing the standard library, Qt and GoogleTest headers is three quarters of GCC's time
+# on a source here: with the precompiled headers a source takes about a third less CPU
+# time on a quiet machine (on a busy one, the page faults of loading GCC's large header
+# image give most of that back).
 stage_start "main build"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release -DJV_PCH=ON \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" "${link_flags[@]}" >/dev/null
 cmake --build build-test -j "$jobs"
 stage_end
