@@ -58,6 +58,7 @@ constexpr int kThreeStateKind = 6;
 constexpr int kRadioButtonKind = 9;
 
 int g_lastFormTemplateId = 0;
+QRect g_printSheetArea;  // device pixels; invalid when no sheet is being printed
 bool g_navigationPopupOpen = false;
 CVBaseFrm::PopupRunner g_popupRunner;
 std::function<QString()> g_conditioningErrorsSource;
@@ -917,17 +918,28 @@ int CVBaseFrm::PrintScale(const QSize& formSize, const QRect& area) {
   return std::max(0, std::min(sx, sy));
 }
 
+void CVBaseFrm::SetPrintSheetArea(const QRect& deviceArea) { g_printSheetArea = deviceArea; }
+
 bool CVBaseFrm::ApplyPrintMapping(QPainter* painter, const QRect& area) {
-  const int scale = PrintScale(size(), area);
+  int scale = PrintScale(size(), area);
   const int dx = logicalDpiX(), dy = logicalDpiY();
-  if (scale <= 0 || dx <= 0 || dy <= 0) return false;
-  const int extX = painter->device()->logicalDpiX() * scale;
-  const int extY = painter->device()->logicalDpiY() * scale;
-  // The form's top margin in device dots, smaller the finer the printer's resolution.
-  const int q = (7200 - extX) / (dx * 10);
-  const QRect viewport = painter->viewport();
-  const QRect window = painter->window();
-  painter->setViewport(viewport.x(), viewport.y() + 100 + q * 450 / 4, extX, extY);
-  painter->setWindow(window.x(), window.y(), dx * 10, dy * 10);
+  const int px = painter->device()->logicalDpiX(), py = painter->device()->logicalDpiY();
+  if (scale <= 0 || dx <= 0 || dy <= 0 || px <= 0 || py <= 0) return false;
+  // The form starts at the area's top left as the caller's mapping places it
+  // on the device, whatever the printer's resolution, so that it keeps below
+  // a sheet's header; where the printing gave a sheet area, the form is made
+  // smaller until it keeps within that too.
+  const QRectF room = painter->combinedTransform().mapRect(QRectF(0, 0, RightOf(area), BottomOf(area)));
+  if (g_printSheetArea.isValid()) {
+    const QRectF sheet = room.intersected(QRectF(g_printSheetArea));
+    const auto fits = [&](int tenths) {
+      return static_cast<double>(width()) * px * tenths / (dx * 10) <= sheet.width() + 1 &&
+             static_cast<double>(height()) * py * tenths / (dy * 10) <= sheet.height() + 1;
+    };
+    while (scale > 1 && !fits(scale)) --scale;
+  }
+  painter->setWorldTransform(QTransform());
+  painter->setViewport(qRound(room.x()), qRound(room.y()), px * scale, py * scale);
+  painter->setWindow(0, 0, dx * 10, dy * 10);
   return true;
 }
