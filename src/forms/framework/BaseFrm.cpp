@@ -30,6 +30,7 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
+#include "forms/framework/StoredValues.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -456,8 +457,14 @@ bool CVBaseFrm::HasOptionSE() {
 void CVBaseFrm::UpdateData(bool saving) {
   const DataExchange dx{saving};
   for (const ::ExchangeField& field : m_exchange.Fields()) {
+    QWidget* control = Control(field.controlId);
+    // A stored value its control cannot show, left alone, is kept as stored.
+    if (saving && StoredValues::KeepStoredValue(field, control)) continue;
     ExchangeField(dx, field);
-    if (saving) CheckLimits(field);
+    if (saving)
+      CheckLimits(field);
+    else
+      StoredValues::RememberLoaded(field, control);
   }
 }
 
@@ -698,18 +705,24 @@ QString CVBaseFrm::FilterTenthsText(const QString& text, bool* changed) {
 void CVBaseFrm::OnNumericEditChange(int id) {
   auto* edit = qobject_cast<QLineEdit*>(Control(id));
   if (!edit) return;
-  bool changed = false;
-  const QString filtered = FilterTenthsText(edit->text().left(19), &changed);
-  if (!changed) return;
+  QString filtered = edit->text().left(19);
+  bool changedOnce = false;
+  for (bool changed = true; changed;) {  // until the text is stable
+    filtered = FilterTenthsText(filtered, &changed);
+    changedOnce = changedOnce || changed;
+  }
+  if (!changedOnce) return;
   QApplication::beep();
-  edit->setText(filtered);  // notifies the change again, so the filter runs until the text is stable
+  edit->setText(filtered);
   edit->setCursorPosition(edit->text().size());
 }
 
+// Only what the user types is filtered: a stored value shows as it is stored,
+// even one the filter would not let the user type.
 void CVBaseFrm::FilterTenths(int id) {
   auto* edit = qobject_cast<QLineEdit*>(Control(id));
   if (!edit) return;
-  ConnectSlot(edit, &QLineEdit::textChanged, "CVBaseFrm::OnNumericEditChange",
+  ConnectSlot(edit, &QLineEdit::textEdited, "CVBaseFrm::OnNumericEditChange",
               [this, id] { OnNumericEditChange(id); });
 }
 

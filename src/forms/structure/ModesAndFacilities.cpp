@@ -510,6 +510,10 @@ void CVModesAndFacilities::LoadFrmData() {
         kRedsId, kAmbersId, kSwitchedSignsId, kIgnoreRedsAmbersId, kFlashOffId, kFlashOnId, kNonUkId})
     if (QWidget* control = Control(id); control && control->isEnabled()) AddQuiet(id);
   ApplyQuietInitialisation();
+  m_loadedEnabled.clear();
+  for (const auto& [id, flag] : m_flags)
+    if (const QWidget* control = Control(id)) m_loadedEnabled[id] = control->isEnabled();
+  m_loadedQuietIds = m_quietInitIds;
 }
 
 void CVModesAndFacilities::ApplyPedestrianKit() {
@@ -971,10 +975,15 @@ void CVModesAndFacilities::StoreTimesAndFile() {
     m_bDataChanged = true;
 }
 
+// The stored flags come back with the boxes as loading left them: a box a
+// click set and disabled on the way (a clock under a CLF box, lamp
+// monitoring under red lamp monitoring) is open again when its cause goes.
 void CVModesAndFacilities::Undo() {
   if (!CDSiteData::GetPointer()) return;
   LoadFlags();
   ShowFlags();
+  for (const auto& [id, enabled] : m_loadedEnabled) enabled ? EnableItem(id) : DisableItem(id);
+  m_quietInitIds = m_loadedQuietIds;
   ShowLevels(StoredLevels());
   ApplyRowRule();
 }
