@@ -24,22 +24,15 @@ class StreamHooks final : public StructureChange {
   void DelLastStream() override { CDFixedTimeSteps::DelLastStream(); }
 };
 
-void RenumberCells(int position, bool inserted) {
+void RenumberCells(std::uint8_t position, bool inserted) {
   CDFixedTimeSteps* steps = CDFixedTimeSteps::GetPointer();
-  if (!steps || position < 0) return;
+  if (!steps) return;
   for (int row = 0; row < steps->GetRowCount(); ++row) {
     ByteArray cells = steps->GetRow(row);
-    for (std::uint8_t& stage : cells) stage = RenumberedItem(stage, static_cast<std::uint8_t>(position), inserted);
+    for (std::uint8_t& stage : cells) stage = RenumberedItem(stage, position, inserted);
     steps->SetRow(row, cells);
   }
 }
-
-class StageRenumberingHooks final : public StructureChange {
- public:
-  void AddStageAt(std::uint8_t position) override { RenumberCells(position, true); }
-  void DelStageAt(std::uint8_t position) override { RenumberCells(position, false); }
-  void DelLastStage() override { RenumberCells(CDStages::NumStages(), false); }
-};
 
 }  // namespace
 
@@ -56,7 +49,7 @@ StructureChange& CDFixedTimeSteps::StructureHooks() {
 }
 
 StructureChange& CDFixedTimeSteps::StageRenumbering() {
-  static StageRenumberingHooks hooks;
+  static StageRenumberingHooks<&RenumberCells, OnAppendedStage::Ignore> hooks;
   return hooks;
 }
 
