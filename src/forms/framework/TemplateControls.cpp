@@ -1,0 +1,70 @@
+#include "forms/framework/TemplateControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+
+#include "forms/controls/UpDownControl.h"
+#include "forms/framework/ControlId.h"
+
+QWidget* PlaceControl(QWidget* control, int id, const QRect& place) {
+  control->setGeometry(place);
+  if (id != 0) ControlId::Set(control, id);
+  return control;
+}
+
+QLabel* AddLabel(QWidget& parent, int id, const QString& text, const QRect& place, Qt::Alignment alignment) {
+  auto* label = PlaceControl(new QLabel(text, &parent), id, place);
+  if (alignment) label->setAlignment(alignment);
+  return label;
+}
+
+QLineEdit* AddEdit(QWidget& parent, int id, const QRect& place) {
+  return PlaceControl(new QLineEdit(&parent), id, place);
+}
+
+QLineEdit* AddDigitsEdit(QWidget& parent, int id, const QRect& place) {
+  QLineEdit* edit = AddEdit(parent, id, place);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  return edit;
+}
+
+QGroupBox* AddGroup(QWidget& parent, int id, const QString& title, const QRect& place) {
+  return PlaceControl(new QGroupBox(title, &parent), id, place);
+}
+
+QCheckBox* AddCheck(QWidget& parent, int id, const QString& text, const QRect& place) {
+  return PlaceControl(new QCheckBox(text, &parent), id, place);
+}
+
+QRadioButton* AddRadio(QWidget& parent, int id, const QString& text, const QRect& place) {
+  return PlaceControl(new QRadioButton(text, &parent), id, place);
+}
+
+void PlaceCombo(QComboBox* combo, int id, const QRect& place) { PlaceControl(combo, id, place); }
+
+void SetListEntries(QComboBox* list, const QStringList& entries) {
+  list->clear();
+  list->addItems(entries);
+  const QFontMetrics metrics(list->font());
+  int widest = 0;
+  for (const QString& entry : entries) widest = std::max(widest, metrics.horizontalAdvance(entry));
+  // Room for the frame and a scroll bar.
+  list->view()->setMinimumWidth(widest + 24);
+}
+
+QPushButton* AddButton(QWidget& parent, int id, const QString& text, const QRect& place) {
+  return PlaceControl(new QPushButton(text, &parent), id, place);
+}
+
+UpDownControl* AddUpDown(QWidget& parent, int id, const QRect& place) {
+  return PlaceControl(new UpDownControl(&parent), id, place);
+}
