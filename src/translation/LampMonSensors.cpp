@@ -15,6 +15,7 @@
 #include "facilities/LslsConfig.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/Defaults.h"
 #include "translation/LampMon.h"
 #include "translation/Phase.h"
@@ -87,6 +88,18 @@ constexpr std::uint8_t kVoltageLowest = 2;  // 0 and 1 are for mains hardware
 constexpr std::uint8_t kVoltageLed = 3;
 
 constexpr int kLLFProfileValues = 3 * CDLmu::kProfiles;
+constexpr int kHighestWord = 0xFFFF;
+
+// A word bound written with as many decimals as the text has ("6553.5" for
+// watts in tenths), since the point of such a text is dropped to make the word.
+QString WordBound(int bound, const QString& text) {
+  const qsizetype point = text.indexOf(u'.');
+  int decimals = 0;
+  for (qsizetype i = point + 1; point >= 0 && i < text.size() && text[i].isDigit(); ++i) ++decimals;
+  QString digits = QString::number(bound).rightJustified(decimals + 1, u'0');
+  if (decimals > 0) digits.insert(digits.size() - decimals, u'.');
+  return digits;
+}
 
 // Entry i of an array a hand-edited file may have left short; `missing` past its end.
 std::uint8_t At(const ByteArray& bytes, int i, std::uint8_t missing) {
@@ -653,7 +666,7 @@ ByteArray& CTLampMon::GetandSetLslsSensorPhases(unsigned itemId) {
 
 // ---------------------------------------------------------------- LLF profiles
 
-WordArray& CTLampMon::GetandSetLLFProfileData(unsigned /*itemId*/, int kind) {
+WordArray& CTLampMon::GetandSetLLFProfileData(unsigned itemId, int kind) {
   m_words.clear();
   if (!m_pLmu || !m_pSite || CDSiteData::IsLastRedReqdPelko() == 0) return m_words;
   if (kind < 0 || kind > 8) {
@@ -664,9 +677,21 @@ WordArray& CTLampMon::GetandSetLLFProfileData(unsigned /*itemId*/, int kind) {
   m_words.reserve(kLLFProfileValues);
   for (int profile = 0; profile < CDLmu::kProfiles; ++profile) {
     for (int colour = 0; colour < 3; ++colour) {
-      const int value = tables.texts[colour] ? TenthsTextToInt(At(m_pLmu->*tables.texts[colour], profile))
-                                             : int(At(m_pLmu->*tables.values[colour], profile));
-      m_words.push_back(static_cast<std::uint16_t>(value));
+      // Each value is one word; one that does not fit is an error, never its low bits.
+      std::uint16_t word = 0;
+      if (tables.texts[colour]) {
+        const QString text = At(m_pLmu->*tables.texts[colour], profile);
+        const int value = TenthsTextToInt(text);
+        if (value >= 0 && value <= kHighestWord)
+          word = static_cast<std::uint16_t>(value);
+        else
+          CTCommon::ReportUnsendable(CTCommon::ItemProfile(itemId, profile), text, WordBound(0, text),
+                                     WordBound(kHighestWord, text));
+      } else if (const std::uint32_t value = At(m_pLmu->*tables.values[colour], profile);
+                 CTCommon::Sendable(CTCommon::ItemProfile(itemId, profile), value, 0, kHighestWord)) {
+        word = static_cast<std::uint16_t>(value);
+      }
+      m_words.push_back(word);
     }
   }
   return m_words;

@@ -22,6 +22,7 @@
 #include "facilities/InputsOutputs.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/InputOutput.h"
 #include "translation/Phase.h"
 #include "translation/Stage.h"
@@ -501,9 +502,13 @@ ByteArray& CTPhase::GetandSetIntergreenDelays(unsigned itemId, int kind) {
   const int rows = IntergreenDelayRows();
   if (rows == 0) return m_bytes;
   const CDExtendAllRed& allRed = *CDExtendAllRed::GetPointer();
-  const auto entry = [](const UIntArray& array, int row) {
-    return std::size_t(row) < array.size() ? static_cast<std::uint8_t>(array[std::size_t(row)])
-                                           : std::uint8_t{0};
+  // Each row is one byte; a value that does not fit is an error and a 0 byte, never its low bits.
+  const auto entry = [itemId](const UIntArray& array, int row) {
+    if (std::size_t(row) >= array.size()) return std::uint8_t{0};
+    const std::uint32_t value = array[std::size_t(row)];
+    return CTCommon::Sendable(CTCommon::ItemRow(itemId, row), value, 0, 255)
+               ? static_cast<std::uint8_t>(value)
+               : std::uint8_t{0};
   };
   switch (kind) {
     case 0:

@@ -16,6 +16,7 @@
 #include "facilities/TimeSwitchParams.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/InputOutput.h"
 #include "translation/Translate.h"
 
@@ -107,6 +108,12 @@ int ScanNumbers(const QString& text, QChar separator, std::array<int, N>& values
   return int(N);
 }
 
+// Each field of a time or date is one byte: a field beyond it is an error
+// line and a 0 byte, never its low bits.
+std::uint8_t SendableField(const QString& what, int field) {
+  return CTCommon::Sendable(what, field, 0, 255) ? static_cast<std::uint8_t>(field) : std::uint8_t{0};
+}
+
 // 1 + the index of the last plan with a cycle time (neither 0 nor 255); 0 when none.
 int PlansInUse(const CDClfPlans& plans) {
   int used = 0;
@@ -193,9 +200,10 @@ ByteArray& CTSWandCLF::GetandSetTimeTable(unsigned itemId) {
       std::array<int, 3> hms{};
       if (ScanNumbers(time, u':', hms) < 3)
         CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kTimeNotRead);
-      m_bytes.insert(m_bytes.end(),
-                     {At(mtc->m_ttDayType, e), std::uint8_t(hms[0]), std::uint8_t(hms[1]),
-                      std::uint8_t(hms[2]), At(mtc->m_ttFunctionCode, e), At(mtc->m_ttPlanParameter, e)});
+      const QString entry = CTCommon::ItemRow(itemId, e);
+      m_bytes.insert(m_bytes.end(), {At(mtc->m_ttDayType, e), SendableField(entry, hms[0]),
+                                     SendableField(entry, hms[1]), SendableField(entry, hms[2]),
+                                     At(mtc->m_ttFunctionCode, e), At(mtc->m_ttPlanParameter, e)});
     }
   }
   // Linking introduces its plans through the timetable, so an empty
@@ -374,7 +382,7 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
       std::array<int, 3> hms{};
       if (ScanNumbers(plans->GetBaseTime(), u':', hms) < 3)
         CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kTimeNotRead);
-      m_bytes = {std::uint8_t(hms[std::size_t(type - 8)])};
+      m_bytes = {SendableField(GetItemIdDescription(itemId), hms[std::size_t(type - 8)])};
       break;
     }
     case 11: perSetRows(sets->m_influence); break;
@@ -388,7 +396,7 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
       std::array<int, 3> dmy{};
       if (ScanNumbers(baseDate, u'/', dmy) < 3)
         CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kBaseDateNotRead);
-      m_bytes = {std::uint8_t(dmy[2])};
+      m_bytes = {SendableField(GetItemIdDescription(itemId), dmy[2])};
       break;
     }
     case 14:
@@ -407,7 +415,7 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
       std::array<int, 2> dm{};
       if (ScanNumbers(baseDate, u'/', dm) < 2)
         CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kBaseDateNotRead);
-      m_bytes = {std::uint8_t(type == 14 ? dm[1] : dm[0])};
+      m_bytes = {SendableField(GetItemIdDescription(itemId), type == 14 ? dm[1] : dm[0])};
       break;
     }
     default:
