@@ -22,6 +22,7 @@
 #include "translation/Common.h"
 #include "translation/Defaults.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ constexpr int kHighestLevel = 13;
 
 const CDSiteData* Site() { return CDSiteData::GetPointer(); }
 const CDConfigGeneral* General() { return CDConfigGeneral::GetPointer(); }
-
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = General();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
 
 bool ModelIs(bool (CDConfigGeneral::*predicate)() const) {
   const CDConfigGeneral* general = General();

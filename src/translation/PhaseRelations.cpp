@@ -27,6 +27,7 @@
 #include "translation/Phase.h"
 #include "translation/Stage.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 #include "translation/Utills.h"
 
 namespace {
@@ -56,13 +57,6 @@ constexpr std::size_t kOldPhaseDelayRows = 60;
 
 const CDConfigGeneral* General() { return CDConfigGeneral::GetPointer(); }
 
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = General();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
-
-bool NewFirmware() { return FirmwareAtLeast(CDConfigGeneral::kPart47514, 1); }
-
 void ReportNoData(unsigned itemId) { CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kReadError); }
 
 std::uint32_t PhaseBit(int phase) { return phase >= 0 && phase < kMaskBits ? std::uint32_t{1} << phase : 0; }
@@ -72,12 +66,6 @@ int RealPhaseCount() { return std::min<int>(CDPhases::NumRealPhases(), kMaskBits
 
 bool IsConflictCell(int cell) { return cell == 2 || cell == 3; }
 bool IsOpposingCell(int cell) { return cell == 1 || cell == 3; }
-
-// A flag of the site data; false without it.
-bool SiteFlag(std::uint8_t (CDSiteData::*flag)() const) {
-  const CDSiteData* site = CDSiteData::GetPointer();
-  return site && (site->*flag)() != 0;
-}
 
 // The data of a facility that one of the site flags asks for; null when
 // none does, or after the item's warning 41544 when the facility's screens
