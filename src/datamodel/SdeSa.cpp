@@ -161,11 +161,14 @@ void CDSdeSa::CalculateCrc(std::uint8_t* crc) {
 }
 
 int CDSdeSa::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    return LoadByteArrayField(line, m_byteArrayFields, kPerPhaseValuesPerLine, true, false) ||
-           LoadUIntArrayField(line, m_uintArrayFields, 0, true, false) ||
-           LoadStringArrayField(line, m_stringArrayFields) || LoadByteField(line, m_byteFields);
-  });
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        return LoadByteArrayField(line, m_byteArrayFields, kPerPhaseValuesPerLine, true, false) ||
+               LoadUIntArrayField(line, m_uintArrayFields, 0, true, false) ||
+               LoadStringArrayField(line, m_stringArrayFields) || LoadByteField(line, m_byteFields);
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 void CDSdeSa::WriteFields(TextLineFile& out) const {

@@ -62,9 +62,10 @@ int CDFixedTimeSteps::SetStepTimes(const ByteArray& times) {
 
 int CDFixedTimeSteps::SetStepTime(std::uint8_t step, std::uint8_t value) {
   if (step >= m_stepTimes.size()) {
-    ShowDeveloperText(FormatText(QStringLiteral("Index for Step Time to be Set in CDFixedTimeSteps::SetStepTime is "
-                                                "outside of current array boundaries:\n\nIndex %d, Upper Bound %d"),
-                                 {int(step), int(m_stepTimes.size()) - 1}));
+    ShowDeveloperText(
+        FormatText(QStringLiteral("Index for Step Time to be Set in CDFixedTimeSteps::SetStepTime is "
+                                  "outside of current array boundaries:\n\nIndex %d, Upper Bound %d"),
+                   {int(step), int(m_stepTimes.size()) - 1}));
     return 1;
   }
   m_stepTimes[step] = value;
@@ -92,8 +93,9 @@ int CDFixedTimeSteps::AddStreamAt(std::uint8_t position) {
   CDFixedTimeSteps* steps = GetPointer();
   if (!steps) return 1;
   if (position > Streams() - 1) {
-    ShowDeveloperText(QStringLiteral("Cannot Insert Stream as Position is not within the Group of current "
-                                     "Streams CDFixedTimeSteps::AddStreamAt"));
+    ShowDeveloperText(
+        QStringLiteral("Cannot Insert Stream as Position is not within the Group of current "
+                       "Streams CDFixedTimeSteps::AddStreamAt"));
     return 1;
   }
   if (steps->GetRowCount() >= kMaxStreams) {
@@ -125,12 +127,15 @@ void CDFixedTimeSteps::CalculateCrc(std::uint8_t* crc) {
 }
 
 int CDFixedTimeSteps::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this, &file](const QString& line) {
-    if (LoadByteArrayField(line, m_fields, kSteps, true, false)) return true;
-    if (!line.contains(kStartOfArray)) return false;
-    LoadArray(file, kHeader);
-    return true;
-  });
+  return LoadSection(
+      file, kClassName,
+      [this, &file](const QString& line) {
+        if (LoadByteArrayField(line, m_fields, kSteps, true, false)) return true;
+        if (!line.contains(kStartOfArray)) return false;
+        LoadArray(file, kHeader);
+        return true;
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDFixedTimeSteps::Save(TextLineFile& file) {

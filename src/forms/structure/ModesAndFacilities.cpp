@@ -27,6 +27,7 @@
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -318,11 +319,6 @@ std::function<int()> g_stealthReader;
 Form::IoCalls g_ioCalls;
 
 const CDConfigGeneral* General() { return CDConfigGeneral::GetPointer(); }
-
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = General();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
 
 bool BelowKX512(unsigned issue) { return !FirmwareAtLeast(CDConfigGeneral::kPartKX512, issue); }
 bool Below47514(unsigned issue) { return !FirmwareAtLeast(CDConfigGeneral::kPart47514, issue); }
