@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/UiServices.h"
+#include "link/HandsetTrace.h"
 #include "link/QtSerialDriver.h"
 #include "link/SerialClock.h"
 #include "link/SerialPortDevices.h"
@@ -146,7 +147,15 @@ int CPSerialPort::ClearLineStatus() { return Call(&SerialDriver::ClearLineStatus
 int CPSerialPort::GetModemStatus() {
   if (!driver_) return Store(kSerialNotSupported);
   if (g_modemLines) return g_modemLines() & 0xFF;
-  return Store(driver_->GetModemStatus());
+  const int lines = driver_->GetModemStatus();
+  if (lines != kSerialNotSupported) return Store(lines);
+  // A port that cannot report its modem lines offers no flow-control lines,
+  // so none can hold the transfer: they count as on.
+  if (!modemLinesAssumed_) {
+    modemLinesAssumed_ = true;
+    HandsetTrace::Step(QStringLiteral("The port cannot report its modem lines: CTS, DSR and CD count as on"));
+  }
+  return kModemCts | kModemDsr | kModemCd;
 }
 
 int CPSerialPort::WriteBuffer(const char* bytes, int n) {

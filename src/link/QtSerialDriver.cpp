@@ -348,7 +348,10 @@ int QtSerialDriver::SendBreak(int ms) {
 int QtSerialDriver::GetModemStatus() {
   if (HasHungUp()) return kSerialLinkLost;
   const QSerialPort::PinoutSignals pins = device_.pinoutSignals();
+  // A device without modem lines (a pseudo-terminal, some adapters) refuses the question.
+  const bool refused = device_.error() != QSerialPort::NoError;
   device_.clearError();
+  if (refused) return kSerialNotSupported;
   int bits = 0;
   if (pins & QSerialPort::ClearToSendSignal) bits |= kModemCts;
   if (pins & QSerialPort::DataSetReadySignal) bits |= kModemDsr;
