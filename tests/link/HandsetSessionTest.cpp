@@ -37,7 +37,9 @@ class HandsetTest : public SimulatedLinkTest {
 
   const MessageRequest& OnlyMessage() {
     EXPECT_EQ(Ui().Messages().size(), 1u);
-    return Ui().Messages().back();
+    // With no message at all the test has failed already; an empty one keeps it from reading past the list.
+    static const MessageRequest kNone{};
+    return Ui().Messages().empty() ? kNone : Ui().Messages().back();
   }
 
   SerialPortHandle port_;
