@@ -13,14 +13,15 @@ constexpr int kLinesLeftOut = 93050;
 }  // namespace
 
 bool ReportLines::Add(const QString& line) {
-  if (m_keptLines.contains(line)) return false;
+  const bool distinct = m_repeats == kDistinct;
+  if (distinct && m_keptLines.contains(line)) return false;
   if (m_kept < kMaxLines) {
-    m_keptLines.insert(line);
+    if (distinct) m_keptLines.insert(line);
     m_text += line + kLineEnd;
     ++m_kept;
     return true;
   }
-  if (m_leftOutHashes.size() < kMaxCountedHashes) {
+  if (distinct && m_leftOutHashes.size() < kMaxCountedHashes) {
     if (!m_leftOutHashes.insert(qHash(line)).second) return false;
   }
   ++m_leftOut;

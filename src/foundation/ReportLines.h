@@ -9,10 +9,18 @@
 // first kMaxLines distinct lines are kept in the order they came; a line
 // already kept is not added again; every further distinct line is only
 // counted, and the text ends with one line giving that count (string 93050).
+// A list that keeps repeats keeps its first kMaxLines lines and counts every
+// further one.
 // Lines are told apart by a hash set, so adding a line costs the same however
 // long the list has grown.
 class ReportLines {
  public:
+  // How a list takes a line it already holds.
+  enum Repeats { kDistinct, kKeepRepeats };
+  // kKeepRepeats: a line is kept every time it comes (a list whose lines
+  // each report one occurrence), still only the first kMaxLines of them.
+  explicit ReportLines(Repeats repeats = kDistinct) : m_repeats(repeats) {}
+
   static constexpr qsizetype kMaxLines = 1000;
   // Lines past the kept ones are told apart by a hash of their text for this
   // many of them; beyond that every further line is counted as it comes.
@@ -36,6 +44,7 @@ class ReportLines {
   static QString LeftOutLine(std::uint64_t count);
 
  private:
+  Repeats m_repeats;
   QString m_text;
   QSet<QString> m_keptLines;
   std::unordered_set<std::size_t> m_leftOutHashes;

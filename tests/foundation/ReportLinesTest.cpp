@@ -26,6 +26,15 @@ TEST(ReportLines, PastTheFirstThousandDistinctLinesOnlyTheirCountIsKept) {
   EXPECT_EQ(text.count(QStringLiteral("\r\n")), 1001);
 }
 
+TEST(ReportLines, AListOfOccurrencesKeepsRepeatsWithinTheSameBound) {
+  ReportLines lines(ReportLines::kKeepRepeats);
+  for (int n = 0; n < 1500; ++n) lines.Add(QStringLiteral("same"));
+  EXPECT_EQ(lines.KeptCount(), ReportLines::kMaxLines);
+  EXPECT_EQ(lines.LeftOutCount(), 500u);
+  EXPECT_TRUE(lines.Text().startsWith(QStringLiteral("same\r\nsame\r\n")));
+  EXPECT_TRUE(lines.Text().endsWith(QStringLiteral("same\r\n500 further lines were left out of this list.\r\n")));
+}
+
 TEST(ReportLines, ATextIsTakenLineByLine) {
   ReportLines lines;
   lines.AddText(QStringLiteral("a\r\nb\n\r\na\r\n"));
