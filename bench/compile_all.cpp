@@ -14,6 +14,7 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/ScreenNav.h"
 #include "facilities/Conditioning.h"
+#include "facilities/FacilityRegistration.h"
 #include "facilities/ManualMode.h"
 #include "foundation/ToolOptions.h"
 #include "prom/PromDoc.h"
@@ -53,6 +54,7 @@ struct Sample {
 };
 
 Sample& Loaded() {
+  RegisterFacilities();
   static Sample sample;
   return sample;
 }

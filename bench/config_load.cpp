@@ -7,6 +7,7 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/SectionRegistry.h"
+#include "facilities/FacilityRegistration.h"
 #include "foundation/UnicodeFile.h"
 
 namespace {
@@ -34,6 +35,7 @@ struct Configuration {
 };
 
 Configuration& Largest() {
+  RegisterFacilities();
   static Configuration configuration;
   return configuration;
 }

@@ -15,6 +15,7 @@
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/FacilityRegistration.h"
 #include "facilities/Lmu.h"
 #include "facilities/LslsConfig.h"
 #include "foundation/ToolOptions.h"
@@ -62,6 +63,7 @@ struct Configuration {
 };
 
 void BM_PhsConflictData(benchmark::State& state) {
+  RegisterFacilities();
   static Configuration configuration;
   std::size_t bytes = 0;
   for (auto _ : state) {

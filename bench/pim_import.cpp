@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "datamodel/JyxDoc.h"
+#include "facilities/FacilityRegistration.h"
 #include "foundation/PlainTextFile.h"
 #include "import/PimImport.h"
 
@@ -47,6 +48,7 @@ struct Files {
 };
 
 Files& TheFiles() {
+  RegisterFacilities();
   static Files files;
   return files;
 }

@@ -23,6 +23,7 @@
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/Conditioning.h"
+#include "facilities/FacilityRegistration.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/LslsConfig.h"
 #include "foundation/ToolOptions.h"
@@ -150,6 +151,7 @@ struct Configuration {
 };
 
 Configuration& Largest() {
+  RegisterFacilities();
   static Configuration configuration;
   return configuration;
 }

@@ -85,11 +85,11 @@ function(jv_add_library name)
   endif()
 endfunction()
 
-# jv_add_test(name DIRS dir... DEPS target... [GUI] [SHARDS n]) — one GoogleTest program run
+# jv_add_test(name DIRS dir... DEPS target... [GUI] [MODEL] [SHARDS n]) — one GoogleTest program run
 # by ctest; with SHARDS, as n ctest tests that each run every n-th case (GoogleTest's
 # sharding), so a program whose cases mostly wait on time-outs runs on every core.
 function(jv_add_test name)
-  cmake_parse_arguments(ARG "GUI" "SHARDS" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;MODEL" "SHARDS" "DIRS;DEPS" ${ARGN})
   jv_collect_sources(sources ${ARG_DIRS})
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/tests/support/EmptySuite.cpp)
@@ -99,6 +99,9 @@ function(jv_add_test name)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main_gui)
     jv_use_pch(${name} KIND gui TEST)
+  elseif(ARG_MODEL)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main_model)
+    jv_use_pch(${name} KIND core TEST)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_main_core)
     jv_use_pch(${name} KIND core TEST)

@@ -8,8 +8,10 @@
 #include <cstdint>
 
 #include "datamodel/JyxDoc.h"
+#include "facilities/FacilityRegistration.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RegisterFacilities();
   static const QString path =
       QDir::temp().filePath(QStringLiteral("fuzz_config_load_%1.QSD").arg(static_cast<qint64>(getpid())));
   {

@@ -12,6 +12,7 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/FacilityRegistration.h"
 #include "facilities/InputsOutputs.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/UnicodeFile.h"
@@ -50,6 +51,7 @@ void Exercise(CDInputsOutputs& io, std::uint8_t position) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RegisterFacilities();
   if (size < 1) return 0;
   const std::uint8_t choice = data[0];
   DebugFlags::Set((choice & 2) ? 1 : 0);

@@ -11,6 +11,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/FacilityRegistration.h"
 #include "facilities/Lmu.h"
 #include "foundation/UnicodeFile.h"
 
@@ -57,6 +58,7 @@ void Exercise(CDLmu& lmu, std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RegisterFacilities();
   if (size < 1) return 0;
   const QByteArray body(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   SetFormat(data[0]);

@@ -9,6 +9,7 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/FacilityRegistration.h"
 #include "facilities/LRTData.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
@@ -72,6 +73,7 @@ void Exercise(std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RegisterFacilities();
   if (size < 1) return 0;
   const QByteArray body(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   for (CDConfigItem* item : Objects())

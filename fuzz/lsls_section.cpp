@@ -14,6 +14,7 @@
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/FacilityRegistration.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/Lmu.h"
 #include "facilities/LslsConfig.h"
@@ -75,6 +76,7 @@ void Exercise(CDLslsConfig& lsls, std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RegisterFacilities();
   if (size < 1) return 0;
   const std::uint8_t choice = data[0];
   MakeJunction(choice);

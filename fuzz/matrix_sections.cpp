@@ -20,6 +20,7 @@
 #include "datamodel/Stages.h"
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/FacilityRegistration.h"
 #include "foundation/UnicodeFile.h"
 
 namespace {
@@ -82,6 +83,7 @@ void Exercise(std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RegisterFacilities();
   if (size < 1) return 0;
   ReadFile(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
   Exercise(data[0]);

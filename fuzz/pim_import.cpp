@@ -11,10 +11,12 @@
 #include "datamodel/Phases.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
+#include "facilities/FacilityRegistration.h"
 #include "foundation/PlainTextFile.h"
 #include "import/PimImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RegisterFacilities();
   QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   CJyxDoc doc;
   doc.CloseSource();

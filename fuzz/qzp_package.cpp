@@ -1,5 +1,6 @@
-// Feeds bytes to the package reader as a .QZP file, then checks that nothing
-// was written outside the unpack folder and that closing left nothing behind.
+// Feeds bytes to the package reader as a .QZP file and to the check that
+// names why a package cannot serve, then checks that nothing was written
+// outside the unpack folder and that closing left nothing behind.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const std::runtime_error&) {
   }
+  // The cause a failed open reports reads the archive too, and only reads it.
+  QString member;
+  (void)ZipFile::Diagnose(path, QStringLiteral("QSD"), member);
   if (Count(packages) != 1 || Count(unpack) != 0) __builtin_trap();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/ClfPlans.h"
 #include "facilities/DemToCon.h"
+#include "facilities/FacilityRegistration.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/Mtc.h"
@@ -104,6 +105,7 @@ void Exercise(std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RegisterFacilities();
   if (size < 1) return 0;
   ReadFile(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
   Exercise(data[0]);

@@ -12,6 +12,7 @@
 #include "datamodel/StructureChanger.h"
 #include "facilities/CallCancel.h"
 #include "facilities/ExtendAllRed.h"
+#include "facilities/FacilityRegistration.h"
 #include "facilities/HurryCall.h"
 #include "facilities/IndependIntrgrns.h"
 #include "facilities/MOVAData.h"
@@ -81,6 +82,7 @@ void Exercise(std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RegisterFacilities();
   if (size < 1) return 0;
   const QByteArray body(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   for (CDConfigItem* item : Objects())

@@ -11,6 +11,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/SiteData.h"
+#include "facilities/FacilityRegistration.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/UTCGeneral.h"
 #include "facilities/UTCSignals.h"
@@ -58,6 +59,7 @@ void PlaceOnLines(std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RegisterFacilities();
   if (size < 1) return 0;
   const QByteArray body(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   CDUTCGeneral* general = CDUTCGeneral::GetInstance();

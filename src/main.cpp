@@ -11,9 +11,12 @@
 #include "app/Pictures.h"
 #include "app/PrintCommands.h"
 #include "datamodel/JyxDoc.h"
+#include "facilities/FacilityRegistration.h"
 #include "forms/framework/QtUiServices.h"
 
 int main(int argc, char** argv) {
+  // The document and the structure changer learn the facility objects first.
+  RegisterFacilities();
   QApplication application(argc, argv);
   QApplication::setWindowIcon(QIcon(Pictures::ProgramIcon(64)));
   QtUiServices services;

@@ -203,6 +203,7 @@ void COProgrammerPage::OnLoadFromFile() {
   FileDialogRequest request;
   request.title = LoadText(kSelectProgrammerFile);
   request.folder = options_->GetWorkingPath();
+  request.fileName = QStringLiteral("*.txt");
   const QStringList chosen = UiServices::Get().ChooseFiles(request);
   if (chosen.isEmpty()) return;
   options_->LoadProgrammerSettings(chosen.first());

@@ -22,6 +22,7 @@
 #include "forms/framework/CPrinting.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
+#include "forms/framework/FormPalette.h"
 #include "forms/io/InOut.h"
 #include "forms/structure/ModesAndFacilities.h"
 #include "foundation/DiagnosticLog.h"
@@ -571,9 +572,8 @@ void CJyxView::OnQuietInitialisation() {
 // ---------------------------------------------------------------- window
 
 void CJyxView::UpdateBackground(int frameMode) {
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window,
-                   frameMode == 1 ? QColor(192, 192, 192) : QPalette().color(QPalette::Base));
+  // The forms take the view's palette: the edit mode's background and disabled text that reads on it.
+  const QPalette colours = FormPalette::ForFrameMode(palette(), frameMode);
   setPalette(colours);
   viewport()->setPalette(colours);
   viewport()->setAutoFillBackground(true);

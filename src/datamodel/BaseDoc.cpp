@@ -43,15 +43,31 @@ void DropTextAfterLastEnd(QStringList& section) {
   }
 }
 
-constexpr int kNotConfiguration = 91202;  // "%s is not a configuration file."
-constexpr int kEmptyFile = 91203;         // "%s is empty."
+constexpr int kNotConfiguration = 91202;     // "%s is not a configuration file."
+constexpr int kPackageEmpty = 93058;         // "The package %s is empty."
+constexpr int kPackageNotZip = 93059;        // "The package %s is not a zip archive."
+constexpr int kPackageDamaged = 93060;       // "The package %s is cut short or damaged: ..."
+constexpr int kPackageNoSource = 93061;      // "The package %s holds no configuration (.QSD) member."
+constexpr int kPackageUnsafeMember = 93062;  // "The package %s holds a member that was refused as unsafe: %s"
+constexpr int kPackageTooLarge = 93063;  // "The package %s holds a member that is too large to unpack: %s"
+constexpr int kEmptyFile = 91203;        // "%s is empty."
 
 // Why a package did not open: the file is missing or unreadable, or it is no package.
 QString PackageFailureCause(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) return FileFailureLine(path, FileError::FileNotFound, ENOENT);
   if (!info.isReadable()) return FileFailureLine(path, FileError::AccessDenied, EACCES);
-  return FormatText(LoadText(kNotConfiguration), {path});
+  // Which of a package's causes holds.
+  QString member;
+  switch (ZipFile::Diagnose(path, QStringLiteral("QSD"), member)) {
+    case ZipFile::kEmptyFile: return FormatText(LoadText(kPackageEmpty), {path});
+    case ZipFile::kNotZip: return FormatText(LoadText(kPackageNotZip), {path});
+    case ZipFile::kDamaged: return FormatText(LoadText(kPackageDamaged), {path});
+    case ZipFile::kTooLarge: return FormatText(LoadText(kPackageTooLarge), {path, member});
+    case ZipFile::kUnsafeMember: return FormatText(LoadText(kPackageUnsafeMember), {path, member});
+    case ZipFile::kNoMember: return FormatText(LoadText(kPackageNoSource), {path});
+    default: return FormatText(LoadText(kNotConfiguration), {path});
+  }
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ const QString CDConfigItem::kEndOfArray = QStringLiteral("**EOA");
 // ---- Load and Save frames
 
 int CDConfigItem::LoadSection(TextLineFile& file, const char* className,
-                              const std::function<bool(const QString&)>& takeLine, UnmatchedLine unmatched) {
+                              const std::function<bool(const QString&)>& takeLine, UnmatchedLine unmatched,
+                              UnmatchedWording wording) {
   try {
     int result = 0;
     QString line;
@@ -97,12 +98,12 @@ int CDConfigItem::LoadSection(TextLineFile& file, const char* className,
       if (IsEndOfObject(line)) return result;
       if (takeLine(line)) continue;
       switch (unmatched) {
-        case UnmatchedLine::UserMessage: ReportUnmatchedLine(className, line); break;
+        case UnmatchedLine::UserMessage: ReportUnmatchedLine(className, line, false, wording); break;
         case UnmatchedLine::UserMessageAndResult1:
-          ReportUnmatchedLine(className, line);
+          ReportUnmatchedLine(className, line, false, wording);
           result = 1;
           break;
-        case UnmatchedLine::DeveloperMessage: ReportUnmatchedLine(className, line, true); break;
+        case UnmatchedLine::DeveloperMessage: ReportUnmatchedLine(className, line, true, wording); break;
         case UnmatchedLine::Ignore: break;
       }
     }
@@ -127,8 +128,11 @@ int CDConfigItem::SaveSection(TextLineFile& file, const char* className, const Q
   }
 }
 
-void CDConfigItem::ReportUnmatchedLine(const char* className, const QString& line, bool developerOnly) {
-  const QString text = LoadText(kUnmatchedLineText) + QLatin1String(className) + QStringLiteral("::") + line;
+void CDConfigItem::ReportUnmatchedLine(const char* className, const QString& line, bool developerOnly,
+                                       UnmatchedWording wording) {
+  const QString owner = QLatin1String(className) + QStringLiteral("::");
+  const QString text = wording == UnmatchedWording::ClassFirst ? owner + LoadText(kUnmatchedLineText) + line
+                                                               : LoadText(kUnmatchedLineText) + owner + line;
   if (developerOnly) {
     ShowDeveloperText(text);
     return;

@@ -59,19 +59,25 @@ class CDConfigItem {
     DeveloperMessage,       // the same text as a developer message only
     Ignore,
   };
+  // The order of that message: the string-table text, then "<class>::" and
+  // the line (the framework's rule); or "<class>::", the text and the line,
+  // as the facility objects and a few others word it.
+  enum class UnmatchedWording { TextFirst, ClassFirst };
   // The common body of Load: reads lines until one holds "**EOO", offering
   // each other line to takeLine (true when taken). At the end of the file:
   // "End Of File in <class>::Load", result 1. A file error: "CFileException
   // in <class>::Load", result its cause.
   static int LoadSection(TextLineFile& file, const char* className,
                          const std::function<bool(const QString&)>& takeLine,
-                         UnmatchedLine unmatched = UnmatchedLine::UserMessage);
+                         UnmatchedLine unmatched = UnmatchedLine::UserMessage,
+                         UnmatchedWording wording = UnmatchedWording::TextFirst);
   // The common body of Save: the header line, the fields, "**EOO". A file
   // error: "CFileException in <class>::Save", result its cause.
   static int SaveSection(TextLineFile& file, const char* className, const QString& sectionHeader,
                          const std::function<void(TextLineFile&)>& writeFields);
-  // The user message of string 42049 followed by "<class>::" and the line.
-  static void ReportUnmatchedLine(const char* className, const QString& line, bool developerOnly = false);
+  // The user message of string 42049 with "<class>::" and the line, in the order given.
+  static void ReportUnmatchedLine(const char* className, const QString& line, bool developerOnly = false,
+                                  UnmatchedWording wording = UnmatchedWording::TextFirst);
   // The developer messages of Load and Save, "<what> in <class>::<operation>".
   static void ReportEndOfFile(const char* className, const char* operation = "Load");
   static void ReportFileException(const char* className, const char* operation);

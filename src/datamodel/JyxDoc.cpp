@@ -21,8 +21,9 @@ namespace {
 constexpr int kFileInUseQuestion = 40181;
 constexpr int kWarningCaption = 40292;  // "WARNING!"
 constexpr int kNotInModeToReceive = 40392;
-constexpr int kLoadFailedText = 40412;  // "Configuration data load failed."
-constexpr int kErrorCaption = 40297;    // "ERROR!"
+constexpr int kLoadFailedText = 40412;       // "Configuration data load failed."
+constexpr int kImportObjectsFailed = 93064;  // "The configuration objects of the import could not be made."
+constexpr int kErrorCaption = 40297;         // "ERROR!"
 const QString kIssueHeader = QStringLiteral("[NameReason]");
 const QString kFree = QStringLiteral("BLANK");
 
@@ -225,10 +226,15 @@ int CJyxDoc::RunImport(ForeignImporter& importer, PlainTextFile& file, const QSt
   }
   if (CreateMandatoryObjects()) {
     Debug_Output(QStringLiteral("JyxDoc created mandatory objects with some failures"));
+    lastFailureCause_ = LoadText(kImportObjectsFailed);
     return kLoadFailed;
   }
   Debug_Output(QStringLiteral("JyxDoc created mandatory objects successfully"));
-  if (!importer.Prepare(file)) return kLoadFailed;
+  if (!importer.Prepare(file)) {
+    lastFailureCause_ = importer.FailureCause();
+    if (lastFailureCause_.isEmpty()) lastFailureCause_ = LoadText(kImportObjectsFailed);
+    return kLoadFailed;
+  }
   if (importer.Import(path, file) != 0) return kImportAbandoned;
   int result = kLoadOk;
   if (importer.TakesConditioning()) {

@@ -59,6 +59,8 @@ class CJyxDoc : public CBaseDoc {
     virtual ~ForeignImporter() = default;
     // The header pass and the junction structure; false: the import fails.
     virtual bool Prepare(PlainTextFile& file) = 0;
+    // Why Prepare failed, as a line for the user; empty when not known.
+    virtual QString FailureCause() const { return {}; }
     // Every record of the file; 1 when the user cancelled, else 0.
     virtual int Import(const QString& path, PlainTextFile& file) = 0;
     // Whether the format keeps its special conditioning in a ".cc" file.

@@ -83,7 +83,9 @@ int CDPhaseCom::SetPitRangeMax(std::uint8_t value, std::uint8_t index) {
 void CDPhaseCom::CalculateCrc(std::uint8_t* crc) { m_fields.AddToCrc(crc, kCrcOrder); }
 
 int CDPhaseCom::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) { return m_fields.LoadLine(line); });
+  return LoadSection(
+      file, kClassName, [this](const QString& line) { return m_fields.LoadLine(line); },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDPhaseCom::Save(TextLineFile& file) {

@@ -19,29 +19,6 @@ constexpr const char* kClassName = "CDPhaseDelays";
 // The highest position a phase or stage can have.
 constexpr std::uint8_t kLastItem = 31;
 
-class PhaseDelayHooks : public StructureChange {
- public:
-  void AppendRealPhase() override { Phases(CDPhases::NumRealPhases() - 1, true); }
-  void AddRealPhase(std::uint8_t position) override { Phases(position, true); }
-  void AppendDummyPhase() override { Phases(CDPhases::NumPhases() - 1, true); }
-  void AddDummyPhaseAt(std::uint8_t position) override { Phases(position, true); }
-  void DelPhaseAt(std::uint8_t position) override { Phases(position, false); }
-  void DelLastRealPhase() override { Phases(CDPhases::NumRealPhases(), false); }
-  void DelLastDummyPhase() override { Phases(CDPhases::NumPhases(), false); }
-  void AppendStage() override { Stages(CDStages::NumStages() - 1, true); }
-  void AddStageAt(std::uint8_t position) override { Stages(position, true); }
-  void DelStageAt(std::uint8_t position) override { Stages(position, false); }
-  void DelLastStage() override { Stages(CDStages::NumStages(), false); }
-
- private:
-  static void Phases(int position, bool inserted) {
-    if (position >= 0) CDPhaseDelays::RenumberPhases(static_cast<std::uint8_t>(position), inserted);
-  }
-  static void Stages(int position, bool inserted) {
-    if (position >= 0) CDPhaseDelays::RenumberStages(static_cast<std::uint8_t>(position), inserted);
-  }
-};
-
 }  // namespace
 
 std::uint8_t RenumberedItem(std::uint8_t value, std::uint8_t position, bool inserted) {
@@ -92,7 +69,7 @@ std::uint8_t CDPhaseDelays::GetToStage(std::uint8_t row) const { return GetEleme
 std::uint8_t CDPhaseDelays::GetDelay(std::uint8_t row) const { return GetElement(m_delay, row); }
 
 StructureChange& CDPhaseDelays::StructureHooks() {
-  static PhaseDelayHooks hooks;
+  static RenumberingHooks<&CDPhaseDelays::RenumberPhases, &CDPhaseDelays::RenumberStages> hooks;
   return hooks;
 }
 

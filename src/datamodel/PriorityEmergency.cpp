@@ -44,22 +44,6 @@ void ShowBoundsMessage(const char* setter, int index, int size) {
                     DebugFlags::Gate::PhaseStructure);
 }
 
-class PriorityUnitHooks : public StructureChange {
- public:
-  void AppendRealPhase() override { Renumber(CDPhases::NumRealPhases() - 1, true); }
-  void AddRealPhase(std::uint8_t position) override { Renumber(position, true); }
-  void AppendDummyPhase() override { Renumber(CDPhases::NumPhases() - 1, true); }
-  void AddDummyPhaseAt(std::uint8_t position) override { Renumber(position, true); }
-  void DelPhaseAt(std::uint8_t position) override { Renumber(position, false); }
-  void DelLastRealPhase() override { Renumber(CDPhases::NumRealPhases(), false); }
-  void DelLastDummyPhase() override { Renumber(CDPhases::NumPhases(), false); }
-
- private:
-  static void Renumber(int position, bool inserted) {
-    if (position >= 0) CDPriorityEmergency::RenumberPhases(static_cast<std::uint8_t>(position), inserted);
-  }
-};
-
 }  // namespace
 
 CDPriorityEmergency::CDPriorityEmergency()
@@ -149,7 +133,7 @@ void CDPriorityEmergency::SetUnitAssociated(std::uint8_t row, std::uint8_t unit,
 }
 
 StructureChange& CDPriorityEmergency::StructureHooks() {
-  static PriorityUnitHooks hooks;
+  static PhaseRenumberingHooks<&CDPriorityEmergency::RenumberPhases> hooks;
   return hooks;
 }
 

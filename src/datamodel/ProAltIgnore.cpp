@@ -28,14 +28,6 @@ class ProAltIgnoreHooks final : public StructureChange {
   void DelLastStage() override { CDProAltIgnore::DelLastStage(); }
 };
 
-// Runs after every participant of the same event, once the stage list holds its new count.
-class StageRenumberingHooks final : public StructureChange {
- public:
-  void AddStageAt(std::uint8_t position) override { CDProAltIgnore::RenumberInsertedStage(position); }
-  void DelStageAt(std::uint8_t position) override { CDProAltIgnore::RenumberDeletedStage(position); }
-  void DelLastStage() override { CDProAltIgnore::RenumberDeletedStage(CDStages::NumStages()); }
-};
-
 }  // namespace
 
 CDProAltIgnore::CDProAltIgnore() {
@@ -86,17 +78,14 @@ StructureChange& CDProAltIgnore::StructureHooks() {
   return hooks;
 }
 
+// Runs after every participant of the same event, once the stage list holds its new count.
 StructureChange& CDProAltIgnore::StageRenumbering() {
-  static StageRenumberingHooks hooks;
+  static StageRenumberingHooks<&CDProAltIgnore::RenumberStages, OnAppendedStage::Ignore> hooks;
   return hooks;
 }
 
-void CDProAltIgnore::RenumberInsertedStage(std::uint8_t position) {
-  ForEachSet([position](CDProAltIgnore& set) { set.RenumberCells(position, true); });
-}
-
-void CDProAltIgnore::RenumberDeletedStage(std::uint8_t position) {
-  ForEachSet([position](CDProAltIgnore& set) { set.RenumberCells(position, false); });
+void CDProAltIgnore::RenumberStages(std::uint8_t position, bool inserted) {
+  ForEachSet([position, inserted](CDProAltIgnore& set) { set.RenumberCells(position, inserted); });
 }
 
 void CDProAltIgnore::RenumberCells(std::uint8_t position, bool inserted) {

@@ -33,9 +33,8 @@ class CDProAltIgnore : public CD32X32Array, public NumberedSets<CDProAltIgnore> 
   // an insertion at position the stages from there move up one; on a
   // deletion the deleted stage becomes no restriction and the later ones
   // move down.
-  static void RenumberInsertedStage(std::uint8_t position);
-  static void RenumberDeletedStage(std::uint8_t position);
-  // The two renumberings as the stage events of the structure changer's renumbering pass.
+  static void RenumberStages(std::uint8_t position, bool inserted);
+  // The renumbering as the stage events of the structure changer's renumbering pass.
   static StructureChange& StageRenumbering();
 
   std::uint8_t GetSetNumber() const { return m_setNumber; }

@@ -87,10 +87,13 @@ void CDRlm::CalculateCrc(std::uint8_t* crc) {
 }
 
 int CDRlm::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    return LoadByteField(line, m_byteFields) || LoadFlagField(line, m_flagFields) ||
-           LoadByteArrayField(line, m_arrayFields, kBlackoutEntries, true, false);
-  });
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        return LoadByteField(line, m_byteFields) || LoadFlagField(line, m_flagFields) ||
+               LoadByteArrayField(line, m_arrayFields, kBlackoutEntries, true, false);
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDRlm::Save(TextLineFile& file) {

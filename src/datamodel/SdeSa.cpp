@@ -5,7 +5,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ElementAccess.h"
 #include "datamodel/Phases.h"
-#include "facilities/InputsOutputs.h"
+#include "datamodel/SectionRegistry.h"
 #include "foundation/FileError.h"
 
 namespace {
@@ -44,17 +44,6 @@ ByteArray FirstSixteen(const ByteArray& array) {
   return ByteArray(array.begin(), array.begin() + std::min(array.size(), std::size_t{16}));
 }
 
-class SdeSaHooks : public StructureChange {
- public:
-  void AppendRealPhase() override { CDSdeSa::AppendRealPhase(); }
-  void AddRealPhase(std::uint8_t position) override { CDSdeSa::AddRealPhase(position); }
-  void AppendDummyPhase() override { CDSdeSa::AppendDummyPhase(); }
-  void AddDummyPhaseAt(std::uint8_t position) override { CDSdeSa::AddDummyPhaseAt(position); }
-  void DelPhaseAt(std::uint8_t position) override { CDSdeSa::DelPhaseAt(position); }
-  void DelLastRealPhase() override { CDSdeSa::DelLastRealPhase(); }
-  void DelLastDummyPhase() override { CDSdeSa::DelLastDummyPhase(); }
-};
-
 }  // namespace
 
 CDSdeSa::CDSdeSa()
@@ -79,7 +68,8 @@ QString CDSdeSa::GetSectionHeader() { return kHeader; }
 void CDSdeSa::SetInternalSDE(std::uint8_t value) {
   // The inputs and outputs, which carry the SDE inputs, exist before the
   // arrangement changes.
-  CDInputsOutputs::GetInstance();
+  if (const SectionRow* io = SectionRegistry::Find(QStringLiteral("[I/O]")); io && io->binding.IsBuilt())
+    io->binding.create();
   if (m_internalSDE != value) m_internalSDE = value;
 }
 
@@ -150,7 +140,7 @@ int CDSdeSa::DelPhaseAt(std::uint8_t position) {
 }
 
 StructureChange& CDSdeSa::StructureHooks() {
-  static SdeSaHooks hooks;
+  static PhaseEventHooks<CDSdeSa> hooks;
   return hooks;
 }
 
@@ -171,11 +161,14 @@ void CDSdeSa::CalculateCrc(std::uint8_t* crc) {
 }
 
 int CDSdeSa::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    return LoadByteArrayField(line, m_byteArrayFields, kPerPhaseValuesPerLine, true, false) ||
-           LoadUIntArrayField(line, m_uintArrayFields, 0, true, false) ||
-           LoadStringArrayField(line, m_stringArrayFields) || LoadByteField(line, m_byteFields);
-  });
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        return LoadByteArrayField(line, m_byteArrayFields, kPerPhaseValuesPerLine, true, false) ||
+               LoadUIntArrayField(line, m_uintArrayFields, 0, true, false) ||
+               LoadStringArrayField(line, m_stringArrayFields) || LoadByteField(line, m_byteFields);
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 void CDSdeSa::WriteFields(TextLineFile& out) const {

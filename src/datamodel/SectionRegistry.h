@@ -100,6 +100,10 @@ constexpr SectionBinding Collection() {
 }
 // A section whose class is not part of the program yet.
 constexpr SectionBinding NotBuiltYet() { return {}; }
+// A section of a facility object: the facility objects, which build on this
+// library, bind it at start-up (RegisterFacilities); until then it is read
+// like a section whose class is not part of the program.
+constexpr SectionBinding Facility() { return {}; }
 
 enum class SectionKind { Singleton, Collection };
 
@@ -128,6 +132,13 @@ class SectionRegistry {
   static const std::vector<ExtraRelease>& ExtraReleases();
   // The row of a header, or null.
   static const SectionRow* Find(const QString& header);
+
+  // Binds the class of a facility section to its row, which keeps its place
+  // in the table; false when no row has that header.
+  static bool BindFacility(const char* header, const SectionBinding& binding);
+  // Binds the release function of a class that belongs to no section; false
+  // when the table does not name the class.
+  static bool BindFacilityRelease(const char* className, ReleaseFunction release);
 
   // The lists the document walks, made from the rows of built classes.
   static QHash<QString, CreateFunction> HeaderMap();

@@ -11,12 +11,17 @@
 // start text.
 class StoredReport : public CDConfigItem {
  public:
+  // A report keeps at most this many lines (two lists of 1,000 lines and
+  // their headings), then one line with the count of the rest: no input can
+  // make the saved configuration grow by more than that.
+  static constexpr qsizetype kMaxLines = 2 * 1000 + 100;
+
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
   int Save(TextLineFile& file) override;
 
   const QString& GetText() const { return m_Text; }
-  // Replaces the report. A line holding the end-of-object marker would cut
+  // Replaces the report, bounded to kMaxLines lines. A line holding the end-of-object marker would cut
   // the section short on the next load, so such lines are left out; false
   // when one was.
   bool SetText(const QString& text);

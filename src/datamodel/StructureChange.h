@@ -44,3 +44,75 @@ class StructureChange {
   virtual void DelStreamAt(std::uint8_t /*position*/) {}
   virtual void DelLastStream() {}
 };
+
+// The phase events of an object whose class T handles each under the
+// event's own name (T::AppendRealPhase, T::AddRealPhase, ...).
+template <class T>
+class PhaseEventHooks : public StructureChange {
+ public:
+  void AppendRealPhase() override { T::AppendRealPhase(); }
+  void AddRealPhase(std::uint8_t position) override { T::AddRealPhase(position); }
+  void AppendDummyPhase() override { T::AppendDummyPhase(); }
+  void AddDummyPhaseAt(std::uint8_t position) override { T::AddDummyPhaseAt(position); }
+  void DelPhaseAt(std::uint8_t position) override { T::DelPhaseAt(position); }
+  void DelLastRealPhase() override { T::DelLastRealPhase(); }
+  void DelLastDummyPhase() override { T::DelLastDummyPhase(); }
+};
+
+// ---- renumbering of values that name a phase or a stage
+
+// Renumbers an object's values that name a phase (or a stage) after the phase
+// (or stage) at position was inserted (inserted) or deleted.
+using RenumberFunction = void (*)(std::uint8_t position, bool inserted);
+
+// Whether appending a stage renumbers too: values at or above the new last
+// stage move up, as on an insertion there.
+enum class OnAppendedStage { Renumber, Ignore };
+
+namespace structure_renumbering {
+// The counts as the list operation of the event left them.
+int RealPhaseCount();
+int PhaseCount();
+int StageCount();
+// Calls renumber, when there is one, for a position at or above zero.
+void Run(RenumberFunction renumber, int position, bool inserted);
+}  // namespace structure_renumbering
+
+// The hooks of an object whose values name phases or stages: every phase
+// event calls renumberPhases, every stage event renumberStages, with the
+// position inserted or deleted. An object names its renumber functions:
+//   static PhaseRenumberingHooks<&CDExample::RenumberPhases> hooks;
+template <RenumberFunction renumberPhases, RenumberFunction renumberStages = nullptr,
+          OnAppendedStage appendedStage = OnAppendedStage::Renumber>
+class RenumberingHooks final : public StructureChange {
+ public:
+  void AppendRealPhase() override { Phases(structure_renumbering::RealPhaseCount() - 1, true); }
+  void AddRealPhase(std::uint8_t position) override { Phases(position, true); }
+  void AppendDummyPhase() override { Phases(structure_renumbering::PhaseCount() - 1, true); }
+  void AddDummyPhaseAt(std::uint8_t position) override { Phases(position, true); }
+  void DelPhaseAt(std::uint8_t position) override { Phases(position, false); }
+  void DelLastRealPhase() override { Phases(structure_renumbering::RealPhaseCount(), false); }
+  void DelLastDummyPhase() override { Phases(structure_renumbering::PhaseCount(), false); }
+
+  void AppendStage() override {
+    if constexpr (appendedStage == OnAppendedStage::Renumber)
+      Stages(structure_renumbering::StageCount() - 1, true);
+  }
+  void AddStageAt(std::uint8_t position) override { Stages(position, true); }
+  void DelStageAt(std::uint8_t position) override { Stages(position, false); }
+  void DelLastStage() override { Stages(structure_renumbering::StageCount(), false); }
+
+ private:
+  static void Phases(int position, bool inserted) {
+    structure_renumbering::Run(renumberPhases, position, inserted);
+  }
+  static void Stages(int position, bool inserted) {
+    structure_renumbering::Run(renumberStages, position, inserted);
+  }
+};
+
+template <RenumberFunction renumberPhases>
+using PhaseRenumberingHooks = RenumberingHooks<renumberPhases>;
+
+template <RenumberFunction renumberStages, OnAppendedStage appendedStage = OnAppendedStage::Renumber>
+using StageRenumberingHooks = RenumberingHooks<nullptr, renumberStages, appendedStage>;

@@ -1,5 +1,6 @@
 #include "datamodel/StructureChanger.h"
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -21,42 +22,33 @@
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChange.h"
-#include "facilities/AllowedEnforcedDemands.h"
-#include "facilities/CallCancel.h"
-#include "facilities/ClfInfluenceSets.h"
-#include "facilities/DemToCon.h"
-#include "facilities/ExtendAllRed.h"
-#include "facilities/FixedTime.h"
-#include "facilities/FixedTimeSteps.h"
-#include "facilities/HurryCall.h"
-#include "facilities/IndependIntrgrns.h"
-#include "facilities/InputsOutputs.h"
-#include "facilities/LRTData.h"
-#include "facilities/LRTStep.h"
-#include "facilities/LRTTimeSet.h"
-#include "facilities/Lmu.h"
-#include "facilities/LslsConfig.h"
-#include "facilities/ManStepOn.h"
-#include "facilities/ManualMode.h"
 
 namespace {
 
-using HookAccess = StructureChange& (*)();
+using HookAccess = StructureChanger::HookAccess;
 using Hook = std::function<void(StructureChange&)>;
 
 // One object that follows the structure events. hooks is null while its
-// class is not part of the program yet; it joins here, in its place, when it is.
+// class is not part of the program yet, and for a facility object until the
+// facility objects join at start-up (StructureChanger::Join): each joins
+// here, in its place.
 struct Participant {
   const char* object;
   HookAccess hooks;
   bool calledByImporters;
   // A deletion at a position runs this object after all others (DeletePhase).
   bool lastOnDeletion = false;
+  // For such an object: the deletion of a dummy phase, which it follows
+  // apart from its hooks; null when a dummy phase does not concern it.
+  StructureChanger::DummyPhaseDeletion dummyPhaseDeletion = nullptr;
 };
 
+// A facility object: joins at start-up.
+constexpr HookAccess kFacility = nullptr;
+
 // The phase events, in call order.
-const std::vector<Participant>& PhaseParticipants() {
-  static const std::vector<Participant> participants = {
+std::vector<Participant>& PhaseParticipants() {
+  static std::vector<Participant> participants = {
       {"CDStage", &CDStages::PhaseHooks, true},
       {"CDInterGreens", &CDInterGreens::StructureHooks, true},
       {"CDInterGreenRanges", &CDInterGreenRanges::StructureHooks, true},
@@ -64,43 +56,43 @@ const std::vector<Participant>& PhaseParticipants() {
       {"CDStream", &CDStreams::StructureHooks, true},
       {"CDRLF1PhaseDelays", &CDRLF1PhaseDelays::StructureHooks, true},
       {"CDRLF2PhaseInhibits", &CDRLF2PhaseInhibits::StructureHooks, true},
-      {"CDDemToCon", &CDDemToCon::StructureHooks, true},
+      {"CDDemToCon", kFacility, true},
       {"CDSdeSa", &CDSdeSa::StructureHooks, true},
       {"CDSdeSaAffectedPhaseDelays", &CDSdeSaAffectedPhaseDelays::StructureHooks, true},
-      {"CDIndependIntrgrns", &CDIndependIntrgrns::StructureHooks, true},
+      {"CDIndependIntrgrns", kFacility, true},
       {"CDPriorityTimeSets", &CDPriorityTimeSets::StructureHooks, true},
-      {"CDAllowedEnforcedDemands", &CDAllowedEnforcedDemands::StructureHooks, true},
+      {"CDAllowedEnforcedDemands", kFacility, true},
       // A deletion at a position runs the input and output object after all others.
-      {"CDInputsOutputs", &CDInputsOutputs::StructureHooks, true, true},
+      {"CDInputsOutputs", kFacility, true, true},
       // The LSLS allocator follows real phases only; extend-all-red and the
       // LRT data do not follow an appended dummy phase.
-      {"CDLslsAllocator", &CDLslsConfig::StructureHooks, false, true},
-      {"CDExtendAllRed", &CDExtendAllRed::StructureHooks, false},
-      {"CDLRTData", &CDLRTData::StructureHooks, false},
-      {"CDLRTTimeSet", &CDLRTTimeSet::StructureHooks, false},
+      {"CDLslsAllocator", kFacility, false, true},
+      {"CDExtendAllRed", kFacility, false},
+      {"CDLRTData", kFacility, false},
+      {"CDLRTTimeSet", kFacility, false},
       // The fixed-time entries follow their phases and stages too.
-      {"CDFixedTime", &CDFixedTime::StructureHooks, true},
+      {"CDFixedTime", kFacility, true},
   };
   return participants;
 }
 
 // The stage events, in call order (the stage list operation first).
-const std::vector<Participant>& StageParticipants() {
-  static const std::vector<Participant> participants = {
+std::vector<Participant>& StageParticipants() {
+  static std::vector<Participant> participants = {
       {"CDStream", &CDStreams::StructureHooks, true},
       {"CDProAltIgnore", &CDProAltIgnore::StructureHooks, true},
       {"CDStgToStgMoves", &CDStgToStgMoves::StructureHooks, true},
-      {"CDDemToCon", &CDDemToCon::StructureHooks, true},
-      {"CDFixedTime", &CDFixedTime::StructureHooks, true},
+      {"CDDemToCon", kFacility, true},
+      {"CDFixedTime", kFacility, true},
   };
   return participants;
 }
 
 // The per-stream objects of the stream events, in call order.
-const std::vector<Participant>& StreamParticipants() {
-  static const std::vector<Participant> participants = {
-      {"CDFixedTimeSteps", &CDFixedTimeSteps::StructureHooks, true},
-      {"CDManStepOn", &CDManStepOn::StructureHooks, true},
+std::vector<Participant>& StreamParticipants() {
+  static std::vector<Participant> participants = {
+      {"CDFixedTimeSteps", kFacility, true},
+      {"CDManStepOn", kFacility, true},
       {"CDRlm", &CDRlm::StructureHooks, true},
   };
   return participants;
@@ -114,30 +106,45 @@ void RunHooks(const std::vector<Participant>& participants, const Hook& hook, bo
       hook(participant.hooks());
 }
 
-// The LSLS allocator's hooks, once it is part of the program.
-StructureChange* LslsAllocatorHooks() {
-  for (const Participant& participant : PhaseParticipants())
-    if (participant.lastOnDeletion && participant.hooks && participant.hooks != &CDInputsOutputs::StructureHooks)
-      return &participant.hooks();
-  return nullptr;
+// The objects that follow a deletion at a position after all others, in
+// their order: every one follows a real phase through its hooks; a dummy
+// phase only concerns those that name a deletion of their own for it.
+void RunLastOnDeletion(std::uint8_t position, bool dummy) {
+  for (const Participant& participant : PhaseParticipants()) {
+    if (!participant.lastOnDeletion || !participant.hooks) continue;
+    if (!dummy)
+      participant.hooks().DelPhaseAt(position);
+    else if (participant.dummyPhaseDeletion)
+      participant.dummyPhaseDeletion(position);
+  }
 }
 
-const std::vector<Participant>& Renumberings() {
-  static const std::vector<Participant> renumberings = {
+std::vector<Participant>& Renumberings() {
+  static std::vector<Participant> renumberings = {
       {"CDPhaseDelays", &CDPhaseDelays::StructureHooks, true},
       {"CDPriorityEmergency", &CDPriorityEmergency::StructureHooks, true},
-      {"CDLRTStep", &CDLRTStep::PhaseRenumbering, true},
+      {"CDLRTStep", kFacility, true},
       {"CDProAltIgnore", &CDProAltIgnore::StageRenumbering, true},
-      {"CDManStepOn", &CDManStepOn::StageRenumbering, true},
-      {"CDManualMode", &CDManualMode::StageRenumbering, true},
-      {"CDFixedTimeSteps", &CDFixedTimeSteps::StageRenumbering, true},
-      {"CDClfInfluenceSets", &CDClfInfluenceSets::StageRenumbering, true},
-      {"CDHurryCall", &CDHurryCall::StageRenumbering, true},
-      {"CDCallCancel", &CDCallCancel::PhaseRenumbering, true},
+      {"CDManStepOn", kFacility, true},
+      {"CDManualMode", kFacility, true},
+      {"CDFixedTimeSteps", kFacility, true},
+      {"CDClfInfluenceSets", kFacility, true},
+      {"CDHurryCall", kFacility, true},
+      {"CDCallCancel", kFacility, true},
       // The drives of the external lamp monitoring sensors name phases.
-      {"CDLmu", &CDLmu::PhaseRenumbering, true},
+      {"CDLmu", kFacility, true},
   };
   return renumberings;
+}
+
+std::vector<Participant>* ParticipantsOf(StructureChanger::Events events) {
+  switch (events) {
+    case StructureChanger::Events::Phases: return &PhaseParticipants();
+    case StructureChanger::Events::Stages: return &StageParticipants();
+    case StructureChanger::Events::Streams: return &StreamParticipants();
+    case StructureChanger::Events::Renumbering: return &Renumberings();
+  }
+  return nullptr;
 }
 
 // The participants in their order, then the renumbering: every event, the
@@ -155,6 +162,20 @@ void UpdateParallelStages() {
 int RealPhases() { return CDPhases::NumRealPhases(); }
 
 }  // namespace
+
+bool StructureChanger::Join(Events events, const char* object, HookAccess hooks,
+                            DummyPhaseDeletion dummyPhaseDeletion) {
+  std::vector<Participant>* participants = ParticipantsOf(events);
+  if (!participants) return false;
+  bool joined = false;
+  for (Participant& participant : *participants) {
+    if (std::strcmp(participant.object, object) != 0) continue;
+    participant.hooks = hooks;
+    participant.dummyPhaseDeletion = dummyPhaseDeletion;
+    joined = true;
+  }
+  return joined;
+}
 
 // ---- phases
 
@@ -193,12 +214,7 @@ bool StructureChanger::DeletePhase(std::uint8_t position) {
   RunHooks(PhaseParticipants(), hook, false, true);
   // The inputs and outputs follow every other object; a dummy phase has no
   // aspect drives and no LSLS outputs.
-  if (dummy) {
-    CDInputsOutputs::DeleteDummyPhaseAt(position);
-  } else {
-    CDInputsOutputs::DelPhaseAt(position);
-    if (StructureChange* lsls = LslsAllocatorHooks()) lsls->DelPhaseAt(position);
-  }
+  RunLastOnDeletion(position, dummy);
   RunHooks(Renumberings(), hook);
   return true;
 }

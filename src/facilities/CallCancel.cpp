@@ -17,22 +17,6 @@ const QString kSignalNameKey = QStringLiteral("Signal Name:");
 // A line of an array field stores at most this many entries.
 constexpr std::uint8_t kMaxArrayEntries = 32;
 
-class CallCancelPhaseRenumbering final : public StructureChange {
- public:
-  void AppendRealPhase() override { Renumber(CDPhases::NumRealPhases() - 1, true); }
-  void AddRealPhase(std::uint8_t position) override { Renumber(position, true); }
-  void AppendDummyPhase() override { Renumber(CDPhases::NumPhases() - 1, true); }
-  void AddDummyPhaseAt(std::uint8_t position) override { Renumber(position, true); }
-  void DelPhaseAt(std::uint8_t position) override { Renumber(position, false); }
-  void DelLastRealPhase() override { Renumber(CDPhases::NumRealPhases(), false); }
-  void DelLastDummyPhase() override { Renumber(CDPhases::NumPhases(), false); }
-
- private:
-  static void Renumber(int position, bool inserted) {
-    if (position >= 0) CDCallCancel::RenumberPhases(static_cast<std::uint8_t>(position), inserted);
-  }
-};
-
 }  // namespace
 
 CDCallCancel::CDCallCancel() : m_callDelay(kUnits, 0), m_cancelDelay(kUnits, 0) {
@@ -55,7 +39,7 @@ bool CDCallCancel::SetSignalName(std::uint8_t unit, const QString& name) {
 }
 
 StructureChange& CDCallCancel::PhaseRenumbering() {
-  static CallCancelPhaseRenumbering renumbering;
+  static PhaseRenumberingHooks<&CDCallCancel::RenumberPhases> renumbering;
   return renumbering;
 }
 

@@ -11,18 +11,11 @@ const QString kInfluenceKey = QStringLiteral("Influence:");
 const QString kStagesKey = QStringLiteral("Stages:");
 constexpr const char* kClassName = "CDClfInfluenceSets";
 
-void RenumberStages(int position, bool inserted) {
+void RenumberStages(std::uint8_t position, bool inserted) {
   CDClfInfluenceSets* sets = CDClfInfluenceSets::GetPointer();
-  if (!sets || position < 0) return;
-  for (std::uint8_t& stage : sets->m_stages) stage = RenumberedItem(stage, std::uint8_t(position), inserted);
+  if (!sets) return;
+  for (std::uint8_t& stage : sets->m_stages) stage = RenumberedItem(stage, position, inserted);
 }
-
-class StageRenumberingHooks final : public StructureChange {
- public:
-  void AddStageAt(std::uint8_t position) override { RenumberStages(position, true); }
-  void DelStageAt(std::uint8_t position) override { RenumberStages(position, false); }
-  void DelLastStage() override { RenumberStages(CDStages::NumStages(), false); }
-};
 
 }  // namespace
 
@@ -32,7 +25,7 @@ CDClfInfluenceSets::CDClfInfluenceSets()
 QString CDClfInfluenceSets::GetSectionHeader() { return kHeader; }
 
 StructureChange& CDClfInfluenceSets::StageRenumbering() {
-  static StageRenumberingHooks hooks;
+  static StageRenumberingHooks<&RenumberStages, OnAppendedStage::Ignore> hooks;
   return hooks;
 }
 

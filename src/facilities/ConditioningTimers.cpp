@@ -102,10 +102,13 @@ bool CDConditioningTimers::LoadStepFlags(const QString& line) {
 }
 
 int CDConditioningTimers::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    return LoadStringArrayField(line, m_timeFields) || LoadStringArrayField(line, m_descriptionFields) ||
-           LoadStepFlags(line);
-  });
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        return LoadStringArrayField(line, m_timeFields) || LoadStringArrayField(line, m_descriptionFields) ||
+               LoadStepFlags(line);
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDConditioningTimers::Save(TextLineFile& file) {

@@ -28,9 +28,13 @@ bool CDDFMGroup::SetTime(ByteArray& times, int k, std::uint8_t value) {
 }
 
 int CDDFMGroup::Load(TextLineFile& file) {
-  const int result = LoadSection(file, kClassName, [this](const QString& line) {
-    return LoadByteField(line, m_byteFields) || LoadByteArrayField(line, m_arrayFields, kMaxTimes, true, false);
-  });
+  const int result = LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        return LoadByteField(line, m_byteFields) ||
+               LoadByteArrayField(line, m_arrayFields, kMaxTimes, true, false);
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
   if (result != 0) return result;
   m_taken = 1;
   SortByGroupNo();

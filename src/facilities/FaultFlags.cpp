@@ -36,9 +36,13 @@ std::uint8_t CDFaultFlags::FlagOf(const ByteArray& flags, int n) {
 }
 
 int CDFaultFlags::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    return LoadByteArrayField(line, m_arrayFields, kFlags, true, false) || LoadFlagField(line, m_flagFields);
-  });
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        return LoadByteArrayField(line, m_arrayFields, kFlags, true, false) ||
+               LoadFlagField(line, m_flagFields);
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDFaultFlags::Save(TextLineFile& file) {

@@ -102,10 +102,11 @@ int CDFixedTime::SetEntry(ByteArray CDFixedTime::*array, std::uint8_t index, std
                           const char* setter) {
   ByteArray& entries = this->*array;
   if (index >= entries.size()) {
-    ShowDeveloperText(FormatText(QStringLiteral("Index for Array Element to be Set in CDFixedTime::%s \nis "
-                                                "outside of current array bounds \n, Index %d  Upper Bound %d"),
-                                 {QString::fromLatin1(setter), int(index), int(entries.size()) - 1}),
-                      DebugFlags::Gate::PhaseStructure);
+    ShowDeveloperText(
+        FormatText(QStringLiteral("Index for Array Element to be Set in CDFixedTime::%s \nis "
+                                  "outside of current array bounds \n, Index %d  Upper Bound %d"),
+                   {QString::fromLatin1(setter), int(index), int(entries.size()) - 1}),
+        DebugFlags::Gate::PhaseStructure);
     return 1;
   }
   entries[index] = value;
@@ -134,8 +135,10 @@ void CDFixedTime::CalculateCrc(std::uint8_t* crc) {
 }
 
 int CDFixedTime::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName,
-                     [this](const QString& line) { return LoadByteArrayField(line, m_fields, kEntries, true, false); });
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) { return LoadByteArrayField(line, m_fields, kEntries, true, false); },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDFixedTime::Save(TextLineFile& file) {

@@ -24,22 +24,15 @@ class StreamHooks final : public StructureChange {
   void DelLastStream() override { CDFixedTimeSteps::DelLastStream(); }
 };
 
-void RenumberCells(int position, bool inserted) {
+void RenumberCells(std::uint8_t position, bool inserted) {
   CDFixedTimeSteps* steps = CDFixedTimeSteps::GetPointer();
-  if (!steps || position < 0) return;
+  if (!steps) return;
   for (int row = 0; row < steps->GetRowCount(); ++row) {
     ByteArray cells = steps->GetRow(row);
-    for (std::uint8_t& stage : cells) stage = RenumberedItem(stage, static_cast<std::uint8_t>(position), inserted);
+    for (std::uint8_t& stage : cells) stage = RenumberedItem(stage, position, inserted);
     steps->SetRow(row, cells);
   }
 }
-
-class StageRenumberingHooks final : public StructureChange {
- public:
-  void AddStageAt(std::uint8_t position) override { RenumberCells(position, true); }
-  void DelStageAt(std::uint8_t position) override { RenumberCells(position, false); }
-  void DelLastStage() override { RenumberCells(CDStages::NumStages(), false); }
-};
 
 }  // namespace
 
@@ -56,7 +49,7 @@ StructureChange& CDFixedTimeSteps::StructureHooks() {
 }
 
 StructureChange& CDFixedTimeSteps::StageRenumbering() {
-  static StageRenumberingHooks hooks;
+  static StageRenumberingHooks<&RenumberCells, OnAppendedStage::Ignore> hooks;
   return hooks;
 }
 
@@ -69,9 +62,10 @@ int CDFixedTimeSteps::SetStepTimes(const ByteArray& times) {
 
 int CDFixedTimeSteps::SetStepTime(std::uint8_t step, std::uint8_t value) {
   if (step >= m_stepTimes.size()) {
-    ShowDeveloperText(FormatText(QStringLiteral("Index for Step Time to be Set in CDFixedTimeSteps::SetStepTime is "
-                                                "outside of current array boundaries:\n\nIndex %d, Upper Bound %d"),
-                                 {int(step), int(m_stepTimes.size()) - 1}));
+    ShowDeveloperText(
+        FormatText(QStringLiteral("Index for Step Time to be Set in CDFixedTimeSteps::SetStepTime is "
+                                  "outside of current array boundaries:\n\nIndex %d, Upper Bound %d"),
+                   {int(step), int(m_stepTimes.size()) - 1}));
     return 1;
   }
   m_stepTimes[step] = value;
@@ -99,8 +93,9 @@ int CDFixedTimeSteps::AddStreamAt(std::uint8_t position) {
   CDFixedTimeSteps* steps = GetPointer();
   if (!steps) return 1;
   if (position > Streams() - 1) {
-    ShowDeveloperText(QStringLiteral("Cannot Insert Stream as Position is not within the Group of current "
-                                     "Streams CDFixedTimeSteps::AddStreamAt"));
+    ShowDeveloperText(
+        QStringLiteral("Cannot Insert Stream as Position is not within the Group of current "
+                       "Streams CDFixedTimeSteps::AddStreamAt"));
     return 1;
   }
   if (steps->GetRowCount() >= kMaxStreams) {
@@ -132,12 +127,15 @@ void CDFixedTimeSteps::CalculateCrc(std::uint8_t* crc) {
 }
 
 int CDFixedTimeSteps::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this, &file](const QString& line) {
-    if (LoadByteArrayField(line, m_fields, kSteps, true, false)) return true;
-    if (!line.contains(kStartOfArray)) return false;
-    LoadArray(file, kHeader);
-    return true;
-  });
+  return LoadSection(
+      file, kClassName,
+      [this, &file](const QString& line) {
+        if (LoadByteArrayField(line, m_fields, kSteps, true, false)) return true;
+        if (!line.contains(kStartOfArray)) return false;
+        LoadArray(file, kHeader);
+        return true;
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDFixedTimeSteps::Save(TextLineFile& file) {

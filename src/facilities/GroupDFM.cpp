@@ -24,7 +24,9 @@ CDGroupDFM::CDGroupDFM() {
 QString CDGroupDFM::GetSectionHeader() { return kSectionHeader; }
 
 int CDGroupDFM::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) { return LoadByteField(line, m_byteFields); });
+  return LoadSection(
+      file, kClassName, [this](const QString& line) { return LoadByteField(line, m_byteFields); },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDGroupDFM::Save(TextLineFile& file) {

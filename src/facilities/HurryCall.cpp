@@ -23,19 +23,6 @@ const QString kConfirmKey = QStringLiteral("Confirm:");
 // A line of an array field stores at most this many entries.
 constexpr std::uint8_t kMaxArrayEntries = 32;
 
-class HurryCallStageRenumbering final : public StructureChange {
- public:
-  void AppendStage() override { Renumber(CDStages::NumStages() - 1, true); }
-  void AddStageAt(std::uint8_t position) override { Renumber(position, true); }
-  void DelStageAt(std::uint8_t position) override { Renumber(position, false); }
-  void DelLastStage() override { Renumber(CDStages::NumStages(), false); }
-
- private:
-  static void Renumber(int position, bool inserted) {
-    if (position >= 0) CDHurryCall::RenumberStages(static_cast<std::uint8_t>(position), inserted);
-  }
-};
-
 }  // namespace
 
 CDHurryCall::CDHurryCall()
@@ -75,7 +62,7 @@ bool CDHurryCall::SetConfirmInput(std::uint8_t unit, const QString& name) {
 }
 
 StructureChange& CDHurryCall::StageRenumbering() {
-  static HurryCallStageRenumbering renumbering;
+  static StageRenumberingHooks<&CDHurryCall::RenumberStages> renumbering;
   return renumbering;
 }
 

@@ -82,17 +82,6 @@ class CardValueReader {
   qsizetype pos_;
 };
 
-class InputsOutputsHooks final : public StructureChange {
- public:
-  void AppendRealPhase() override { CDInputsOutputs::AppendRealPhase(); }
-  void AddRealPhase(std::uint8_t position) override { CDInputsOutputs::AddRealPhase(position); }
-  void AppendDummyPhase() override { CDInputsOutputs::AppendDummyPhase(); }
-  void AddDummyPhaseAt(std::uint8_t position) override { CDInputsOutputs::AddDummyPhaseAt(position); }
-  void DelPhaseAt(std::uint8_t position) override { CDInputsOutputs::DelPhaseAt(position); }
-  void DelLastRealPhase() override { CDInputsOutputs::DelLastRealPhase(); }
-  void DelLastDummyPhase() override { CDInputsOutputs::DelLastDummyPhase(); }
-};
-
 }  // namespace
 
 QString CDInputsOutputs::GetSectionHeader() { return QStringLiteral("[I/O]"); }
@@ -558,6 +547,6 @@ void CDInputsOutputs::DelLastDummyPhase() {
 }
 
 StructureChange& CDInputsOutputs::StructureHooks() {
-  static InputsOutputsHooks hooks;
+  static PhaseEventHooks<CDInputsOutputs> hooks;
   return hooks;
 }

@@ -28,22 +28,6 @@ const ByteArray& PeriodsOf(const std::array<ByteArray, CDLRTStep::kTimeSets>& pe
   return periods[timeSet];
 }
 
-class LRTStepPhaseRenumbering final : public StructureChange {
- public:
-  void AppendRealPhase() override { Renumber(CDPhases::NumRealPhases() - 1, true); }
-  void AddRealPhase(std::uint8_t position) override { Renumber(position, true); }
-  void AppendDummyPhase() override { Renumber(CDPhases::NumPhases() - 1, true); }
-  void AddDummyPhaseAt(std::uint8_t position) override { Renumber(position, true); }
-  void DelPhaseAt(std::uint8_t position) override { Renumber(position, false); }
-  void DelLastRealPhase() override { Renumber(CDPhases::NumRealPhases(), false); }
-  void DelLastDummyPhase() override { Renumber(CDPhases::NumPhases(), false); }
-
- private:
-  static void Renumber(int position, bool inserted) {
-    if (position >= 0) CDLRTStep::RenumberPhases(static_cast<std::uint8_t>(position), inserted);
-  }
-};
-
 }  // namespace
 
 CDLRTStep::CDLRTStep()
@@ -99,7 +83,7 @@ std::uint8_t CDLRTStep::GetAdvanceInfluencePeriod(std::uint8_t timeSet, std::uin
 // ---- phase numbers
 
 StructureChange& CDLRTStep::PhaseRenumbering() {
-  static LRTStepPhaseRenumbering renumbering;
+  static PhaseRenumberingHooks<&CDLRTStep::RenumberPhases> renumbering;
   return renumbering;
 }
 

@@ -137,22 +137,6 @@ void StoreEntry(Array& array, int n, typename Array::value_type value) {
   array[index] = value;
 }
 
-class LmuPhaseRenumbering final : public StructureChange {
- public:
-  void AppendRealPhase() override { Renumber(CDPhases::NumRealPhases() - 1, true); }
-  void AddRealPhase(std::uint8_t position) override { Renumber(position, true); }
-  void AppendDummyPhase() override { Renumber(CDPhases::NumPhases() - 1, true); }
-  void AddDummyPhaseAt(std::uint8_t position) override { Renumber(position, true); }
-  void DelPhaseAt(std::uint8_t position) override { Renumber(position, false); }
-  void DelLastRealPhase() override { Renumber(CDPhases::NumRealPhases(), false); }
-  void DelLastDummyPhase() override { Renumber(CDPhases::NumPhases(), false); }
-
- private:
-  static void Renumber(int position, bool inserted) {
-    if (position >= 0) CDLmu::RenumberPhases(static_cast<std::uint8_t>(position), inserted);
-  }
-};
-
 }  // namespace
 
 CDLmu::CDLmu() {
@@ -243,7 +227,7 @@ std::uint8_t CDLmu::CountExternalSensorsInUse() const {
 // ---- structure
 
 StructureChange& CDLmu::PhaseRenumbering() {
-  static LmuPhaseRenumbering renumbering;
+  static PhaseRenumberingHooks<&CDLmu::RenumberPhases> renumbering;
   return renumbering;
 }
 

@@ -44,6 +44,58 @@ int CDLslsAllocator::SaveLines(TextLineFile& file, const char* className, const 
 
 int CDLslsAllocator::PhasesInList() { return std::min<int>(CDPhases::NumPhases(), kPhases); }
 
+void CDLslsAllocator::PerformOutputAllocation() {
+  if (!HasLampMonitoringData()) return;
+  if (m_configured != 0) {
+    AdjustAll();
+  } else {
+    AllocateAfresh();
+  }
+}
+
+void CDLslsAllocator::AllocatePhasesAfresh(const PlaceOutput& place) {
+  for (int i = 0; i < PhasesInList(); ++i) {
+    const CDPhase* phase = CDPhases::GetPhase(i);
+    if (phase == nullptr) continue;
+    const PhaseDrives drives = DrivesOf(*phase);
+    const std::uint8_t s = GetFirstFreeSensor();
+    SetSensorType(s, CDLmu::kSensorAsSequence);
+    const std::uint8_t red = drives.counts[kRedIndex];
+    if (red != 255) {
+      for (int k = 0; k < red; ++k) place(i, kRedIndex, drives, MakeOutput(i, kRedIndex, s));
+      if (red != 0 && drives.waitIndicator) SetSensorType(s, CDLmu::kSensorRedGreen);
+    }
+    const std::uint8_t amber = drives.counts[kAmberIndex];
+    if (amber != 255) {
+      // Taken after the red outputs, so another sensor than s when there are any.
+      const std::uint8_t w = GetFirstFreeSensor();
+      for (int k = 0; k < amber; ++k)
+        place(i, kAmberIndex, drives, MakeOutput(i, kAmberIndex, drives.waitIndicator ? w : s));
+      if (amber != 0 && drives.waitIndicator) SetSensorType(w, CDLmu::kSensorWait);
+    }
+    const std::uint8_t green = drives.counts[kGreenIndex];
+    if (green != 255) {
+      for (int k = 0; k < green; ++k) place(i, kGreenIndex, drives, MakeOutput(i, kGreenIndex, s));
+      if (green != 0 && drives.waitIndicator) SetSensorType(s, CDLmu::kSensorRedGreen);
+    }
+    m_configured = 1;
+  }
+  const std::uint8_t signs = SiteSwitchedSigns();
+  for (int k = 1; k <= signs; ++k) AddSwitchedSignOutput(k);
+}
+
+void CDLslsAllocator::AdjustPhases(const AdjustColour& adjust) {
+  for (int i = 0; i < PhasesInList(); ++i) {
+    const CDPhase* phase = CDPhases::GetPhase(i);
+    if (phase == nullptr) continue;
+    const PhaseDrives drives = DrivesOf(*phase);
+    for (int c = 0; c < kColours; ++c)
+      if (drives.counts[c] != 255) adjust(i, c, drives.counts[c], drives.waitIndicator);
+  }
+  BringSwitchedSignsToSite();
+  UpdateSwitchedSignOutputs();
+}
+
 std::unique_ptr<CDLslsOutput> CDLslsAllocator::MakeSignOutput(int n, int& phaseIndex, int& colourIndex) {
   if (!FindSignDrive(n, phaseIndex, colourIndex)) return nullptr;
   const std::uint8_t sensor = GetFirstFreeSensor();

@@ -56,7 +56,7 @@ class CDLslsAllocator : public CDConfigItem {
   virtual void ClearOutputs() = 0;
   // Brings the outputs in line with the phases' drive lines and the site
   // data's switched signs: afresh while not configured, else adjusting.
-  virtual void PerformOutputAllocation() = 0;
+  void PerformOutputAllocation();
   // An output for switched sign n on its aspect drive "S<n>"; false (no
   // output, no sensor taken) when the drive is missing or names no phase
   // an output can carry.
@@ -116,6 +116,22 @@ class CDLslsAllocator : public CDConfigItem {
     int failFlashIndex = -1;                          // colour index of the fail-flash aspect; -1 none
   };
   static PhaseDrives DrivesOf(const CDPhase& phase);
+
+  // The two ways of PerformOutputAllocation, once the lamp monitoring data is there.
+  virtual void AllocateAfresh() = 0;
+  virtual void AdjustAll() = 0;
+  // Where an output of a fresh allocation goes: phase index i, colour index c.
+  using PlaceOutput =
+      std::function<void(int i, int c, const PhaseDrives& drives, std::unique_ptr<CDLslsOutput> output)>;
+  // The fresh allocation of every phase, in phase order: its sensors taken
+  // and typed, each of its outputs handed to place, red, amber then green;
+  // then an output for each of the site data's switched signs.
+  void AllocatePhasesAfresh(const PlaceOutput& place);
+  // The adjusting step of one colour of one phase, to wanted outputs.
+  using AdjustColour = std::function<void(int i, int c, std::uint8_t wanted, bool waitIndicator)>;
+  // Adjusts every colour that a phase's drives count, then brings the
+  // switched signs in line with the site data and their drives.
+  void AdjustPhases(const AdjustColour& adjust);
   static int FailFlashIndexOf(int phaseIndex);
   static bool HardwareFailFlash();
   static std::uint8_t SiteSwitchedSigns();

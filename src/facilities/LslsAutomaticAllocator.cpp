@@ -180,59 +180,17 @@ void CDLslsAutomaticAllocator::UpdateSwitchedSignOutputs() {
 
 // ---- allocation
 
-void CDLslsAutomaticAllocator::PerformOutputAllocation() {
-  if (!HasLampMonitoringData()) return;
-  if (m_configured != 0) {
-    AdjustAll();
-  } else {
-    AllocateAfresh();
-  }
-}
-
 void CDLslsAutomaticAllocator::AllocateAfresh() {
   ClearOutputs();
-  for (int i = 0; i < PhasesInList(); ++i) {
-    const CDPhase* phase = CDPhases::GetPhase(i);
-    if (phase == nullptr) continue;
-    const PhaseDrives drives = DrivesOf(*phase);
-    const std::uint8_t s = GetFirstFreeSensor();
-    SetSensorType(s, CDLmu::kSensorAsSequence);
-    const std::uint8_t red = drives.counts[kRedIndex];
-    if (red != 0 && red != 255) {
-      for (int k = 0; k < red; ++k) Append(i, kRedIndex, MakeOutput(i, kRedIndex, s));
-      if (drives.waitIndicator) SetSensorType(s, CDLmu::kSensorRedGreen);
-    }
-    const std::uint8_t amber = drives.counts[kAmberIndex];
-    if (amber != 255) {
-      // Taken after the red outputs, so another sensor than s when there are any.
-      const std::uint8_t w = GetFirstFreeSensor();
-      if (amber != 0) {
-        for (int k = 0; k < amber; ++k)
-          Append(i, kAmberIndex, MakeOutput(i, kAmberIndex, drives.waitIndicator ? w : s));
-        if (drives.waitIndicator) SetSensorType(w, CDLmu::kSensorWait);
-      }
-    }
-    const std::uint8_t green = drives.counts[kGreenIndex];
-    if (green != 0 && green != 255) {
-      for (int k = 0; k < green; ++k) Append(i, kGreenIndex, MakeOutput(i, kGreenIndex, s));
-      if (drives.waitIndicator) SetSensorType(s, CDLmu::kSensorRedGreen);
-    }
-    m_configured = 1;
-  }
-  const std::uint8_t signs = SiteSwitchedSigns();
-  for (int k = 1; k <= signs; ++k) AddSwitchedSignOutput(k);
+  AllocatePhasesAfresh([this](int i, int c, const PhaseDrives&, std::unique_ptr<CDLslsOutput> output) {
+    Append(i, c, std::move(output));
+  });
 }
 
 void CDLslsAutomaticAllocator::AdjustAll() {
-  for (int i = 0; i < PhasesInList(); ++i) {
-    const CDPhase* phase = CDPhases::GetPhase(i);
-    if (phase == nullptr) continue;
-    const PhaseDrives drives = DrivesOf(*phase);
-    for (int c = 0; c < kColours; ++c)
-      if (drives.counts[c] != 255) AdjustList(i, c, drives.counts[c], drives.waitIndicator);
-  }
-  BringSwitchedSignsToSite();
-  UpdateSwitchedSignOutputs();
+  AdjustPhases([this](int i, int c, std::uint8_t wanted, bool waitIndicator) {
+    AdjustList(i, c, wanted, waitIndicator);
+  });
 }
 
 void CDLslsAutomaticAllocator::AdjustList(int i, int c, std::uint8_t wanted, bool waitIndicator) {

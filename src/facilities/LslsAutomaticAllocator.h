@@ -29,7 +29,6 @@ class CDLslsAutomaticAllocator final : public CDLslsAllocator {
   int GetNumManualOutputs() const override { return 0; }
   void FillCardOutputs(CDLslsCard& card, int n, bool inOrder) override;
   void ClearOutputs() override;
-  void PerformOutputAllocation() override;
   bool AddSwitchedSignOutput(int n) override;
   bool RemoveSwitchedSignOutput(int n) override;
   std::uint8_t GetNumSwitchedSignOutputs() const override;
@@ -49,8 +48,8 @@ class CDLslsAutomaticAllocator final : public CDLslsAllocator {
   OwnedOutputs TakeOutputs() override;
 
  private:
-  void AllocateAfresh();
-  void AdjustAll();
+  void AllocateAfresh() override;
+  void AdjustAll() override;
   void AdjustList(int i, int c, std::uint8_t wanted, bool waitIndicator);
   // Phase index a goes: its outputs are deleted (their sensors lose their
   // load type), the lists above move down one phase.

@@ -155,15 +155,6 @@ int CDLslsManualAllocator::FirstGap(int from) const {
 
 // ---- allocation
 
-void CDLslsManualAllocator::PerformOutputAllocation() {
-  if (!HasLampMonitoringData()) return;
-  if (m_configured != 0) {
-    AdjustAll();
-  } else {
-    AllocateAfresh();
-  }
-}
-
 void CDLslsManualAllocator::AllocateAfresh() {
   ClearOutputs();
   const bool failFlash = HardwareFailFlash();
@@ -171,55 +162,24 @@ void CDLslsManualAllocator::AllocateAfresh() {
   if (failFlash)
     for (int k = 0; k < kFailFlashPositions; ++k) m_outputs.push_back(std::make_unique<CDLslsOutput>());
   if (CDSiteData::GetPointer() == nullptr) return;
-  // A fail-flash output takes card 1's next free position; past the 32nd
-  // there is none, and the surplus is dropped as the adjusting step does.
-  const auto place = [&](std::unique_ptr<CDLslsOutput> output, bool flashing) {
+  // A fail-flash red or amber output takes card 1's next free position;
+  // past the 32nd there is none, and the surplus is dropped as the
+  // adjusting step does.
+  AllocatePhasesAfresh([&](int, int c, const PhaseDrives& drives, std::unique_ptr<CDLslsOutput> output) {
+    const bool flashing = c != kGreenIndex && drives.failFlashIndex == c;
     if (!failFlash || !flashing) {
       m_outputs.push_back(std::move(output));
     } else if (cursor < kFailFlashPositions) {
       m_outputs[cursor++] = std::move(output);
     }
-  };
-  for (int i = 0; i < PhasesInList(); ++i) {
-    const CDPhase* phase = CDPhases::GetPhase(i);
-    if (phase == nullptr) continue;
-    const PhaseDrives drives = DrivesOf(*phase);
-    const std::uint8_t s = GetFirstFreeSensor();
-    SetSensorType(s, CDLmu::kSensorAsSequence);
-    const std::uint8_t red = drives.counts[kRedIndex];
-    if (red != 255) {
-      for (int k = 0; k < red; ++k) place(MakeOutput(i, kRedIndex, s), drives.failFlashIndex == kRedIndex);
-      if (red != 0 && drives.waitIndicator) SetSensorType(s, CDLmu::kSensorRedGreen);
-    }
-    const std::uint8_t amber = drives.counts[kAmberIndex];
-    if (amber != 255) {
-      const std::uint8_t w = GetFirstFreeSensor();
-      for (int k = 0; k < amber; ++k)
-        place(MakeOutput(i, kAmberIndex, drives.waitIndicator ? w : s), drives.failFlashIndex == kAmberIndex);
-      if (amber != 0 && drives.waitIndicator) SetSensorType(w, CDLmu::kSensorWait);
-    }
-    const std::uint8_t green = drives.counts[kGreenIndex];
-    if (green != 255) {
-      for (int k = 0; k < green; ++k) m_outputs.push_back(MakeOutput(i, kGreenIndex, s));
-      if (green != 0 && drives.waitIndicator) SetSensorType(s, CDLmu::kSensorRedGreen);
-    }
-    m_configured = 1;
-  }
-  const std::uint8_t signs = SiteSwitchedSigns();
-  for (int k = 1; k <= signs; ++k) AddSwitchedSignOutput(k);
+  });
 }
 
 void CDLslsManualAllocator::AdjustAll() {
   Trim();
-  for (int i = 0; i < PhasesInList(); ++i) {
-    const CDPhase* phase = CDPhases::GetPhase(i);
-    if (phase == nullptr) continue;
-    const PhaseDrives drives = DrivesOf(*phase);
-    for (int c = 0; c < kColours; ++c)
-      if (drives.counts[c] != 255) AdjustColour(i, c, drives.counts[c], drives.waitIndicator);
-  }
-  BringSwitchedSignsToSite();
-  UpdateSwitchedSignOutputs();
+  AdjustPhases([this](int i, int c, std::uint8_t wanted, bool waitIndicator) {
+    AdjustColour(i, c, wanted, waitIndicator);
+  });
   Trim();
 }
 

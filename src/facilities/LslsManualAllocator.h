@@ -26,7 +26,6 @@ class CDLslsManualAllocator final : public CDLslsAllocator {
   void FillCardOutputs(CDLslsCard& card, int n, bool inOrder) override;
   // Deletes every output; the next allocation starts afresh.
   void ClearOutputs() override;
-  void PerformOutputAllocation() override;
   bool AddSwitchedSignOutput(int n) override;
   bool RemoveSwitchedSignOutput(int n) override;
   std::uint8_t GetNumSwitchedSignOutputs() const override;
@@ -46,8 +45,8 @@ class CDLslsManualAllocator final : public CDLslsAllocator {
  private:
   static constexpr int kFailFlashPositions = 32;
 
-  void AllocateAfresh();
-  void AdjustAll();
+  void AllocateAfresh() override;
+  void AdjustAll() override;
   void AdjustColour(int i, int c, std::uint8_t wanted, bool waitIndicator);
   void PlaceMisplaced(int i, int c, std::uint8_t wanted, bool waitIndicator, int flashing);
   // Trailing gaps go; with hardware fail flash the list keeps 32 positions,

@@ -26,19 +26,6 @@ class ManStepOnStreamHooks final : public StructureChange {
   void DelLastStream() override { CDManStepOn::DelLastStream(); }
 };
 
-class ManStepOnStageRenumbering final : public StructureChange {
- public:
-  void AppendStage() override { Renumber(CDStages::NumStages() - 1, true); }
-  void AddStageAt(std::uint8_t position) override { Renumber(position, true); }
-  void DelStageAt(std::uint8_t position) override { Renumber(position, false); }
-  void DelLastStage() override { Renumber(CDStages::NumStages(), false); }
-
- private:
-  static void Renumber(int position, bool inserted) {
-    if (position >= 0) CDManStepOn::RenumberStages(static_cast<std::uint8_t>(position), inserted);
-  }
-};
-
 }  // namespace
 
 CDManStepOn::CDManStepOn() : m_stepTimes(kSteps, 0) {
@@ -116,7 +103,7 @@ StructureChange& CDManStepOn::StructureHooks() {
 }
 
 StructureChange& CDManStepOn::StageRenumbering() {
-  static ManStepOnStageRenumbering renumbering;
+  static StageRenumberingHooks<&CDManStepOn::RenumberStages> renumbering;
   return renumbering;
 }
 

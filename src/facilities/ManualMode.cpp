@@ -40,19 +40,6 @@ void AddFirstEntriesToCrc(std::uint8_t* crc, const ByteArray& array, std::size_t
   for (std::size_t i = 0; i < count && i < array.size(); ++i) CDConfigItem::AddByteToCrc(crc, &array[i]);
 }
 
-class ManualModeStageRenumbering final : public StructureChange {
- public:
-  void AppendStage() override { Renumber(CDStages::NumStages() - 1, true); }
-  void AddStageAt(std::uint8_t position) override { Renumber(position, true); }
-  void DelStageAt(std::uint8_t position) override { Renumber(position, false); }
-  void DelLastStage() override { Renumber(CDStages::NumStages(), false); }
-
- private:
-  static void Renumber(int position, bool inserted) {
-    if (position >= 0) CDManualMode::RenumberStages(static_cast<std::uint8_t>(position), inserted);
-  }
-};
-
 }  // namespace
 
 CDManualMode::CDManualMode() {
@@ -100,7 +87,7 @@ ByteArray* CDManualMode::GetButtonCalls(std::uint8_t button) {
 }
 
 StructureChange& CDManualMode::StageRenumbering() {
-  static ManualModeStageRenumbering renumbering;
+  static StageRenumberingHooks<&CDManualMode::RenumberStages> renumbering;
   return renumbering;
 }
 

@@ -13,11 +13,14 @@ CDPhaseColumnMatrix::CDPhaseColumnMatrix(const PhaseColumnMatrixDescription& des
     : m_description(description) {}
 
 int CDPhaseColumnMatrix::Load(TextLineFile& file) {
-  return LoadSection(file, m_description.className, [this, &file](const QString& line) {
-    if (!line.contains(kStartOfArray)) return false;
-    LoadArray(file, QLatin1String(m_description.header));
-    return true;
-  });
+  return LoadSection(
+      file, m_description.className,
+      [this, &file](const QString& line) {
+        if (!line.contains(kStartOfArray)) return false;
+        LoadArray(file, QLatin1String(m_description.header));
+        return true;
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDPhaseColumnMatrix::Save(TextLineFile& file) {

@@ -69,14 +69,5 @@ class PhaseColumnMatrixOf : public ConfigSingleton<T> {
   }
 
   // The phase events as a participant of the structure change.
-  class PhaseHooks : public StructureChange {
-   public:
-    void AppendRealPhase() override { T::AppendRealPhase(); }
-    void AddRealPhase(std::uint8_t p) override { T::AddRealPhase(p); }
-    void AppendDummyPhase() override { T::AppendDummyPhase(); }
-    void AddDummyPhaseAt(std::uint8_t p) override { T::AddDummyPhaseAt(p); }
-    void DelPhaseAt(std::uint8_t p) override { T::DelPhaseAt(p); }
-    void DelLastRealPhase() override { T::DelLastRealPhase(); }
-    void DelLastDummyPhase() override { T::DelLastDummyPhase(); }
-  };
+  using PhaseHooks = PhaseEventHooks<T>;
 };

@@ -26,9 +26,10 @@ QString CDSpecialDays::GetSectionHeader() { return kHeader; }
 
 int CDSpecialDays::SetDayType(int index, std::uint8_t dayType) {
   if (!IsDay(index)) {
-    ShowIndexOutsideArray("Index for Day Type Array Element to be Set in CDSpecialDays::SetDayType \nis outside of "
-                       "current array bounds \n, Index %d  Upper Bound %d",
-                       index, kDays - 1);
+    ShowIndexOutsideArray(
+        "Index for Day Type Array Element to be Set in CDSpecialDays::SetDayType \nis outside of "
+        "current array bounds \n, Index %d  Upper Bound %d",
+        index, kDays - 1);
     return 1;
   }
   m_dayTypes[index] = dayType;
@@ -37,9 +38,10 @@ int CDSpecialDays::SetDayType(int index, std::uint8_t dayType) {
 
 int CDSpecialDays::SetDate(int index, const QString& date) {
   if (!IsDay(index)) {
-    ShowIndexOutsideArray("Index for Date Array Element to be Set in CDSpecialDays::SetDate \nis outside of current "
-                       "array bounds \n, Index %d  Upper Bound %d",
-                       index, kDays - 1);
+    ShowIndexOutsideArray(
+        "Index for Date Array Element to be Set in CDSpecialDays::SetDate \nis outside of current "
+        "array bounds \n, Index %d  Upper Bound %d",
+        index, kDays - 1);
     return 1;
   }
   if (!IsStorableListItem(date)) return 1;
@@ -49,9 +51,10 @@ int CDSpecialDays::SetDate(int index, const QString& date) {
 
 std::uint8_t CDSpecialDays::GetDayType(int index) const {
   if (!IsDay(index)) {
-    ShowIndexOutsideArray("Index for Day Type Array Element to be Got in CDSpecialDays::GetDayType \nis outside of "
-                       "current array bounds \n, Index %d  Upper Bound %d",
-                       index, kDays - 1);
+    ShowIndexOutsideArray(
+        "Index for Day Type Array Element to be Got in CDSpecialDays::GetDayType \nis outside of "
+        "current array bounds \n, Index %d  Upper Bound %d",
+        index, kDays - 1);
     return 1;
   }
   return m_dayTypes[index];
@@ -59,9 +62,10 @@ std::uint8_t CDSpecialDays::GetDayType(int index) const {
 
 QString CDSpecialDays::GetDate(int index) const {
   if (!IsDay(index)) {
-    ShowIndexOutsideArray("Index for Date Name Array Element to be Got in CDSpecialDays::GetDate \nis outside of "
-                       "current array bounds \n, Index %d  Upper Bound %d",
-                       index, kDays - 1);
+    ShowIndexOutsideArray(
+        "Index for Date Name Array Element to be Got in CDSpecialDays::GetDate \nis outside of "
+        "current array bounds \n, Index %d  Upper Bound %d",
+        index, kDays - 1);
     return QString();
   }
   return m_dates[index];
@@ -90,9 +94,10 @@ int CDSpecialDays::Load(TextLineFile& file) {
   return LoadSection(
       file, kClassName,
       [this](const QString& line) {
-        return LoadByteArrayField(line, m_arrayFields, kDays, true, false) || LoadStringArrayField(line, m_textFields);
+        return LoadByteArrayField(line, m_arrayFields, kDays, true, false) ||
+               LoadStringArrayField(line, m_textFields);
       },
-      UnmatchedLine::UserMessageAndResult1);
+      UnmatchedLine::UserMessageAndResult1, UnmatchedWording::ClassFirst);
 }
 
 int CDSpecialDays::Save(TextLineFile& file) {

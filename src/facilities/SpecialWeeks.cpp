@@ -46,22 +46,25 @@ CDSpecialWeeks::CDSpecialWeeks() {
 QString CDSpecialWeeks::GetSectionHeader() { return kHeader; }
 
 int CDSpecialWeeks::SetDate(int index, const QString& date) {
-  return SetEntry(m_startDates, index, date,
-                  "Index for Date Array Element to be Set in CDSpecialWeeks::SetDate \n is outside of current array "
-                  "bounds \n, Index %d  Upper Bound %d");
+  return SetEntry(
+      m_startDates, index, date,
+      "Index for Date Array Element to be Set in CDSpecialWeeks::SetDate \n is outside of current array "
+      "bounds \n, Index %d  Upper Bound %d");
 }
 
 int CDSpecialWeeks::SetDate2(int index, const QString& date) {
-  return SetEntry(m_endDates, index, date,
-                  "Index for Date2 Array Element to be Set in CDSpecialWeeks::SetDate2 \n is outside of current "
-                  "array bounds \n, Index %d  Upper Bound %d");
+  return SetEntry(
+      m_endDates, index, date,
+      "Index for Date2 Array Element to be Set in CDSpecialWeeks::SetDate2 \n is outside of current "
+      "array bounds \n, Index %d  Upper Bound %d");
 }
 
 QString CDSpecialWeeks::GetDate(int index) const {
   if (!IsPeriod(index)) {
-    ShowIndexOutsideArray("Index for Date Name Array Element to be Got in CDSpecialWeeks::GetDate \n is outside of "
-                       "current array bounds \n, Index %d  Upper Bound %d",
-                       index, kPeriods - 1);
+    ShowIndexOutsideArray(
+        "Index for Date Name Array Element to be Got in CDSpecialWeeks::GetDate \n is outside of "
+        "current array bounds \n, Index %d  Upper Bound %d",
+        index, kPeriods - 1);
     return QString();
   }
   return m_startDates[index];
@@ -82,7 +85,7 @@ void CDSpecialWeeks::CalculateCrc(std::uint8_t* crc) {
 int CDSpecialWeeks::Load(TextLineFile& file) {
   return LoadSection(
       file, kClassName, [this](const QString& line) { return LoadStringArrayField(line, m_textFields); },
-      UnmatchedLine::UserMessageAndResult1);
+      UnmatchedLine::UserMessageAndResult1, UnmatchedWording::ClassFirst);
 }
 
 int CDSpecialWeeks::Save(TextLineFile& file) {

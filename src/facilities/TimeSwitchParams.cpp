@@ -28,9 +28,10 @@ QString CDTimeSwitchParams::GetSectionHeader() { return kHeader; }
 
 int CDTimeSwitchParams::SetEventType(int index, std::uint8_t type) {
   if (!IsEvent(index)) {
-    ShowIndexOutsideArray("Index for Event Types Array Element to be Set in CDTimeSwitchParams::SetEventType \n is "
-                       "outside of current array bounds \n, Index %d  Upper Bound %d",
-                       index, kEvents - 1);
+    ShowIndexOutsideArray(
+        "Index for Event Types Array Element to be Set in CDTimeSwitchParams::SetEventType \n is "
+        "outside of current array bounds \n, Index %d  Upper Bound %d",
+        index, kEvents - 1);
     return 1;
   }
   m_eventTypes[index] = type;
@@ -39,9 +40,10 @@ int CDTimeSwitchParams::SetEventType(int index, std::uint8_t type) {
 
 int CDTimeSwitchParams::SetEvent(int index, const QString& name) {
   if (!IsEvent(index)) {
-    ShowIndexOutsideArray("Index for Events Array Element to be Set in CDTimeSwitchParams::SetEvent \n is outside of "
-                       "current array bounds \n, Index %d  Upper Bound %d",
-                       index, kEvents - 1);
+    ShowIndexOutsideArray(
+        "Index for Events Array Element to be Set in CDTimeSwitchParams::SetEvent \n is outside of "
+        "current array bounds \n, Index %d  Upper Bound %d",
+        index, kEvents - 1);
     return 1;
   }
   if (!IsStorableLineText(name)) return 1;
@@ -51,9 +53,10 @@ int CDTimeSwitchParams::SetEvent(int index, const QString& name) {
 
 std::uint8_t CDTimeSwitchParams::GetEventType(int index) const {
   if (!IsEvent(index)) {
-    ShowIndexOutsideArray("Index for Event Type Array Element to be Got in CDTimeSwitchParams::GetEventType \n is "
-                       "outside of current array bounds \n, Index %d  Upper Bound %d",
-                       index, kEvents - 1);
+    ShowIndexOutsideArray(
+        "Index for Event Type Array Element to be Got in CDTimeSwitchParams::GetEventType \n is "
+        "outside of current array bounds \n, Index %d  Upper Bound %d",
+        index, kEvents - 1);
     return 1;
   }
   return m_eventTypes[index];
@@ -61,9 +64,10 @@ std::uint8_t CDTimeSwitchParams::GetEventType(int index) const {
 
 QString CDTimeSwitchParams::GetEvent(int index) const {
   if (!IsEvent(index)) {
-    ShowIndexOutsideArray("Index for Event Name Array Element to be Got in CDTimeSwitchParams::GetEvent \n is outside "
-                       "of current array bounds \n, Index %d  Upper Bound %d",
-                       index, kEvents - 1);
+    ShowIndexOutsideArray(
+        "Index for Event Name Array Element to be Got in CDTimeSwitchParams::GetEvent \n is outside "
+        "of current array bounds \n, Index %d  Upper Bound %d",
+        index, kEvents - 1);
     return QString();
   }
   return m_events[index];
@@ -96,12 +100,15 @@ bool CDTimeSwitchParams::LoadEventName(const QString& line) {
 }
 
 int CDTimeSwitchParams::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this, &file](const QString& line) {
-    if (LoadByteArrayField(line, m_arrayFields, kEvents, true, false) || LoadEventName(line)) return true;
-    if (!line.contains(kStartOfArray)) return false;
-    LoadArray(file, kHeader);
-    return true;
-  });
+  return LoadSection(
+      file, kClassName,
+      [this, &file](const QString& line) {
+        if (LoadByteArrayField(line, m_arrayFields, kEvents, true, false) || LoadEventName(line)) return true;
+        if (!line.contains(kStartOfArray)) return false;
+        LoadArray(file, kHeader);
+        return true;
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDTimeSwitchParams::Save(TextLineFile& file) {

@@ -64,6 +64,24 @@ QString WithSeparator(const QString& folder) {
 // Makes one folder; true when it exists afterwards.
 bool MakeFolder(const QString& path) { return QDir().mkdir(path) || QFileInfo(path).isDir(); }
 
+// The working folder of a user who has chosen none: a folder of the program's
+// in the user's data folder. The program's own folder belongs to the
+// installation (and a build folder to everyone who runs from it): the folder
+// links and anything else the program writes never go there.
+QString UserWorkingFolder() {
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return data.isEmpty() ? QString() : data + QStringLiteral("/Jyx Vorn/Working");
+}
+
+// The support files an installation has beside the program (the defaults
+// file, the extended-identifier file, the items-list templates, the
+// programmer lists), copied into the user's working folder when it is taken.
+const char* const kSupportFiles[] = {
+    "standard.QDF",         "EXT_IDDursa.TXT",       "itmsmswi.prt",         "itmsmswiKelmo.prt",
+    "itmsmswiKelmoELV.prt", "itmsmswiPelko.prt",     "itmsmswiPelkoELV.prt", "itmsmswiVimbo.prt",
+    "itmsmswiVimboELV.prt", "a dataman pro usb.txt",
+};
+
 // The documents folder shared by all users: on this platform, the user's documents folder.
 QString SharedDocumentsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -162,7 +180,9 @@ void CDToolOptions::DeleteInstance() {
 
 CDToolOptions::CDToolOptions() : CDToolOptions(ProgramFolder()) {}
 
-CDToolOptions::CDToolOptions(const QString& programFolder) : workingPath_(programFolder) {
+CDToolOptions::CDToolOptions(const QString& programFolder)
+    : workingPath_(UserWorkingFolder()), programFolder_(programFolder) {
+  // Without its own folder the program cannot reach the support files it ships.
   if (programFolder.isEmpty()) ShowUserMessage(kMsgNoProgramFolder);
 }
 
@@ -180,19 +200,42 @@ void CDToolOptions::Load() {
 
 bool CDToolOptions::ReadFolders() {
   QSettings profile(kOrganisation, kApplication);
-  const QString programFolder = workingPath_;
-  workingPath_ = ReadProfileText(profile, kWorkingPathKey, workingPath_);
+  const QString stored = ReadProfileText(profile, kWorkingPathKey, QString());
   archivePath_ = ReadProfileText(profile, ProfileKey("ArchivePath"), archivePath_);
   dataPath_ = ReadProfileText(profile, ProfileKey("DataPath"), dataPath_);
-  // A stored working folder that is gone (the program was moved or its old
-  // folder removed) would leave the templates, lists and scripts out of reach
-  // and the Options sheet unable to close with OK: the program's own folder
-  // takes its place. An existing folder is kept as the user chose it.
-  if (!QFileInfo(workingPath_).isDir() && !programFolder.isEmpty() && QFileInfo(programFolder).isDir()) {
-    workingPath_ = programFolder;
-    return true;
+  // An existing folder is kept as the user chose it. None chosen, or a stored
+  // one that is gone (its folder removed or moved), which would leave the
+  // templates, lists and scripts out of reach and the Options sheet unable to
+  // close with OK: the user's own working folder takes its place, made with
+  // the installation's support files on the first run.
+  const QString userFolder = UserWorkingFolder();
+  workingPath_ = stored;
+  if ((!stored.isEmpty() && QFileInfo(stored).isDir()) || userFolder.isEmpty()) return false;
+  workingPath_ = userFolder;
+  if (!QFileInfo(userFolder).isDir()) PrepareUserWorkingFolder();
+  return !stored.isEmpty();
+}
+
+// Makes the folder and copies the installation's support files into it; a
+// file of that name already there, the user's own, stays as it is.
+void CDToolOptions::PrepareUserWorkingFolder() {
+  if (!QDir().mkpath(workingPath_)) {
+    Debug_Output(QStringLiteral("Failed to create the working folder"));
+    return;
   }
-  return false;
+  if (programFolder_.isEmpty()) return;
+  const QDir installation(programFolder_);
+  const QDir working(workingPath_);
+  for (const char* name : kSupportFiles) {
+    const QString source = installation.filePath(QLatin1String(name));
+    const QString target = working.filePath(QLatin1String(name));
+    const QFileInfo existing(target);
+    if (existing.exists() || existing.isSymLink() || !QFileInfo(source).isFile()) continue;
+    // The copy is the user's to change or replace, whatever the installation's file allows.
+    if (QFile::copy(source, target))
+      QFile::setPermissions(target,
+                            QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
 }
 
 // Returns true when a folder was missing or invalid, whether or not it could be replaced.

@@ -17,18 +17,23 @@ class CDToolOptions {
   // Deletes the instance; the next GetInstance makes a new one.
   static void DeleteInstance();
 
-  // Options with their defaults; the working folder is the running program's folder.
+  // Options with their defaults; the installation's support files lie in the
+  // running program's folder. The working folder, until the profile names
+  // another, is "Jyx Vorn/Working" in the user's data folder.
   CDToolOptions();
   // The same with the given program folder; an empty one means the program's
-  // folder could not be found (message 42059, working folder left empty).
+  // folder could not be found (message 42059).
   explicit CDToolOptions(const QString& programFolder);
   virtual ~CDToolOptions();
   CDToolOptions(const CDToolOptions&) = delete;
   CDToolOptions& operator=(const CDToolOptions&) = delete;
 
-  // Reads the profile, repairs missing data and archive folders (saving every
-  // option when it had to), reads the programmer lists file when the profile
-  // holds no manufacturer list, and makes the two folder links.
+  // Reads the profile, repairs missing data and archive folders, takes the
+  // user's working folder when the profile names no existing one (making it
+  // with the installation's support files when it is not there yet), saves
+  // every option when it repaired or replaced a stored folder, reads the
+  // programmer lists file when the profile holds no manufacturer list, and
+  // makes the two folder links.
   void Load();
   // Writes every option. Returns false when everything was written, true when not.
   bool Save();
@@ -177,8 +182,9 @@ class CDToolOptions {
   static const std::vector<NumberField>& NumberFields();
   static const std::vector<TextField>& TextFields();
 
-  // True when a working folder that is gone was replaced by the program's folder.
+  // True when the user's working folder took the place of a stored one that is gone.
   bool ReadFolders();
+  void PrepareUserWorkingFolder();
   bool RepairFolders();
   void ReadNumbers();
   void ReadTexts();
@@ -238,4 +244,5 @@ class CDToolOptions {
   QString dpPromType_;
   QString dpPromManufList_;
   QString dpPromTypeList_;
+  QString programFolder_;  // where the installation's support files lie
 };

@@ -226,3 +226,89 @@ bool ZipFile::ExtractMember(long long index, const QString& folder, long long& b
   }
   return true;
 }
+
+ZipFile::Problem ZipFile::Diagnose(const QString& path, const QString& extension, QString& member) {
+  member.clear();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return kDamaged;
+  if (file.size() == 0) return kEmptyFile;
+  const QByteArray start = file.read(4);
+  file.close();
+  if (start != QByteArray("PK\x03\x04", 4) && start != QByteArray("PK\x05\x06", 4)) return kNotZip;
+
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!archive) return kDamaged;
+  const auto close = [archive] { zip_discard(archive); };
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0) {
+    close();
+    return kDamaged;
+  }
+  if (count > kMaxMembers) {
+    member = QString::number(count);
+    close();
+    return kTooLarge;
+  }
+  const QString suffix = QLatin1Char('.') + extension;
+  long long total = 0;
+  bool found = false;
+  QString unsafe;
+  QByteArray chunk(kChunkBytes, '\0');
+  for (zip_int64_t index = 0; index < count; ++index) {
+    const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (!rawName) {
+      close();
+      return kDamaged;
+    }
+    const QString name = QString::fromUtf8(rawName);
+    const bool wanted = name.endsWith(suffix, Qt::CaseInsensitive);
+    // The same test as unpacking: folders, links and devices are never unpacked.
+    bool regular = !name.endsWith(QLatin1Char('/')) && !name.endsWith(QLatin1Char('\\'));
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (regular && zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0) {
+      if (system == ZIP_OPSYS_UNIX) {
+        const zip_uint32_t type = (attributes >> 16) & kUnixTypeMask;
+        regular = type == 0 || type == kUnixRegularFile;
+      } else {
+        regular = (attributes & kDosDirectory) == 0;
+      }
+    }
+    if (!regular || MemberBaseName(name).isEmpty()) {
+      if (wanted && unsafe.isEmpty()) unsafe = name;
+      continue;
+    }
+    // Every byte is read, as unpacking does: a cut or damaged member shows here.
+    zip_file_t* data = zip_fopen_index(archive, index, 0);
+    if (!data) {
+      close();
+      return kDamaged;
+    }
+    for (;;) {
+      const zip_int64_t read = zip_fread(data, chunk.data(), chunk.size());
+      if (read == 0) break;
+      if (read < 0) {
+        zip_fclose(data);
+        close();
+        return kDamaged;
+      }
+      total += read;
+      if (total > kMaxUnpackedBytes) {
+        zip_fclose(data);
+        close();
+        member = name;
+        return kTooLarge;
+      }
+    }
+    zip_fclose(data);
+    if (wanted) found = true;
+  }
+  close();
+  if (found) return kUsable;
+  if (!unsafe.isEmpty()) {
+    member = unsafe;
+    return kUnsafeMember;
+  }
+  return kNoMember;
+}

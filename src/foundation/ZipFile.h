@@ -48,6 +48,12 @@ class ZipFile {
   // An empty zip archive: the end-of-central-directory record alone.
   static const QByteArray& EmptyArchive();
 
+  // Why an archive that was to hold a member with the extension (".QSD")
+  // cannot serve, checked in this order; kUsable when none of them holds.
+  // member names the member or the number concerned, where there is one.
+  enum Problem { kUsable, kEmptyFile, kNotZip, kDamaged, kTooLarge, kUnsafeMember, kNoMember };
+  static Problem Diagnose(const QString& path, const QString& extension, QString& member);
+
  private:
   bool ExtractMember(long long index, const QString& folder, long long& bytesLeft);
   bool IsRegularMember(long long index, const QString& name) const;

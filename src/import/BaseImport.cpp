@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringView>
+#include <algorithm>
 #include <optional>
 
 #include "datamodel/ImportErrors.h"
@@ -123,9 +124,19 @@ void CBaseImport::OpenProgress(int captionId) {
   if (!m_pProgress) return;
   m_pProgress->SetRange(0, kProgressUpper);
   m_pProgress->SetStep(kProgressStep);
+  m_pumpTimer.start();
 }
 
 void CBaseImport::CloseProgress() { m_pProgress.reset(); }
+
+int CBaseImport::PumpProgress() {
+  if (!m_pProgress) return 0;
+  if (!m_pumpTimer.isValid()) m_pumpTimer.start();
+  if (m_pumpTimer.elapsed() < kPumpIntervalMs) return 0;
+  m_pumpTimer.restart();
+  UiServices::Get().ProcessEvents();
+  return m_pProgress->IsCancelled() ? 1 : 0;
+}
 
 int CBaseImport::StepProgress(int screen) {
   if (!m_pProgress) return 0;
@@ -156,28 +167,25 @@ QString CBaseImport::ReportLine(int id, const QString& a, const QString& b, cons
 }
 
 void CBaseImport::AddError(int id, const QString& a, const QString& b, const QString& c) {
-  const QString line = ReportLine(id, a, b, c);
   // A line met by both passes over a file is reported once.
-  if (m_errorLines.contains(line)) return;
-  m_errorLines.insert(line);
-  m_strErrors += line + kLineEnd;
+  m_errors.Add(ReportLine(id, a, b, c));
 }
 
 void CBaseImport::AddWarning(int id, const QString& a, const QString& b, const QString& c) {
-  m_strWarnings += ReportLine(id, a, b, c) + kLineEnd;
+  m_warnings.Add(ReportLine(id, a, b, c));
 }
 
 std::uint8_t CBaseImport::CheckforanyErrors() {
   const QString blank = kLineEnd + kLineEnd;
   QString report = m_strHeader + blank;
   std::uint8_t result = kClean;
-  if (!m_strErrors.isEmpty()) {
-    report += LoadText(kImportErrorsDetected) + blank + m_strErrors;
-    if (!m_strWarnings.isEmpty())
-      report += kLineEnd + LoadText(kImportWarningsGenerated) + blank + m_strWarnings;
+  if (!m_errors.IsEmpty()) {
+    report += LoadText(kImportErrorsDetected) + blank + m_errors.Text();
+    if (!m_warnings.IsEmpty())
+      report += kLineEnd + LoadText(kImportWarningsGenerated) + blank + m_warnings.Text();
     result = kErrors;
-  } else if (!m_strWarnings.isEmpty()) {
-    report += LoadText(kImportWarningsGenerated) + blank + m_strWarnings;
+  } else if (!m_warnings.IsEmpty()) {
+    report += LoadText(kImportWarningsGenerated) + blank + m_warnings.Text();
     result = kWarningsOnly;
   } else {
     report += LoadText(kImportSuccessful);
@@ -217,15 +225,44 @@ QString CBaseImport::DateText(const QDateTime& when) {
 
 // ---------------------------------------------------------------- structure
 
+CBaseImport::BadCount CBaseImport::FindBadCount() const {
+  if (m_nRealPhases < 0 || m_nRealPhases > CDPhases::MaxPhases) return kBadRealPhases;
+  if (m_nDummyPhases < 0 || m_nDummyPhases > CDPhases::MaxPhases - m_nRealPhases) return kBadDummyPhases;
+  if (m_nStages < 0 || m_nStages > CDStages::MaxStages) return kBadStages;
+  if (m_nStreams < 0 || m_nStreams > CDStreams::MaxStreams) return kBadStreams;
+  return kCountsInRange;
+}
+
+QString CBaseImport::BadCountValue(BadCount which) const {
+  switch (which) {
+    case kBadRealPhases: return QString::number(m_nRealPhases);
+    case kBadDummyPhases: return QString::number(m_nDummyPhases);
+    case kBadStages: return QString::number(m_nStages);
+    case kBadStreams: return QString::number(m_nStreams);
+    default: return {};
+  }
+}
+
+QString CBaseImport::BadCountRange(BadCount which) const {
+  int upper = 0;
+  switch (which) {
+    case kBadRealPhases: upper = CDPhases::MaxPhases; break;
+    case kBadDummyPhases:
+      upper = CDPhases::MaxPhases - std::clamp<int>(m_nRealPhases, 0, CDPhases::MaxPhases);
+      break;
+    case kBadStages: upper = CDStages::MaxStages; break;
+    case kBadStreams: upper = CDStreams::MaxStreams; break;
+    default: return {};
+  }
+  return QStringLiteral("0 to %1").arg(upper);
+}
+
 bool CBaseImport::BuildJunctionStructure() {
   // The lists hold 32 phases, 32 stages and 8 streams: a file that declares
   // more (or a negative count) gets no structure at all rather than one
   // that differs from what it says.
-  const long long phases = static_cast<long long>(m_nRealPhases) + m_nDummyPhases;
-  if (m_nRealPhases < 0 || m_nDummyPhases < 0 || m_nStages < 0 || m_nStreams < 0 ||
-      phases > CDPhases::MaxPhases || m_nStages > CDStages::MaxStages || m_nStreams > CDStreams::MaxStreams)
-    return false;
-  m_nTotalPhases = static_cast<std::int32_t>(phases);
+  if (FindBadCount() != kCountsInRange) return false;
+  m_nTotalPhases = m_nRealPhases + m_nDummyPhases;
 
   for (int i = 0; i < m_nRealPhases; ++i)
     if (!StructureChanger::AppendRealPhase(true)) return false;

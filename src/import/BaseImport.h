@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QDateTime>
-#include <QSet>
+#include <QElapsedTimer>
 #include <QString>
 #include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "foundation/ReportLines.h"
 
 class CDPhase;
 class CDStage;
@@ -30,6 +32,16 @@ enum ImportMessage {
   kImportingPimConditioning = 41707,  // "Importing Pim special conditioning"
   kImportTimeFormat = 41807,          // "%X": the time of the report header
   kImportDateFormat = 42165,          // "%#x": the date of the report header
+  kImportValueOutOfRange =
+      93051,  // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is outside %s..."
+  kImportFileCut = 93052,        // "The Pim file ends inside screen %s after %s of its %s records: ..."
+  kImportLinsigFileCut = 93053,  // "The Linsig file ends at line %s without its EOF line: ..."
+  // Causes of a failed preparation, shown under the failure message.
+  kEmptyFileCause = 91203,        // "%s is empty."
+  kNoPimRecordsCause = 93054,     // "%s holds no Pim site file records."
+  kNoLinsigRecordsCause = 93055,  // "%s holds no Linsig data records."
+  kHeaderNotFoundCause = 93056,   // "The header record %s was not found: the file ends at line %s."
+  kCountOutOfRangeCause = 93057,  // "The header record %s on line %s gives %s, outside %s."
 };
 
 // What both foreign-format importers share: the import report (error lines,
@@ -87,17 +99,26 @@ class CBaseImport {
 
   // ---- report
   // Adds the message, its "%s" arguments filled from a, b and c in one pass,
-  // as an error line; a line already reported is not added again.
+  // as an error line. Both lists keep their first 1,000 distinct lines and
+  // then count the rest (ReportLines): a line already reported is not added
+  // again, and no file can make the report grow without bound.
   void AddError(int id, const QString& a = {}, const QString& b = {}, const QString& c = {});
-  // Adds the message as a warning line, every time.
+  // Adds the message as a warning line, under the same rule.
   void AddWarning(int id, const QString& a = {}, const QString& b = {}, const QString& c = {});
   // Builds the report (header, then the errors, then the warnings, or the
   // success line), stores it as the configuration's import report and says
   // what it holds.
   std::uint8_t CheckforanyErrors();
 
-  const QString& Errors() const { return m_strErrors; }
-  const QString& Warnings() const { return m_strWarnings; }
+  // The lists as the report shows them, each line ended by CR LF.
+  QString Errors() const { return m_errors.Text(); }
+  QString Warnings() const { return m_warnings.Text(); }
+  const ReportLines& ErrorLines() const { return m_errors; }
+  const ReportLines& WarningLines() const { return m_warnings; }
+
+  // Why the preparation failed, as a line for the user under the failure
+  // message; empty when it did not fail or no cause is known.
+  const QString& FailureCause() const { return m_strFailureCause; }
   const QString& Header() const { return m_strHeader; }
 
   // The time the report header names: the current local time unless a test
@@ -130,6 +151,13 @@ class CBaseImport {
   // limit (32 phases, 32 stages, 8 streams); false too when an append fails
   // or a collection or the site data is missing afterwards.
   bool BuildJunctionStructure();
+  // Which count the header gave that the structure cannot take, checked in
+  // this order; kCountsInRange when all are within their lists' limits.
+  enum BadCount { kCountsInRange, kBadRealPhases, kBadDummyPhases, kBadStages, kBadStreams };
+  BadCount FindBadCount() const;
+  // The value of such a count and the range it must lie in ("0 to 32").
+  QString BadCountValue(BadCount which) const;
+  QString BadCountRange(BadCount which) const;
 
   // Shows the progress window of a run step (range 0-100, step 10).
   void OpenProgress(int captionId);
@@ -142,9 +170,16 @@ class CBaseImport {
   // so that the report's section cannot end on it.
   static QString ReportLine(int id, const QString& a, const QString& b, const QString& c);
 
-  QString m_strErrors;
+  // Lets pending window events run (the progress window repaints and its
+  // Cancel button is seen) once at least kPumpInterval ms of work have passed
+  // since the last time; 1 when the user has cancelled, else 0.
+  int PumpProgress();
+  static constexpr int kPumpIntervalMs = 50;
+
+  ReportLines m_errors;
   QString m_strHeader;
-  QString m_strWarnings;
+  ReportLines m_warnings;
+  QString m_strFailureCause;
   PhaseList* m_pPhases = nullptr;
   StageList* m_pStages = nullptr;
   StreamList* m_pStreams = nullptr;
@@ -156,8 +191,7 @@ class CBaseImport {
   std::int32_t m_nStages = 0;
 
  private:
-  // The error lines reported so far, for the add-once rule.
-  QSet<QString> m_errorLines;
   std::unique_ptr<ProgressWindow> m_pProgress;
+  QElapsedTimer m_pumpTimer;
   std::uint64_t m_nTenths = 0;
 };

@@ -17,6 +17,7 @@ class PimImporter final : public CJyxDoc::ForeignImporter {
   PimImporter& operator=(const PimImporter&) = delete;
 
   bool Prepare(PlainTextFile& file) override { return importer_.Prepare(file); }
+  QString FailureCause() const override { return importer_.FailureCause(); }
   // The site file is the one Prepare kept.
   int Import(const QString& path, PlainTextFile&) override { return importer_.Import(path); }
   bool TakesConditioning() const override { return true; }
@@ -39,6 +40,7 @@ class LinsigImporter final : public CJyxDoc::ForeignImporter {
   LinsigImporter& operator=(const LinsigImporter&) = delete;
 
   bool Prepare(PlainTextFile& file) override { return importer_.Prepare(file); }
+  QString FailureCause() const override { return importer_.FailureCause(); }
   int Import(const QString& path, PlainTextFile& file) override { return importer_.Import(path, file); }
   bool TakesConditioning() const override { return false; }
   int ImportConditioning(PlainTextFile&) override { return 0; }

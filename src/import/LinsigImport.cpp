@@ -13,7 +13,9 @@
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stage.h"
+#include "datamodel/Stages.h"
 #include "foundation/PlainTextFile.h"
+#include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -117,7 +119,10 @@ bool CILinsigImport::ReadLineBytes(QByteArray& line) {
       const unsigned got = m_pFile ? m_pFile->Read(m_buffer.data(), kReadChunk) : 0;
       m_buffer.resize(got);
       m_bufferPos = 0;
-      if (got == 0) return delivered;
+      if (got == 0) {
+        if (delivered) ++m_nLineNumber;
+        return delivered;
+      }
     }
     delivered = true;
     const char* begin = m_buffer.constData() + m_bufferPos;
@@ -130,6 +135,7 @@ bool CILinsigImport::ReadLineBytes(QByteArray& line) {
     m_bufferPos += take;
     if (lineFeed) {
       ++m_bufferPos;
+      ++m_nLineNumber;
       return true;
     }
   }
@@ -145,6 +151,8 @@ void CILinsigImport::Rewind() {
   if (m_pFile) m_pFile->SeekToBegin();
   m_buffer.clear();
   m_bufferPos = 0;
+  m_nLineNumber = 0;
+  m_bEndMarkSeen = false;
 }
 
 int CILinsigImport::ReadRecord(QString& group, QString& record, QString& value) {
@@ -153,7 +161,10 @@ int CILinsigImport::ReadRecord(QString& group, QString& record, QString& value) 
     QString line = PlainTextFile::DecodePlain(bytes);
     // A line ended by a line feed alone reads as one ended by CR LF.
     if (!line.endsWith(u'\r')) line += u'\r';
-    if (line.contains(kEndOfDataMark)) return kEndOfData;
+    if (line.contains(kEndOfDataMark)) {
+      m_bEndMarkSeen = true;
+      return kEndOfData;
+    }
     if (Trimmed(line).isEmpty()) continue;
     // Only a blank ends the first word.
     const qsizetype blank = line.indexOf(u' ');
@@ -170,21 +181,27 @@ int CILinsigImport::ReadHeader() {
   Rewind();
   bool phases = false, stages = false, streams = false;
   int result = 1;
+  m_headerLines = {};
+  m_bAnyRecord = false;
   QString group, record, value;
   while (ReadRecord(group, record, value) == kRecord) {
     if (group != QLatin1String("A")) continue;
+    m_bAnyRecord = true;
     const int number = ParseInt(value, 0, kDecimal);
     if (number == kNoNumber) continue;
     if (record.contains(kPhaseCountRecord)) {
       m_nRealPhases = number;
       phases = true;
+      m_headerLines[kPhaseLine] = m_nLineNumber;
     } else if (record.contains(kStreamCountRecord)) {
       m_nStreams = number;
       streams = true;
+      m_headerLines[kStreamLine] = m_nLineNumber;
     } else if (record.contains(kStageCountRecord)) {
       // The export gives the last stage index. number is below INT_MAX here.
       m_nStages = number + 1;
       stages = true;
+      m_headerLines[kStageLine] = m_nLineNumber;
     }
     if (phases && stages && streams) {
       result = 0;
@@ -194,6 +211,7 @@ int CILinsigImport::ReadHeader() {
   // The export knows no dummy phases.
   m_nDummyPhases = 0;
   m_nTotalPhases = m_nRealPhases;
+  m_nHeaderPassLines = m_nLineNumber;
   Rewind();
   return result;
 }
@@ -202,7 +220,38 @@ int CILinsigImport::ReadHeader() {
 
 bool CILinsigImport::Prepare(PlainTextFile& file) {
   m_pFile = &file;
-  if (ReadHeader() != 0) return false;
+  m_strFailureCause.clear();
+  const QString path = file.GetFilePath();
+  // The header records in the order a failure names them.
+  const QString names[kHeaderLines] = {QStringLiteral("A004"), QStringLiteral("A003"),
+                                       QStringLiteral("A002")};
+  if (ReadHeader() != 0) {
+    if (m_nHeaderPassLines == 0) {
+      m_strFailureCause = ReportLine(kEmptyFileCause, path, {}, {});
+    } else if (!m_bAnyRecord) {
+      m_strFailureCause = ReportLine(kNoLinsigRecordsCause, path, {}, {});
+    } else {
+      for (int i = 0; i < kHeaderLines; ++i) {
+        if (m_headerLines[static_cast<std::size_t>(i)] != 0) continue;
+        m_strFailureCause =
+            ReportLine(kHeaderNotFoundCause, names[i], QString::number(m_nHeaderPassLines), {});
+        break;
+      }
+    }
+    return false;
+  }
+  if (const BadCount bad = FindBadCount(); bad != kCountsInRange) {
+    const int line = bad == kBadStages ? kStageLine : bad == kBadStreams ? kStreamLine : kPhaseLine;
+    // The export gives the last stage index, one below the count.
+    const QString value =
+        bad == kBadStages ? QString::number(static_cast<long long>(m_nStages) - 1) : BadCountValue(bad);
+    QString range = BadCountRange(bad);
+    if (bad == kBadStages) range = QStringLiteral("0 to %1").arg(CDStages::MaxStages - 1);
+    m_strFailureCause = StringTable::Instance().Format(
+        kCountOutOfRangeCause,
+        {names[line], QString::number(m_headerLines[static_cast<std::size_t>(line)]), value, range});
+    return false;
+  }
   return BuildJunctionStructure();
 }
 
@@ -240,6 +289,11 @@ int CILinsigImport::ImportFields() {
   QString group, record, value;
   while (ReadRecord(group, record, value) == kRecord) {
     if (record.isEmpty()) AddError(kLinsigNoRecordNumber, group + record, value);
+    // However the file runs, the progress window repaints and Cancel is seen.
+    if (PumpProgress() != 0) {
+      result = 1;
+      break;
+    }
     if (StepFileProgress(length, Position()) != 0) {
       result = 1;
       break;
@@ -256,6 +310,8 @@ int CILinsigImport::ImportFields() {
       AddWarning(kLinsigUnknownGroup, group + record, value);
     }
   }
+  // The export ends its data with an EOF line: a file without one was cut short.
+  if (result == 0 && !m_bEndMarkSeen) AddWarning(kImportLinsigFileCut, QString::number(m_nLineNumber));
   Rewind();
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 #include "import/BaseImport.h"
@@ -164,4 +165,13 @@ class CILinsigImport : public CBaseImport {
   QByteArray m_buffer;
   qsizetype m_bufferPos = 0;
   DelayRow m_delay;
+  // Lines read since the last rewind; whether the data ended at its EOF line.
+  std::int64_t m_nLineNumber = 0;
+  bool m_bEndMarkSeen = false;
+  // What the header pass saw: its lines, the line of each count it took (0
+  // none), and whether any record of group A was there.
+  enum HeaderLine { kPhaseLine, kStageLine, kStreamLine, kHeaderLines };
+  std::array<std::int64_t, kHeaderLines> m_headerLines{};
+  std::int64_t m_nHeaderPassLines = 0;
+  bool m_bAnyRecord = false;
 };

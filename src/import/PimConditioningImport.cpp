@@ -79,7 +79,8 @@ int CPimImport::ImportConditioning(PlainTextFile& file) {
   ConditioningPages pages;
   QString line;
   while (file.ReadString(line)) {
-    if (StepFileProgress(length, static_cast<std::uint64_t>(file.GetPosition())) != 0) {
+    if (StepFileProgress(length, static_cast<std::uint64_t>(file.GetPosition())) != 0 ||
+        PumpProgress() != 0) {
       // The text read so far is still stored.
       result = 1;
       break;

@@ -10,6 +10,7 @@
 #include "datamodel/Streams.h"
 #include "facilities/InputsOutputs.h"
 #include "foundation/PlainTextFile.h"
+#include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -56,6 +57,7 @@ void CPimImport::ResetRunState() {
   m_nScreen = kFirstScreen;
   m_nScreenRecords = 0;
   m_nExpectedRecords = 0;
+  m_bScreenHeaderRead = false;
   m_vaDemandInputs.fill(0);
   m_vaExtendInputs.fill(0);
   m_utcDemandInputs.fill(0);
@@ -75,7 +77,34 @@ void CPimImport::ResetRunState() {
 
 bool CPimImport::Prepare(PlainTextFile& file) {
   m_pFile = &file;
-  if (ReadHeader() != 0) return false;
+  m_strFailureCause.clear();
+  const QString path = file.GetFilePath();
+  if (ReadHeader() != 0) {
+    // Say which of the causes holds: nothing there, nothing of a site file,
+    // or the first header count that was never given.
+    if (m_nHeaderPassLines == 0) {
+      m_strFailureCause = ReportLine(kEmptyFileCause, path, {}, {});
+    } else if (!m_bAnyRecord) {
+      m_strFailureCause = ReportLine(kNoPimRecordsCause, path, {}, {});
+    } else {
+      for (int i = 0; i < kHeaderCounts; ++i) {
+        if (m_headerLines[static_cast<std::size_t>(i)] != 0) continue;
+        m_strFailureCause =
+            ReportLine(kHeaderNotFoundCause, kHeaderKeywords[i], QString::number(m_nHeaderPassLines), {});
+        break;
+      }
+    }
+    return false;
+  }
+  if (const BadCount bad = FindBadCount(); bad != kCountsInRange) {
+    static constexpr HeaderCount kCountOf[] = {kRealPhases, kRealPhases, kDummyPhases, kStageCount,
+                                               kStreamCount};
+    const HeaderCount count = kCountOf[bad];
+    m_strFailureCause = StringTable::Instance().Format(
+        kCountOutOfRangeCause, {kHeaderKeywords[count], QString::number(m_headerLines[count]),
+                                BadCountValue(bad), BadCountRange(bad)});
+    return false;
+  }
   if (!BuildJunctionStructure()) return false;
   m_pInputsOutputs = CDInputsOutputs::GetPointer();
   return m_pInputsOutputs != nullptr;
@@ -87,11 +116,14 @@ bool CPimImport::ReadLine(QString& line) {
   line.clear();
   // The rest of a line too long to deliver at once is dropped, never read as
   // a further record.
-  return m_pFile && m_pFile->ReadWholeLine(line);
+  if (!m_pFile || !m_pFile->ReadWholeLine(line)) return false;
+  ++m_nLineNumber;
+  return true;
 }
 
 void CPimImport::RewindSiteFile() {
   if (m_pFile) m_pFile->SeekToBegin();
+  m_nLineNumber = 0;
 }
 
 int CPimImport::ReadRecord(QString& screen, QString& keyword, QString& value) {
@@ -117,16 +149,21 @@ int CPimImport::ReadHeader() {
   std::int32_t* counts[kHeaderCounts] = {&m_nRealPhases, &m_nDummyPhases, &m_nStreams, &m_nStages};
   QString screen, keyword, value;
   int result = 1;
+  m_headerLines.fill(0);
+  m_bAnyRecord = false;
   for (;;) {
     const int read = ReadRecord(screen, keyword, value);
     if (read == kEndOfFile) break;
     if (read != kRecord) continue;
+    if (!m_bAnyRecord && ParseInt(screen, 0, kDecimal) != kNoNumber) m_bAnyRecord = true;
     for (int i = 0; i < kHeaderCounts; ++i) {
       if (!keyword.contains(kHeaderKeywords[i])) continue;
       const int number = ParseInt(value, 0, kDecimal);
       if (number != kNoNumber) {
         *counts[i] = number;
         missing[i] = false;
+        m_headerLines[static_cast<std::size_t>(i)] = m_nLineNumber;
+        m_bAnyRecord = true;
       }
       break;
     }
@@ -137,6 +174,7 @@ int CPimImport::ReadHeader() {
   }
   // Real plus dummy phases, however often the file gave either count.
   m_nTotalPhases = static_cast<std::int32_t>(static_cast<long long>(m_nRealPhases) + m_nDummyPhases);
+  m_nHeaderPassLines = m_nLineNumber;
   RewindSiteFile();
   return result;
 }
@@ -147,6 +185,11 @@ int CPimImport::ImportScreens() {
   int result = 0;
   QString screenText, keyword, value;
   for (;;) {
+    // However the file runs, the progress window repaints and Cancel is seen.
+    if (PumpProgress() != 0) {
+      result = 1;
+      break;
+    }
     const int read = ReadRecord(screenText, keyword, value);
     if (read == kEndOfFile) break;
     // The end-of-append marker is no record: the record before it was handled already.
@@ -168,22 +211,33 @@ int CPimImport::ImportScreens() {
         break;
       }
       m_nScreenRecords = 0;
+      m_bScreenHeaderRead = false;
     }
 
     // Not reset at a screen change: a screen without its own header is
     // checked against the last count read.
-    if (keyword.contains(kScreenHeader)) m_nExpectedRecords = ParseByte(value) + 1;
-
     m_strScreenText = screenText;
+    const bool inRange = ValueInRange(screen, keyword, value);
+    if (inRange && keyword.contains(kScreenHeader)) {
+      m_nExpectedRecords = ParseByte(value) + 1;
+      m_bScreenHeaderRead = true;
+    }
+
     ++m_nScreenRecords;
     bool handled = true;
     try {
-      handled = HandleRecord(screen, keyword, value);
+      if (inRange) handled = HandleRecord(screen, keyword, value);
     } catch (const std::invalid_argument&) {
       ReportRecordError(keyword, value);
     }
     if (!handled) --m_nScreenRecords;
   }
+  // Nothing marks the end of a site file, but a screen's header counts its
+  // records: a file that stops inside its last screen was cut short.
+  // (A file cut at the end of a screen cannot be told from a whole one.)
+  if (result == 0 && m_bScreenHeaderRead && m_nScreenRecords > 0 && m_nScreenRecords < m_nExpectedRecords)
+    AddWarning(kImportFileCut, QString::number(m_nScreen), QString::number(m_nScreenRecords),
+               QString::number(m_nExpectedRecords));
   // A file without the last alternative-move record still has its moves.
   if (!m_bMovesTransferred) TransferMoveSets();
   RewindSiteFile();

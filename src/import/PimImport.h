@@ -132,6 +132,13 @@ class CPimImport : public CBaseImport {
   static const ScreenEntry* FindScreen(int screen);
   // The handler's name: "Screen" + its first screen + "import".
   static QString HandlerName(const ScreenEntry& entry);
+  // Whether a record's value fits the field it is stored in. The records
+  // whose values are numbers for byte fields are listed with their ranges in
+  // one table; a number outside its range (300, -7, twenty digits, -1 where
+  // -1 does not mean "none") adds error 93051 naming the screen, the record
+  // and the value, and the record is not handed on, so the field keeps what
+  // it held. Reading the number (ParseByte) still keeps its low 8 bits.
+  bool ValueInRange(int screen, const QString& keyword, const QString& value);
 
   // ---- value conventions of the handlers
   // False when the value holds a full stop or an at-sign.
@@ -354,6 +361,8 @@ class CPimImport : public CBaseImport {
   std::int32_t m_nScreenRecords = 0;
   // The DUMMYHDR count of the screen plus one (the header record counts itself).
   std::int32_t m_nExpectedRecords = 0;
+  // The screen being read gave its own DUMMYHDR record.
+  bool m_bScreenHeaderRead = false;
   // Inputs already assigned to each phase, at most 4 each.
   std::array<std::uint8_t, 32> m_vaDemandInputs{};
   std::array<std::uint8_t, 32> m_vaExtendInputs{};
@@ -407,6 +416,13 @@ class CPimImport : public CBaseImport {
 
   // The site file, owned by the document's import.
   PlainTextFile* m_pFile = nullptr;
+  // Lines read since the file was last rewound, and the line of each header
+  // count the header pass took (0 none).
+  std::int64_t m_nLineNumber = 0;
+  std::int64_t m_nHeaderPassLines = 0;
+  std::array<std::int64_t, 4> m_headerLines{};
+  // The header pass met a record whose screen field is a number.
+  bool m_bAnyRecord = false;
   // The screen field of the record being handled, as the file gives it.
   QString m_strScreenText;
 };

@@ -2,6 +2,8 @@
 
 #include "import/PimImport.h"
 
+#include "foundation/StringTable.h"
+
 // The dispatch table of the Pim screens: 115 screen numbers taken by 79
 // handlers; every other screen number is skipped. Each row lists the screens
 // of one handler, the first naming it. A handler joins by replacing the null
@@ -116,4 +118,106 @@ const CPimImport::ScreenEntry* CPimImport::FindScreen(int screen) {
 
 QString CPimImport::HandlerName(const ScreenEntry& entry) {
   return QStringLiteral("Screen%1import").arg(entry.screens.front());
+}
+
+// ---------------------------------------------------------------- value ranges
+
+namespace {
+
+// The values a byte field of the configuration can hold.
+constexpr int kByteLow = 0;
+constexpr int kByteHigh = 255;
+// A value of -1 that a screen gives the meaning "none" is read as 255.
+constexpr bool kNoneAllowed = true;
+
+// The records whose values are numbers stored in byte fields, by screens and
+// keyword (a record's keyword contains it; an empty keyword: every record of
+// the screens). Names, letters and flags are not numbers and are not listed.
+// A number outside its row's range is no value of the field.
+struct ValueRangeRow {
+  int firstScreen;
+  int lastScreen;
+  const char* keyword;
+  int low = kByteLow;
+  int high = kByteHigh;
+  bool none = false;
+};
+
+// clang-format off
+constexpr ValueRangeRow kValueRanges[] = {
+    {0, kHighestScreen, "DUMMYHDR"},
+    {80, 80, "PHASIN"},
+    {110, 110, "BMETIM"}, {110, 110, "AMBINT"}, {110, 110, "AMBDEC"}, {110, 110, "EXTINT"},
+    {110, 110, "EXTDEC"}, {110, 110, "MXMG"}, {110, 110, "MNMG"},
+    {120, 120, "MAX"},
+    {130, 130, "SWST"},
+    {140, 140, "IGR"},
+    {145, 145, "MINGR"},
+    {150, 150, "IGRLIM"}, {150, 150, "STRTIG"},
+    {160, 175, "APHDE"},
+    {200, 200, "WINDOW"},
+    {201, 201, ""},
+    {205, 205, ""},
+    {230, 230, "FTORD"}, {230, 230, "FTDUR"}, {230, 230, "LFTOR"},
+    {266, 266, "STEP"}, {266, 266, "STDUR"},
+    {270, 270, "REVERT"},
+    // The alternative move set and the alternative moves: 255 (-1) no entry.
+    {345, 345, "ALTSET", kByteLow, kByteHigh, kNoneAllowed},
+    {350, 380, "ALTM", kByteLow, kByteHigh, kNoneAllowed},
+    {390, 440, "DFG"}, {390, 440, "BUS"},
+    {450, 450, ""},
+    {451, 451, "DFMST"},
+    {460, 460, "CCUNTS"},
+    {510, 510, "PRORTY"},
+    {520, 520, "HCDEL"}, {520, 520, "HCHLD"}, {520, 520, "HCPRV"},
+    {550, 550, "IGEXUT"},
+    {560, 560, ""},
+    {561, 561, "SCIGMK"},
+    {570, 585, "DAY"}, {570, 585, "FNUM"}, {570, 585, "PLAN"},
+    {710, 710, "UTCDAT10"}, {710, 710, "UTCDAT15"}, {710, 710, "OTUADD"},
+    {795, 795, "RTCDAY"}, {795, 795, "RTCONDAY"},
+    {815, 815, ""},
+    {860, 930, ""},
+    {960, 960, "EXTIGR"},
+    {980, 980, "FLSHON"}, {980, 980, "FLSHOFF"},
+};
+// clang-format on
+
+// The whole number a value begins with, as ParseByte reads it before
+// keeping its low 8 bits, however large: false when it begins with none.
+bool LeadingNumber(const QString& value, long long& number) {
+  qsizetype i = 0;
+  while (i < value.size() && value[i].isSpace()) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == u'+' || value[i] == u'-')) negative = value[i++] == u'-';
+  // More digits than this can only be far out of any range.
+  constexpr long long kCap = 1LL << 40;
+  bool any = false;
+  number = 0;
+  for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i) {
+    any = true;
+    if (number < kCap) number = number * 10 + (value[i].unicode() - u'0');
+  }
+  if (negative) number = -number;
+  return any;
+}
+
+}  // namespace
+
+bool CPimImport::ValueInRange(int screen, const QString& keyword, const QString& value) {
+  if (!IsSet(value) || !FindScreen(screen)) return true;
+  long long number = 0;
+  if (!LeadingNumber(value, number)) return true;
+  for (const ValueRangeRow& row : kValueRanges) {
+    if (screen < row.firstScreen || screen > row.lastScreen) continue;
+    if (!keyword.contains(QLatin1String(row.keyword))) continue;
+    if ((number >= row.low && number <= row.high) || (row.none && number == -1)) return true;
+    // Named in the report with the range the field takes.
+    QString range = QStringLiteral("%1 to %2").arg(row.low).arg(row.high);
+    if (row.none) range += QStringLiteral(" (or -1 for none)");
+    m_errors.Add(
+        StringTable::Instance().Format(kImportValueOutOfRange, {m_strScreenText, keyword, value, range}));
+    return false;
+  }
+  return true;
 }

@@ -22,7 +22,8 @@ namespace {
 constexpr int kFamilyNotServed = 42371;
 constexpr int kFirmwareTooOld = 41856;
 constexpr int kEspLowestIssue = 19;
-// "A controller handset interface is about to be displayed where the Dursa level 2 access code must be entered."
+// "A controller handset interface is about to be displayed where the Dursa level 2 access code must be
+// entered."
 constexpr int kEnterLevel2 = 41882;
 // "Configuration data has been successfully retrieved and saved on the PC."
 constexpr int kRetrieved = 41884;
@@ -55,11 +56,12 @@ constexpr int kDumpRecord = 41854;  // "Please wait - uploading configuration da
 constexpr int kNothingToRetrieve = 41890;
 constexpr int kOutOfSequence = 41902;  // "Inconsistent data received, item id out of sequence."
 constexpr int kNoDataAndCrc = 41903;   // "Unable to obtain both Data and a CRC."
-// "Error: Configuration data save suspect.\n\nPlease retry using an alternative destination file or directory."
+// "Error: Configuration data save suspect.\n\nPlease retry using an alternative destination file or
+// directory."
 constexpr int kSaveSuspect = 40282;
-constexpr int kSourceFilter = 42080;     // "Source Data File"
+constexpr int kSourceFilter = 42080;      // "Source Data File"
 constexpr int kOutstationFilter = 42383;  // "QV27 Compressed Files"
-constexpr int kSelectSource = 40240;     // "Select Existing Site Source Data"
+constexpr int kSelectSource = 40240;      // "Select Existing Site Source Data"
 // "The file %s holds %d bytes; an outstation file holds at most %d bytes. It has not been converted."
 constexpr int kOutstationTooLarge = 90303;
 
@@ -134,7 +136,8 @@ int CPProgController::UploadController() {
   }
   const bool useEsp = CheckControllerFirmware(reply, kEspLowestIssue, kFirmwareTooOld, true, false) == 0;
   if (!useEsp) {
-    Debug_Output(QStringLiteral("UploadController: No ESP (Robust) protocol support, checking for alternative.\n"));
+    Debug_Output(
+        QStringLiteral("UploadController: No ESP (Robust) protocol support, checking for alternative.\n"));
     if (CheckControllerFirmware(reply, kSendLowestIssue, kFirmwareTooOld, false, false) != 0) return fail();
   }
   ShowUserMessage(kEnterLevel2);
@@ -160,7 +163,8 @@ int CPProgController::RetrieveConfigurationESPP(const QString& naming) {
   retryTotal_ = 0;
   for (int item = kFirstSourceItem; item <= kLastSourceItem; ++item) {
     wholeReceived_.clear();
-    Debug_Output(QStringLiteral("RetrieveConfigurationESPP: Attempting to upload data item no %1\r\n").arg(item));
+    Debug_Output(
+        QStringLiteral("RetrieveConfigurationESPP: Attempting to upload data item no %1\r\n").arg(item));
     QByteArray request;
     BuildItemMessage(request, item, kReadRequestLength, true, kReadItem, 0);
     if (UploadData(request, kRetrievedData) != 1) return 1;
@@ -186,8 +190,8 @@ int CPProgController::RetrieveHexDump(const QString& naming) {
     port_->ClearError();
     port_->SetRts(true);
     QByteArray line;
-    const int status =
-        CPSerialPort::ReadStringTimed(*port_, line, kDumpLineLength + 1, kTerminatorCrLf, timings_.dumpLineMs);
+    const int status = CPSerialPort::ReadStringTimed(*port_, line, kDumpLineLength + 1, kTerminatorCrLf,
+                                                     timings_.dumpLineMs);
     port_->SetRts(false);
     if (line.size() > kShortestDumpLine) {
       if (status != kSerialOk || textArray_.size() >= kMaxDumpLines) {
@@ -390,8 +394,8 @@ int CPProgController::ParseRetrievedStream(const QString& naming, bool fileName)
   std::uint32_t length = 0;
   if (!work || packed.isEmpty() ||
       !ExplodeBuffer(crc, reinterpret_cast<const std::uint8_t*>(packed.constData()),
-                     static_cast<std::uint32_t>(packed.size()), work.get(), static_cast<std::uint32_t>(capacity),
-                     length)) {
+                     static_cast<std::uint32_t>(packed.size()), work.get(),
+                     static_cast<std::uint32_t>(capacity), length)) {
     ShowUserMessage(packed.isEmpty() ? kNothingToRetrieve : kCannotExpand);
     return 1;
   }
@@ -407,12 +411,17 @@ int CPProgController::ParseRetrievedStream(const QString& naming, bool fileName)
 QString CPProgController::ProposedSourceName(const QString& naming, bool fileName) {
   QString name;
   if (fileName) {
-    const qsizetype slash = std::max(naming.lastIndexOf(QLatin1Char('/')), naming.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        std::max(naming.lastIndexOf(QLatin1Char('/')), naming.lastIndexOf(QLatin1Char('\\')));
     name = naming.mid(slash + 1);
   } else {
     name = naming.mid(naming.indexOf(QLatin1Char(':')) + 1);
     const qsizetype blank = name.indexOf(QLatin1Char(' '));
-    if (blank >= 0) name = QStringLiteral("E") + name.left(blank);
+    if (blank >= 0) {
+      // Controllers give the EM number with its "E" ("CIC:E1001 1.0") or without it.
+      const QString em = name.left(blank);
+      name = em.startsWith(QLatin1Char('E'), Qt::CaseInsensitive) ? em : QStringLiteral("E") + em;
+    }
   }
   return SafeFileName(name);
 }
@@ -454,8 +463,8 @@ void CPProgController::ConvertOutstationFile() {
   // Never more than an outstation file can hold is read.
   const qint64 size = file.size();
   if (size > kMaxOutstationFile) {
-    ShowUserMessage(kOutstationTooLarge, {path, static_cast<long long>(size), kMaxOutstationFile}, MessageButtons::Ok,
-                    MessageIcon::Warning);
+    ShowUserMessage(kOutstationTooLarge, {path, static_cast<long long>(size), kMaxOutstationFile},
+                    MessageButtons::Ok, MessageIcon::Warning);
     return;
   }
   QByteArray bytes = file.read(kMaxOutstationFile);

@@ -1,6 +1,5 @@
 #include "link/CPSerialPort.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +7,9 @@
 #include <new>
 
 #include "foundation/UiServices.h"
+#include "link/HandsetTrace.h"
 #include "link/QtSerialDriver.h"
+#include "link/SerialClock.h"
 #include "link/SerialPortDevices.h"
 
 namespace {
@@ -40,22 +41,6 @@ bool IsValidTerminator(int terminator) {
 }
 
 bool IsRetryableWrite(int status) { return status == kSerialTxShort || status == kSerialTxNotPossible; }
-
-// A time-out in ms, -1 for none.
-class Deadline {
- public:
-  explicit Deadline(int timeoutMs) : timeoutMs_(timeoutMs) { clock_.start(); }
-  bool Expired() const { return timeoutMs_ != -1 && clock_.elapsed() >= timeoutMs_; }
-  // The time left, -1 for none.
-  int Left() const {
-    if (timeoutMs_ == -1) return -1;
-    return static_cast<int>(std::max<qint64>(0, timeoutMs_ - clock_.elapsed()));
-  }
-
- private:
-  int timeoutMs_;
-  QElapsedTimer clock_;
-};
 
 }  // namespace
 
@@ -162,7 +147,15 @@ int CPSerialPort::ClearLineStatus() { return Call(&SerialDriver::ClearLineStatus
 int CPSerialPort::GetModemStatus() {
   if (!driver_) return Store(kSerialNotSupported);
   if (g_modemLines) return g_modemLines() & 0xFF;
-  return Store(driver_->GetModemStatus());
+  const int lines = driver_->GetModemStatus();
+  if (lines != kSerialNotSupported) return Store(lines);
+  // A port that cannot report its modem lines offers no flow-control lines,
+  // so none can hold the transfer: they count as on.
+  if (!modemLinesAssumed_) {
+    modemLinesAssumed_ = true;
+    HandsetTrace::Step(QStringLiteral("The port cannot report its modem lines: CTS, DSR and CD count as on"));
+  }
+  return kModemCts | kModemDsr | kModemCd;
 }
 
 int CPSerialPort::WriteBuffer(const char* bytes, int n) {
@@ -213,7 +206,7 @@ int CPSerialPort::ReadStringTimed(CPSerialPort& port, QByteArray& text, int size
   const bool pairEnds = terminator < 0;
   bool crHeld = false;
   int previous = -1;
-  Deadline deadline(timeoutMs);
+  SerialDeadline deadline(timeoutMs);
   auto finish = [&](int result) {
     port.count_ = static_cast<int>(text.size());
     return result;
@@ -251,7 +244,7 @@ int CPSerialPort::ReadStringTimed(CPSerialPort& port, QByteArray& text, int size
 }
 
 int CPSerialPort::WriteBufferTimed(CPSerialPort& port, const char* bytes, int n, int timeoutMs) {
-  Deadline deadline(timeoutMs);
+  SerialDeadline deadline(timeoutMs);
   int sent = 0;
   for (;;) {
     const int saved = port.status_;
@@ -280,7 +273,7 @@ int CPSerialPort::WriteCharTimed(CPSerialPort& port, int c, int timeoutMs) {
 int CPSerialPort::WriteStringTimed(CPSerialPort& port, const QByteArray& text, int terminator,
                                    int timeoutMs) {
   if (!IsValidTerminator(terminator)) return port.Store(kSerialBadArgument);
-  Deadline deadline(timeoutMs);
+  SerialDeadline deadline(timeoutMs);
   const int result = WriteBufferTimed(port, text.constData(), static_cast<int>(text.size()), timeoutMs);
   if (result != kSerialOk) return result;
   if (terminator == kTerminatorNone) return kSerialOk;
@@ -301,7 +294,7 @@ int CPSerialPort::WriteString(CPSerialPort& port, const QByteArray& text, int te
 }
 
 int CPSerialPort::ReadBufferTimed(CPSerialPort& port, QByteArray& into, int n, int timeoutMs) {
-  Deadline deadline(timeoutMs);
+  SerialDeadline deadline(timeoutMs);
   int got = 0;
   for (;;) {
     if (got >= n) break;
@@ -329,7 +322,7 @@ int CPSerialPort::ReadBufferTimed(CPSerialPort& port, QByteArray& into, int n, i
 }
 
 int CPSerialPort::ReadCharTimed(CPSerialPort& port, int timeoutMs) {
-  Deadline deadline(timeoutMs);
+  SerialDeadline deadline(timeoutMs);
   for (;;) {
     const int c = port.ReadChar();
     if (c != kSerialNoData) return c;
@@ -375,7 +368,7 @@ int CPSerialPort::WaitTicks(int n) { return WaitMs(nullptr, n * 55); }
 
 int CPSerialPort::WaitMs(CPSerialPort* port, int ms) {
   if (ms <= 0) return kSerialOk;
-  Deadline deadline(ms);
+  SerialDeadline deadline(ms);
   while (!deadline.Expired()) {
     const int idle = g_idle ? g_idle(port) : DefaultIdle(port);
     if (idle < 0) return idle;

@@ -132,6 +132,7 @@ class CPSerialPort {
   int status_ = kSerialOk;
   int driverKind_ = 0;
   int count_ = 0;
+  bool modemLinesAssumed_ = false;  // told once per port: the lines count as on
 };
 
 // Closes a port when the owner goes.

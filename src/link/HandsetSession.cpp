@@ -1,11 +1,10 @@
 #include "link/HandsetSession.h"
 
-#include <QElapsedTimer>
-
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 #include "link/CPSerialPort.h"
 #include "link/HandsetTrace.h"
+#include "link/SerialClock.h"
 
 namespace {
 
@@ -61,7 +60,9 @@ QString TransmittedAndResponse(const QString& command, const QString& reply) {
 }
 
 // No (usable) response to the command.
-void ShowNoResponse(const QString& command) { ShowComposedMessage(kNoResponse, LoadText(kNoResponse) + command); }
+void ShowNoResponse(const QString& command) {
+  ShowComposedMessage(kNoResponse, LoadText(kNoResponse) + command);
+}
 
 }  // namespace
 
@@ -78,14 +79,13 @@ int HandsetSession::RefusalMessage(const QString& reply) {
 bool HandsetSession::IsCtsOn() const { return port_ && CPSerialPort::IsCtsOn(*port_) > 0; }
 
 bool HandsetSession::WaitForTransmitRoom(int length, int pauseMs, int limitMs) {
-  QElapsedTimer waited;
-  waited.start();
+  const SerialDeadline waited(limitMs);
   for (;;) {
     const int free = port_->TxFree();
     // A port that cannot tell its room, or has failed, will not make room.
     if (free < 0) return false;
     if (free >= length) return true;
-    if (waited.elapsed() >= limitMs) return false;
+    if (waited.Expired()) return false;
     CPSerialPort::WaitMs(port_, pauseMs);
   }
 }
@@ -130,7 +130,9 @@ int HandsetSession::SendCommand(const QString& command, QString& reply, int leve
     // A reply cut short (a time-out or a full line before the CR) may hold
     // the mnemonic by chance: it is never accepted.
     if (!lineEnded) {
-      if (!quiet) ShowComposedMessage(kInvalidResponse, LoadText(kInvalidResponse) + kCrLf + TransmittedAndResponse(command, reply));
+      if (!quiet)
+        ShowComposedMessage(kInvalidResponse,
+                            LoadText(kInvalidResponse) + kCrLf + TransmittedAndResponse(command, reply));
       return 1;
     }
     if (reply.contains(QLatin1Char('*'))) {

@@ -1,9 +1,11 @@
 #include "link/QtSerialDriver.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include <poll.h>
 
@@ -50,19 +52,76 @@ bool DeviceHasGone(const QSerialPort& device) {
   return (probe.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// The traffic of the ports closed so far, by device, and the ports open now.
+QHash<QString, QtSerialDriver::Traffic>& ClosedTraffic() {
+  static QHash<QString, QtSerialDriver::Traffic> totals;
+  return totals;
+}
+std::vector<QtSerialDriver*>& OpenDrivers() {
+  static std::vector<QtSerialDriver*> drivers;
+  return drivers;
+}
+
 }  // namespace
 
 QtSerialDriver::QtSerialDriver(int receiveSize, int transmitSize)
-    : receiveSize_(receiveSize), transmitSize_(transmitSize) {}
+    : receiveSize_(receiveSize), transmitSize_(transmitSize) {
+  OpenDrivers().push_back(this);
+}
 
 QtSerialDriver::~QtSerialDriver() {
-  if (device_.isOpen()) device_.close();
+  if (device_.isOpen()) CloseAndCount();
+  const Traffic own = OwnTraffic();
+  Traffic& closed = ClosedTraffic()[devicePath_];
+  closed.toDevice += own.toDevice;
+  closed.fromDevice += own.fromDevice;
+  std::erase(OpenDrivers(), this);
+}
+
+void QtSerialDriver::CloseAndCount() {
+  // What is still queued goes with the device: read bytes were taken, unsent ones never went.
+  taken_ += device_.bytesAvailable();
+  handed_ -= device_.bytesToWrite();
+  device_.close();
+}
+
+QtSerialDriver::Traffic QtSerialDriver::OwnTraffic() const {
+  Traffic own;
+  own.toDevice = handed_;
+  own.fromDevice = taken_;
+  if (device_.isOpen()) {
+    own.toDevice -= device_.bytesToWrite();
+    own.fromDevice += device_.bytesAvailable();
+  }
+  return own;
+}
+
+QtSerialDriver::Traffic QtSerialDriver::TrafficOn(const QString& devicePath) {
+  Traffic sum = ClosedTraffic().value(devicePath);
+  for (const QtSerialDriver* driver : OpenDrivers()) {
+    if (driver->devicePath_ != devicePath) continue;
+    const Traffic own = driver->OwnTraffic();
+    sum.toDevice += own.toDevice;
+    sum.fromDevice += own.fromDevice;
+  }
+  return sum;
+}
+
+void QtSerialDriver::ForgetTraffic(const QString& devicePath) {
+  ClosedTraffic().remove(devicePath);
+  for (QtSerialDriver* driver : OpenDrivers()) {
+    if (driver->devicePath_ != devicePath) continue;
+    const Traffic own = driver->OwnTraffic();
+    driver->handed_ -= own.toDevice;
+    driver->taken_ -= own.fromDevice;
+  }
 }
 
 std::unique_ptr<QtSerialDriver> QtSerialDriver::Open(const QString& devicePath, int receiveSize,
                                                      int transmitSize, int& status) {
   std::unique_ptr<QtSerialDriver> driver(new QtSerialDriver(receiveSize, transmitSize));
   driver->device_.setPortName(devicePath);
+  driver->devicePath_ = devicePath;
   driver->pseudoTerminal_ = QFileInfo(devicePath).canonicalFilePath().startsWith(QLatin1String("/dev/pts/"));
   if (!driver->device_.open(QIODevice::ReadWrite)) {
     status = MapError(driver->device_.error());
@@ -104,7 +163,7 @@ bool QtSerialDriver::HasHungUp() {
   }
   hungUp_ = true;
   device_.clearError();
-  device_.close();
+  CloseAndCount();
   return true;
 }
 
@@ -142,6 +201,7 @@ int QtSerialDriver::ReadChar() {
   if (!Pump()) return kSerialLinkLost;
   char byte = 0;
   if (device_.bytesAvailable() == 0 || !device_.getChar(&byte)) return kSerialNoData;
+  ++taken_;
   return static_cast<unsigned char>(byte);
 }
 
@@ -149,7 +209,7 @@ int QtSerialDriver::CloseDevice() {
   if (hungUp_ || !device_.isOpen()) return kSerialOk;
   SetDtr(false);
   SetRts(false);
-  device_.close();
+  CloseAndCount();
   return Outcome(device_.error() == QSerialPort::NoError);
 }
 
@@ -242,7 +302,10 @@ int QtSerialDriver::RxFree() {
   return used < 0 ? used : receiveSize_ - used;
 }
 
-int QtSerialDriver::ClearTxBuffer() { return Outcome(device_.clear(QSerialPort::Output)); }
+int QtSerialDriver::ClearTxBuffer() {
+  handed_ -= device_.bytesToWrite();
+  return Outcome(device_.clear(QSerialPort::Output));
+}
 
 int QtSerialDriver::WriteBuffer(const char* bytes, int n, int& accepted) {
   accepted = 0;
@@ -256,6 +319,7 @@ int QtSerialDriver::WriteBuffer(const char* bytes, int n, int& accepted) {
     const qint64 written = device_.write(bytes, offered);
     if (written < 0) return Outcome(false);
     accepted = static_cast<int>(written);
+    handed_ += written;
     device_.flush();
     if (HasHungUp()) return kSerialLinkLost;
   }
@@ -268,6 +332,7 @@ int QtSerialDriver::ReadBuffer(QByteArray& into, int n) {
   if (waiting == 0 || n <= 0) return kSerialNoData;
   const QByteArray bytes = device_.read(std::min<qint64>(waiting, n));
   if (bytes.isEmpty()) return kSerialNoData;
+  taken_ += bytes.size();
   into.append(bytes);
   return kSerialOk;
 }
@@ -283,7 +348,10 @@ int QtSerialDriver::SendBreak(int ms) {
 int QtSerialDriver::GetModemStatus() {
   if (HasHungUp()) return kSerialLinkLost;
   const QSerialPort::PinoutSignals pins = device_.pinoutSignals();
+  // A device without modem lines (a pseudo-terminal, some adapters) refuses the question.
+  const bool refused = device_.error() != QSerialPort::NoError;
   device_.clearError();
+  if (refused) return kSerialNotSupported;
   int bits = 0;
   if (pins & QSerialPort::ClearToSendSignal) bits |= kModemCts;
   if (pins & QSerialPort::DataSetReadySignal) bits |= kModemDsr;

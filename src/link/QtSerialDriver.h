@@ -41,6 +41,15 @@ class QtSerialDriver : public SerialDriver {
   // Maps a Qt serial error to a status code.
   static int MapError(QSerialPort::SerialPortError error);
 
+  // The bytes that went each way on a device, over every port opened on it
+  // since its totals were last forgotten.
+  struct Traffic {
+    qint64 toDevice = 0;    // handed to the device
+    qint64 fromDevice = 0;  // taken from the device: read, or waiting in the receive queue
+  };
+  static Traffic TrafficOn(const QString& devicePath);
+  static void ForgetTraffic(const QString& devicePath);
+
  private:
   QtSerialDriver(int receiveSize, int transmitSize);
   // Moves waiting bytes between the device and Qt's buffers without
@@ -55,7 +64,15 @@ class QtSerialDriver : public SerialDriver {
   // for a silent one. The same error from a full line only clears.
   bool HasHungUp();
 
+  // Closes the device; what is still queued counts as gone.
+  void CloseAndCount();
+  // This port's share of its device's traffic.
+  Traffic OwnTraffic() const;
+
   QSerialPort device_;
+  QString devicePath_;
+  qint64 handed_ = 0;  // bytes Qt took to write
+  qint64 taken_ = 0;   // bytes read by the program
   int receiveSize_;
   int transmitSize_;
   int lineErrors_ = 0;

@@ -12,14 +12,15 @@
 
 namespace {
 
-constexpr int kVerifyFailed = 42154;      // "PROM Verify Failed\nClicking OK will allow you to try again ..."
-constexpr int kProgramFailed = 42155;     // "PROM Programming Failed\nClicking OK will allow you to try again ..."
+constexpr int kVerifyFailed = 42154;  // "PROM Verify Failed\nClicking OK will allow you to try again ..."
+constexpr int kProgramFailed =
+    42155;  // "PROM Programming Failed\nClicking OK will allow you to try again ..."
 constexpr int kBlankCheckFailed = 42156;  // "Blank Check Failed\nClicking OK will allow you to try again ..."
 constexpr int kDownloadFailed = 42157;    // "Data Download Failed. Reset PROM Programmer. ..."
 constexpr int kClearRamFailed = 42158;    // "RAM Clear Failed. Reset PROM Programmer. ..."
 constexpr int kSelect512Failed = 42159;   // "Could not select 512 device remotely. ..."
-constexpr int kSelectIntelFailed = 42160;  // "Could not select Intel std ear data format remotely. ..."
-constexpr int kNotResponding = 42161;     // "Programmer not responding to remote commands. ..."
+constexpr int kSelectIntelFailed = 42160;   // "Could not select Intel std ear data format remotely. ..."
+constexpr int kNotResponding = 42161;       // "Programmer not responding to remote commands. ..."
 constexpr int kSelectDeviceFailed = 42163;  // "Could not obtain device selection mode remotely. ..."
 
 // Busy waits of the preparation steps step the progress window towards these tenths of 100.
@@ -87,7 +88,8 @@ class ElanDriver {
   // Steps 1 to 5; false when one failed (shown).
   bool Prepare() {
     if (!CarriageReturn()) return Failed(kNotResponding);
-    if (!PreparationStep(actions_.selectIntel, kSelectIntelBusy, T().replyMs)) return Failed(kSelectIntelFailed);
+    if (!PreparationStep(actions_.selectIntel, kSelectIntelBusy, T().replyMs))
+      return Failed(kSelectIntelFailed);
     if (!PreparationStep(actions_.device512, kDeviceBusy, T().longReplyMs)) return Failed(kSelect512Failed);
     if (!PreparationStep(actions_.clearRam, kClearRamBusy, T().longReplyMs)) return Failed(kClearRamFailed);
     if (!InputData()) return Failed(kDownloadFailed);
@@ -119,13 +121,14 @@ class ElanDriver {
   // The busy wait lasts until the programmer sends something. A short action
   // (or a late first read on a busy machine) can bring the whole answer in
   // the first read; the wait would then never end and the answer would be
-  // lost. A whole line read first that matches is the answer: no wait, and
-  // it counts with the later replies.
+  // lost. A whole line read first is the answer, good or bad: no wait, and a
+  // good one counts with the later replies.
   bool CommandAction(const Action& action, int busy, int lastReadMs) {
     if (action.Skipped()) return true;
     run_.Command(action.command, kTerminatorCrLf);
-    const bool answered = run_.Read(a_, T().replyMs) && CPPromBlow::ReplyMatches(a_, action.response);
-    if (!answered) run_.BusyWait(busy);
+    const bool lineCame = run_.Read(a_, T().replyMs);
+    const bool answered = lineCame && CPPromBlow::ReplyMatches(a_, action.response);
+    if (!lineCame) run_.BusyWait(busy);
     run_.Read(a_, T().replyMs);
     run_.Read(b_, lastReadMs);
     return answered || AnyMatches({&a_, &b_}, action.response);
@@ -280,11 +283,11 @@ class DataManDriver {
     Replies r;
     run_.Command(action.command, kTerminatorCrLf);
     Reply early;
-    run_.Read(early, T().briefReplyMs);
+    const bool lineCame = run_.Read(early, T().briefReplyMs);
     CPPromBlow::CleanReply(early.text);
-    // An answer read before the busy wait would leave it waiting for ever.
+    // An answer read before the busy wait, good or bad, would leave it waiting for ever.
     const bool answered = CPPromBlow::ReplyEquals(early, action.response);
-    if (!answered && run_.IsCtsOn()) run_.BusyWait(kDeviceBusy);
+    if (!answered && !lineCame && run_.IsCtsOn()) run_.BusyWait(kDeviceBusy);
     ReadInto(r, {{0, T().midReplyMs}, {1, T().midReplyMs}, {2, T().midReplyMs}, {3, T().longReplyMs}});
     CleanAll(r, 4);
     for (int i = 0; i < 4; ++i) {
@@ -304,11 +307,12 @@ class DataManDriver {
     run_.WriteChars(QByteArray(10, ' ') + "FF");
     run_.Pause(T().pauseMs);
     run_.Command("\r", kTerminatorCrLf);
-    ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}});
+    const bool lineCame = run_.Read(r[0], T().replyMs);
+    run_.Read(r[1], T().replyMs);
     CleanAll(r, 2);
-    // An answer read before the busy wait would leave it waiting for ever.
+    // An answer read before the busy wait, good or bad, would leave it waiting for ever.
     const bool answered = AnyMatches(r, 2, action.response);
-    if (!answered && run_.IsCtsOn()) run_.BusyWait(kClearRamBusy);
+    if (!answered && !lineCame && run_.IsCtsOn()) run_.BusyWait(kClearRamBusy);
     ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}, {2, T().replyMs}, {3, T().longReplyMs}});
     CleanAll(r, 4);
     return answered || AnyMatches(r, 4, action.response);
@@ -362,8 +366,12 @@ class DataManDriver {
   }
 
   void ReadRest(Replies& r) {
-    ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}, {2, T().midReplyMs}, {3, T().midReplyMs},
-                 {4, T().midReplyMs}, {5, T().longReplyMs}});
+    ReadInto(r, {{0, T().replyMs},
+                 {1, T().replyMs},
+                 {2, T().midReplyMs},
+                 {3, T().midReplyMs},
+                 {4, T().midReplyMs},
+                 {5, T().longReplyMs}});
   }
 
   bool Passed(const Replies& r, const Action& action) {

@@ -24,4 +24,17 @@ class CTCommon {
   static bool IsUtcFacilityFittedDefault() { return IsUtcFacilityFitted(kDefaultUtcKind); }
 
   static constexpr int kDefaultUtcKind = 163;
+
+  // A value read from the configuration that the controller holds in fewer
+  // bits than the configuration does. True when it lies in [low, high];
+  // otherwise the error line "<what> - <value> cannot be sent to the
+  // controller: it must be from <low> to <high>." is added and the caller
+  // writes nothing from the value, so it never reaches the image cut down.
+  static bool Sendable(const QString& what, long long value, long long low, long long high);
+  static void ReportUnsendable(const QString& what, const QString& value, const QString& low,
+                               const QString& high);
+  // "<item description>, row <row>" and "<item description>, profile
+  // <profile>": where an item's entry lies, for the line above.
+  static QString ItemRow(unsigned itemId, int row);
+  static QString ItemProfile(unsigned itemId, int profile);
 };

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kErrorReadingDefaults = 41543;  // "Error reading information from default PROM data file"
 constexpr int kNoDefaultsFile = 41565;        // "Default file %s does not exist"
+// "The defaults file holds more records than a translation reads: it was read up to line %s."
+constexpr int kDefaultsTooLarge = 93065;
 
 // No item holds more than 65535 bytes, so no record counts more values.
 constexpr std::uint32_t kMaxRecordCount = 0xFFFF;
@@ -27,6 +29,12 @@ constexpr int kAwaitingRecord = 255;
 const QString kFixedDataToken = QStringLiteral("[FixedData]");
 
 void ReportMalformed() { CTTranslate::AddErrorText(LoadText(kErrorReadingDefaults)); }
+
+// A list has reached its cap: the reading stops there (ReadFrom).
+bool& ListFull() {
+  static bool full = false;
+  return full;
+}
 
 // A whole token as a decimal number ("-" or "+" allowed) that fits 32 bits,
 // signed or unsigned; stored as its 32-bit pattern.
@@ -82,8 +90,8 @@ void CloseValues(UIntArray& list, std::size_t valuesStart, std::uint32_t count, 
     return;
   }
   if (list.size() + (count - valuesRead) > kMaxListEntries) {
-    ReportMalformed();
     list.resize(valuesStart + valuesRead);
+    ListFull() = true;
     return;
   }
   list.insert(list.end(), count - valuesRead, lastValue);
@@ -120,7 +128,7 @@ class KeyedParser {
       m_valuesStart = m_list.size();
     } else {
       if (m_list.size() >= kMaxListEntries) {
-        ReportMalformed();
+        ListFull() = true;
         return;
       }
       m_list.push_back(value);
@@ -220,7 +228,11 @@ class FixedParser {
 
   void TakeValue(const QString& token) {
     std::uint32_t value = 0;
-    if ((!ReadHex(token, value) && !ReadDecimal(token, value)) || m_list.size() >= kMaxListEntries) {
+    if (m_list.size() >= kMaxListEntries) {
+      ListFull() = true;
+      return;
+    }
+    if (!ReadHex(token, value) && !ReadDecimal(token, value)) {
       ReportMalformed();
       return;
     }
@@ -352,7 +364,25 @@ void CTDefaults::ReadFrom(QIODevice& device) {
   if (!lines.OpenDevice(&device, PlainTextFile::modeRead)) return;
   try {
     QString line;
+    std::uint64_t lineNumber = 0;
+    ListFull() = false;
+    const auto full = [&store] {
+      return ListFull() || store.keyed.size() >= kMaxListEntries || store.fixed.size() >= kMaxListEntries;
+    };
+    // A list at its cap takes nothing more: the reading stops there with one
+    // line, rather than one error for every record after it.
+    const auto reportCap = [](std::uint64_t lastLine) {
+      CTTranslate::AddErrorText(
+          StringTable::Instance().Format(kDefaultsTooLarge, {QString::number(lastLine)}));
+    };
+    bool stopped = false;
     while (lines.Next(line)) {
+      ++lineNumber;
+      if (full()) {
+        reportCap(lineNumber - 1);
+        stopped = true;
+        break;
+      }
       const QString token = TokenOf(line);
       if (token.isEmpty()) continue;
       if (token.contains(kFixedDataToken)) {
@@ -364,6 +394,7 @@ void CTDefaults::ReadFrom(QIODevice& device) {
       else
         keyed.Take(token);
     }
+    if (!stopped && full()) reportCap(lineNumber);
   } catch (const FileError&) {
     // A file that cannot be read further holds no more records.
   }

@@ -19,8 +19,10 @@
 #include "facilities/UtcMovaDetectors.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/Defaults.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -53,11 +55,6 @@ constexpr int kHighestLevel = 13;
 
 const CDSiteData* Site() { return CDSiteData::GetPointer(); }
 const CDConfigGeneral* General() { return CDConfigGeneral::GetPointer(); }
-
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = General();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
 
 bool ModelIs(bool (CDConfigGeneral::*predicate)() const) {
   const CDConfigGeneral* general = General();
@@ -139,13 +136,17 @@ void CTGeneral::DeleteInstance() {
 CTGeneral::CTGeneral()
     : m_timerCount(CDConditioningTimers::TimerCount()), m_modeCount(FirmwareAtLeast(k47514, 1) ? 32 : 16) {}
 
-ByteArray& CTGeneral::GetandSetFirmwareId(unsigned /*itemId*/) {
+ByteArray& CTGeneral::GetandSetFirmwareId(unsigned itemId) {
   s_bytes.clear();
   if (!FirmwareAtLeast(kKX513, 1)) return s_bytes;
   QString type, issue;
   General()->GetFirmwareTypeAndIssue(type, issue);
+  bool read = false;
+  const long long number = issue.trimmed().toLongLong(&read);
+  // The issue is one byte: an issue beyond it is an error, never its low bits.
+  if (read && !CTCommon::Sendable(GetItemIdDescription(itemId), number, 0, 255)) return s_bytes;
   for (QChar c : type) s_bytes.push_back(static_cast<std::uint8_t>(c.unicode()));
-  s_bytes.push_back(static_cast<std::uint8_t>(issue.trimmed().toInt()));
+  s_bytes.push_back(static_cast<std::uint8_t>(read ? number : 0));
   return s_bytes;
 }
 
@@ -605,12 +606,13 @@ ByteArray& CTGeneral::GetandSetStartupAfterManual(unsigned itemId) {
   return s_bytes;
 }
 
-ByteArray& CTGeneral::GetandSetFlashTimes(unsigned /*itemId*/, int type) {
+ByteArray& CTGeneral::GetandSetFlashTimes(unsigned itemId, int type) {
   s_bytes.clear();
   const CDSiteData* site = Site();
   int milliseconds = 0;
   if (site) milliseconds = type == 0 ? site->GetFlashOnTime() : site->GetFlashOffTime();
-  // The controller counts the flash cycle in 20 ms steps.
+  // The controller counts the flash cycle in 20 ms steps, one byte of them.
+  if (!CTCommon::Sendable(GetItemIdDescription(itemId), milliseconds, 0, 255 * 20 + 19)) milliseconds = 0;
   s_bytes = {static_cast<std::uint8_t>(milliseconds / 20)};
   return s_bytes;
 }

@@ -13,6 +13,7 @@
 #include "translation/Defaults.h"
 #include "translation/InputOutput.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -46,12 +47,6 @@ const CDInputsOutputs* IoOrReport(unsigned itemId) {
   if (!io) CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kNoIoData);
   return io;
 }
-
-// Entry i of an array a hand-edited file may have left short; `missing` past its end.
-std::uint8_t At(const ByteArray& bytes, int i, std::uint8_t missing = 0) {
-  return i < int(bytes.size()) ? bytes[std::size_t(i)] : missing;
-}
-QString At(const QStringList& names, int i) { return i < names.size() ? names[i] : QString(); }
 
 // The base of the item's I/O-line addresses: the first value of its defaults
 // record, else the firmware's input or output base.
@@ -93,11 +88,11 @@ std::optional<Signal> FindSignal(const CDInputsOutputs& io, const QString& name,
 bool HurrySignalName(const CDHurryCall& units, int type, int unit, QString& name) {
   switch (type) {
     case 0:
-    case 1: name = At(units.m_call, unit); return true;
+    case 1: name = EntryOf(units.m_call, unit); return true;
     case 2:
-    case 3: name = At(units.m_cancel, unit); return true;
+    case 3: name = EntryOf(units.m_cancel, unit); return true;
     case 4:
-    case 5: name = At(units.m_confirm, unit); return true;
+    case 5: name = EntryOf(units.m_confirm, unit); return true;
     default: return false;
   }
 }
@@ -106,7 +101,7 @@ bool HurrySignalName(const CDHurryCall& units, int type, int unit, QString& name
 int HurryUnitsInUse(const CDHurryCall& units) {
   int used = 0;
   for (int i = 0; i < kUnits; ++i)
-    if (!At(units.m_call, i).isEmpty()) used = i + 1;
+    if (!EntryOf(units.m_call, i).isEmpty()) used = i + 1;
   return used;
 }
 
@@ -114,7 +109,7 @@ int HurryUnitsInUse(const CDHurryCall& units) {
 int CallCancelInUse(const CDCallCancel& entries) {
   int used = 0;
   for (int i = 0; i < CDCallCancel::kUnits; ++i)
-    if (!At(entries.m_signalName, i).isEmpty()) used = i + 1;
+    if (!EntryOf(entries.m_signalName, i).isEmpty()) used = i + 1;
   return used;
 }
 
@@ -135,7 +130,7 @@ ByteArray& CTHurryandCallCan::GetandSetHurryTimes(unsigned itemId, int type) {
   const CDHurryCall* units = HurryUnits(itemId);
   if (!units) return m_bytes;
   const auto copy = [this](const ByteArray& from, int count) {
-    for (int i = 0; i < count; ++i) m_bytes.push_back(At(from, i));
+    for (int i = 0; i < count; ++i) m_bytes.push_back(EntryOf(from, i));
   };
   switch (type) {
     case 0: copy(units->m_delay, kUnits); break;
@@ -206,7 +201,7 @@ UIntArray& CTHurryandCallCan::GetandSetHurryStages(unsigned itemId) {
   if (!units) return m_dwords;
   m_dwords.assign(kUnits, 0);
   for (int i = 0; i < kUnits; ++i) {
-    const std::uint8_t stage = At(units->m_stage, i, CDHurryCall::kNoStage);
+    const std::uint8_t stage = EntryOf(units->m_stage, i, CDHurryCall::kNoStage);
     // A stage number past a dword's bits (only from a hand-edited file) has no bit.
     if (stage != CDHurryCall::kNoStage && stage < 32) m_dwords[std::size_t(i)] = 1u << stage;
   }
@@ -231,7 +226,7 @@ WordArray& CTHurryandCallCan::GetandSetCallCancelInputs(unsigned itemId, int typ
   const std::uint16_t base = BaseAddress(itemId, false);
   WordArray words(CDCallCancel::kUnits, 0);
   for (int i = 0; i < CDCallCancel::kUnits; ++i) {
-    QString name = At(entries->m_signalName, i);
+    QString name = EntryOf(entries->m_signalName, i);
     if (type == 2 && name.contains(u'*')) name = RoughBitName(name);
     if (const std::optional<Signal> signal = FindSignal(*io, name, base))
       words[std::size_t(i)] = signal->address;
@@ -248,7 +243,7 @@ ByteArray& CTHurryandCallCan::GetandSetCallCancelMasks(unsigned itemId) {
   if (!entries || CallCancelInUse(*entries) == 0) return m_bytes;
   ByteArray masks(CDCallCancel::kUnits, 0);
   for (int i = 0; i < CDCallCancel::kUnits; ++i)
-    if (const std::optional<Signal> signal = FindSignal(*io, At(entries->m_signalName, i), 0))
+    if (const std::optional<Signal> signal = FindSignal(*io, EntryOf(entries->m_signalName, i), 0))
       masks[std::size_t(i)] = signal->mask;
   m_bytes = std::move(masks);
   return m_bytes;
@@ -264,13 +259,13 @@ ByteArray& CTHurryandCallCan::GetandSetCallCancelTimes(unsigned itemId, int type
   const int used = CallCancelInUse(*entries);
   switch (type) {
     case 0:
-      for (int i = 0; i < used; ++i) m_bytes.push_back(At(entries->m_callDelay, i));
+      for (int i = 0; i < used; ++i) m_bytes.push_back(EntryOf(entries->m_callDelay, i));
       break;
     case 1:
-      for (int i = 0; i < used; ++i) m_bytes.push_back(At(entries->m_cancelDelay, i));
+      for (int i = 0; i < used; ++i) m_bytes.push_back(EntryOf(entries->m_cancelDelay, i));
       break;
     case 2:
-      for (int i = 0; i < used; ++i) m_bytes.push_back(DemandedPhase(At(entries->m_demandedPhase, i)));
+      for (int i = 0; i < used; ++i) m_bytes.push_back(DemandedPhase(EntryOf(entries->m_demandedPhase, i)));
       break;
     case 3: m_bytes = {static_cast<std::uint8_t>(used)}; break;
     case 4: m_bytes = {static_cast<std::uint8_t>(used == 0 ? 0 : used - 1)}; break;

@@ -19,6 +19,7 @@
 #include "translation/Defaults.h"
 #include "translation/InputOutput.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -51,12 +52,6 @@ constexpr std::uint8_t kNoLine = CDInputsOutputs::kNone;
 constexpr std::uint16_t kMovaInputBaseKX513 = 645;
 constexpr std::uint16_t kMovaInputBase = 12;
 
-const CDConfigGeneral* General() { return CDConfigGeneral::GetPointer(); }
-
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = General();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
 bool FromKX513() { return FirmwareAtLeast(CDConfigGeneral::kPartKX513, 1); }
 // On-crossing and kerbside detectors, PV1 inputs and the mat test output.
 bool StandAloneInputsSupported() { return FirmwareAtLeast(CDConfigGeneral::kPartKX512, 6); }

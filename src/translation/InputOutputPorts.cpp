@@ -14,6 +14,7 @@
 #include "translation/InputOutput.h"
 #include "translation/Phase.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -55,10 +56,6 @@ constexpr int kSerialCodeStep = 6;
 
 const CDConfigGeneral* General() { return CDConfigGeneral::GetPointer(); }
 
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = General();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
 bool FromKX513() { return FirmwareAtLeast(CDConfigGeneral::kPartKX513, 1); }
 
 bool ExternalSdeAssessor() {

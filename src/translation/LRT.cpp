@@ -14,6 +14,7 @@
 #include "translation/Defaults.h"
 #include "translation/InputOutput.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ constexpr int kUnknownInput = 41547;  // "Input Name %s does not exist in Input 
 constexpr unsigned kModeItem = 926;   // every missing-data warning is titled "LRT Mode"
 constexpr std::uint16_t kInputBase = 645;
 
-// Entry i of a per-unit list a hand-edited file may have left short; `missing` past its end.
-std::uint8_t At(const ByteArray& bytes, int i, std::uint8_t missing = 0) {
-  return i < int(bytes.size()) ? bytes[std::size_t(i)] : missing;
-}
-std::uint32_t At(const UIntArray& words, int i) { return i < int(words.size()) ? words[std::size_t(i)] : 0; }
-QString At(const QStringList& names, int i) { return i < names.size() ? names[i] : QString(); }
-std::uint8_t Flag(const ByteArray& bytes, int i) { return At(bytes, i) != 0 ? 1 : 0; }
+std::uint8_t Flag(const ByteArray& bytes, int i) { return EntryOf(bytes, i) != 0 ? 1 : 0; }
 
 // The event inputs, inverts and debounces in item order: prepare, advance,
 // stopline presence, stopline cleared, cancel.
@@ -86,7 +81,7 @@ CTLRT::CTLRT() {
   if (const CDLRTData* data = CDLRTData::GetPointer()) {
     bool any = false;
     for (int unit = 0; unit < kUnits; ++unit)
-      if (At(data->m_lrtPhases, unit, CDLRTData::kNotConfigured) != CDLRTData::kNotConfigured) {
+      if (EntryOf(data->m_lrtPhases, unit, CDLRTData::kNotConfigured) != CDLRTData::kNotConfigured) {
         m_lastUnit = static_cast<std::uint8_t>(unit);
         any = true;
       }
@@ -117,12 +112,12 @@ ByteArray& CTLRT::GetandSetLRTUnitData(unsigned itemId, int kind) {
     case 0: m_bytes = {m_lastUnit, 0}; break;
     case 1:
       for (int j = 0; j < m_unitCount; ++j)
-        m_bytes.push_back(At(data->m_lrtPhases, j, CDLRTData::kNotConfigured));
+        m_bytes.push_back(EntryOf(data->m_lrtPhases, j, CDLRTData::kNotConfigured));
       break;
     case 2:
       for (int j = 0; j < m_unitCount; ++j)
-        m_bytes.insert(m_bytes.end(), {At(data->m_emdCountUp, j), At(data->m_emdCountDown, j),
-                                       At(data->m_emdCountThreshold, j), Flag(data->m_emdAutoReset, j)});
+        m_bytes.insert(m_bytes.end(), {EntryOf(data->m_emdCountUp, j), EntryOf(data->m_emdCountDown, j),
+                                       EntryOf(data->m_emdCountThreshold, j), Flag(data->m_emdAutoReset, j)});
       break;
     case 3:
       for (int j = 0; j < m_unitCount; ++j)
@@ -184,7 +179,7 @@ WordArray& CTLRT::GetandSetEventInputs(unsigned itemId) {
   for (int j = 0; j < m_unitCount; ++j)
     for (const EventLists& event : events) {
       std::uint16_t mask = 0, address = 0;
-      GetInputAddress(At(*event.names, j), mask, address, base, *io);
+      GetInputAddress(EntryOf(*event.names, j), mask, address, base, *io);
       m_words.push_back(mask);
       m_words.push_back(address);
     }
@@ -203,7 +198,7 @@ ByteArray& CTLRT::GetandSetTimeSetValues(unsigned itemId, int kind) {
   for (int t = 0; t < kTimeSets; ++t) {
     const ByteArray* list = TimeSetList(*sets[std::size_t(t)], kind);
     if (!list) continue;
-    for (int j = 0; j < m_unitCount; ++j) m_bytes[std::size_t(j * kTimeSets + t)] = At(*list, j);
+    for (int j = 0; j < m_unitCount; ++j) m_bytes[std::size_t(j * kTimeSets + t)] = EntryOf(*list, j);
   }
   return m_bytes;
 }
@@ -227,7 +222,7 @@ ByteArray& CTLRT::GetandSetInfluences(unsigned itemId, int kind) {
         const auto& lists = kind == 0 ? step.m_prepareInfluencePeriods : step.m_advanceInfluencePeriods;
         for (int k = 0; k < kPeriodLists; ++k)
           for (int j = 0; j < m_unitCount; ++j)
-            m_bytes[std::size_t(j * kPerUnit + k * kSteps + s)] = At(lists[std::size_t(k)], j);
+            m_bytes[std::size_t(j * kPerUnit + k * kSteps + s)] = EntryOf(lists[std::size_t(k)], j);
       }
       break;
     }
@@ -240,8 +235,8 @@ ByteArray& CTLRT::GetandSetInfluences(unsigned itemId, int kind) {
         const ByteArray& influences = kind == 2 ? step.m_prepareInfluences : step.m_advanceInfluences;
         const ByteArray& phases = kind == 2 ? step.m_prepareInfluencePhases : step.m_advanceInfluencePhases;
         for (int j = 0; j < m_unitCount; ++j) {
-          m_bytes[std::size_t(j * kPerUnit + 2 * s)] = At(influences, j);
-          m_bytes[std::size_t(j * kPerUnit + 2 * s + 1)] = At(phases, j, CDLRTStep::kNoPhase);
+          m_bytes[std::size_t(j * kPerUnit + 2 * s)] = EntryOf(influences, j);
+          m_bytes[std::size_t(j * kPerUnit + 2 * s + 1)] = EntryOf(phases, j, CDLRTStep::kNoPhase);
         }
       }
       break;
@@ -255,7 +250,7 @@ UIntArray& CTLRT::GetandSetInhibitedUnits(unsigned itemId) {
   m_dwords.clear();
   if (!Wanted(itemId, false)) return m_dwords;
   if (const CDLRTData* data = CDLRTData::GetPointer())
-    for (int j = 0; j < m_unitCount; ++j) m_dwords.push_back(At(data->m_lrtUnitInhibits, j));
+    for (int j = 0; j < m_unitCount; ++j) m_dwords.push_back(EntryOf(data->m_lrtUnitInhibits, j));
   return m_dwords;
 }
 
@@ -270,7 +265,7 @@ ByteArray& CTLRT::GetandSetCompensationTimes(unsigned itemId, int set) {
   m_bytes.assign(std::size_t(m_unitCount) * kPerUnit, 0);
   for (int j = 0; j < m_unitCount; ++j) {
     const ByteArray& row = timeSet.GetRow(j);
-    for (int p = 0; p < phases; ++p) m_bytes[std::size_t(j * kPerUnit + p)] = At(row, p);
+    for (int p = 0; p < phases; ++p) m_bytes[std::size_t(j * kPerUnit + p)] = EntryOf(row, p);
   }
   return m_bytes;
 }
@@ -286,7 +281,7 @@ UIntArray& CTLRT::GetandSetPhaseGroups(unsigned itemId) {
   for (int i = 0; i < kUnits; ++i) {
     const ByteArray& row = data->GetRow(i);
     for (int p = 0; p < realPhases; ++p)
-      if (At(row, p) != 0) groups[std::size_t(i)] |= std::uint32_t(At(row, p)) << p;
+      if (EntryOf(row, p) != 0) groups[std::size_t(i)] |= std::uint32_t(EntryOf(row, p)) << p;
     any = any || groups[std::size_t(i)] != 0;
   }
   if (any) m_dwords = std::move(groups);

@@ -26,6 +26,7 @@
 #include "translation/LampMon.h"
 #include "translation/Phase.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 #include "translation/Utills.h"
 
 namespace {
@@ -68,11 +69,9 @@ constexpr std::size_t kPhsCardBytes = CDLslsCard::kOutputs * CDLslsConfig::kCard
 constexpr std::size_t kPhsPelkoBytes =
     kPhsHeaderBytes + CDLslsConfig::kCards * 4 + CDLslsConfig::kCards * kPhsCardBytes;
 
-std::uint8_t At(const ByteArray& bytes, int i, std::uint8_t missing) {
-  return i >= 0 && i < int(bytes.size()) ? bytes[std::size_t(i)] : missing;
+std::uint8_t SensorType(const CDLmu& lmu, int index) {
+  return EntryOf(lmu.m_pLMUType, index, CDLmu::kSensorNone);
 }
-
-std::uint8_t SensorType(const CDLmu& lmu, int index) { return At(lmu.m_pLMUType, index, CDLmu::kSensorNone); }
 
 void Warn(unsigned itemId, int messageId) { CTTranslate::ReportItemWarning(itemId, messageId); }
 
@@ -208,7 +207,7 @@ UIntArray& CTLampMon::GetandSetRLF2Blackout(unsigned itemId) {
   }
   std::uint32_t phases = 0;
   for (int s = 0; s < CDStreams::NumStreams(); ++s)
-    if (At(m_pRlm->m_rlf2Blackout, s, 0) != 0) phases |= CTUtills::GetStagesPhaseMask(s, itemId);
+    if (EntryOf(m_pRlm->m_rlf2Blackout, s, 0) != 0) phases |= CTUtills::GetStagesPhaseMask(s, itemId);
   m_dwords.push_back(phases);
   return m_dwords;
 }
@@ -246,7 +245,7 @@ ByteArray& CTLampMon::GetandSetRlmSensors(unsigned itemId) {
     for (int s = 4; s < 8; ++s)
       if (SensorType(lmu, s) != CDLmu::kSensorNone) m_bytes[std::size_t(s + 1)] = 1;
   for (int j = 0; j < kExternalSensors; ++j) {
-    const std::uint8_t drive = At(lmu.m_pDriveObject, j, 0);
+    const std::uint8_t drive = EntryOf(lmu.m_pDriveObject, j, 0);
     if (SensorType(lmu, kOnBoardSensors + j) == CDLmu::kSensorNone || drive == 0 || drive > kLastPhaseDrive)
       continue;
     // Only the first two drives of a phase are its red lamps.
@@ -295,7 +294,7 @@ ByteArray& CTLampMon::GetandSetLastRedLFDisable(unsigned /*itemId*/) {
   if (!m_pSite || !LastRedMurv() || !m_pLmu) return m_bytes;
   m_bytes.assign(kFixedTableBytes, 0);
   for (int s = 0; s < kFixedTableSensors; ++s)
-    m_bytes[std::size_t(s + 1)] = static_cast<std::uint8_t>(2 * At(m_pLmu->m_pLastRedOnly, s, 0));
+    m_bytes[std::size_t(s + 1)] = static_cast<std::uint8_t>(2 * EntryOf(m_pLmu->m_pLastRedOnly, s, 0));
   return m_bytes;
 }
 
@@ -328,7 +327,7 @@ ByteArray& CTLampMon::GetandSetLastRedWatts(unsigned /*itemId*/) {
       // Sensors the lamp switch cards do not carry.
       none = (8 * cards <= k && k < kOnBoardSensors) || k >= kOnBoardSensors + 4 * cards;
     }
-    m_bytes[std::size_t(k + 1)] = none ? 0 : At(m_pLmu->m_pLastRedWatts, k, 0);
+    m_bytes[std::size_t(k + 1)] = none ? 0 : EntryOf(m_pLmu->m_pLastRedWatts, k, 0);
   }
   return m_bytes;
 }

@@ -15,10 +15,12 @@
 #include "facilities/LslsConfig.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/Defaults.h"
 #include "translation/LampMon.h"
 #include "translation/Phase.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -87,18 +89,23 @@ constexpr std::uint8_t kVoltageLowest = 2;  // 0 and 1 are for mains hardware
 constexpr std::uint8_t kVoltageLed = 3;
 
 constexpr int kLLFProfileValues = 3 * CDLmu::kProfiles;
+constexpr int kHighestWord = 0xFFFF;
 
-// Entry i of an array a hand-edited file may have left short; `missing` past its end.
-std::uint8_t At(const ByteArray& bytes, int i, std::uint8_t missing) {
-  return i >= 0 && i < int(bytes.size()) ? bytes[std::size_t(i)] : missing;
+// A word bound written with as many decimals as the text has ("6553.5" for
+// watts in tenths), since the point of such a text is dropped to make the word.
+QString WordBound(int bound, const QString& text) {
+  const qsizetype point = text.indexOf(u'.');
+  int decimals = 0;
+  for (qsizetype i = point + 1; point >= 0 && i < text.size() && text[i].isDigit(); ++i) ++decimals;
+  QString digits = QString::number(bound).rightJustified(decimals + 1, u'0');
+  if (decimals > 0) digits.insert(digits.size() - decimals, u'.');
+  return digits;
 }
-std::uint32_t At(const UIntArray& values, int i) {
-  return i >= 0 && i < int(values.size()) ? values[std::size_t(i)] : 0;
-}
-QString At(const QStringList& texts, int i) { return i >= 0 && i < texts.size() ? texts[i] : QString(); }
 
-std::uint8_t SensorType(const CDLmu& lmu, int index) { return At(lmu.m_pLMUType, index, CDLmu::kSensorNone); }
-std::uint8_t Drive(const CDLmu& lmu, int external) { return At(lmu.m_pDriveObject, external, 0); }
+std::uint8_t SensorType(const CDLmu& lmu, int index) {
+  return EntryOf(lmu.m_pLMUType, index, CDLmu::kSensorNone);
+}
+std::uint8_t Drive(const CDLmu& lmu, int external) { return EntryOf(lmu.m_pDriveObject, external, 0); }
 
 bool FirmwareAtLeast(const CDConfigGeneral* general, unsigned part, unsigned issue) {
   return general && general->IsFirmwareAtLeast(part, issue);
@@ -269,7 +276,7 @@ ByteArray& CTLampMon::GetandSetSensorThresholds(unsigned itemId) {
     for (int s = 0; s < kFixedTableSensors; ++s) {
       const std::uint8_t type = SensorType(*m_pLmu, s);
       const bool tubeLit = type == CDLmu::kSensorSwitchedTube || type == CDLmu::kSensorRegulatorySign;
-      const int threshold = At(m_pLmu->m_pThresholds, s, 0);
+      const int threshold = EntryOf(m_pLmu->m_pThresholds, s, 0);
       const int scaled = threshold * (tubeLit ? tube : bulb) / 100;
       // The controller holds one byte: a larger value would wrap to a wrong threshold.
       if (scaled > 255) {
@@ -331,7 +338,7 @@ void CTLampMon::ElvLoadTypes() {
       const std::uint8_t sensor = output ? output->GetSensor() : 0;
       if (sensor == 0) continue;
       if (SensorType(*m_pLmu, sensor - 1) != CDLmu::kSensorNone &&
-          At(m_pLmu->m_pLoadTypes, sensor - 1, CDLmu::kNoType) == CDLmu::kNoType) {
+          EntryOf(m_pLmu->m_pLoadTypes, sensor - 1, CDLmu::kNoType) == CDLmu::kNoType) {
         CTTranslate::AddErrorText(LoadText(kNoLoadType));
         stopped = true;
       } else if (card->GetHPU() == 0 && (firstHpuSensors.empty() || firstHpuSensors.back() != sensor)) {
@@ -362,7 +369,7 @@ void CTLampMon::ElvLoadTypes() {
   m_bytes.assign(CDLslsConfig::GetSensorCheckBound(), 0);
   const int sensors = CDLslsConfig::GetMaxSensors();
   for (int s = 1; s <= sensors; ++s) {
-    const std::uint8_t load = At(m_pLmu->m_pLoadTypes, s - 1, CDLmu::kNoType);
+    const std::uint8_t load = EntryOf(m_pLmu->m_pLoadTypes, s - 1, CDLmu::kNoType);
     if (load == CDLmu::kNoType) continue;
     if (load == 0 && !FirmwareAtLeast(m_pGeneral, CDConfigGeneral::kPartKX513, 7)) {
       CTTranslate::AddErrorText(LoadText(kLoadTypeNoneNeedsKX513Issue7));
@@ -385,12 +392,12 @@ void CTLampMon::ClsSignals() {
   bool anySignal = false;
   const bool lastRedPelko = CDSiteData::IsLastRedReqdPelko() != 0;
   for (int s = 0; s < kFixedTableSensors; ++s) {
-    const std::uint8_t signal = At(m_pLmu->m_pCLSSignals, s, 255);
+    const std::uint8_t signal = EntryOf(m_pLmu->m_pCLSSignals, s, 255);
     if (signal == 255) continue;
     m_bytes[std::size_t(s + 1)] = signal;
     if (signal == 0) continue;
     anySignal = true;
-    const bool hasProfile = At(m_pLmu->m_pLLFTypes, s, CDLmu::kNoType) != CDLmu::kNoType;
+    const bool hasProfile = EntryOf(m_pLmu->m_pLLFTypes, s, CDLmu::kNoType) != CDLmu::kNoType;
     if (s >= kOnBoardSensors && !(lastRedPelko && hasProfile))
       CTTranslate::AddWarningText(Text(kLedOnExternalSensor, {s + 1}));
   }
@@ -411,7 +418,7 @@ ByteArray& CTLampMon::GetandSetCLSWaits(unsigned /*itemId*/) {
   if (!murv && !FirmwareAtLeast(m_pGeneral, CDConfigGeneral::kPart47514, 6)) return m_bytes;
   m_bytes.assign(CDLslsConfig::GetSensorCheckBound(), 0);
   const int sensors = CDLslsConfig::GetMaxSensors();
-  for (int s = 1; s <= sensors; ++s) m_bytes[std::size_t(s)] = At(m_pLmu->m_pCLSWaits, s - 1, 0);
+  for (int s = 1; s <= sensors; ++s) m_bytes[std::size_t(s)] = EntryOf(m_pLmu->m_pCLSWaits, s - 1, 0);
   return m_bytes;
 }
 
@@ -653,7 +660,7 @@ ByteArray& CTLampMon::GetandSetLslsSensorPhases(unsigned itemId) {
 
 // ---------------------------------------------------------------- LLF profiles
 
-WordArray& CTLampMon::GetandSetLLFProfileData(unsigned /*itemId*/, int kind) {
+WordArray& CTLampMon::GetandSetLLFProfileData(unsigned itemId, int kind) {
   m_words.clear();
   if (!m_pLmu || !m_pSite || CDSiteData::IsLastRedReqdPelko() == 0) return m_words;
   if (kind < 0 || kind > 8) {
@@ -664,9 +671,21 @@ WordArray& CTLampMon::GetandSetLLFProfileData(unsigned /*itemId*/, int kind) {
   m_words.reserve(kLLFProfileValues);
   for (int profile = 0; profile < CDLmu::kProfiles; ++profile) {
     for (int colour = 0; colour < 3; ++colour) {
-      const int value = tables.texts[colour] ? TenthsTextToInt(At(m_pLmu->*tables.texts[colour], profile))
-                                             : int(At(m_pLmu->*tables.values[colour], profile));
-      m_words.push_back(static_cast<std::uint16_t>(value));
+      // Each value is one word; one that does not fit is an error, never its low bits.
+      std::uint16_t word = 0;
+      if (tables.texts[colour]) {
+        const QString text = EntryOf(m_pLmu->*tables.texts[colour], profile);
+        const int value = TenthsTextToInt(text);
+        if (value >= 0 && value <= kHighestWord)
+          word = static_cast<std::uint16_t>(value);
+        else
+          CTCommon::ReportUnsendable(CTCommon::ItemProfile(itemId, profile), text, WordBound(0, text),
+                                     WordBound(kHighestWord, text));
+      } else if (const std::uint32_t value = EntryOf(m_pLmu->*tables.values[colour], profile);
+                 CTCommon::Sendable(CTCommon::ItemProfile(itemId, profile), value, 0, kHighestWord)) {
+        word = static_cast<std::uint16_t>(value);
+      }
+      m_words.push_back(word);
     }
   }
   return m_words;
@@ -686,7 +705,7 @@ ByteArray& CTLampMon::GetandSetLLFData(unsigned /*itemId*/, int kind) {
     for (int profile = 0; profile < CDLmu::kProfiles; ++profile) {
       std::uint8_t bits = 0;
       for (int colour = 0; colour < 3; ++colour)
-        bits |= static_cast<std::uint8_t>((At(*flags[colour], profile, 0) & 1) << colour);
+        bits |= static_cast<std::uint8_t>((EntryOf(*flags[colour], profile, 0) & 1) << colour);
       m_bytes.push_back(bits);
     }
   } else if (kind == 11) {
@@ -694,7 +713,7 @@ ByteArray& CTLampMon::GetandSetLLFData(unsigned /*itemId*/, int kind) {
     const int sensors = CDLslsConfig::GetMaxSensors();
     bool anyProfile = false;
     for (int s = 1; s <= sensors; ++s) {
-      const std::uint8_t profile = At(lmu.m_pLLFTypes, s - 1, CDLmu::kNoType);
+      const std::uint8_t profile = EntryOf(lmu.m_pLLFTypes, s - 1, CDLmu::kNoType);
       if (profile == CDLmu::kNoType) continue;
       m_bytes[std::size_t(s)] = profile;
       anyProfile = true;

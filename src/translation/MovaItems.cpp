@@ -10,6 +10,7 @@
 #include "facilities/MOVAData.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/InputOutput.h"
 #include "translation/Translate.h"
 #include "translation/UtcMova.h"
@@ -29,6 +30,8 @@ constexpr int kDeactivateTenths = 92820;
 // the firmware keeps from this byte of its image on.
 constexpr int kExtendedIdBase = 996;
 constexpr int kHighestTenths = 7;
+// The whole seconds take the five bits above the tenths.
+constexpr int kHighestWholeSeconds = 31;
 
 // MOVA items exist from 47514 issue 1 with MOVA mode on.
 bool MovaApplies() {
@@ -134,10 +137,14 @@ ByteArray& CTUtcMova::GetandSetMovaReporting(unsigned itemId, int kind) {
       int whole = 0, tenths = 0;
       if (!ParseDeactivateTimer(text, whole, tenths)) {
         ShowDeveloperText(QStringLiteral("CTUtcMova::GetandSetMovaReporting - Float not parsed correctly"));
-      } else if (tenths > kHighestTenths) {
+      } else if (tenths < 0 || tenths > kHighestTenths) {
         // Tenths of .8 would carry into the seconds: "2.8" would be sent as 3.0.
         CTTranslate::AddErrorText(
             StringTable::Instance().Format(kDeactivateTenths, {GetItemIdDescription(itemId), text}));
+      } else if (whole < 0 || whole > kHighestWholeSeconds || text.trimmed().startsWith(u'-')) {
+        // Seconds beyond the five bits would wrap: "40.0" would be sent as 8.0.
+        CTCommon::ReportUnsendable(GetItemIdDescription(itemId), text, QStringLiteral("0.0"),
+                                   QStringLiteral("%1.%2").arg(kHighestWholeSeconds).arg(kHighestTenths));
       } else {
         value = static_cast<std::uint8_t>((whole * 8) | tenths);
       }

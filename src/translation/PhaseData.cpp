@@ -17,6 +17,7 @@
 #include "foundation/UiServices.h"
 #include "translation/Phase.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -47,11 +48,6 @@ constexpr std::uint8_t kNoPhase = 255;
 constexpr std::uint8_t kNoLine = CDInputsOutputs::kNone;
 
 const CDConfigGeneral* General() { return CDConfigGeneral::GetPointer(); }
-
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = General();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
 
 // The stand-alone pedestrian crossing times, the pre-timed maximum and the
 // pedestrian handset ranges.

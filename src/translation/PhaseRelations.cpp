@@ -22,10 +22,12 @@
 #include "facilities/InputsOutputs.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/InputOutput.h"
 #include "translation/Phase.h"
 #include "translation/Stage.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 #include "translation/Utills.h"
 
 namespace {
@@ -55,13 +57,6 @@ constexpr std::size_t kOldPhaseDelayRows = 60;
 
 const CDConfigGeneral* General() { return CDConfigGeneral::GetPointer(); }
 
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = General();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
-
-bool NewFirmware() { return FirmwareAtLeast(CDConfigGeneral::kPart47514, 1); }
-
 void ReportNoData(unsigned itemId) { CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kReadError); }
 
 std::uint32_t PhaseBit(int phase) { return phase >= 0 && phase < kMaskBits ? std::uint32_t{1} << phase : 0; }
@@ -71,12 +66,6 @@ int RealPhaseCount() { return std::min<int>(CDPhases::NumRealPhases(), kMaskBits
 
 bool IsConflictCell(int cell) { return cell == 2 || cell == 3; }
 bool IsOpposingCell(int cell) { return cell == 1 || cell == 3; }
-
-// A flag of the site data; false without it.
-bool SiteFlag(std::uint8_t (CDSiteData::*flag)() const) {
-  const CDSiteData* site = CDSiteData::GetPointer();
-  return site && (site->*flag)() != 0;
-}
 
 // The data of a facility that one of the site flags asks for; null when
 // none does, or after the item's warning 41544 when the facility's screens
@@ -501,9 +490,13 @@ ByteArray& CTPhase::GetandSetIntergreenDelays(unsigned itemId, int kind) {
   const int rows = IntergreenDelayRows();
   if (rows == 0) return m_bytes;
   const CDExtendAllRed& allRed = *CDExtendAllRed::GetPointer();
-  const auto entry = [](const UIntArray& array, int row) {
-    return std::size_t(row) < array.size() ? static_cast<std::uint8_t>(array[std::size_t(row)])
-                                           : std::uint8_t{0};
+  // Each row is one byte; a value that does not fit is an error and a 0 byte, never its low bits.
+  const auto entry = [itemId](const UIntArray& array, int row) {
+    if (std::size_t(row) >= array.size()) return std::uint8_t{0};
+    const std::uint32_t value = array[std::size_t(row)];
+    return CTCommon::Sendable(CTCommon::ItemRow(itemId, row), value, 0, 255)
+               ? static_cast<std::uint8_t>(value)
+               : std::uint8_t{0};
   };
   switch (kind) {
     case 0:

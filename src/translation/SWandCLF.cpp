@@ -16,8 +16,10 @@
 #include "facilities/TimeSwitchParams.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/InputOutput.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -46,11 +48,6 @@ constexpr std::uint8_t kUnreadYear = 147;
 constexpr int kOldFirmwareCount = 8;  // plans and influence sets before KX512 issue 12
 
 constexpr unsigned kKX512 = CDConfigGeneral::kPartKX512;
-
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
 
 bool MtcRequired() {
   const CDSiteData* site = CDSiteData::GetPointer();
@@ -81,12 +78,6 @@ Source* Required(unsigned itemId, bool required) {
   return source;
 }
 
-// Entry i of an array a hand-edited file may have left short; `missing` past its end.
-std::uint8_t At(const ByteArray& bytes, int i, std::uint8_t missing = 0) {
-  return i >= 0 && i < int(bytes.size()) ? bytes[std::size_t(i)] : missing;
-}
-QString At(const QStringList& texts, int i) { return i < texts.size() ? texts[i] : QString(); }
-
 // Reads up to values.size() whole numbers separated by the separator, as
 // "%d:%d:%d" reads them: blanks before a number are skipped, reading stops
 // at the first character that does not fit. Returns how many were read;
@@ -107,11 +98,17 @@ int ScanNumbers(const QString& text, QChar separator, std::array<int, N>& values
   return int(N);
 }
 
+// Each field of a time or date is one byte: a field beyond it is an error
+// line and a 0 byte, never its low bits.
+std::uint8_t SendableField(const QString& what, int field) {
+  return CTCommon::Sendable(what, field, 0, 255) ? static_cast<std::uint8_t>(field) : std::uint8_t{0};
+}
+
 // 1 + the index of the last plan with a cycle time (neither 0 nor 255); 0 when none.
 int PlansInUse(const CDClfPlans& plans) {
   int used = 0;
   for (int k = 0; k < CDClfPlans::kPlans; ++k) {
-    const std::uint8_t cycle = At(plans.m_cycleTime, k);
+    const std::uint8_t cycle = EntryOf(plans.m_cycleTime, k);
     if (cycle != 0 && cycle != CDClfPlans::kNotSet) used = k + 1;
   }
   return used;
@@ -122,7 +119,7 @@ int SetsInUse(const CDClfInfluenceSets& sets) {
   int used = 0;
   for (int s = 0; s < CDClfInfluenceSets::kSets; ++s)
     for (int g = 0; g < CDClfInfluenceSets::kGroups; ++g)
-      if (At(sets.m_influence, s * CDClfInfluenceSets::kGroups + g, CDClfInfluenceSets::kNone) !=
+      if (EntryOf(sets.m_influence, s * CDClfInfluenceSets::kGroups + g, CDClfInfluenceSets::kNone) !=
           CDClfInfluenceSets::kNone)
         used = s + 1;
   return used;
@@ -132,12 +129,12 @@ int SetsInUse(const CDClfInfluenceSets& sets) {
 int LastNonZero(const ByteArray& perPlan) {
   int last = 0;
   for (int k = 0; k < CDClfPlans::kPlans; ++k)
-    if (At(perPlan, k) != 0) last = k + 1;
+    if (EntryOf(perPlan, k) != 0) last = k + 1;
   return last;
 }
 
 std::uint8_t GroupOffset(const CDClfPlans& plans, int plan, int group) {
-  return At(plans.m_groupOffsets, plan * CDClfPlans::kGroups + group, CDClfPlans::kNotSet);
+  return EntryOf(plans.m_groupOffsets, plan * CDClfPlans::kGroups + group, CDClfPlans::kNotSet);
 }
 
 // The smoothing factors exist on a Murv from KX512 issue 28 and on any model from 47514 issue 6.
@@ -185,7 +182,7 @@ ByteArray& CTSWandCLF::GetandSetTimeTable(unsigned itemId) {
   const CDMtc* mtc = MtcRequired() ? CDMtc::GetPointer() : nullptr;
   if (mtc) {
     for (int e = 0; e < CDMtc::kEntries; ++e) {
-      const QString time = At(mtc->m_ttTime, e);
+      const QString time = EntryOf(mtc->m_ttTime, e);
       if (time.isEmpty()) {
         m_bytes.insert(m_bytes.end(), 6, kNoTime);
         continue;
@@ -193,9 +190,10 @@ ByteArray& CTSWandCLF::GetandSetTimeTable(unsigned itemId) {
       std::array<int, 3> hms{};
       if (ScanNumbers(time, u':', hms) < 3)
         CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kTimeNotRead);
-      m_bytes.insert(m_bytes.end(),
-                     {At(mtc->m_ttDayType, e), std::uint8_t(hms[0]), std::uint8_t(hms[1]),
-                      std::uint8_t(hms[2]), At(mtc->m_ttFunctionCode, e), At(mtc->m_ttPlanParameter, e)});
+      const QString entry = CTCommon::ItemRow(itemId, e);
+      m_bytes.insert(m_bytes.end(), {EntryOf(mtc->m_ttDayType, e), SendableField(entry, hms[0]),
+                                     SendableField(entry, hms[1]), SendableField(entry, hms[2]),
+                                     EntryOf(mtc->m_ttFunctionCode, e), EntryOf(mtc->m_ttPlanParameter, e)});
     }
   }
   // Linking introduces its plans through the timetable, so an empty
@@ -221,7 +219,7 @@ ByteArray& CTSWandCLF::GetandSetTSEventTypes(unsigned itemId) {
   const CDTimeSwitchParams* params = Required<CDTimeSwitchParams>(itemId, MtcRequired());
   if (!params) return m_bytes;
   for (int i = 0; i < CDTimeSwitchParams::kEvents; ++i)
-    m_bytes.push_back(At(params->m_eventTypes, i, CDTimeSwitchParams::kNoAction));
+    m_bytes.push_back(EntryOf(params->m_eventTypes, i, CDTimeSwitchParams::kNoAction));
   return m_bytes;
 }
 
@@ -231,7 +229,8 @@ WordArray& CTSWandCLF::GetandSetTSEvents(unsigned itemId) {
   if (!params) return m_words;
   for (int i = 0; i < CDTimeSwitchParams::kEvents; ++i) {
     const CTInputOutput::TSEventValues values = CTInputOutput::GetTSEventFacility(
-        itemId, At(params->m_eventTypes, i, CDTimeSwitchParams::kNoAction), At(params->m_events, i));
+        itemId, EntryOf(params->m_eventTypes, i, CDTimeSwitchParams::kNoAction),
+        EntryOf(params->m_events, i));
     m_words.push_back(values.mask);
     m_words.push_back(values.address);
   }
@@ -262,19 +261,19 @@ ByteArray& CTSWandCLF::GetandSetSpecialDays(unsigned itemId) {
   if (!days) return m_bytes;
   int count = 0;
   for (int d = 0; d < CDSpecialDays::kDays; ++d)
-    if (!At(days->m_dates, d).isEmpty()) count = d + 1;
+    if (!EntryOf(days->m_dates, d).isEmpty()) count = d + 1;
   if (!FirmwareAtLeast(kKX512, 9)) {
     if (count > 0) CTTranslate::ReportItemWarning(itemId, kLaterFirmwareData);
     return m_bytes;
   }
   for (int d = 0; d < count; ++d) {
-    const QString date = At(days->m_dates, d);
+    const QString date = EntryOf(days->m_dates, d);
     if (!date.contains(u'/')) {
       m_bytes.insert(m_bytes.end(), 4, 0);
       continue;
     }
     PushDate(m_bytes, ReadHolidayDate(date));
-    m_bytes.push_back(At(days->m_dayTypes, d, CDSpecialDays::kNotUsed));
+    m_bytes.push_back(EntryOf(days->m_dayTypes, d, CDSpecialDays::kNotUsed));
   }
   return m_bytes;
 }
@@ -285,19 +284,19 @@ ByteArray& CTSWandCLF::GetandSetSpecialWeeks(unsigned itemId) {
   if (!periods) return m_bytes;
   int count = 0;
   for (int p = 0; p < CDSpecialWeeks::kPeriods; ++p)
-    if (!At(periods->m_startDates, p).isEmpty()) count = p + 1;
+    if (!EntryOf(periods->m_startDates, p).isEmpty()) count = p + 1;
   if (!FirmwareAtLeast(kKX512, 9)) {
     if (count > 0) CTTranslate::ReportItemWarning(itemId, kLaterFirmwareData);
     return m_bytes;
   }
   for (int p = 0; p < count; ++p) {
-    const std::optional<DateBytes> start = ReadHolidayDate(At(periods->m_startDates, p));
+    const std::optional<DateBytes> start = ReadHolidayDate(EntryOf(periods->m_startDates, p));
     if (!start) {
       m_bytes.insert(m_bytes.end(), 6, 0);
       continue;
     }
     PushDate(m_bytes, start);
-    PushDate(m_bytes, ReadHolidayDate(At(periods->m_endDates, p)));
+    PushDate(m_bytes, ReadHolidayDate(EntryOf(periods->m_endDates, p)));
   }
   return m_bytes;
 }
@@ -319,11 +318,11 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
   const int planCount = allPlans ? plansFound : kOldFirmwareCount;
   const int setCount = allPlans ? setsFound : kOldFirmwareCount;
   const auto perPlan = [&](const ByteArray& values, std::uint8_t missing) {
-    for (int k = 0; k < planCount; ++k) m_bytes.push_back(At(values, k, missing));
+    for (int k = 0; k < planCount; ++k) m_bytes.push_back(EntryOf(values, k, missing));
   };
   const auto perSetRows = [&](const ByteArray& rows) {
     for (int i = 0; i < setCount * CDClfInfluenceSets::kGroups; ++i)
-      m_bytes.push_back(At(rows, i, CDClfInfluenceSets::kNone));
+      m_bytes.push_back(EntryOf(rows, i, CDClfInfluenceSets::kNone));
   };
   const QString baseDate = plans->GetBaseDate();
   const QString upperDate = baseDate.toUpper();
@@ -334,8 +333,8 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
       break;
     case 1:
       for (int k = 0; k < planCount; ++k) {
-        m_bytes.push_back(At(plans->m_offsetSecs, k));
-        m_bytes.push_back(At(plans->m_offsetMins, k));
+        m_bytes.push_back(EntryOf(plans->m_offsetSecs, k));
+        m_bytes.push_back(EntryOf(plans->m_offsetMins, k));
       }
       if (std::max(LastNonZero(plans->m_offsetMins), LastNonZero(plans->m_offsetSecs)) > planCount)
         CTTranslate::ReportItemWarning(itemId, kPlanBeyondCount);
@@ -349,7 +348,7 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
         for (int g = 0; g < CDClfPlans::kGroups; ++g)
           if (const std::uint8_t offset = GroupOffset(*plans, k, g); offset != CDClfPlans::kNotSet)
             largest = std::max<int>(largest, offset);
-        if (At(plans->m_cycleTime, k) < largest)
+        if (EntryOf(plans->m_cycleTime, k) < largest)
           CTTranslate::AddWarningText(StringTable::Instance().Format(kCycleBelowGroupOffset, {k}));
       }
       if (!allPlans && plansFound > kOldFirmwareCount)
@@ -374,7 +373,7 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
       std::array<int, 3> hms{};
       if (ScanNumbers(plans->GetBaseTime(), u':', hms) < 3)
         CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kTimeNotRead);
-      m_bytes = {std::uint8_t(hms[std::size_t(type - 8)])};
+      m_bytes = {SendableField(GetItemIdDescription(itemId), hms[std::size_t(type - 8)])};
       break;
     }
     case 11: perSetRows(sets->m_influence); break;
@@ -388,7 +387,7 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
       std::array<int, 3> dmy{};
       if (ScanNumbers(baseDate, u'/', dmy) < 3)
         CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kBaseDateNotRead);
-      m_bytes = {std::uint8_t(dmy[2])};
+      m_bytes = {SendableField(GetItemIdDescription(itemId), dmy[2])};
       break;
     }
     case 14:
@@ -407,7 +406,7 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
       std::array<int, 2> dm{};
       if (ScanNumbers(baseDate, u'/', dm) < 2)
         CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kBaseDateNotRead);
-      m_bytes = {std::uint8_t(type == 14 ? dm[1] : dm[0])};
+      m_bytes = {SendableField(GetItemIdDescription(itemId), type == 14 ? dm[1] : dm[0])};
       break;
     }
     default:

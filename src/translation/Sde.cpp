@@ -11,6 +11,7 @@
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 #include "translation/Utills.h"
 
 namespace {
@@ -41,11 +42,6 @@ bool Required(Equipment kind = Equipment::Any) {
   return site && site->IsSdeSaReqd(static_cast<int>(kind)) != 0;
 }
 
-bool FirmwareAtLeastKX512(unsigned issue) {
-  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
-  return general && general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX512, issue);
-}
-
 // Internal SDE/SA chosen with firmware that cannot run it: the two error lines.
 void ReportFirmwareCannotRunInternal() {
   const StringTable& strings = StringTable::Instance();
@@ -61,10 +57,6 @@ CDSdeSa* DataOrWarn(unsigned itemId) {
   if (!data) CTTranslate::ReportItemWarning(itemId, kScreensNotVisited);
   return data;
 }
-
-// Entry i of a list a hand-edited file may have left short; 0 past its end.
-std::uint8_t At(const ByteArray& bytes, int i) { return i < int(bytes.size()) ? bytes[std::size_t(i)] : 0; }
-std::uint32_t At(const UIntArray& words, int i) { return i < int(words.size()) ? words[std::size_t(i)] : 0; }
 
 // The per-phase lists hold phases 0 to 15; a longer list read from a file
 // is not looked at past them.
@@ -87,7 +79,7 @@ ByteArray& CTSde::GetandSetExtraClearanceTimes(unsigned itemId) {
   int count = CDPhases::NumPhases();
   if (Required(Equipment::OnCard)) count = std::min<int>(count, CDSdeSa::kPhaseEntries);
   const ByteArray times = FirstPhaseEntries(data->m_extraIntergreenTimes);
-  for (int p = 0; p < count; ++p) m_bytes.push_back(At(times, p));
+  for (int p = 0; p < count; ++p) m_bytes.push_back(EntryOf(times, p));
   return m_bytes;
 }
 
@@ -110,7 +102,7 @@ ByteArray& CTSde::SdeSaMisc(unsigned itemId, int kind) {
     case 2: m_bytes = {100}; break;
     case 3: m_bytes = {std::uint8_t(data->m_isTypeSA != 0 ? 1 : 2)}; break;
     case 4:
-      if (FirmwareAtLeastKX512(5))
+      if (FirmwareAtLeast(CDConfigGeneral::kPartKX512, 5))
         m_bytes = {std::uint8_t(loops366 ? 12 : 10)};
       else if (Required(Equipment::Internal))
         ReportFirmwareCannotRunInternal();
@@ -157,7 +149,7 @@ ByteArray& CTSde::ByAssessorType(unsigned itemId, const std::uint8_t (&byType)[4
 }
 
 ByteArray& CTSde::GetandSetTypePerAssessor(unsigned itemId) {
-  if (!FirmwareAtLeastKX512(6)) {
+  if (!FirmwareAtLeast(CDConfigGeneral::kPartKX512, 6)) {
     m_bytes.clear();
     return m_bytes;
   }
@@ -180,7 +172,7 @@ ByteArray& CTSde::GetandSetAssessorExtensions(unsigned itemId) {
 
 ByteArray& CTSde::PelicanSdeSaMisc(unsigned /*itemId*/, int kind) {
   m_bytes.clear();
-  if (!FirmwareAtLeastKX512(6) || !Required()) return m_bytes;
+  if (!FirmwareAtLeast(CDConfigGeneral::kPartKX512, 6) || !Required()) return m_bytes;
   // Thresholds: double SDE, triple SDE inner, triple SDE outer, SA; then
   // the extension times in the same order.
   static constexpr std::uint8_t kFixed[8] = {182, 156, 121, 196, 60, 70, 70, 100};
@@ -204,7 +196,7 @@ UIntArray& CTSde::GetandSetAssessorPhases(unsigned itemId) {
   m_dwords.clear();
   if (const CDSdeSa* data = DataOrWarn(itemId))
     for (int i = 0; i < data->m_numberOfAssessors; ++i)
-      m_dwords.push_back(At(data->m_associatedPhasesMasks, i));
+      m_dwords.push_back(EntryOf(data->m_associatedPhasesMasks, i));
   return m_dwords;
 }
 
@@ -217,7 +209,7 @@ UIntArray& CTSde::GetandSetExtraIntergreenPhases(unsigned itemId) {
     return m_dwords;
   }
   const bool internal = Required(Equipment::Internal);
-  const bool allPhases = internal && FirmwareAtLeastKX512(5);
+  const bool allPhases = internal && FirmwareAtLeast(CDConfigGeneral::kPartKX512, 5);
   bool reported = false;
   for (int p = 0; p < CDPhases::NumPhases(); ++p) {
     if (p < int(CDSdeSa::kPhaseEntries) || allPhases) {
@@ -236,7 +228,7 @@ UIntArray& CTSde::GetandSetExtraIntergreenPhases(unsigned itemId) {
 ByteArray& CTSde::GetandSetInternalInputMap(unsigned itemId) {
   m_bytes.clear();
   const bool internal = Required(Equipment::Internal);
-  if (!FirmwareAtLeastKX512(5)) {
+  if (!FirmwareAtLeast(CDConfigGeneral::kPartKX512, 5)) {
     if (internal) ReportFirmwareCannotRunInternal();
     return m_bytes;
   }
@@ -269,7 +261,7 @@ ByteArray& CTSde::GetandSetInternalInputMap(unsigned itemId) {
 
 ByteArray& CTSde::GetandSetInternalSpeRange(unsigned itemId) {
   m_bytes.clear();
-  if (!FirmwareAtLeastKX512(5)) {
+  if (!FirmwareAtLeast(CDConfigGeneral::kPartKX512, 5)) {
     if (Required(Equipment::Internal)) ReportFirmwareCannotRunInternal();
     return m_bytes;
   }

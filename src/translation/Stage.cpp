@@ -18,6 +18,7 @@
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 #include "translation/Utills.h"
 
 namespace {
@@ -38,24 +39,12 @@ constexpr int kMoveSets = 4;
 constexpr int kMoveRowBytes = 32;
 constexpr std::uint8_t kNone = 255;
 
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
-
-bool NewFirmware() { return FirmwareAtLeast(CDConfigGeneral::kPart47514, 1); }
-
 void ReportNoData(unsigned itemId) { CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kReadError); }
 
 std::uint32_t Bit(int n) { return n >= 0 && n < kMaskBits ? std::uint32_t{1} << n : 0; }
 
 int StageCount() { return std::min<int>(CDStages::NumStages(), kMaskBits); }
 int PhaseCount() { return std::min<int>(CDPhases::NumPhases(), kMaskBits); }
-
-// Entry n of a byte array; 0 past its end.
-std::uint8_t EntryOf(const ByteArray& array, int n) {
-  return n >= 0 && std::size_t(n) < array.size() ? array[std::size_t(n)] : 0;
-}
 
 // The entries of item 545 each mode flag of a move set writes.
 struct ModeEntries {

@@ -13,6 +13,7 @@
 #include "foundation/UiServices.h"
 #include "translation/Stage.h"
 #include "translation/Translate.h"
+#include "translation/TranslationQueries.h"
 #include "translation/Utills.h"
 
 namespace {
@@ -45,19 +46,8 @@ constexpr std::uint8_t kNoStage = 255;
 constexpr int kPedARTimes = 5;
 constexpr int kPedITTimes = 4;
 
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
-
-bool NewFirmware() { return FirmwareAtLeast(CDConfigGeneral::kPart47514, 1); }
 // Stand-alone pedestrian streams and their times.
 bool StandAloneSupported() { return FirmwareAtLeast(CDConfigGeneral::kPartKX512, 6); }
-
-bool SiteFlag(std::uint8_t (CDSiteData::*flag)() const) {
-  const CDSiteData* site = CDSiteData::GetPointer();
-  return site && (site->*flag)() != 0;
-}
 
 QString StreamText(int id, int stream) { return StringTable::Instance().Format(id, {stream}); }
 
@@ -69,11 +59,6 @@ void ReportUnsupported(int id, int stream) {
 
 // Fixed time without linking, before 47514 issue 1, gives way to fixed time to current maximum.
 bool FixedTimeGivesWay() { return SiteFlag(&CDSiteData::GetFTToCurMaxReqd) && !NewFirmware(); }
-
-// Entry n of a byte array; 0 past its end.
-std::uint8_t EntryOf(const ByteArray& array, int n) {
-  return n >= 0 && std::size_t(n) < array.size() ? array[std::size_t(n)] : 0;
-}
 
 // The stage mask of column j of a stream-by-step matrix, every stream's row.
 std::uint32_t StepStages(const CD32X32Array& matrix, int step) {

@@ -97,9 +97,9 @@ int CTTranslate::DoTranslate(const QString& name) {
   CalculateSafetyChecksum();
   CreateSimulatorTextFile(name);
   if (!FirmwareFrom47514Issue1()) AddSizeWarnings();
-  if (navigator) s_errorText += navigator->GetNotVisitedReport();
+  if (navigator) s_errors.AddText(navigator->GetNotVisitedReport());
 
-  const int result = !s_errorText.isEmpty() ? kErrors : !s_warningText.isEmpty() ? kWarningsOnly : kClean;
+  const int result = !s_errors.IsEmpty() ? kErrors : !s_warnings.IsEmpty() ? kWarningsOnly : kClean;
   CDTranslateErrors* errors = CDTranslateErrors::GetInstance();
   if (!errors) {
     ShowDeveloperText(QStringLiteral("No Translate error data object available in TTranslate::DoTranslate"));
@@ -111,11 +111,11 @@ int CTTranslate::DoTranslate(const QString& name) {
 
 QString CTTranslate::ReportText() {
   QString report = ReportHeader(QDateTime::currentDateTime()) + kLineEnd + kLineEnd;
-  if (!s_errorText.isEmpty()) {
-    report += LoadText(kErrorHeading) + kLineEnd + kLineEnd + s_errorText;
-    if (!s_warningText.isEmpty()) report += kLineEnd;
+  if (!s_errors.IsEmpty()) {
+    report += LoadText(kErrorHeading) + kLineEnd + kLineEnd + s_errors.Text();
+    if (!s_warnings.IsEmpty()) report += kLineEnd;
   }
-  if (!s_warningText.isEmpty()) report += LoadText(kWarningHeading) + kLineEnd + kLineEnd + s_warningText;
+  if (!s_warnings.IsEmpty()) report += LoadText(kWarningHeading) + kLineEnd + kLineEnd + s_warnings.Text();
   return report;
 }
 
@@ -151,32 +151,31 @@ bool CTTranslate::ConditioningChanged() {
   return reader && reader();
 }
 
-void CTTranslate::AddErrorText(const QString& text) { s_errorText += text + kLineEnd; }
+void CTTranslate::AddErrorText(const QString& text) { s_errors.Add(text); }
 
-void CTTranslate::AddWarningText(const QString& text) { s_warningText += text + kLineEnd; }
+void CTTranslate::AddWarningText(const QString& text) { s_warnings.Add(text); }
 
 void CTTranslate::ReportError(unsigned itemId, std::uint8_t subject, int messageId) {
-  s_errorText += ItemLine(itemId, subject, messageId);
+  s_errors.Add(ItemLine(itemId, subject, messageId));
 }
 
 void CTTranslate::ReportWarning(unsigned itemId, std::uint8_t subject, int messageId) {
-  s_warningText += ItemLine(itemId, subject, messageId);
+  s_warnings.Add(ItemLine(itemId, subject, messageId));
 }
 
 void CTTranslate::ReportItemWarning(unsigned itemId, int messageId) {
   QString line = GetItemIdDescription(itemId);
   if (messageId != 0) line += u' ' + LoadText(messageId);
-  s_warningText += line + kLineEnd;
+  s_warnings.Add(line);
 }
 
 void CTTranslate::ClearReportTexts() {
-  s_errorText.clear();
-  s_warningText.clear();
+  s_errors.Clear();
+  s_warnings.Clear();
 }
 
 QString CTTranslate::ItemLine(unsigned itemId, std::uint8_t subject, int messageId) {
-  return GetItemIdDescription(itemId) + QStringLiteral(" - ") + SubjectPrefix(subject) + LoadText(messageId) +
-         kLineEnd;
+  return GetItemIdDescription(itemId) + QStringLiteral(" - ") + SubjectPrefix(subject) + LoadText(messageId);
 }
 
 QString CTTranslate::SubjectPrefix(std::uint8_t subject) {

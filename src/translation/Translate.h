@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/ReportLines.h"
+
 class CIPromImage;
 struct ItemBuild;
 
@@ -92,8 +94,12 @@ class CTTranslate {
   // to the warning text.
   static void ReportItemWarning(unsigned itemId, int messageId);
 
-  static const QString& GetErrorText() { return s_errorText; }
-  static const QString& GetWarningText() { return s_warningText; }
+  // Each list keeps its first 1,000 lines and then one line with the count
+  // of the rest (ReportLines), so no configuration can make the stored report
+  // grow without bound. A translator reports a line for each occurrence of a
+  // fault, so repeats are kept within the bound.
+  static QString GetErrorText() { return s_errors.Text(); }
+  static QString GetWarningText() { return s_warnings.Text(); }
   // Empties both texts, as the start of every run does.
   static void ClearReportTexts();
 
@@ -108,6 +114,6 @@ class CTTranslate {
   static QString ItemLine(unsigned itemId, std::uint8_t subject, int messageId);
   static QString SubjectPrefix(std::uint8_t subject);
 
-  static inline QString s_errorText;
-  static inline QString s_warningText;
+  static inline ReportLines s_errors{ReportLines::kKeepRepeats};
+  static inline ReportLines s_warnings{ReportLines::kKeepRepeats};
 };

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 #include "BuildCommandsTestSupport.h"
 #include "app/ControllerCommands.h"
+#include "link/CPProgController.h"
+#include "link/CPSerialPort.h"
 #include "link/ControllerActivity.h"
+#include "link/SerialPortDevices.h"
 
 // A control of a dialog by the id it carries.
 template <typename Widget>
@@ -60,4 +64,57 @@ class ControllerCommandsTest : public BuildCommandsTest {
   std::unique_ptr<ControllerCommands> controller_;
   int windows_ = 0;
   int windowsClosed_ = 0;
+};
+
+// The controller line settings of the tool options, put back after the test.
+struct LineSettings {
+  std::uint8_t port, dataBits, stopBits;
+  std::uint16_t baud, connectLimit;
+  std::int32_t parity;
+  static LineSettings Of(const CDToolOptions& o) {
+    return {o.GetControllerComPort(),  o.GetControllerDataBits(),     o.GetControllerStopBits(),
+            o.GetControllerBaudRate(), o.GetControllerConnectLimit(), o.GetControllerParity()};
+  }
+  void ApplyTo(CDToolOptions& o) const {
+    o.SetControllerComPort(port);
+    o.SetControllerDataBits(dataBits);
+    o.SetControllerStopBits(stopBits);
+    o.SetControllerBaudRate(baud);
+    o.SetControllerConnectLimit(connectLimit);
+    o.SetControllerParity(parity);
+  }
+};
+
+// The shell with the controller commands and a simulated controller on the
+// controller port (19,200 baud, even parity, 7 data bits, 1 stop bit). The
+// link writes its copies into the current folder, here the data folder.
+template <typename Simulator>
+class LinkCommandsTest : public ControllerCommandsTest {
+ protected:
+  void SetUp() override {
+    ControllerCommandsTest::SetUp();
+    ASSERT_TRUE(simulator_.IsRunning()) << "no pseudo-terminal";
+    SerialPortDevices::Assign(0, simulator_.DevicePath());
+    CPSerialPort::SetModemLineSource([] { return kModemCts | kModemDsr; });
+    CDToolOptions& options = *CDToolOptions::GetInstance();
+    previousLine_ = LineSettings::Of(options);
+    LineSettings{1, 7, 1, 19200, 2, 2}.ApplyTo(options);
+    previousFolder_ = QDir::currentPath();
+    QDir::setCurrent(data_.path());
+    Ui().ClearRecord();
+  }
+  void TearDown() override {
+    CPProgController::SetHandsetWindow(nullptr);
+    EXPECT_EQ(CPSerialPort::OpenPortCount(), 0) << "the command left the port open";
+    CPSerialPort::CloseAll();
+    CPSerialPort::SetModemLineSource(nullptr);
+    SerialPortDevices::ForgetAll();
+    previousLine_.ApplyTo(*CDToolOptions::GetInstance());
+    QDir::setCurrent(previousFolder_);
+    ControllerCommandsTest::TearDown();
+  }
+
+  Simulator simulator_;
+  LineSettings previousLine_{};
+  QString previousFolder_;
 };

@@ -9,6 +9,7 @@
 #include "datamodel/LampSequence.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/OppConPhases.h"
+#include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
@@ -17,6 +18,7 @@
 #include "datamodel/StructureChanger.h"
 #include "facilities/Conditioning.h"
 #include "facilities/FixedTime.h"
+#include "facilities/InputsOutputs.h"
 #include "facilities/ManualMode.h"
 
 namespace {
@@ -24,6 +26,10 @@ namespace {
 struct PhaseSpec {
   const char* description;
   std::uint8_t minGreen;
+  // The maximum green of every time set and the vehicle extension in whole
+  // seconds; 0 for a phase that runs its minimum only.
+  std::uint8_t maxGreen = 0;
+  std::uint8_t extension = 0;
 };
 
 // A junction or crossing of one stream: the phases, then the stages with the
@@ -36,6 +42,8 @@ void BuildStructure(const std::vector<PhaseSpec>& phases, const std::vector<std:
     CDPhase& phase = *CDPhases::GetPhase(static_cast<int>(p));
     phase.SetTypeDesc(QString::fromLatin1(phases[p].description));
     phase.SetMinGreen(phases[p].minGreen);
+    phase.SetExtTimeInt(phases[p].extension);
+    for (std::uint8_t set = 0; set < CDPhase::kTimeSets; ++set) phase.SetMaxGrn(set, phases[p].maxGreen);
   }
   for (std::size_t s = 0; s < stagePhases.size(); ++s) {
     for (int p : stagePhases[s])
@@ -68,13 +76,46 @@ void Intergreen(int a, int b, std::uint8_t aToB, std::uint8_t bToA) {
   CDInterGreens::GetInstance()->SetAt(b, a, bToA);
 }
 
+// What every sample sets as an engineer would before a build: the mode
+// priority levels (the lower number wins), red and amber correspondence
+// monitoring, the fixed time data a visit to its screen makes, and a
+// start-up and a switch-off stage in the stream.
+void SettleOperation(std::uint8_t startUpStage, std::uint8_t switchOffStage) {
+  CDSiteData* site = CDSiteData::GetInstance();
+  site->SetVAPriorityLevel(12);
+  site->SetFTPriorityLevel(13);
+  site->SetRedCorrespondenceReq(1);
+  site->SetAmberCorrespondenceReq(1);
+  CDFixedTime::GetInstance();
+  CDStreams::GetStream(0)->SetStartUpStage(startUpStage);
+  CDStreams::GetStream(0)->SetPartTimeOffStage(switchOffStage);
+}
+
+// The kinds of input an I/O line carries for a phase.
+constexpr int kExtensionInput = 11;
+constexpr int kDemandInput = 12;
+
+// An input line of the name that demands (and, for a detector, extends) the
+// phase, placed on the I/O lines as the VA demand screen places it.
+void PhaseInput(int phase, const char* name, bool extends) {
+  const QString signal = QString::fromLatin1(name);
+  CDInputsOutputs* io = CDInputsOutputs::GetInstance();
+  CDPhase& data = *CDPhases::GetPhase(phase);
+  io->ChangeIOName(QString(), signal, kDemandInput, phase, 'I', false, false);
+  data.SetVADemInput(0, signal);
+  if (!extends) return;
+  io->ChangeIOName(QString(), signal, kExtensionInput, phase, 'I', false, false);
+  data.SetVAExtInput(0, signal);
+}
+
 void BuildFourArmJunction() {
   Describe("Example County Council", "High Street / Station Road, four-arm junction with a Puffin crossing",
            "E1001");
-  BuildStructure({{"North approach", 7},
-                  {"South approach", 7},
-                  {"East approach", 7},
-                  {"West approach", 7},
+  // The main road gets the longer maximum green.
+  BuildStructure({{"North approach", 7, 40, 2},
+                  {"South approach", 7, 40, 2},
+                  {"East approach", 7, 30, 2},
+                  {"West approach", 7, 30, 2},
                   {"Puffin crossing, nearside", 5},
                   {"Puffin crossing, far side", 5}},
                  {{}, {0, 1}, {2, 3}, {4, 5}});
@@ -101,22 +142,82 @@ void BuildFourArmJunction() {
     }
   }
   CDOppConPhases::GetInstance()->SetAmberConflict(1);
+  // Starts in the north-south stage; switches off from the all-red stage.
+  SettleOperation(1, 0);
 }
+
+// A loop on each approach of the four-arm junction demands and extends its
+// phase; the crossing's push buttons demand it.
+void AddFourArmInputs() {
+  const char* const inputs[] = {"NDET", "SDET", "EDET", "WDET", "PB1", "PB2"};
+  constexpr int kCrossing = 4;
+  for (int phase = 0; phase < 6; ++phase) PhaseInput(phase, inputs[phase], phase < kCrossing);
+}
+
+// The lamp sequence slots of the firmware's UK built-ins (KX512 issue 6 on).
+constexpr std::uint8_t kPelicanVehicleSequence = 4;
+constexpr std::uint8_t kPelicanPedestrianSequence = 5;
 
 void BuildPelicanCrossing() {
   Describe("Example County Council", "Market Street, stand-alone Pelican crossing", "E1002");
-  BuildStructure({{"Traffic", 7}, {"Pedestrians", 5}}, {{0}, {1}});
-  CDStreams::GetStream(0)->SetPelicanMode(1);
-  CDLampSequence::GetSequence(0)->SetUKPelicanVehicle();
-  CDLampSequence::GetSequence(1)->SetUKPelicanPedestrian();
+  enum { kVehicles, kPedestrians };
+  // The vehicle precedence period, then the steady green man.
+  BuildStructure({{"Vehicles", 20}, {"Pedestrians", 6}}, {{kVehicles}, {kPedestrians}});
+  // Flashing amber to the vehicles and flashing green man to the pedestrians.
+  CDPhases::GetPhase(kVehicles)->SetTypeNo(kPelicanVehicleSequence);
+  CDPhases::GetPhase(kPedestrians)->SetTypeNo(kPelicanPedestrianSequence);
+  CDSiteData::GetInstance()->SetPuffinToucanReqd(1);
+  CDStream& stream = *CDStreams::GetStream(0);
+  std::uint8_t standalone = 1;
+  stream.SetStandalonePedestrian(standalone);
+  stream.SetPelicanMode(1);
+  // The periods of a UK Pelican crossing: the all-red before the green man
+  // (PAR), then red to the vehicles with a flashing green man (PIT 0),
+  // flashing amber with a flashing green man (PIT 1), flashing amber with a
+  // red man (PIT 2 and, with no demand, PIT 3); each inside its handset range.
+  CDPhaseCom& ranges = *CDPhaseCom::GetInstance();
+  ranges.SetMinPelAR(1);
+  ranges.SetMaxPelAR(3);
+  for (std::uint8_t n = 0; n < 5; ++n) stream.SetPedARTime(2, n);
+  const struct { std::uint8_t time, low, high; } pit[] = {{2, 0, 2}, {8, 6, 18}, {2, 1, 2}, {2, 1, 2}};
+  for (std::uint8_t n = 0; n < 4; ++n) {
+    stream.SetPedITTime(pit[n].time, n);
+    ranges.SetPitRangeMin(pit[n].low, n);
+    ranges.SetPitRangeMax(pit[n].high, n);
+  }
+  // The phases conflict; on a stand-alone crossing the timings above keep
+  // them apart, so both intergreens are 0.
+  Relate(kVehicles, kPedestrians, 2);
+  Intergreen(kVehicles, kPedestrians, 0, 0);
+  // The push button demands the pedestrian phase.
+  PhaseInput(kPedestrians, "PB", false);
+  // Starts, rests and switches off in the vehicle stage.
+  stream.SetStageArtRev(kVehicles, 1);
+  SettleOperation(0, 0);
+}
+
+// A sample as an engineer leaves it after editing: the manual panel's data
+// there and an (empty) conditioning.
+void CompleteSample() {
+  CDManualMode::GetInstance();
+  CDConditioning::GetInstance();
 }
 
 }  // namespace
 
 const std::vector<ExampleConfiguration>& ExampleConfigurations() {
   static const std::vector<ExampleConfiguration> examples = {
-      {"FourArmJunction.QSD", 6, 4, 1, BuildFourArmJunction},
-      {"PelicanCrossing.QSD", 2, 2, 1, BuildPelicanCrossing},
+      {"FourArmJunction.QSD", 6, 4, 1,
+       [] {
+         BuildFourArmJunction();
+         AddFourArmInputs();
+         CompleteSample();
+       }},
+      {"PelicanCrossing.QSD", 2, 2, 1,
+       [] {
+         BuildPelicanCrossing();
+         CompleteSample();
+       }},
   };
   return examples;
 }
@@ -154,7 +255,8 @@ void VisitEveryScreen() {
 }  // namespace
 
 int WriteExample(const ExampleConfiguration& example, const QString& path) {
-  return WriteBuilt(example.build, path);
+  // Every screen seen, as an engineer leaves a configuration ready to build.
+  return WriteBuilt(example.build, path, VisitEveryScreen);
 }
 
 int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardware) {
@@ -163,13 +265,6 @@ int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardwa
         BuildFourArmJunction();
         if (!conHardware.isEmpty()) CDConfigGeneral::GetInstance()->SetConHardware(conHardware);
         if (kind != BuildCase::TranslationWarning) CDManualMode::GetInstance();
-        // A part-time switch-off stage in the stream: none is an error.
-        CDStreams::GetStream(0)->SetPartTimeOffStage(0);
-        // The fixed time data a visit to its screen makes.
-        CDFixedTime::GetInstance();
-        // Red and amber correspondence monitoring on: turning it off is a warning.
-        CDSiteData::GetInstance()->SetRedCorrespondenceReq(1);
-        CDSiteData::GetInstance()->SetAmberCorrespondenceReq(1);
         // No conditioning to compile: a translation needs no compile first.
         CDConditioning* conditioning = CDConditioning::GetInstance();
         if (kind == BuildCase::ConditioningError) conditioning->SetPage(1, QStringLiteral("A OR B = C"));

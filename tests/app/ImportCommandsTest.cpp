@@ -134,7 +134,7 @@ TEST_F(ImportCommandsTest, EachImportSaysWhetherItsReportHoldsMessages) {
       {"no conditioning file", QStringLiteral("E1002.ANS"), Site(), false, kImportWithMessages},
       {"lower-case export",
        QStringLiteral("x.dat"),
-       {QStringLiteral("A002 1"), QStringLiteral("A003 1"), QStringLiteral("A004 3")},
+       {QStringLiteral("A002 1"), QStringLiteral("A003 1"), QStringLiteral("A004 3"), QStringLiteral("EOF")},
        false,
        kImportSuccessful},
   };
@@ -179,7 +179,8 @@ TEST_F(ImportCommandsTest, AFileThatCannotBeImportedSaysLoadFailedAndLeavesNothi
     bool causeNamed;
   } cases[] = {
       {"missing", PathOf(QStringLiteral("E9999.ANS")), true},
-      {"no junction", WriteSite(QStringLiteral("E1001.ANS"), {QStringLiteral("not a site file")}), false},
+      // The cause line under the message names the file that holds no records.
+      {"no junction", WriteSite(QStringLiteral("E1001.ANS"), {QStringLiteral("not a site file")}), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

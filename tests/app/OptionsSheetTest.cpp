@@ -273,7 +273,8 @@ TEST_F(OptionsSheetTest, APortNumberShowsItsDeviceAndAChosenDeviceIsKeptForThatP
     EXPECT_TRUE(sheet.PressOk());
   }
   EXPECT_EQ(options_->GetComPort(), 3);
-  EXPECT_EQ(Profile().value(QStringLiteral("SerialDevices/Port3")).toString(), QStringLiteral("/dev/ttyUSB0"));
+  EXPECT_EQ(Profile().value(QStringLiteral("SerialDevices/Port3")).toString(),
+            QStringLiteral("/dev/ttyUSB0"));
   EXPECT_EQ(SerialPortDevices::PathFor(2), QStringLiteral("/dev/ttyUSB0"));
 
   struct Case {
@@ -330,6 +331,27 @@ TEST_F(OptionsSheetTest, UsbProgrammerShowsItsOwnGroupAndMustBeCompleteToLeave) 
   EXPECT_EQ(Stored("DPPromType").toString(), QStringLiteral("Bolt 29F010"));
 }
 
+TEST_F(OptionsSheetTest, LoadFromFileOpensInTheWorkingFolderOnTextFilesAndTakesTheChosenFile) {
+  const QString working = options_->GetWorkingPath();
+  const QString path = folder_.filePath(QStringLiteral("programmer.txt"));
+  WriteFile(path, QByteArray("[ToolOptions]\r\nProgrammerType=1\r\nVerifyCmd=VFY\r\n"));
+  COToolOptions sheet;
+  ASSERT_TRUE(sheet.SetActivePage(kProgrammer));
+  COProgrammerPage* page = sheet.Programmer();
+  Ui().ChooseNextFiles({path});
+  page->LoadFromFileButton()->click();
+  ASSERT_EQ(Ui().FileDialogs().size(), 1u);
+  const FileDialogRequest& request = Ui().FileDialogs()[0];
+  EXPECT_FALSE(request.save);
+  EXPECT_FALSE(request.multiple);
+  EXPECT_EQ(request.title, QStringLiteral("Select PROM Programmer Options file"));
+  EXPECT_EQ(request.folder, working);
+  EXPECT_EQ(request.fileName, QStringLiteral("*.txt"));
+  EXPECT_TRUE(request.filter.isEmpty());
+  EXPECT_EQ(page->Field(11, 0)->text(), QStringLiteral("VFY"));
+  EXPECT_EQ(Stored("VerifyCmd").toString(), QStringLiteral("VFY"));
+}
+
 TEST_F(OptionsSheetTest, ProgrammerCommandsAreTakenWhenThePageIsLeft) {
   options_->SetVerifyCmd(QStringLiteral("V"));
   COToolOptions sheet;
@@ -370,7 +392,8 @@ TEST_F(OptionsSheetTest, TheSheetTakesTheSizeOfThePageShown) {
     ASSERT_TRUE(sheet.SetActivePage(page));
     QApplication::processEvents();
     EXPECT_LT(sheet.height(), tall - 100) << "page " << page << " sits in the programmer page's frame";
-    EXPECT_GE(sheet.Page(page)->height(), sheet.Page(page)->minimumSizeHint().height()) << "page " << page << " is cut";
+    EXPECT_GE(sheet.Page(page)->height(), sheet.Page(page)->minimumSizeHint().height())
+        << "page " << page << " is cut";
   }
   ASSERT_TRUE(sheet.SetActivePage(kProgrammer));
   QApplication::processEvents();

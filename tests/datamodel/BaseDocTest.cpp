@@ -267,6 +267,25 @@ TEST_F(BaseDocTest, APackageThatDoesNotOpenIsAFailedLoadNeverReadAsText) {
                       {"[TestGeneral]", "Name:", "Count:11", "**EOO", "[ConfigCrc]", "Crc:12,243", "**EOO"}));
   EXPECT_EQ(doc.Load(path), kLoadFailed);
   EXPECT_EQ(DocTestGeneral::GetPointer(), nullptr);
+  EXPECT_EQ(doc.LastFailureCause(), QStringLiteral("The package %1 is not a zip archive.").arg(path));
+
+  // A package without a source member, and an empty one, say so.
+  const QString image = PathOf("image.QSB");
+  WriteFile(image, QByteArray("\x01\x02", 2));
+  const QString noSource = PathOf("nosource.QZP");
+  {
+    auto writer = DotQZPFile::OpenOrCreate(noSource, true);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->Compress(image));
+    ASSERT_TRUE(writer->Close());
+  }
+  EXPECT_EQ(doc.Load(noSource), kLoadFailed);
+  EXPECT_EQ(doc.LastFailureCause(),
+            QStringLiteral("The package %1 holds no configuration (.QSD) member.").arg(noSource));
+  const QString empty = PathOf("empty.QZP");
+  WriteFile(empty, QByteArray());
+  EXPECT_EQ(doc.Load(empty), kLoadFailed);
+  EXPECT_EQ(doc.LastFailureCause(), QStringLiteral("The package %1 is empty.").arg(empty));
 }
 
 TEST_F(BaseDocTest, APackageIsReadThroughItsSourceMemberWhateverTheCaseOfItsExtension) {

@@ -86,3 +86,26 @@ TEST_F(StoredReports, AReportCutShortByTheEndOfTheFileKeepsWhatItRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoredReports, AReportKeepsItsFirstLinesAndCountsTheRestWhetherSetOrLoaded) {
+  QString text;
+  const int lines = static_cast<int>(StoredReport::kMaxLines) + 500;
+  for (int n = 0; n < lines; ++n) text += QStringLiteral("line %1\r\n").arg(n);
+  const QString kept = QStringLiteral("line %1\r\n").arg(StoredReport::kMaxLines - 1);
+  const QString count = QStringLiteral("500 further lines were left out of this list.");
+  for (auto& [report, header] : Reports()) {
+    report->SetText(text);
+    EXPECT_EQ(report->GetText().count(u'\n'), StoredReport::kMaxLines + 1);
+    EXPECT_TRUE(report->GetText().endsWith(kept + count + u'\n'));
+
+    QString body = text;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ASSERT_EQ(SectionRoundTrip::Load(*report, body + QStringLiteral("**EOO\n")), 0);
+    EXPECT_EQ(report->GetText().count(u'\n'), StoredReport::kMaxLines);
+    EXPECT_TRUE(report->GetText().endsWith(count));
+  }
+}
+
+}  // namespace

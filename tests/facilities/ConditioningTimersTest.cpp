@@ -26,7 +26,8 @@ QString DefaultSection(int n) {
          QStringLiteral("\nTimerMaxTimes:") + Repeated(QStringLiteral("255,"), n) +
          QStringLiteral("\nTimerMinTimes:") + Repeated(QStringLiteral("0,"), n) +
          QStringLiteral("\nTimer 200ms steps:") + Repeated(QStringLiteral(" 0,"), n) +
-         QStringLiteral("\nTimerDescriptions:") + Repeated(QStringLiteral(","), n) + QStringLiteral("\n**EOO\n");
+         QStringLiteral("\nTimerDescriptions:") + Repeated(QStringLiteral(","), n) +
+         QStringLiteral("\n**EOO\n");
 }
 
 std::uint8_t CrcOf(const QString& text) {
@@ -57,26 +58,36 @@ TEST_F(ConditioningTimersTest, TheTimerCountFollowsModelAndFirmware) {
     int count;
   };
   const Case cases[] = {
-      {nullptr, nullptr, 96},           {"Kelmo", "47514 ISS 9", 96},    {"Murv", "KX513 ISS 12", 96},
-      {"Vimbo", "KX512 ISS 30", 96},    {"Vimbo", "KX513 ISS 11", 96},   {"Vimbo", "KX513 ISS 12", 480},
-      {"Vimbo ELV", "47514 ISS 1", 480}, {"Pelko", "KX513 ISS 20", 96},  {"Pelko", "47514 ISS 4", 96},
-      {"Pelko", "47514 ISS 5", 480},    {"Pelko LED", "47514 ISS 7", 480}, {"Pelko ELV", "47514 ISS 5", 480},
+      {nullptr, nullptr, 96},
+      {"Kelmo", "47514 ISS 9", 96},
+      {"Murv", "KX513 ISS 12", 96},
+      {"Vimbo", "KX512 ISS 30", 96},
+      {"Vimbo", "KX513 ISS 11", 96},
+      {"Vimbo", "KX513 ISS 12", 480},
+      {"Vimbo ELV", "47514 ISS 1", 480},
+      {"Pelko", "KX513 ISS 20", 96},
+      {"Pelko", "47514 ISS 4", 96},
+      {"Pelko", "47514 ISS 5", 480},
+      {"Pelko LED", "47514 ISS 7", 480},
+      {"Pelko ELV", "47514 ISS 5", 480},
   };
   for (const Case& c : cases) {
     Release();
     if (c.hardware) UseController(c.hardware, c.firmware);
-    EXPECT_EQ(CDConditioningTimers::TimerCount(), c.count) << (c.hardware ? c.hardware : "none") << " "
-                                                          << (c.firmware ? c.firmware : "");
+    EXPECT_EQ(CDConditioningTimers::TimerCount(), c.count)
+        << (c.hardware ? c.hardware : "none") << " " << (c.firmware ? c.firmware : "");
   }
 }
 
 TEST_F(ConditioningTimersTest, ANewObjectSavesItsDefaultsForTheTimersInUse) {
   EXPECT_EQ(Save(Timers()), DefaultSection(96));
   // Per timer "255" and "0" and the flag's 1; empty times and descriptions add nothing.
-  EXPECT_EQ(Crc(Timers()), std::uint8_t(96 * (CrcOf(QStringLiteral("255")) + CrcOf(QStringLiteral("0")) + 1)));
+  EXPECT_EQ(Crc(Timers()),
+            std::uint8_t(96 * (CrcOf(QStringLiteral("255")) + CrcOf(QStringLiteral("0")) + 1)));
   UseController("Vimbo", "KX513 ISS 12");
   EXPECT_EQ(Save(Timers()), DefaultSection(480));
-  EXPECT_EQ(Crc(Timers()), std::uint8_t(480 * (CrcOf(QStringLiteral("255")) + CrcOf(QStringLiteral("0")) + 1)));
+  EXPECT_EQ(Crc(Timers()),
+            std::uint8_t(480 * (CrcOf(QStringLiteral("255")) + CrcOf(QStringLiteral("0")) + 1)));
 }
 
 TEST_F(ConditioningTimersTest, TimersBeyondTheCountAreKeptButNeitherSavedNorSummed) {
@@ -89,7 +100,8 @@ TEST_F(ConditioningTimersTest, TimersBeyondTheCountAreKeptButNeitherSavedNorSumm
   EXPECT_EQ(Timers().GetCndtimersValue(100), QStringLiteral("5"));
   UseController("Pelko", "47514 ISS 5");
   const QString saved = Save(Timers());
-  EXPECT_TRUE(saved.contains(QStringLiteral("TimerTimes:") + Repeated(QStringLiteral(","), 100) + QStringLiteral("5,")));
+  EXPECT_TRUE(saved.contains(QStringLiteral("TimerTimes:") + Repeated(QStringLiteral(","), 100) +
+                             QStringLiteral("5,")));
   EXPECT_TRUE(saved.contains(QStringLiteral(",Last,\n**EOO")));
 }
 
@@ -104,11 +116,11 @@ TEST_F(ConditioningTimersTest, EveryTimerRoundTripsWith480InUse) {
     descriptions << QStringLiteral("Timer %1").arg(i);
     flags += i % 3 == 0 ? QStringLiteral(" 1,") : QStringLiteral(" 0,");
   }
-  const QString text = QStringLiteral("[ConditioningTimers]\nTimerTimes:") + times.join(u',') +
-                       QStringLiteral(",\nTimerMaxTimes:") + maxima.join(u',') + QStringLiteral(",\nTimerMinTimes:") +
-                       minima.join(u',') + QStringLiteral(",\nTimer 200ms steps:") + flags +
-                       QStringLiteral("\nTimerDescriptions:") + descriptions.join(u',') +
-                       QStringLiteral(",\n**EOO\n");
+  const QString text =
+      QStringLiteral("[ConditioningTimers]\nTimerTimes:") + times.join(u',') +
+      QStringLiteral(",\nTimerMaxTimes:") + maxima.join(u',') + QStringLiteral(",\nTimerMinTimes:") +
+      minima.join(u',') + QStringLiteral(",\nTimer 200ms steps:") + flags +
+      QStringLiteral("\nTimerDescriptions:") + descriptions.join(u',') + QStringLiteral(",\n**EOO\n");
   ASSERT_EQ(Load(Timers(), text.mid(text.indexOf(u'\n') + 1)), 0);
   EXPECT_EQ(Save(Timers()), text);
   EXPECT_EQ(Timers().GetCndtimers200msSteps()[477], 1) << "a flag line reads all 480 values";
@@ -128,16 +140,21 @@ TEST_F(ConditioningTimersTest, ListsLongerOrShorterThanTheArrays) {
   EXPECT_EQ(Timers().GetCndtimersValues().size(), 480);
   EXPECT_EQ(Timers().GetCndtimersValue(479), QStringLiteral("479"));
   EXPECT_EQ(Timers().GetCndtimersMaxValue(1), QStringLiteral("8"));
-  EXPECT_EQ(Timers().GetCndtimersMaxValue(2), QStringLiteral("255")) << "entries without an item keep their value";
+  EXPECT_EQ(Timers().GetCndtimersMaxValue(2), QStringLiteral("255"))
+      << "entries without an item keep their value";
   // Reading stops at the first item that is no number.
-  EXPECT_EQ((ByteArray(Timers().GetCndtimers200msSteps().begin(), Timers().GetCndtimers200msSteps().begin() + 4)),
-            (ByteArray{1, 1, 0, 0}));
+  EXPECT_EQ(
+      (ByteArray(Timers().GetCndtimers200msSteps().begin(), Timers().GetCndtimers200msSteps().begin() + 4)),
+      (ByteArray{1, 1, 0, 0}));
 }
 
 TEST_F(ConditioningTimersTest, AnUnknownLineIsReportedAndTheRestStillLoads) {
   ASSERT_EQ(Load(Timers(), QStringLiteral("TimerColours:red,\nTimerMinTimes:3,\n**EOO\n")), 0);
   EXPECT_TRUE(Ui().WasShown(42049));
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDConditioningTimers::TimerColours:red,")));
+  ASSERT_FALSE(Ui().Messages().empty());
+  EXPECT_EQ(Ui().Messages().back().text,
+            QStringLiteral("CDConditioningTimers::Load failed to find match for (or failed to load) the "
+                           "following: TimerColours:red,"));
   EXPECT_EQ(Timers().GetCndtimersMinValue(0), QStringLiteral("3"));
   EXPECT_EQ(Load(Timers(), QStringLiteral("TimerMinTimes:4,\n")), 1) << "the file ends before **EOO";
 }
@@ -191,7 +208,8 @@ TEST_F(ConditioningTimersTest, TextsThatWouldBreakTheSectionAreRefused) {
   EXPECT_EQ(Timers().GetCndtimersValue(1), QString());
   EXPECT_EQ(Timers().GetCndtimersMaxValue(0), QStringLiteral("255"));
   EXPECT_EQ(Timers().GetCndtimersDescription(0), QString());
-  EXPECT_EQ(Save(Timers()), DefaultSection(96).replace(QStringLiteral("TimerTimes:,"), QStringLiteral("TimerTimes:7,")));
+  EXPECT_EQ(Save(Timers()),
+            DefaultSection(96).replace(QStringLiteral("TimerTimes:,"), QStringLiteral("TimerTimes:7,")));
 }
 
 }  // namespace

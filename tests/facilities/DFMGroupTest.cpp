@@ -21,7 +21,8 @@ QString GroupBody(int number, int activeA) {
 }
 
 QString DefaultGroupSection(int number) {
-  return QStringLiteral("[DFMGroup]\nGroupNo:%1\nActiveTimes: 30, 30, 30, 30,\nInactiveTimes: 18, 18, 18, 18,\n**EOO\n")
+  return QStringLiteral(
+             "[DFMGroup]\nGroupNo:%1\nActiveTimes: 30, 30, 30, 30,\nInactiveTimes: 18, 18, 18, 18,\n**EOO\n")
       .arg(number);
 }
 
@@ -77,8 +78,9 @@ TEST_F(DFMGroupTest, SectionsInAnyOrderLoadIntoTheOrderOfTheirNumbers) {
   EXPECT_EQ(ActiveTimesA(), (std::vector<int>{100, 101, 102, 103, 104, 105, 106, 107}));
   const QString saved = SaveAll();
   for (int number = 0; number < 8; ++number)
-    EXPECT_EQ(saved.indexOf(QStringLiteral("GroupNo:%1\nActiveTimes: %2,").arg(number).arg(100 + number)) >= 0,
-              true)
+    EXPECT_EQ(
+        saved.indexOf(QStringLiteral("GroupNo:%1\nActiveTimes: %2,").arg(number).arg(100 + number)) >= 0,
+        true)
         << number;
   EXPECT_LT(saved.indexOf(QStringLiteral("GroupNo:3")), saved.indexOf(QStringLiteral("GroupNo:4")));
 }
@@ -88,7 +90,8 @@ TEST_F(DFMGroupTest, ASingleGroupTakesItsPlaceAmongDefaultGroups) {
   EXPECT_EQ(ActiveTimesA(), (std::vector<int>{30, 30, 30, 30, 30, 9, 30, 30}));
   QString expected;
   for (int number = 0; number < 8; ++number) expected += DefaultGroupSection(number);
-  expected.replace(QStringLiteral("GroupNo:5\nActiveTimes: 30,"), QStringLiteral("GroupNo:5\nActiveTimes: 9,"));
+  expected.replace(QStringLiteral("GroupNo:5\nActiveTimes: 30,"),
+                   QStringLiteral("GroupNo:5\nActiveTimes: 9,"));
   EXPECT_EQ(SaveAll(), expected);
 }
 
@@ -136,7 +139,10 @@ TEST_F(DFMGroupTest, AGroupCutShortByTheEndOfTheFileIsNeitherTakenNorSorted) {
 TEST_F(DFMGroupTest, AnUnknownLineIsReportedAndTheRestStillLoads) {
   CDDFMGroup* group = CDDFMGroup::New();
   ASSERT_EQ(Load(*group, QStringLiteral("Colour:red\nActiveTimes: 4,\n**EOO\n")), 0);
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDDFMGroup::Colour:red")));
+  ASSERT_FALSE(Ui().Messages().empty());
+  EXPECT_EQ(Ui().Messages().back().text,
+            QStringLiteral(
+                "CDDFMGroup::Load failed to find match for (or failed to load) the following: Colour:red"));
   EXPECT_EQ(group->GetActiveTime(0), 4);
 }
 
@@ -164,16 +170,22 @@ TEST_F(DFMGroupTest, StoredTimesStayWithinWhatAFileGivesBack) {
 
 TEST_F(DFMGroupTest, TheHandsetLimitsSaveTheirDefaultsAndRoundTrip) {
   CDGroupDFM& limits = *CDGroupDFM::GetInstance();
-  EXPECT_EQ(Save(limits), QStringLiteral("[GroupDFM]\nHSetMinAct:0\nHSetMinInact:0\nHSetMaxAct:254\nHSetMaxInact:254\n**EOO\n"));
+  EXPECT_EQ(
+      Save(limits),
+      QStringLiteral("[GroupDFM]\nHSetMinAct:0\nHSetMinInact:0\nHSetMaxAct:254\nHSetMaxInact:254\n**EOO\n"));
   EXPECT_EQ(Crc(limits), std::uint8_t(1 + 1 + 255 + 255));
-  const QString text = QStringLiteral("[GroupDFM]\nHSetMinAct:5\nHSetMinInact:6\nHSetMaxAct:200\nHSetMaxInact:100\n**EOO\n");
+  const QString text =
+      QStringLiteral("[GroupDFM]\nHSetMinAct:5\nHSetMinInact:6\nHSetMaxAct:200\nHSetMaxInact:100\n**EOO\n");
   ASSERT_EQ(Load(limits, text.mid(11)), 0);
   EXPECT_EQ(Save(limits), text);
   EXPECT_EQ(limits.GetHSetMinInact(), 6);
   EXPECT_EQ(limits.GetHSetMaxAct(), 200);
   EXPECT_EQ(Crc(limits), std::uint8_t(6 + 7 + 201 + 101));
   ASSERT_EQ(Load(limits, QStringLiteral("HSetLimit:3\n**EOO\n")), 0);
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDGroupDFM::HSetLimit:3")));
+  ASSERT_FALSE(Ui().Messages().empty());
+  EXPECT_EQ(Ui().Messages().back().text,
+            QStringLiteral(
+                "CDGroupDFM::Load failed to find match for (or failed to load) the following: HSetLimit:3"));
   limits.SetHSetMaxInact(9);
   EXPECT_EQ(limits.GetHSetMaxInact(), 9);
   EXPECT_EQ(Load(limits, QStringLiteral("HSetMinAct:1\n")), 1);

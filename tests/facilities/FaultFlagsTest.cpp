@@ -38,10 +38,9 @@ TEST_F(FaultFlagsTest, EverySettingRoundTrips) {
   set[0] = set[17] = set[63] = 1;
   activate[5] = 1;
   activate[40] = 2;
-  const QString text = QStringLiteral("[FaultFlagCombinations]\n") +
-                       FlagLine(QStringLiteral("FlagsToSetConditioing:"), set) +
-                       FlagLine(QStringLiteral("FlagsToActivate:"), activate) +
-                       QStringLiteral("AutoSCClearance: 1\n**EOO\n");
+  const QString text =
+      QStringLiteral("[FaultFlagCombinations]\n") + FlagLine(QStringLiteral("FlagsToSetConditioing:"), set) +
+      FlagLine(QStringLiteral("FlagsToActivate:"), activate) + QStringLiteral("AutoSCClearance: 1\n**EOO\n");
   ASSERT_EQ(Load(Flags(), text.mid(text.indexOf(u'\n') + 1)), 0);
   EXPECT_EQ(Save(Flags()), text);
   EXPECT_EQ(Flags().m_autoSCClearance, 1);
@@ -60,7 +59,9 @@ TEST_F(FaultFlagsTest, ArrayLinesOfOtherLengths) {
   ASSERT_EQ(Load(Flags(), FlagLine(QStringLiteral("FlagsToActivate:"), ten) + QStringLiteral("**EOO\n")), 0);
   EXPECT_EQ(Flags().IsFlagToActivate(9), 5);
   EXPECT_EQ(Flags().IsFlagToActivate(10), 1) << "flags after a short line keep their value";
-  ASSERT_EQ(Load(Flags(), FlagLine(QStringLiteral("FlagsToSetConditioing:"), seventy) + QStringLiteral("**EOO\n")), 0);
+  ASSERT_EQ(
+      Load(Flags(), FlagLine(QStringLiteral("FlagsToSetConditioing:"), seventy) + QStringLiteral("**EOO\n")),
+      0);
   EXPECT_EQ(Flags().GetFlagsToSet().size(), 64u);
   EXPECT_EQ(Flags().IsFlagToSet(63), 3);
   EXPECT_EQ(Flags().IsFlagToSet(64), 0);
@@ -70,7 +71,10 @@ TEST_F(FaultFlagsTest, ArrayLinesOfOtherLengths) {
 TEST_F(FaultFlagsTest, AClearanceValueThatIsNoNumberIsReportedAndChangesNothing) {
   Flags().m_autoSCClearance = 1;
   ASSERT_EQ(Load(Flags(), QStringLiteral("AutoSCClearance: yes\n**EOO\n")), 0);
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDFaultFlags::AutoSCClearance: yes")));
+  ASSERT_FALSE(Ui().Messages().empty());
+  EXPECT_EQ(Ui().Messages().back().text,
+            QStringLiteral("CDFaultFlags::Load failed to find match for (or failed to load) the following: "
+                           "AutoSCClearance: yes"));
   EXPECT_EQ(Flags().m_autoSCClearance, 1);
   EXPECT_EQ(Load(Flags(), QStringLiteral("AutoSCClearance: 0\n")), 1) << "the file ends before **EOO";
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The text of a printed PDF as poppler's pdftotext reads it, one entry a sheet,
 // compared as a reader would: in Unicode compatibility form, so that a ligature
@@ -37,4 +39,44 @@ inline QStringList PdfFontNames(const QString& path) {
     names << name;
   }
   return names;
+}
+
+// One word of a printed sheet as poppler's pdftotext -bbox places it, in
+// points from the sheet's top left corner.
+struct PdfWord {
+  QString text;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+struct PdfSheetWords {
+  double width = 0, height = 0;
+  std::vector<PdfWord> words;
+};
+
+// The words of each sheet of a printed PDF with their boxes; empty when it cannot be read.
+inline std::vector<PdfSheetWords> PdfWords(const QString& path) {
+  QProcess reader;
+  reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+  if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
+  const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+  std::vector<PdfSheetWords> sheets;
+  static const QRegularExpression item(QStringLiteral(
+      R"re(<page width="([0-9.]+)" height="([0-9.]+)">|<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
+  for (auto match = item.globalMatch(html); match.hasNext();) {
+    const QRegularExpressionMatch m = match.next();
+    if (!m.captured(1).isEmpty()) {
+      sheets.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+      continue;
+    }
+    if (sheets.empty()) continue;
+    QString text = m.captured(7);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    sheets.back().words.push_back({text.normalized(QString::NormalizationForm_KC), m.captured(3).toDouble(),
+                                   m.captured(4).toDouble(), m.captured(5).toDouble(),
+                                   m.captured(6).toDouble()});
+  }
+  return sheets;
 }

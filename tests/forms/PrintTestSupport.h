@@ -45,7 +45,7 @@ class PrintScript {
       if (path.isEmpty()) return false;
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(path);
-      printer.setResolution(600);
+      printer.setResolution(resolution_);
       printer.setPageLayout(layout_);
       return true;
     });
@@ -68,6 +68,9 @@ class PrintScript {
   void ChoosePdf(const QString& path) { printers_.push_back(path); }
   // The sheets of the PDF printers chosen from now on.
   void SetPageLayout(const QPageLayout& layout) { layout_ = layout; }
+  const QPageLayout& PageLayout() const { return layout_; }
+  // The dots an inch of the PDF printers chosen from now on (600 unless set).
+  void SetResolution(int dotsPerInch) { resolution_ = dotsPerInch; }
 
   int FormsQuestions() const { return formsQuestions_; }
   int PrinterQuestions() const { return printerQuestions_; }
@@ -87,6 +90,7 @@ class PrintScript {
   std::deque<QString> printers_;
   QPageLayout layout_{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                       QPageLayout::Millimeter};
+  int resolution_ = 600;
   int formsQuestions_ = 0;
   int printerQuestions_ = 0;
 };

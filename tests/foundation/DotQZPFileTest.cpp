@@ -307,3 +307,49 @@ TEST_F(DotQZPFileTest, UnpackedMembersKeepTheTimeTheirFilesWereWrittenBeforePack
   EXPECT_LE(std::abs(kept), 2) << kept;
   package->CloseWithoutSave();
 }
+
+namespace {
+
+TEST_F(DotQZPFileTest, APackageThatCannotServeSaysWhichCauseHolds) {
+  const QString good = MakeSitePackage(QStringLiteral("Good.QZP"));
+  const QString empty = Path(QStringLiteral("Empty.QZP"));
+  WriteBytes(empty, QByteArray());
+  const QString notZip = Path(QStringLiteral("NotZip.QZP"));
+  WriteBytes(notZip, "this is not a zip archive at all, just text");
+  const QString cut = Path(QStringLiteral("Cut.QZP"));
+  const QByteArray whole = ReadBytes(good);
+  WriteBytes(cut, whole.left(whole.size() / 2));
+  const QString corrupt = Path(QStringLiteral("Corrupt.QZP"));
+  MakeArchive(corrupt, {{"Site.QSD", "CONTENT-OF-THE-SOURCE-FILE", false, true}});
+  QByteArray bytes = ReadBytes(corrupt);
+  bytes[bytes.indexOf("CONTENT")] = 'X';
+  WriteBytes(corrupt, bytes);
+  const QString noSource = Path(QStringLiteral("NoSource.QZP"));
+  MakeArchive(noSource, {{"Site.QSB", "image"}});
+  const QString link = Path(QStringLiteral("Link.QZP"));
+  MakeArchive(link, {{"Site.QSD", "/etc/passwd", true}});
+  const QString large = Path(QStringLiteral("Large.QZP"));
+  MakeArchive(large, {{"Site.QSD", QByteArray(65 * 1024 * 1024, ' ')}});
+
+  const struct {
+    QString path;
+    ZipFile::Problem problem;
+    const char* member;
+  } cases[] = {
+      {good, ZipFile::kUsable, ""},
+      {empty, ZipFile::kEmptyFile, ""},
+      {notZip, ZipFile::kNotZip, ""},
+      {cut, ZipFile::kDamaged, ""},
+      {corrupt, ZipFile::kDamaged, ""},
+      {noSource, ZipFile::kNoMember, ""},
+      {link, ZipFile::kUnsafeMember, "Site.QSD"},
+      {large, ZipFile::kTooLarge, "Site.QSD"},
+  };
+  for (const auto& c : cases) {
+    QString member;
+    EXPECT_EQ(ZipFile::Diagnose(c.path, QStringLiteral("QSD"), member), c.problem) << c.path.toStdString();
+    EXPECT_EQ(member, QLatin1String(c.member)) << c.path.toStdString();
+  }
+}
+
+}  // namespace

@@ -16,6 +16,9 @@ namespace {
 QString Documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 QString DefaultDataFolder() { return Documents() + QStringLiteral("/Jyx Vorn/Data/"); }
 QString DefaultArchiveFolder() { return DefaultDataFolder() + QStringLiteral("Archive/"); }
+QString UserDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+// The working folder of a user who has chosen none.
+QString UserWorkingFolder() { return UserDataFolder() + QStringLiteral("/Jyx Vorn/Working/"); }
 
 void WriteText(const QString& path, const QByteArray& text) {
   QFile file(path);
@@ -36,6 +39,7 @@ class ToolOptionsTest : public testing::Test {
     Profile().sync();
     QDir(Documents() + QStringLiteral("/Jyx Vorn")).removeRecursively();
     QFile::remove(Documents() + QStringLiteral("/Jyx Vorn"));
+    QDir(UserDataFolder() + QStringLiteral("/Jyx Vorn")).removeRecursively();
     ASSERT_TRUE(program_.isValid());
   }
   void TearDown() override { Profile().clear(); }
@@ -123,7 +127,8 @@ TEST_F(ToolOptionsTest, AnEmptyProfileGetsTheDefaultFoldersAndEveryOptionSaved) 
 
   EXPECT_EQ(options.GetDataPath(), DefaultDataFolder());
   EXPECT_EQ(options.GetArchivePath(), DefaultArchiveFolder());
-  EXPECT_EQ(options.GetWorkingPath(), ProgramFolder());
+  EXPECT_EQ(options.GetWorkingPath(), UserWorkingFolder());
+  EXPECT_TRUE(QFileInfo(UserWorkingFolder()).isDir());
   EXPECT_TRUE(QFileInfo(DefaultDataFolder()).isDir());
   EXPECT_TRUE(QFileInfo(DefaultArchiveFolder()).isDir());
   EXPECT_TRUE(Ui().Messages().empty());
@@ -138,13 +143,59 @@ TEST_F(ToolOptionsTest, AnEmptyProfileGetsTheDefaultFoldersAndEveryOptionSaved) 
   }
   EXPECT_EQ(Stored(QStringLiteral("ToolOptions/DataPath")).toString(), DefaultDataFolder());
   EXPECT_EQ(Stored(QStringLiteral("ToolOptions/ArchivePath")).toString(), DefaultArchiveFolder());
-  EXPECT_EQ(Stored(QStringLiteral("ToolOptions2/WorkingPath")).toString(), program_.path());
+  EXPECT_EQ(Stored(QStringLiteral("ToolOptions2/WorkingPath")).toString() + QLatin1Char('/'),
+            UserWorkingFolder());
 
-  // The two shortcuts, as links.
-  EXPECT_EQ(QFileInfo(DefaultDataFolder() + QStringLiteral("Standard Configs Vorn")).symLinkTarget(),
-            program_.path());
-  EXPECT_EQ(QFileInfo(ProgramFolder() + QStringLiteral("Data Files")).symLinkTarget() + QLatin1Char('/'),
+  // The two shortcuts, as links; the program's own folder gets nothing.
+  EXPECT_EQ(QFileInfo(DefaultDataFolder() + QStringLiteral("Standard Configs Vorn")).symLinkTarget() +
+                QLatin1Char('/'),
+            UserWorkingFolder());
+  EXPECT_EQ(QFileInfo(UserWorkingFolder() + QStringLiteral("Data Files")).symLinkTarget() + QLatin1Char('/'),
             DefaultDataFolder());
+  EXPECT_TRUE(QDir(program_.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+}
+
+// The installation's support files lie beside the program; a new user's
+// working folder gets copies of them, never the program's other files.
+TEST_F(ToolOptionsTest, TheFirstRunMakesTheUsersWorkingFolderWithTheInstallationsSupportFiles) {
+  const char* const shipped[] = {"standard.QDF", "EXT_IDDursa.TXT", "itmsmswi.prt", "itmsmswiPelko.prt"};
+  for (const char* name : shipped)
+    WriteText(ProgramFolder() + QLatin1String(name), QByteArray("shipped ") + name);
+  WriteText(ProgramFolder() + QStringLiteral("JyxVorn"), "the program");
+  WriteText(ProgramFolder() + QStringLiteral("notes.txt"), "not a support file");
+  ASSERT_TRUE(
+      QFile::setPermissions(ProgramFolder() + QStringLiteral("standard.QDF"), QFileDevice::ReadOwner));
+
+  CDToolOptions options(program_.path());
+  options.Load();
+  ASSERT_EQ(options.GetWorkingPath(), UserWorkingFolder());
+  for (const char* name : shipped)
+    EXPECT_EQ(ReadBytes(UserWorkingFolder() + QLatin1String(name)), QByteArray("shipped ") + name) << name;
+  EXPECT_FALSE(QFileInfo::exists(UserWorkingFolder() + QStringLiteral("JyxVorn")));
+  EXPECT_FALSE(QFileInfo::exists(UserWorkingFolder() + QStringLiteral("notes.txt")));
+  // The user may change or replace the copy of a read-only installation file.
+  EXPECT_TRUE(QFile::permissions(UserWorkingFolder() + QStringLiteral("standard.QDF")) &
+              QFileDevice::WriteOwner);
+
+  // Once there, the folder is the user's: a later start copies nothing over
+  // the user's own defaults file, nor back what the user removed.
+  WriteText(UserWorkingFolder() + QStringLiteral("standard.QDF"), "the user's own defaults");
+  QFile::remove(UserWorkingFolder() + QStringLiteral("itmsmswi.prt"));
+  Profile().clear();
+  CDToolOptions again(program_.path());
+  again.Load();
+  EXPECT_EQ(again.GetWorkingPath(), UserWorkingFolder());
+  EXPECT_EQ(ReadBytes(UserWorkingFolder() + QStringLiteral("standard.QDF")),
+            QByteArray("the user's own defaults"));
+  EXPECT_FALSE(QFileInfo::exists(UserWorkingFolder() + QStringLiteral("itmsmswi.prt")));
+
+  // A working folder the user chose is kept and gets nothing.
+  QTemporaryDir chosen;
+  Store(QStringLiteral("ToolOptions2/WorkingPath"), chosen.path());
+  CDToolOptions chosenOptions(program_.path());
+  chosenOptions.Load();
+  EXPECT_EQ(chosenOptions.GetWorkingPath(), chosen.path() + QLatin1Char('/'));
+  EXPECT_FALSE(QFileInfo::exists(chosen.path() + QStringLiteral("/standard.QDF")));
 }
 
 TEST_F(ToolOptionsTest, EveryOptionReadsBackAsSaved) {
@@ -237,16 +288,17 @@ TEST_F(ToolOptionsTest, EveryOptionReadsBackAsSaved) {
   EXPECT_EQ(options.GetWorkingPath(), working.path() + QLatin1Char('/'));
 }
 
-TEST_F(ToolOptionsTest, AStoredWorkingFolderThatIsGoneGivesWayToTheProgramFolder) {
+TEST_F(ToolOptionsTest, AStoredWorkingFolderThatIsGoneGivesWayToTheUsersWorkingFolder) {
   QTemporaryDir kept;
   WriteText(ProgramFolder() + QStringLiteral("plain.txt"), "x");
   const struct {
     QString stored;
     QString expected;
   } cases[] = {
-      {kept.path(), kept.path() + QLatin1Char('/')},                     // an existing folder stays
-      {QStringLiteral("/no/such/old/build"), ProgramFolder()},           // a folder that is gone
-      {ProgramFolder() + QStringLiteral("plain.txt"), ProgramFolder()},  // not a folder
+      {kept.path(), kept.path() + QLatin1Char('/')},                // an existing folder stays
+      {program_.path(), ProgramFolder()},                           // even the program's, once chosen
+      {QStringLiteral("/no/such/old/build"), UserWorkingFolder()},  // a folder that is gone
+      {ProgramFolder() + QStringLiteral("plain.txt"), UserWorkingFolder()},  // not a folder
   };
   for (const auto& c : cases) {
     Store(QStringLiteral("ToolOptions2/WorkingPath"), c.stored);
@@ -457,16 +509,16 @@ TEST_F(ToolOptionsTest, FoldersThatCannotBeMadeShowTheMessageOncePerLoad) {
 TEST_F(ToolOptionsTest, ShortcutsAreMadeOnlyWhereMissing) {
   CDToolOptions options(program_.path());
   options.Load();
-  const QString dataFiles = ProgramFolder() + QStringLiteral("Data Files");
+  const QString dataFiles = UserWorkingFolder() + QStringLiteral("Data Files");
   ASSERT_TRUE(QFileInfo(dataFiles).isSymLink());
   QFile::remove(dataFiles);
   WriteText(dataFiles, "the user's own file");
 
-  // A new data folder gets its shortcut; the file in the program folder stays as it is.
+  // A new data folder gets its shortcut; the file in the working folder stays as it is.
   QTemporaryDir data;
   options.SetDataPath(data.path());
   EXPECT_EQ(QFileInfo(data.path() + QStringLiteral("/Standard Configs Vorn")).symLinkTarget(),
-            program_.path());
+            UserWorkingFolder().chopped(1));
   EXPECT_EQ(ReadBytes(dataFiles), QByteArray("the user's own file"));
 
   // A new working folder gets its shortcut to the current data folder; the old ones stay.
@@ -474,7 +526,7 @@ TEST_F(ToolOptionsTest, ShortcutsAreMadeOnlyWhereMissing) {
   options.SetWorkingPath(working.path());
   EXPECT_EQ(QFileInfo(working.path() + QStringLiteral("/Data Files")).symLinkTarget(), data.path());
   EXPECT_EQ(QFileInfo(data.path() + QStringLiteral("/Standard Configs Vorn")).symLinkTarget(),
-            program_.path());
+            UserWorkingFolder().chopped(1));
 
   // A broken shortcut is still a shortcut: Load leaves it alone.
   QFile::remove(working.path() + QStringLiteral("/Data Files"));
@@ -484,10 +536,13 @@ TEST_F(ToolOptionsTest, ShortcutsAreMadeOnlyWhereMissing) {
             QStringLiteral("/nonexistent"));
 }
 
-TEST_F(ToolOptionsTest, AProgramWithoutAFolderShowsTheMessageAndKeepsTheWorkingFolderEmpty) {
+TEST_F(ToolOptionsTest, AProgramWithoutAFolderShowsTheMessageAndKeepsTheUsersWorkingFolder) {
   CDToolOptions options{QString()};
   EXPECT_TRUE(Ui().WasShown(42059));
-  EXPECT_EQ(options.GetWorkingPath(), QString());
+  EXPECT_EQ(options.GetWorkingPath(), UserWorkingFolder());
+  options.Load();
+  EXPECT_EQ(options.GetWorkingPath(), UserWorkingFolder());
+  EXPECT_TRUE(QFileInfo(UserWorkingFolder()).isDir());
 }
 
 TEST_F(ToolOptionsTest, AFailedSaveReturnsTrueAndTellsTheDeveloper) {

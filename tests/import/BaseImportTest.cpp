@@ -80,15 +80,27 @@ class ImportReport : public ImportTest {
   TestImport import_;
 };
 
-TEST_F(ImportReport, AnErrorIsReportedOnceAndAWarningEveryTime) {
+TEST_F(ImportReport, AnErrorOrAWarningIsReportedOnce) {
+  // Both lists keep distinct lines: a warning repeated adds nothing to tell.
   import_.AddError(kImportLineTooShort, QStringLiteral("12"));
   import_.AddError(kImportLineTooShort, QStringLiteral("12"));
   import_.AddWarning(kImportScreenIncomplete, QStringLiteral("40"));
   import_.AddWarning(kImportScreenIncomplete, QStringLiteral("40"));
   EXPECT_EQ(import_.Errors(), QStringLiteral("Pim file line [12] too short\r\n"));
-  EXPECT_EQ(
-      import_.Warnings(),
-      QStringLiteral("Not all data from Pim screen 40 found, so check information imported\r\n").repeated(2));
+  EXPECT_EQ(import_.Warnings(),
+            QStringLiteral("Not all data from Pim screen 40 found, so check information imported\r\n"));
+}
+
+TEST_F(ImportReport, EachListKeepsItsFirstThousandDistinctLinesAndCountsTheRest) {
+  for (int n = 0; n < 3000; ++n) {
+    import_.AddError(kImportLineTooShort, QString::number(n));
+    import_.AddWarning(kImportScreenIncomplete, QString::number(n));
+  }
+  for (const QString& list : {import_.Errors(), import_.Warnings()}) {
+    EXPECT_EQ(list.count(QStringLiteral("\r\n")), 1001);
+    EXPECT_TRUE(list.endsWith(QStringLiteral("2000 further lines were left out of this list.\r\n")));
+  }
+  EXPECT_EQ(import_.CheckforanyErrors(), CBaseImport::kErrors);
 }
 
 TEST_F(ImportReport, ALineThatHoldsAnotherStillCountsAsItsOwn) {

@@ -79,9 +79,9 @@ TEST_F(DocumentImportTest, TheFileExtensionChoosesTheImporterInAnyCase) {
 }
 
 TEST_F(DocumentImportTest, ALowerCaseDatFileIsImportedAsAJunctionDesignExport) {
-  const QString path = WriteSite(
-      QStringLiteral("site.dat"),
-      {QStringLiteral("A002 1"), QStringLiteral("A003 1"), QStringLiteral("A004 3"), QStringLiteral("G1 7")});
+  const QString path = WriteSite(QStringLiteral("site.dat"),
+                                 {QStringLiteral("A002 1"), QStringLiteral("A003 1"),
+                                  QStringLiteral("A004 3"), QStringLiteral("G1 7"), QStringLiteral("EOF")});
   EXPECT_EQ(doc_.LoadImportObjects(path), 0);
   EXPECT_TRUE(ui_.captions.contains(QStringLiteral("Importing Linsig data file")));
   EXPECT_EQ(Phases(), 3);

@@ -38,7 +38,10 @@ class LinsigImportTest : public ImportTest {
   }
 
   // Prepares the importer on the lines (CR LF ends) and imports them.
-  CILinsigImport& Run(const QStringList& lines) { return RunBytes(Bytes(lines)); }
+  // The lines end with the EOF line that ends every export.
+  CILinsigImport& Run(const QStringList& lines) {
+    return RunBytes(Bytes(lines + QStringList{QStringLiteral("EOF")}));
+  }
   CILinsigImport& RunBytes(const QByteArray& bytes) {
     PlainTextFile& file = OpenBytes(bytes, QStringLiteral("SITE.DAT"));
     CILinsigImport* import = CILinsigImport::GetInstance();

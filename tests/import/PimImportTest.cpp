@@ -117,7 +117,7 @@ TEST_F(PimImportTest, TheScreenHeaderCountIsCheckedWhenTheNextScreenBegins) {
   }
 }
 
-TEST_F(PimImportTest, TheLastScreenIsNotCheckedAndALaterScreenUsesTheLastCountRead) {
+TEST_F(PimImportTest, ALaterScreenUsesTheLastCountReadAndALastScreenCutShortIsReported) {
   ImportLines({Record(QStringLiteral("0040"), QStringLiteral("DUMMYHDR"), QStringLiteral("1")),
                Record(QStringLiteral("0040"), QStringLiteral("MC"), QStringLiteral("Y")),
                // No header of its own: three records against the count of screen 40.
@@ -126,8 +126,11 @@ TEST_F(PimImportTest, TheLastScreenIsNotCheckedAndALaterScreenUsesTheLastCountRe
                Record(QStringLiteral("0050"), QStringLiteral("SS"), QStringLiteral("3")),
                Record(QStringLiteral("0060"), QStringLiteral("DUMMYHDR"), QStringLiteral("9")),
                Record(QStringLiteral("0060"), QStringLiteral("NAMES0"), QStringLiteral("North"))});
-  EXPECT_EQ(import_.Warnings(),
-            QStringLiteral("Not all data from Pim screen 50 found, so check information imported\r\n"));
+  EXPECT_EQ(
+      import_.Warnings(),
+      QStringLiteral("Not all data from Pim screen 50 found, so check information imported\r\n"
+                     "The Pim file ends inside screen 60 after 2 of its 10 records: the file is incomplete, "
+                     "so check the screens after it\r\n"));
 }
 
 TEST_F(PimImportTest, TheEndOfAppendMarkerIsNoRecord) {

@@ -191,10 +191,8 @@ TEST_F(PimPriorityScreensTest, DemandSetFlagsAreSetOnlyByAOne) {
 
 TEST_F(PimPriorityScreensTest, AZeroTakesANewUnitOutOfTheSet) {
   // A new unit demands, and reverts, in every set: the file's "0" must clear it.
-  Run(BusPrioritySite() + Screen("0820", {{"EMVPRI20", "0"},
-                                          {"EMVPRI21", "1"},
-                                          {"REVDMD23", "0"},
-                                          {"EMVPRI33", "."}}));
+  Run(BusPrioritySite() +
+      Screen("0820", {{"EMVPRI20", "0"}, {"EMVPRI21", "1"}, {"REVDMD23", "0"}, {"EMVPRI33", "."}}));
   EXPECT_EQ(Units().GetUnitDemandSet0(2), 0);
   EXPECT_EQ(Units().GetUnitDemandSet1(2), 1);
   EXPECT_EQ(Units().GetUnitRevDemandSet3(2), 0);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 
+#include "foundation/DiagnosticLog.h"
 #include "foundation/StringTable.h"
 #include "linksim/RecordingActivity.h"
 #include "linksim/SimulatedLinkTest.h"
 #include "support/ScriptedUiServices.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -41,6 +44,27 @@ TEST_F(HandshakeTest, TheBannerConnectsAndIsDrained) {
   EXPECT_EQ(controller_.CountReceived("/"), 1);
   EXPECT_EQ(activity_.backwardSteps, 2);
   EXPECT_EQ(CPSerialPort::IsRxEmpty(*port_), 1);
+}
+
+// A pseudo-terminal (as a virtual serial port) cannot report its modem
+// lines: they count as on, and the log says so once for the port.
+TEST_F(HandshakeTest, APortWithoutModemLinesConnectsAndTheLogSaysSoOnce) {
+  const QString logName = QStringLiteral("no-modem-lines.dbg");
+  const QString logPath = TestEnvironment::HomeFolder() + QStringLiteral("/Documents/") + logName;
+  QFile::remove(logPath);
+  Debug_Initialise(logName, 1);
+  CPSerialPort::SetModemLineSource(nullptr);  // the device's own lines
+  EXPECT_GT(CPSerialPort::IsCtsOn(*port_), 0);
+  EXPECT_EQ(ControllerHandshake::Connect(*port_, 2, activity_), 0);
+  EXPECT_EQ(controller_.CountReceived("/"), 1);
+  EXPECT_EQ(Ui().CountShown(41881), 0);
+  Debug_Initialise(QString(), 0);
+  QFile log(logPath);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  log.close();
+  QFile::remove(logPath);
+  EXPECT_EQ(text.count(QStringLiteral("cannot report its modem lines")), 1);
 }
 
 TEST_F(HandshakeTest, NoAttemptsOrCtsOffNeverConnect) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QSettings>
 
 #include "foundation/StringTable.h"
 #include "link/HandsetGuardArguments.h"
 #include "link/HandsetTrace.h"
+#include "link/SerialClock.h"
 #include "linksim/SimulatedLinkTest.h"
 #include "support/ScriptedUiServices.h"
 
@@ -37,7 +37,9 @@ class HandsetTest : public SimulatedLinkTest {
 
   const MessageRequest& OnlyMessage() {
     EXPECT_EQ(Ui().Messages().size(), 1u);
-    return Ui().Messages().back();
+    // With no message at all the test has failed already; an empty one keeps it from reading past the list.
+    static const MessageRequest kNone{};
+    return Ui().Messages().empty() ? kNone : Ui().Messages().back();
   }
 
   SerialPortHandle port_;
@@ -194,13 +196,13 @@ TEST_F(HandsetTest, AControllerThatHangsUpMidReplyIsALostLinkNeverAnAcceptedRepl
     EXPECT_EQ(Ui().Messages().back().stringId, 90301);
     EXPECT_EQ(controller.CountReceived("PIC"), 1) << "a lost link is not retried";
 
-    QElapsedTimer took;
-    took.start();
+    // On the serial clock: a busy machine is no time-out waited out.
+    const qint64 start = SerialClock::Current().NowMs();
     EXPECT_EQ(session.SendCommand(QStringLiteral("CIC"), reply, 0, 3, true), 1);
     EXPECT_EQ(CPSerialPort::ReadCharTimed(*port, 1000), kSerialLinkLost);
     EXPECT_EQ(CPSerialPort::WriteStringTimed(*port, "CIC", 13, 1000), kSerialLinkLost);
     EXPECT_TRUE(session.ReadLine().isEmpty());
-    EXPECT_LT(took.elapsed(), 900) << "every later read or write fails at once";
+    EXPECT_LT(SerialClock::Current().NowMs() - start, 900) << "every later read or write fails at once";
   }
 }
 

@@ -35,8 +35,8 @@ using Sim = SimulatedRetrieveController;
 QByteArray Source(int lines = 400) {
   QByteArray text = "[ConfigCrc]\r\nCrc:12,243\r\n";
   for (int i = 0; i < lines; ++i) {
-    text += "[Phase]\r\nPhaseRef:" + QByteArray::number(i % 32) + "\r\nText:site " + QByteArray::number(i * 7919 % 1000) +
-            "\r\n**EOO\r\n";
+    text += "[Phase]\r\nPhaseRef:" + QByteArray::number(i % 32) + "\r\nText:site " +
+            QByteArray::number(i * 7919 % 1000) + "\r\n**EOO\r\n";
   }
   return text;
 }
@@ -93,14 +93,32 @@ TEST_P(TransportTest, TheRetrievedSourceIsSavedByteForByte) {
     for (int item = 480; item <= 499; ++item) items.append(item);
     EXPECT_EQ(controller_.ItemsRead(), items);
   } else {
-    EXPECT_TRUE(controller_.Received().contains("RET=" + HandsetGuardArguments::Load().retrieve.toLatin1() + "\r"));
+    EXPECT_TRUE(
+        controller_.Received().contains("RET=" + HandsetGuardArguments::Load().retrieve.toLatin1() + "\r"));
     EXPECT_GT(controller_.RtsPulses(), 100);
     EXPECT_EQ(controller_.RtsPulses(), controller_.DumpLinesSent());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Firmware, TransportTest,
-                         ::testing::Values("PIC:KX512 ISS19", "PIC:KX513 ISS1", "PIC:KX512 ISS5", "PIC:KX512 ISS18"));
+                         ::testing::Values("PIC:KX512 ISS19", "PIC:KX513 ISS1", "PIC:KX512 ISS5",
+                                           "PIC:KX512 ISS18"));
+
+// The controller gives its EM number with or without the "E": the proposed
+// file name has one "E" either way.
+class ProposedNameTest : public RetrieveTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ProposedNameTest, HasOneLeadingE) {
+  Ui().ChooseNextFiles({Path(QStringLiteral("E1001.QSD"))});
+  controller_.SetReply("PIC", "PIC:KX512 ISS19");
+  controller_.SetReply("CIC", GetParam());
+  EXPECT_EQ(Link().UploadController(), 0);
+  ASSERT_EQ(Ui().FileDialogs().size(), 1u);
+  EXPECT_EQ(Ui().FileDialogs().back().fileName, QStringLiteral("E1001"));
+  EXPECT_EQ(ReadFile(Path(QStringLiteral("E1001.QSD"))), source_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cic, ProposedNameTest, ::testing::Values("CIC:E1001 1.0", "CIC:1001 1.0"));
 
 TEST_F(RetrieveTest, WrongIdentitiesAreRefused) {
   struct Case {
@@ -146,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"NoBinaryAnswer", kEsp, [](Sim& sim) { sim.SetBinaryAnswered(false); }},
         Fault{"PingsUnanswered", kEsp, [](Sim& sim) { sim.SetPingsAnswered(false); }},
         Fault{"SilentMidUpload", kEsp, [](Sim& sim) { sim.SilentAfterReadFrames(5); }},
-        Fault{"WrongStartByte", kEsp, [](Sim& sim) { sim.DamageReadFrames(Sim::FrameFault::WrongStart, -1); }},
+        Fault{"WrongStartByte", kEsp,
+              [](Sim& sim) { sim.DamageReadFrames(Sim::FrameFault::WrongStart, -1); }},
         Fault{"TooLong", kEsp, [](Sim& sim) { sim.DamageReadFrames(Sim::FrameFault::TooLong, -1); }},
         Fault{"BadChecksum", kEsp, [](Sim& sim) { sim.DamageReadFrames(Sim::FrameFault::BadChecksum, -1); }},
         Fault{"BadItemSum", kEsp, [](Sim& sim) { sim.BadSumForItem(482); }},
@@ -185,7 +204,8 @@ class StreamTest : public RetrieveLinkTest {
   }
   QByteArray Crc(std::uint32_t crc, int item = 837) const { return Sim::Record(item, 0, CrcBytes(crc)); }
   QByteArray Part(int item, int from, int length = -1) const {
-    return Sim::Record(item, from % 512 == 0 && from > 0 && length >= 0 ? 512 : from, packed_.mid(from, length));
+    return Sim::Record(item, from % 512 == 0 && from > 0 && length >= 0 ? 512 : from,
+                       packed_.mid(from, length));
   }
 
   QByteArray source_;
@@ -207,8 +227,11 @@ TEST_F(StreamTest, StreamsAreParsedAsTheirRecordsSay) {
        Crc(crc_) + Sim::Record(480, 0, a) + Sim::Record(480, 512, b) + Sim::Record(481, 0, c) +
            Sim::Record(481, 512, d) + Sim::Record(482, 0, {}),
        {}},
-      {"480 without crc", Sim::Record(480, 0, packed_) + Sim::Record(481, 0, {}), {kOutOfSequence, kNoDataAndCrc}},
-      {"480 twice at offset 0", Crc(crc_) + Sim::Record(480, 0, a) + Sim::Record(480, 0, b),
+      {"480 without crc",
+       Sim::Record(480, 0, packed_) + Sim::Record(481, 0, {}),
+       {kOutOfSequence, kNoDataAndCrc}},
+      {"480 twice at offset 0",
+       Crc(crc_) + Sim::Record(480, 0, a) + Sim::Record(480, 0, b),
        {kOutOfSequence, kNoDataAndCrc}},
       {"ends after 485",
        Crc(crc_) + Sim::Record(480, 0, a) + Sim::Record(481, 0, b) + Sim::Record(482, 0, c) +
@@ -229,7 +252,8 @@ TEST_F(StreamTest, StreamsAreParsedAsTheirRecordsSay) {
     QFile::remove(path);
     if (c.messages.isEmpty()) Ui().ChooseNextFiles({path});
     Link().RetrievedData() = c.stream;
-    EXPECT_EQ(Link().ParseRetrievedStream(QStringLiteral("CIC:1234 3.2"), false), c.messages.isEmpty() ? 0 : 1)
+    EXPECT_EQ(Link().ParseRetrievedStream(QStringLiteral("CIC:1234 3.2"), false),
+              c.messages.isEmpty() ? 0 : 1)
         << c.name;
     QList<int> shown;
     for (const MessageRequest& m : Ui().Messages()) shown.append(m.stringId);
@@ -274,6 +298,8 @@ TEST(ProposedSourceNameTest, NamesAreSafe) {
     const char* expected;
   } cases[] = {
       {"CIC:1234 3.2", false, "E1234"},
+      {"CIC:E1001 1.0", false, "E1001"},
+      {"CIC:e77 1.0", false, "e77"},
       {"CIC:../x 1", false, "Ex"},
       {"CIC:a/../../b\\c\x01 2", false, "Eabc"},
       {"CIC:site", false, "site"},
@@ -312,7 +338,8 @@ TEST_F(StreamTest, BadDumpLinesShowTheirMessageAndTheLine) {
     EXPECT_EQ(Link().DecodeHexRecord(c.line), 1) << c.line.toStdString();
     ASSERT_EQ(Ui().Messages().size(), 1u) << c.line.toStdString();
     EXPECT_EQ(Ui().Messages().front().stringId, c.message) << c.line.toStdString();
-    EXPECT_TRUE(Ui().Messages().front().text.endsWith(QStringLiteral("\r\n") + c.line)) << c.line.toStdString();
+    EXPECT_TRUE(Ui().Messages().front().text.endsWith(QStringLiteral("\r\n") + c.line))
+        << c.line.toStdString();
   }
   Ui().ClearRecord();
   Link().ResetHexDecoder();
@@ -329,7 +356,9 @@ TEST_F(StreamTest, TheDumpNeverWritesPastItsSixteenBitAddresses) {
   int address = 0;
   for (int i = 0; i < 257; ++i) {
     QByteArray record;
-    record.append(static_cast<char>(255)).append(static_cast<char>(address >> 8)).append(static_cast<char>(address & 0xFF));
+    record.append(static_cast<char>(255))
+        .append(static_cast<char>(address >> 8))
+        .append(static_cast<char>(address & 0xFF));
     record.append('\0').append(data);
     unsigned sum = 0;
     for (const char b : record) sum += static_cast<std::uint8_t>(b);

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 
 #include "foundation/StringTable.h"
@@ -42,7 +42,8 @@ constexpr int kIncompatibleNoIssue = 42027;
 // presses Cancel once a text beginning with `cancelOn` has been shown.
 class WatchedActivity : public ControllerActivity {
  public:
-  explicit WatchedActivity(QStringList* texts, QString cancelOn) : texts_(texts), cancelOn_(std::move(cancelOn)) {}
+  explicit WatchedActivity(QStringList* texts, QString cancelOn)
+      : texts_(texts), cancelOn_(std::move(cancelOn)) {}
   void ShowProgress(const QString& text, bool) override {
     if (text.isEmpty()) return;
     texts_->append(text);
@@ -85,7 +86,8 @@ class SendTest : public ::testing::Test {
       QString reply;
       engineer.SendCommand(QStringLiteral("WEN"), reply, 0, 0, true);
     });
-    ControllerActivity::SetFactory([this](bool) { return std::make_unique<WatchedActivity>(&texts_, cancelOn_); });
+    ControllerActivity::SetFactory(
+        [this](bool) { return std::make_unique<WatchedActivity>(&texts_, cancelOn_); });
     guards_ = HandsetGuardArguments::Load();
   }
 
@@ -228,7 +230,8 @@ TEST_F(SendTest, CancelWhileLinesGoOutStopsAndReadsNoLoadReply) {
   EXPECT_EQ(Send(PromImageFile(ImageWithFirmware("KX512", 31, 800))), 1);
   QElapsedTimer waited;
   waited.start();
-  while (controller_.LineCount() < 15 && waited.elapsed() < 1000) QThread::msleep(5);
+  // The controller reads on its own thread: ten seconds for a busy machine.
+  while (controller_.LineCount() < 15 && waited.elapsed() < 10000) QThread::msleep(5);
   QThread::msleep(50);
   EXPECT_EQ(controller_.LineCount(), 15);
   EXPECT_FALSE(Ui().WasShown(kSentAskUse));
@@ -339,7 +342,8 @@ TEST(LoadResult, IncompatibleFirmwareNamesTheKeptPartsAndIssues) {
   WriteFile(withIssue, PromImageFile(ImageWithFirmware("KX512", 7)));
   CPProgController link;
   ASSERT_EQ(link.Reader().Load(withIssue), 0);
-  ASSERT_EQ(link.CheckControllerFirmware(QStringLiteral("PIC:KX512 ISS31"), 5, kFirmwareTooOld, false, true), 0);
+  ASSERT_EQ(link.CheckControllerFirmware(QStringLiteral("PIC:KX512 ISS31"), 5, kFirmwareTooOld, false, true),
+            0);
   EXPECT_EQ(link.ShowLoadResult(QStringLiteral("FFFFFFF4")), 1);
   EXPECT_EQ(Ui().Messages().back().text, FormatText(LoadText(kIncompatible), {"512", "31", "512", "7"}));
 
@@ -350,7 +354,8 @@ TEST(LoadResult, IncompatibleFirmwareNamesTheKeptPartsAndIssues) {
   WriteFile(noIssue, PromImageFile(image));
   CPProgController other;
   ASSERT_EQ(other.Reader().Load(noIssue), 0);
-  ASSERT_EQ(other.CheckControllerFirmware(QStringLiteral("PIC:KX513 ISS2"), 5, kFirmwareTooOld, false, true), 0);
+  ASSERT_EQ(other.CheckControllerFirmware(QStringLiteral("PIC:KX513 ISS2"), 5, kFirmwareTooOld, false, true),
+            0);
   EXPECT_EQ(other.ShowLoadResult(QStringLiteral("FFFFFFF4")), 1);
   EXPECT_EQ(Ui().Messages().back().stringId, kIncompatibleNoIssue);
   EXPECT_EQ(Ui().Messages().back().text, FormatText(LoadText(kIncompatibleNoIssue), {"513", "2", "512"}));

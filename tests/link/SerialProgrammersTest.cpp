@@ -26,8 +26,8 @@ class SerialProgrammersTest : public ProgrammerLinkTest {};
 
 TEST(ProgrammerReplies, CleanReplyBlanksLineEndsAndBackspacesThenDropsLeadingBlanks) {
   const std::pair<QByteArray, QByteArray> cases[] = {
-      {"\r\n\bOK", "OK"},   {"  A\rB\n", "A B "}, {"", ""},
-      {"\b\b\b", ""},       {"RAM=", "RAM="},     {QByteArray("\0OK", 3), QByteArray("\0OK", 3)},
+      {"\r\n\bOK", "OK"}, {"  A\rB\n", "A B "}, {"", ""},
+      {"\b\b\b", ""},     {"RAM=", "RAM="},     {QByteArray("\0OK", 3), QByteArray("\0OK", 3)},
   };
   for (const auto& [raw, cleaned] : cases) {
     QByteArray text = raw;
@@ -82,7 +82,7 @@ TEST_F(SerialProgrammersTest, ElanFullRunLeavesTheImageInTheProgrammer) {
 
 TEST_F(SerialProgrammersTest, AFailedPreparationStepShowsItsMessageOnly) {
   const std::pair<const char*, int> cases[] = {
-      {"CR", kNotResponding},   {"F83", kSelectIntelFailed}, {"D27C512", kSelect512Failed},
+      {"CR", kNotResponding},    {"F83", kSelectIntelFailed}, {"D27C512", kSelect512Failed},
       {"RF00", kClearRamFailed}, {"LH", kDownloadFailed},
   };
   for (const auto& [command, message] : cases) {
@@ -143,13 +143,12 @@ TEST_F(SerialProgrammersTest, AnAnswerReadBeforeTheBusyWaitEndsTheAction) {
     times.replyMs = 300;  // far longer than the programmer takes to answer
     times.briefReplyMs = 300;
     Ui().ClearRecord();
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = SerialClock::Current().NowMs();
     EXPECT_EQ(RunDriver(times), 0);
     EXPECT_EQ(Shown(), std::vector<int>{kProgrammingSuccessful});
     EXPECT_EQ(peer.LoadedFile(), file);
     EXPECT_EQ(peer.CommandCount("VF"), 1);
-    EXPECT_LT(clock.elapsed(), kStuckMs / 2);
+    EXPECT_LT(SerialClock::Current().NowMs() - start, kStuckMs / 2);
   }
 }
 
@@ -215,19 +214,38 @@ TEST_F(SerialProgrammersTest, InjectedFaultsNeverReportSuccess) {
   };
   const Fault faults[] = {
       {"silence", false, [](SerialProgrammersTest& t) { t.elan_.SetSilent(true); }, {kNotResponding}},
-      {"garbled replies", false, [](SerialProgrammersTest& t) { t.elan_.SetGarbled(true); }, {kNotResponding}},
+      {"garbled replies",
+       false,
+       [](SerialProgrammersTest& t) { t.elan_.SetGarbled(true); },
+       {kNotResponding}},
       {"a bad line", false, [](SerialProgrammersTest& t) { t.elan_.CorruptDataLine(1); }, {kDownloadFailed}},
-      {"disconnect while programming", false, [](SerialProgrammersTest& t) { t.elan_.DisconnectOn("PG"); },
+      {"disconnect while programming",
+       false,
+       [](SerialProgrammersTest& t) { t.elan_.DisconnectOn("PG"); },
        {kProgramFailed, kMayNotBeProgrammed}},
-      {"a DataMan answering the Elan driver", false,
-       [](SerialProgrammersTest& t) { t.Attach(t.dataMan_); }, {kNotResponding}},
-      {"DataMan silence", true, [](SerialProgrammersTest& t) { t.dataMan_.SetSilent(true); }, {kNotResponding}},
-      {"DataMan garbled", true, [](SerialProgrammersTest& t) { t.dataMan_.SetGarbled(true); }, {kNotResponding}},
-      {"a bad line to the DataMan", true, [](SerialProgrammersTest& t) { t.dataMan_.CorruptDataLine(3); },
+      {"a DataMan answering the Elan driver",
+       false,
+       [](SerialProgrammersTest& t) { t.Attach(t.dataMan_); },
+       {kNotResponding}},
+      {"DataMan silence",
+       true,
+       [](SerialProgrammersTest& t) { t.dataMan_.SetSilent(true); },
+       {kNotResponding}},
+      {"DataMan garbled",
+       true,
+       [](SerialProgrammersTest& t) { t.dataMan_.SetGarbled(true); },
+       {kNotResponding}},
+      {"a bad line to the DataMan",
+       true,
+       [](SerialProgrammersTest& t) { t.dataMan_.CorruptDataLine(3); },
        {kDownloadFailed}},
-      {"DataMan gone at the verification", true, [](SerialProgrammersTest& t) { t.dataMan_.DisconnectOn("VF"); },
+      {"DataMan gone at the verification",
+       true,
+       [](SerialProgrammersTest& t) { t.dataMan_.DisconnectOn("VF"); },
        {kVerifyFailed, kMayNotBeProgrammed}},
-      {"an Elan answering the DataMan driver", true, [](SerialProgrammersTest& t) { t.Attach(t.elan_); },
+      {"an Elan answering the DataMan driver",
+       true,
+       [](SerialProgrammersTest& t) { t.Attach(t.elan_); },
        {kNotResponding}},
   };
   for (const Fault& fault : faults) {

@@ -13,6 +13,7 @@
 #include "link/CPPromBlow.h"
 #include "link/CPSerialPort.h"
 #include "link/ProgrammingActivity.h"
+#include "link/SerialClock.h"
 #include "link/SerialPortDevices.h"
 #include "linksim/PromImageFiles.h"
 #include "linksim/RecordingProgrammingActivity.h"
@@ -131,16 +132,18 @@ class ProgrammerLinkTest : public ::testing::Test {
   }
 
   // A driver stuck in a busy wait (its programmer answered before the wait
-  // began) would wait for ever: after this long the line drops, so the test fails instead.
+  // began) would wait for ever: after this long the line drops, so the test
+  // fails instead. Measured on the serial clock, which runs on only while the
+  // line is settled, so a busy machine does not pass for a stuck driver.
   static constexpr qint64 kStuckMs = 20000;
 
   void Attach(SimulatedProgrammer& programmer) {
     SerialPortDevices::Assign(kComPort - 1, programmer.DevicePath());
-    QElapsedTimer clock;
-    clock.start();
-    CPSerialPort::SetModemLineSource([&programmer, clock] {
-      EXPECT_LT(clock.elapsed(), kStuckMs) << "the driver is stuck";
-      return clock.elapsed() < kStuckMs ? programmer.ModemLines() : 0;
+    const qint64 start = SerialClock::Current().NowMs();
+    CPSerialPort::SetModemLineSource([&programmer, start] {
+      const qint64 elapsed = SerialClock::Current().NowMs() - start;
+      EXPECT_LT(elapsed, kStuckMs) << "the driver is stuck";
+      return elapsed < kStuckMs ? programmer.ModemLines() : 0;
     });
   }
 

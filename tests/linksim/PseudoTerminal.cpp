@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +25,12 @@ PseudoTerminal::PseudoTerminal() {
   MakeRaw(slave_);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   slavePath_ = QString::fromLocal8Bit(name);
+}
+
+int PseudoTerminal::WaitingAtSlave() const {
+  int waiting = 0;
+  if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &waiting) != 0) return 0;
+  return waiting;
 }
 
 void PseudoTerminal::CloseMaster() {

@@ -16,6 +16,8 @@ class PseudoTerminal {
   bool IsOpen() const { return master_ >= 0; }
   int MasterFd() const { return master_; }
   QString SlavePath() const { return slavePath_; }
+  // Bytes the peer sent that wait in the device for the program to read.
+  int WaitingAtSlave() const;
   // The peer goes: the program's side of the line hangs up.
   void CloseMaster();
 

@@ -7,12 +7,49 @@
 #include <chrono>
 
 #include "link/HandsetGuardArguments.h"
+#include "link/QtSerialDriver.h"
+#include "linksim/SettledLineClock.h"
 
 SimulatedController::SimulatedController() {
-  if (terminal_.IsOpen()) thread_ = std::thread([this] { Run(); });
+  if (!terminal_.IsOpen()) return;
+  // A pseudo-terminal of an earlier test may have had this name.
+  QtSerialDriver::ForgetTraffic(DevicePath());
+  SettledLineClock::Register(this);
+  thread_ = std::thread([this] { Run(); });
 }
 
-SimulatedController::~SimulatedController() { StopThread(); }
+SimulatedController::~SimulatedController() {
+  SettledLineClock::Unregister(this);
+  StopThread();
+}
+
+bool SimulatedController::IsSettled() const {
+  if (!terminal_.IsOpen()) return true;  // a peer that has gone waits for nothing
+  qint64 in = 0;
+  qint64 out = 0;
+  bool resting = false;
+  {
+    std::lock_guard<std::mutex> hold(trafficLock_);
+    resting = resting_ && std::chrono::steady_clock::now() < restUntil_;
+    if (working_ && !resting) return false;
+    in = bytesIn_;
+    out = bytesOut_;
+  }
+  const QtSerialDriver::Traffic traffic = QtSerialDriver::TrafficOn(DevicePath());
+  // A resting peer reads nothing: what the program sent meanwhile waits for it.
+  return (resting || traffic.toDevice <= in) && traffic.fromDevice + terminal_.WaitingAtSlave() >= out;
+}
+
+void SimulatedController::RestUntil(std::chrono::steady_clock::time_point until) {
+  {
+    std::lock_guard<std::mutex> hold(trafficLock_);
+    resting_ = true;
+    restUntil_ = until;
+  }
+  std::this_thread::sleep_until(until);
+  std::lock_guard<std::mutex> hold(trafficLock_);
+  resting_ = false;
+}
 
 void SimulatedController::StopThread() {
   stop_ = true;
@@ -23,18 +60,32 @@ void SimulatedController::Run() {
   while (!stop_) {
     pollfd watch{terminal_.MasterFd(), POLLIN, 0};
     if (::poll(&watch, 1, 10) <= 0 || !(watch.revents & POLLIN)) continue;
+    SetWorking(true);
     char bytes[256];
     const ssize_t n = ::read(terminal_.MasterFd(), bytes, sizeof bytes);
     if (n <= 0) {
+      SetWorking(false);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
-    std::lock_guard<std::mutex> hold(lock_);
-    for (ssize_t i = 0; i < n; ++i) {
-      received_.append(bytes[i]);
-      if (!silent_) HandleByte(bytes[i]);
+    {
+      std::lock_guard<std::mutex> hold(trafficLock_);
+      bytesIn_ += n;
     }
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      for (ssize_t i = 0; i < n; ++i) {
+        received_.append(bytes[i]);
+        if (!silent_) HandleByte(bytes[i]);
+      }
+    }
+    SetWorking(false);
   }
+}
+
+void SimulatedController::SetWorking(bool working) {
+  std::lock_guard<std::mutex> hold(trafficLock_);
+  working_ = working;
 }
 
 void SimulatedController::HandleByte(char byte) {
@@ -46,7 +97,7 @@ void SimulatedController::HandleByte(char byte) {
     if (byte == '\n' || line_.isEmpty()) return;
     const QByteArray reply = ReplyTo(line_);
     line_.clear();
-    if (replyDelayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(replyDelayMs_));
+    if (replyDelayMs_ > 0) Rest(replyDelayMs_);
     if (hangUpAfter_ >= 0) {
       Write((reply + "\r\n").left(hangUpAfter_));
       terminal_.CloseMaster();
@@ -75,11 +126,13 @@ void SimulatedController::Write(const QByteArray& bytes) {
   qsizetype done = 0;
   while (done < bytes.size()) {
     if (!terminal_.IsOpen()) return;
-    if (byteDelayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(byteDelayMs_));
+    if (byteDelayMs_ > 0) Rest(byteDelayMs_);
     const qsizetype chunk = byteDelayMs_ > 0 ? 1 : bytes.size() - done;
     const ssize_t n = ::write(terminal_.MasterFd(), bytes.constData() + done, chunk);
     if (n > 0) {
       done += n;
+      std::lock_guard<std::mutex> hold(trafficLock_);
+      bytesOut_ += n;
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
       return;
     } else {

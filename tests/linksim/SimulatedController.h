@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -49,6 +50,11 @@ class SimulatedController {
   // Sends bytes as the controller, outside any exchange.
   void Send(const QByteArray& bytes);
 
+  // True while nothing is on its way to or from the program and the peer
+  // waits for input or rests on purpose (SettledLineClock). Called on the
+  // program's thread, which alone drives the port.
+  bool IsSettled() const;
+
  protected:
   // Called on the controller's thread with the lock held, once per byte.
   virtual void HandleByte(char byte);
@@ -58,6 +64,10 @@ class SimulatedController {
   void Write(const QByteArray& bytes);
   // The controller goes away: its side of the line closes.
   void HangUp();
+  // A pause of the peer's own (a busy time, a slow line): the program's
+  // time-outs run on meanwhile, but not once the peer has overslept it.
+  void RestUntil(std::chrono::steady_clock::time_point until);
+  void Rest(int ms) { RestUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)); }
   // Ends the controller's thread. Every derived simulator calls it first in
   // its own destructor: the thread calls HandleByte and ReplyTo, which must
   // not run once the derived part is gone.
@@ -68,6 +78,7 @@ class SimulatedController {
 
  private:
   void Run();
+  void SetWorking(bool working);
 
   PseudoTerminal terminal_;
   std::thread thread_;
@@ -80,4 +91,13 @@ class SimulatedController {
   int replyDelayMs_ = 0;
   int byteDelayMs_ = 0;
   int hangUpAfter_ = -1;
+
+  // What the settled-line clock looks at, under its own lock: the peer's
+  // lock is held through its busy times.
+  mutable std::mutex trafficLock_;
+  qint64 bytesIn_ = 0;   // read from the line
+  qint64 bytesOut_ = 0;  // written to the line
+  bool working_ = false;
+  bool resting_ = false;
+  std::chrono::steady_clock::time_point restUntil_{};
 };

@@ -19,7 +19,8 @@ void SimulatedProgrammer::SetAnswer(const QByteArray& command, const QList<QByte
   answers_.insert(command, replies);
 }
 
-void SimulatedProgrammer::SetInputData(const QByteArray& command, const QByteArray& good, const QByteArray& bad) {
+void SimulatedProgrammer::SetInputData(const QByteArray& command, const QByteArray& good,
+                                       const QByteArray& bad) {
   std::lock_guard<std::mutex> hold(lock_);
   inputCommand_ = command;
   goodInput_ = good;
@@ -85,7 +86,7 @@ void SimulatedProgrammer::Pace() {
   const auto now = std::chrono::steady_clock::now();
   if (lineFree_ + std::chrono::milliseconds(50) < now) lineFree_ = now;
   lineFree_ += std::chrono::microseconds(10'000'000 / readBaud_);
-  if (lineFree_ > now) std::this_thread::sleep_until(lineFree_);
+  if (lineFree_ > now) RestUntil(lineFree_);
 }
 
 void SimulatedProgrammer::HandleByte(char byte) {
@@ -118,7 +119,7 @@ void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefi
 }
 
 void SimulatedProgrammer::Reply(const QByteArray& text, int busyMs) {
-  if (busyMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
+  if (busyMs > 0) Rest(busyMs);
   Write(garbled_ ? QByteArray("#~%!\r\n") : text);
 }
 
@@ -152,7 +153,8 @@ void SimulatedProgrammer::TakeRecord(QByteArray text) {
   if (number == corruptLine_ && text.size() > 10) text[10] = text[10] == '0' ? '1' : '0';
   lines_.append(text);
   const QByteArray record = QByteArray::fromHex(text.mid(1));
-  if (text.size() % 2 == 0 || record.size() < 5 || record.size() != 5 + static_cast<std::uint8_t>(record.at(0))) {
+  if (text.size() % 2 == 0 || record.size() < 5 ||
+      record.size() != 5 + static_cast<std::uint8_t>(record.at(0))) {
     faulty_ = true;
     return;
   }
@@ -160,7 +162,8 @@ void SimulatedProgrammer::TakeRecord(QByteArray text) {
   for (const char b : record) sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(b));
   if (sum != 0) faulty_ = true;
   const int count = static_cast<std::uint8_t>(record.at(0));
-  const quint32 address = (static_cast<std::uint8_t>(record.at(1)) << 8) | static_cast<std::uint8_t>(record.at(2));
+  const quint32 address =
+      (static_cast<std::uint8_t>(record.at(1)) << 8) | static_cast<std::uint8_t>(record.at(2));
   const int type = record.at(3);
   if (type == 1) {
     endAt_ = std::chrono::steady_clock::now();

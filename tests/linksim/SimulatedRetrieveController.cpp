@@ -122,7 +122,8 @@ QMap<int, QByteArray> SimulatedRetrieveController::SourceItems(const QByteArray&
   return items;
 }
 
-QByteArray SimulatedRetrieveController::OutstationStream(const QByteArray& packed, std::uint32_t crc, int crcItem) {
+QByteArray SimulatedRetrieveController::OutstationStream(const QByteArray& packed, std::uint32_t crc,
+                                                         int crcItem) {
   QByteArray crcBytes;
   PutWord(crcBytes, static_cast<int>(crc & 0xFFFF));
   PutWord(crcBytes, static_cast<int>(crc >> 16));
@@ -312,7 +313,7 @@ void SimulatedRetrieveController::SendPacedLocked(const QByteArray& bytes) {
   for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
     Write(bytes.mid(at, kPiece));
     const auto due = start + std::chrono::microseconds((at + kPiece) * 10LL * 1000000LL / lineRate_);
-    std::this_thread::sleep_until(due);
+    RestUntil(due);
   }
 }
 
@@ -409,10 +410,12 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
       message = ItemMessage(0x12, {});
     } else {
       message = ItemMessage(0x11, body);
-      if (item == badSumItem_) message[message.size() - 2] = static_cast<char>(message.at(message.size() - 2) ^ 0x01);
+      if (item == badSumItem_)
+        message[message.size() - 2] = static_cast<char>(message.at(message.size() - 2) ^ 0x01);
     }
     readChunks_.clear();
-    for (qsizetype at = 0; at < message.size(); at += kMaxFrameData) readChunks_.append(message.mid(at, kMaxFrameData));
+    for (qsizetype at = 0; at < message.size(); at += kMaxFrameData)
+      readChunks_.append(message.mid(at, kMaxFrameData));
     writeExpected_ = 0;
     write_.clear();
     SendReadFrame(0);
@@ -458,9 +461,7 @@ void SimulatedRetrieveController::SendReadFrame(int count) {
   if (fault_ != FrameFault::None && faultTimes_ != 0) {
     if (faultTimes_ > 0) --faultTimes_;
     switch (fault_) {
-      case FrameFault::WrongStart:
-        frame[0] = static_cast<char>(0xAA);
-        break;
+      case FrameFault::WrongStart: frame[0] = static_cast<char>(0xAA); break;
       case FrameFault::TooLong:
         frame[1] = static_cast<char>(1029 & 0xFF);
         frame[2] = static_cast<char>(1029 >> 8);
@@ -468,8 +469,7 @@ void SimulatedRetrieveController::SendReadFrame(int count) {
       case FrameFault::BadChecksum:
         frame[frame.size() - 1] = static_cast<char>(frame.at(frame.size() - 1) ^ 0x40);
         break;
-      case FrameFault::None:
-        break;
+      case FrameFault::None: break;
     }
   }
   SendPacedLocked(frame);

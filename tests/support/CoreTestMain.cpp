@@ -3,9 +3,15 @@
 #include <QDir>
 
 #include "support/TestEnvironment.h"
+#ifdef JV_REGISTER_FACILITIES
+#include "facilities/FacilityRegistration.h"
+#endif
 
 int main(int argc, char** argv) {
   TestEnvironment::Prepare();
+#ifdef JV_REGISTER_FACILITIES
+  RegisterFacilities();
+#endif
   testing::InitGoogleTest(&argc, argv);
   QCoreApplication application(argc, argv);
   TestEnvironment::InstallPerTestListener();

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <cstdlib>
 
+#include "facilities/FacilityRegistration.h"
 #include "support/TestEnvironment.h"
 
 int main(int argc, char** argv) {
   TestEnvironment::Prepare();
+  RegisterFacilities();
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);

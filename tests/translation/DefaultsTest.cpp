@@ -208,4 +208,21 @@ TEST_F(DefaultsTest, ALineLongerThanATokenMayBeIsCutAndItsRestPassedOver) {
   EXPECT_TRUE(ErrorLines().isEmpty());
 }
 
+TEST_F(DefaultsTest, AFileBeyondTheCapStopsTheReadingWithOneErrorLine) {
+  // Each record fills up to 65,535 values: 70 of them pass the cap of the
+  // keyed list; thousands more follow.
+  QByteArray text;
+  for (int n = 0; n < 5000; ++n) text += "*\n" + QByteArray::number(1000 + n) + "\n65535\n1\n";
+  text += "*\n700\n1\n5\n*\n";
+  WriteDefaults(text.constData());
+  ReadAgain();
+  const QStringList errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+  EXPECT_TRUE(errors.last().startsWith(QStringLiteral(
+      "The defaults file holds more records than a translation reads: it was read up to line ")))
+      << errors.last().toStdString();
+  EXPECT_EQ(Bytes(1000).size(), 65535u);
+  EXPECT_EQ(Bytes(700), ByteArray{}) << "nothing after the cap is read";
+}
+
 }  // namespace

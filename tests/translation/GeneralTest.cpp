@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TranslationTestSupport.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/OppConPhases.h"
 #include "datamodel/Phases.h"
@@ -77,6 +78,34 @@ TEST_F(GeneralTest, TheEmNumberCarriesThePromAndAnswerFileIssuesWhileTheyFit) {
 TEST_F(GeneralTest, TheFirmwareIdIsTheTypeAndIssueFromKX513) {
   EXPECT_EQ(Translator("Vimbo", "KX513 ISS 12").GetandSetFirmwareId(1), Filled(Bytes("KX513"), 6, 12));
   EXPECT_TRUE(Translator("Murv", "KX512 ISS 30").GetandSetFirmwareId(1).empty());
+}
+
+// An issue or flash time beyond the byte that a hand-edited file holds is an
+// error line, never its low bits.
+TEST_F(GeneralTest, ValuesBeyondTheirByteAreErrorsNotLowBits) {
+  const QString sent = QStringLiteral(" cannot be sent to the controller: it must be from ");
+  EXPECT_TRUE(Translator("Vimbo", "KX513 ISS 300").GetandSetFirmwareId(1).empty());
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(1) + QStringLiteral(" - 300") + sent + "0 to 255."});
+  CTTranslate::ClearReportTexts();
+  EXPECT_EQ(Translator("Vimbo", "KX513 ISS 255").GetandSetFirmwareId(1), Filled(Bytes("KX513"), 6, 255));
+  EXPECT_TRUE(ErrorLines().isEmpty());
+
+  const struct {
+    int milliseconds;
+    std::uint8_t byte;
+    bool error;
+  } cases[] = {{5119, 255, false}, {5120, 0, true}, {-20, 0, true}, {0, 0, false}};
+  for (const auto& c : cases) {
+    CTTranslate::ClearReportTexts();
+    Site().SetFlashOnTime(static_cast<std::int16_t>(c.milliseconds));
+    EXPECT_EQ(Translator().GetandSetFlashTimes(741, 0), ByteArray{c.byte}) << c.milliseconds;
+    EXPECT_EQ(ErrorLines(),
+              c.error ? QStringList{GetItemIdDescription(741) + QStringLiteral(" - %1").arg(c.milliseconds) +
+                                    sent + "0 to 5119."}
+                      : QStringList())
+        << c.milliseconds;
+  }
 }
 
 TEST_F(GeneralTest, TimerTextsEncodeAsSecondsAndTenths) {

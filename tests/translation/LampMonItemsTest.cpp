@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LampMonTestSupport.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/Phase.h"
@@ -181,12 +182,66 @@ TEST_F(LampMonItemsTest, SensorTablesCoverNinetySixSensorsOnlyOnPelkoElv) {
   EXPECT_EQ(profiles, ByteArray(52, 255)) << "no profile on sensors 1 to 48, byte 0 included";
 }
 
-TEST_F(LampMonItemsTest, LlfProfileValuesAreTenthsOrLowWords) {
+// A value that a hand-edited file holds beyond the word (the form stops at
+// 65535, 5999.9 W and 299.99 V) is an error line and a 0 word, never its low bits.
+TEST_F(LampMonItemsTest, LlfProfileValuesBeyondAWordAreErrorsNotLowBits) {
+  SetController("Pelko", "47514 ISS 6");
+  Site().SetLastRedReqd(1);
+  ASSERT_TRUE(Lmu().SetProfileText(&CDLmu::m_pBrightWRs, 0, QStringLiteral("6553.5")));
+  ASSERT_TRUE(Lmu().SetProfileText(&CDLmu::m_pBrightWGs, 2, QStringLiteral("6600.0")));
+  ASSERT_TRUE(Lmu().SetProfileText(&CDLmu::m_pBDVoltAs, 3, QStringLiteral("-1.50")));
+  Lmu().SetProfileValue(&CDLmu::m_pDelayAs, 1, 0x12345);
+  Lmu().SetProfileValue(&CDLmu::m_pDelayRs, 4, 0xFFFF);
+  CTLampMon& t = Translator();
+  const QString sent = QStringLiteral(" cannot be sent to the controller: it must be from ");
+  struct Case {
+    unsigned item;
+    int kind;
+    std::size_t word;
+    std::uint16_t value;
+    QStringList errors;
+  } cases[] = {
+      {958,
+       0,
+       0,
+       65535,
+       {GetItemIdDescription(958) + QStringLiteral(", profile 2 - 6600.0") + sent + "0.0 to 6553.5."}},
+      {958,
+       0,
+       8,
+       0,
+       {GetItemIdDescription(958) + QStringLiteral(", profile 2 - 6600.0") + sent + "0.0 to 6553.5."}},
+      {964,
+       6,
+       10,
+       0,
+       {GetItemIdDescription(964) + QStringLiteral(", profile 3 - -1.50") + sent + "0.00 to 655.35."}},
+      {965,
+       7,
+       4,
+       0,
+       {GetItemIdDescription(965) + QStringLiteral(", profile 1 - 74565") + sent + "0 to 65535."}},
+      {965,
+       7,
+       12,
+       0xFFFF,
+       {GetItemIdDescription(965) + QStringLiteral(", profile 1 - 74565") + sent + "0 to 65535."}},
+  };
+  for (const Case& c : cases) {
+    CTTranslate::ClearReportTexts();
+    const WordArray words = t.GetandSetLLFProfileData(c.item, c.kind);
+    ASSERT_EQ(words.size(), 24u) << c.item;
+    EXPECT_EQ(words[c.word], c.value) << c.item << " word " << c.word;
+    EXPECT_EQ(ErrorLines(), c.errors) << c.item << " word " << c.word;
+  }
+}
+
+TEST_F(LampMonItemsTest, LlfProfileValuesAreTenthsOrWords) {
   SetController("Pelko", "47514 ISS 6");
   Site().SetLastRedReqd(1);
   ASSERT_TRUE(Lmu().SetProfileText(&CDLmu::m_pBrightWRs, 0, QStringLiteral("2.0")));
   ASSERT_TRUE(Lmu().SetProfileText(&CDLmu::m_pBrightWGs, 7, QStringLiteral("12.5")));
-  Lmu().SetProfileValue(&CDLmu::m_pDelayAs, 1, 0x12345);
+  Lmu().SetProfileValue(&CDLmu::m_pDelayAs, 1, 0x2345);
   Lmu().SetProfileFlag(&CDLmu::m_pFaultActionRs, 2, 1);
   Lmu().SetProfileFlag(&CDLmu::m_pFaultActionGs, 2, 3);
   Lmu().SetProfileFlag(&CDLmu::m_pLLFOnlyAs, 0, 1);
@@ -198,6 +253,8 @@ TEST_F(LampMonItemsTest, LlfProfileValuesAreTenthsOrLowWords) {
   EXPECT_EQ(t.GetandSetLLFProfileData(965, 7)[4], 0x2345);
   EXPECT_EQ(t.GetandSetLLFData(969, 9), Bytes({{2, 5}}, 8, 0));
   EXPECT_EQ(t.GetandSetLLFData(967, 10), Bytes({{0, 2}}, 8, 0));
+
+  EXPECT_TRUE(ErrorLines().isEmpty());
 
   Site().SetLastRedReqd(0);
   EXPECT_EQ(Translator().GetandSetLLFProfileData(958, 0), WordArray());

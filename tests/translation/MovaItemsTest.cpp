@@ -84,6 +84,31 @@ TEST_F(MovaItemsTest, DeactivateTimerIsSecondsTimesEightOrTenths) {
   }
 }
 
+// Whole seconds take five bits: a timer outside 0.0 to 31.7 read from a
+// file (the form never stores one) is an error line, never a wrapped byte.
+TEST_F(MovaItemsTest, ADeactivateTimerOutsideTheByteIsAnErrorNotAWrappedByte) {
+  const QString item = GetItemIdDescription(242);
+  const QString range = QStringLiteral(" cannot be sent to the controller: it must be from 0.0 to 31.7.");
+  const QString tenths = QStringLiteral(" cannot be sent to the controller: its tenths part must be 0 to 7.");
+  struct Case {
+    const char* text;
+    std::uint8_t byte;
+    QString message;  // empty: no error
+  } cases[] = {
+      {"31.7", 255, QString()}, {"0.0", 0, QString()}, {"40.0", 0, range},  {"32.0", 0, range},
+      {"-1.2", 0, range},       {"-0.5", 0, range},    {"2.-3", 0, tenths},
+  };
+  for (const Case& c : cases) {
+    CTTranslate::ClearReportTexts();
+    Mova().m_movaDeactTimer = QString::fromLatin1(c.text);
+    EXPECT_EQ(Translator().GetandSetMovaReporting(242, 2), (ByteArray{c.byte})) << c.text;
+    EXPECT_EQ(ErrorLines(), c.message.isEmpty() ? QStringList()
+                                                : QStringList{item + QStringLiteral(" - ") +
+                                                              QString::fromLatin1(c.text) + c.message})
+        << c.text;
+  }
+}
+
 TEST_F(MovaItemsTest, TheTimerTextIsReadAsTheRuntimeReadsTwoNumbers) {
   struct Case {
     const char* text;

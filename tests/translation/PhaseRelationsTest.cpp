@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TranslationTestSupport.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/LampSequence.h"
@@ -399,6 +400,25 @@ TEST_F(PhaseRelationsTest, IntergreenDelayInputsGiveTheirMaskAndPortOffset) {
   EXPECT_EQ(phase.GetandSetIntergreenDelayGainingPhases(908), (UIntArray{0b110, 0b100, 0b001, 0b011}));
   SetController("Vimbo", "KX513 ISS 8");
   EXPECT_EQ(Translator().GetandSetIntergreenDelays(909, 0), kNoBytes);
+}
+
+// The rows are 32-bit in the file but one byte each in the item: a value a
+// hand-edited file holds beyond the byte (the form stops at 255) is an error
+// line and a 0 byte, never its low bits.
+TEST_F(PhaseRelationsTest, IntergreenDelayValuesBeyondAByteAreErrorsNotLowBits) {
+  SetController("Vimbo", "47514 ISS 1");
+  AddPhases(3);
+  CDExtendAllRed& allRed = *CDExtendAllRed::GetInstance();
+  allRed.m_igFromPhases[0] = 1;
+  allRed.m_igMaxTimes[0] = 255;
+  allRed.m_igFromPhases[1] = 256 + 2;
+  allRed.m_igMaxTimes[1] = 300;
+  const QString sent = QStringLiteral(" cannot be sent to the controller: it must be from 0 to 255.");
+  EXPECT_EQ(Translator().GetandSetIntergreenDelays(244, 2), (ByteArray{255, 0}));
+  EXPECT_EQ(ErrorLines(), QStringList{GetItemIdDescription(244) + QStringLiteral(", row 1 - 300") + sent});
+  CTTranslate::ClearReportTexts();
+  EXPECT_EQ(Translator().GetandSetIntergreenDelays(909, 0), (ByteArray{1, 0}));
+  EXPECT_EQ(ErrorLines(), QStringList{GetItemIdDescription(909) + QStringLiteral(", row 1 - 258") + sent});
 }
 
 // ---------------------------------------------------------------- demands to consider

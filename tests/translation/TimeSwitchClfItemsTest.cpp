@@ -363,8 +363,8 @@ TEST_F(TimeSwitchClfItemsTest, HolidayClockBeforeIssue9IsNotTranslated) {
   EXPECT_EQ(translator.GetandSetSpecialDays(450), kNoBytes);
   EXPECT_EQ(translator.GetandSetSpecialWeeks(451), kNoBytes);
   // The warning holds a line break of its own.
-  EXPECT_EQ(CTTranslate::GetWarningText(),
-            ItemWarning(450, 41618) + QStringLiteral("\r\n") + ItemWarning(451, 41618) + QStringLiteral("\r\n"));
+  EXPECT_EQ(CTTranslate::GetWarningText(), ItemWarning(450, 41618) + QStringLiteral("\r\n") +
+                                               ItemWarning(451, 41618) + QStringLiteral("\r\n"));
   SetController("Vimbo", "KX512 ISS 9");
   EXPECT_EQ(translator.GetandSetSpecialDays(450).size(), 12u);
 }
@@ -487,6 +487,32 @@ TEST_F(TimeSwitchClfItemsTest, SmoothingFactorsNeedAMurvOrLaterFirmware) {
     EXPECT_EQ(translator.GetandSetCLFdata(248, 6), c.fast) << c.model << ' ' << c.firmware << c.nonBaseTime;
   }
   EXPECT_TRUE(WarningLines().isEmpty());
+}
+
+// The fields of a time or date are one byte each: a field beyond it that a
+// hand-edited file holds is an error line and a 0 byte, never its low bits.
+TEST_F(TimeSwitchClfItemsTest, TimeAndDateFieldsBeyondAByteAreErrorsNotLowBits) {
+  const QString sent = QStringLiteral(" cannot be sent to the controller: it must be from 0 to 255.");
+  Site().SetMTCReqd(1);
+  const std::uint8_t dayType = 3, function = 1, plan = 2;
+  ASSERT_TRUE(Mtc().SetTimeTableEntry(5, &dayType, QStringLiteral("300:30:15"), QString(), &function, &plan));
+  const ByteArray bytes = Translator().GetandSetTimeTable(111);
+  ASSERT_EQ(bytes.size(), 384u);
+  EXPECT_EQ(ByteArray(bytes.begin() + 30, bytes.begin() + 36), (ByteArray{3, 0, 30, 15, 1, 2}));
+  EXPECT_EQ(ErrorLines(), QStringList{Title(111) + QStringLiteral(", row 5 - 300") + sent});
+
+  RequireClf();
+  SetController("Vimbo", "KX512 ISS 5");
+  ASSERT_TRUE(Plans().SetBaseDate(QStringLiteral("01/02/2014")));
+  ASSERT_TRUE(Plans().SetBaseTime(QStringLiteral("12:-4:56")));
+  CTTranslate::ClearReportTexts();
+  CTSWandCLF& translator = Translator();
+  EXPECT_EQ(translator.GetandSetCLFdata(833, 13), ByteArray{0});
+  EXPECT_EQ(translator.GetandSetCLFdata(834, 14), ByteArray{2});
+  EXPECT_EQ(translator.GetandSetCLFdata(414, 9), ByteArray{0});
+  EXPECT_EQ(translator.GetandSetCLFdata(415, 10), ByteArray{56});
+  EXPECT_EQ(ErrorLines(), (QStringList{Title(833) + QStringLiteral(" - 2014") + sent,
+                                       Title(414) + QStringLiteral(" - -4") + sent}));
 }
 
 TEST_F(TimeSwitchClfItemsTest, BaseTimeAndDate) {

@@ -14,9 +14,9 @@
 #include "datamodel/ScreenNav.h"
 #include "forms/controls/FontChoice.h"
 #include "forms/dialogs/FindReplaceDialog.h"
-#include "foundation/CommandGuard.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/EditMode.h"
+#include "foundation/CommandGuard.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -176,14 +176,16 @@ void CVSpecialEditViewControl::keyPressEvent(QKeyEvent* event) {
     ShowContextMenu(viewport()->mapToGlobal(QPoint(kKeyboardMenuOffset, kKeyboardMenuOffset)));
     return;
   }
+  // The control's own handling first: a character that would pass the limit
+  // is refused with its message. The form hears of every key either way.
   if (WouldPassLimit(*event)) {
     event->accept();
     ShowUserMessage(kInsertionTruncated);
-    return;
+  } else {
+    const int lengthBefore = TextLength();
+    QTextEdit::keyPressEvent(event);
+    CutInsertionToLimit(lengthBefore);
   }
-  const int lengthBefore = TextLength();
-  QTextEdit::keyPressEvent(event);
-  CutInsertionToLimit(lengthBefore);
   if (m_pOwner)
     m_pOwner->OnEditKeyDown(static_cast<unsigned>(event->key()), static_cast<unsigned>(event->count()),
                             static_cast<unsigned>(event->modifiers()));

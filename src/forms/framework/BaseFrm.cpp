@@ -30,6 +30,7 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
+#include "forms/framework/StoredValues.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -58,6 +59,7 @@ constexpr int kThreeStateKind = 6;
 constexpr int kRadioButtonKind = 9;
 
 int g_lastFormTemplateId = 0;
+QRect g_printSheetArea;  // device pixels; invalid when no sheet is being printed
 bool g_navigationPopupOpen = false;
 CVBaseFrm::PopupRunner g_popupRunner;
 std::function<QString()> g_conditioningErrorsSource;
@@ -455,8 +457,14 @@ bool CVBaseFrm::HasOptionSE() {
 void CVBaseFrm::UpdateData(bool saving) {
   const DataExchange dx{saving};
   for (const ::ExchangeField& field : m_exchange.Fields()) {
+    QWidget* control = Control(field.controlId);
+    // A stored value its control cannot show, left alone, is kept as stored.
+    if (saving && StoredValues::KeepStoredValue(field, control)) continue;
     ExchangeField(dx, field);
-    if (saving) CheckLimits(field);
+    if (saving)
+      CheckLimits(field);
+    else
+      StoredValues::RememberLoaded(field, control);
   }
 }
 
@@ -697,18 +705,24 @@ QString CVBaseFrm::FilterTenthsText(const QString& text, bool* changed) {
 void CVBaseFrm::OnNumericEditChange(int id) {
   auto* edit = qobject_cast<QLineEdit*>(Control(id));
   if (!edit) return;
-  bool changed = false;
-  const QString filtered = FilterTenthsText(edit->text().left(19), &changed);
-  if (!changed) return;
+  QString filtered = edit->text().left(19);
+  bool changedOnce = false;
+  for (bool changed = true; changed;) {  // until the text is stable
+    filtered = FilterTenthsText(filtered, &changed);
+    changedOnce = changedOnce || changed;
+  }
+  if (!changedOnce) return;
   QApplication::beep();
-  edit->setText(filtered);  // notifies the change again, so the filter runs until the text is stable
+  edit->setText(filtered);
   edit->setCursorPosition(edit->text().size());
 }
 
+// Only what the user types is filtered: a stored value shows as it is stored,
+// even one the filter would not let the user type.
 void CVBaseFrm::FilterTenths(int id) {
   auto* edit = qobject_cast<QLineEdit*>(Control(id));
   if (!edit) return;
-  ConnectSlot(edit, &QLineEdit::textChanged, "CVBaseFrm::OnNumericEditChange",
+  ConnectSlot(edit, &QLineEdit::textEdited, "CVBaseFrm::OnNumericEditChange",
               [this, id] { OnNumericEditChange(id); });
 }
 
@@ -917,17 +931,28 @@ int CVBaseFrm::PrintScale(const QSize& formSize, const QRect& area) {
   return std::max(0, std::min(sx, sy));
 }
 
+void CVBaseFrm::SetPrintSheetArea(const QRect& deviceArea) { g_printSheetArea = deviceArea; }
+
 bool CVBaseFrm::ApplyPrintMapping(QPainter* painter, const QRect& area) {
-  const int scale = PrintScale(size(), area);
+  int scale = PrintScale(size(), area);
   const int dx = logicalDpiX(), dy = logicalDpiY();
-  if (scale <= 0 || dx <= 0 || dy <= 0) return false;
-  const int extX = painter->device()->logicalDpiX() * scale;
-  const int extY = painter->device()->logicalDpiY() * scale;
-  // The form's top margin in device dots, smaller the finer the printer's resolution.
-  const int q = (7200 - extX) / (dx * 10);
-  const QRect viewport = painter->viewport();
-  const QRect window = painter->window();
-  painter->setViewport(viewport.x(), viewport.y() + 100 + q * 450 / 4, extX, extY);
-  painter->setWindow(window.x(), window.y(), dx * 10, dy * 10);
+  const int px = painter->device()->logicalDpiX(), py = painter->device()->logicalDpiY();
+  if (scale <= 0 || dx <= 0 || dy <= 0 || px <= 0 || py <= 0) return false;
+  // The form starts at the area's top left as the caller's mapping places it
+  // on the device, whatever the printer's resolution, so that it keeps below
+  // a sheet's header; where the printing gave a sheet area, the form is made
+  // smaller until it keeps within that too.
+  const QRectF room = painter->combinedTransform().mapRect(QRectF(0, 0, RightOf(area), BottomOf(area)));
+  if (g_printSheetArea.isValid()) {
+    const QRectF sheet = room.intersected(QRectF(g_printSheetArea));
+    const auto fits = [&](int tenths) {
+      return static_cast<double>(width()) * px * tenths / (dx * 10) <= sheet.width() + 1 &&
+             static_cast<double>(height()) * py * tenths / (dy * 10) <= sheet.height() + 1;
+    };
+    while (scale > 1 && !fits(scale)) --scale;
+  }
+  painter->setWorldTransform(QTransform());
+  painter->setViewport(qRound(room.x()), qRound(room.y()), px * scale, py * scale);
+  painter->setWindow(0, 0, dx * 10, dy * 10);
   return true;
 }

@@ -119,11 +119,17 @@ class CVBaseFrm : public QWidget {
   void DrawPushButtons(QPainter* painter);
   // Maps the form's client coordinates into the area (its right and bottom
   // are the room from the painter's origin): the form keeps its on-screen
-  // proportions, scaled in tenths of its screen size up to 12 (120 %).
-  // False, with the painter unchanged, when the form has no size to scale.
+  // proportions, scaled in tenths of its screen size up to 12 (120 %), and
+  // smaller where the room (within the sheet area) is smaller. The form's
+  // top left is the area's top left. False, with the painter unchanged, when
+  // the form has no size to scale.
   bool ApplyPrintMapping(QPainter* painter, const QRect& area);
-  // The print scale in tenths that ApplyPrintMapping uses; 0 when none can be had.
+  // The print scale in tenths that ApplyPrintMapping starts from; 0 when none can be had.
   static int PrintScale(const QSize& formSize, const QRect& area);
+  // The part of the sheet the forms may print on, in the printer's device
+  // pixels: the printing sets it around each sheet's form and empties it
+  // after; an invalid rectangle leaves a form the whole area it is given.
+  static void SetPrintSheetArea(const QRect& deviceArea);
   // The print font, built on the first print; null when the dialog font could not be read.
   const QFont* PrintFont() const { return m_pPrintFont.get(); }
 

@@ -46,6 +46,8 @@ constexpr int kMaxIndexDepth = 10;
 constexpr int kIssueBlockRows = 5;
 constexpr int kIssueTextX = 70;
 constexpr int kIndexIndent = 35;
+// The room between the box of the form area and the form printed in it, in screen pixels.
+constexpr int kFormGap = 6;
 
 CPrinting::PrintFormsDialogRunner g_formsDialogRunner;
 CPrinting::PrinterDialogRunner g_printerDialogRunner;
@@ -303,11 +305,17 @@ void CPrinting::PrintOneForm() {
     DrawSheetFrame();
     PrintHeader(m_strCurrentTitle);
     MoveOriginDown();
-    const QRect area = Edges(0, 0, m_nPageWidth - 5, 2 * (m_nPageHeight - 5) / 3);
+    const QRect box = Edges(0, 0, m_nPageWidth - 5, 2 * (m_nPageHeight - 5) / 3);
     m_pDC->setBrush(Qt::NoBrush);
-    m_pDC->drawRect(area);
+    m_pDC->drawRect(box);
+    // The form prints inside the box, clear of its lines: below the header
+    // rule (the box's top) and above the footer, on every sheet.
+    MoveOriginIntoBox();
+    const QRect area = Edges(0, 0, box.width() - 2 * kFormGap, box.height() - 2 * kFormGap);
+    CVBaseFrm::SetPrintSheetArea(m_pDC->combinedTransform().mapRect(area));
     m_pForm->show();
     more = m_pForm->PrintForm(m_pDC, area, m_bPrintData, true) != 0;
+    CVBaseFrm::SetPrintSheetArea(QRect());
     MoveOriginBack();
     m_pDC->restore();
     int footerSheet = 0;
@@ -362,6 +370,10 @@ void CPrinting::PrepareDC() {
 // The form's area starts ten sixths of an inch below the top of the sheet.
 void CPrinting::MoveOriginDown() {
   m_pDC->setWindow(0, -(m_nScreenUnitsY / 6), m_nScreenUnitsX, m_nScreenUnitsY);
+}
+
+void CPrinting::MoveOriginIntoBox() {
+  m_pDC->setWindow(-kFormGap, -(m_nScreenUnitsY / 6) - kFormGap, m_nScreenUnitsX, m_nScreenUnitsY);
 }
 
 void CPrinting::MoveOriginBack() { m_pDC->setWindow(0, 0, m_nScreenUnitsX, m_nScreenUnitsY); }

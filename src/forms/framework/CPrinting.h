@@ -113,6 +113,7 @@ class CPrinting : public QDialog {
   void StartSheet();
   void PrepareDC();
   void MoveOriginDown();
+  void MoveOriginIntoBox();
   void MoveOriginBack();
   void DrawSheetFrame();
   void PrintHeader(const QString& title);

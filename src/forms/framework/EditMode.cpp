@@ -47,6 +47,26 @@ void DestroyWindow(CVTextForm*& window) {
   window = nullptr;
 }
 
+// The main window owns the message windows, so that they stay above it and
+// are not hidden behind it when a dialog over it closes; without a view
+// (tests) they stand alone.
+QWidget* MessageWindowOwner() {
+  FormHost* host = FormHost::Get();
+  QWidget* parent = host ? host->FormParent() : nullptr;
+  return parent ? parent->window() : nullptr;
+}
+
+// A message window the edit mode keeps: its pointer follows it when its
+// owner takes it away first.
+CVTextForm* NewMessageWindow(CVTextForm*& pointer, const QString& section, int titleId) {
+  pointer = new CVTextForm(MessageWindowOwner());
+  QObject::connect(pointer, &QObject::destroyed, [&pointer] { pointer = nullptr; });
+  pointer->SetSection(section);
+  pointer->Create();
+  pointer->SetTitle(LoadText(titleId));
+  return pointer;
+}
+
 QString IssueHistoryText() {
   const auto line = [](int labelId, const QString& value) {
     return LoadText(labelId) + QStringLiteral("\t\t") + value + kLineEnd;
@@ -223,16 +243,14 @@ void CVEditMode::ShowGotoDialog() {
 
 void CVEditMode::CreateErrorsWindow() {
   if (g_pErrorsWindow) return;
-  g_pErrorsWindow = new CVTextForm;
-  g_pErrorsWindow->SetSection(QStringLiteral("Errors"));
-  g_pErrorsWindow->Create();
-  g_pErrorsWindow->SetTitle(LoadText(kErrorsTitle));
+  NewMessageWindow(g_pErrorsWindow, QStringLiteral("Errors"), kErrorsTitle);
 }
 
 void CVEditMode::UpdateErrorsWindow(bool noShow) {
   CreateErrorsWindow();
   g_pErrorsWindow->SetText(m_pForm ? m_pForm->GetErrorsText() : QString());
   if (noShow) return;
+  // However it was closed or minimized, the window comes back in front.
   g_pErrorsWindow->showNormal();
   g_pErrorsWindow->raise();
   g_pErrorsWindow->activateWindow();
@@ -251,12 +269,7 @@ bool CVEditMode::RestoreErrorsWindow() {
 
 CVTextForm* CVEditMode::ShowTextWindow(CVTextForm*& window, const QString& section, int titleId,
                                        const QString* text) {
-  if (!window) {
-    window = new CVTextForm;
-    window->SetSection(section);
-    window->Create();
-    window->SetTitle(LoadText(titleId));
-  }
+  if (!window) NewMessageWindow(window, section, titleId);
   if (text) window->SetText(*text);
   window->show();
   return window;

@@ -155,7 +155,11 @@ void CVTextForm::hideEvent(QHideEvent* event) {
 }
 
 void CVTextForm::closeEvent(QCloseEvent* event) {
-  // The close box only hides the window: it keeps its text for the next show.
+  // The close box only hides the window. Its owner keeps it for the whole
+  // edit and may show it again at any moment (a refused move between screens
+  // must be explained), so the close is refused: the window, its text and its
+  // native window stay for the next show.
+  event->ignore();
+  hide();
   m_bVisible = false;
-  QDialog::closeEvent(event);
 }

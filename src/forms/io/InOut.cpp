@@ -18,6 +18,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/StoredValues.h"
 #include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -55,6 +56,11 @@ constexpr unsigned kRequiredIssue = 6;
 // A port whose fitted-line mask is this has only lines 0 to 3.
 constexpr std::uint8_t kFourLinesFitted = 0x0F;
 constexpr int kMurvPort11 = 11;
+
+// A line's extension time as it is stored.
+QString StoredExtTime(const CDInOut& line) {
+  return QStringLiteral("%1.%2").arg(line.GetExtTimeInc()).arg(line.GetExtTimeDec());
+}
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVInOut", text); }
 
@@ -274,6 +280,10 @@ CVInOut::CVInOut() : CVBaseFrm(kTemplateId, BuildTemplate) {
   m_pPortTimer->setInterval(kPortTextTimeout);
   BuildExchange();
   ConnectControls();
+  // The line's number, bit, type and name are shown only: names go on lines
+  // through "&Add" and the facility screens.
+  for (int r = 0; r < kRows; ++r)
+    for (int id : {DetNoId(r), BitNoId(r), TypeId(r), NameId(r)}) MakeDisplayOnly(Control(id));
 }
 
 CVInOut::~CVInOut() = default;
@@ -602,7 +612,7 @@ void CVInOut::ShowRow(int r, const CCardInfo& card, bool terminals) {
   m_nameArr[i] = line.GetName();
   m_dfmArr[i] = QString(QLatin1Char(line.GetDFM()));
   m_dfmGrpArr[i] = line.GetDFMGroup() == kNoDfmGroup ? INT_MAX : line.GetDFMGroup();
-  m_ExtTimeArr[i] = QStringLiteral("%1.%2").arg(line.GetExtTimeInc()).arg(line.GetExtTimeDec());
+  m_ExtTimeArr[i] = StoredExtTime(line);
   if (terminals) {
     m_termBlockArr[i] = line.GetTermBlock();
     m_termNoArr[i] = line.GetTermNo();
@@ -709,6 +719,9 @@ bool CVInOut::ValidateShownLines() {
     if (dfm == QLatin1String("N") && !noGroup) AddErrorLine(FormatText(LoadText(kDfmGroupNotNeeded), {r}));
     if (!noGroup && (group < 0 || group > kHighestDfmGroup))
       AddErrorLine(FormatText(LoadText(kDfmGroupInvalid), {r}));
+    // A time left as stored stays so, even one the box would not let the
+    // user type (odd tenths from an imported file): nothing is refused or changed.
+    if (m_ExtTimeArr[i] == StoredExtTime(*Line(RowLine(r)))) continue;
     switch (ValidateDecimalTime(m_ExtTimeArr[i], kExtTimeMinimum, kExtTimeMaximum, true, 1)) {
       case kDecimalTimeValid: break;
       case kDecimalTimeOutOfRange: AddErrorLine(FormatText(LoadText(kExtTimeOutOfRange), {r})); break;

@@ -28,6 +28,7 @@
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
+#include "translation/TranslationQueries.h"
 
 namespace {
 
@@ -309,11 +310,6 @@ Form::IoCalls g_ioCalls;
 
 const CDConfigGeneral* General() { return CDConfigGeneral::GetPointer(); }
 
-bool FirmwareAtLeast(unsigned part, unsigned issue) {
-  const CDConfigGeneral* general = General();
-  return general && general->IsFirmwareAtLeast(part, issue);
-}
-
 bool BelowKX512(unsigned issue) { return !FirmwareAtLeast(CDConfigGeneral::kPartKX512, issue); }
 bool Below47514(unsigned issue) { return !FirmwareAtLeast(CDConfigGeneral::kPart47514, issue); }
 
@@ -500,6 +496,10 @@ void CVModesAndFacilities::LoadFrmData() {
         kRedsId, kAmbersId, kSwitchedSignsId, kIgnoreRedsAmbersId, kFlashOffId, kFlashOnId, kNonUkId})
     if (QWidget* control = Control(id); control && control->isEnabled()) AddQuiet(id);
   ApplyQuietInitialisation();
+  m_loadedEnabled.clear();
+  for (const auto& [id, flag] : m_flags)
+    if (const QWidget* control = Control(id)) m_loadedEnabled[id] = control->isEnabled();
+  m_loadedQuietIds = m_quietInitIds;
 }
 
 void CVModesAndFacilities::ApplyPedestrianKit() {
@@ -961,10 +961,15 @@ void CVModesAndFacilities::StoreTimesAndFile() {
     m_bDataChanged = true;
 }
 
+// The stored flags come back with the boxes as loading left them: a box a
+// click set and disabled on the way (a clock under a CLF box, lamp
+// monitoring under red lamp monitoring) is open again when its cause goes.
 void CVModesAndFacilities::Undo() {
   if (!CDSiteData::GetPointer()) return;
   LoadFlags();
   ShowFlags();
+  for (const auto& [id, enabled] : m_loadedEnabled) enabled ? EnableItem(id) : DisableItem(id);
+  m_quietInitIds = m_loadedQuietIds;
   ShowLevels(StoredLevels());
   ApplyRowRule();
 }

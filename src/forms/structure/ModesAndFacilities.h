@@ -159,6 +159,10 @@ class CVModesAndFacilities : public CVBaseFrm {
   int m_nStartingIG = 0;
   QString m_strDefaultsFile;
   bool m_bLastRedPossible = false;
+  // Which boxes the loading's rules left open, and its quiet list: Undo puts
+  // the boxes back as they were before the clicks it discards.
+  std::map<int, bool> m_loadedEnabled;
+  QList<int> m_loadedQuietIds;
   std::array<QButtonGroup*, kRows> m_rowGroups{};
   QButtonGroup* m_complexityGroup = nullptr;
 };

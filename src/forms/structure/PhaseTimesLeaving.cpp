@@ -21,6 +21,13 @@ constexpr int kByteLimit = 255;
 
 QString PhaseName(int phase) { return LoadText(kFirstPhaseName + phase); }
 
+// A leaving time of a phase as it is stored ("0" without a phase).
+QString StoredLeavingTime(const CDPhase* data, int set) {
+  const auto s = static_cast<std::uint8_t>(set);
+  return data ? QStringLiteral("%1.%2").arg(data->GetLatTim(s)).arg(data->GetLatTimDec(s))
+              : QStringLiteral("0");
+}
+
 // ---- the template, in dialog units
 constexpr int kRowTop = 50;
 constexpr int kRowPitch = 13;
@@ -80,12 +87,8 @@ void CVPhaseTimesLeaving::LoadFrmData() {
   for (int phase = 0; phase < kPhaseSlots; ++phase) {
     const CDPhase* data = CDPhases::GetPhase(phase);
     m_pStartingTimes[static_cast<std::size_t>(phase)] = data ? data->GetRATime() : 0;
-    for (int set = 0; set < kSets; ++set) {
-      const auto s = static_cast<std::uint8_t>(set);
-      m_pLeavingTimes[static_cast<std::size_t>(phase * kSets + set)] =
-          data ? QStringLiteral("%1.%2").arg(data->GetLatTim(s)).arg(data->GetLatTimDec(s))
-               : QStringLiteral("0");
-    }
+    for (int set = 0; set < kSets; ++set)
+      m_pLeavingTimes[static_cast<std::size_t>(phase * kSets + set)] = StoredLeavingTime(data, set);
   }
   m_pages.DisableSecondPageWhenUnused();
   ShowPage();
@@ -127,6 +130,11 @@ bool CVPhaseTimesLeaving::ValidateStartingTime(int phase) {
 bool CVPhaseTimesLeaving::ValidateLeavingTimes(int phase) {
   bool valid = true;
   for (int set = 0; set < kSets; ++set) {
+    // A time left as stored stays so, even one the box would not let the
+    // user type (odd tenths from an imported file): nothing is refused or changed.
+    if (m_pLeavingTimes[static_cast<std::size_t>(phase * kSets + set)] ==
+        StoredLeavingTime(CDPhases::GetPhase(phase), set))
+      continue;
     const FormatArgs names{PhaseName(phase), QChar('A' + set)};
     const EvenTenthsCheck check =
         CheckEvenTenths(m_pLeavingTimes[static_cast<std::size_t>(phase * kSets + set)]);

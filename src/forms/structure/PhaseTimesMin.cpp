@@ -35,6 +35,12 @@ QString PhaseName(int phase) { return LoadText(kFirstPhaseName + phase); }
 
 bool OutOfByte(int value) { return value < 0 || value > kByteLimit; }
 
+// The extension of a phase as it is stored ("0" without a phase).
+QString StoredExtension(const CDPhase* data) {
+  return data ? QStringLiteral("%1.%2").arg(data->GetExtTimeInt()).arg(data->GetExtTimeDec())
+              : QStringLiteral("0");
+}
+
 // ---- the template, in dialog units
 constexpr int kRowTop = 50;
 constexpr int kRowPitch = 13;
@@ -117,8 +123,7 @@ void CVPhaseTimesMin::LoadFrmData() {
     const CDPhase* data = CDPhases::GetPhase(phase);
     m_pMinGreens[n] = data ? data->GetMinGreen() : 0;
     m_pPedClearances[n] = data ? data->GetBlackoutTime() : 0;
-    m_pExtensions[n] = data ? QStringLiteral("%1.%2").arg(data->GetExtTimeInt()).arg(data->GetExtTimeDec())
-                            : QStringLiteral("0");
+    m_pExtensions[n] = StoredExtension(data);
     m_pPreTimedMax[n] = data && data->GetPreTimedMax() != 0;
     for (int set = 0; set < kSets; ++set)
       m_pMaxGreens[n * kSets + static_cast<std::size_t>(set)] =
@@ -175,6 +180,10 @@ bool CVPhaseTimesMin::ValidatePedClearance(int phase) {
 }
 
 bool CVPhaseTimesMin::ValidateExtension(int phase) {
+  // An extension left as stored stays so, even one the box would not let the
+  // user type (odd tenths from an imported file): nothing is refused or changed.
+  if (m_pExtensions[static_cast<std::size_t>(phase)] == StoredExtension(CDPhases::GetPhase(phase)))
+    return true;
   const EvenTenthsCheck check = CheckEvenTenths(m_pExtensions[static_cast<std::size_t>(phase)]);
   if (!check.read) {
     AddErrorLine(FormatText(LoadText(kExtensionUnknown), {PhaseName(phase)}));

@@ -145,6 +145,27 @@ TEST_F(SpecialEditViewControlTest, AnInsertionPastTheLimitIsCutAndSaysSo) {
   EXPECT_EQ(Ui().CountShown(40284), 2);
 }
 
+// A key the full control refuses still reaches the form, after the control's
+// message; Shift+F10 opens the menu before any key handling and is not passed on.
+TEST_F(SpecialEditViewControlTest, AKeyRefusedAtTheLimitIsStillReportedToTheForm) {
+  auto form = ShownForm("1234");
+  CVSpecialEditViewControl& edit = *form->m_pEdit;
+  edit.SetLimitText(4);
+  edit.moveCursor(QTextCursor::End);
+  int menus = 0;
+  CVSpecialEditViewControl::SetPopupRunner([&](QMenu&, const QPoint&) {
+    ++menus;
+    return static_cast<QAction*>(nullptr);
+  });
+  form->calls.clear();
+  Key(&edit, Qt::Key_Z, Qt::NoModifier, "z");
+  EXPECT_EQ(edit.toPlainText(), "1234");
+  EXPECT_EQ(Ui().CountShown(40284), 1);
+  Key(&edit, Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(form->calls, QStringList{QString("key %1").arg(Qt::Key_Z)});
+}
+
 TEST_F(SpecialEditViewControlTest, TheControlReportsClicksKeysUpdatesAndFocusToItsForm) {
   auto form = ShownForm("one\ntwo");
   CVSpecialEditViewControl& edit = *form->m_pEdit;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -149,6 +151,26 @@ TEST_F(GotoDialogTest, OkGoesToTheChosenFormAndCancelGivesMinusOne) {
     EXPECT_EQ(dialog.m_nSelection, -1);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
   }
+  EXPECT_EQ(nav_->GetCurrentScreen(), 1);
+}
+
+TEST_F(GotoDialogTest, EnterInTheFilterPressesOkAndOpensTheChosenForm) {
+  MakeSmallestStructure();
+  StartEditOn(2);
+  CVGotoDialog dialog(true);
+  dialog.show();
+  QApplication::processEvents();
+  auto* filter = Find<QLineEdit>(dialog, CVGotoDialog::kTypedTextId);
+  for (QChar c : QStringLiteral("adm")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(filter, &press);
+  }
+  EXPECT_EQ(filter->text(), "adm");
+  EXPECT_EQ(Chosen(dialog), "Administration");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(filter, &enter);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(nav_->GetCurrentScreen(), 1);
 }
 

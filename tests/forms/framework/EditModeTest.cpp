@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <set>
 
 #include "datamodel/ImportErrors.h"
 #include "forms/FormTestSupport.h"
+#include "forms/dialogs/GotoDialog.h"
 #include "forms/framework/TextForm.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
@@ -424,6 +428,61 @@ TEST_F(EditModeTest, TheErrorsWindowShowsTheFormsErrorsText) {
   EXPECT_TRUE(editMode_->RestoreErrorsWindow());
   g_pErrorsWindow->close();
   EXPECT_FALSE(editMode_->RestoreErrorsWindow());
+}
+
+// The close box of the window manager reaches the native window, as a
+// QCloseEvent, before the widget hears of it.
+void CloseByWindowManager(QWidget* window) {
+  ASSERT_NE(window->windowHandle(), nullptr);
+  QCloseEvent close;
+  QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+void CloseByWidgetEvent(QWidget* window) {
+  QCloseEvent close;
+  QCoreApplication::sendEvent(window, &close);
+}
+
+TEST_F(EditModeTest, TheErrorsWindowComesBackAfterItsCloseBoxWhenALeaveIsRefused) {
+  EditOn(2);
+  NumberForm* form = Form();
+  MakeInvalid();
+  const QString refusal = LoadText(40310).trimmed();
+  struct Route {
+    const char* name;
+    std::function<void()> leave;
+  };
+  const Route routes[] = {
+      {"Next", [&] { editMode_->GotoScreen(-1); }},
+      {"Go To",
+       [&] {
+         CVGotoDialog dialog(true);
+         dialog.show();
+         auto* list = ControlId::Find<QListWidget>(&dialog, CVGotoDialog::kListId);
+         ASSERT_GT(list->count(), 0);
+         list->setCurrentRow(0);
+         dialog.OnOK();
+       }},
+  };
+  for (const auto close : {&CloseByWindowManager, &CloseByWidgetEvent}) {
+    for (const Route& route : routes) {
+      route.leave();
+      ASSERT_NE(g_pErrorsWindow, nullptr) << route.name;
+      ASSERT_TRUE(g_pErrorsWindow->isVisible()) << route.name;
+      close(g_pErrorsWindow);
+      QApplication::processEvents();
+      EXPECT_FALSE(g_pErrorsWindow->isVisible()) << route.name;
+      g_pErrorsWindow->SetText(QString());
+
+      route.leave();
+      EXPECT_EQ(editMode_->GetForm(), form) << route.name;
+      EXPECT_EQ(nav_->GetCurrentScreen(), 2) << route.name;
+      ASSERT_NE(g_pErrorsWindow, nullptr) << route.name;
+      EXPECT_TRUE(g_pErrorsWindow->isVisible()) << route.name;
+      EXPECT_TRUE(g_pErrorsWindow->IsShown()) << route.name;
+      EXPECT_TRUE(g_pErrorsWindow->Text().startsWith(refusal)) << route.name;
+    }
+  }
 }
 
 TEST_F(EditModeTest, GoToRunsTheRegisteredDialog) {

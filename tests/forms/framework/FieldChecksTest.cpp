@@ -130,9 +130,17 @@ TEST(TenthsFilter, KeepsOneEvenDecimalWhileTyping) {
 
 TEST(TenthsFilter, RepeatsUntilTheTextIsStable) {
   TimeBoxForm form;
-  form.Box()->setText("1.50");
+  form.Box()->insert("1.50");  // pasted at once
   EXPECT_EQ(form.Box()->text(), "1.");
   EXPECT_EQ(form.Box()->cursorPosition(), 2);
+}
+
+TEST(TenthsFilter, AStoredValueShowsAsItIsStored) {
+  TimeBoxForm form;
+  for (const char* stored : {"2.5", "3.12", "40.0"}) {
+    form.Box()->setText(stored);
+    EXPECT_EQ(form.Box()->text(), stored);
+  }
 }
 
 // ---------------------------------------------------------------- data exchange

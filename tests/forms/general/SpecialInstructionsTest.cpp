@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "datamodel/SpecialInstructions.h"
+#include "facilities/Conditioning.h"
 #include "forms/FormTestSupport.h"
 #include "forms/PdfText.h"
 #include "forms/PrintTestSupport.h"
@@ -116,6 +117,26 @@ TEST_F(SpecialInstructionsTest, TheButtonsRunTheirHandlers) {
 TEST_F(SpecialInstructionsTest, TheStatusLineOfAnEmptyPage) {
   EXPECT_EQ(Status(), "Special Instructions - Page 1 (of 1): Line 1  (0 bytes used of 65535 available) ");
   EXPECT_EQ(Edit().GetLimitText(), 65535);
+}
+
+// The first visit of a paged text screen in an edit, shown in the view.
+TEST_F(SpecialInstructionsTest, AnEmptyPageCountsNoBytesAtTheFirstVisit) {
+  CDConditioning::GetInstance();
+  area_->resize(1000, 760);
+  area_->show();
+  for (const std::uint16_t screen : {5, 4}) {
+    StartEditOn(screen);
+    QApplication::processEvents();
+    CVBaseFrm* form = editMode_->GetForm();
+    ASSERT_NE(form, nullptr);
+    const QString status = CVBaseFrm::ControlText(form->Control(CVSpecialTextBaseFrm::kStatusGroupBoxId));
+    EXPECT_TRUE(status.endsWith(" - Page 1 (of 1): Line 1  (0 bytes used of 65535 available) "))
+        << status.toStdString();
+    editMode_->CloseForm();
+    editMode_.reset();
+    FlushDeletes();
+  }
+  CDConditioning::DeleteInstance();
 }
 
 TEST_F(SpecialInstructionsTest, TheStatusLineFollowsTheCaretAndWarnsAtTheLimit) {

@@ -297,6 +297,24 @@ TEST_F(InOutFormTest, StoredValuesAndTheDataChangedFlag) {
   EXPECT_FALSE(form_->IsDataChanged());
 }
 
+TEST_F(InOutFormTest, TheNameBoxesTakeNeitherFocusNorTypingAndLookReadOnly) {
+  Use96("Rask");
+  Name(3, "DET3");
+  Open();
+  for (int r = 0; r < Form::kRows; ++r) {
+    QLineEdit& name = Edit(Form::NameId(r));
+    EXPECT_TRUE(name.isReadOnly()) << r;
+    EXPECT_EQ(name.focusPolicy(), Qt::NoFocus) << r;
+    EXPECT_EQ(name.palette().color(QPalette::Base), name.palette().color(QPalette::Window)) << r;
+  }
+  QLineEdit& name = Edit(Form::NameId(3));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
+  QApplication::sendEvent(&name, &press);
+  EXPECT_EQ(name.text(), "DET3");
+  EXPECT_TRUE(form_->SaveFrmData());
+  EXPECT_EQ(Line(3).GetName(), "DET3");
+}
+
 TEST_F(InOutFormTest, ExtensionTimeAndRequiredAreEnabledByFirmwareAndOnlyOnNamedLines) {
   Use96("Rask");
   Name(1, "D1");

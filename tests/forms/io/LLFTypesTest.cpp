@@ -20,7 +20,10 @@ namespace {
 using T = CVLLFTypes;
 
 QString Text(int id) { return StringTable::Instance().Text(id); }
-QString Header(int profile) { return StringTable::Instance().Format(42487, {profile}) + "\r\n"; }
+// Each profile's text starts with its own line, which ends in a line feed, then a line break.
+QString Header(int profile) {
+  return QStringLiteral("LLF Profile %1 has the following errors:\n\r\n").arg(profile);
+}
 QString Line(int id) { return Text(id) + "\r\n"; }
 const QString kHeading = QStringLiteral("The following errors exist on this form:\r\n\r\n");
 

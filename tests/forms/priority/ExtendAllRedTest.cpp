@@ -47,7 +47,8 @@ TEST_F(ExtendAllRedTest, AnExtensionTimeIsStoredAsWholeSecondsAndEvenTenths) {
     Data().SetExtInt(1, 9);
     Data().SetExtDec(1, 6);
     Open();
-    Ext(1).setText(c.typed);
+    Ext(1).selectAll();
+    Ext(1).insert(c.typed);  // as the keyboard does
     EXPECT_EQ(Ext(1).text(), c.shown) << c.typed;
     const bool valid = form_->SaveFrmData();
     EXPECT_EQ(valid, c.whole >= 0) << c.typed;
@@ -78,17 +79,17 @@ TEST_F(ExtendAllRedTest, StreamsBeyondTheCountAreGreyedButCheckedAndWrittenBackU
   Data().SetExtDec(5, 4);
   Data().SetARMaxTime(5, 9);
   Data().SetExtInt(1, 3);
-  Data().SetExtDec(1, 5);  // odd: the screen cuts it
+  Data().SetExtDec(1, 5);  // odd: shown and kept as stored
   Open();
   for (int s = 0; s < T::kStreams; ++s) {
     EXPECT_EQ(Ext(s).isEnabled(), s < 3) << s;
     EXPECT_EQ(Max(s).isEnabled(), s < 3) << s;
   }
   EXPECT_EQ(Ext(5).text(), "7.4");
-  EXPECT_EQ(Ext(1).text(), "3.");
+  EXPECT_EQ(Ext(1).text(), "3.5");
   ASSERT_TRUE(form_->SaveFrmData());
-  EXPECT_TRUE(form_->IsDataChanged());
-  EXPECT_EQ(Data().GetExtDec(1), 0);
+  EXPECT_FALSE(form_->IsDataChanged());
+  EXPECT_EQ(Data().GetExtDec(1), 5);
   EXPECT_EQ(Data().GetExtInt(5), 7);
   EXPECT_EQ(Data().GetExtDec(5), 4);
   EXPECT_EQ(Data().m_arMaxTime[5], 9);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <set>
+#include <utility>
 
 #include "datamodel/PhaseCommonItems.h"
 #include "forms/priority/CrossingTestSupport.h"
@@ -74,9 +75,14 @@ TEST_F(PelPufToucPhaseTimesTest, TimesWithinTheirLimitsAreStored) {
   Com().SetMinPDD(1);
   Com().SetMaxPDD(20);
   Open();
-  Type(Form::TimeId(Form::kPDX, 2), ".4");
+  // Typed as the keyboard does, so that the tenths filter sees it.
+  for (const auto& [id, text] :
+       {std::pair{Form::TimeId(Form::kPDX, 2), ".4"}, {Form::TimeId(Form::kPDX, 1), ".5"}}) {
+    Box(id)->selectAll();
+    Box(id)->insert(QString::fromLatin1(text));
+  }
   EXPECT_EQ(Box(Form::TimeId(Form::kPDX, 2))->text(), "0.4");
-  Type(Form::TimeId(Form::kPDX, 1), ".5");  // the filter leaves "0.", read as 0
+  EXPECT_EQ(Box(Form::TimeId(Form::kPDX, 1))->text(), "0.");  // read as 0
   Type(Form::TimeId(Form::kCDY1, 0), "9");
   Type(Form::TimeId(Form::kCDY0, 0), "2");
   Type(Form::TimeId(Form::kPDD, 2), "20");

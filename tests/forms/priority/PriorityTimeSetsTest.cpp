@@ -102,7 +102,8 @@ TEST_F(PriorityTimeSetsTest, AnExtensionTextIsStoredAsWholeSecondsAndTenths) {
     Set(0).SetExtInt(2, 5);
     Set(0).SetExtDec(2, 4);
     Open();
-    Box(T::ExtensionId(2)).setText(c.typed);
+    Box(T::ExtensionId(2)).selectAll();
+    Box(T::ExtensionId(2)).insert(c.typed);  // as the keyboard does
     EXPECT_EQ(Box(T::ExtensionId(2)).text(), c.shown);
     EXPECT_EQ(form_->SaveFrmData(), c.valid);
     if (c.valid) {

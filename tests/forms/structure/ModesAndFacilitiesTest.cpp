@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -445,6 +446,30 @@ TEST_F(ModesAndFacilitiesTest, UndoShowsTheStoredFlagsAndLevelsAgain) {
   EXPECT_FALSE(Checked(Form::kUtcId));
   EXPECT_FALSE(Checked(Form::RadioId(Form::kUTC, 2)));
   EXPECT_FALSE(Enabled(Form::RadioId(Form::kUTC, 2)));
+}
+
+// Every button of the form by id: whether it is checked and whether it is enabled.
+std::map<int, std::pair<bool, bool>> ButtonStates(QWidget& form) {
+  std::map<int, std::pair<bool, bool>> states;
+  for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+    if (const int id = ControlId::Of(button); id != 0)
+      states[id] = {button->isChecked(), button->isEnabled()};
+  return states;
+}
+
+TEST_F(ModesAndFacilitiesTest, UndoAfterABoxThatTicksOthersPutsEveryBoxBackAsItWas) {
+  const int boxes[] = {Form::kClfBaseTimeId, Form::kClfNonBaseTimeId, Form::kHolidayClockId,
+                       Form::kRedLampMonitoringId};
+  for (int box : boxes) {
+    Open();
+    const auto before = ButtonStates(*form_);
+    Click(box);
+    ASSERT_NE(ButtonStates(*form_), before) << box;
+    form_->Undo();
+    EXPECT_EQ(ButtonStates(*form_), before) << box;
+    EXPECT_TRUE(Enabled(Form::kMasterClockId)) << box;
+    EXPECT_TRUE(Enabled(Form::kLampMonitoringId)) << box;
+  }
 }
 
 TEST_F(ModesAndFacilitiesTest, TheDefaultsFileIsStoredByNameWhenTheWorkingFolderHoldsIt) {

@@ -1,0 +1,77 @@
+// How long the document's import of a 50 MB site file of distinct garbage
+// lines takes (a valid header, then short lines, lines whose screen is no
+// number and out-of-range values, no two alike), how large its report grows
+// and the process's peak memory. The report keeps 1,000 error lines and a
+// count; the peak must stay under 256 MB.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "datamodel/ImportErrors.h"
+#include "datamodel/JyxDoc.h"
+#include "import/DocumentImporters.h"
+
+namespace {
+
+constexpr qint64 kFileBytes = 50LL * 1024 * 1024;
+
+// Written a piece at a time, so that the file's text never sits in memory.
+QString WriteGarbageSiteFile(const QTemporaryDir& folder) {
+  const QString path = folder.filePath(QStringLiteral("GARBAGE.PIM"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return path;
+  QByteArray bytes;
+  for (const char* line :
+       {"0001   REALPHAS  4", "0001   DUMPHAS   0", "0001   STAGES    4", "0001   NUMSTRM   2"})
+    bytes += QByteArray(line) + "\r\n";
+  qint64 written = 0;
+  quint64 state = 88172645463325252ULL;
+  for (qint64 n = 0; written + bytes.size() < kFileBytes; ++n) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    switch (n % 3) {
+      case 0: bytes += "g" + QByteArray::number(n, 36) + "\r\n"; break;
+      case 1:
+        bytes += "X" + QByteArray::number(state % 1000) + "   KEY" + QByteArray::number(n, 36) + " junk\r\n";
+        break;
+      default: bytes += "0110   BMETIM01  " + QByteArray::number(300 + n) + "\r\n"; break;
+    }
+    if (bytes.size() > 1024 * 1024) {
+      written += file.write(bytes);
+      bytes.clear();
+    }
+  }
+  file.write(bytes);
+  return path;
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ImportGarbageSiteFile(benchmark::State& state) {
+  QTemporaryDir folder;
+  const QString path = WriteGarbageSiteFile(folder);
+  RegisterDocumentImporters();
+  CJyxDoc doc;
+  int result = 0;
+  for (auto _ : state) result = doc.LoadImportObjects(path);
+  const CDImportErrors* report = CDImportErrors::GetPointer();
+  const QString text = report ? report->GetText() : QString();
+  state.counters["result"] = result;
+  state.counters["report_lines"] = static_cast<double>(text.count(u'\n'));
+  state.counters["report_chars"] = static_cast<double>(text.size());
+  state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
+  state.counters["peak_MB"] = PeakMegabytes();
+  doc.CloseSource();
+}
+BENCHMARK(BM_ImportGarbageSiteFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,205 @@
+// The samples as a new user meets them: a copy opened, named and reasoned,
+// every screen walked with Next, built with Compile > All against the
+// example defaults file that ships with the program, and sent to a controller.
+#include <QRegularExpression>
+
+#include "ControllerCommandsTestSupport.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/LampSequence.h"
+#include "datamodel/OppConPhases.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/Phases.h"
+#include "datamodel/ScreenNav.h"
+#include "datamodel/Streams.h"
+#include "facilities/InOut.h"
+#include "facilities/InputsOutputs.h"
+#include "forms/framework/EditMode.h"
+#include "forms/framework/TextForm.h"
+#include "link/HandsetSession.h"
+#include "linksim/SimulatedLoadController.h"
+#include "translation/Defaults.h"
+#include "translation/Translate.h"
+
+namespace {
+
+constexpr int kBuildAllDone = 40517;
+constexpr int kOtherEmForDownload = 41859;  // the controller holds another EM number
+constexpr int kSentAskUse = 41876;
+constexpr int kSendSucceeded = 41886;
+
+const char* const kSamples[] = {"FourArmJunction.QSD", "PelicanCrossing.QSD"};
+
+QString ShippedDefaults() { return QDir(ExamplesFolder()).filePath(QStringLiteral("standard.QDF")); }
+
+// The files of the dialog's folder that its filter offers, as the file chooser lists them.
+QStringList Offered(const FileDialogRequest& request) {
+  QStringList patterns;
+  const QRegularExpression inBrackets(QStringLiteral("\\(([^)]*)\\)"));
+  for (auto match = inBrackets.globalMatch(request.filter); match.hasNext();)
+    patterns += match.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  return QDir(request.folder).entryList(patterns, QDir::Files);
+}
+
+}  // namespace
+
+// A copy of each sample kept outside the data folder, as the run command
+// keeps them; the working folder holds what a new user's working folder
+// holds: the item list templates and the example defaults file. A simulated
+// controller waits on the controller port.
+class SampleFirstStepsTest : public LinkCommandsTest<SimulatedLoadController> {
+ protected:
+  void SetUp() override {
+    LinkCommandsTest::SetUp();
+    ASSERT_TRUE(samples_.isValid());
+    const QString defaults = working_.filePath(QStringLiteral("standard.QDF"));
+    ASSERT_TRUE(QFile::remove(defaults));
+    ASSERT_TRUE(QFile::copy(ShippedDefaults(), defaults));
+    for (const char* name : kSamples)
+      ASSERT_TRUE(QFile::copy(QDir(ExamplesFolder()).filePath(QLatin1String(name)), Sample(name)));
+    // The engineer at the controller's handset allows the load.
+    simulator_.SetReply("WEN", "WEN:1");
+    CPProgController::SetHandsetWindow([](CPSerialPort* port) {
+      HandsetSession engineer;
+      engineer.SetPort(port);
+      engineer.SetTypedByEngineer(true);
+      QString reply;
+      engineer.SendCommand(QStringLiteral("WEN"), reply, 0, 0, true);
+    });
+    Ui().ClearRecord();
+  }
+
+  QString Sample(const char* name) const { return samples_.filePath(QLatin1String(name)); }
+  static QString ImageName(const char* sample) {
+    return QFileInfo(QLatin1String(sample)).completeBaseName() + ".QBN";
+  }
+  static bool ErrorsWindowShown() { return g_pErrorsWindow && g_pErrorsWindow->isVisible(); }
+
+  // Compile > All on the open sample; the translation's error text stays for the caller.
+  void CompileAll() {
+    Ui().ClearRecord();
+    Ui().AnswerNext(kAskOptimise, kAnswerNo);
+    Run(CommandId::kCompileAll);
+  }
+
+  QTemporaryDir samples_;
+};
+
+// The records the samples' build needs, with the values they must hold.
+TEST_F(SampleFirstStepsTest, TheShippedDefaultsFileReadsCleanlyAndHoldsTheRecordsTheBuildNeeds) {
+  CTTranslate::ClearReportTexts();
+  CTDefaults::DeleteInstance();
+  const CTDefaults& defaults = *CTDefaults::GetInstance();
+  EXPECT_EQ(CTTranslate::GetErrorText(), QString());
+  struct Record {
+    unsigned item;
+    WordArray words;
+  };
+  const Record records[] = {
+      {570, {12, 0, 0, 0}}, {571, {12, 0, 0, 0}}, {572, {12, 0, 0, 0}},  // input base, then UTC bases
+      {717, {0, 0}},        {722, {12}},          {564, {12}},          {566, {12}},  {698, {12}},
+      {700, {12}},          {702, {142}},         {776, {65, 260, 40}}, {782, {150}}, {865, {12}},
+  };
+  for (const Record& record : records) {
+    WordArray words;
+    EXPECT_TRUE(defaults.GetDefaultWords(record.item, words)) << record.item;
+    EXPECT_EQ(words, record.words) << record.item;
+  }
+  for (const auto& [item, size] : {std::pair{346u, 4u}, {574u, 10u}, {712u, 60u}}) {
+    ByteArray bytes;
+    EXPECT_TRUE(defaults.GetDefaultBytes(item, bytes)) << item;
+    EXPECT_EQ(bytes, ByteArray(size, 0)) << item;
+  }
+  UIntArray fixed;
+  EXPECT_TRUE(CTDefaults::GetInstance()->GetNextFixedRecord(fixed));  // no fixed data
+  CTDefaults::DeleteInstance();
+  EXPECT_EQ(CTTranslate::GetErrorText(), QString());
+}
+
+TEST_F(SampleFirstStepsTest, EachSampleWalkedWithNextStopsOnNoScreenWithErrors) {
+  for (const char* name : kSamples) {
+    SCOPED_TRACE(name);
+    Open(Sample(name));
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    CDScreenNav* nav = CDScreenNav::GetPointer();
+    ASSERT_NE(nav, nullptr);
+    QStringList walked;
+    for (int step = 0; step < CDScreenNav::GetEntryCount(); ++step) {
+      const std::uint16_t here = nav->GetCurrentScreen();
+      walked << nav->GetEntry(nav->GetScreenIndex(here)).title;
+      const std::uint16_t next = nav->GetNextScreen(true);
+      if (next == here) break;
+      Run(CommandId::kNextScreen);
+      ASSERT_FALSE(ErrorsWindowShown()) << walked.last().toStdString() << ":\n"
+                                        << g_pErrorsWindow->Text().toStdString();
+      ASSERT_EQ(nav->GetCurrentScreen(), next) << walked.last().toStdString();
+    }
+    // The last screen passes its checks too.
+    EXPECT_TRUE(view_->ValidateForm()) << walked.last().toStdString();
+    EXPECT_FALSE(ErrorsWindowShown());
+    EXPECT_GE(walked.size(), 15) << walked.join(QStringLiteral(", ")).toStdString();
+    commands_->OnFileEditClose();
+  }
+}
+
+TEST_F(SampleFirstStepsTest, EachSampleBuildsWithCompileAllAndLoadsIntoAController) {
+  for (const char* name : kSamples) {
+    SCOPED_TRACE(name);
+    const QString image = DataFile(ImageName(name));
+    Open(Sample(name));
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    CompileAll();
+    // Neither errors nor warnings: the build is done at once.
+    EXPECT_EQ(CTTranslate::GetErrorText(), QString()) << CTTranslate::GetErrorText().toStdString();
+    EXPECT_EQ(CTTranslate::GetWarningText(), QString()) << CTTranslate::GetWarningText().toStdString();
+    EXPECT_EQ(Shown(), (std::vector<int>{kAskOptimise, kBuildAllDone}));
+    ASSERT_TRUE(QFile::exists(image));
+    commands_->OnFileEditClose();
+    ASSERT_EQ(frame_->FrameMode(), 0);
+
+    // Program > PROM offers the image in its file chooser.
+    Ui().ClearRecord();
+    Ui().ChooseNextFiles({});
+    Run(CommandId::kProgramProm);
+    ASSERT_EQ(Ui().FileDialogs().size(), 1u);
+    EXPECT_TRUE(Offered(Ui().FileDialogs().front()).contains(ImageName(name)))
+        << Ui().FileDialogs().front().filter.toStdString();
+
+    // Controller > Send Configuration loads exactly the image's bytes.
+    Ui().ClearRecord();
+    Ui().AnswerNext(kOtherEmForDownload, kAnswerYes);
+    Ui().AnswerNext(kSentAskUse, kAnswerYes);
+    RunOn(CommandId::kControllerSend, image);
+    EXPECT_TRUE(Ui().WasShown(kSendSucceeded));
+    EXPECT_EQ(simulator_.LoadedFile(), ReadFile(image));
+    EXPECT_EQ(frame_->FrameMode(), 0);
+  }
+}
+
+// A stand-alone Pelican crossing as a UK engineer sets one up.
+TEST_F(FileCommandsTest, ThePelicanSampleIsAStandAlonePelicanCrossingWithAPushButton) {
+  ASSERT_EQ(document_.Load(PathOf(QStringLiteral("PelicanCrossing.QSD"))), 0);
+  enum { kVehicles, kPedestrians };
+  EXPECT_TRUE(CDLampSequence::GetSequence(CDPhases::GetPhase(kVehicles)->GetTypeNo())->IsPelVehicle());
+  EXPECT_TRUE(CDLampSequence::GetSequence(CDPhases::GetPhase(kPedestrians)->GetTypeNo())->IsPelPedestrian());
+  const CDOppConPhases& matrix = *CDOppConPhases::GetPointer();
+  EXPECT_TRUE(matrix.IsConflicting(kVehicles, kPedestrians));
+  EXPECT_TRUE(matrix.IsConflicting(kPedestrians, kVehicles));
+  // Both intergreens are set: 0, the crossing's timings part the phases.
+  EXPECT_EQ(CDInterGreens::GetPointer()->GetAt(kVehicles, kPedestrians), 0);
+  EXPECT_EQ(CDInterGreens::GetPointer()->GetAt(kPedestrians, kVehicles), 0);
+  const CDStream& stream = *CDStreams::GetStream(0);
+  EXPECT_NE(stream.GetStandalonePedestrian(), 0);
+  EXPECT_EQ(stream.GetPelicanMode(), 1);
+  const CDPhaseCom& ranges = *CDPhaseCom::GetPointer();
+  for (std::uint8_t n = 0; n < 4; ++n) {
+    EXPECT_GE(stream.GetPedITTime(n), ranges.GetPitRangeMin(n)) << int{n};
+    EXPECT_LE(stream.GetPedITTime(n), ranges.GetPitRangeMax(n)) << int{n};
+  }
+  EXPECT_GT(stream.GetPedITTime(1), 0);  // flashing amber with flashing green man
+  // The push button demands the pedestrian phase from an input line.
+  const QString pushButton = CDPhases::GetPhase(kPedestrians)->GetVADemInput(0);
+  ASSERT_FALSE(pushButton.isEmpty());
+  const CDInOut* line = CDInputsOutputs::GetPointer()->FindIOLine(pushButton);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetType(), 'I');
+}

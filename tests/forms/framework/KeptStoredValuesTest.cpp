@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLineEdit>
+#include <functional>
+#include <memory>
+
+#include "datamodel/Phase.h"
+#include "datamodel/Phases.h"
+#include "facilities/InputsOutputs.h"
+#include "forms/FormTestSupport.h"
+#include "forms/framework/StoredValues.h"
+#include "forms/io/InOut.h"
+#include "forms/structure/PhaseTimesLeaving.h"
+#include "forms/structure/PhaseTimesMin.h"
+#include "support/ScriptedUiServices.h"
+
+// A stored value that a control cannot show, or a box would not let the user
+// type (an imported or hand-edited file reaches them), is kept as stored
+// while the user leaves that control alone, and stored as the control gives
+// it once the user changes it.
+
+namespace {
+
+// ---------------------------------------------------------------- the exchange table
+
+class NarrowControlsForm : public CVBaseFrm {
+ public:
+  static constexpr int kShortBoxId = 1100;
+  static constexpr int kListId = 1101;
+  static constexpr int kByteBoxId = 1102;
+  NarrowControlsForm()
+      : CVBaseFrm(901, [](CVBaseFrm& form) {
+          auto* box = new QLineEdit(&form);
+          box->setMaxLength(3);
+          ControlId::Set(box, kShortBoxId);
+          auto* list = new QComboBox(&form);
+          list->addItems({"North", "South"});
+          ControlId::Set(list, kListId);
+          auto* byteBox = new QLineEdit(&form);
+          byteBox->setMaxLength(2);
+          ControlId::Set(byteBox, kByteBoxId);
+        }) {
+    m_exchange.Add(kShortBoxId, ExchangeKind::Text, &text);
+    m_exchange.Add(kListId, ExchangeKind::Text, &entry);
+    m_exchange.Add(kByteBoxId, ExchangeKind::Byte, &number, 0, 50, 0);
+  }
+  QLineEdit* Box(int id) { return qobject_cast<QLineEdit*>(Control(id)); }
+  QComboBox* List() { return qobject_cast<QComboBox*>(Control(kListId)); }
+
+  QString text = "ABCDE";
+  QString entry = "East";
+  std::uint8_t number = 200;
+};
+
+TEST(KeptStoredValues, AValueTheControlCannotShowIsKeptUntilTheUserChangesTheControl) {
+  NarrowControlsForm form;
+  form.UpdateData(false);
+  EXPECT_EQ(form.Box(NarrowControlsForm::kShortBoxId)->text(), "ABC");
+  EXPECT_EQ(form.List()->currentIndex(), -1);
+  EXPECT_EQ(form.Box(NarrowControlsForm::kByteBoxId)->text(), "20");
+  EXPECT_TRUE(StoredValues::KeepsStoredValue(form, NarrowControlsForm::kShortBoxId));
+
+  form.StartValidation();
+  form.UpdateData(true);
+  EXPECT_TRUE(form.FinishValidation()) << "a kept value is not checked against the box's limits";
+  EXPECT_EQ(form.text, "ABCDE");
+  EXPECT_EQ(form.entry, "East");
+  EXPECT_EQ(form.number, 200);
+
+  form.Box(NarrowControlsForm::kShortBoxId)->setText("XY");
+  form.List()->setCurrentIndex(1);
+  form.Box(NarrowControlsForm::kByteBoxId)->setText("7");
+  EXPECT_FALSE(StoredValues::KeepsStoredValue(form, NarrowControlsForm::kShortBoxId));
+  form.UpdateData(true);
+  EXPECT_EQ(form.text, "XY");
+  EXPECT_EQ(form.entry, "South");
+  EXPECT_EQ(form.number, 7);
+}
+
+TEST(KeptStoredValues, AValueTheControlShowsIsReadAndCheckedAsBefore) {
+  NarrowControlsForm form;
+  form.text = "AB";
+  form.entry = "North";
+  form.number = 60;  // shown whole, outside the limits: the user is told
+  form.UpdateData(false);
+  EXPECT_FALSE(StoredValues::KeepsStoredValue(form, NarrowControlsForm::kShortBoxId));
+  form.StartValidation();
+  form.UpdateData(true);
+  EXPECT_FALSE(form.FinishValidation());
+  EXPECT_EQ(form.entry, "North");
+}
+
+// ---------------------------------------------------------------- the screens
+
+class KeptStoredValuesTest : public ConfigurationTest {
+ protected:
+  void SetUp() override {
+    ConfigurationTest::SetUp();
+    MakeSmallestStructure();
+    general_->SetConHardware(QStringLiteral("Rask"));
+    general_->SetConType(QStringLiteral("KX512 ISS 6"));
+  }
+  void TearDown() override {
+    form_.reset();
+    CDInputsOutputs::DeleteInstance();
+    ConfigurationTest::TearDown();
+  }
+  static CDPhase& Phase() { return *CDPhases::GetPhase(0); }
+  static CDInOut& IoLine() { return *CDInputsOutputs::GetInstance()->GetIOLine(3); }
+
+  std::unique_ptr<CVBaseFrm> form_;
+};
+
+// One stored value per screen, written by `store`, read back by `stored` as
+// the text of its two bytes.
+struct ScreenCase {
+  const char* name;
+  int formType;
+  int controlId;
+  std::function<void()> store;
+  std::function<QString()> stored;
+  const char* shown;  // what the box shows
+  const char* typed;  // what the user types over it
+  const char* storedAfterTyping;
+};
+
+TEST_F(KeptStoredValuesTest, EveryScreenKeepsAStoredValueItsBoxWouldRefuseUntilTheUserChangesIt) {
+  const ScreenCase cases[] = {
+      {"extension with odd tenths", CVPhaseTimesMin::kFormType, CVPhaseTimesMin::ExtensionId(0),
+       [] {
+         Phase().SetExtTimeInt(2);
+         Phase().SetExtTimeDec(5);
+       },
+       [] { return QStringLiteral("%1.%2").arg(Phase().GetExtTimeInt()).arg(Phase().GetExtTimeDec()); },
+       "2.5", "3.4", "3.4"},
+      {"extension of twelve tenths", CVPhaseTimesMin::kFormType, CVPhaseTimesMin::ExtensionId(0),
+       [] {
+         Phase().SetExtTimeInt(40);
+         Phase().SetExtTimeDec(12);
+       },
+       [] { return QStringLiteral("%1.%2").arg(Phase().GetExtTimeInt()).arg(Phase().GetExtTimeDec()); },
+       "40.12", "1", "1.0"},
+      {"leaving time with odd tenths", CVPhaseTimesLeaving::kFormType, CVPhaseTimesLeaving::LeavingId(0, 0),
+       [] {
+         Phase().SetLatTim(0, 1);
+         Phase().SetLatTimDec(0, 3);
+       },
+       [] { return QStringLiteral("%1.%2").arg(Phase().GetLatTim(0)).arg(Phase().GetLatTimDec(0)); }, "1.3",
+       "1.6", "1.6"},
+      {"I/O extension time with odd tenths", CVInOut::kFormType, CVInOut::ExtTimeId(3),
+       [] {
+         ASSERT_TRUE(IoLine().SetName(QStringLiteral("DET3")));
+         IoLine().SetExtTimeInc(2);
+         IoLine().SetExtTimeDec(5);
+       },
+       [] { return QStringLiteral("%1.%2").arg(IoLine().GetExtTimeInc()).arg(IoLine().GetExtTimeDec()); },
+       "2.5", "4.2", "4.2"},
+      {"I/O extension time longer than its box", CVInOut::kFormType, CVInOut::ExtTimeId(3),
+       [] {
+         ASSERT_TRUE(IoLine().SetName(QStringLiteral("DET3")));
+         IoLine().SetExtTimeInc(100);
+         IoLine().SetExtTimeDec(12);
+       },
+       [] { return QStringLiteral("%1.%2").arg(IoLine().GetExtTimeInc()).arg(IoLine().GetExtTimeDec()); },
+       "100.1", "0.8", "0.8"},
+  };
+  for (const ScreenCase& c : cases) {
+    for (bool typing : {false, true}) {
+      c.store();
+      const QString before = c.stored();
+      form_.reset(ScreenFactory::Create(static_cast<std::uint16_t>(c.formType)));
+      form_->ShowForm(true, 1);
+      auto* box = qobject_cast<QLineEdit*>(form_->Control(c.controlId));
+      ASSERT_NE(box, nullptr) << c.name;
+      EXPECT_EQ(box->text(), c.shown) << c.name;
+      if (typing) {
+        box->selectAll();
+        box->insert(QString::fromLatin1(c.typed));  // as the keyboard does
+      }
+      ASSERT_TRUE(form_->SaveFrmData()) << c.name << ": " << form_->m_strErrorText.toStdString();
+      EXPECT_EQ(c.stored(), typing ? QString::fromLatin1(c.storedAfterTyping) : before) << c.name;
+      EXPECT_EQ(form_->IsDataChanged(), typing) << c.name;
+    }
+  }
+}
+
+}  // namespace

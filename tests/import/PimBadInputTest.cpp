@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include "PimScreenTestSupport.h"
+#include "datamodel/ImportErrors.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/Phase.h"
+#include "datamodel/Phases.h"
+#include "import/DocumentImporters.h"
+#include "import/LinsigImport.h"
+
+// Bad input to the importers: values outside their fields' ranges, files
+// cut short, files that are no site file at all, and hostile files whose
+// report must stay bounded.
+namespace {
+
+CDPhase& PhaseNo(int index) { return *CDPhases::GetPointer()->at(static_cast<std::size_t>(index)); }
+
+class PimBadInputTest : public PimScreenTest {
+ protected:
+  void TearDown() override {
+    CJyxDoc::SetImporterMaker({});
+    CILinsigImport::DeleteInstance();
+    PimScreenTest::TearDown();
+  }
+
+  static QString RangeError(const char* screen, const char* keyword, const QString& value,
+                            const char* range = "0 to 255") {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is outside %4, "
+               "so the value held was kept\r\n")
+        .arg(QLatin1String(screen), QString(QLatin1String(keyword)).leftJustified(10), value,
+             QLatin1String(range));
+  }
+
+  QString WriteLines(const QString& name, const QStringList& lines) const {
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += line.toLatin1() + "\r\n";
+    WriteFile(PathOf(name), bytes);
+    return PathOf(name);
+  }
+};
+
+int MinGreenA() { return PhaseNo(0).GetMinGreen(); }
+int AppearanceA() { return PhaseNo(0).GetAppearance(); }
+int MaxGreenA0() { return PhaseNo(0).GetMaxGreen(0); }
+int IntergreenAB() { return CDInterGreens::GetPointer()->GetAt(0, 1); }
+
+TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHeld) {
+  const QString twenty = QStringLiteral("12345678901234567890");
+  const struct {
+    const char* name;
+    const char* screen;
+    const char* keyword;
+    const char* held;  // the value a first record stores
+    QString value;     // the value of the record under test
+    int (*stored)();
+    int expected;
+    bool reported;
+  } cases[] = {
+      {"in range", "0110", "BMETIM01", "7", QStringLiteral("12"), MinGreenA, 12, false},
+      {"top of the byte", "0110", "BMETIM01", "7", QStringLiteral("255"), MinGreenA, 255, false},
+      {"out of range high", "0110", "BMETIM01", "7", QStringLiteral("300"), MinGreenA, 7, true},
+      {"negative", "0080", "PHASIN00", "2", QStringLiteral("-7"), AppearanceA, 2, true},
+      {"minus one where it means nothing", "0140", "IGR01", "9", QStringLiteral("-1"), IntergreenAB, 9, true},
+      {"twenty digits", "0120", "MAX00", "30", twenty, MaxGreenA0, 30, true},
+      {"digits then text as the parser reads them", "0110", "BMETIM01", "7", QStringLiteral("12AB"),
+       MinGreenA, 12, false},
+      {"unset", "0110", "BMETIM01", "7", QStringLiteral("..."), MinGreenA, 7, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartAfresh();
+    const CPimImport& import =
+        Run(Screen(c.screen, {{c.keyword, QLatin1String(c.held)}, {c.keyword, c.value}}));
+    EXPECT_EQ(c.stored(), c.expected);
+    EXPECT_EQ(import.Errors(), c.reported ? RangeError(c.screen, c.keyword, c.value) : QString());
+    EXPECT_EQ(import.Warnings(), QString()) << "the bad record still counts as one of its screen";
+  }
+}
+
+TEST_F(PimBadInputTest, MinusOneWhereTheScreenGivesItTheMeaningNoneStays) {
+  // The alternative move set of a mode: -1 (255) is no set.
+  const CPimImport& import = Run(Screen("0345", {{"ALTSET00", QStringLiteral("-1")}}));
+  EXPECT_EQ(import.Errors(), QString());
+  const CPimImport& second = (StartAfresh(), Run(Screen("0345", {{"ALTSET00", QStringLiteral("-2")}})));
+  EXPECT_EQ(second.Errors(),
+            RangeError("0345", "ALTSET00", QStringLiteral("-2"), "0 to 255 (or -1 for none)"));
+}
+
+TEST_F(PimBadInputTest, AFileCutInsideAScreenIsReportedWhereItEnds) {
+  QStringList records = Screen("0140", {{"IGR01", "9"}, {"IGR12", "6"}, {"IGR21", "6"}});
+  records.removeLast();  // cut at a line end inside screen 140
+  CPimImport& import = Run(records);
+  EXPECT_EQ(
+      import.Warnings(),
+      QStringLiteral("The Pim file ends inside screen 140 after 3 of its 4 records: the file is incomplete, "
+                     "so check the screens after it\r\n"));
+  EXPECT_EQ(import.CheckforanyErrors(), CBaseImport::kWarningsOnly);
+
+  // A whole screen at the end gives no warning.
+  StartAfresh();
+  const CPimImport& whole = Run(Screen("0140", {{"IGR01", "9"}, {"IGR12", "6"}}));
+  EXPECT_EQ(whole.Warnings(), QString());
+}
+
+TEST_F(PimBadInputTest, AJunctionDesignFileWithoutItsEofLineIsReportedAsCut) {
+  RegisterDocumentImporters();
+  const QStringList whole = {QStringLiteral("A002 1"), QStringLiteral("A003 1"), QStringLiteral("A004 2"),
+                             QStringLiteral("G1 7"),   QStringLiteral("G2 8"),   QStringLiteral("EOF")};
+  EXPECT_EQ(doc_.LoadImportObjects(WriteLines(QStringLiteral("WHOLE.DAT"), whole)), 0);
+
+  const QStringList cut = whole.mid(0, 4);
+  EXPECT_EQ(doc_.LoadImportObjects(WriteLines(QStringLiteral("CUT.DAT"), cut)), CJyxDoc::kImportWithWarnings);
+  EXPECT_TRUE(CDImportErrors::GetPointer()->GetText().contains(
+      QStringLiteral("The Linsig file ends at line 4 without its EOF line")));
+}
+
+TEST_F(PimBadInputTest, AFailedImportSaysWhy) {
+  RegisterDocumentImporters();
+  QByteArray binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 0xFF);
+  WriteFile(PathOf(QStringLiteral("BINARY.PIM")), binary);
+  WriteFile(PathOf(QStringLiteral("EMPTY.PIM")), QByteArray());
+  QStringList header = Header(4, 0, 4, 2);
+  const struct {
+    const char* name;
+    QString path;
+    QString cause;
+  } cases[] = {
+      {"missing", PathOf(QStringLiteral("MISSING.PIM")),
+       PathOf(QStringLiteral("MISSING.PIM")) + ": No such file or folder"},
+      {"empty", PathOf(QStringLiteral("EMPTY.PIM")), PathOf(QStringLiteral("EMPTY.PIM")) + " is empty."},
+      {"binary", PathOf(QStringLiteral("BINARY.PIM")),
+       PathOf(QStringLiteral("BINARY.PIM")) + " holds no Pim site file records."},
+      {"cut before the header counts", WriteLines(QStringLiteral("CUT.PIM"), header.mid(0, 2)),
+       QStringLiteral("The header record NUMSTRM was not found: the file ends at line 2.")},
+      {"forty phases", WriteLines(QStringLiteral("FORTY.PIM"), Header(40, 0, 4, 2)),
+       QStringLiteral("The header record REALPHAS on line 1 gives 40, outside 0 to 32.")},
+      {"negative phases", WriteLines(QStringLiteral("NEGATIVE.PIM"), Header(-5, 0, 4, 2)),
+       QStringLiteral("The header record REALPHAS on line 1 gives -5, outside 0 to 32.")},
+      {"too many dummy phases", WriteLines(QStringLiteral("DUMMY.PIM"), Header(30, 3, 4, 2)),
+       QStringLiteral("The header record DUMPHAS on line 2 gives 3, outside 0 to 2.")},
+      {"junction design without its phase count",
+       WriteLines(QStringLiteral("NOPHASES.DAT"), {QStringLiteral("A002 1"), QStringLiteral("A003 1")}),
+       QStringLiteral("The header record A004 was not found: the file ends at line 2.")},
+      {"junction design with nine streams",
+       WriteLines(QStringLiteral("STREAMS.DAT"),
+                  {QStringLiteral("A002 9"), QStringLiteral("A003 1"), QStringLiteral("A004 2")}),
+       QStringLiteral("The header record A002 on line 1 gives 9, outside 0 to 8.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(doc_.LoadImportObjects(c.path), kLoadFailed);
+    EXPECT_EQ(doc_.LastFailureCause(), c.cause);
+  }
+}
+
+// A site file of distinct garbage lines after a valid header: short lines,
+// lines whose screen is no number, and records of handled screens whose
+// values are out of range, each line different from every other.
+QByteArray GarbageSiteFile(qint64 size) {
+  QByteArray bytes;
+  bytes.reserve(size + 256);
+  for (const char* line :
+       {"0001   REALPHAS  4", "0001   DUMPHAS   0", "0001   STAGES    4", "0001   NUMSTRM   2"})
+    bytes += QByteArray(line) + "\r\n";
+  quint64 state = 88172645463325252ULL;
+  for (qint64 n = 0; bytes.size() < size; ++n) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    switch (n % 3) {
+      case 0: bytes += "g" + QByteArray::number(n, 36) + "\r\n"; break;
+      case 1:
+        bytes += "X" + QByteArray::number(state % 1000) + "   KEY" + QByteArray::number(n, 36) + " junk\r\n";
+        break;
+      default: bytes += "0110   BMETIM01  " + QByteArray::number(300 + n) + "\r\n"; break;
+    }
+  }
+  return bytes;
+}
+
+TEST_F(PimBadInputTest, AHostileFileGivesABoundedReportQuickly) {
+  RegisterDocumentImporters();
+  WriteFile(PathOf(QStringLiteral("GARBAGE.PIM")), GarbageSiteFile(8 * 1024 * 1024));
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(doc_.LoadImportObjects(PathOf(QStringLiteral("GARBAGE.PIM"))), CJyxDoc::kImportWithErrors);
+  const QString report = CDImportErrors::GetPointer()->GetText();
+  // The header and its headings, 1,000 error lines, the count of the rest,
+  // and the warning of the missing conditioning file.
+  EXPECT_LE(report.count(u'\n'), 1000 + 12);
+  EXPECT_LT(report.size(), 200 * 1000);
+  EXPECT_TRUE(report.contains(QStringLiteral(" further lines were left out of this list.")));
+  EXPECT_LT(timer.elapsed(), 60 * 1000);
+}
+
+}  // namespace
