@@ -30,7 +30,7 @@ constexpr int kPictureHeight = 30;
 }  // namespace
 
 CPControllerDlg::CPControllerDlg(QWidget* parent)
-    : ActivityWindow(QStringLiteral("Communicating with controller..")) {
+    : LinkActivityDialog(QStringLiteral("Communicating with controller..")) {
   picture_ = AddPicture(kPicture, QRect(kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight));
   statusEdit_ = new QLineEdit(this);
   statusEdit_->setProperty(kControlIdProperty, int(kStatusEdit));

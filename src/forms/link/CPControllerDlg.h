@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/link/ActivityWindow.h"
+#include "forms/link/LinkActivityDialog.h"
 #include "link/ControllerActivity.h"
 
 class QFrame;
@@ -9,9 +9,9 @@ class QPushButton;
 
 // The modeless "Communicating with controller.." window of a controller
 // transfer: a red activity marker stepped at every step, the status text,
-// the retry count, and "Cancel Data Transfer" (ActivityWindow). The window
+// the retry count, and "Cancel Data Transfer" (LinkActivityDialog). The window
 // stays until the transfer's link goes; meanwhile its owner window is disabled.
-class CPControllerDlg : public ActivityWindow, public ControllerActivity {
+class CPControllerDlg : public LinkActivityDialog, public ControllerActivity {
   Q_OBJECT
 
  public:

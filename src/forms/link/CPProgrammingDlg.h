@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/link/ActivityWindow.h"
+#include "forms/link/LinkActivityDialog.h"
 #include "link/ProgrammingActivity.h"
 
 class QFrame;
@@ -8,10 +8,10 @@ class QPushButton;
 
 // The modeless "Programming PROM..." window of a serial device programmer's
 // blank check, programming and verification: a picture with the red
-// zig-zag that Animate moves on, and "Cancel Programming" (ActivityWindow).
+// zig-zag that Animate moves on, and "Cancel Programming" (LinkActivityDialog).
 // The zig-zag's place belongs to the program, so each dialog goes on where
 // the last one stopped. While the dialog shows, its owner window is disabled.
-class CPProgrammingDlg : public ActivityWindow, public ProgrammingActivity {
+class CPProgrammingDlg : public LinkActivityDialog, public ProgrammingActivity {
   Q_OBJECT
 
  public:

@@ -15,14 +15,14 @@ class QPushButton;
 // raises a flag the work tests at its next step. Escape and closing the
 // window cancel too; Enter does nothing. While it shows, its owner window is
 // disabled.
-class ActivityWindow : public QDialog {
+class LinkActivityDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ~ActivityWindow() override;
+  ~LinkActivityDialog() override;
 
  protected:
-  explicit ActivityWindow(const QString& title);
+  explicit LinkActivityDialog(const QString& title);
 
   bool WasCancelled() const { return cancelled_; }
   // The picture, carrying control id `id`, at `place`.

@@ -1,4 +1,4 @@
-#include "forms/link/ActivityWindow.h"
+#include "forms/link/LinkActivityDialog.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -10,16 +10,16 @@ namespace {
 const char kControlIdProperty[] = "controlId";
 }  // namespace
 
-ActivityWindow::ActivityWindow(const QString& title) : QDialog(nullptr) {
+LinkActivityDialog::LinkActivityDialog(const QString& title) : QDialog(nullptr) {
   setWindowTitle(title);
   setModal(false);
 }
 
-ActivityWindow::~ActivityWindow() {
+LinkActivityDialog::~LinkActivityDialog() {
   if (ownerDisabled_ && owner_) owner_->setEnabled(true);
 }
 
-QFrame* ActivityWindow::AddPicture(int id, const QRect& place) {
+QFrame* LinkActivityDialog::AddPicture(int id, const QRect& place) {
   auto* picture = new QFrame(this);
   picture->setProperty(kControlIdProperty, id);
   picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -27,18 +27,18 @@ QFrame* ActivityWindow::AddPicture(int id, const QRect& place) {
   return picture;
 }
 
-QPushButton* ActivityWindow::AddCancelButton(int id, const QString& caption, int width, int top) {
+QPushButton* LinkActivityDialog::AddCancelButton(int id, const QString& caption, int width, int top) {
   auto* button = new QPushButton(caption, this);
   button->setProperty(kControlIdProperty, id);
   button->setAutoDefault(false);
-  connect(button, &QPushButton::clicked, this, &ActivityWindow::reject);
+  connect(button, &QPushButton::clicked, this, &LinkActivityDialog::reject);
   const QSize size = button->sizeHint().expandedTo(QSize(160, 28));
   button->setGeometry((width - size.width()) / 2, top, size.width(), size.height());
   setFixedSize(width, top + size.height() + 15);
   return button;
 }
 
-void ActivityWindow::AttachToOwner(QWidget* owner) {
+void LinkActivityDialog::AttachToOwner(QWidget* owner) {
   if (owner) owner_ = owner->window();
   if (owner_ && owner_->windowHandle()) {
     create();
@@ -50,11 +50,11 @@ void ActivityWindow::AttachToOwner(QWidget* owner) {
   }
 }
 
-void ActivityWindow::reject() { cancelled_ = true; }
+void LinkActivityDialog::reject() { cancelled_ = true; }
 
-void ActivityWindow::accept() {}
+void LinkActivityDialog::accept() {}
 
-void ActivityWindow::closeEvent(QCloseEvent* event) {
+void LinkActivityDialog::closeEvent(QCloseEvent* event) {
   cancelled_ = true;
   event->ignore();
 }
