@@ -3,39 +3,33 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "forms/controls/DialogUnits.h"
 #include "forms/dialogs/XtraChild.h"
 #include "forms/framework/ControlId.h"
-#include "forms/controls/DialogUnits.h"
 #include "forms/framework/FormHost.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
 namespace {
-
-QLabel* Static(CVBaseFrm& form, const QString& text, const QRect& place, int id = 0) {
-  auto* label = new QLabel(text, &form);
-  label->setGeometry(place);
-  if (id != 0) ControlId::Set(label, id);
-  return label;
-}
 
 void BuildTemplate(CVBaseFrm& form) {
   auto* placeholder = new QFrame(&form);
   placeholder->setFrameStyle(QFrame::Box | QFrame::Plain);
   placeholder->setGeometry(FromDialogUnits(7, 41, 170, 158));
   ControlId::Set(placeholder, CVXtra::kViewId);
-  Static(form, QString(), FromDialogUnits(43, 0, 100, 34));  // the picture above the maze
+  AddLabel(form, 0, QString(), FromDialogUnits(43, 0, 100, 34));  // the picture above the maze
   auto* frame = new QFrame(&form);
   frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
   frame->setGeometry(FromDialogUnits(7, 211, 172, 34));
-  Static(form, QObject::tr("Level :"), FromDialogUnits(9, 215, 21, 8));
-  Static(form, QObject::tr("Level"), FromDialogUnits(33, 215, 18, 8), CVXtra::kLevelId);
-  Static(form, QObject::tr("Coins :"), FromDialogUnits(131, 215, 21, 8));
-  Static(form, QObject::tr("Coins"), FromDialogUnits(155, 215, 18, 8), CVXtra::kCoinsId);
-  Static(form, QObject::tr("Time Remaining :"), FromDialogUnits(9, 232, 56, 9));
-  Static(form, QObject::tr("Time"), FromDialogUnits(67, 232, 18, 8), CVXtra::kTimeId);
-  Static(form, QObject::tr("Score :"), FromDialogUnits(131, 230, 24, 9));
-  Static(form, QObject::tr("Score"), FromDialogUnits(155, 230, 18, 8), CVXtra::kScoreId);
+  AddLabel(form, 0, QObject::tr("Level :"), FromDialogUnits(9, 215, 21, 8));
+  AddLabel(form, CVXtra::kLevelId, QObject::tr("Level"), FromDialogUnits(33, 215, 18, 8));
+  AddLabel(form, 0, QObject::tr("Coins :"), FromDialogUnits(131, 215, 21, 8));
+  AddLabel(form, CVXtra::kCoinsId, QObject::tr("Coins"), FromDialogUnits(155, 215, 18, 8));
+  AddLabel(form, 0, QObject::tr("Time Remaining :"), FromDialogUnits(9, 232, 56, 9));
+  AddLabel(form, CVXtra::kTimeId, QObject::tr("Time"), FromDialogUnits(67, 232, 18, 8));
+  AddLabel(form, 0, QObject::tr("Score :"), FromDialogUnits(131, 230, 24, 9));
+  AddLabel(form, CVXtra::kScoreId, QObject::tr("Score"), FromDialogUnits(155, 230, 18, 8));
   form.setFixedSize(FromDialogUnits(0, 0, 186, 253).size());
 }
 

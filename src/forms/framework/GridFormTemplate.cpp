@@ -10,6 +10,7 @@
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
+#include "forms/framework/TemplateControls.h"
 
 namespace {
 // The template's own size; the form takes the view's size once it is laid out.
@@ -18,18 +19,15 @@ constexpr int kTemplateHeight = 480;
 }  // namespace
 
 void GridFormTemplate::Build(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("This is the base dialog for Grid Forms"), &form);
-  ControlId::Set(frame, kFrameId);
-  frame->setGeometry(kFrameInset, kFrameInset, kTemplateWidth - 2 * kFrameInset,
-                     kTemplateHeight - 2 * kFrameInset);
-  auto* clear = new QPushButton(QStringLiteral("Clear Grid Data"), &form);
-  ControlId::Set(clear, kClearGridButtonId);
-  clear->setGeometry(30, 40, 120, 26);
-  clear->hide();
-  auto* text = new QLabel(QStringLiteral("static"), &form);
-  ControlId::Set(text, kStaticTextId);
-  text->setGeometry(160, 44, 440, 20);
-  text->hide();
+  AddFrame(form, QStringLiteral("This is the base dialog for Grid Forms"));
+  AddButton(form, kClearGridButtonId, QStringLiteral("Clear Grid Data"), QRect(30, 40, 120, 26))->hide();
+  AddLabel(form, kStaticTextId, QStringLiteral("static"), QRect(160, 44, 440, 20))->hide();
+}
+
+void GridFormTemplate::AddFrame(CVBaseFrm& form, const QString& title) {
+  AddGroup(
+      form, kFrameId, title,
+      QRect(kFrameInset, kFrameInset, kTemplateWidth - 2 * kFrameInset, kTemplateHeight - 2 * kFrameInset));
 }
 
 QRect GridFormTemplate::GridArea(const QRect& outer, int topInset) {

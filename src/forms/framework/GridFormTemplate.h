@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include "forms/controls/GridContainer.h"
 
@@ -29,6 +30,8 @@ class GridFormTemplate {
 
   // Builds the controls of template 170 on a form.
   static void Build(CVBaseFrm& form);
+  // The frame of a grid form's own template, 640 by 480, with its title.
+  static void AddFrame(CVBaseFrm& form, const QString& title);
   // The grid's record: the form as parent, the form's client rectangle inset for the grid.
   static GRID_INIT MakeInit(CVBaseFrm& form, int columns, int rows, int defaultType, int colHeaderStyle,
                             int rowHeaderStyle, int topInset = kGridInsetTop);

@@ -20,6 +20,7 @@
 #include "datamodel/StorableText.h"
 #include "facilities/InputsOutputs.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -82,22 +83,14 @@ const QString kLineEnd = QStringLiteral("\r\n");
 constexpr int kRow = 26;
 constexpr int kEditHeight = 22;
 
-template <typename W>
-W* Place(W* widget, int id, const QRect& place) {
-  widget->setGeometry(place);
-  if (id != 0) ControlId::Set(widget, id);
-  return widget;
-}
-
 void Label(CVBaseFrm& form, const QString& text, int x, int y, int w, int h = kEditHeight, int id = 0) {
-  auto* label = Place(new QLabel(text, &form), id, QRect(x, y, w, h));
+  auto* label = AddLabel(form, id, text, QRect(x, y, w, h));
   label->setWordWrap(true);
 }
 
 QLineEdit* Edit(CVBaseFrm& form, int id, int x, int y, int w, bool digits = false, bool readOnly = false) {
-  auto* edit = Place(new QLineEdit(&form), id, QRect(x, y, w, kEditHeight));
-  if (digits)
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  const QRect place(x, y, w, kEditHeight);
+  QLineEdit* edit = digits ? AddDigitsEdit(form, id, place) : AddEdit(form, id, place);
   edit->setReadOnly(readOnly);
   return edit;
 }
@@ -111,7 +104,7 @@ QLineEdit* Field(CVBaseFrm& form, const QString& caption, int id, int x, int y, 
 
 QComboBox* List(CVBaseFrm& form, int id, int x, int y, int w, const QStringList& entries = {},
                 bool editable = false) {
-  auto* box = Place(new QComboBox(&form), id, QRect(x, y, w, kEditHeight + 2));
+  auto* box = AddCombo(form, id, QRect(x, y, w, kEditHeight + 2));
   box->setEditable(editable);
   box->addItems(entries);
   box->setCurrentIndex(-1);
@@ -119,7 +112,7 @@ QComboBox* List(CVBaseFrm& form, int id, int x, int y, int w, const QStringList&
 }
 
 void Group(CVBaseFrm& form, const QString& title, int x, int y, int w, int h, int id = 0) {
-  Place(new QGroupBox(title, &form), id, QRect(x, y, w, h));
+  AddGroup(form, id, title, QRect(x, y, w, h));
 }
 
 void BuildContractDetails(CVBaseFrm& form) {
@@ -132,12 +125,12 @@ void BuildContractDetails(CVBaseFrm& form) {
   Field(form, QObject::tr("Customer Name"), F::kCustomerNameId, x, y, lw, ew);
   y += kRow;
   Label(form, QObject::tr("Intersection/ General Description"), x, y, lw, 40);
-  Place(new QPlainTextEdit(&form), F::kDescriptionId, QRect(x + lw + 6, y + 2, ew, 56));
+  PlaceControl(new QPlainTextEdit(&form), F::kDescriptionId, QRect(x + lw + 6, y + 2, ew, 56));
   y += 62;
   Label(form, QObject::tr("Controller"), x, y, lw, kRow);
-  Place(new QRadioButton(QObject::tr("New"), &form), F::kNewId, QRect(x + lw + 6, y + 2, 70, kEditHeight));
-  Place(new QRadioButton(QObject::tr("Modification"), &form), F::kModificationId,
-        QRect(x + lw + 86, y + 2, 120, kEditHeight));
+  AddRadio(form, F::kNewId, QObject::tr("New"), QRect(x + lw + 6, y + 2, 70, kEditHeight));
+  AddRadio(form, F::kModificationId, QObject::tr("Modification"),
+           QRect(x + lw + 86, y + 2, 120, kEditHeight));
   y += kRow;
   Field(form, QObject::tr("Area Specifications/ Customer Drawings"), F::kDrawingId, x, y, lw, ew);
   y += kRow + 8;
@@ -224,8 +217,8 @@ void BuildCabinetOptions(CVBaseFrm& form) {
   const int widths[] = {80, 80, 120, 60};
   int rx = x + 10;
   for (std::size_t n = 0; n < F::kKitOptionIds.size(); ++n) {
-    auto* radio = Place(new QRadioButton(QObject::tr(captions[n]), &form), F::kKitOptionIds[n],
-                        QRect(rx, 498, widths[n], kEditHeight));
+    auto* radio =
+        AddRadio(form, F::kKitOptionIds[n], QObject::tr(captions[n]), QRect(rx, 498, widths[n], kEditHeight));
     // None of the four may be checked: the form clears and checks them itself.
     radio->setAutoExclusive(false);
     rx += widths[n] + 10;
@@ -234,8 +227,7 @@ void BuildCabinetOptions(CVBaseFrm& form) {
   List(form, F::kKitVariantId, x + lw + 6, 532, 170);
   Label(form, QObject::tr("Cuckoo Options"), x, 556, lw, kRow);
   List(form, F::kCuckooId, x + lw + 6, 558, 220);
-  Place(new QCheckBox(QObject::tr("Vessor Unit Fitted"), &form), F::kVessorId,
-        QRect(x, 582, 200, kEditHeight));
+  AddCheck(form, F::kVessorId, QObject::tr("Vessor Unit Fitted"), QRect(x, 582, 200, kEditHeight));
 }
 
 void BuildSupply(CVBaseFrm& form) {
@@ -251,8 +243,7 @@ void BuildSupply(CVBaseFrm& form) {
   Label(form, QObject::tr("Peak Lamp Current"), x, 472, lw, kRow);
   Edit(form, F::kPeakCurrentId, x + lw, 474, 60, true);
   Label(form, QObject::tr("Amps"), x + lw + 64, 472, 40, kRow);
-  Place(new QCheckBox(QObject::tr("H.I."), &form), F::kHiSignalsId, QRect(x + lw + 110, 474, 60, kEditHeight))
-      ->hide();
+  AddCheck(form, F::kHiSignalsId, QObject::tr("H.I."), QRect(x + lw + 110, 474, 60, kEditHeight))->hide();
   Label(form, QObject::tr("Average Lamp Power"), x, 498, lw, kRow);
   Edit(form, F::kLampPowerId, x + lw, 500, 60, true);
   Label(form, QObject::tr("Watts"), x + lw + 64, 498, 40, kRow);
@@ -261,7 +252,7 @@ void BuildSupply(CVBaseFrm& form) {
   Label(form, QObject::tr("Watts"), x + lw + 64, 524, 40, kRow);
   Label(form, QObject::tr("Dimming Voltage"), x, 550, lw, kRow);
   List(form, F::kDimmingId, x + lw, 552, 80);
-  Place(new QCheckBox(&form), F::kLowInrushId, QRect(x, 580, 20, kEditHeight));
+  AddCheck(form, F::kLowInrushId, QString(), QRect(x, 580, 20, kEditHeight));
   Label(form, QObject::tr("Low Inrush Transformer"), x + 22, 578, 200, kRow, F::kLowInrushLabelId);
   Label(form,
         QObject::tr("Power feed fuse rating: requires 30 Amp minimum for controller, 15 Amp minimum for "

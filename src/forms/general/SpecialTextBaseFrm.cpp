@@ -7,9 +7,10 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "forms/controls/DialogUnits.h"
 #include "forms/controls/SpecialEditViewControl.h"
 #include "forms/framework/ControlId.h"
-#include "forms/controls/DialogUnits.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -42,23 +43,21 @@ const TemplateButton kButtons[] = {
 };
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QObject::tr("Overwritten at runtime"), &form);
-  frame->setGeometry(FromDialogUnits(7, 20, 486, 266));
-  ControlId::Set(frame, CVSpecialTextBaseFrm::kStatusGroupBoxId);
-  auto* edit = new QPlainTextEdit(&form);
-  edit->setGeometry(FromDialogUnits(7, 31, 486, 255));
-  ControlId::Set(edit, CVSpecialTextBaseFrm::kPlainEditId);
+  AddGroup(form, CVSpecialTextBaseFrm::kStatusGroupBoxId, QObject::tr("Overwritten at runtime"),
+           FromDialogUnits(7, 20, 486, 266));
+  PlaceControl(new QPlainTextEdit(&form), CVSpecialTextBaseFrm::kPlainEditId,
+               FromDialogUnits(7, 31, 486, 255));
   // A button whose caption needs more room than the template gives it grows,
   // and the buttons after it move along.
   int nextFree = 0;
   for (const TemplateButton& b : kButtons) {
-    auto* button = new QPushButton(QCoreApplication::translate("CVSpecialTextBaseFrm", b.text), &form);
-    QRect place = FromDialogUnits(b.x, b.y, b.w, b.h);
+    QPushButton* button = AddButton(form, b.id, QCoreApplication::translate("CVSpecialTextBaseFrm", b.text),
+                                    FromDialogUnits(b.x, b.y, b.w, b.h));
+    QRect place = button->geometry();
     place.moveLeft(std::max(place.left(), nextFree));
     place.setWidth(std::max(place.width(), button->sizeHint().width()));
     button->setGeometry(place);
     button->setAutoDefault(false);
-    ControlId::Set(button, b.id);
     nextFree = place.right() + 1 + kButtonGap;
   }
   form.resize(FromDialogUnits(0, 0, 500, 293).size());

@@ -9,6 +9,7 @@
 #include "facilities/InputsOutputs.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -33,13 +34,8 @@ constexpr int kRowHeight = 12;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVAspectDrive", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
-QLabel* Value(CVBaseFrm& form) {
-  auto* label = new QLabel(&form);
+QLabel* Value(CVBaseFrm& form, int id, const QRect& place) {
+  QLabel* label = AddLabel(form, id, QString(), place);
   label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   return label;
 }
@@ -47,38 +43,40 @@ QLabel* Value(CVBaseFrm& form) {
 void BuildTemplate(CVBaseFrm& form) {
   using T = CVAspectDrive;
   const int width = 3 * kGroupWidth + 2 * 6;
-  auto* frame = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Aspect Drivers")), &form);
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 7, 4, width + 14, kRowTop + T::kRowsPerGroup * kRowHeight + 50);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Aspect Drivers")),
+           FromDialogUnits(7, 4, width + 14, kRowTop + T::kRowsPerGroup * kRowHeight + 50));
   const char* pages[] = {QT_TRANSLATE_NOOP("CVAspectDrive", "A-L"), QT_TRANSLATE_NOOP("CVAspectDrive", "M-X"),
                          QT_TRANSLATE_NOOP("CVAspectDrive", "Y-F2")};
   for (int p = 0; p < T::kPages; ++p)
-    Place(new QRadioButton(Translated(pages[p]), &form), T::kPageAId + p, kGroupLeft + 8 + p * 50, 18, 44,
-          10);
+    AddRadio(form, T::kPageAId + p, Translated(pages[p]),
+             FromDialogUnits(kGroupLeft + 8 + p * 50, 18, 44, 10));
   const int groupIds[] = {T::kFirstGroupId, T::kSecondGroupId, T::kThirdGroupId};
   for (int g = 0; g < 3; ++g) {
     const int left = kGroupLeft + g * (kGroupWidth + 6);
-    Place(new QGroupBox(&form), groupIds[g], left, kGroupTop, kGroupWidth,
-          kRowTop - kGroupTop + T::kRowsPerGroup * kRowHeight + 4);
+    AddGroup(form, groupIds[g], QString(),
+             FromDialogUnits(left, kGroupTop, kGroupWidth,
+                             kRowTop - kGroupTop + T::kRowsPerGroup * kRowHeight + 4));
     // The third group's headings are controls 2374 to 2376, hidden with it.
     const int headingIds[] = {g == 2 ? 2374 : 0, g == 2 ? 2375 : 0, g == 2 ? 2376 : 0};
-    Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Used For")), &form), headingIds[0],
-          left + 62, kGroupTop + 12, 60, 9);
-    Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Term\nBlock")), &form), headingIds[1],
-          left + 126, kGroupTop + 8, 30, 16);
-    Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Term\nNo")), &form), headingIds[2],
-          left + 160, kGroupTop + 8, 26, 16);
+    AddLabel(form, headingIds[0], Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Used For")),
+             FromDialogUnits(left + 62, kGroupTop + 12, 60, 9));
+    AddLabel(form, headingIds[1], Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Term\nBlock")),
+             FromDialogUnits(left + 126, kGroupTop + 8, 30, 16));
+    AddLabel(form, headingIds[2], Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Term\nNo")),
+             FromDialogUnits(left + 160, kGroupTop + 8, 26, 16));
     for (int r = 0; r < T::kRowsPerGroup; ++r) {
       const int row = g * T::kRowsPerGroup + r;
       const int top = kRowTop + r * kRowHeight;
-      Place(new QLabel(&form), T::LabelId(row), left + 6, top + 1, 56, 9);
-      Place(Value(form), T::kFirstUseId + row, left + 62, top, 60, 11);
-      Place(Value(form), T::kFirstTermBlockId + row, left + 126, top, 30, 11);
-      Place(Value(form), T::kFirstTermNoId + row, left + 160, top, 24, 11);
+      AddLabel(form, T::LabelId(row), QString(), FromDialogUnits(left + 6, top + 1, 56, 9));
+      Value(form, T::kFirstUseId + row, FromDialogUnits(left + 62, top, 60, 11));
+      Value(form, T::kFirstTermBlockId + row, FromDialogUnits(left + 126, top, 30, 11));
+      Value(form, T::kFirstTermNoId + row, FromDialogUnits(left + 160, top, 24, 11));
     }
   }
-  auto* note = new QLabel(&form);
+  auto* note = AddLabel(form, T::kNoteId, QString(),
+                        FromDialogUnits(kGroupLeft, kRowTop + T::kRowsPerGroup * kRowHeight + 10, width, 28));
   note->setWordWrap(true);
-  Place(note, T::kNoteId, kGroupLeft, kRowTop + T::kRowsPerGroup * kRowHeight + 10, width, 28);
   note->hide();
   form.resize(FromDialogUnits(0, 0, width + 28, kRowTop + T::kRowsPerGroup * kRowHeight + 60).size());
 }

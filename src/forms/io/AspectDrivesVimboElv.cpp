@@ -17,6 +17,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/controls/UpDownControl.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/ManageLslsOutputsDlg.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -37,14 +38,8 @@ T::ArrangeRunner g_arrangeRunner;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVAspectDrivesVimboElv", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 QLabel* Label(CVBaseFrm& form, const QString& text, int id, int x, int y, int w, int h = 10) {
-  auto* label = new QLabel(text, &form);
-  Place(label, id, x, y, w, h);
+  auto* label = AddLabel(form, id, text, FromDialogUnits(x, y, w, h));
   return label;
 }
 
@@ -52,22 +47,20 @@ constexpr int kFirstRowTop = 78;
 constexpr int kRowHeight = 12;
 
 void BuildTemplate(CVBaseFrm& form) {
-  Place(new QGroupBox(&form), CVBaseFrm::kFrameGroupBoxId, 7, 4, 500, 360);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QString(), FromDialogUnits(7, 4, 500, 360));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVAspectDrivesVimboElv", "LSLS card")), T::kCardLabelId, 16, 19,
         40);
-  auto* box = new QLineEdit(&form);
-  Place(box, T::kCardBoxId, 58, 17, 20, 12);
-  Place(new UpDownControl(&form), T::kSpinId, 78, 17, 10, 12);
-  Place(new QCheckBox(Translated(QT_TRANSLATE_NOOP("CVAspectDrivesVimboElv", "Card Reversed")), &form),
-        T::kReversedId, 100, 18, 84, 10);
+  AddEdit(form, T::kCardBoxId, FromDialogUnits(58, 17, 20, 12));
+  AddUpDown(form, T::kSpinId, FromDialogUnits(78, 17, 10, 12));
+  AddCheck(form, T::kReversedId, Translated(QT_TRANSLATE_NOOP("CVAspectDrivesVimboElv", "Card Reversed")),
+           FromDialogUnits(100, 18, 84, 10));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVAspectDrivesVimboElv", "HPU Connection")), 0, 196, 19, 74);
-  auto* hpu = new QComboBox(&form);
+  auto* hpu = AddCombo(form, T::kHpuId, FromDialogUnits(272, 17, 30, 12));
   hpu->addItems({QStringLiteral("1"), QStringLiteral("2")});
-  Place(hpu, T::kHpuId, 272, 17, 30, 12);
-  Place(
-      new QPushButton(Translated(QT_TRANSLATE_NOOP("CVAspectDrivesVimboElv", "&Arrange Allocations")), &form),
-      T::kArrangeId, 400, 15, 96, 14);
-  Place(new QGroupBox(&form), T::kCardGroupId, 14, 40, 486, 240);
+  AddButton(form, T::kArrangeId,
+            Translated(QT_TRANSLATE_NOOP("CVAspectDrivesVimboElv", "&Arrange Allocations")),
+            FromDialogUnits(400, 15, 96, 14));
+  AddGroup(form, T::kCardGroupId, QString(), FromDialogUnits(14, 40, 486, 240));
   for (int c = 0; c < 2; ++c) {
     const int left = 22 + c * 240;
     Label(form, Translated(QT_TRANSLATE_NOOP("CVAspectDrivesVimboElv", "Output")), 0, left, 62, 36);

@@ -13,6 +13,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -47,41 +48,32 @@ const Column kColumns[] = {
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVCallCancel", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
-QLineEdit* DigitsBox(CVBaseFrm& form) {
-  auto* edit = new QLineEdit(&form);
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
-}
-
-QLineEdit* UpperBox(CVBaseFrm& form) {
-  auto* edit = new QLineEdit(&form);
+QLineEdit* UpperBox(CVBaseFrm& form, int id, const QRect& place) {
+  QLineEdit* edit = AddEdit(form, id, place);
   SetUpperCaseStyle(edit);
   return edit;
 }
 
 void BuildTemplate(CVBaseFrm& form) {
   using T = CVCallCancel;
-  auto* frame = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVCallCancel", "Call/Cancel")), &form);
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 7, 4, 290, kFirstRowTop + T::kUnits * kRowHeight + 4);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, Translated(QT_TRANSLATE_NOOP("CVCallCancel", "Call/Cancel")),
+           FromDialogUnits(7, 4, 290, kFirstRowTop + T::kUnits * kRowHeight + 4));
   for (const Column& column : kColumns) {
-    auto* heading = new QLabel(Translated(column.heading), &form);
+    auto* heading = AddLabel(form, 0, Translated(column.heading),
+                             FromDialogUnits(kLeft + column.x, kHeadingTop, column.width, 20));
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    Place(heading, 0, kLeft + column.x, kHeadingTop, column.width, 20);
   }
   for (int i = 0; i < T::kUnits; ++i) {
     const int top = kFirstRowTop + i * kRowHeight;
-    auto* number = new QLabel(QString::number(i), &form);
+    auto* number = AddLabel(form, 0, QString::number(i),
+                            FromDialogUnits(kLeft + kColumns[0].x, top + 1, kColumns[0].width, 9));
     number->setAlignment(Qt::AlignCenter);
-    Place(number, 0, kLeft + kColumns[0].x, top + 1, kColumns[0].width, 9);
-    Place(UpperBox(form), T::kNameIds[i], kLeft + kColumns[1].x, top, kColumns[1].width, 12);
-    Place(DigitsBox(form), T::kCallDelayIds[i], kLeft + kColumns[2].x, top, kColumns[2].width, 12);
-    Place(DigitsBox(form), T::kCancelDelayIds[i], kLeft + kColumns[3].x, top, kColumns[3].width, 12);
-    Place(UpperBox(form), T::kPhaseIds[i], kLeft + kColumns[4].x + 30, top, 30, 12);
+    UpperBox(form, T::kNameIds[i], FromDialogUnits(kLeft + kColumns[1].x, top, kColumns[1].width, 12));
+    AddDigitsEdit(form, T::kCallDelayIds[i],
+                  FromDialogUnits(kLeft + kColumns[2].x, top, kColumns[2].width, 12));
+    AddDigitsEdit(form, T::kCancelDelayIds[i],
+                  FromDialogUnits(kLeft + kColumns[3].x, top, kColumns[3].width, 12));
+    UpperBox(form, T::kPhaseIds[i], FromDialogUnits(kLeft + kColumns[4].x + 30, top, 30, 12));
   }
   form.resize(FromDialogUnits(0, 0, 310, kFirstRowTop + T::kUnits * kRowHeight + 16).size());
 }

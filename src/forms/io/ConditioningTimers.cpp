@@ -14,6 +14,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -63,36 +64,35 @@ const ColumnPart kDescriptionPart = {QT_TRANSLATE_NOOP("CVConditioningTimers", "
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVConditioningTimers", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void BuildTemplate(CVBaseFrm& form) {
   using T = CVConditioningTimers;
-  auto* frame =
-      new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVConditioningTimers", "Conditioning Timers")), &form);
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 7, 4, 2 * kColumnWidth + 14, 262);
-  auto* pages = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVConditioningTimers", "Timers")), &form);
-  Place(pages, 0, kColumnLeft, 16, 90, 32);
-  auto* list = new QComboBox(&form);
-  Place(list, T::kPageListId, kColumnLeft + 8, 28, 74, 13);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Translated(QT_TRANSLATE_NOOP("CVConditioningTimers", "Conditioning Timers")),
+           FromDialogUnits(7, 4, 2 * kColumnWidth + 14, 262));
+  AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVConditioningTimers", "Timers")),
+           FromDialogUnits(kColumnLeft, 16, 90, 32));
+  AddCombo(form, T::kPageListId, FromDialogUnits(kColumnLeft + 8, 28, 74, 13));
   for (int column = 0; column < 2; ++column) {
     const int left = kColumnLeft + column * kColumnWidth;
     for (const ColumnPart* part :
          {&kNumberPart, &kTimePart, &kMinimumPart, &kMaximumPart, &kStepsPart, &kDescriptionPart})
-      Place(new QLabel(Translated(part->heading), &form), 0, left + part->x, kHeadingTop, part->width, 9);
+      AddLabel(form, 0, Translated(part->heading),
+               FromDialogUnits(left + part->x, kHeadingTop, part->width, 9));
   }
   for (int row = 0; row < T::kRows; ++row) {
     const int left = kColumnLeft + (row / kRowsPerColumn) * kColumnWidth;
     const int top = kFirstRowTop + (row % kRowsPerColumn) * kRowHeight;
-    Place(new QLabel(&form), T::kFirstNumberId + row, left + kNumberPart.x, top + 2, kNumberPart.width, 9);
-    Place(new QLineEdit(&form), T::kFirstTimeId + row, left + kTimePart.x, top, kTimePart.width, 11);
-    Place(new QLineEdit(&form), T::kFirstMinimumId + row, left + kMinimumPart.x, top, kMinimumPart.width, 11);
-    Place(new QLineEdit(&form), T::kFirstMaximumId + row, left + kMaximumPart.x, top, kMaximumPart.width, 11);
-    Place(new QCheckBox(&form), T::kFirstStepsId + row, left + kStepsPart.x + 8, top + 1, 10, 10);
-    Place(new QLineEdit(&form), T::kFirstDescriptionId + row, left + kDescriptionPart.x, top,
-          kDescriptionPart.width, 11);
+    AddLabel(form, T::kFirstNumberId + row, QString(),
+             FromDialogUnits(left + kNumberPart.x, top + 2, kNumberPart.width, 9));
+    AddEdit(form, T::kFirstTimeId + row, FromDialogUnits(left + kTimePart.x, top, kTimePart.width, 11));
+    AddEdit(form, T::kFirstMinimumId + row,
+            FromDialogUnits(left + kMinimumPart.x, top, kMinimumPart.width, 11));
+    AddEdit(form, T::kFirstMaximumId + row,
+            FromDialogUnits(left + kMaximumPart.x, top, kMaximumPart.width, 11));
+    AddCheck(form, T::kFirstStepsId + row, QString(),
+             FromDialogUnits(left + kStepsPart.x + 8, top + 1, 10, 10));
+    AddEdit(form, T::kFirstDescriptionId + row,
+            FromDialogUnits(left + kDescriptionPart.x, top, kDescriptionPart.width, 11));
   }
   form.resize(FromDialogUnits(0, 0, 2 * kColumnWidth + 28, 272).size());
 }

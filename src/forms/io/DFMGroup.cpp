@@ -11,6 +11,7 @@
 #include "facilities/InputsOutputs.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -38,56 +39,56 @@ constexpr int kRowHeight = 12;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVDFMGroup", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
+QLabel* Label(CVBaseFrm& form, const char* text, const QRect& place) {
+  return AddLabel(form, 0, Translated(text), place);
 }
-
-QLabel* Label(CVBaseFrm& form, const char* text) { return new QLabel(Translated(text), &form); }
 
 void BuildTemplate(CVBaseFrm& form) {
   using T = CVDFMGroup;
   const int width = kFirstSetX + T::kSets * kSetWidth + 10;
-  auto* frame = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVDFMGroup", "I/O - DFM Group Timings")), &form);
   const int limitsTop = kFirstRowTop + T::kGroups * (2 * kRowHeight + 2) + 4;
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 7, 4, width, limitsTop + 56);
-  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Input Group")), 0, kLeft, kHeadingTop, 48, 9);
-  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "State")), 0, kStateX, kHeadingTop, 50, 9);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Translated(QT_TRANSLATE_NOOP("CVDFMGroup", "I/O - DFM Group Timings")),
+           FromDialogUnits(7, 4, width, limitsTop + 56));
+  Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Input Group"), FromDialogUnits(kLeft, kHeadingTop, 48, 9));
+  Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "State"), FromDialogUnits(kStateX, kHeadingTop, 50, 9));
   const char* setHeadings[T::kSets] = {
       QT_TRANSLATE_NOOP("CVDFMGroup", "SET A"), QT_TRANSLATE_NOOP("CVDFMGroup", "SET B"),
       QT_TRANSLATE_NOOP("CVDFMGroup", "SET C"), QT_TRANSLATE_NOOP("CVDFMGroup", "SET D")};
   for (int k = 0; k < T::kSets; ++k)
-    Place(Label(form, setHeadings[k]), 0, kFirstSetX + k * kSetWidth + 4, kHeadingTop, 30, 9);
+    Label(form, setHeadings[k], FromDialogUnits(kFirstSetX + k * kSetWidth + 4, kHeadingTop, 30, 9));
   for (int g = 0; g < T::kGroups; ++g) {
     const int top = kFirstRowTop + g * 2 * kRowHeight + g * 2;
-    Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVDFMGroup", "Group %1")).arg(g), &form), 0, kLeft,
-          top + 7, 40, 9);
-    Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Active (Mins)")), 0, kStateX, top + 1, 56, 9);
-    Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "InActive (Hrs)")), 0, kStateX, top + kRowHeight + 1,
-          56, 9);
+    AddLabel(form, 0, Translated(QT_TRANSLATE_NOOP("CVDFMGroup", "Group %1")).arg(g),
+             FromDialogUnits(kLeft, top + 7, 40, 9));
+    Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Active (Mins)"), FromDialogUnits(kStateX, top + 1, 56, 9));
+    Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "InActive (Hrs)"),
+          FromDialogUnits(kStateX, top + kRowHeight + 1, 56, 9));
     for (int k = 0; k < T::kSets; ++k) {
-      Place(new QLineEdit(&form), T::ActiveBoxId(g, k), kFirstSetX + k * kSetWidth, top, 30, 11);
-      Place(new QLineEdit(&form), T::InactiveBoxId(g, k), kFirstSetX + k * kSetWidth, top + kRowHeight, 30,
-            11);
+      AddEdit(form, T::ActiveBoxId(g, k), FromDialogUnits(kFirstSetX + k * kSetWidth, top, 30, 11));
+      AddEdit(form, T::InactiveBoxId(g, k),
+              FromDialogUnits(kFirstSetX + k * kSetWidth, top + kRowHeight, 30, 11));
     }
   }
-  auto* limits = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVDFMGroup", "Handset Limiting Values")), &form);
-  Place(limits, 0, kLeft, limitsTop, 170, 50);
-  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "State")), 0, kLeft + 8, limitsTop + 12, 50, 9);
-  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Min")), 0, kLeft + 80, limitsTop + 12, 30, 9);
-  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Max")), 0, kLeft + 120, limitsTop + 12, 30, 9);
-  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Active (Mins)")), 0, kLeft + 8, limitsTop + 24, 60, 9);
-  Place(Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "InActive (Hrs)")), 0, kLeft + 8, limitsTop + 36, 60, 9);
-  Place(new QLineEdit(&form), T::kHandsetMinActiveId, kLeft + 80, limitsTop + 23, 30, 11);
-  Place(new QLineEdit(&form), T::kHandsetMaxActiveId, kLeft + 120, limitsTop + 23, 30, 11);
-  Place(new QLineEdit(&form), T::kHandsetMinInactiveId, kLeft + 80, limitsTop + 35, 30, 11);
-  Place(new QLineEdit(&form), T::kHandsetMaxInactiveId, kLeft + 120, limitsTop + 35, 30, 11);
-  auto* note =
-      Label(form, QT_TRANSLATE_NOOP("CVDFMGroup",
-                                    "Note - 255 or blank disables DFM monitoring of that state (active "
-                                    "or inactive) during that timeset (A to D) "));
-  note->setWordWrap(true);
-  Place(note, 0, kLeft + 180, limitsTop + 4, width - 190, 48);
+  AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVDFMGroup", "Handset Limiting Values")),
+           FromDialogUnits(kLeft, limitsTop, 170, 50));
+  Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "State"), FromDialogUnits(kLeft + 8, limitsTop + 12, 50, 9));
+  Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Min"), FromDialogUnits(kLeft + 80, limitsTop + 12, 30, 9));
+  Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Max"), FromDialogUnits(kLeft + 120, limitsTop + 12, 30, 9));
+  Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "Active (Mins)"),
+        FromDialogUnits(kLeft + 8, limitsTop + 24, 60, 9));
+  Label(form, QT_TRANSLATE_NOOP("CVDFMGroup", "InActive (Hrs)"),
+        FromDialogUnits(kLeft + 8, limitsTop + 36, 60, 9));
+  AddEdit(form, T::kHandsetMinActiveId, FromDialogUnits(kLeft + 80, limitsTop + 23, 30, 11));
+  AddEdit(form, T::kHandsetMaxActiveId, FromDialogUnits(kLeft + 120, limitsTop + 23, 30, 11));
+  AddEdit(form, T::kHandsetMinInactiveId, FromDialogUnits(kLeft + 80, limitsTop + 35, 30, 11));
+  AddEdit(form, T::kHandsetMaxInactiveId, FromDialogUnits(kLeft + 120, limitsTop + 35, 30, 11));
+  Label(form,
+        QT_TRANSLATE_NOOP("CVDFMGroup",
+                          "Note - 255 or blank disables DFM monitoring of that state (active "
+                          "or inactive) during that timeset (A to D) "),
+        FromDialogUnits(kLeft + 180, limitsTop + 4, width - 190, 48))
+      ->setWordWrap(true);
   form.resize(FromDialogUnits(0, 0, width + 20, limitsTop + 62).size());
 }
 

@@ -9,6 +9,7 @@
 #include "facilities/FaultFlags.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -29,45 +30,42 @@ constexpr int kRowHeight = 11;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVFaultFlags", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void BuildTemplate(CVBaseFrm& form) {
   using T = CVFaultFlags;
-  auto* frame = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Fault Log Flags")), &form);
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 7, 4, kColumns * kColumnWidth + 18, 290);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Fault Log Flags")),
+           FromDialogUnits(7, 4, kColumns * kColumnWidth + 18, 290));
   for (int column = 0; column < kColumns; ++column) {
     const int left = kColumnLeft + column * kColumnWidth;
-    Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Fault")), &form), 0, left, kHeadingTop, 24,
-          9);
-    Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Cond Flag")), &form), 0, left + 26,
-          kHeadingTop, 40, 9);
-    Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Act Flag")), &form), 0, left + 70,
-          kHeadingTop, 40, 9);
+    AddLabel(form, 0, Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Fault")),
+             FromDialogUnits(left, kHeadingTop, 24, 9));
+    AddLabel(form, 0, Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Cond Flag")),
+             FromDialogUnits(left + 26, kHeadingTop, 40, 9));
+    AddLabel(form, 0, Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Act Flag")),
+             FromDialogUnits(left + 70, kHeadingTop, 40, 9));
   }
   for (int k = 0; k < T::kFlags; ++k) {
     const int left = kColumnLeft + (k / kRowsPerColumn) * kColumnWidth;
     const int top = kFirstRowTop + (k % kRowsPerColumn) * kRowHeight;
-    Place(new QLabel(QString::number(k), &form), 0, left + 4, top + 1, 18, 9);
-    Place(new QCheckBox(&form), T::kFirstCondFlagId + 2 * k, left + 40, top, 10, 10);
-    Place(new QCheckBox(&form), T::kFirstActFlagId + 2 * k, left + 82, top, 10, 10);
+    AddLabel(form, 0, QString::number(k), FromDialogUnits(left + 4, top + 1, 18, 9));
+    AddCheck(form, T::kFirstCondFlagId + 2 * k, QString(), FromDialogUnits(left + 40, top, 10, 10));
+    AddCheck(form, T::kFirstActFlagId + 2 * k, QString(), FromDialogUnits(left + 82, top, 10, 10));
   }
   const int noteTop = kFirstRowTop + kRowsPerColumn * kRowHeight + 6;
-  auto* note = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Note:")), &form);
-  Place(note, 0, kColumnLeft, noteTop, kColumns * kColumnWidth - 4, 52);
-  auto* text = new QLabel(
+  AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Note:")),
+           FromDialogUnits(kColumnLeft, noteTop, kColumns * kColumnWidth - 4, 52));
+  auto* text = AddLabel(
+      form, 0,
       Translated(QT_TRANSLATE_NOOP("CVFaultFlags",
                                    "Cond Flag - the fault sets a flag that special conditioning can test.\n"
                                    "Act Flag - the fault switches the signals off and sets a flag that "
                                    "special conditioning can test.")),
-      &form);
+      FromDialogUnits(kColumnLeft + 8, noteTop + 12, kColumns * kColumnWidth - 20, 34));
   text->setWordWrap(true);
-  Place(text, 0, kColumnLeft + 8, noteTop + 12, kColumns * kColumnWidth - 20, 34);
-  auto* clearance = new QCheckBox(
-      Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Clearance of Special Conditioning Faults")), &form);
-  Place(clearance, T::kClearanceId, kColumnLeft, noteTop + 58, 200, 10);
+  auto* clearance =
+      AddCheck(form, T::kClearanceId,
+               Translated(QT_TRANSLATE_NOOP("CVFaultFlags", "Clearance of Special Conditioning Faults")),
+               FromDialogUnits(kColumnLeft, noteTop + 58, 200, 10));
   clearance->hide();
   form.resize(FromDialogUnits(0, 0, kColumns * kColumnWidth + 32, 300).size());
 }

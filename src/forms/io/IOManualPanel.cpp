@@ -11,6 +11,7 @@
 #include "facilities/InputsOutputs.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -36,31 +37,23 @@ constexpr int kRowPitch = 40;
 constexpr int kFormWidth = kStreamLeft + CVIOManualPanel::kStreams * kStreamPitch + 20;
 constexpr int kFormHeight = kFirstRowTop + CVIOManualPanel::kRows * kRowPitch + 20;
 
-QLabel* AddLabel(CVBaseFrm& form, const QString& text, const QRect& place, Qt::Alignment alignment) {
-  auto* label = new QLabel(text, &form);
-  label->setGeometry(place);
-  label->setAlignment(alignment);
-  return label;
-}
-
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("I/O Manual Panel (Tarvo)"), &form);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
-  AddLabel(form, QStringLiteral("Streams"),
+  auto* frame = AddGroup(form, 0, QStringLiteral("I/O Manual Panel (Tarvo)"),
+                         QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
+  AddLabel(form, 0, QStringLiteral("Streams"),
            QRect(kStreamLeft, kHeaderTop, CVIOManualPanel::kStreams * kStreamPitch, 18), Qt::AlignCenter);
   for (int s = 0; s < CVIOManualPanel::kStreams; ++s)
-    AddLabel(form, QString::number(s), QRect(kStreamLeft + s * kStreamPitch, kHeaderTop + 20, kNameWidth, 18),
-             Qt::AlignCenter);
+    AddLabel(form, 0, QString::number(s),
+             QRect(kStreamLeft + s * kStreamPitch, kHeaderTop + 20, kNameWidth, 18), Qt::AlignCenter);
   const char* const captions[] = {"Continuous Pedestrian\nDemand", "Continuous Vehicle\nExtension",
                                   "Select VA Mode"};
   for (int row = 0; row < CVIOManualPanel::kRows; ++row) {
     const int top = kFirstRowTop + row * kRowPitch;
-    AddLabel(form, QString::fromLatin1(captions[row]), QRect(kCaptionLeft, top - 6, kCaptionWidth, 34),
+    AddLabel(form, 0, QString::fromLatin1(captions[row]), QRect(kCaptionLeft, top - 6, kCaptionWidth, 34),
              Qt::AlignLeft | Qt::AlignVCenter);
     for (int s = 0; s < CVIOManualPanel::kStreams; ++s) {
-      auto* edit = new QLineEdit(&form);
-      ControlId::Set(edit, CVIOManualPanel::NameId(row, s));
-      edit->setGeometry(kStreamLeft + s * kStreamPitch, top, kNameWidth, kLineHeight);
+      auto* edit = AddEdit(form, CVIOManualPanel::NameId(row, s),
+                           QRect(kStreamLeft + s * kStreamPitch, top, kNameWidth, kLineHeight));
       SetUpperCaseStyle(edit);
     }
   }

@@ -19,6 +19,7 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/StoredValues.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -89,31 +90,23 @@ constexpr int kUsageStep = 16;
 constexpr Column kTermBlockColumn{424, 40};
 constexpr Column kTermNoColumn{468, 36};
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 QLabel* Label(CVBaseFrm& form, const QString& text, int id, int x, int y, int w, int h,
               Qt::Alignment align = Qt::AlignCenter) {
-  auto* label = new QLabel(text, &form);
+  auto* label = AddLabel(form, id, text, FromDialogUnits(x, y, w, h));
   label->setAlignment(align);
-  Place(label, id, x, y, w, h);
   return label;
 }
 
 QLineEdit* Edit(CVBaseFrm& form, int id, const Column& column, int top, bool readOnly, int maxLength = 0) {
-  auto* edit = new QLineEdit(&form);
+  QLineEdit* edit = AddEdit(form, id, FromDialogUnits(column.x, top, column.w, 12));
   edit->setReadOnly(readOnly);
   if (maxLength > 0) edit->setMaxLength(maxLength);
-  Place(edit, id, column.x, top, column.w, 12);
   return edit;
 }
 
 QCheckBox* Box(CVBaseFrm& form, int id, int x, int top, bool displayOnly) {
-  auto* box = new QCheckBox(&form);
+  auto* box = AddCheck(form, id, QString(), FromDialogUnits(x + 3, top + 1, 10, 10));
   box->setEnabled(!displayOnly);
-  Place(box, id, x + 3, top + 1, 10, 10);
   return box;
 }
 
@@ -136,8 +129,8 @@ void BuildHeadings(CVBaseFrm& form) {
   heading(QT_TRANSLATE_NOOP("CVInOut", "Ext\ntime"), kExtTimeColumn);
   heading(QT_TRANSLATE_NOOP("CVInOut", "Term\nBlock"), kTermBlockColumn, T::kTermBlockHeadingId);
   heading(QT_TRANSLATE_NOOP("CVInOut", "Terminal\nNo"), kTermNoColumn, T::kTermNoHeadingId);
-  auto* usedBy = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVInOut", "Used By")), &form);
-  Place(usedBy, 0, kFirstUsageX - 2, top - 12, kUsageStep * T::kUsageColumns + 4, 32);
+  AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVInOut", "Used By")),
+           FromDialogUnits(kFirstUsageX - 2, top - 12, kUsageStep * T::kUsageColumns + 4, 32));
   const char* const usage[] = {QT_TRANSLATE_NOOP("CVInOut", "Phs"), QT_TRANSLATE_NOOP("CVInOut", "UTC"),
                                QT_TRANSLATE_NOOP("CVInOut", "SDE"), QT_TRANSLATE_NOOP("CVInOut", "Pri"),
                                QT_TRANSLATE_NOOP("CVInOut", "HC"),  QT_TRANSLATE_NOOP("CVInOut", "CC"),
@@ -149,9 +142,9 @@ void BuildHeadings(CVBaseFrm& form) {
 
 void BuildRow(CVBaseFrm& form, int r) {
   const int top = kFirstRowTop + r * kRowHeight;
-  auto* radio = new QRadioButton(&form);
-  radio->setAutoExclusive(false);  // the form keeps one row chosen, or none
-  Place(radio, T::RadioId(r), kRadioColumn.x, top + 1, kRadioColumn.w, 10);
+  // The form keeps one row chosen, or none.
+  AddRadio(form, T::RadioId(r), QString(), FromDialogUnits(kRadioColumn.x, top + 1, kRadioColumn.w, 10))
+      ->setAutoExclusive(false);
   Edit(form, T::DetNoId(r), kDetNoColumn, top, true);
   Edit(form, T::BitNoId(r), kBitNoColumn, top, true);
   Edit(form, T::TypeId(r), kTypeColumn, top, true);
@@ -183,21 +176,20 @@ void BuildButtons(CVBaseFrm& form, int top) {
       {T::kBackplaneMoveId, QT_TRANSLATE_NOOP("CVInOut", "Move to/from &backplane"), 220, 104},
       {T::kMapOptimisationId, QT_TRANSLATE_NOOP("CVInOut", "Manual Map Optimisation"), 328, 108},
   };
-  for (const auto& b : buttons) Place(new QPushButton(Translated(b.text), &form), b.id, b.x, top, b.w, 14);
+  for (const auto& b : buttons) AddButton(form, b.id, Translated(b.text), FromDialogUnits(b.x, top, b.w, 14));
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVInOut", "Inputs and Outputs")), &form);
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 2, 2, 510, 300);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, Translated(QT_TRANSLATE_NOOP("CVInOut", "Inputs and Outputs")),
+           FromDialogUnits(2, 2, 510, 300));
 
   Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Port:")), 0, 8, 16, 20, 10,
         Qt::AlignLeft | Qt::AlignVCenter);
-  auto* ports = new QComboBox(&form);
+  QComboBox* ports = AddCombo(form, T::kPortListId, FromDialogUnits(30, 14, 34, 12));
   ports->setEditable(true);
   ports->setInsertPolicy(QComboBox::NoInsert);
   ports->setCompleter(nullptr);  // the form looks typed texts up itself
   ports->setMaxVisibleItems(12);
-  Place(ports, T::kPortListId, 30, 14, 34, 12);
   const struct {
     int id;
     const char* text;
@@ -206,20 +198,19 @@ void BuildTemplate(CVBaseFrm& form) {
                {T::kOutputsViewId, QT_TRANSLATE_NOOP("CVInOut", "Outputs"), 114, 44},
                {T::kAllPortsViewId, QT_TRANSLATE_NOOP("CVInOut", "Inputs && Outputs"), 160, 82}};
   for (const auto& v : views) {
-    auto* radio = new QRadioButton(Translated(v.text), &form);
-    radio->setAutoExclusive(false);  // the view in force is set by the form
-    Place(radio, v.id, v.x, 15, v.w, 10);
+    // The view in force is set by the form.
+    AddRadio(form, v.id, Translated(v.text), FromDialogUnits(v.x, 15, v.w, 10))->setAutoExclusive(false);
   }
-  auto* card = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVInOut", "Card Type && Address")), &form);
-  Place(card, T::kCardGroupId, 246, 6, 124, 38);
+  AddGroup(form, T::kCardGroupId, Translated(QT_TRANSLATE_NOOP("CVInOut", "Card Type && Address")),
+           FromDialogUnits(246, 6, 124, 38));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Serial I/O No. x")), T::kCardTextId, 252, 17, 114, 24,
         Qt::AlignLeft | Qt::AlignTop);
-  Place(new QCheckBox(&form), T::kManualAllocId, 376, 10, 10, 10);
+  AddCheck(form, T::kManualAllocId, QString(), FromDialogUnits(376, 10, 10, 10));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Manual Allocation")), T::kManualAllocLabelId, 388, 10,
         90, 10, Qt::AlignLeft | Qt::AlignVCenter);
-  auto* enable =
-      new QCheckBox(Translated(QT_TRANSLATE_NOOP("CVInOut", "Enable Signal Required\nCheck boxes")), &form);
-  Place(enable, T::kEnableRequiredId, 376, 24, 130, 20);
+  AddCheck(form, T::kEnableRequiredId,
+           Translated(QT_TRANSLATE_NOOP("CVInOut", "Enable Signal Required\nCheck boxes")),
+           FromDialogUnits(376, 24, 130, 20));
 
   BuildHeadings(form);
   for (int r = 0; r < T::kRows; ++r) BuildRow(form, r);

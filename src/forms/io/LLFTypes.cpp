@@ -14,6 +14,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -107,15 +108,9 @@ constexpr int kFlagPitch = 48;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVLLFTypes", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void Label(CVBaseFrm& form, const char* text, int x, int y, int w, Qt::Alignment align = Qt::AlignHCenter) {
-  auto* label = new QLabel(Translated(text), &form);
+  auto* label = AddLabel(form, 0, Translated(text), FromDialogUnits(x, y, w, 9));
   label->setAlignment(align | Qt::AlignVCenter);
-  Place(label, 0, x, y, w, 9);
 }
 
 // Column c (0 to 10) of the value tables: nine edit boxes, then two check boxes.
@@ -124,8 +119,8 @@ int ColumnLeft(int c) {
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLLFTypes", "LLF Profiles")), &form);
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 7, 4, 581, 380);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, Translated(QT_TRANSLATE_NOOP("CVLLFTypes", "LLF Profiles")),
+           FromDialogUnits(7, 4, 581, 380));
   Label(form, QT_TRANSLATE_NOOP("CVLLFTypes", "Bright Threshold"), ColumnLeft(0), 16, 3 * kEditPitch - 2);
   Label(form, QT_TRANSLATE_NOOP("CVLLFTypes", "B/D Volts"), ColumnLeft(3) - 6, 16, kEditPitch + 10);
   Label(form, QT_TRANSLATE_NOOP("CVLLFTypes", "Dim Threshold"), ColumnLeft(4), 16, 3 * kEditPitch - 2);
@@ -148,18 +143,17 @@ void BuildTemplate(CVBaseFrm& form) {
   const auto& tables = T::Tables();
   for (int p = 0; p < T::kProfiles; ++p) {
     const int top = kFirstBlockTop + p * kBlockHeight;
-    auto* number = new QLabel(QString::number(p), &form);
-    Place(number, kFirstIdLabel + p, 14, top + 2, 10, 9);
-    Place(new QLineEdit(&form), tables[T::kNameTable].ids[static_cast<std::size_t>(p)], 28, top, 140, 12);
+    AddLabel(form, kFirstIdLabel + p, QString::number(p), FromDialogUnits(14, top + 2, 10, 9));
+    AddEdit(form, tables[T::kNameTable].ids[static_cast<std::size_t>(p)], FromDialogUnits(28, top, 140, 12));
     for (int a = 0; a < 3; ++a) Label(form, aspects[a], 172, top + a * kRowHeight + 2, 8);
     for (int t = 1; t < T::kTables; ++t) {
       const int column = (t - 1) / 3;
       const int row = top + ((t - 1) % 3) * kRowHeight;
       const int id = tables[static_cast<std::size_t>(t)].ids[static_cast<std::size_t>(p)];
       if (column < 9)
-        Place(new QLineEdit(&form), id, ColumnLeft(column), row, 32, 12);
+        AddEdit(form, id, FromDialogUnits(ColumnLeft(column), row, 32, 12));
       else
-        Place(new QCheckBox(&form), id, ColumnLeft(column) + 19, row + 1, 10, 10);
+        AddCheck(form, id, QString(), FromDialogUnits(ColumnLeft(column) + 19, row + 1, 10, 10));
     }
   }
   form.resize(FromDialogUnits(0, 0, 595, 388).size());

@@ -18,6 +18,7 @@
 #include "facilities/LslsOutput.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/LmuDriveTable.h"
 #include "forms/io/LmuSensorTypeTable.h"
 #include "foundation/CommandGuard.h"
@@ -62,22 +63,17 @@ constexpr int kRowHeight = 14;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVLMUSensorTypes", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 QLabel* Label(CVBaseFrm& form, const QString& text, int id, int x, int y, int w,
               Qt::Alignment align = Qt::AlignLeft) {
-  auto* label = new QLabel(text, &form);
+  auto* label = AddLabel(form, id, text, FromDialogUnits(x, y, w, 10));
   label->setAlignment(align | Qt::AlignVCenter);
-  Place(label, id, x, y, w, 10);
   return label;
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LMU Sensor Load Types")), &form),
-        CVBaseFrm::kFrameGroupBoxId, 7, 4, 498, 296);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LMU Sensor Load Types")),
+           FromDialogUnits(7, 4, 498, 296));
   const struct {
     const char* text;
     int x, w;
@@ -96,14 +92,14 @@ void BuildTemplate(CVBaseFrm& form) {
     Label(form, QString::number(r + 1), T::SensorIds()[i], 14, top + 1, 26, Qt::AlignRight);
     Label(form, QString(), T::PhaseIds()[i], 48, top + 1, 40, Qt::AlignHCenter);
     Label(form, QString(), T::TypeIds()[i], 92, top + 1, 130);
-    Place(new QComboBox(&form), T::LoadIds()[i], 226, top, 140, 12);
-    Place(new QComboBox(&form), T::LlfIds()[i], 370, top, 74, 12);
-    Place(new QComboBox(&form), T::LedIds()[i], 448, top, 50, 12);
+    AddCombo(form, T::LoadIds()[i], FromDialogUnits(226, top, 140, 12));
+    AddCombo(form, T::LlfIds()[i], FromDialogUnits(370, top, 74, 12));
+    AddCombo(form, T::LedIds()[i], FromDialogUnits(448, top, 50, 12));
   }
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Screen Select")), &form), 0, 14, 262,
-        150, 32);
+  AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Screen Select")),
+           FromDialogUnits(14, 262, 150, 32));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Page")), 0, 22, 276, 22);
-  Place(new QComboBox(&form), T::kPageListId, 46, 274, 40, 12);
+  AddCombo(form, T::kPageListId, FromDialogUnits(46, 274, 40, 12));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "of")), 0, 92, 276, 12);
   Label(form, QString(), T::kPageCountId, 106, 276, 24);
   form.resize(FromDialogUnits(0, 0, 512, 306).size());

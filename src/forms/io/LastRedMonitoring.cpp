@@ -14,6 +14,7 @@
 #include "facilities/Lmu.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/CommandGuard.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -57,15 +58,9 @@ constexpr int kRowHeight = 13;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVLastRedMonitoring", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void Label(CVBaseFrm& form, const QString& text, int x, int y, int w, int h) {
-  auto* label = new QLabel(text, &form);
+  auto* label = AddLabel(form, 0, text, FromDialogUnits(x, y, w, h));
   label->setAlignment(Qt::AlignCenter);
-  Place(label, 0, x, y, w, h);
 }
 
 // Column c (0 to 2) of 16 rows: number, wattage box, last-red-only box.
@@ -75,28 +70,26 @@ void BuildColumn(CVBaseFrm& form, int c, int left) {
   for (int row = 0; row < kRowsPerColumn; ++row) {
     const int k = c * kRowsPerColumn + row;
     const int top = kFirstRowTop + row * kRowHeight;
-    auto* number = new QLabel(QString::number(k + 1), &form);
+    auto* number = AddLabel(form, 0, QString::number(k + 1), FromDialogUnits(left, top + 1, 12, 10));
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Place(number, 0, left, top + 1, 12, 10);
-    Place(new CVWattsCombo(&form), T::ComboIds()[static_cast<std::size_t>(k)], left + 16, top, 52, 12);
-    Place(new QCheckBox(&form), T::CheckIds()[static_cast<std::size_t>(k)], left + 82, top + 1, 10, 10);
+    AddCombo<CVWattsCombo>(form, T::ComboIds()[static_cast<std::size_t>(k)],
+                           FromDialogUnits(left + 16, top, 52, 12));
+    AddCheck(form, T::CheckIds()[static_cast<std::size_t>(k)], QString(),
+             FromDialogUnits(left + 82, top + 1, 10, 10));
   }
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame =
-      new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "Last Red Monitoring")), &form);
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 7, 4, 362, 306);
-  auto* pedestrian = new QCheckBox(
-      Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "Enable Last Red Monitoring on Pedestrian")),
-      &form);
-  Place(pedestrian, T::kEnablePedestrianId, 16, 18, 200, 10);
-  auto* onBoard =
-      new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "OnBoard Sensors")), &form);
-  Place(onBoard, 3071, 14, 38, 226, 264);
-  auto* external =
-      new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "External Sensors")), &form);
-  Place(external, 3072, 248, 38, 114, 264);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "Last Red Monitoring")),
+           FromDialogUnits(7, 4, 362, 306));
+  AddCheck(form, T::kEnablePedestrianId,
+           Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "Enable Last Red Monitoring on Pedestrian")),
+           FromDialogUnits(16, 18, 200, 10));
+  AddGroup(form, 3071, Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "OnBoard Sensors")),
+           FromDialogUnits(14, 38, 226, 264));
+  AddGroup(form, 3072, Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "External Sensors")),
+           FromDialogUnits(248, 38, 114, 264));
   BuildColumn(form, 0, 20);
   BuildColumn(form, 1, 130);
   BuildColumn(form, 2, 254);

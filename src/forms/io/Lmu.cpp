@@ -17,6 +17,7 @@
 #include "facilities/Lmu.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -47,44 +48,37 @@ using T = CVLmu;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVLmu", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void NumberBox(CVBaseFrm& form, int id, int x, int y) {
-  auto* edit = new QLineEdit(&form);
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  edit->setMaxLength(5);
-  Place(edit, id, x, y, 30, 12);
+  AddDigitsEdit(form, id, FromDialogUnits(x, y, 30, 12))->setMaxLength(5);
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLmu", "Integral Lamp Monitoring - General")), &form),
-        CVBaseFrm::kFrameGroupBoxId, 7, 4, 420, 206);
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLmu", "Lamp Monitoring - LMU Voltage")), &form),
-        T::kVoltageGroupId, 16, 18, 160, 66);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Translated(QT_TRANSLATE_NOOP("CVLmu", "Integral Lamp Monitoring - General")),
+           FromDialogUnits(7, 4, 420, 206));
+  AddGroup(form, T::kVoltageGroupId, Translated(QT_TRANSLATE_NOOP("CVLmu", "Lamp Monitoring - LMU Voltage")),
+           FromDialogUnits(16, 18, 160, 66));
   const char* const voltages[] = {QT_TRANSLATE_NOOP("CVLmu", "200-240"),
                                   QT_TRANSLATE_NOOP("CVLmu", "50-0-50, 100-120"),
                                   QT_TRANSLATE_NOOP("CVLmu", "48"), QT_TRANSLATE_NOOP("CVLmu", "230 CLS")};
   for (int v = 0; v < 4; ++v) {
-    auto* button = new QRadioButton(Translated(voltages[v]), &form);
-    Place(button, T::VoltageIds()[static_cast<std::size_t>(v)], 26, 31 + v * 12, 140, 10);
+    AddRadio(form, T::VoltageIds()[static_cast<std::size_t>(v)], Translated(voltages[v]),
+             FromDialogUnits(26, 31 + v * 12, 140, 10));
   }
 
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLmu", "Red Lamp Monitoring")), &form), T::kRlmGroupId,
-        184, 18, 236, 186);
-  Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVLmu", "Max Red Bulb Wattage")), &form),
-        T::kThresholdLabelId, 192, 33, 124, 10);
+  AddGroup(form, T::kRlmGroupId, Translated(QT_TRANSLATE_NOOP("CVLmu", "Red Lamp Monitoring")),
+           FromDialogUnits(184, 18, 236, 186));
+  AddLabel(form, T::kThresholdLabelId, Translated(QT_TRANSLATE_NOOP("CVLmu", "Max Red Bulb Wattage")),
+           FromDialogUnits(192, 33, 124, 10));
   NumberBox(form, T::kThresholdId, 320, 31);
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLmu", "RLM Additional Intergreen Handset Limits")),
-                      &form),
-        kHandsetGroupId, 192, 48, 220, 30);
-  Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVLmu", "Minimum")), &form), kHandsetMinLabelId, 198, 62, 40,
-        10);
+  AddGroup(form, kHandsetGroupId,
+           Translated(QT_TRANSLATE_NOOP("CVLmu", "RLM Additional Intergreen Handset Limits")),
+           FromDialogUnits(192, 48, 220, 30));
+  AddLabel(form, kHandsetMinLabelId, Translated(QT_TRANSLATE_NOOP("CVLmu", "Minimum")),
+           FromDialogUnits(198, 62, 40, 10));
   NumberBox(form, T::kHandsetMinId, 240, 60);
-  Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVLmu", "Maximum")), &form), kHandsetMaxLabelId, 290, 62, 40,
-        10);
+  AddLabel(form, kHandsetMaxLabelId, Translated(QT_TRANSLATE_NOOP("CVLmu", "Maximum")),
+           FromDialogUnits(290, 62, 40, 10));
   NumberBox(form, T::kHandsetMaxId, 332, 60);
   const struct {
     int id;
@@ -96,17 +90,18 @@ void BuildTemplate(CVBaseFrm& form) {
   };
   int top = 86;
   for (const auto& check : checks) {
-    Place(new QCheckBox(Translated(check.text), &form), check.id, 192, top, 220, 10);
+    AddCheck(form, check.id, Translated(check.text), FromDialogUnits(192, top, 220, 10));
     top += 12;
   }
-  Place(new QLabel(Translated(QT_TRANSLATE_NOOP("CVLmu", "First Red Lamp Fault Speed")), &form),
-        T::kFaultSpeedLabelId, 192, 126, 124, 10);
+  AddLabel(form, T::kFaultSpeedLabelId, Translated(QT_TRANSLATE_NOOP("CVLmu", "First Red Lamp Fault Speed")),
+           FromDialogUnits(192, 126, 124, 10));
   NumberBox(form, T::kFaultSpeedId, 320, 124);
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLmu", "Streams with Phase BlackOut on RLF2")), &form),
-        T::kBlackoutGroupId, 192, 144, 220, 42);
+  AddGroup(form, T::kBlackoutGroupId,
+           Translated(QT_TRANSLATE_NOOP("CVLmu", "Streams with Phase BlackOut on RLF2")),
+           FromDialogUnits(192, 144, 220, 42));
   for (int s = 0; s < T::kStreams; ++s)
-    Place(new QCheckBox(QStringLiteral("  %1").arg(s), &form), T::kFirstStreamId + s, 200 + (s % 4) * 52,
-          157 + (s / 4) * 13, 34, 10);
+    AddCheck(form, T::kFirstStreamId + s, QStringLiteral("  %1").arg(s),
+             FromDialogUnits(200 + (s % 4) * 52, 157 + (s / 4) * 13, 34, 10));
   form.resize(FromDialogUnits(0, 0, 434, 216).size());
 }
 

@@ -12,6 +12,7 @@
 #include "facilities/LslsConfig.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/LmuSensorTypeTable.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -37,43 +38,35 @@ T::RowIds Run(int first) {
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVLmuExternSensors", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void BuildTemplate(CVBaseFrm& form) {
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP(
-                          "CVLmuExternSensors",
-                          "Integral LMU External Sensors for Regulatory Signs (ELV Controllers)")),
-                      &form),
-        CVBaseFrm::kFrameGroupBoxId, 7, 4, 436, 212);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Translated(QT_TRANSLATE_NOOP(
+               "CVLmuExternSensors", "Integral LMU External Sensors for Regulatory Signs (ELV Controllers)")),
+           FromDialogUnits(7, 4, 436, 212));
   for (int g = 0; g < T::kGroups; ++g) {
     const int left = 14 + (g % 3) * 142;
     const int top = 18 + (g / 3) * 84;
-    Place(new QGroupBox(
-              Translated(QT_TRANSLATE_NOOP("CVLmuExternSensors", "External Sensors (%1)")).arg(g + 1), &form),
-          0, left, top, 136, 78);
-    auto* sensorHeading = new QLabel(Translated(QT_TRANSLATE_NOOP("CVLmuExternSensors", "Sensor")), &form);
-    Place(sensorHeading, 0, left + 6, top + 12, 30, 10);
-    auto* typeHeading = new QLabel(Translated(QT_TRANSLATE_NOOP("CVLmuExternSensors", "Sensor Type")), &form);
-    Place(typeHeading, 0, left + 40, top + 12, 90, 10);
+    AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVLmuExternSensors", "External Sensors (%1)")).arg(g + 1),
+             FromDialogUnits(left, top, 136, 78));
+    AddLabel(form, 0, Translated(QT_TRANSLATE_NOOP("CVLmuExternSensors", "Sensor")),
+             FromDialogUnits(left + 6, top + 12, 30, 10));
+    AddLabel(form, 0, Translated(QT_TRANSLATE_NOOP("CVLmuExternSensors", "Sensor Type")),
+             FromDialogUnits(left + 40, top + 12, 90, 10));
     for (int j = 0; j < kRowsPerGroup; ++j) {
       const std::size_t row = static_cast<std::size_t>(g * kRowsPerGroup + j);
       const int y = top + 24 + j * 13;
-      Place(new QLabel(&form), T::SensorIds()[row], left + 6, y + 1, 30, 10);
-      auto* list = new QComboBox(&form);
+      AddLabel(form, T::SensorIds()[row], QString(), FromDialogUnits(left + 6, y + 1, 30, 10));
+      auto* list = AddCombo(form, T::TypeIds()[row], FromDialogUnits(left + 40, y, 90, 12));
       list->setEnabled(false);
-      Place(list, T::TypeIds()[row], left + 40, y, 90, 12);
     }
   }
   auto* note =
-      new QLabel(Translated(QT_TRANSLATE_NOOP(
-                     "CVLmuExternSensors",
-                     "Note: Sensors which have been used as Onboard sensors will not be available here.")),
-                 &form);
+      AddLabel(form, 0,
+               Translated(QT_TRANSLATE_NOOP(
+                   "CVLmuExternSensors",
+                   "Note: Sensors which have been used as Onboard sensors will not be available here.")),
+               FromDialogUnits(14, 190, 420, 20));
   note->setWordWrap(true);
-  Place(note, 0, 14, 190, 420, 20);
   form.resize(FromDialogUnits(0, 0, 450, 222).size());
 }
 

@@ -23,6 +23,7 @@
 #include "forms/controls/DropDownCombo.h"
 #include "forms/controls/UpDownControl.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/LmuSensorTypeTable.h"
 #include "foundation/CommandGuard.h"
 #include "foundation/StringTable.h"
@@ -82,37 +83,29 @@ constexpr int kRowHeight = 13;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVLmuOnBoardSensors", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 QLabel* Label(CVBaseFrm& form, const QString& text, int id, int x, int y, int w, int h = 10) {
-  auto* label = new QLabel(text, &form);
+  auto* label = AddLabel(form, id, text, FromDialogUnits(x, y, w, h));
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Place(label, id, x, y, w, h);
   return label;
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLmuOnBoardSensors",
-                                                   "Integral LMU Onboard Sensors (ELV Controllers)")),
-                      &form),
-        CVBaseFrm::kFrameGroupBoxId, 7, 4, 604, 336);
+  AddGroup(
+      form, CVBaseFrm::kFrameGroupBoxId,
+      Translated(QT_TRANSLATE_NOOP("CVLmuOnBoardSensors", "Integral LMU Onboard Sensors (ELV Controllers)")),
+      FromDialogUnits(7, 4, 604, 336));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLmuOnBoardSensors", "LSLS card")), T::kCardLabelId, 16, 19, 40);
-  auto* box = new QLineEdit(&form);
+  auto* box = AddEdit(form, T::kCardBoxId, FromDialogUnits(58, 17, 20, 12));
   box->setReadOnly(true);
-  Place(box, T::kCardBoxId, 58, 17, 20, 12);
-  auto* spin = new UpDownControl(&form);
-  Place(spin, T::kSpinId, 78, 17, 10, 12);
+  AddUpDown(form, T::kSpinId, FromDialogUnits(78, 17, 10, 12));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLmuOnBoardSensors", "No. of LSLS cards fitted")), 0, 100, 19,
         104);
   Label(form, QString(), T::kCardsFittedId, 206, 19, 16);
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLmuOnBoardSensors", "HPU Connection")), 0, 232, 19, 72);
   Label(form, QString(), T::kHpuId, 306, 19, 16);
-  Place(new QPushButton(Translated(QT_TRANSLATE_NOOP("CVLmuOnBoardSensors", "Reset to Defaults")), &form),
-        T::kResetId, 526, 15, 76, 14);
-  Place(new QGroupBox(&form), T::kPageGroupId, 14, 34, 590, 254);
+  AddButton(form, T::kResetId, Translated(QT_TRANSLATE_NOOP("CVLmuOnBoardSensors", "Reset to Defaults")),
+            FromDialogUnits(526, 15, 76, 14));
+  AddGroup(form, T::kPageGroupId, QString(), FromDialogUnits(14, 34, 590, 254));
   for (int c = 0; c < 2; ++c) {
     const int left = 20 + c * 292;
     Label(form, Translated(QT_TRANSLATE_NOOP("CVLmuOnBoardSensors", "Phase")), 0, left, 48, 40);
@@ -124,8 +117,8 @@ void BuildTemplate(CVBaseFrm& form) {
       const int top = kFirstRowTop + r * kRowHeight;
       Label(form, QString(), T::PhaseIds()[i], left, top + 1, 40);
       Label(form, QString(), T::AspectIds()[i], left + 42, top + 1, 40);
-      Place(new DropDownCombo(&form), T::SensorIds()[i], left + 84, top, 50, 12);
-      Place(new DropDownCombo(&form), T::TypeIds()[i], left + 138, top, 140, 12);
+      AddCombo<DropDownCombo>(form, T::SensorIds()[i], FromDialogUnits(left + 84, top, 50, 12));
+      AddCombo<DropDownCombo>(form, T::TypeIds()[i], FromDialogUnits(left + 138, top, 140, 12));
     }
   }
   auto* note =

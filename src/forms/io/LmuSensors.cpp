@@ -16,6 +16,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/controls/DropDownCombo.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/LmuSensorTypeTable.h"
 #include "foundation/CommandGuard.h"
 #include "foundation/StringTable.h"
@@ -80,32 +81,25 @@ constexpr int kRowHeight = 13;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVLmuSensors", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void Heading(CVBaseFrm& form, const char* text, int x, int w) {
-  auto* label = new QLabel(Translated(text), &form);
+  auto* label = AddLabel(form, 0, Translated(text), FromDialogUnits(x, 26, w, 18));
   label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-  Place(label, 0, x, 26, w, 18);
 }
 
-QLineEdit* WattsBox(CVBaseFrm& form) {
-  auto* edit = new QLineEdit(&form);
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+QLineEdit* WattsBox(CVBaseFrm& form, int id, const QRect& place) {
+  QLineEdit* edit = AddDigitsEdit(form, id, place);
   edit->setMaxLength(5);
   return edit;
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLmuSensors", "Integral Lamp Monitoring - Sensors")),
-                      &form),
-        CVBaseFrm::kFrameGroupBoxId, 7, 4, 632, 266);
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLmuSensors", "Onboard Sensors")), &form), 0, 14, 20,
-        364, 244);
-  Place(new QGroupBox(Translated(QT_TRANSLATE_NOOP("CVLmuSensors", "External Sensors")), &form), 0, 384, 20,
-        248, 244);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Translated(QT_TRANSLATE_NOOP("CVLmuSensors", "Integral Lamp Monitoring - Sensors")),
+           FromDialogUnits(7, 4, 632, 266));
+  AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVLmuSensors", "Onboard Sensors")),
+           FromDialogUnits(14, 20, 364, 244));
+  AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVLmuSensors", "External Sensors")),
+           FromDialogUnits(384, 20, 248, 244));
   for (int c = 0; c < 2; ++c) {
     const int left = 20 + c * 178;
     Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Sensor"), left, 34);
@@ -114,11 +108,11 @@ void BuildTemplate(CVBaseFrm& form) {
     for (int row = 0; row < kRowsPerColumn; ++row) {
       const std::size_t k = static_cast<std::size_t>(c * kRowsPerColumn + row);
       const int top = kFirstRowTop + row * kRowHeight;
-      auto* label =
-          new QLabel(QStringLiteral("%1 \\ %2").arg(k + 1).arg(PhaseLetter(static_cast<int>(k))), &form);
-      Place(label, T::ThirdIds()[k], left, top + 2, 34, 10);
-      Place(new QComboBox(&form), T::TypeIds()[k], left + 36, top, 104, 12);
-      Place(WattsBox(form), T::WattsIds()[k], left + 144, top, 26, 12);
+      AddLabel(form, T::ThirdIds()[k],
+               QStringLiteral("%1 \\ %2").arg(k + 1).arg(PhaseLetter(static_cast<int>(k))),
+               FromDialogUnits(left, top + 2, 34, 10));
+      AddCombo(form, T::TypeIds()[k], FromDialogUnits(left + 36, top, 104, 12));
+      WattsBox(form, T::WattsIds()[k], FromDialogUnits(left + 144, top, 26, 12));
     }
   }
   const int left = 390;
@@ -129,10 +123,10 @@ void BuildTemplate(CVBaseFrm& form) {
   for (int e = 0; e < T::kExternalSensors; ++e) {
     const std::size_t k = static_cast<std::size_t>(T::kOnBoardSensors + e);
     const int top = kFirstRowTop + e * kRowHeight;
-    Place(new QLabel(ExternalLabel(e), &form), 0, left, top + 2, 36, 10);
-    Place(new QComboBox(&form), T::TypeIds()[k], left + 38, top, 104, 12);
-    Place(WattsBox(form), T::WattsIds()[k], left + 146, top, 26, 12);
-    Place(new DropDownCombo(&form), T::ThirdIds()[k], left + 176, top, 60, 12);
+    AddLabel(form, 0, ExternalLabel(e), FromDialogUnits(left, top + 2, 36, 10));
+    AddCombo(form, T::TypeIds()[k], FromDialogUnits(left + 38, top, 104, 12));
+    WattsBox(form, T::WattsIds()[k], FromDialogUnits(left + 146, top, 26, 12));
+    AddCombo<DropDownCombo>(form, T::ThirdIds()[k], FromDialogUnits(left + 176, top, 60, 12));
   }
   form.resize(FromDialogUnits(0, 0, 646, 276).size());
 }

@@ -15,7 +15,6 @@
 #include "facilities/LslsConfig.h"
 #include "facilities/LslsOutput.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/FormHost.h"
 #include "forms/io/OrderDialogList.h"
 #include "foundation/CommandGuard.h"
 #include "foundation/StringTable.h"
@@ -27,12 +26,6 @@ constexpr int kColumnTitles[] = {42069, 42070, 42071};  // "Card/Output", "Phase
 constexpr int kColumnWidth = 80;
 constexpr int kUnknown = 42072;  // "Unknown"
 constexpr int kCards = 6;
-
-QWidget* OwnerOf(QWidget* parent) {
-  if (parent) return parent;
-  FormHost* host = FormHost::Get();
-  return host && host->FormParent() ? host->FormParent()->window() : nullptr;
-}
 
 template <typename T>
 T* WithId(T* widget, int id) {
@@ -60,21 +53,12 @@ int CardsToList(CDLslsConfig& lsls) {
 
 }  // namespace
 
-CVManageLslsOutputsDlg::CVManageLslsOutputsDlg(QWidget* parent) : QDialog(OwnerOf(parent)) {
+CVManageLslsOutputsDlg::CVManageLslsOutputsDlg(QWidget* parent) : QDialog(OrderDialogList::OwnerOf(parent)) {
   setWindowTitle(tr("Manage Output Allocation"));
   setModal(true);
   ControlId::SetTemplate(this, kTemplateId);
 
-  m_list = WithId(new QTreeWidget(this), kListId);
-  m_list->setRootIsDecorated(false);
-  m_list->setItemsExpandable(false);
-  m_list->setUniformRowHeights(true);
-  m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_list->setAllColumnsShowFocus(true);
-  m_list->setColumnCount(3);
-  m_list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  m_list->header()->setStretchLastSection(false);
+  m_list = OrderDialogList::AddList(*this, kListId, 3);
 
   m_moveUp = WithId(new QPushButton(tr("Move Up"), this), kMoveUpId);
   m_moveDown = WithId(new QPushButton(tr("Move Down"), this), kMoveDownId);
@@ -95,7 +79,7 @@ CVManageLslsOutputsDlg::CVManageLslsOutputsDlg(QWidget* parent) : QDialog(OwnerO
   m_failFlashNote->hide();
 
   const auto guarded = [this](const char* name, void (CVManageLslsOutputsDlg::*handler)()) {
-    return [this, name, handler] { RunCommand(name, [this, handler] { (this->*handler)(); }); };
+    return OrderDialogList::Guarded(this, name, handler);
   };
   connect(m_moveUp, &QPushButton::clicked, this,
           guarded("CVManageLslsOutputsDlg::OnMoveUp", &CVManageLslsOutputsDlg::OnMoveUp));

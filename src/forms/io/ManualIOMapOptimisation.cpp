@@ -15,7 +15,6 @@
 #include "datamodel/ConfigGeneral.h"
 #include "facilities/InputsOutputs.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/FormHost.h"
 #include "forms/io/ManualBoardVariant.h"
 #include "forms/io/OrderDialogList.h"
 #include "foundation/CommandGuard.h"
@@ -47,12 +46,6 @@ QSettings Profile() { return QSettings(QStringLiteral("Veltrix plc"), QStringLit
 QString ColumnWidthKey() {
   return QLatin1String(CVManualIOMapOptimisation::kSettingsGroup) + QLatin1Char('/') +
          QLatin1String(CVManualIOMapOptimisation::kColumnWidthValue);
-}
-
-QWidget* OwnerOf(QWidget* parent) {
-  if (parent) return parent;
-  FormHost* host = FormHost::Get();
-  return host && host->FormParent() ? host->FormParent()->window() : nullptr;
 }
 
 template <typename T>
@@ -127,22 +120,14 @@ int ReadColumnWidthText(const QString& text, std::array<int, CVManualIOMapOptimi
   return read;
 }
 
-CVManualIOMapOptimisation::CVManualIOMapOptimisation(QWidget* parent) : QDialog(OwnerOf(parent)) {
+CVManualIOMapOptimisation::CVManualIOMapOptimisation(QWidget* parent)
+    : QDialog(OrderDialogList::OwnerOf(parent)) {
   setWindowTitle(tr("Manual IO Map Optimisation"));
   setModal(true);
   ControlId::SetTemplate(this, kTemplateId);
 
-  list_ = WithId(new QTreeWidget(this), kCardListId);
-  list_->setRootIsDecorated(false);
-  list_->setItemsExpandable(false);
-  list_->setUniformRowHeights(true);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setAllColumnsShowFocus(true);
-  list_->setColumnCount(kColumns);
-  list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  list_ = OrderDialogList::AddList(*this, kCardListId, kColumns);
   list_->header()->setSectionResizeMode(QHeaderView::Interactive);
-  list_->header()->setStretchLastSection(false);
   list_->header()->setSectionsMovable(false);
 
   moveUp_ = WithId(new QPushButton(tr("Move &Up"), this), kMoveUpId);
@@ -161,7 +146,7 @@ CVManualIOMapOptimisation::CVManualIOMapOptimisation(QWidget* parent) : QDialog(
   note->setWordWrap(true);
 
   const auto guarded = [this](const char* name, void (CVManualIOMapOptimisation::*handler)()) {
-    return [this, name, handler] { RunCommand(name, [this, handler] { (this->*handler)(); }); };
+    return OrderDialogList::Guarded(this, name, handler);
   };
   connect(moveUp_, &QPushButton::clicked, this,
           guarded("CVManualIOMapOptimisation::OnMoveUp", &CVManualIOMapOptimisation::OnMoveUp));

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
-
+#include "forms/link/LinkActivityDialog.h"
 #include "link/ControllerActivity.h"
 
 class QFrame;
@@ -11,10 +9,9 @@ class QPushButton;
 
 // The modeless "Communicating with controller.." window of a controller
 // transfer: a red activity marker stepped at every step, the status text,
-// the retry count, and "Cancel Data Transfer", which only raises a flag the
-// transfer tests at its next step. The window stays until the transfer's
-// link goes; meanwhile its owner window is disabled.
-class CPControllerDlg : public QDialog, public ControllerActivity {
+// the retry count, and "Cancel Data Transfer" (LinkActivityDialog). The window
+// stays until the transfer's link goes; meanwhile its owner window is disabled.
+class CPControllerDlg : public LinkActivityDialog, public ControllerActivity {
   Q_OBJECT
 
  public:
@@ -29,7 +26,7 @@ class CPControllerDlg : public QDialog, public ControllerActivity {
   ~CPControllerDlg() override;
 
   void ShowProgress(const QString& text, bool backwards) override;
-  bool IsCancelled() const override { return cancelled_; }
+  bool IsCancelled() const override { return WasCancelled(); }
   void SetRetryCount(int count) override;
 
   QString StatusText() const;
@@ -40,9 +37,6 @@ class CPControllerDlg : public QDialog, public ControllerActivity {
   static void Register(QWidget* mainWindow);
 
  protected:
-  void reject() override;  // Cancel and Escape
-  void accept() override;  // Enter does nothing
-  void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -50,7 +44,4 @@ class CPControllerDlg : public QDialog, public ControllerActivity {
   QLineEdit* statusEdit_ = nullptr;
   QLineEdit* retryEdit_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
-  QPointer<QWidget> owner_;
-  bool ownerDisabled_ = false;
-  bool cancelled_ = false;
 };

@@ -1,17 +1,13 @@
 #include "forms/link/CPProgrammingDlg.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QPainter>
 #include <QPushButton>
-#include <QWindow>
 
 #include "forms/link/ActivityMarker.h"
 
 namespace {
-
-const char kControlIdProperty[] = "controlId";
 
 // Past this place the zig-zag starts again at the left.
 constexpr int kZigZagLimit = 310;
@@ -27,40 +23,15 @@ constexpr int kExtraWidth = 80;
 
 }  // namespace
 
-// A window of its own placed above its owner: as a child it would be
-// disabled together with the owner it disables.
-CPProgrammingDlg::CPProgrammingDlg(QWidget* owner) : QDialog(nullptr) {
-  setWindowTitle(QStringLiteral("Programming PROM..."));
-  setModal(false);
-  picture_ = new QFrame(this);
-  picture_->setProperty(kControlIdProperty, int(kPicture));
-  picture_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  picture_->setGeometry(kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight);
-  cancelButton_ = new QPushButton(QStringLiteral("Cancel Programming"), this);
-  cancelButton_->setProperty(kControlIdProperty, int(kCancelButton));
-  cancelButton_->setAutoDefault(false);
-  connect(cancelButton_, &QPushButton::clicked, this, &CPProgrammingDlg::reject);
-
-  const int width = picture_->contentsRect().width() + kExtraWidth;
-  const QSize button = cancelButton_->sizeHint().expandedTo(QSize(160, 28));
-  const int buttonTop = kPictureTop + kPictureHeight + 20;
-  cancelButton_->setGeometry((width - button.width()) / 2, buttonTop, button.width(), button.height());
-  setFixedSize(width, buttonTop + button.height() + 15);
-
-  if (owner) owner_ = owner->window();
-  if (owner_ && owner_->windowHandle()) {
-    create();
-    windowHandle()->setTransientParent(owner_->windowHandle());
-  }
-  if (owner_ && owner_->isEnabled()) {
-    owner_->setEnabled(false);
-    ownerDisabled_ = true;
-  }
+CPProgrammingDlg::CPProgrammingDlg(QWidget* owner) : LinkActivityDialog(QStringLiteral("Programming PROM...")) {
+  picture_ = AddPicture(kPicture, QRect(kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight));
+  cancelButton_ =
+      AddCancelButton(kCancelButton, QStringLiteral("Cancel Programming"),
+                      picture_->contentsRect().width() + kExtraWidth, kPictureTop + kPictureHeight + 20);
+  AttachToOwner(owner);
 }
 
-CPProgrammingDlg::~CPProgrammingDlg() {
-  if (ownerDisabled_ && owner_) owner_->setEnabled(true);
-}
+CPProgrammingDlg::~CPProgrammingDlg() = default;
 
 void CPProgrammingDlg::Animate() {
   QApplication::processEvents();
@@ -71,15 +42,6 @@ void CPProgrammingDlg::Animate() {
 int CPProgrammingDlg::ZigZagPosition() { return g_zigZagX; }
 
 void CPProgrammingDlg::ResetZigZag() { g_zigZagX = kZigZagStart; }
-
-void CPProgrammingDlg::reject() { cancelled_ = true; }
-
-void CPProgrammingDlg::accept() {}
-
-void CPProgrammingDlg::closeEvent(QCloseEvent* event) {
-  cancelled_ = true;
-  event->ignore();
-}
 
 void CPProgrammingDlg::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
-
+#include "forms/link/LinkActivityDialog.h"
 #include "link/ProgrammingActivity.h"
 
 class QFrame;
@@ -10,11 +8,10 @@ class QPushButton;
 
 // The modeless "Programming PROM..." window of a serial device programmer's
 // blank check, programming and verification: a picture with the red
-// zig-zag that Animate moves on, and "Cancel Programming", which only raises
-// a flag the driver tests at its next step; Enter does nothing. The zig-zag's
-// place belongs to the program, so each dialog goes on where the last one
-// stopped. While the dialog shows, its owner window is disabled.
-class CPProgrammingDlg : public QDialog, public ProgrammingActivity {
+// zig-zag that Animate moves on, and "Cancel Programming" (LinkActivityDialog).
+// The zig-zag's place belongs to the program, so each dialog goes on where
+// the last one stopped. While the dialog shows, its owner window is disabled.
+class CPProgrammingDlg : public LinkActivityDialog, public ProgrammingActivity {
   Q_OBJECT
 
  public:
@@ -27,7 +24,7 @@ class CPProgrammingDlg : public QDialog, public ProgrammingActivity {
   ~CPProgrammingDlg() override;
 
   void Animate() override;
-  bool IsCancelled() const override { return cancelled_; }
+  bool IsCancelled() const override { return WasCancelled(); }
 
   static int ZigZagPosition();
   static void ResetZigZag();
@@ -36,9 +33,6 @@ class CPProgrammingDlg : public QDialog, public ProgrammingActivity {
   static void Register(QWidget* mainWindow);
 
  protected:
-  void reject() override;  // Cancel and Escape
-  void accept() override;  // Enter does nothing
-  void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -46,7 +40,4 @@ class CPProgrammingDlg : public QDialog, public ProgrammingActivity {
 
   QFrame* picture_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
-  QPointer<QWidget> owner_;
-  bool ownerDisabled_ = false;
-  bool cancelled_ = false;
 };

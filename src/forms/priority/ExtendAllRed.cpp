@@ -15,6 +15,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -47,15 +48,9 @@ constexpr int kDetectorRowStep = 15;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVExtendAllRed", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 QLabel* Label(CVBaseFrm& form, const QString& text, int x, int y, int w, int h = 9) {
-  auto* label = new QLabel(text, &form);
+  auto* label = AddLabel(form, 0, text, FromDialogUnits(x, y, w, h));
   label->setWordWrap(true);
-  Place(label, 0, x, y, w, h);
   return label;
 }
 
@@ -83,20 +78,14 @@ const char* const kModeLabels[Form::kModes] = {
     QT_TRANSLATE_NOOP("CVExtendAllRed", "LRT"),
 };
 
-QLineEdit* DigitsBox(CVBaseFrm& form) {
-  auto* edit = new QLineEdit(&form);
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
-}
-
 void BuildModes(CVBaseFrm& form) {
   const int bottom = kModeTop + 16 + Form::kModes * kModeStep;
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Auto Extend to Max")), &form), 0, kModeX - 2,
-        kModeTop, 116, bottom - kModeTop + 4);
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Auto Extend to Max")),
+           FromDialogUnits(kModeX - 2, kModeTop, 116, bottom - kModeTop + 4));
   for (int row = 0; row < Form::kModes; ++row) {
     const int flag = kModeScreenOrder[row];
-    Place(new QCheckBox(Tr(kModeLabels[flag]), &form), Form::kModeIds[static_cast<std::size_t>(flag)],
-          kModeX + 4, kModeTop + 14 + row * kModeStep, 104, 10);
+    AddCheck(form, Form::kModeIds[static_cast<std::size_t>(flag)], Tr(kModeLabels[flag]),
+             FromDialogUnits(kModeX + 4, kModeTop + 14 + row * kModeStep, 104, 10));
   }
   Label(form,
         Tr(QT_TRANSLATE_NOOP("CVExtendAllRed",
@@ -106,15 +95,15 @@ void BuildModes(CVBaseFrm& form) {
 }
 
 void BuildTimings(CVBaseFrm& form) {
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "All Red Timings")), &form), 0, kRightX - 4,
-        kTimingsTop, kFormWidth - kRightX - 4, 60);
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "All Red Timings")),
+           FromDialogUnits(kRightX - 4, kTimingsTop, kFormWidth - kRightX - 4, 60));
   for (int s = 0; s < Form::kStreams; ++s) {
     auto* number = Label(form, QString::number(s), kColumnX + s * kColumnStep, kTimingsTop + 10, 24);
     number->setAlignment(Qt::AlignCenter);
-    Place(new QLineEdit(&form), Form::kExtTimeIds[static_cast<std::size_t>(s)], kColumnX + s * kColumnStep,
-          kTimingsTop + 22, 24, 12);
-    Place(DigitsBox(form), Form::kMaxTimeIds[static_cast<std::size_t>(s)], kColumnX + s * kColumnStep,
-          kTimingsTop + 38, 24, 12);
+    AddEdit(form, Form::kExtTimeIds[static_cast<std::size_t>(s)],
+            FromDialogUnits(kColumnX + s * kColumnStep, kTimingsTop + 22, 24, 12));
+    AddDigitsEdit(form, Form::kMaxTimeIds[static_cast<std::size_t>(s)],
+                  FromDialogUnits(kColumnX + s * kColumnStep, kTimingsTop + 38, 24, 12));
   }
   Label(form, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Extension Time")), kRightX + 2, kTimingsTop + 24, 62);
   Label(form, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Max Time")), kRightX + 2, kTimingsTop + 40, 62);
@@ -123,10 +112,9 @@ void BuildTimings(CVBaseFrm& form) {
 void BuildDetectors(CVBaseFrm& form) {
   const int rowsTop = kDetectorsTop + 16;
   const int bottom = rowsTop + Form::kUnits * kDetectorRowStep;
-  Place(new QGroupBox(
-            Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Detectors Associated with All Red Extension Units")),
-            &form),
-        0, kRightX - 4, kDetectorsTop, kFormWidth - kRightX - 4, bottom - kDetectorsTop + 34);
+  AddGroup(
+      form, 0, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Detectors Associated with All Red Extension Units")),
+      FromDialogUnits(kRightX - 4, kDetectorsTop, kFormWidth - kRightX - 4, bottom - kDetectorsTop + 34));
   Label(form, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Associated Detectors")), kColumnX, kDetectorsTop + 12,
         8 * kColumnStep)
       ->setAlignment(Qt::AlignCenter);
@@ -134,9 +122,9 @@ void BuildDetectors(CVBaseFrm& form) {
     const int top = rowsTop + 8 + (u - 1) * kDetectorRowStep;
     Label(form, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Unit %1")).arg(u), kRightX + 2, top + 2, 40);
     for (int k = 0; k < Form::kDetectors; ++k) {
-      auto* name = new QLineEdit(&form);
+      auto* name =
+          AddEdit(form, Form::DetectorId(u, k), FromDialogUnits(kColumnX + k * kColumnStep, top, 26, 12));
       SetUpperCaseStyle(name);
-      Place(name, Form::DetectorId(u, k), kColumnX + k * kColumnStep, top, 26, 12);
     }
   }
   Label(form,
@@ -147,8 +135,9 @@ void BuildDetectors(CVBaseFrm& form) {
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Extend All Red - General")), &form),
-        CVBaseFrm::kFrameGroupBoxId, 2, 2, kFormWidth - 4, 264);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Extend All Red - General")),
+           FromDialogUnits(2, 2, kFormWidth - 4, 264));
   BuildModes(form);
   BuildTimings(form);
   BuildDetectors(form);

@@ -13,6 +13,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -60,30 +61,22 @@ const ColumnPlace kColumnPlaces[] = {
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVHurryCall", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void Label(CVBaseFrm& form, const QString& text, int x, int y, int w, int h) {
-  auto* label = new QLabel(text, &form);
+  auto* label = AddLabel(form, 0, text, FromDialogUnits(x, y, w, h));
   label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-  Place(label, 0, x, y, w, h);
 }
 
-QLineEdit* Box(CVBaseFrm& form, bool digits) {
-  auto* edit = new QLineEdit(&form);
-  if (digits)
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  else
-    SetUpperCaseStyle(edit);
+QLineEdit* Box(CVBaseFrm& form, bool digits, int id, const QRect& place) {
+  if (digits) return AddDigitsEdit(form, id, place);
+  QLineEdit* edit = AddEdit(form, id, place);
+  SetUpperCaseStyle(edit);
   return edit;
 }
 
 void BuildTemplate(CVBaseFrm& form) {
   const int rowsBottom = kFirstRowTop + Form::kUnits * kRowHeight;
-  auto* frame = new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Hurry Call")), &form);
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 4, 4, kFormWidth - 8, rowsBottom + 84);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Hurry Call")),
+           FromDialogUnits(4, 4, kFormWidth - 8, rowsBottom + 84));
   Label(form, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Hurry\nCall")), 12, kHeadingTop, 26, 24);
   for (const ColumnPlace& column : kColumnPlaces)
     Label(form, Tr(column.heading), column.x - 4, kHeadingTop, column.width + 8, 26);
@@ -93,27 +86,27 @@ void BuildTemplate(CVBaseFrm& form) {
     for (int c = 0; c < Form::kColumns; ++c) {
       const auto column = static_cast<Form::Column>(c);
       const bool digits = column >= Form::kDelay;
-      Place(Box(form, digits), Form::BoxId(u, column), kColumnPlaces[c].x, top, kColumnPlaces[c].width, 12);
+      Box(form, digits, Form::BoxId(u, column),
+          FromDialogUnits(kColumnPlaces[c].x, top, kColumnPlaces[c].width, 12));
     }
   }
   const int limitsTop = rowsBottom + 8;
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Hurry Call Limit Values")), &form), 0, 12,
-        limitsTop, 180, 70);
-  auto* minimum = new QLabel(Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Min.")), &form);
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Hurry Call Limit Values")),
+           FromDialogUnits(12, limitsTop, 180, 70));
+  auto* minimum = AddLabel(form, 2226, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Min.")),
+                           FromDialogUnits(90, limitsTop + 10, 28, 9));
   minimum->setAlignment(Qt::AlignCenter);
-  Place(minimum, 2226, 90, limitsTop + 10, 28, 9);
-  auto* maximum = new QLabel(Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Max.")), &form);
+  auto* maximum = AddLabel(form, 2227, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Max.")),
+                           FromDialogUnits(130, limitsTop + 10, 28, 9));
   maximum->setAlignment(Qt::AlignCenter);
-  Place(maximum, 2227, 130, limitsTop + 10, 28, 9);
   const char* rows[] = {QT_TRANSLATE_NOOP("CVHurryCall", "Call Delay"),
                         QT_TRANSLATE_NOOP("CVHurryCall", "Call Hold"),
                         QT_TRANSLATE_NOOP("CVHurryCall", "Call Prevent")};
   for (int t = 0; t < Form::kTimes; ++t) {
     const int top = limitsTop + 22 + t * kRowHeight;
-    auto* label = new QLabel(Tr(rows[t]), &form);
-    Place(label, 0, 20, top + 1, 64, 9);
-    Place(Box(form, true), Form::kMinIds[static_cast<std::size_t>(t)], 90, top, 28, 12);
-    Place(Box(form, true), Form::kMaxIds[static_cast<std::size_t>(t)], 130, top, 28, 12);
+    AddLabel(form, 0, Tr(rows[t]), FromDialogUnits(20, top + 1, 64, 9));
+    Box(form, true, Form::kMinIds[static_cast<std::size_t>(t)], FromDialogUnits(90, top, 28, 12));
+    Box(form, true, Form::kMaxIds[static_cast<std::size_t>(t)], FromDialogUnits(130, top, 28, 12));
   }
   form.resize(FromDialogUnits(0, 0, kFormWidth, rowsBottom + 94).size());
 }

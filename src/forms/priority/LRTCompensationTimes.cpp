@@ -13,6 +13,7 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/GridPages.h"
 #include "forms/structure/StageGridLayout.h"
 #include "foundation/StringTable.h"
@@ -41,25 +42,19 @@ constexpr int kSetsY = 30;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVLRTCompensationTimes", text); }
 
-template <typename Control>
-Control* Add(Control* control, int id, const QRect& place) {
-  if (id) ControlId::Set(control, id);
-  control->setGeometry(place);
-  return control;
-}
-
 void BuildTemplate(CVBaseFrm& form) {
-  Add(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTCompensationTimes", "LRT Compensation Times")), &form),
-      CVBaseFrm::kFrameGroupBoxId, QRect(5, 5, kFormWidth - 10, Form::kGridTop + kMinGridHeight));
-  Add(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTCompensationTimes", "Time Sets")), &form), 0,
-      QRect(kSetsX, kSetsY, 340, 56));
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Tr(QT_TRANSLATE_NOOP("CVLRTCompensationTimes", "LRT Compensation Times")),
+           QRect(5, 5, kFormWidth - 10, Form::kGridTop + kMinGridHeight));
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTCompensationTimes", "Time Sets")),
+           QRect(kSetsX, kSetsY, 340, 56));
   auto* sets = new QButtonGroup(&form);
   for (int s = 0; s < Form::kTimeSets; ++s)
-    sets->addButton(Add(new QRadioButton(QString(QChar('A' + s)), &form), Form::kFirstTimeSetId + s,
-                        QRect(kSetsX + 14 + s * 40, kSetsY + 24, 38, 22)),
+    sets->addButton(AddRadio(form, Form::kFirstTimeSetId + s, QString(QChar('A' + s)),
+                             QRect(kSetsX + 14 + s * 40, kSetsY + 24, 38, 22)),
                     s);
-  auto* copy = Add(new QPushButton(Tr(QT_TRANSLATE_NOOP("CVLRTCompensationTimes", "Copy Set")), &form),
-                   Form::kCopySetId, QRect(kSetsX + 360, kSetsY + 20, 100, 28));
+  auto* copy = AddButton(form, Form::kCopySetId, Tr(QT_TRANSLATE_NOOP("CVLRTCompensationTimes", "Copy Set")),
+                         QRect(kSetsX + 360, kSetsY + 20, 100, 28));
   copy->setAutoDefault(false);
   form.resize(kFormWidth, Form::kGridTop + kMinGridHeight + 10);
 }

@@ -17,6 +17,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/dialogs/CopyFrom.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -64,54 +65,43 @@ constexpr int kLegendX = kFirstGroupX + Form::kColumns * kGroupStep + 4;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVLRTDemandSequence", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 QLabel* Label(CVBaseFrm& form, const QString& text, int x, int y, int w, int h) {
-  auto* label = new QLabel(text, &form);
+  auto* label = AddLabel(form, 0, text, FromDialogUnits(x, y, w, h));
   label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   label->setWordWrap(true);
-  Place(label, 0, x, y, w, h);
   return label;
-}
-
-QLineEdit* DigitsBox(CVBaseFrm& form) {
-  auto* edit = new QLineEdit(&form);
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
 }
 
 void BuildTemplate(CVBaseFrm& form) {
   const int rowsBottom = kFirstRowTop + Form::kUnits * kRowStep;
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "LRT <> Influence Actions")), &form),
-        CVBaseFrm::kFrameGroupBoxId, 4, 4, kFormWidth - 8, rowsBottom + 10);
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "Steps")), &form), 0, 12, kTopRow, 76, 28);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "LRT <> Influence Actions")),
+           FromDialogUnits(4, 4, kFormWidth - 8, rowsBottom + 10));
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "Steps")),
+           FromDialogUnits(12, kTopRow, 76, 28));
   auto* pages = new QButtonGroup(&form);
   const char* pageCaptions[Form::kPages] = {"0 - 2", "3 - 5"};
   for (int p = 0; p < Form::kPages; ++p) {
-    auto* button = new QRadioButton(QString::fromLatin1(pageCaptions[p]), &form);
-    pages->addButton(button, p);
-    Place(button, Form::kFirstPageId + p, 18 + p * 34, kTopRow + 12, 32, 10);
+    pages->addButton(AddRadio(form, Form::kFirstPageId + p, QString::fromLatin1(pageCaptions[p]),
+                              FromDialogUnits(18 + p * 34, kTopRow + 12, 32, 10)),
+                     p);
   }
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "Time Sets")), &form), 0, 96, kTopRow, 224,
-        28);
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "Time Sets")),
+           FromDialogUnits(96, kTopRow, 224, 28));
   auto* sets = new QButtonGroup(&form);
   for (int s = 0; s < Form::kTimeSets; ++s) {
-    auto* button = new QRadioButton(QString(QChar('A' + s)), &form);
-    sets->addButton(button, s);
-    Place(button, Form::kFirstTimeSetId + s, 104 + s * 26, kTopRow + 12, 24, 10);
+    sets->addButton(AddRadio(form, Form::kFirstTimeSetId + s, QString(QChar('A' + s)),
+                             FromDialogUnits(104 + s * 26, kTopRow + 12, 24, 10)),
+                    s);
   }
-  auto* copy = new QPushButton(&form);
+  auto* copy = AddButton(form, Form::kCopySetId, QString(), FromDialogUnits(330, kTopRow + 9, 100, 14));
   copy->setAutoDefault(false);
-  Place(copy, Form::kCopySetId, 330, kTopRow + 9, 100, 14);
   Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "LRT Unit")), 8, kFirstRowTop - 22, 30, 20);
   for (int c = 0; c < Form::kColumns; ++c) {
     const int x = kFirstGroupX + c * kGroupStep;
-    Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "Step")), &form),
-          Form::kStepGroupIds[static_cast<std::size_t>(c)], x, kGroupTop, kGroupStep - 4,
-          rowsBottom - kGroupTop + 4);
+    AddGroup(form, Form::kStepGroupIds[static_cast<std::size_t>(c)],
+             Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "Step")),
+             FromDialogUnits(x, kGroupTop, kGroupStep - 4, rowsBottom - kGroupTop + 4));
     Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "Influence")), x + 2, kFirstRowTop - 22, 38, 20);
     Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "Influence\nPhase")), x + 40, kFirstRowTop - 22,
           38, 20);
@@ -120,27 +110,27 @@ void BuildTemplate(CVBaseFrm& form) {
   }
   for (int r = 0; r < Form::kUnits; ++r) {
     const int top = kFirstRowTop + r * kRowStep;
-    auto* label = new QLabel(QString::number(r), &form);
+    auto* label =
+        AddLabel(form, Form::kFirstRowLabelId + r, QString::number(r), FromDialogUnits(8, top, 30, 11));
     label->setAlignment(Qt::AlignCenter);
-    Place(label, Form::kFirstRowLabelId + r, 8, top, 30, 11);
     for (int c = 0; c < Form::kColumns; ++c) {
       const int x = kFirstGroupX + c * kGroupStep;
-      Place(DigitsBox(form), Form::InfluenceId(c, r), x + 10, top, 24, 11);
-      Place(new QComboBox(&form), Form::PhaseListId(c, r), x + 43, top, 32, 11);
-      Place(DigitsBox(form), Form::PeriodId(c, r), x + 85, top, 24, 11);
+      AddDigitsEdit(form, Form::InfluenceId(c, r), FromDialogUnits(x + 10, top, 24, 11));
+      AddCombo(form, Form::PhaseListId(c, r), FromDialogUnits(x + 43, top, 32, 11));
+      AddDigitsEdit(form, Form::PeriodId(c, r), FromDialogUnits(x + 85, top, 24, 11));
     }
   }
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "LRT Influences")), &form), 0, kLegendX,
-        kGroupTop, kFormWidth - kLegendX - 10, 150);
-  auto* legend = new QLabel(Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence",
-                                                 "0 - Revoke LRT Request\n1 - Immediate Move\n"
-                                                 "2 - Demand Dependent Move\n3 - Hold\n4 - Allow Move\n"
-                                                 "5 - Add Immediate Move\n6 - Add Demand Dependent Move\n"
-                                                 "10 - Add Latched Demand\n11 - Insert LRT Request\n"
-                                                 "12 - Add Allow Move")),
-                            &form);
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence", "LRT Influences")),
+           FromDialogUnits(kLegendX, kGroupTop, kFormWidth - kLegendX - 10, 150));
+  auto* legend = AddLabel(form, Form::kLegendId,
+                          Tr(QT_TRANSLATE_NOOP("CVLRTDemandSequence",
+                                               "0 - Revoke LRT Request\n1 - Immediate Move\n"
+                                               "2 - Demand Dependent Move\n3 - Hold\n4 - Allow Move\n"
+                                               "5 - Add Immediate Move\n6 - Add Demand Dependent Move\n"
+                                               "10 - Add Latched Demand\n11 - Insert LRT Request\n"
+                                               "12 - Add Allow Move")),
+                          FromDialogUnits(kLegendX + 6, kGroupTop + 12, kFormWidth - kLegendX - 20, 134));
   legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Place(legend, Form::kLegendId, kLegendX + 6, kGroupTop + 12, kFormWidth - kLegendX - 20, 134);
   form.resize(FromDialogUnits(0, 0, kFormWidth, rowsBottom + 18).size());
 }
 

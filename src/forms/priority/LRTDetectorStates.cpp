@@ -14,6 +14,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -61,33 +62,26 @@ constexpr int kGroupStep = 110;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVLRTDetectorStates", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 QLabel* Label(CVBaseFrm& form, const QString& text, int x, int y, int w, int h) {
-  auto* label = new QLabel(text, &form);
+  auto* label = AddLabel(form, 0, text, FromDialogUnits(x, y, w, h));
   label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-  Place(label, 0, x, y, w, h);
   return label;
 }
 
 void BuildTemplate(CVBaseFrm& form) {
   const int rowsBottom = kFirstRowTop + Form::kRows * kRowStep;
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "LRT Detector States for LRT Events")),
-                      &form),
-        CVBaseFrm::kFrameGroupBoxId, 4, 4, kFormWidth - 8, rowsBottom + 10);
-  auto* units = new QLabel(Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "LRT Units")), &form);
-  Place(units, 0, 12, 18, 40, 10);
-  auto* pages = new QComboBox(&form);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "LRT Detector States for LRT Events")),
+           FromDialogUnits(4, 4, kFormWidth - 8, rowsBottom + 10));
+  AddLabel(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "LRT Units")),
+           FromDialogUnits(12, 18, 40, 10));
+  auto* pages = AddCombo(form, Form::kPageListId, FromDialogUnits(52, 16, 40, 12));
   pages->addItems({QStringLiteral("0-7"), QStringLiteral("8-15")});
-  Place(pages, Form::kPageListId, 52, 16, 40, 12);
   Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "LRT\nUnit")), 8, kFirstRowTop - 22, 28, 20);
   for (int e = 0; e < Form::kEvents; ++e) {
     const int x = kFirstGroupX + e * kGroupStep;
-    Place(new QGroupBox(Tr(kEventCaptions[e]), &form), Form::kGroupIds[static_cast<std::size_t>(e)], x,
-          kGroupTop, kGroupStep - 4, rowsBottom - kGroupTop + 4);
+    AddGroup(form, Form::kGroupIds[static_cast<std::size_t>(e)], Tr(kEventCaptions[e]),
+             FromDialogUnits(x, kGroupTop, kGroupStep - 4, rowsBottom - kGroupTop + 4));
     Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "Input")), x + 4, kFirstRowTop - 14, 48, 10);
     Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "Invert")), x + 50, kFirstRowTop - 14, 26, 10);
     Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "De-\nbounce")), x + 77, kFirstRowTop - 24, 32,
@@ -96,16 +90,15 @@ void BuildTemplate(CVBaseFrm& form) {
   }
   for (int r = 0; r < Form::kRows; ++r) {
     const int top = kFirstRowTop + r * kRowStep;
-    auto* label = new QLabel(QString::number(r), &form);
+    auto* label =
+        AddLabel(form, Form::kFirstRowLabelId + r, QString::number(r), FromDialogUnits(8, top, 28, 11));
     label->setAlignment(Qt::AlignCenter);
-    Place(label, Form::kFirstRowLabelId + r, 8, top, 28, 11);
     for (int e = 0; e < Form::kEvents; ++e) {
       const int x = kFirstGroupX + e * kGroupStep;
-      auto* input = new QLineEdit(&form);
+      auto* input = AddEdit(form, Form::InputId(e, r), FromDialogUnits(x + 4, top, 48, 11));
       SetUpperCaseStyle(input);
-      Place(input, Form::InputId(e, r), x + 4, top, 48, 11);
-      Place(new QCheckBox(&form), Form::InvertId(e, r), x + 63, top, 10, 11);
-      Place(new QCheckBox(&form), Form::DebounceId(e, r), x + 89, top, 10, 11);
+      AddCheck(form, Form::InvertId(e, r), QString(), FromDialogUnits(x + 63, top, 10, 11));
+      AddCheck(form, Form::DebounceId(e, r), QString(), FromDialogUnits(x + 89, top, 10, 11));
     }
   }
   form.resize(FromDialogUnits(0, 0, kFormWidth, rowsBottom + 18).size());

@@ -18,6 +18,7 @@
 #include "forms/dialogs/PhaseListText.h"
 #include "forms/dialogs/SelectLrtUnits.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/CommandGuard.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -49,27 +50,21 @@ constexpr int kAutoResetX = 360;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVLRTGeneral", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void Heading(CVBaseFrm& form, const char* text, int x, int w, int top = kHeadingTop, int h = 24) {
-  auto* label = new QLabel(Tr(text), &form);
+  auto* label = AddLabel(form, 0, Tr(text), FromDialogUnits(x, top, w, h));
   label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-  Place(label, 0, x, top, w, h);
 }
 
-QLineEdit* DigitsBox(CVBaseFrm& form, const char* pattern) {
-  auto* edit = new QLineEdit(&form);
+QLineEdit* DigitsBox(CVBaseFrm& form, const char* pattern, int id, const QRect& place) {
+  QLineEdit* edit = AddEdit(form, id, place);
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), edit));
   return edit;
 }
 
 void BuildTemplate(CVBaseFrm& form) {
   const int rowsBottom = kFirstRowTop + Form::kUnits * kRowStep;
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT General Data")), &form),
-        CVBaseFrm::kFrameGroupBoxId, 4, 4, kFormWidth - 8, rowsBottom + 26);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, Tr(QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT General Data")),
+           FromDialogUnits(4, 4, kFormWidth - 8, rowsBottom + 26));
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT\nUnit"), kUnitX - 4, 24);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT Phase"), kPhaseX - 4, 48);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT Revertive\nDemands/Extensions"), kRevertiveX[0] - 10,
@@ -78,35 +73,35 @@ void BuildTemplate(CVBaseFrm& form) {
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "Phase\nDem"), kRevertiveX[1] - 6, 24);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT\nReq"), kRevertiveX[2] - 6, 24);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT Units to Inhibit"), kInhibitX, 74);
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTGeneral", "Event Monitoring Data")), &form), 0,
-        kCountX[0] - 8, kHeadingTop - 6, kFormWidth - kCountX[0] - 4, rowsBottom - kHeadingTop + 10);
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTGeneral", "Event Monitoring Data")),
+           FromDialogUnits(kCountX[0] - 8, kHeadingTop - 6, kFormWidth - kCountX[0] - 4,
+                           rowsBottom - kHeadingTop + 10));
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "Count\nUp"), kCountX[0] - 3, 28);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "Count\nDown"), kCountX[1] - 3, 28);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "Threshold"), kCountX[2] - 8, 42);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "Auto\nReset"), kAutoResetX - 6, 24);
   for (int r = 0; r < Form::kUnits; ++r) {
     const int top = kFirstRowTop + r * kRowStep;
-    auto* unit = new QLabel(QString::number(r), &form);
+    auto* unit = AddLabel(form, 0, QString::number(r), FromDialogUnits(kUnitX - 4, top, 24, 11));
     unit->setAlignment(Qt::AlignCenter);
-    Place(unit, 0, kUnitX - 4, top, 24, 11);
-    Place(new QComboBox(&form), Form::PhaseListId(r), kPhaseX, top, 40, 11);
-    Place(new QCheckBox(&form), Form::ContExtId(r), kRevertiveX[0] + 2, top, 10, 11);
-    Place(new QCheckBox(&form), Form::PhaseDemId(r), kRevertiveX[1] + 2, top, 10, 11);
-    Place(new QCheckBox(&form), Form::LRTRequestId(r), kRevertiveX[2] + 2, top, 10, 11);
+    AddCombo(form, Form::PhaseListId(r), FromDialogUnits(kPhaseX, top, 40, 11));
+    AddCheck(form, Form::ContExtId(r), QString(), FromDialogUnits(kRevertiveX[0] + 2, top, 10, 11));
+    AddCheck(form, Form::PhaseDemId(r), QString(), FromDialogUnits(kRevertiveX[1] + 2, top, 10, 11));
+    AddCheck(form, Form::LRTRequestId(r), QString(), FromDialogUnits(kRevertiveX[2] + 2, top, 10, 11));
     // The picker writes the units as a comma list.
-    Place(DigitsBox(form, "[0-9,]*"), Form::InhibitId(r), kInhibitX, top, 74, 11);
-    Place(DigitsBox(form, "[0-9]*"), Form::CountUpId(r), kCountX[0], top, 22, 11);
-    Place(DigitsBox(form, "[0-9]*"), Form::CountDownId(r), kCountX[1], top, 22, 11);
-    Place(DigitsBox(form, "[0-9]*"), Form::ThresholdId(r), kCountX[2], top, 26, 11);
-    Place(new QCheckBox(&form), Form::AutoResetId(r), kAutoResetX + 2, top, 10, 11);
+    DigitsBox(form, "[0-9,]*", Form::InhibitId(r), FromDialogUnits(kInhibitX, top, 74, 11));
+    DigitsBox(form, "[0-9]*", Form::CountUpId(r), FromDialogUnits(kCountX[0], top, 22, 11));
+    DigitsBox(form, "[0-9]*", Form::CountDownId(r), FromDialogUnits(kCountX[1], top, 22, 11));
+    DigitsBox(form, "[0-9]*", Form::ThresholdId(r), FromDialogUnits(kCountX[2], top, 26, 11));
+    AddCheck(form, Form::AutoResetId(r), QString(), FromDialogUnits(kAutoResetX + 2, top, 10, 11));
   }
   auto* reminder =
-      new QLabel(Tr(QT_TRANSLATE_NOOP("CVLRTGeneral",
-                                      "Reminder: The LRT facility may also want to make use of the "
-                                      "Intergreen Delay and Exceptional Stage facilities.")),
-                 &form);
+      AddLabel(form, 0,
+               Tr(QT_TRANSLATE_NOOP("CVLRTGeneral",
+                                    "Reminder: The LRT facility may also want to make use of the "
+                                    "Intergreen Delay and Exceptional Stage facilities.")),
+               FromDialogUnits(12, rowsBottom + 6, kFormWidth - 24, 16));
   reminder->setWordWrap(true);
-  Place(reminder, 0, 12, rowsBottom + 6, kFormWidth - 24, 16);
   form.resize(FromDialogUnits(0, 0, kFormWidth, rowsBottom + 34).size());
 }
 

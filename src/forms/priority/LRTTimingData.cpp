@@ -14,6 +14,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/dialogs/CopyFrom.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -70,49 +71,42 @@ constexpr int kPeriodsGap = 8;  // between the two groups
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVLRTTimingData", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 int ColumnX(int column) { return kFirstColumnX + column * kColumnStep + (column >= 5 ? kPeriodsGap : 0); }
 
 void BuildTemplate(CVBaseFrm& form) {
   const int rowsBottom = kFirstRowTop + Form::kUnits * kRowStep;
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "LRT Timing Data")), &form),
-        CVBaseFrm::kFrameGroupBoxId, 4, 4, kFormWidth - 8, rowsBottom + 10);
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "Time Sets")), &form), 0, 12, kSetsTop, 224,
-        28);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "LRT Timing Data")),
+           FromDialogUnits(4, 4, kFormWidth - 8, rowsBottom + 10));
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "Time Sets")),
+           FromDialogUnits(12, kSetsTop, 224, 28));
   auto* sets = new QButtonGroup(&form);
   for (int s = 0; s < Form::kTimeSets; ++s) {
-    auto* button = new QRadioButton(QString(QChar('A' + s)), &form);
-    sets->addButton(button, s);
-    Place(button, Form::kFirstTimeSetId + s, 20 + s * 26, kSetsTop + 12, 24, 10);
+    sets->addButton(AddRadio(form, Form::kFirstTimeSetId + s, QString(QChar('A' + s)),
+                             FromDialogUnits(20 + s * 26, kSetsTop + 12, 24, 10)),
+                    s);
   }
-  auto* copy = new QPushButton(Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "Copy Set")), &form);
+  auto* copy = AddButton(form, Form::kCopySetId, Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "Copy Set")),
+                         FromDialogUnits(246, kSetsTop + 9, 50, 14));
   copy->setAutoDefault(false);
-  Place(copy, Form::kCopySetId, 246, kSetsTop + 9, 50, 14);
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "Event Data")), &form), 0, ColumnX(0) - 4,
-        kGroupTop, 5 * kColumnStep + 4, rowsBottom - kGroupTop + 4);
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "Periods")), &form), 0, ColumnX(5) - 4,
-        kGroupTop, 5 * kColumnStep + 4, rowsBottom - kGroupTop + 4);
-  auto* unitHeading = new QLabel(Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "LRT\nUnit")), &form);
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "Event Data")),
+           FromDialogUnits(ColumnX(0) - 4, kGroupTop, 5 * kColumnStep + 4, rowsBottom - kGroupTop + 4));
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "Periods")),
+           FromDialogUnits(ColumnX(5) - 4, kGroupTop, 5 * kColumnStep + 4, rowsBottom - kGroupTop + 4));
+  auto* unitHeading = AddLabel(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTTimingData", "LRT\nUnit")),
+                               FromDialogUnits(10, kHeadingTop, 26, 26));
   unitHeading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-  Place(unitHeading, 0, 10, kHeadingTop, 26, 26);
   for (int c = 0; c < Form::kColumns; ++c) {
-    auto* heading = new QLabel(Tr(kHeadings[c]), &form);
+    auto* heading = AddLabel(form, 0, Tr(kHeadings[c]),
+                             FromDialogUnits(ColumnX(c) - 2, kHeadingTop, kColumnStep - 2, 28));
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    Place(heading, 0, ColumnX(c) - 2, kHeadingTop, kColumnStep - 2, 28);
   }
   for (int r = 0; r < Form::kUnits; ++r) {
     const int top = kFirstRowTop + r * kRowStep;
-    auto* unit = new QLabel(QString::number(r), &form);
+    auto* unit = AddLabel(form, 0, QString::number(r), FromDialogUnits(10, top, 26, 11));
     unit->setAlignment(Qt::AlignCenter);
-    Place(unit, 0, 10, top, 26, 11);
     for (int c = 0; c < Form::kColumns; ++c) {
-      auto* edit = new QLineEdit(&form);
+      auto* edit = AddEdit(form, Form::BoxId(c, r), FromDialogUnits(ColumnX(c), top, kColumnStep - 8, 11));
       edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-      Place(edit, Form::BoxId(c, r), ColumnX(c), top, kColumnStep - 8, 11);
     }
   }
   form.resize(FromDialogUnits(0, 0, kFormWidth, rowsBottom + 18).size());

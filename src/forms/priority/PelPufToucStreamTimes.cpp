@@ -8,6 +8,7 @@
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -137,14 +138,9 @@ void CVPelPufToucStreamTimes::EnableStreamColumns() {
 void CVPelPufToucStreamTimes::FillPevList(int id) {
   auto* list = qobject_cast<QComboBox*>(Control(id));
   if (!list) return;
-  list->clear();
-  int widest = 0;
-  const QFontMetrics metrics(list->font());
-  for (int text : kPevTexts) {
-    list->addItem(LoadText(text));
-    widest = std::max(widest, metrics.horizontalAdvance(LoadText(text)));
-  }
-  list->view()->setMinimumWidth(widest + 24);
+  QStringList entries;
+  for (int text : kPevTexts) entries.append(LoadText(text));
+  SetListEntries(list, entries);
 }
 
 void CVPelPufToucStreamTimes::ExchangePevLists(bool saving) {

@@ -21,6 +21,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -71,22 +72,10 @@ constexpr int kFormWidth = 440;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVPriorityEmergency", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void Heading(CVBaseFrm& form, const char* text, int x, int y, int w, int h = kHeadingHeight) {
-  auto* label = new QLabel(Tr(text), &form);
+  auto* label = AddLabel(form, 0, Tr(text), FromDialogUnits(x, y, w, h));
   label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   label->setWordWrap(true);
-  Place(label, 0, x, y, w, h);
-}
-
-QLineEdit* DigitsBox(CVBaseFrm& form) {
-  auto* edit = new QLineEdit(&form);
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
 }
 
 void BuildHeadings(CVBaseFrm& form) {
@@ -101,9 +90,9 @@ void BuildHeadings(CVBaseFrm& form) {
   for (int g = 0; g < 3; ++g) {
     Heading(form, groups[g], kGroupX[g] - 4, kHeadingTop - 2, 52, kHeadingHeight - 2);
     for (int s = 0; s < Form::kSets; ++s) {
-      auto* number = new QLabel(QString::number(s), &form);
+      auto* number = AddLabel(form, 0, QString::number(s),
+                              FromDialogUnits(kGroupX[g] + s * kBoxStep, kFirstRowTop - 11, 10, 9));
       number->setAlignment(Qt::AlignCenter);
-      Place(number, 0, kGroupX[g] + s * kBoxStep, kFirstRowTop - 11, 10, 9);
     }
   }
   Heading(form, QT_TRANSLATE_NOOP("CVPriorityEmergency", "DFM Self\nReset"), kSelfResetX - 4, kHeadingTop,
@@ -112,51 +101,53 @@ void BuildHeadings(CVBaseFrm& form) {
 
 void BuildUnitRow(CVBaseFrm& form, int unit) {
   const int top = kFirstRowTop + unit * kRowHeight;
-  auto* label = new QLabel(Tr(QT_TRANSLATE_NOOP("CVPriorityEmergency", "Unit %1")).arg(unit), &form);
-  Place(label, 0, kLabelX, top + 1, 30, 9);
-  auto* name = new QLineEdit(&form);
+  AddLabel(form, 0, Tr(QT_TRANSLATE_NOOP("CVPriorityEmergency", "Unit %1")).arg(unit),
+           FromDialogUnits(kLabelX, top + 1, 30, 9));
+  auto* name = AddEdit(form, Form::kNameIds[unit], FromDialogUnits(kNameX, top, 58, 12));
   SetUpperCaseStyle(name);
-  Place(name, Form::kNameIds[unit], kNameX, top, 58, 12);
   auto* types = new QButtonGroup(&form);
-  auto* priority = new QRadioButton(Tr(QT_TRANSLATE_NOOP("CVPriorityEmergency", "P")), &form);
-  auto* emergency = new QRadioButton(Tr(QT_TRANSLATE_NOOP("CVPriorityEmergency", "E")), &form);
-  types->addButton(priority, kPriorityType);
-  types->addButton(emergency, kEmergencyType);
-  Place(priority, Form::PriorityTypeId(unit), kTypeX, top, kTypeWidth, 12);
-  Place(emergency, Form::EmergencyTypeId(unit), kTypeX + kTypeWidth, top, kTypeWidth, 12);
-  Place(new QComboBox(&form), Form::kPhaseIds[unit], kPhaseX, top, 34, 12);
-  Place(DigitsBox(form), Form::kDFMTimeIds[unit], kDFMX, top, 24, 12);
-  Place(DigitsBox(form), Form::kGapTimeIds[unit], kGapX, top, 24, 12);
+  types->addButton(
+      AddRadio(form, Form::PriorityTypeId(unit), Tr(QT_TRANSLATE_NOOP("CVPriorityEmergency", "P")),
+               FromDialogUnits(kTypeX, top, kTypeWidth, 12)),
+      kPriorityType);
+  types->addButton(
+      AddRadio(form, Form::EmergencyTypeId(unit), Tr(QT_TRANSLATE_NOOP("CVPriorityEmergency", "E")),
+               FromDialogUnits(kTypeX + kTypeWidth, top, kTypeWidth, 12)),
+      kEmergencyType);
+  AddCombo(form, Form::kPhaseIds[unit], FromDialogUnits(kPhaseX, top, 34, 12));
+  AddDigitsEdit(form, Form::kDFMTimeIds[unit], FromDialogUnits(kDFMX, top, 24, 12));
+  AddDigitsEdit(form, Form::kGapTimeIds[unit], FromDialogUnits(kGapX, top, 24, 12));
   for (int g = 0; g < 3; ++g)
     for (int s = 0; s < Form::kSets; ++s)
-      Place(new QCheckBox(&form), Form::SetBoxId(g, unit, s), kGroupX[g] + s * kBoxStep + 1, top, 10, 12);
-  Place(DigitsBox(form), Form::kSelfResetIds[unit], kSelfResetX, top, 24, 12);
+      AddCheck(form, Form::SetBoxId(g, unit, s), QString(),
+               FromDialogUnits(kGroupX[g] + s * kBoxStep + 1, top, 10, 12));
+  AddDigitsEdit(form, Form::kSelfResetIds[unit], FromDialogUnits(kSelfResetX, top, 24, 12));
 }
 
 void BuildTemplate(CVBaseFrm& form) {
   const int rowsBottom = kFirstRowTop + Form::kUnits * kRowHeight;
-  auto* frame = new QGroupBox(
-      Tr(QT_TRANSLATE_NOOP("CVPriorityEmergency", "Priority and Emergency Vehicle - General")), &form);
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 4, 4, kFormWidth - 8, rowsBottom + 96);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Tr(QT_TRANSLATE_NOOP("CVPriorityEmergency", "Priority and Emergency Vehicle - General")),
+           FromDialogUnits(4, 4, kFormWidth - 8, rowsBottom + 96));
   BuildHeadings(form);
   for (int unit = 0; unit < Form::kUnits; ++unit) BuildUnitRow(form, unit);
-  Place(new QCheckBox(Tr(QT_TRANSLATE_NOOP("CVPriorityEmergency", "Inputs From Conditioning")), &form),
-        Form::kConditioningId, kNameX, rowsBottom + 6, 120, 12);
-  auto* note1 = new QLabel(
-      Tr(QT_TRANSLATE_NOOP(
-          "CVPriorityEmergency",
-          "Note:\nBus Priority Unit values will not be used unless a valid Input Name is specified\n"
-          "If Bus Unit is to generate a VA demand, then input name must also be specified on VA "
-          "demands screen")),
-      &form);
+  AddCheck(form, Form::kConditioningId,
+           Tr(QT_TRANSLATE_NOOP("CVPriorityEmergency", "Inputs From Conditioning")),
+           FromDialogUnits(kNameX, rowsBottom + 6, 120, 12));
+  auto* note1 =
+      AddLabel(form, 0,
+               Tr(QT_TRANSLATE_NOOP(
+                   "CVPriorityEmergency",
+                   "Note:\nBus Priority Unit values will not be used unless a valid Input Name is specified\n"
+                   "If Bus Unit is to generate a VA demand, then input name must also be specified on VA "
+                   "demands screen")),
+               FromDialogUnits(kNameX, rowsBottom + 24, kFormWidth - 60, 34));
   note1->setWordWrap(true);
-  Place(note1, 0, kNameX, rowsBottom + 24, kFormWidth - 60, 34);
-  auto* note2 =
-      new QLabel(Tr(QT_TRANSLATE_NOOP(
-                     "CVPriorityEmergency",
-                     "Note:\nValid values for DFM Self Reset: 1 or 0 for KX512, 0-255 for KX513 and later")),
-                 &form);
-  Place(note2, 0, kNameX, rowsBottom + 62, kFormWidth - 60, 24);
+  AddLabel(form, 0,
+           Tr(QT_TRANSLATE_NOOP(
+               "CVPriorityEmergency",
+               "Note:\nValid values for DFM Self Reset: 1 or 0 for KX512, 0-255 for KX513 and later")),
+           FromDialogUnits(kNameX, rowsBottom + 62, kFormWidth - 60, 24));
   form.resize(FromDialogUnits(0, 0, kFormWidth, rowsBottom + 104).size());
 }
 
@@ -223,15 +214,10 @@ void CVPriorityEmergency::UpdateData(bool saving) {
 void CVPriorityEmergency::FillPhaseCombo(int unit) {
   auto* combo = qobject_cast<QComboBox*>(Control(kPhaseIds[static_cast<std::size_t>(unit)]));
   if (!combo) return;
-  combo->clear();
-  combo->addItem(LoadText(kNoPhaseText));
+  QStringList entries{LoadText(kNoPhaseText)};
   const int phases = std::min<int>(CDPhases::NumPhases(), kMaxPhaseNames);
-  for (int p = 0; p < phases; ++p) combo->addItem(LoadText(kFirstPhaseName + p));
-  int widest = 0;
-  const QFontMetrics metrics(combo->font());
-  for (int i = 0; i < combo->count(); ++i)
-    widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
-  combo->view()->setMinimumWidth(widest + 24);
+  for (int p = 0; p < phases; ++p) entries.append(LoadText(kFirstPhaseName + p));
+  SetListEntries(combo, entries);
 }
 
 void CVPriorityEmergency::EnableSelfReset(int unit) {

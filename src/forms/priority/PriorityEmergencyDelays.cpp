@@ -10,6 +10,7 @@
 #include "datamodel/PriorityEmergency.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -44,25 +45,13 @@ constexpr int kFormWidth = 352;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVPriorityEmergencyDelays", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 void Label(CVBaseFrm& form, const QString& text, int x, int y, int w, int h, Qt::Alignment alignment) {
-  auto* label = new QLabel(text, &form);
+  auto* label = AddLabel(form, 0, text, FromDialogUnits(x, y, w, h));
   label->setAlignment(alignment);
-  Place(label, 0, x, y, w, h);
-}
-
-QLineEdit* DigitsBox(CVBaseFrm& form) {
-  auto* edit = new QLineEdit(&form);
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
 }
 
 void Group(CVBaseFrm& form, const char* title, int x, int y, int w, int h) {
-  Place(new QGroupBox(Tr(title), &form), 0, x, y, w, h);
+  AddGroup(form, 0, Tr(title), FromDialogUnits(x, y, w, h));
 }
 
 void BuildUnitGrid(CVBaseFrm& form, int left, int (*boxId)(int, int), bool blockSelf) {
@@ -70,8 +59,8 @@ void BuildUnitGrid(CVBaseFrm& form, int left, int (*boxId)(int, int), bool block
     Label(form, QString::number(c), left + c * kBoxStep, kFirstRowTop - 11, 10, 9, Qt::AlignCenter);
   for (int r = 0; r < Form::kUnits; ++r)
     for (int c = 0; c < Form::kUnits; ++c) {
-      auto* box = new QCheckBox(&form);
-      Place(box, boxId(r, c), left + c * kBoxStep + 1, kFirstRowTop + r * kRowHeight, 10, 12);
+      auto* box = AddCheck(form, boxId(r, c), QString(),
+                           FromDialogUnits(left + c * kBoxStep + 1, kFirstRowTop + r * kRowHeight, 10, 12));
       // A unit is not associated with itself.
       if (blockSelf && r == c) box->setEnabled(false);
     }
@@ -79,10 +68,10 @@ void BuildUnitGrid(CVBaseFrm& form, int left, int (*boxId)(int, int), bool block
 
 void BuildTemplate(CVBaseFrm& form) {
   const int rowsBottom = kFirstRowTop + Form::kUnits * kRowHeight;
-  auto* frame = new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays",
-                                                   "Priority  - Delays, Unit Inhibits and Associations")),
-                              &form);
-  Place(frame, CVBaseFrm::kFrameGroupBoxId, 4, 4, kFormWidth - 8, rowsBottom + 62);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays",
+                                "Priority  - Delays, Unit Inhibits and Associations")),
+           FromDialogUnits(4, 4, kFormWidth - 8, rowsBottom + 62));
   Group(form, QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Delay Time"), kDelayGroupX, 16, 108,
         rowsBottom - 10);
   Group(form, QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Priority Units Inhibited"), kInhibitGroupX - 6,
@@ -97,9 +86,10 @@ void BuildTemplate(CVBaseFrm& form) {
     const int top = kFirstRowTop + r * kRowHeight;
     Label(form, Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Unit %1")).arg(r), kDelayGroupX + 6,
           top + 1, 30, 9, Qt::AlignLeft | Qt::AlignVCenter);
-    Place(DigitsBox(form), Form::kFirstDelayIds[static_cast<std::size_t>(r)], kDelayGroupX + 40, top, 28, 12);
-    Place(DigitsBox(form), Form::kSecondDelayIds[static_cast<std::size_t>(r)], kDelayGroupX + 72, top, 28,
-          12);
+    AddDigitsEdit(form, Form::kFirstDelayIds[static_cast<std::size_t>(r)],
+                  FromDialogUnits(kDelayGroupX + 40, top, 28, 12));
+    AddDigitsEdit(form, Form::kSecondDelayIds[static_cast<std::size_t>(r)],
+                  FromDialogUnits(kDelayGroupX + 72, top, 28, 12));
   }
   BuildUnitGrid(form, kInhibitGroupX, &Form::InhibitBoxId, false);
   BuildUnitGrid(form, kAssociationGroupX, &Form::AssociationBoxId, true);
@@ -123,8 +113,8 @@ void BuildTemplate(CVBaseFrm& form) {
   for (int i = 0; i < 2; ++i) {
     const int top = limitsTop + 18 + i * kRowHeight;
     Label(form, Tr(limitRows[i].label), kDelayGroupX + 6, top + 1, 132, 9, Qt::AlignLeft | Qt::AlignVCenter);
-    Place(DigitsBox(form), limitRows[i].minId, kDelayGroupX + 140, top, 28, 12);
-    Place(DigitsBox(form), limitRows[i].maxId, kDelayGroupX + 176, top, 28, 12);
+    AddDigitsEdit(form, limitRows[i].minId, FromDialogUnits(kDelayGroupX + 140, top, 28, 12));
+    AddDigitsEdit(form, limitRows[i].maxId, FromDialogUnits(kDelayGroupX + 176, top, 28, 12));
   }
   form.resize(FromDialogUnits(0, 0, kFormWidth, rowsBottom + 72).size());
 }

@@ -15,6 +15,7 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/GridPages.h"
 #include "forms/structure/StageGridLayout.h"
 #include "foundation/StringTable.h"
@@ -56,48 +57,38 @@ constexpr int kSetsX = 600;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVPriorityTimeSets", text); }
 
-template <typename Control>
-Control* Add(CVBaseFrm&, Control* control, int id, const QRect& place) {
-  if (id) ControlId::Set(control, id);
-  control->setGeometry(place);
-  return control;
-}
-
 QLineEdit* Box(CVBaseFrm& form, int id, const QRect& place, bool digits) {
-  auto* edit = Add(form, new QLineEdit(&form), id, place);
   // The extension box takes a decimal text, filtered as it changes.
-  if (digits)
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
+  return digits ? AddDigitsEdit(form, id, place) : AddEdit(form, id, place);
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  Add(form, new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Priority Time Sets")), &form),
-      CVBaseFrm::kFrameGroupBoxId, QRect(5, 5, kFormWidth - 10, Form::kGridTop + kMinGridHeight));
-  auto* heading = Add(form, new QLabel(Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Priority Unit")), &form),
-                      0, QRect(kFirstColumnX, kHeadingY, Form::kUnits * kColumnStep, 18));
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Priority Time Sets")),
+           QRect(5, 5, kFormWidth - 10, Form::kGridTop + kMinGridHeight));
+  auto* heading = AddLabel(form, 0, Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Priority Unit")),
+                           QRect(kFirstColumnX, kHeadingY, Form::kUnits * kColumnStep, 18));
   heading->setAlignment(Qt::AlignCenter);
   const char* rows[] = {QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Maximum time (secs)"),
                         QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Extension time (secs)"),
                         QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Inhibit Time (secs)")};
   for (int r = 0; r < 3; ++r)
-    Add(form, new QLabel(Tr(rows[r]), &form), 0, QRect(kLabelX, kFirstRowY + r * kRowStep, kLabelWidth, 22));
+    AddLabel(form, 0, Tr(rows[r]), QRect(kLabelX, kFirstRowY + r * kRowStep, kLabelWidth, 22));
   for (int u = 0; u < Form::kUnits; ++u) {
     const int x = kFirstColumnX + u * kColumnStep;
-    auto* number =
-        Add(form, new QLabel(QString::number(u), &form), 0, QRect(x, kHeadingY + 22, kBoxWidth, 18));
+    auto* number = AddLabel(form, 0, QString::number(u), QRect(x, kHeadingY + 22, kBoxWidth, 18));
     number->setAlignment(Qt::AlignCenter);
     Box(form, Form::MaxTimeId(u), QRect(x, kFirstRowY, kBoxWidth, 22), true);
     Box(form, Form::ExtensionId(u), QRect(x, kFirstRowY + kRowStep, kBoxWidth, 22), false);
     Box(form, Form::InhibitId(u), QRect(x, kFirstRowY + 2 * kRowStep, kBoxWidth, 22), true);
   }
-  Add(form, new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Sets")), &form), 0,
-      QRect(kSetsX, kHeadingY - 6, 130, 96));
+  AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Sets")),
+           QRect(kSetsX, kHeadingY - 6, 130, 96));
   for (int s = 0; s < Form::kSets; ++s)
-    Add(form, new QRadioButton(QString::number(s), &form), Form::kFirstSetId + s,
-        QRect(kSetsX + 14 + (s % 2) * 56, kHeadingY + 18 + (s / 2) * 28, 50, 22));
-  auto* copy = Add(form, new QPushButton(Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Copy Set")), &form),
-                   Form::kCopySetId, QRect(kSetsX + 10, kHeadingY + 100, 110, 26));
+    AddRadio(form, Form::kFirstSetId + s, QString::number(s),
+             QRect(kSetsX + 14 + (s % 2) * 56, kHeadingY + 18 + (s / 2) * 28, 50, 22));
+  auto* copy = AddButton(form, Form::kCopySetId, Tr(QT_TRANSLATE_NOOP("CVPriorityTimeSets", "Copy Set")),
+                         QRect(kSetsX + 10, kHeadingY + 100, 110, 26));
   copy->setAutoDefault(false);
   form.resize(kFormWidth, Form::kGridTop + kMinGridHeight + 10);
 }

@@ -23,6 +23,7 @@
 #include "forms/dialogs/PhaseListText.h"
 #include "forms/dialogs/SelectPhases.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/CommandGuard.h"
 #include "foundation/StringTable.h"
@@ -59,37 +60,21 @@ constexpr int kPhaseBlockX[] = {196, 330};
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVSdeSa", text); }
 
-void Place(QWidget* control, int id, int x, int y, int w, int h) {
-  control->setGeometry(FromDialogUnits(x, y, w, h));
-  if (id) ControlId::Set(control, id);
-}
-
 QLabel* Label(CVBaseFrm& form, const QString& text, int x, int y, int w, int h = 9,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* label = new QLabel(text, &form);
+  auto* label = AddLabel(form, 0, text, FromDialogUnits(x, y, w, h));
   label->setWordWrap(true);
   label->setAlignment(alignment);
-  Place(label, 0, x, y, w, h);
   return label;
-}
-
-QLineEdit* DigitsBox(CVBaseFrm& form) {
-  auto* edit = new QLineEdit(&form);
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
 }
 
 // A group of two radio buttons, the first above the second.
 void RadioPair(CVBaseFrm& form, const char* title, int x, int w, const char* first, int firstId,
                const char* second, int secondId) {
-  Place(new QGroupBox(Tr(title), &form), 0, x, 14, w, 40);
+  AddGroup(form, 0, Tr(title), FromDialogUnits(x, 14, w, 40));
   auto* group = new QButtonGroup(&form);
-  auto* a = new QRadioButton(Tr(first), &form);
-  auto* b = new QRadioButton(Tr(second), &form);
-  group->addButton(a);
-  group->addButton(b);
-  Place(a, firstId, x + 6, 26, w - 10, 10);
-  Place(b, secondId, x + 6, 38, w - 10, 10);
+  group->addButton(AddRadio(form, firstId, Tr(first), FromDialogUnits(x + 6, 26, w - 10, 10)));
+  group->addButton(AddRadio(form, secondId, Tr(second), FromDialogUnits(x + 6, 38, w - 10, 10)));
 }
 
 void BuildTop(CVBaseFrm& form) {
@@ -102,10 +87,8 @@ void BuildTop(CVBaseFrm& form) {
             QT_TRANSLATE_NOOP("CVSdeSa", "SDE/SA Card"), Form::kCardId,
             QT_TRANSLATE_NOOP("CVSdeSa", "Internal SDE/SA"), Form::kInternalId);
   Label(form, Tr(QT_TRANSLATE_NOOP("CVSdeSa", "Number of Assessors")), 262, 28, 90);
-  auto* count = DigitsBox(form);
-  Place(count, Form::kCountId, 356, 27, 22, 12);
-  auto* spin = new UpDownControl(&form);
-  Place(spin, Form::kCountSpinId, 378, 27, 10, 12);
+  QLineEdit* count = AddDigitsEdit(form, Form::kCountId, FromDialogUnits(356, 27, 22, 12));
+  auto* spin = AddUpDown(form, Form::kCountSpinId, FromDialogUnits(378, 27, 10, 12));
   spin->SetBuddy(count);
   spin->SetWrap(false);
   spin->SetRange(0, Form::kAssessors);
@@ -123,13 +106,11 @@ void BuildAssessors(CVBaseFrm& form) {
   for (int a = 0; a < Form::kAssessors; ++a) {
     const int top = kRowsTop + a * kRowStep;
     Label(form, QString::number(a), kAssessorX, top + 1, 20);
-    auto* name = new QLineEdit(&form);
+    auto* name = AddEdit(form, Form::NameId(a), FromDialogUnits(kAssessorX + 36, top, 50, 11));
     SetUpperCaseStyle(name);
-    Place(name, Form::NameId(a), kAssessorX + 36, top, 50, 11);
-    Place(DigitsBox(form), Form::TypeId(a), kAssessorX + 90, top, 20, 11);
-    auto* phases = new QLineEdit(&form);
+    AddDigitsEdit(form, Form::TypeId(a), FromDialogUnits(kAssessorX + 90, top, 20, 11));
+    auto* phases = AddEdit(form, Form::AssociatedPhasesId(a), FromDialogUnits(kAssessorX + 114, top, 66, 11));
     phases->setReadOnly(true);
-    Place(phases, Form::AssociatedPhasesId(a), kAssessorX + 114, top, 66, 11);
   }
   const int keyTop = kRowsTop + Form::kAssessors * kRowStep + 6;
   const char* const key[] = {QT_TRANSLATE_NOOP("CVSdeSa", "1 = Double SDE"),
@@ -153,16 +134,16 @@ void BuildPhases(CVBaseFrm& form) {
       const int phase = b * Form::kCardPhases + row;
       const int top = kRowsTop + row * kRowStep;
       Label(form, LoadText(40321 + phase), x + 2, top + 1, 16);
-      Place(DigitsBox(form), Form::ExtraIntergreenId(phase), x + 28, top, 24, 11);
-      Place(new QCheckBox(&form), Form::CurtailedBoxId(phase), x + 90, top, 12, 11);
+      AddDigitsEdit(form, Form::ExtraIntergreenId(phase), FromDialogUnits(x + 28, top, 24, 11));
+      AddCheck(form, Form::CurtailedBoxId(phase), QString(), FromDialogUnits(x + 90, top, 12, 11));
     }
   }
 }
 
 void BuildTemplate(CVBaseFrm& form) {
   const int height = kRowsTop + Form::kAssessors * kRowStep + 34;
-  Place(new QGroupBox(Tr(QT_TRANSLATE_NOOP("CVSdeSa", "SDE/SA")), &form), CVBaseFrm::kFrameGroupBoxId, 2, 2,
-        kFormWidth - 4, height - 4);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, Tr(QT_TRANSLATE_NOOP("CVSdeSa", "SDE/SA")),
+           FromDialogUnits(2, 2, kFormWidth - 4, height - 4));
   BuildTop(form);
   BuildAssessors(form);
   BuildPhases(form);

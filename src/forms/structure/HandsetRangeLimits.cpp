@@ -10,6 +10,7 @@
 #include "datamodel/Phases.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/PhaseMatrixForms.h"
 #include "foundation/UiServices.h"
 
@@ -21,26 +22,16 @@ constexpr int kHighOutOfRange = 40091;
 constexpr int kOverwriteQuestion = 42262;
 constexpr int kNoIntergreen = 255;
 
-constexpr int kTemplateWidth = 640;
-constexpr int kTemplateHeight = 480;
-
 }  // namespace
 
 void CVHandsetRangeLimits::BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("Intergreen Handset Limits"), &form);
-  ControlId::Set(frame, kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kTemplateWidth - 10, kTemplateHeight - 10);
-  auto* label = new QLabel(QStringLiteral("HIGH"), &form);
-  label->setGeometry(30, 42, 40, 20);
-  auto* high = new QLineEdit(&form);
-  ControlId::Set(high, kHighLimitId);
-  high->setGeometry(72, 38, 60, 24);
-  auto* copy = new QPushButton(QStringLiteral("Copy Intergreen Values"), &form);
-  ControlId::Set(copy, kCopyIntergreensId);
-  copy->setGeometry(160, 36, 180, 28);
+  GridFormTemplate::AddFrame(form, QStringLiteral("Intergreen Handset Limits"));
+  AddLabel(form, 0, QStringLiteral("HIGH"), QRect(30, 42, 40, 20));
+  AddEdit(form, kHighLimitId, QRect(72, 38, 60, 24));
+  AddButton(form, kCopyIntergreensId, QStringLiteral("Copy Intergreen Values"), QRect(160, 36, 180, 28));
 }
 
-CVHandsetRangeLimits::CVHandsetRangeLimits() : CVBaseFrm(kTemplateId, &BuildTemplate) {
+CVHandsetRangeLimits::CVHandsetRangeLimits() : CVGridForm(kTemplateId, &BuildTemplate, kGridTopInset) {
   m_exchange.Add(kHighLimitId, ExchangeKind::UInt, &m_nHighLimit, 0, kMaxHighLimit, kHighOutOfRange);
   m_nPhases = CDPhases::NumPhases();
   if (auto* button = qobject_cast<QPushButton*>(Control(kCopyIntergreensId)))
@@ -51,27 +42,6 @@ CVHandsetRangeLimits::CVHandsetRangeLimits() : CVBaseFrm(kTemplateId, &BuildTemp
                                                            CVGridContainer::kPhaseLetters, kGridTopInset));
   m_pGrid->SetAxisTitles(PhaseMatrixForms::kToPhaseTitle, PhaseMatrixForms::kFromPhaseTitle);
   GridFormTemplate::FitToView(*this);
-}
-
-CVHandsetRangeLimits::~CVHandsetRangeLimits() {
-  delete m_pGrid;
-  m_pGrid = nullptr;
-}
-
-int CVHandsetRangeLimits::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
-  return GridFormTemplate::PrintGridForm(*this, *m_pGrid, painter, area, withValues);
-}
-
-void CVHandsetRangeLimits::Resize(unsigned, int cx, int cy) {
-  GridFormTemplate::Layout(*this, *m_pGrid, cx, cy, kGridTopInset);
-}
-
-void CVHandsetRangeLimits::Undo() {
-  m_pGrid->ClearCells();
-  LoadFrmData();
-  show();
-  setFocus();
-  repaint();
 }
 
 void CVHandsetRangeLimits::BlockDiagonal() {

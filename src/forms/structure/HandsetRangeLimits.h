@@ -1,13 +1,13 @@
 #pragma once
 
 #include "forms/controls/GridContainer.h"
-#include "forms/framework/BaseFrm.h"
+#include "forms/framework/GridForm.h"
 
 // The screen "Intergreen Handset Limits" (form type 30): the HIGH limit of
 // handset changes of intergreens and a limit for each pair of phases (from
 // phase = row, to phase = column; blank = 0). "Copy Intergreen Values" fills
 // the grid from the intergreen times.
-class CVHandsetRangeLimits : public CVBaseFrm {
+class CVHandsetRangeLimits : public CVGridForm {
  public:
   static constexpr int kFormType = 30;
   static constexpr int kTemplateId = 168;
@@ -17,11 +17,7 @@ class CVHandsetRangeLimits : public CVBaseFrm {
   static constexpr unsigned kMaxHighLimit = 199;
 
   CVHandsetRangeLimits();
-  ~CVHandsetRangeLimits() override;
 
-  int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
-  void Resize(unsigned type, int cx, int cy) override;
-  void Undo() override;
   bool SaveFrmData() override;
   void LoadFrmData() override;
 
@@ -30,7 +26,6 @@ class CVHandsetRangeLimits : public CVBaseFrm {
 
   unsigned m_nHighLimit = 0;  // the HIGH box
   int m_nPhases = 0;          // phases (real and dummy) when the form was built
-  CVGridContainer* m_pGrid = nullptr;
   bool m_bDiagonalBlocked = false;
 
  private:

@@ -20,6 +20,7 @@
 #include "forms/dialogs/PhaseListText.h"
 #include "forms/dialogs/SelectPhases.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
@@ -29,10 +30,9 @@
 namespace {
 
 using Form = CVIntergreenDelays;
+using PhaseFormTemplate::Column;
 using PhaseFormTemplate::Kind;
 
-constexpr int kBlankEntry = 40067;      // " ": no losing phase
-constexpr int kFirstPhaseName = 40321;  // "A"; the names run to "F2"
 constexpr int kNoValidationErrors = 40404;
 constexpr int kErrorsHeading = 40648;  // "The following errors exist on this form:\r\n\r\n"
 constexpr int kRowHeading =
@@ -87,12 +87,6 @@ constexpr int kRowsTop = 66;
 constexpr int kRowPitch = 14;
 constexpr int kModesTop = kRowsTop + Form::kRows * kRowPitch + 6;
 
-struct Column {
-  const char* heading;
-  int x, w;
-  Kind kind;
-  int (*id)(int row);
-};
 const Column kColumns[] = {
     {"Detector\nInput Name", 28, 62, Kind::Edit, &Form::DetectorNameId},
     {"Losing\nPhase", 94, 34, Kind::List, &Form::LosingPhaseId},
@@ -143,13 +137,8 @@ void CVIntergreenDelays::BuildTemplate(CVBaseFrm& form) {
       PhaseFormTemplate::Place(form, Kind::List, kPageListId, QString(), QRect(16, 20, 60, 12)));
   pages->addItems(
       {QStringLiteral("0-15"), QStringLiteral("16-31"), QStringLiteral("32-47"), QStringLiteral("48-63")});
-  for (const Column& column : kColumns) {
-    PhaseFormTemplate::Place(form, Kind::Label, 0, QString::fromLatin1(column.heading),
-                             QRect(column.x, kHeadingTop, column.w + 4, 26));
-    for (int row = 0; row < kRows; ++row)
-      PhaseFormTemplate::Place(form, column.kind, column.id(row), QString(),
-                               QRect(column.x, kRowsTop + row * kRowPitch, column.w, 12));
-  }
+  for (const Column& column : kColumns)
+    PhaseFormTemplate::PlaceColumn(form, column, 0, kHeadingTop, 26, kRowsTop, kRowPitch, 0, kRows);
   for (int row = 0; row < kRows; ++row)
     PhaseFormTemplate::Place(form, Kind::Label, NumberId(row), QString(),
                              QRect(12, kRowsTop + row * kRowPitch + 2, 14, 10));
@@ -199,20 +188,11 @@ void CVIntergreenDelays::LoadFrmData() {
   m_ioNames.clear();
   for (const QString& name : m_detectorNames) m_ioNames.append(IOSignalOf(name));
 
-  QStringList entries{LoadText(kBlankEntry)};
-  for (int phase = 0; phase < CDPhases::NumPhases(); ++phase)
-    entries.append(LoadText(kFirstPhaseName + phase));
+  const QStringList entries = PhaseFormTemplate::PhaseEntries();
   for (int row = 0; row < kRows; ++row) {
     for (int id : {LosingPhaseId(row), GainingPhasesId(row)})
       if (!m_quietInitIds.contains(id)) m_quietInitIds.append(id);
-    QComboBox* list = LosingList(row);
-    if (!list) continue;
-    list->clear();
-    list->addItems(entries);
-    const QFontMetrics metrics(list->font());
-    int widest = 0;
-    for (const QString& entry : entries) widest = std::max(widest, metrics.horizontalAdvance(entry));
-    list->view()->setMinimumWidth(widest + 24);
+    if (QComboBox* list = LosingList(row)) SetListEntries(list, entries);
   }
   m_nPage = 0;
   const CDSiteData* site = CDSiteData::GetPointer();

@@ -7,6 +7,7 @@
 
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -15,9 +16,6 @@ namespace {
 
 using Form = CVInternalPhaseDemands;
 using PhaseFormTemplate::Kind;
-
-constexpr int kBlankEntry = 40067;      // " ": no revertive demand
-constexpr int kFirstPhaseName = 40321;  // "A"; the names run to "F2"
 
 // The three flags of a phase, each with its column of check boxes.
 struct DemandFlag {
@@ -37,7 +35,7 @@ constexpr int kGroupHeight = 58;
 constexpr int kGroupPitch = 62;
 constexpr int kColumnPitch = 24;
 
-void AddGroup(CVBaseFrm& form, const char* title, int top, int (*id)(int), bool list) {
+void AddDemandGroup(CVBaseFrm& form, const char* title, int top, int (*id)(int), bool list) {
   PhaseFormTemplate::Place(form, Kind::Group, 0, QString::fromLatin1(title),
                            QRect(8, top, kFormWidth - 16, kGroupHeight));
   for (int phase = 0; phase < Form::kPhaseSlots; ++phase) {
@@ -54,11 +52,12 @@ void AddGroup(CVBaseFrm& form, const char* title, int top, int (*id)(int), bool 
 }  // namespace
 
 void CVInternalPhaseDemands::BuildTemplate(CVBaseFrm& form) {
-  AddGroup(form, "Start-up Vehicle Responsive Demands", 12, &StartUpId, false);
-  AddGroup(form, "Demands Inserted When Leaving Manual and Fixed Time Modes", 12 + kGroupPitch,
-           &LeavingManualId, false);
-  AddGroup(form, "Unlatched Demands that Start Max Timers", 12 + 2 * kGroupPitch, &UnlatchedMaxId, false);
-  AddGroup(form, "Revertive Phase Demands", 12 + 3 * kGroupPitch, &RevertiveId, true);
+  AddDemandGroup(form, "Start-up Vehicle Responsive Demands", 12, &StartUpId, false);
+  AddDemandGroup(form, "Demands Inserted When Leaving Manual and Fixed Time Modes", 12 + kGroupPitch,
+                 &LeavingManualId, false);
+  AddDemandGroup(form, "Unlatched Demands that Start Max Timers", 12 + 2 * kGroupPitch, &UnlatchedMaxId,
+                 false);
+  AddDemandGroup(form, "Revertive Phase Demands", 12 + 3 * kGroupPitch, &RevertiveId, true);
   PhaseFormTemplate::Frame(form, kFormWidth, 20 + 4 * kGroupPitch);
 }
 
@@ -71,19 +70,9 @@ QComboBox* CVInternalPhaseDemands::List(int phase) const {
 }
 
 void CVInternalPhaseDemands::FillRevertiveLists() {
-  QStringList entries{LoadText(kBlankEntry)};
-  for (int phase = 0; phase < CDPhases::NumPhases(); ++phase)
-    entries.append(LoadText(kFirstPhaseName + phase));
-  for (int phase = 0; phase < kPhaseSlots; ++phase) {
-    QComboBox* list = List(phase);
-    if (!list) continue;
-    list->clear();
-    list->addItems(entries);
-    const QFontMetrics metrics(list->font());
-    int widest = 0;
-    for (const QString& entry : entries) widest = std::max(widest, metrics.horizontalAdvance(entry));
-    list->view()->setMinimumWidth(widest + 24);
-  }
+  const QStringList entries = PhaseFormTemplate::PhaseEntries();
+  for (int phase = 0; phase < kPhaseSlots; ++phase)
+    if (QComboBox* list = List(phase)) SetListEntries(list, entries);
 }
 
 void CVInternalPhaseDemands::SetControls() {

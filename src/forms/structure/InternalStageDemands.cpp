@@ -37,7 +37,7 @@ constexpr int kGroupHeight = 58;
 constexpr int kGroupPitch = 62;
 constexpr int kColumnPitch = 24;
 
-void AddGroup(CVBaseFrm& form, const char* title, int top, int (*id)(int), Kind kind) {
+void AddDemandGroup(CVBaseFrm& form, const char* title, int top, int (*id)(int), Kind kind) {
   PhaseFormTemplate::Place(form, Kind::Group, 0, QString::fromLatin1(title),
                            QRect(8, top, kFormWidth - 16, kGroupHeight));
   for (int stage = 0; stage < Form::kStageSlots; ++stage) {
@@ -63,13 +63,13 @@ int WindowTimeOf(const QString& text) {
 }  // namespace
 
 void CVInternalStageDemands::BuildTemplate(CVBaseFrm& form) {
-  AddGroup(form, "Start-up Vehicle Responsive Demands", 12, &StartUpId, Kind::Check);
-  AddGroup(form, "Demands Inserted When Leaving Manual and Fixed Time Modes", 12 + kGroupPitch,
-           &LeavingManualId, Kind::Check);
-  AddGroup(form, "Unlatched Demands that Start Maximum Timers", 12 + 2 * kGroupPitch, &UnlatchedMaxId,
-           Kind::Check);
-  AddGroup(form, "Window Times", 12 + 3 * kGroupPitch, &WindowTimeId, Kind::Digits);
-  AddGroup(form, "Exceptional Stages", 12 + 4 * kGroupPitch, &ExceptionalId, Kind::Check);
+  AddDemandGroup(form, "Start-up Vehicle Responsive Demands", 12, &StartUpId, Kind::Check);
+  AddDemandGroup(form, "Demands Inserted When Leaving Manual and Fixed Time Modes", 12 + kGroupPitch,
+                 &LeavingManualId, Kind::Check);
+  AddDemandGroup(form, "Unlatched Demands that Start Maximum Timers", 12 + 2 * kGroupPitch, &UnlatchedMaxId,
+                 Kind::Check);
+  AddDemandGroup(form, "Window Times", 12 + 3 * kGroupPitch, &WindowTimeId, Kind::Digits);
+  AddDemandGroup(form, "Exceptional Stages", 12 + 4 * kGroupPitch, &ExceptionalId, Kind::Check);
   PhaseFormTemplate::Frame(form, kFormWidth, 20 + 5 * kGroupPitch);
 }
 

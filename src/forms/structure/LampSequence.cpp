@@ -28,6 +28,7 @@
 #include "forms/dialogs/CopyFrom.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -93,24 +94,17 @@ constexpr int kSteadyIds[] = {CVLampSequence::kRowColourId, CVLampSequence::kNot
 // ---- the template, in dialog units; every control is a child of the form
 // itself (the group boxes only frame them), so disabling one never reaches another.
 
-template <typename W>
-W* Place(W* widget, int id, const QRect& place) {
-  widget->setGeometry(place);
-  if (id != 0) ControlId::Set(widget, id);
-  return widget;
-}
-
 void Label(CVBaseFrm& form, const QString& text, int x, int y, int w, int id = 0) {
-  Place(new QLabel(text, &form), id, FromDialogUnits(x, y, w, 9));
+  AddLabel(form, id, text, FromDialogUnits(x, y, w, 9));
 }
 
 void Group(CVBaseFrm& form, const QString& title, int x, int y, int w, int h, int id = 0) {
-  Place(new QGroupBox(title, &form), id, FromDialogUnits(x, y, w, h));
+  AddGroup(form, id, title, FromDialogUnits(x, y, w, h));
 }
 
 // A combo box filled from a table; its drop-down is as wide as its widest text.
 void ListBox(CVBaseFrm& form, std::span<const LampListEntry> table, int id, int x, int y, int w) {
-  auto* box = Place(new QComboBox(&form), id, FromDialogUnits(x, y, w, 12));
+  auto* box = AddCombo(form, id, FromDialogUnits(x, y, w, 12));
   int widest = 0;
   const QFontMetrics metrics(form.font());
   for (const LampListEntry& entry : table) {
@@ -121,9 +115,7 @@ void ListBox(CVBaseFrm& form, std::span<const LampListEntry> table, int id, int 
   box->view()->setMinimumWidth(widest + 2 * metrics.averageCharWidth());
 }
 
-void TimeBox(CVBaseFrm& form, int id, int x, int y) {
-  Place(new QLineEdit(&form), id, FromDialogUnits(x, y, 28, 12));
-}
+void TimeBox(CVBaseFrm& form, int id, int x, int y) { AddEdit(form, id, FromDialogUnits(x, y, 28, 12)); }
 
 void BuildTransitions(CVBaseFrm& form) {
   constexpr int kTop = 120;
@@ -151,17 +143,15 @@ void BuildTemplate(CVBaseFrm& form) {
   Group(form, LoadText(kFrameTitle), 4, 2, 642, 352, CVBaseFrm::kFrameGroupBoxId);
 
   Label(form, QObject::tr("Lamp Sequence Id."), 12, 18, 84);
-  auto* slotBox = Place(new QLineEdit(&form), CVLampSequence::kSlotId, FromDialogUnits(96, 16, 22, 12));
+  auto* slotBox = AddEdit(form, CVLampSequence::kSlotId, FromDialogUnits(96, 16, 22, 12));
   slotBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), slotBox));
   Label(form, QObject::tr("Lamp Sequence Title:"), 130, 18, 94);
-  Place(new QLineEdit(&form), CVLampSequence::kTitleId, FromDialogUnits(226, 16, 170, 12));
-  Place(new QPushButton(QObject::tr("Copy From"), &form), CVLampSequence::kCopyFromId,
-        FromDialogUnits(406, 15, 60, 14));
+  AddEdit(form, CVLampSequence::kTitleId, FromDialogUnits(226, 16, 170, 12));
+  AddButton(form, CVLampSequence::kCopyFromId, QObject::tr("Copy From"), FromDialogUnits(406, 15, 60, 14));
 
   Group(form, QObject::tr("Sequence Type"), 10, 34, 104, 82);
   for (int t = 0; t < 5; ++t)
-    Place(new QRadioButton(QObject::tr(kTypeCaptions[t]), &form), kTypeIds[t],
-          FromDialogUnits(16, 48 + t * 13, 92, 11));
+    AddRadio(form, kTypeIds[t], QObject::tr(kTypeCaptions[t]), FromDialogUnits(16, 48 + t * 13, 92, 11));
 
   Group(form, QObject::tr("Steady States"), 120, 34, 184, 62);
   const char* steadyCaptions[] = {"ROW", "Not At ROW", "Part-Time"};
@@ -169,11 +159,11 @@ void BuildTemplate(CVBaseFrm& form) {
     Label(form, QObject::tr(steadyCaptions[n]), 126, 50 + n * 14, 56);
     ListBox(form, CVLampSequence::ColourTable(), kSteadyIds[n], 184, 48 + n * 14, 114);
   }
-  Place(new QCheckBox(QObject::tr("Flexible Lamp Sequencing"), &form), CVLampSequence::kFlexibleId,
-        FromDialogUnits(122, 102, 150, 11));
+  AddCheck(form, CVLampSequence::kFlexibleId, QObject::tr("Flexible Lamp Sequencing"),
+           FromDialogUnits(122, 102, 150, 11));
 
   Label(form, QObject::tr("Amber Control"), 320, 36, 240, CVLampSequence::kAmberLabelId);
-  Place(new QComboBox(&form), CVLampSequence::kAmberId, FromDialogUnits(320, 47, 290, 12));
+  AddCombo(form, CVLampSequence::kAmberId, FromDialogUnits(320, 47, 290, 12));
   Label(form, QObject::tr("Lamp Monitoring States"), 320, 68, 140);
   ListBox(form, CVLampSequence::MonitoringTable(), CVLampSequence::kMonitoringId, 320, 79, 170);
 

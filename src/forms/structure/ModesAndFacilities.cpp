@@ -24,6 +24,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/controls/UpDownControl.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -260,34 +261,23 @@ constexpr int kRowHeight = 16;
 constexpr int kFirstRadioX = 390;
 constexpr int kRadioStep = 15;
 
-QWidget* MakeControl(CVBaseFrm& form, Kind kind, const QString& caption, int buddy) {
+void Place(CVBaseFrm& form, Kind kind, int id, const QString& caption, const QRect& place, int buddy = 0) {
   switch (kind) {
-    case Kind::Group: return new QGroupBox(caption, &form);
-    case Kind::Label: return new QLabel(caption, &form);
-    case Kind::Check: return new QCheckBox(caption, &form);
-    case Kind::Radio: return new QRadioButton(caption, &form);
-    case Kind::Edit: return new QLineEdit(&form);
+    case Kind::Group: AddGroup(form, id, caption, place); return;
+    case Kind::Label: AddLabel(form, id, caption, place); return;
+    case Kind::Check: AddCheck(form, id, caption, place); return;
+    case Kind::Radio: AddRadio(form, id, caption, place); return;
+    case Kind::Edit: AddEdit(form, id, place); return;
     case Kind::Spin: {
-      auto* spin = new UpDownControl(&form);
+      UpDownControl* spin = AddUpDown(form, id, place);
       spin->SetBuddy(ControlId::Find<QLineEdit>(&form, buddy));
       spin->SetRange(kFlashLow, kFlashHigh);
       spin->SetStep(kFlashStep);
       spin->SetWrap(false);
-      return spin;
+      return;
     }
-    case Kind::Button: {
-      auto* button = new QPushButton(caption, &form);
-      button->setAutoDefault(false);
-      return button;
-    }
+    case Kind::Button: AddButton(form, id, caption, place)->setAutoDefault(false); return;
   }
-  return nullptr;
-}
-
-void Place(CVBaseFrm& form, Kind kind, int id, const QString& caption, QRect place, int buddy = 0) {
-  QWidget* control = MakeControl(form, kind, caption, buddy);
-  control->setGeometry(place);
-  if (id != 0) ControlId::Set(control, id);
 }
 
 void BuildTemplate(CVBaseFrm& form) {

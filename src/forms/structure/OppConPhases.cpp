@@ -14,6 +14,7 @@
 #include "datamodel/Streams.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/PhaseMatrixForms.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -29,9 +30,6 @@ constexpr int kConflictWithDummy = 40214;
 constexpr int kDisagreesWithIntergreens = 40089;
 constexpr int kIntergreenScreen = 29;
 constexpr std::uint8_t kNoIntergreen = 255;
-
-constexpr int kTemplateWidth = 640;
-constexpr int kTemplateHeight = 480;
 
 // Stored relations and the symbols that show them.
 constexpr std::uint8_t kNothing = 0;
@@ -64,24 +62,16 @@ bool IsConflictCell(const CVCell& cell) {
 }  // namespace
 
 void CVOppConPhases::BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("Opposing and Conflicting Phases"), &form);
-  ControlId::Set(frame, kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kTemplateWidth - 10, kTemplateHeight - 10);
+  GridFormTemplate::AddFrame(form, QStringLiteral("Opposing and Conflicting Phases"));
   PhaseMatrixForms::BuildStreamButtons(form, QPoint(30, 28));
-  auto* copy = new QPushButton(QStringLiteral("Copy"), &form);
-  ControlId::Set(copy, kCopyButtonId);
-  copy->setGeometry(500, 44, 90, 26);
+  auto* copy = AddButton(form, kCopyButtonId, QStringLiteral("Copy"), QRect(500, 44, 90, 26));
   copy->setEnabled(false);
   copy->hide();
-  auto* initialise = new QPushButton(QStringLiteral("Initialise"), &form);
-  ControlId::Set(initialise, kInitialiseButtonId);
-  initialise->setGeometry(400, 44, 90, 26);
-  auto* amber = new QCheckBox(QStringLiteral("Amber Conflict Monitoring"), &form);
-  ControlId::Set(amber, kAmberConflictId);
-  amber->setGeometry(30, 90, 260, 22);
+  AddButton(form, kInitialiseButtonId, QStringLiteral("Initialise"), QRect(400, 44, 90, 26));
+  AddCheck(form, kAmberConflictId, QStringLiteral("Amber Conflict Monitoring"), QRect(30, 90, 260, 22));
 }
 
-CVOppConPhases::CVOppConPhases() : CVBaseFrm(kTemplateId, &BuildTemplate) {
+CVOppConPhases::CVOppConPhases() : CVGridForm(kTemplateId, &BuildTemplate, kGridTopInset) {
   m_exchange.Add(kAmberConflictId, ExchangeKind::Check, &m_bAmberBox);
   m_nPhases = CDPhases::NumPhases();
   m_nRealPhases = CDPhases::NumRealPhases();
@@ -107,27 +97,6 @@ CVOppConPhases::CVOppConPhases() : CVBaseFrm(kTemplateId, &BuildTemplate) {
   m_pGrid->SetAxisTitles(PhaseMatrixForms::kToPhaseTitle, PhaseMatrixForms::kFromPhaseTitle);
   setFocusProxy(m_pGrid);
   GridFormTemplate::FitToView(*this);
-}
-
-CVOppConPhases::~CVOppConPhases() {
-  delete m_pGrid;
-  m_pGrid = nullptr;
-}
-
-int CVOppConPhases::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
-  return GridFormTemplate::PrintGridForm(*this, *m_pGrid, painter, area, withValues);
-}
-
-void CVOppConPhases::Resize(unsigned, int cx, int cy) {
-  GridFormTemplate::Layout(*this, *m_pGrid, cx, cy, kGridTopInset);
-}
-
-void CVOppConPhases::Undo() {
-  m_pGrid->ClearCells();
-  LoadFrmData();
-  show();
-  setFocus();
-  repaint();
 }
 
 void CVOppConPhases::LoadFrmData() {

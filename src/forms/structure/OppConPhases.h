@@ -3,14 +3,14 @@
 #include <QStringList>
 
 #include "forms/controls/GridContainer.h"
-#include "forms/framework/BaseFrm.h"
+#include "forms/framework/GridForm.h"
 
 // The screen "Opposing and Conflicting Phases" (form type 12): for each phase
 // (row) and each other phase (column) nothing, opposing ("o"), conflicting
 // ("C") or conflicting and opposing ("Co"), and whether amber conflicts are
 // monitored. Storing is refused for a conflict within a stage or with a dummy
 // phase; a disagreement with the intergreen times is only a warning.
-class CVOppConPhases : public CVBaseFrm {
+class CVOppConPhases : public CVGridForm {
  public:
   static constexpr int kFormType = 12;
   static constexpr int kTemplateId = 183;
@@ -22,11 +22,7 @@ class CVOppConPhases : public CVBaseFrm {
   static constexpr int kGridInitTopInset = 150;
 
   CVOppConPhases();
-  ~CVOppConPhases() override;
 
-  int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
-  void Resize(unsigned type, int cx, int cy) override;
-  void Undo() override;
   bool SaveFrmData() override;
   void LoadFrmData() override;
 
@@ -40,7 +36,6 @@ class CVOppConPhases : public CVBaseFrm {
 
   // The box's value: the stored "AmberConflict:" at load, 0 or 1 once exchanged back.
   int m_nAmberConflict = 0;
-  CVGridContainer* m_pGrid = nullptr;
   int m_nPhases = 0;      // phases (real and dummy) when the form was built
   int m_nRealPhases = 0;  // real phases when the form was built
   int m_nStages = 0;

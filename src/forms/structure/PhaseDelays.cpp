@@ -12,6 +12,7 @@
 #include "datamodel/Phases.h"
 #include "datamodel/Stages.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -19,10 +20,9 @@
 namespace {
 
 using Form = CVPhaseDelays;
+using PhaseFormTemplate::Column;
 using PhaseFormTemplate::Kind;
 
-constexpr int kBlankEntry = 40067;        // " ": no phase
-constexpr int kFirstPhaseName = 40321;    // "A"; the names run to "F2"
 constexpr int kInvalidFromStage = 40122;  // "The From Stage for phase delay %d is invalid.\r\n"
 constexpr int kInvalidToStage = 40121;    // "The To Stage for phase delay %d is invalid.\r\n"
 constexpr int kInvalidSeconds = 40123;    // "The time delay for phase delay %d is invalid.\r\n"
@@ -40,12 +40,6 @@ constexpr int kHeadingTop = 30;
 constexpr int kRowsTop = 56;
 constexpr int kRowPitch = 14;
 
-struct Column {
-  const char* heading;
-  int x, w;
-  Kind kind;
-  int (*id)(int row);
-};
 const Column kColumns[] = {
     {"No.", 0, 20, Kind::RowLabel, &Form::NumberId},
     {"Delay\nPhase", 24, 34, Kind::List, &Form::PhaseId},
@@ -106,15 +100,9 @@ void CVPhaseDelays::BuildTemplate(CVBaseFrm& form) {
                              QRect(12 + page * 100, 14, 98, 10));
   for (int block = 0; block < 2; ++block) {
     const int left = kBlockX[block];
-    for (const Column& column : kColumns) {
-      PhaseFormTemplate::Place(form, Kind::Label, 0, QString::fromLatin1(column.heading),
-                               QRect(left + column.x, kHeadingTop, column.w + 4, 22));
-      for (int r = 0; r < kBlockRows; ++r) {
-        const int row = block * kBlockRows + r;
-        const QRect place(left + column.x, kRowsTop + r * kRowPitch, column.w, 12);
-        PhaseFormTemplate::Place(form, column.kind, column.id(row), QString(), place);
-      }
-    }
+    for (const Column& column : kColumns)
+      PhaseFormTemplate::PlaceColumn(form, column, left, kHeadingTop, 22, kRowsTop, kRowPitch,
+                                     block * kBlockRows, kBlockRows);
   }
   PhaseFormTemplate::Frame(form, kFormWidth, kRowsTop + kBlockRows * kRowPitch + 8);
 }
@@ -141,19 +129,9 @@ CVPhaseDelays::CVPhaseDelays()
 QComboBox* CVPhaseDelays::PhaseList(int row) const { return qobject_cast<QComboBox*>(Control(PhaseId(row))); }
 
 void CVPhaseDelays::FillPhaseLists() {
-  QStringList entries{LoadText(kBlankEntry)};
-  for (int phase = 0; phase < CDPhases::NumPhases(); ++phase)
-    entries.append(LoadText(kFirstPhaseName + phase));
-  for (int row = 0; row < kRows; ++row) {
-    QComboBox* list = PhaseList(row);
-    if (!list) continue;
-    list->clear();
-    list->addItems(entries);
-    const QFontMetrics metrics(list->font());
-    int widest = 0;
-    for (const QString& entry : entries) widest = std::max(widest, metrics.horizontalAdvance(entry));
-    list->view()->setMinimumWidth(widest + 24);
-  }
+  const QStringList entries = PhaseFormTemplate::PhaseEntries();
+  for (int row = 0; row < kRows; ++row)
+    if (QComboBox* list = PhaseList(row)) SetListEntries(list, entries);
 }
 
 void CVPhaseDelays::LoadFrmData() {

@@ -9,48 +9,52 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include "datamodel/Phases.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
+#include "foundation/StringTable.h"
 
 namespace PhaseFormTemplate {
 
 namespace {
+constexpr int kBlankEntry = 40067;      // " "
+constexpr int kFirstPhaseName = 40321;  // "A"; the names run to "F2"
+}  // namespace
 
-QWidget* Make(CVBaseFrm& form, Kind kind, const QString& caption) {
+QWidget* Place(CVBaseFrm& form, Kind kind, int id, const QString& caption, const QRect& dialogUnits) {
+  const QRect place =
+      FromDialogUnits(dialogUnits.x(), dialogUnits.y(), dialogUnits.width(), dialogUnits.height());
   switch (kind) {
     case Kind::Group: {
-      auto* group = new QGroupBox(caption, &form);
+      QGroupBox* group = AddGroup(form, id, caption, place);
       group->lower();
       return group;
     }
     case Kind::Label: {
-      auto* label = new QLabel(caption, &form);
+      QLabel* label = AddLabel(form, id, caption, place);
       label->setWordWrap(true);
       return label;
     }
-    case Kind::Edit: return new QLineEdit(&form);
-    case Kind::Digits: {
-      auto* edit = new QLineEdit(&form);
-      edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-      return edit;
-    }
+    case Kind::Edit: return AddEdit(form, id, place);
+    case Kind::Digits: return AddDigitsEdit(form, id, place);
     case Kind::RowLabel: {
-      auto* edit = new QLineEdit(&form);
+      QLineEdit* edit = AddEdit(form, id, place);
       edit->setReadOnly(true);
       edit->setAlignment(Qt::AlignCenter);
       return edit;
     }
-    case Kind::List: return new QComboBox(&form);
-    case Kind::Check: return new QCheckBox(caption, &form);
+    case Kind::List: return AddCombo(form, id, place);
+    case Kind::Check: return AddCheck(form, id, caption, place);
     case Kind::LeftCheck: {
-      auto* box = new QCheckBox(caption, &form);
+      QCheckBox* box = AddCheck(form, id, caption, place);
       box->setLayoutDirection(Qt::RightToLeft);
       return box;
     }
-    case Kind::Radio: return new QRadioButton(caption, &form);
+    case Kind::Radio: return AddRadio(form, id, caption, place);
     case Kind::Button: {
-      auto* button = new QPushButton(caption, &form);
+      QPushButton* button = AddButton(form, id, caption, place);
       button->setAutoDefault(false);
       return button;
     }
@@ -58,14 +62,20 @@ QWidget* Make(CVBaseFrm& form, Kind kind, const QString& caption) {
   return nullptr;
 }
 
-}  // namespace
+void PlaceColumn(CVBaseFrm& form, const Column& column, int left, int headingTop, int headingHeight,
+                 int rowsTop, int rowPitch, int firstRow, int rows) {
+  Place(form, Kind::Label, 0, QString::fromLatin1(column.heading),
+        QRect(left + column.x, headingTop, column.w + 4, headingHeight));
+  for (int r = 0; r < rows; ++r)
+    Place(form, column.kind, column.id(firstRow + r), QString(),
+          QRect(left + column.x, rowsTop + r * rowPitch, column.w, 12));
+}
 
-QWidget* Place(CVBaseFrm& form, Kind kind, int id, const QString& caption, const QRect& dialogUnits) {
-  QWidget* control = Make(form, kind, caption);
-  control->setGeometry(
-      FromDialogUnits(dialogUnits.x(), dialogUnits.y(), dialogUnits.width(), dialogUnits.height()));
-  if (id != 0) ControlId::Set(control, id);
-  return control;
+QStringList PhaseEntries() {
+  QStringList entries{LoadText(kBlankEntry)};
+  for (int phase = 0; phase < CDPhases::NumPhases(); ++phase)
+    entries.append(LoadText(kFirstPhaseName + phase));
+  return entries;
 }
 
 void Frame(CVBaseFrm& form, int width, int height) {

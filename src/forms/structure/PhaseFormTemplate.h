@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class CVBaseFrm;
 class QWidget;
@@ -31,11 +32,27 @@ struct Control {
   int x, y, w, h;
 };
 
+// One column of a table: its heading, its left and width, the kind of its
+// boxes and the id of its box in each row.
+struct Column {
+  const char* heading;
+  int x, w;
+  Kind kind;
+  int (*id)(int row);
+};
+
 QWidget* Place(CVBaseFrm& form, Kind kind, int id, const QString& caption, const QRect& dialogUnits);
+// A column's heading, `headingHeight` high at `headingTop`, then the boxes of
+// `rows` rows from `firstRow` on, one every `rowPitch` from `rowsTop`, each 12
+// high; `left` is added to the column's x. All in dialog units.
+void PlaceColumn(CVBaseFrm& form, const Column& column, int left, int headingTop, int headingHeight,
+                 int rowsTop, int rowPitch, int firstRow, int rows);
 inline QWidget* Place(CVBaseFrm& form, const Control& control) {
   return Place(form, control.kind, control.id, QString::fromLatin1(control.caption),
                QRect(control.x, control.y, control.w, control.h));
 }
+// The entries of a phase drop-down list: " " (no phase), then the names of the phases in use, "A" onwards.
+QStringList PhaseEntries();
 // The frame group box behind everything else, and the form's size, both in dialog units.
 void Frame(CVBaseFrm& form, int width, int height);
 

@@ -12,6 +12,7 @@
 #include "datamodel/Streams.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/PhaseMatrixForms.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -25,36 +26,27 @@ constexpr int kTimeWithinStage = 40087;
 constexpr int kDisagreesWithOppositions = 40088;
 constexpr int kOppConScreen = 12;
 
-constexpr int kTemplateWidth = 640;
-constexpr int kTemplateHeight = 480;
-
 }  // namespace
 
 void CVPhaseIntergreenTimes::BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("Phase Intergreen Times"), &form);
-  ControlId::Set(frame, kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kTemplateWidth - 10, kTemplateHeight - 10);
+  GridFormTemplate::AddFrame(form, QStringLiteral("Phase Intergreen Times"));
   PhaseMatrixForms::BuildStreamButtons(form, QPoint(30, 28));
-  auto* copy = new QPushButton(QStringLiteral("Copy"), &form);
-  ControlId::Set(copy, kCopyButtonId);
-  copy->setGeometry(500, 44, 90, 26);
+  auto* copy = AddButton(form, kCopyButtonId, QStringLiteral("Copy"), QRect(500, 44, 90, 26));
   copy->setEnabled(false);
   copy->hide();
-  auto* initialise = new QPushButton(QStringLiteral("Initialise"), &form);
-  ControlId::Set(initialise, kInitialiseButtonId);
-  initialise->setGeometry(400, 44, 90, 26);
-  auto* note = new QLabel(
-      QStringLiteral("Note: On a Stand Alone Pelican/Toucan/Puffin Stream the Intergreens between Pedestrian and "
-                     "Traffic Phases are controlled by the timings (PBT, PIT, CMX, CDY, CRD and PAR), therefore 0 "
-                     "should be entered for the appropriate intergreen times in grid below."),
-      &form);
-  ControlId::Set(note, kNoteId);
+  AddButton(form, kInitialiseButtonId, QStringLiteral("Initialise"), QRect(400, 44, 90, 26));
+  auto* note = AddLabel(
+      form, kNoteId,
+      QStringLiteral(
+          "Note: On a Stand Alone Pelican/Toucan/Puffin Stream the Intergreens between Pedestrian and "
+          "Traffic Phases are controlled by the timings (PBT, PIT, CMX, CDY, CRD and PAR), therefore 0 "
+          "should be entered for the appropriate intergreen times in grid below."),
+      QRect(30, 88, 580, 60));
   note->setWordWrap(true);
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  note->setGeometry(30, 88, 580, 60);
 }
 
-CVPhaseIntergreenTimes::CVPhaseIntergreenTimes() : CVBaseFrm(kTemplateId, &BuildTemplate) {
+CVPhaseIntergreenTimes::CVPhaseIntergreenTimes() : CVGridForm(kTemplateId, &BuildTemplate, kGridTopInset) {
   m_nPhases = CDPhases::NumPhases();
   m_nStages = CDStages::NumStages();
   m_nStreams = CDStreams::NumStreams();
@@ -72,27 +64,6 @@ CVPhaseIntergreenTimes::CVPhaseIntergreenTimes() : CVBaseFrm(kTemplateId, &Build
   m_pGrid->SetValueLimits(0, kMaxIntergreen + 1, QString());
   m_pGrid->SetAxisTitles(PhaseMatrixForms::kToPhaseTitle, PhaseMatrixForms::kFromPhaseTitle);
   GridFormTemplate::FitToView(*this);
-}
-
-CVPhaseIntergreenTimes::~CVPhaseIntergreenTimes() {
-  delete m_pGrid;
-  m_pGrid = nullptr;
-}
-
-int CVPhaseIntergreenTimes::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
-  return GridFormTemplate::PrintGridForm(*this, *m_pGrid, painter, area, withValues);
-}
-
-void CVPhaseIntergreenTimes::Resize(unsigned, int cx, int cy) {
-  GridFormTemplate::Layout(*this, *m_pGrid, cx, cy, kGridTopInset);
-}
-
-void CVPhaseIntergreenTimes::Undo() {
-  m_pGrid->ClearCells();
-  LoadFrmData();
-  show();
-  setFocus();
-  repaint();
 }
 
 void CVPhaseIntergreenTimes::LoadFrmData() {

@@ -3,14 +3,14 @@
 #include <QStringList>
 
 #include "forms/controls/GridContainer.h"
-#include "forms/framework/BaseFrm.h"
+#include "forms/framework/GridForm.h"
 
 // The screen "Phase Intergreen Times" (form type 29): the intergreen in whole
 // seconds from each phase (row) to each other phase (column); a blank cell
 // means the pair has no intergreen. Storing is refused for a time between two
 // phases of one stage; a disagreement with the opposing and conflicting
 // phases is only a warning.
-class CVPhaseIntergreenTimes : public CVBaseFrm {
+class CVPhaseIntergreenTimes : public CVGridForm {
  public:
   static constexpr int kFormType = 29;
   static constexpr int kTemplateId = 169;
@@ -24,18 +24,13 @@ class CVPhaseIntergreenTimes : public CVBaseFrm {
   static constexpr std::uint8_t kNoIntergreen = 255;
 
   CVPhaseIntergreenTimes();
-  ~CVPhaseIntergreenTimes() override;
 
-  int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
-  void Resize(unsigned type, int cx, int cy) override;
-  void Undo() override;
   bool SaveFrmData() override;
   void LoadFrmData() override;
 
   // A click on "All" or "0" to "7": highlights the pairs of the chosen streams' phases (Shift changes nothing here).
   void OnStreamButton(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-  CVGridContainer* m_pGrid = nullptr;
   int m_nPhases = 0;   // phases (real and dummy) when the form was built
   int m_nStages = 0;   // stages when the form was built
   int m_nStreams = 0;  // streams when the form was built

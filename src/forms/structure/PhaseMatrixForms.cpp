@@ -11,6 +11,7 @@
 #include "forms/controls/GridContainer.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 
 namespace {
@@ -55,15 +56,13 @@ std::uint32_t PhaseMatrixForms::StageMask(int phase, int stages) {
 int PhaseMatrixForms::LowestStage(std::uint32_t mask) { return std::countr_zero(mask); }
 
 void PhaseMatrixForms::BuildStreamButtons(CVBaseFrm& form, const QPoint& at) {
-  auto* group = new QGroupBox(QStringLiteral("Select Stream(s) To Configure"), &form);
-  group->setGeometry(at.x(), at.y(), 10 + kStreamButtonWidth * (kMaxStreams + 1) + 14, 50);
+  AddGroup(form, 0, QStringLiteral("Select Stream(s) To Configure"),
+           QRect(at.x(), at.y(), 10 + kStreamButtonWidth * (kMaxStreams + 1) + 14, 50));
   for (int i = 0; i <= kMaxStreams; ++i) {
     const QString caption = i == 0 ? QStringLiteral("All") : QString::number(i - 1);
-    auto* button = new QRadioButton(caption, &form);
-    ControlId::Set(button, kAllStreamsId + i);
     const int width = i == 0 ? kStreamButtonWidth + 12 : kStreamButtonWidth;
     const int x = at.x() + 10 + (i == 0 ? 0 : 12 + i * kStreamButtonWidth);
-    button->setGeometry(x, at.y() + 20, width, kStreamButtonHeight);
+    AddRadio(form, kAllStreamsId + i, caption, QRect(x, at.y() + 20, width, kStreamButtonHeight));
   }
 }
 

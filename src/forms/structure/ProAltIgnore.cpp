@@ -10,6 +10,7 @@
 #include "datamodel/Stages.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/GridPages.h"
 #include "forms/structure/StageGridLayout.h"
 #include "foundation/StringTable.h"
@@ -60,33 +61,21 @@ bool ModeAvailable(int mode, const CDSiteData& site) {
   }
 }
 
-QRadioButton* AddRadio(CVBaseFrm& form, int id, const QString& text, const QRect& place) {
-  auto* button = new QRadioButton(text, &form);
-  ControlId::Set(button, id);
-  button->setGeometry(place);
-  return button;
-}
-
-void AddLabel(CVBaseFrm& form, const QString& text, const QRect& place, Qt::Alignment alignment) {
-  auto* label = new QLabel(text, &form);
-  label->setAlignment(alignment);
-  label->setGeometry(place);
-}
-
 void BuildTemplate(CVBaseFrm& form) {
   const auto tr = [](const char* text) { return QCoreApplication::translate("CVProAltIgnore", text); };
-  auto* frame = new QGroupBox(tr("Prohibited, Alternative, Ignored Moves"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(StageGridLayout::kFrameInset, StageGridLayout::kFrameInset,
-                     kTemplateWidth - 2 * StageGridLayout::kFrameInset,
-                     kTemplateHeight - 2 * StageGridLayout::kFrameInset);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, tr("Prohibited, Alternative, Ignored Moves"),
+           QRect(StageGridLayout::kFrameInset, StageGridLayout::kFrameInset,
+                 kTemplateWidth - 2 * StageGridLayout::kFrameInset,
+                 kTemplateHeight - 2 * StageGridLayout::kFrameInset));
   for (int column = 0; column < 2; ++column) {
     const int x = kModeColumnX[column];
-    AddLabel(form, tr("Modes"), QRect(x, kHeadingY + 16, kLabelWidth, 18), Qt::AlignLeft | Qt::AlignVCenter);
+    AddLabel(form, 0, tr("Modes"), QRect(x, kHeadingY + 16, kLabelWidth, 18),
+             Qt::AlignLeft | Qt::AlignVCenter);
     // Centred over the buttons, which are 20 wide.
-    AddLabel(form, tr("Restrictions\nApply"),
-             QRect(x + kRestrictionOffset + 10 - kHeadingWidth / 2, kHeadingY, kHeadingWidth, 34), Qt::AlignCenter);
-    AddLabel(form, tr("No\nRestriction"),
+    AddLabel(form, 0, tr("Restrictions\nApply"),
+             QRect(x + kRestrictionOffset + 10 - kHeadingWidth / 2, kHeadingY, kHeadingWidth, 34),
+             Qt::AlignCenter);
+    AddLabel(form, 0, tr("No\nRestriction"),
              QRect(x + kNoRestrictionOffset + 10 - kHeadingWidth / 2, kHeadingY, kHeadingWidth, 34),
              Qt::AlignCenter);
   }
@@ -94,15 +83,15 @@ void BuildTemplate(CVBaseFrm& form) {
     const CVProAltIgnore::ModeRow& row = CVProAltIgnore::kModeRows[m];
     const int x = kModeColumnX[m / kModesPerColumn];
     const int y = kFirstModeY + (m % kModesPerColumn) * kModeStep;
-    AddLabel(form, tr(row.label), QRect(x, y, kLabelWidth, 20), Qt::AlignLeft | Qt::AlignVCenter);
+    AddLabel(form, 0, tr(row.label), QRect(x, y, kLabelWidth, 20), Qt::AlignLeft | Qt::AlignVCenter);
     auto* restriction = AddRadio(form, row.restrictionId, {}, QRect(x + kRestrictionOffset, y, 20, 20));
     auto* none = AddRadio(form, row.noRestrictionId, {}, QRect(x + kNoRestrictionOffset, y, 20, 20));
     auto* pair = new QButtonGroup(&form);
     pair->addButton(restriction);
     pair->addButton(none);
   }
-  auto* sets = new QGroupBox(tr("Sets"), &form);  // no id: quiet initialisation leaves it and its buttons
-  sets->setGeometry(kSetsX, kHeadingY, 96, 150);
+  // No id: quiet initialisation leaves it and its buttons.
+  AddGroup(form, 0, tr("Sets"), QRect(kSetsX, kHeadingY, 96, 150));
   for (int s = 0; s < CVProAltIgnore::kSets; ++s)
     AddRadio(form, CVProAltIgnore::kFirstSetButtonId + s, QString::number(s + 1),
              QRect(kSetsX + 20, kHeadingY + 26 + s * 28, 50, 22));

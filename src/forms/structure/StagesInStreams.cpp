@@ -9,14 +9,15 @@
 #include <climits>
 
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
-#include "datamodel/Phases.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/StageGridLayout.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -61,45 +62,38 @@ const char* const kRowLabels[] = {
     QT_TRANSLATE_NOOP("CVStagesInStreams", "Standalone Pedestrian"),
 };
 
-QLineEdit* AddEdit(CVBaseFrm& form, int id, int column, int row, bool digitsOnly) {
-  auto* edit = new QLineEdit(&form);
-  ControlId::Set(edit, id);
-  edit->setGeometry(kColumnX + column * kColumnStep, kRowY[row], kBoxWidth, kRowHeight);
-  if (digitsOnly)
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
-}
-
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QCoreApplication::translate("CVStagesInStreams", "Stages in Streams"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(StageGridLayout::kFrameInset, StageGridLayout::kFrameInset,
-                     kTemplateWidth - 2 * StageGridLayout::kFrameInset,
-                     kTemplateHeight - 2 * StageGridLayout::kFrameInset);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
+           QCoreApplication::translate("CVStagesInStreams", "Stages in Streams"),
+           QRect(StageGridLayout::kFrameInset, StageGridLayout::kFrameInset,
+                 kTemplateWidth - 2 * StageGridLayout::kFrameInset,
+                 kTemplateHeight - 2 * StageGridLayout::kFrameInset));
   for (int row = 0; row < 4; ++row) {
-    auto* label = new QLabel(QCoreApplication::translate("CVStagesInStreams", kRowLabels[row]), &form);
+    auto* label =
+        AddLabel(form, 0, QCoreApplication::translate("CVStagesInStreams", kRowLabels[row]),
+                 QRect(kLabelX, kRowY[row] - (row == 0 ? 5 : 0), kLabelWidth, row == 0 ? 32 : kRowHeight));
     label->setWordWrap(true);
-    label->setGeometry(kLabelX, kRowY[row] - (row == 0 ? 5 : 0), kLabelWidth, row == 0 ? 32 : kRowHeight);
   }
   for (int s = 0; s < CVStagesInStreams::kStreamColumns; ++s) {
-    auto* heading = new QLabel(QString::number(s), &form);
+    auto* heading =
+        AddLabel(form, 0, QString::number(s), QRect(kColumnX + s * kColumnStep, kHeadingY, kBoxWidth, 18));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setGeometry(kColumnX + s * kColumnStep, kHeadingY, kBoxWidth, 18);
-    AddEdit(form, CVStagesInStreams::kReversionIds[static_cast<std::size_t>(s)], s, 0, false);
-    AddEdit(form, CVStagesInStreams::kFirstStartUpId + s, s, 1, true);
-    AddEdit(form, CVStagesInStreams::kFirstSwitchOffId + s, s, 2, true);
-    auto* standalone = new QCheckBox(&form);
-    ControlId::Set(standalone, CVStagesInStreams::kFirstStandaloneId + s);
-    standalone->setGeometry(kColumnX + s * kColumnStep + (kBoxWidth - 18) / 2, kRowY[3], 20, kRowHeight);
+    AddEdit(form, CVStagesInStreams::kReversionIds[static_cast<std::size_t>(s)],
+            QRect(kColumnX + s * kColumnStep, kRowY[0], kBoxWidth, kRowHeight));
+    AddDigitsEdit(form, CVStagesInStreams::kFirstStartUpId + s,
+                  QRect(kColumnX + s * kColumnStep, kRowY[1], kBoxWidth, kRowHeight));
+    AddDigitsEdit(form, CVStagesInStreams::kFirstSwitchOffId + s,
+                  QRect(kColumnX + s * kColumnStep, kRowY[2], kBoxWidth, kRowHeight));
+    AddCheck(form, CVStagesInStreams::kFirstStandaloneId + s, QString(),
+             QRect(kColumnX + s * kColumnStep + (kBoxWidth - 18) / 2, kRowY[3], 20, kRowHeight));
   }
-  auto* note = new QLabel(
+  auto* note = AddLabel(
+      form, CVStagesInStreams::kNoteId,
       QCoreApplication::translate("CVStagesInStreams",
                                   "Note: For a Stand-Alone Stream, the reversion must be to All Red stage or "
                                   "Traffic stage/phase to meet the relevant standards."),
-      &form);
-  ControlId::Set(note, CVStagesInStreams::kNoteId);
+      QRect(kLabelX, kNoteY, kTemplateWidth - 2 * kLabelX, 34));
   note->setWordWrap(true);
-  note->setGeometry(kLabelX, kNoteY, kTemplateWidth - 2 * kLabelX, 34);
   form.resize(kTemplateWidth, kTemplateHeight);
 }
 

@@ -22,6 +22,7 @@
 #include "forms/dialogs/SelectStages.h"
 #include "forms/dialogs/SelectStreams.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -126,40 +127,32 @@ const TemplateControl kTemplate[] = {
     {Kind::Button, Form::kDeleteAtId, "Delete At", 190, 234, 70, 16},
 };
 
-QWidget* MakeControl(CVBaseFrm& form, const TemplateControl& c) {
+void Place(CVBaseFrm& form, const TemplateControl& c) {
   const QString caption = QObject::tr(c.caption);
+  const QRect place = FromDialogUnits(c.x, c.y, c.w, c.h);
   switch (c.kind) {
-    case Kind::Group: return new QGroupBox(caption, &form);
-    case Kind::Label: return new QLabel(caption, &form);
-    case Kind::Radio: return new QRadioButton(caption, &form);
-    case Kind::Check: return new QCheckBox(caption, &form);
+    case Kind::Group: AddGroup(form, c.id, caption, place); return;
+    case Kind::Label: AddLabel(form, c.id, caption, place); return;
+    case Kind::Radio: AddRadio(form, c.id, caption, place); return;
+    case Kind::Check: AddCheck(form, c.id, caption, place); return;
     case Kind::Edit: {
-      auto* edit = new QLineEdit(&form);
+      QLineEdit* edit = AddEdit(form, c.id, place);
       edit->setReadOnly(true);
       edit->setAlignment(Qt::AlignRight);
-      return edit;
+      return;
     }
     case Kind::Spin: {
-      auto* spin = new UpDownControl(&form);
+      UpDownControl* spin = AddUpDown(form, c.id, place);
       spin->SetBuddy(ControlId::Find<QLineEdit>(&form, c.buddy));
       spin->SetWrap(false);
-      return spin;
+      return;
     }
-    case Kind::Button: {
-      auto* button = new QPushButton(caption, &form);
-      button->setAutoDefault(false);
-      return button;
-    }
+    case Kind::Button: AddButton(form, c.id, caption, place)->setAutoDefault(false); return;
   }
-  return nullptr;
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  for (const TemplateControl& c : kTemplate) {
-    QWidget* control = MakeControl(form, c);
-    control->setGeometry(FromDialogUnits(c.x, c.y, c.w, c.h));
-    if (c.id != 0) ControlId::Set(control, c.id);
-  }
+  for (const TemplateControl& c : kTemplate) Place(form, c);
   // The site's flag, shown for the record only.
   if (QWidget* parallel = ControlId::Find<QWidget>(&form, Form::kParallelStagesId)) {
     parallel->hide();

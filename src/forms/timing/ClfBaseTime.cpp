@@ -11,6 +11,7 @@
 #include "facilities/ClfPlans.h"
 #include "forms/controls/TimeOfDay.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -46,77 +47,61 @@ constexpr int kRowPitch = 28;
 constexpr int kLimitGroupTop = kOffsetGroupTop + 50 + 8 * kRowPitch + 20;
 constexpr int kFormHeight = kLimitGroupTop + 80 + 25;
 
-void AddLabel(CVBaseFrm& form, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, &form);
-  label->setGeometry(place);
-}
-
-QLineEdit* AddEdit(CVBaseFrm& form, const QRect& place, int id, bool digitsOnly) {
-  auto* edit = new QLineEdit(&form);
-  ControlId::Set(edit, id);
-  edit->setGeometry(place);
-  // Digits only as typed; a pasted or set text is still read and checked.
-  if (digitsOnly)
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
-}
-
-void AddGroup(CVBaseFrm& form, const QString& title, const QRect& place) {
-  auto* group = new QGroupBox(title, &form);
-  group->setGeometry(place);
-}
-
 void BuildBaseTimeGroup(CVBaseFrm& form) {
-  AddGroup(form, QStringLiteral("CLF - Base Time"), QRect(kGroupLeft, kBaseGroupTop, kGroupWidth, 84));
+  AddGroup(form, 0, QStringLiteral("CLF - Base Time"), QRect(kGroupLeft, kBaseGroupTop, kGroupWidth, 84));
   const int left = kGroupLeft + 15;
-  AddLabel(form, QStringLiteral("Controller Base Date"), QRect(left, kBaseGroupTop + 24, 160, kLineHeight));
-  AddEdit(form, QRect(left + 170, kBaseGroupTop + 24, 100, kLineHeight), CVClfBaseTime::kBaseDateId, false);
-  AddLabel(form, QStringLiteral("Controller Base Time"), QRect(left, kBaseGroupTop + 52, 160, kLineHeight));
-  AddEdit(form, QRect(left + 170, kBaseGroupTop + 52, 100, kLineHeight), CVClfBaseTime::kBaseTimeId, false);
+  AddLabel(form, 0, QStringLiteral("Controller Base Date"),
+           QRect(left, kBaseGroupTop + 24, 160, kLineHeight));
+  AddEdit(form, CVClfBaseTime::kBaseDateId, QRect(left + 170, kBaseGroupTop + 24, 100, kLineHeight));
+  AddLabel(form, 0, QStringLiteral("Controller Base Time"),
+           QRect(left, kBaseGroupTop + 52, 160, kLineHeight));
+  AddEdit(form, CVClfBaseTime::kBaseTimeId, QRect(left + 170, kBaseGroupTop + 52, 100, kLineHeight));
 }
 
 void BuildOffsetGroup(CVBaseFrm& form) {
-  AddGroup(form, QStringLiteral("Plan Offset"),
+  AddGroup(form, 0, QStringLiteral("Plan Offset"),
            QRect(kGroupLeft, kOffsetGroupTop, kGroupWidth, 50 + 8 * kRowPitch));
   for (int half = 0; half < 2; ++half) {
     const int left = kGroupLeft + 15 + half * (kGroupWidth / 2);
-    AddLabel(form, QStringLiteral("Minutes"),
+    AddLabel(form, 0, QStringLiteral("Minutes"),
              QRect(left + 70, kOffsetGroupTop + 22, kEditWidth, kLineHeight));
-    AddLabel(form, QStringLiteral("Seconds"),
+    AddLabel(form, 0, QStringLiteral("Seconds"),
              QRect(left + 145, kOffsetGroupTop + 22, kEditWidth, kLineHeight));
     for (int row = 0; row < 8; ++row) {
       const int plan = half * 8 + row;
       const int top = kOffsetGroupTop + 46 + row * kRowPitch;
-      AddLabel(form, QStringLiteral("Plan %1").arg(plan), QRect(left, top, 65, kLineHeight));
-      AddEdit(form, QRect(left + 70, top, kEditWidth, kLineHeight), CVClfBaseTime::MinutesId(plan), true);
-      AddEdit(form, QRect(left + 145, top, kEditWidth, kLineHeight), CVClfBaseTime::SecondsId(plan), true);
+      AddLabel(form, 0, QStringLiteral("Plan %1").arg(plan), QRect(left, top, 65, kLineHeight));
+      AddDigitsEdit(form, CVClfBaseTime::MinutesId(plan), QRect(left + 70, top, kEditWidth, kLineHeight));
+      AddDigitsEdit(form, CVClfBaseTime::SecondsId(plan), QRect(left + 145, top, kEditWidth, kLineHeight));
     }
   }
 }
 
 void BuildLimitGroup(CVBaseFrm& form) {
-  AddGroup(form, QStringLiteral("Handset Range Limits"), QRect(kGroupLeft, kLimitGroupTop, kGroupWidth, 80));
+  AddGroup(form, 0, QStringLiteral("Handset Range Limits"),
+           QRect(kGroupLeft, kLimitGroupTop, kGroupWidth, 80));
   const int left = kGroupLeft + 15;
-  AddLabel(form, QStringLiteral("Minutes"), QRect(left + 70, kLimitGroupTop + 18, kEditWidth, kLineHeight));
-  AddLabel(form, QStringLiteral("Seconds"), QRect(left + 145, kLimitGroupTop + 18, kEditWidth, kLineHeight));
+  AddLabel(form, 0, QStringLiteral("Minutes"),
+           QRect(left + 70, kLimitGroupTop + 18, kEditWidth, kLineHeight));
+  AddLabel(form, 0, QStringLiteral("Seconds"),
+           QRect(left + 145, kLimitGroupTop + 18, kEditWidth, kLineHeight));
   const int minTop = kLimitGroupTop + 42;
-  AddLabel(form, QStringLiteral("Min"), QRect(left, minTop, 60, kLineHeight));
-  AddEdit(form, QRect(left + 70, minTop, kEditWidth, kLineHeight), CVClfBaseTime::kMinMinutesId, true);
-  AddEdit(form, QRect(left + 145, minTop, kEditWidth, kLineHeight), CVClfBaseTime::kMinSecondsId, true);
+  AddLabel(form, 0, QStringLiteral("Min"), QRect(left, minTop, 60, kLineHeight));
+  AddDigitsEdit(form, CVClfBaseTime::kMinMinutesId, QRect(left + 70, minTop, kEditWidth, kLineHeight));
+  AddDigitsEdit(form, CVClfBaseTime::kMinSecondsId, QRect(left + 145, minTop, kEditWidth, kLineHeight));
   const int maxLeft = left + kGroupWidth / 2;
-  AddLabel(form, QStringLiteral("Max"), QRect(maxLeft, minTop, 60, kLineHeight));
-  AddLabel(form, QStringLiteral("Minutes"),
+  AddLabel(form, 0, QStringLiteral("Max"), QRect(maxLeft, minTop, 60, kLineHeight));
+  AddLabel(form, 0, QStringLiteral("Minutes"),
            QRect(maxLeft + 70, kLimitGroupTop + 18, kEditWidth, kLineHeight));
-  AddLabel(form, QStringLiteral("Seconds"),
+  AddLabel(form, 0, QStringLiteral("Seconds"),
            QRect(maxLeft + 145, kLimitGroupTop + 18, kEditWidth, kLineHeight));
-  AddEdit(form, QRect(maxLeft + 70, minTop, kEditWidth, kLineHeight), CVClfBaseTime::kMaxMinutesId, true);
-  AddEdit(form, QRect(maxLeft + 145, minTop, kEditWidth, kLineHeight), CVClfBaseTime::kMaxSecondsId, true);
+  AddDigitsEdit(form, CVClfBaseTime::kMaxMinutesId, QRect(maxLeft + 70, minTop, kEditWidth, kLineHeight));
+  AddDigitsEdit(form, CVClfBaseTime::kMaxSecondsId, QRect(maxLeft + 145, minTop, kEditWidth, kLineHeight));
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("CLF - Base Time"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("CLF - Base Time"),
+           QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   BuildBaseTimeGroup(form);
   BuildOffsetGroup(form);
   BuildLimitGroup(form);

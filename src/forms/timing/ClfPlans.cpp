@@ -16,6 +16,7 @@
 #include "forms/dialogs/CopyFrom.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -79,42 +80,14 @@ const char* const kLegend =
     "4 - Prevent Except To\n5 - Add Immediate Move\n6 - Add Demand Dependent Move\n7 - Ignore\n"
     "8 - Stand Alone Inhibited\n9 - Stand Alone Ped Allowed";
 
-QLabel* AddLabel(CVBaseFrm& form, const QString& text, const QRect& place, int id = 0) {
-  auto* label = new QLabel(text, &form);
-  if (id != 0) ControlId::Set(label, id);
-  label->setGeometry(place);
-  return label;
-}
-
-QLineEdit* AddEdit(CVBaseFrm& form, const QRect& place, int id) {
-  auto* edit = new QLineEdit(&form);
-  ControlId::Set(edit, id);
-  edit->setGeometry(place);
-  // Digits only as typed; a pasted or set text is still read and checked.
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
-}
-
-QGroupBox* AddGroup(CVBaseFrm& form, const QString& title, const QRect& place, int id = 0) {
-  auto* group = new QGroupBox(title, &form);
-  if (id != 0) ControlId::Set(group, id);
-  group->setGeometry(place);
-  return group;
-}
-
 // A read-only number box stepped by its spin control, and its Copy From button.
 void AddChooser(CVBaseFrm& form, const QString& caption, int left, int editId, int spinId, int buttonId) {
-  AddLabel(form, caption, QRect(left, 30, 95, kLineHeight));
-  QLineEdit* edit = AddEdit(form, QRect(left + 100, 30, 40, kLineHeight), editId);
+  AddLabel(form, 0, caption, QRect(left, 30, 95, kLineHeight));
+  QLineEdit* edit = AddDigitsEdit(form, editId, QRect(left + 100, 30, 40, kLineHeight));
   edit->setReadOnly(true);
-  auto* spin = new UpDownControl(&form);
-  ControlId::Set(spin, spinId);
-  spin->setGeometry(left + 142, 30, 20, kLineHeight);
-  spin->SetBuddy(edit);
-  auto* button = new QPushButton(QStringLiteral("Copy From"), &form);
-  ControlId::Set(button, buttonId);
-  button->setAutoDefault(false);
-  button->setGeometry(left + 175, 29, 90, kLineHeight + 2);
+  AddUpDown(form, spinId, QRect(left + 142, 30, 20, kLineHeight))->SetBuddy(edit);
+  AddButton(form, buttonId, QStringLiteral("Copy From"), QRect(left + 175, 29, 90, kLineHeight + 2))
+      ->setAutoDefault(false);
 }
 
 void BuildPlanFields(CVBaseFrm& form) {
@@ -130,8 +103,8 @@ void BuildPlanFields(CVBaseFrm& form) {
                 {"Cycle Time (secs)", CVClfPlans::kCycleId}};
   int left = 20;
   for (const auto& field : fields) {
-    AddLabel(form, QString::fromLatin1(field.caption), QRect(left, 66, 130, kLineHeight));
-    AddEdit(form, QRect(left + 135, 66, 50, kLineHeight), field.id);
+    AddLabel(form, 0, QString::fromLatin1(field.caption), QRect(left, 66, 130, kLineHeight));
+    AddDigitsEdit(form, field.id, QRect(left + 135, 66, 50, kLineHeight));
     left += 215;
   }
 }
@@ -142,45 +115,45 @@ void BuildGroupTable(CVBaseFrm& form) {
     const char* const captions[] = {"Group", "Group\nOffset", "Group\nInfluence", "Related\nStage"};
     const int columns[] = {left, left + 55, left + 140, left + 225};
     for (int c = 0; c < 4; ++c)
-      AddLabel(form, QString::fromLatin1(captions[c]), QRect(columns[c], kTableTop - 20, 80, 2 * kLineHeight))
+      AddLabel(form, 0, QString::fromLatin1(captions[c]),
+               QRect(columns[c], kTableTop - 20, 80, 2 * kLineHeight))
           ->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     for (int row = 0; row < 16; ++row) {
       const int group = half * 16 + row;
       const int top = kTableTop + 28 + row * kRowPitch;
-      AddLabel(form, QString::number(group), QRect(left + 10, top, 40, kLineHeight));
-      AddEdit(form, QRect(columns[1], top, 70, kLineHeight), CVClfPlans::OffsetId(group));
-      AddEdit(form, QRect(columns[2], top, 70, kLineHeight), CVClfPlans::InfluenceId(group));
-      AddEdit(form, QRect(columns[3], top, 70, kLineHeight), CVClfPlans::StageId(group));
+      AddLabel(form, 0, QString::number(group), QRect(left + 10, top, 40, kLineHeight));
+      AddDigitsEdit(form, CVClfPlans::OffsetId(group), QRect(columns[1], top, 70, kLineHeight));
+      AddDigitsEdit(form, CVClfPlans::InfluenceId(group), QRect(columns[2], top, 70, kLineHeight));
+      AddDigitsEdit(form, CVClfPlans::StageId(group), QRect(columns[3], top, 70, kLineHeight));
     }
   }
 }
 
 void BuildPanel(CVBaseFrm& form) {
   const int left = kPanelLeft;
-  AddGroup(form, QStringLiteral("Group Offset Handset Range"), QRect(left, 105, 250, 62));
-  AddLabel(form, QStringLiteral("Min."), QRect(left + 12, 133, 35, kLineHeight));
-  AddEdit(form, QRect(left + 50, 133, 60, kLineHeight), CVClfPlans::kMinId);
-  AddLabel(form, QStringLiteral("Max."), QRect(left + 130, 133, 35, kLineHeight));
-  AddEdit(form, QRect(left + 168, 133, 60, kLineHeight), CVClfPlans::kMaxId);
+  AddGroup(form, 0, QStringLiteral("Group Offset Handset Range"), QRect(left, 105, 250, 62));
+  AddLabel(form, 0, QStringLiteral("Min."), QRect(left + 12, 133, 35, kLineHeight));
+  AddDigitsEdit(form, CVClfPlans::kMinId, QRect(left + 50, 133, 60, kLineHeight));
+  AddLabel(form, 0, QStringLiteral("Max."), QRect(left + 130, 133, 35, kLineHeight));
+  AddDigitsEdit(form, CVClfPlans::kMaxId, QRect(left + 168, 133, 60, kLineHeight));
 
-  AddGroup(form, QStringLiteral("Smooth CLF"), QRect(left, 180, 250, 62), CVClfPlans::kSmoothGroupId)
+  AddGroup(form, CVClfPlans::kSmoothGroupId, QStringLiteral("Smooth CLF"), QRect(left, 180, 250, 62))
       ->setEnabled(false);
-  AddLabel(form, QStringLiteral("Slow"), QRect(left + 12, 208, 35, kLineHeight), CVClfPlans::kSlowLabelId)
+  AddLabel(form, CVClfPlans::kSlowLabelId, QStringLiteral("Slow"), QRect(left + 12, 208, 35, kLineHeight))
       ->setEnabled(false);
-  AddEdit(form, QRect(left + 50, 208, 60, kLineHeight), CVClfPlans::kSlowId)->setEnabled(false);
-  AddLabel(form, QStringLiteral("Fast"), QRect(left + 130, 208, 35, kLineHeight), CVClfPlans::kFastLabelId)
+  AddDigitsEdit(form, CVClfPlans::kSlowId, QRect(left + 50, 208, 60, kLineHeight))->setEnabled(false);
+  AddLabel(form, CVClfPlans::kFastLabelId, QStringLiteral("Fast"), QRect(left + 130, 208, 35, kLineHeight))
       ->setEnabled(false);
-  AddEdit(form, QRect(left + 168, 208, 60, kLineHeight), CVClfPlans::kFastId)->setEnabled(false);
+  AddDigitsEdit(form, CVClfPlans::kFastId, QRect(left + 168, 208, 60, kLineHeight))->setEnabled(false);
 
   QLabel* legend =
-      AddLabel(form, QString::fromLatin1(kLegend), QRect(left, 260, 250, 230), CVClfPlans::kLegendId);
+      AddLabel(form, CVClfPlans::kLegendId, QString::fromLatin1(kLegend), QRect(left, 260, 250, 230));
   legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("Cableless Linking - Plan"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("Cableless Linking - Plan"),
+           QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   BuildPlanFields(form);
   BuildGroupTable(form);
   BuildPanel(form);

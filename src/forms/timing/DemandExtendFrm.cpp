@@ -14,6 +14,7 @@
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -50,34 +51,17 @@ constexpr int kGroupHeight = kFirstRowTop - kGroupTop + CVDemandExtendFrm::kRows
 constexpr int kFormWidth = kExtendLeft + kGroupWidth + 20;
 constexpr int kFormHeight = kGroupTop + kGroupHeight + 18;
 
-QLabel* AddLabel(CVBaseFrm& form, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, &form);
-  label->setGeometry(place);
-  return label;
-}
-
-void AddGroup(CVBaseFrm& form, const QString& title, const QRect& place) {
-  auto* group = new QGroupBox(title, &form);
-  group->setGeometry(place);
-  group->lower();
-}
-
-QLineEdit* AddEdit(CVBaseFrm& form, int id, const QRect& place) {
-  auto* edit = new QLineEdit(&form);
-  ControlId::Set(edit, id);
-  edit->setGeometry(place);
-  return edit;
-}
-
 void BuildNames(CVBaseFrm& form, const DemandExtendTemplate& layout) {
-  AddGroup(form, QStringLiteral("Demands"), QRect(kDemandLeft, kGroupTop, kGroupWidth, kGroupHeight));
-  AddGroup(form, QStringLiteral("Extensions"), QRect(kExtendLeft, kGroupTop, kGroupWidth, kGroupHeight));
+  AddGroup(form, 0, QStringLiteral("Demands"), QRect(kDemandLeft, kGroupTop, kGroupWidth, kGroupHeight))
+      ->lower();
+  AddGroup(form, 0, QStringLiteral("Extensions"), QRect(kExtendLeft, kGroupTop, kGroupWidth, kGroupHeight))
+      ->lower();
   auto* note = AddLabel(
-      form,
+      form, 0,
       QString::fromLatin1(layout.noteLines[0]) + QLatin1Char('\n') + QString::fromLatin1(layout.noteLines[1]),
       QRect(kDemandLeft + 8, kGroupTop + 18, kGroupWidth - 16, 36));
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  AddLabel(form, QStringLiteral("Phase"), QRect(kLabelLeft, kFirstRowTop - 22, kLabelWidth, 18));
+  AddLabel(form, 0, QStringLiteral("Phase"), QRect(kLabelLeft, kFirstRowTop - 22, kLabelWidth, 18));
   for (int row = 0; row < CVDemandExtendFrm::kRows; ++row) {
     const int top = kFirstRowTop + row * kRowPitch;
     AddEdit(form, layout.rowLabelId(row), QRect(kLabelLeft, top, kLabelWidth, kLineHeight))
@@ -92,14 +76,12 @@ void BuildNames(CVBaseFrm& form, const DemandExtendTemplate& layout) {
 }
 
 void BuildTemplate(CVBaseFrm& form, const DemandExtendTemplate& layout) {
-  auto* frame = new QGroupBox(QString::fromLatin1(layout.groupTitle), &form);
-  if (layout.frameId != 0) ControlId::Set(frame, layout.frameId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  QGroupBox* frame = AddGroup(form, layout.frameId, QString::fromLatin1(layout.groupTitle),
+                              QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   const char* const pages[] = {"Phases A to P", "Phases Q to F2"};
   for (int page = 0; page < CVDemandExtendFrm::kPages; ++page) {
-    auto* button = new QRadioButton(QString::fromLatin1(pages[page]), &form);
-    ControlId::Set(button, layout.pageIds[static_cast<std::size_t>(page)]);
-    button->setGeometry(kDemandLeft + page * 170, kPagesTop, 160, kLineHeight);
+    AddRadio(form, layout.pageIds[static_cast<std::size_t>(page)], QString::fromLatin1(pages[page]),
+             QRect(kDemandLeft + page * 170, kPagesTop, 160, kLineHeight));
   }
   BuildNames(form, layout);
   frame->lower();

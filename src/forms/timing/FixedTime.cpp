@@ -15,6 +15,7 @@
 #include "datamodel/Streams.h"
 #include "facilities/FixedTime.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -53,82 +54,59 @@ constexpr int kNoteTop = kPhaseGroupTop + 20 + 2 * kPhaseRowHeight + 15;
 
 const char* const kRowCaptions[] = {"Current Stage", "Next Stage", "Time"};
 
-QLabel* AddLabel(CVBaseFrm& form, const QString& text, const QRect& place, int id,
-                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* label = new QLabel(text, &form);
-  if (id != 0) ControlId::Set(label, id);
-  label->setGeometry(place);
-  label->setAlignment(alignment);
-  return label;
-}
-
-void AddDigitsEdit(CVBaseFrm& form, const QRect& place, int id) {
-  auto* edit = new QLineEdit(&form);
-  ControlId::Set(edit, id);
-  edit->setGeometry(place);
-  // Digits only, as typed; a pasted or set text is still read and refused when it is not a number.
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-}
-
-void AddCheck(CVBaseFrm& form, const QRect& place, int id) {
-  auto* box = new QCheckBox(&form);
-  ControlId::Set(box, id);
-  box->setGeometry(place);
-}
-
 void BuildStageSection(CVBaseFrm& form) {
-  auto* group = new QGroupBox(QStringLiteral("Stage Moves && Times (Not Fixed Time to Current Max)"), &form);
-  ControlId::Set(group, CVFixedTime::kStageMovesGroupId);
-  group->setGeometry(kGroupLeft, kStageGroupTop, kGroupWidth, 20 + kStageRows * kStageRowHeight);
+  AddGroup(form, CVFixedTime::kStageMovesGroupId,
+           QStringLiteral("Stage Moves && Times (Not Fixed Time to Current Max)"),
+           QRect(kGroupLeft, kStageGroupTop, kGroupWidth, 20 + kStageRows * kStageRowHeight));
   for (int row = 0; row < kStageRows; ++row) {
     const int top = kStageRowTop + row * kStageRowHeight;
     const int lineTops[] = {top, top + 24, top + 50};
     for (int line = 0; line < 3; ++line)
-      AddLabel(form, QString::fromLatin1(kRowCaptions[line]),
+      AddLabel(form, CVFixedTime::SectionLabelId(3 * row + line), QString::fromLatin1(kRowCaptions[line]),
                QRect(kGroupLeft + 10, lineTops[line], kStageCaptionWidth, kLineHeight),
-               CVFixedTime::SectionLabelId(3 * row + line));
+               Qt::AlignLeft | Qt::AlignVCenter);
     for (int column = 0; column < kStageColumns; ++column) {
       const int stage = row * kStageColumns + column;
       const int left = kStageColumnLeft + column * kStageColumnWidth;
-      AddLabel(form, QString::number(stage), QRect(left, top, kEditWidth, kLineHeight),
-               CVFixedTime::SectionLabelId(3 * kStageRows + stage), Qt::AlignCenter);
-      AddDigitsEdit(form, QRect(left, lineTops[1], kEditWidth, kLineHeight), CVFixedTime::NextStageId(stage));
-      AddDigitsEdit(form, QRect(left, lineTops[2], kEditWidth, kLineHeight), CVFixedTime::TimeId(stage));
+      AddLabel(form, CVFixedTime::SectionLabelId(3 * kStageRows + stage), QString::number(stage),
+               QRect(left, top, kEditWidth, kLineHeight), Qt::AlignCenter);
+      AddDigitsEdit(form, CVFixedTime::NextStageId(stage), QRect(left, lineTops[1], kEditWidth, kLineHeight));
+      AddDigitsEdit(form, CVFixedTime::TimeId(stage), QRect(left, lineTops[2], kEditWidth, kLineHeight));
     }
   }
 }
 
 void BuildPhaseSection(CVBaseFrm& form) {
-  auto* group =
-      new QGroupBox(QStringLiteral("Phases Demanded and Extended under Fixed Time to Current Max."), &form);
-  ControlId::Set(group, CVFixedTime::kPhasesGroupId);
-  group->setGeometry(kGroupLeft, kPhaseGroupTop, kGroupWidth, 20 + 2 * kPhaseRowHeight);
+  AddGroup(form, CVFixedTime::kPhasesGroupId,
+           QStringLiteral("Phases Demanded and Extended under Fixed Time to Current Max."),
+           QRect(kGroupLeft, kPhaseGroupTop, kGroupWidth, 20 + 2 * kPhaseRowHeight));
   for (int row = 0; row < 2; ++row) {
     const int top = kPhaseGroupTop + 20 + row * kPhaseRowHeight;
-    AddLabel(form, QStringLiteral("Demand"), QRect(kGroupLeft + 10, top + 20, 70, kLineHeight), 0);
-    AddLabel(form, QStringLiteral("Extend"), QRect(kGroupLeft + 10, top + 44, 70, kLineHeight), 0);
+    AddLabel(form, 0, QStringLiteral("Demand"), QRect(kGroupLeft + 10, top + 20, 70, kLineHeight),
+             Qt::AlignLeft | Qt::AlignVCenter);
+    AddLabel(form, 0, QStringLiteral("Extend"), QRect(kGroupLeft + 10, top + 44, 70, kLineHeight),
+             Qt::AlignLeft | Qt::AlignVCenter);
     for (int column = 0; column < kPhaseColumns; ++column) {
       const int phase = row * kPhaseColumns + column;
       const int left = kPhaseColumnLeft + column * kPhaseColumnWidth;
-      AddLabel(form, CVBaseFrm::GetPhaseLetter(phase), QRect(left, top, 36, 18), 0, Qt::AlignCenter);
-      AddCheck(form, QRect(left + 10, top + 20, 22, kLineHeight), CVFixedTime::DemandId(phase));
-      AddCheck(form, QRect(left + 10, top + 44, 22, kLineHeight), CVFixedTime::ExtendId(phase));
+      AddLabel(form, 0, CVBaseFrm::GetPhaseLetter(phase), QRect(left, top, 36, 18), Qt::AlignCenter);
+      AddCheck(form, CVFixedTime::DemandId(phase), QString(), QRect(left + 10, top + 20, 22, kLineHeight));
+      AddCheck(form, CVFixedTime::ExtendId(phase), QString(), QRect(left + 10, top + 44, 22, kLineHeight));
     }
   }
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("Fixed Time"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kNoteTop + 70);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("Fixed Time"),
+           QRect(5, 5, kFormWidth - 10, kNoteTop + 70));
   BuildStageSection(form);
   BuildPhaseSection(form);
-  auto* note = new QLabel(
-      QStringLiteral("Note:\nFixed Time mode may be used by the Reserve State, therefore, the Stage Moves and Times "
-                     "section should always be configured (unless Linked Fixed Time is selected instead)."),
-      &form);
-  ControlId::Set(note, CVFixedTime::kNoteId);
-  note->setGeometry(kGroupLeft, kNoteTop, kGroupWidth, 50);
+  auto* note = AddLabel(
+      form, CVFixedTime::kNoteId,
+      QStringLiteral(
+          "Note:\nFixed Time mode may be used by the Reserve State, therefore, the Stage Moves and Times "
+          "section should always be configured (unless Linked Fixed Time is selected instead)."),
+      QRect(kGroupLeft, kNoteTop, kGroupWidth, 50));
   note->setWordWrap(true);
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   note->hide();

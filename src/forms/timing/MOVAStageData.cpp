@@ -13,6 +13,7 @@
 #include "datamodel/StorableText.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -61,30 +62,17 @@ constexpr int kTimersTop = kModeGroupTop + kModeGroupHeight + 12;
 constexpr int kFormWidth = kBlockLeft[1] + kBlockWidth + 24;
 constexpr int kFormHeight = kTimersTop + 4 * 30 + 20;
 
-QLabel* AddLabel(CVBaseFrm& form, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, &form);
-  label->setGeometry(place);
-  return label;
-}
-
-QLineEdit* AddEdit(CVBaseFrm& form, int id, const QRect& place) {
-  auto* edit = new QLineEdit(&form);
-  ControlId::Set(edit, id);
-  edit->setGeometry(place);
-  return edit;
-}
-
 void BuildStageBlock(CVBaseFrm& form, int block) {
   const int left = kBlockLeft[block];
   const int bitLeft = left + kStageWidth + 6;
-  AddLabel(form, QStringLiteral("Stage"), QRect(left, kHeadingTop + 18, kStageWidth, 18));
-  AddLabel(form, QStringLiteral("Force Bit"), QRect(bitLeft, kHeadingTop + 18, kBitWidth, 18));
-  AddLabel(form, QStringLiteral("Green\nConfirm Bit"),
+  AddLabel(form, 0, QStringLiteral("Stage"), QRect(left, kHeadingTop + 18, kStageWidth, 18));
+  AddLabel(form, 0, QStringLiteral("Force Bit"), QRect(bitLeft, kHeadingTop + 18, kBitWidth, 18));
+  AddLabel(form, 0, QStringLiteral("Green\nConfirm Bit"),
            QRect(bitLeft + kBitPitch, kHeadingTop, kBitWidth, 36));
   for (int row = 0; row < kBlockRows; ++row) {
     const int stage = block * kBlockRows + row;
     const int top = kFirstRowTop + row * kRowPitch;
-    AddLabel(form, QString::number(stage), QRect(left + 8, top, kStageWidth - 8, kLineHeight));
+    AddLabel(form, 0, QString::number(stage), QRect(left + 8, top, kStageWidth - 8, kLineHeight));
     SetUpperCaseStyle(
         AddEdit(form, CVMOVAStageData::ForceBitId(stage), QRect(bitLeft, top, kBitWidth, kLineHeight)));
     SetUpperCaseStyle(AddEdit(form, CVMOVAStageData::ConfirmBitId(stage),
@@ -93,29 +81,26 @@ void BuildStageBlock(CVBaseFrm& form, int block) {
 }
 
 void BuildModeGroup(CVBaseFrm& form) {
-  auto* group = new QGroupBox(QStringLiteral("Mode Data Definitions"), &form);
-  group->setGeometry(kBlockLeft[0] - 9, kModeGroupTop, kFormWidth - 2 * (kBlockLeft[0] - 9),
-                     kModeGroupHeight);
-  group->lower();
+  AddGroup(form, 0, QStringLiteral("Mode Data Definitions"),
+           QRect(kBlockLeft[0] - 9, kModeGroupTop, kFormWidth - 2 * (kBlockLeft[0] - 9), kModeGroupHeight))
+      ->lower();
   const int labelLeft = kBlockLeft[0] + 6;
   const int boxLeft = labelLeft + 300;
   for (int row = 0; row < 5; ++row) {
     const int top = kModeGroupTop + 28 + row * kModeRowPitch;
-    AddLabel(form, QString::fromLatin1(kConditions[row]), QRect(labelLeft, top - 6, 290, 34))
+    AddLabel(form, 0, QString::fromLatin1(kConditions[row]), QRect(labelLeft, top - 6, 290, 34))
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int column = 0; column < 2; ++column) {
-      auto* box = new QCheckBox(QString::fromLatin1(kReplyCaptions[column]), &form);
-      ControlId::Set(box, CVMOVAStageData::kModeBoxes[row][column].id);
-      box->setGeometry(boxLeft + column * 120, top, 110, kLineHeight);
+      AddCheck(form, CVMOVAStageData::kModeBoxes[row][column].id, QString::fromLatin1(kReplyCaptions[column]),
+               QRect(boxLeft + column * 120, top, 110, kLineHeight));
     }
   }
 }
 
 void BuildTimers(CVBaseFrm& form) {
   const int left = kBlockLeft[0];
-  auto* report = new QCheckBox(QStringLiteral("Report as UTC Mode"), &form);
-  ControlId::Set(report, CVMOVAStageData::kReportAsUtcId);
-  report->setGeometry(left, kTimersTop, 250, kLineHeight);
+  AddCheck(form, CVMOVAStageData::kReportAsUtcId, QStringLiteral("Report as UTC Mode"),
+           QRect(left, kTimersTop, 250, kLineHeight));
   const struct {
     const char* caption;
     int id;
@@ -127,21 +112,18 @@ void BuildTimers(CVBaseFrm& form) {
   };
   for (int n = 0; n < 3; ++n) {
     const int top = kTimersTop + 30 * (n + 1);
-    AddLabel(form, QString::fromLatin1(timers[n].caption), QRect(left, top, 220, kLineHeight));
-    QLineEdit* edit = AddEdit(form, timers[n].id, QRect(left + 230, top, 70, kLineHeight));
-    // Digits only as typed; a pasted or set text is still read and checked.
-    if (timers[n].digitsOnly)
-      edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    AddLabel(form, 0, QString::fromLatin1(timers[n].caption), QRect(left, top, 220, kLineHeight));
+    const QRect place(left + 230, top, 70, kLineHeight);
+    timers[n].digitsOnly ? AddDigitsEdit(form, timers[n].id, place) : AddEdit(form, timers[n].id, place);
   }
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("MOVA Stages"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  QGroupBox* frame = AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("MOVA Stages"),
+                              QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   BuildStageBlock(form, 0);
   BuildStageBlock(form, 1);
-  AddLabel(form,
+  AddLabel(form, 0,
            QStringLiteral(
                "NOTE: If a MOVA Kernel does not map to the same numbered stream (0-3), refer to the help."),
            QRect(kBlockLeft[0], kNoteTop, kFormWidth - 2 * kBlockLeft[0], kLineHeight));

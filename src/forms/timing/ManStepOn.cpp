@@ -15,6 +15,7 @@
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
 #include "forms/framework/GridFormTemplate.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/timing/StepGrids.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -37,20 +38,14 @@ constexpr int kBoxLeft = 100;
 constexpr int kBoxPitch = 60;
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("Manual Step On"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
-  auto* group = new QGroupBox(QStringLiteral("All Red Stages"), &form);
-  group->setGeometry(30, 30, kBoxLeft + 8 * kBoxPitch, 95);
-  auto* heading = new QLabel(QStringLiteral("Stream"), &form);
-  heading->setGeometry(40, 58, 55, 20);
+  auto* frame = AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("Manual Step On"),
+                         QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
+  AddGroup(form, 0, QStringLiteral("All Red Stages"), QRect(30, 30, kBoxLeft + 8 * kBoxPitch, 95));
+  AddLabel(form, 0, QStringLiteral("Stream"), QRect(40, 58, 55, 20));
   for (int s = 0; s < CVManStepOn::kStreams; ++s) {
-    auto* label = new QLabel(QString::number(s), &form);
-    label->setGeometry(kBoxLeft + s * kBoxPitch, 58, 42, 20);
+    auto* label = AddLabel(form, 0, QString::number(s), QRect(kBoxLeft + s * kBoxPitch, 58, 42, 20));
     label->setAlignment(Qt::AlignCenter);
-    auto* edit = new QLineEdit(&form);
-    ControlId::Set(edit, CVManStepOn::AllRedId(s));
-    edit->setGeometry(kBoxLeft + s * kBoxPitch, 82, 42, 22);
+    auto* edit = AddEdit(form, CVManStepOn::AllRedId(s), QRect(kBoxLeft + s * kBoxPitch, 82, 42, 22));
     // Digits only, as typed; a pasted or set text is still read and refused when it is not a number.
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
   }

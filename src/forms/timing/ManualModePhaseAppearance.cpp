@@ -10,6 +10,7 @@
 #include "datamodel/Stages.h"
 #include "facilities/ManualMode.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/timing/RadioGroup.h"
 #include "foundation/UiServices.h"
 
@@ -28,27 +29,26 @@ constexpr int kPerBlock = 16;
 const char* const kChoiceCaptions[] = {"Never Appears", "Demand Dependant", "Always Appears"};
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("Manual Mode - Optional Phases Appearance"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
   const int height = kBlockTop + 2 * kBlockHeight + 20;
-  frame->setGeometry(5, 5, kFormWidth - 10, height - 10);
+  QGroupBox* frame =
+      AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("Manual Mode - Optional Phases Appearance"),
+               QRect(5, 5, kFormWidth - 10, height - 10));
   for (int block = 0; block < 2; ++block) {
     const int top = kBlockTop + block * kBlockHeight;
     for (int choice = 0; choice < CVManualModePhaseAppearance::kChoices; ++choice) {
-      auto* caption = new QLabel(QString::fromLatin1(kChoiceCaptions[choice]), &form);
-      caption->setGeometry(20, top + 26 + choice * 26, kCaptionWidth, 22);
+      AddLabel(form, 0, QString::fromLatin1(kChoiceCaptions[choice]),
+               QRect(20, top + 26 + choice * 26, kCaptionWidth, 22));
     }
     for (int column = 0; column < kPerBlock; ++column) {
       const int phase = block * kPerBlock + column;
       const int left = kColumnLeft + column * kColumnWidth;
-      auto* letter = new QLabel(CVBaseFrm::GetPhaseLetter(phase), &form);
-      letter->setGeometry(left, top, kColumnWidth - 4, 20);
+      auto* letter =
+          AddLabel(form, 0, CVBaseFrm::GetPhaseLetter(phase), QRect(left, top, kColumnWidth - 4, 20));
       letter->setAlignment(Qt::AlignCenter);
       std::vector<QAbstractButton*> group;
       for (int choice = 0; choice < CVManualModePhaseAppearance::kChoices; ++choice) {
-        auto* radio = new QRadioButton(&form);
-        ControlId::Set(radio, CVManualModePhaseAppearance::RadioId(phase, choice));
-        radio->setGeometry(left + 9, top + 26 + choice * 26, 22, 22);
+        auto* radio = AddRadio(form, CVManualModePhaseAppearance::RadioId(phase, choice), QString(),
+                               QRect(left + 9, top + 26 + choice * 26, 22, 22));
         group.push_back(radio);
       }
       MakeClickExclusive(group);

@@ -16,6 +16,7 @@
 #include "datamodel/Streams.h"
 #include "facilities/ManualMode.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/timing/RadioGroup.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -53,97 +54,78 @@ constexpr int kModesTop = kSwitchTop + kSwitchHeight + 10;
 constexpr int kModesHeight = 115;
 constexpr int kFormHeight = kModesTop + kModesHeight + 15;
 
-QLabel* AddLabel(CVBaseFrm& form, const QString& text, const QRect& place, int id = 0,
-                 Qt::Alignment alignment = Qt::AlignCenter) {
-  auto* label = new QLabel(text, &form);
-  if (id != 0) ControlId::Set(label, id);
-  label->setGeometry(place);
-  label->setAlignment(alignment);
-  return label;
-}
-
-void AddGroup(CVBaseFrm& form, const QString& title, const QRect& place) {
-  auto* group = new QGroupBox(title, &form);
-  group->setGeometry(place);
-  group->lower();
-}
-
-void AddEdit(CVBaseFrm& form, const QRect& place, int id, bool digitsOnly) {
-  auto* edit = new QLineEdit(&form);
-  ControlId::Set(edit, id);
-  edit->setGeometry(place);
-  // Digits only, as typed; a pasted or set text is still read and refused when it is not a number.
-  if (digitsOnly)
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-}
-
-void AddCheck(CVBaseFrm& form, const QRect& place, int id, const QString& text = QString()) {
-  auto* box = new QCheckBox(text, &form);
-  ControlId::Set(box, id);
-  box->setGeometry(place);
-}
-
 // The radios of one group, each set from the data as its own flag.
 void AddRadioGroup(CVBaseFrm& form, const std::vector<std::pair<int, QRect>>& radios,
                    const std::vector<QString>& texts = {}) {
   std::vector<QAbstractButton*> group;
   for (std::size_t i = 0; i < radios.size(); ++i) {
-    auto* radio = new QRadioButton(i < texts.size() ? texts[i] : QString(), &form);
-    ControlId::Set(radio, radios[i].first);
-    radio->setGeometry(radios[i].second);
-    group.push_back(radio);
+    group.push_back(
+        AddRadio(form, radios[i].first, i < texts.size() ? texts[i] : QString(), radios[i].second));
   }
   MakeClickExclusive(group);
 }
 
 void BuildButtons(CVBaseFrm& form) {
-  AddGroup(form, QStringLiteral("Stage Buttons and LEDs"), QRect(kGroupLeft, kButtonsTop, kGroupWidth, kButtonsHeight));
-  AddLabel(form, QStringLiteral("Button\nNo."), QRect(kGroupLeft + 10, kButtonsTop + 20, 50, 36));
-  AddLabel(form, QStringLiteral("Title"), QRect(kTitleLeft, kButtonsTop + 38, kTitleWidth, 18));
-  AddLabel(form, QStringLiteral("Called Stage for Stream"),
-           QRect(kStreamLeft, kButtonsTop + 18, 8 * kStreamWidth - (kStreamWidth - kCallWidth), 18));
+  AddGroup(form, 0, QStringLiteral("Stage Buttons and LEDs"),
+           QRect(kGroupLeft, kButtonsTop, kGroupWidth, kButtonsHeight))
+      ->lower();
+  AddLabel(form, 0, QStringLiteral("Button\nNo."), QRect(kGroupLeft + 10, kButtonsTop + 20, 50, 36),
+           Qt::AlignCenter);
+  AddLabel(form, 0, QStringLiteral("Title"), QRect(kTitleLeft, kButtonsTop + 38, kTitleWidth, 18),
+           Qt::AlignCenter);
+  AddLabel(form, 0, QStringLiteral("Called Stage for Stream"),
+           QRect(kStreamLeft, kButtonsTop + 18, 8 * kStreamWidth - (kStreamWidth - kCallWidth), 18),
+           Qt::AlignCenter);
   for (int s = 0; s < CVManualPanel::kStreams; ++s)
-    AddLabel(form, QString::number(s), QRect(kStreamLeft + s * kStreamWidth, kButtonsTop + 38, kCallWidth, 18));
+    AddLabel(form, 0, QString::number(s),
+             QRect(kStreamLeft + s * kStreamWidth, kButtonsTop + 38, kCallWidth, 18), Qt::AlignCenter);
   for (int b = 0; b < CVManualPanel::kButtons; ++b) {
     const int top = kButtonRowTop + b * kRowHeight;
-    AddLabel(form, QString::number(b), QRect(kGroupLeft + 10, top, 50, kLineHeight));
-    AddEdit(form, QRect(kTitleLeft, top, kTitleWidth, kLineHeight), CVManualPanel::TitleId(b), false);
+    AddLabel(form, 0, QString::number(b), QRect(kGroupLeft + 10, top, 50, kLineHeight), Qt::AlignCenter);
+    AddEdit(form, CVManualPanel::TitleId(b), QRect(kTitleLeft, top, kTitleWidth, kLineHeight));
     for (int s = 0; s < CVManualPanel::kStreams; ++s)
-      AddEdit(form, QRect(kStreamLeft + s * kStreamWidth, top, kCallWidth, kLineHeight),
-              CVManualPanel::CalledStageId(b, s), true);
+      AddDigitsEdit(form, CVManualPanel::CalledStageId(b, s),
+                    QRect(kStreamLeft + s * kStreamWidth, top, kCallWidth, kLineHeight));
   }
 }
 
 void BuildSwitches(CVBaseFrm& form) {
   const int ledWidth = 460;
-  AddGroup(form, QStringLiteral("General LEDs"), QRect(kGroupLeft, kSwitchTop, ledWidth, kSwitchHeight));
+  AddGroup(form, 0, QStringLiteral("General LEDs"), QRect(kGroupLeft, kSwitchTop, ledWidth, kSwitchHeight))
+      ->lower();
   const char* const auxCaptions[] = {"AUX 1", "AUX 2", "AUX 3", "AUX 4\n(Hurry Call)", "AUX 5\n(Higher Priority)"};
   const int auxLeft = kGroupLeft + 85;
   const int auxWidth = 70;
-  AddLabel(form, QStringLiteral("Conditioned"), QRect(kGroupLeft + 8, kSwitchTop + 80, 85, kLineHeight),
-           0, Qt::AlignLeft | Qt::AlignVCenter);
+  AddLabel(form, 0, QStringLiteral("Conditioned"), QRect(kGroupLeft + 8, kSwitchTop + 80, 85, kLineHeight),
+           Qt::AlignLeft | Qt::AlignVCenter);
   for (int i = 0; i < CVManualPanel::kAuxLeds; ++i) {
-    AddLabel(form, QString::fromLatin1(auxCaptions[i]), QRect(auxLeft + i * auxWidth + 1, kSwitchTop + 18, auxWidth - 2, 54))
+    AddLabel(form, 0, QString::fromLatin1(auxCaptions[i]),
+             QRect(auxLeft + i * auxWidth + 1, kSwitchTop + 18, auxWidth - 2, 54), Qt::AlignCenter)
         ->setWordWrap(true);
-    AddCheck(form, QRect(auxLeft + i * auxWidth + 24, kSwitchTop + 80, 22, kLineHeight), CVManualPanel::kAuxIds[i]);
+    AddCheck(form, CVManualPanel::kAuxIds[i], QString(),
+             QRect(auxLeft + i * auxWidth + 24, kSwitchTop + 80, 22, kLineHeight));
   }
 
   const int left = kGroupLeft + ledWidth + 20;
-  AddGroup(form, QStringLiteral("General Buttons"), QRect(left, kSwitchTop, kGroupWidth - ledWidth - 20, kSwitchHeight));
+  AddGroup(form, 0, QStringLiteral("General Buttons"),
+           QRect(left, kSwitchTop, kGroupWidth - ledWidth - 20, kSwitchHeight))
+      ->lower();
   const int columnLeft = left + 95;
   const int columnWidth = 48;
   const char* const columns[] = {"None", "SW1", "SW2", "SW3"};
   for (int c = 0; c < 4; ++c)
-    AddLabel(form, QString::fromLatin1(columns[c]), QRect(columnLeft + c * columnWidth, kSwitchTop + 20, 46, 18));
+    AddLabel(form, 0, QString::fromLatin1(columns[c]),
+             QRect(columnLeft + c * columnWidth, kSwitchTop + 20, 46, 18), Qt::AlignCenter);
   const int rowTops[] = {kSwitchTop + 42, kSwitchTop + 68, kSwitchTop + 94};
   const char* const rows[] = {"Momentary", "Dim Override", "RR"};
   for (int r = 0; r < 3; ++r)
-    AddLabel(form, QString::fromLatin1(rows[r]), QRect(left + 10, rowTops[r], 95, kLineHeight), 0,
+    AddLabel(form, 0, QString::fromLatin1(rows[r]), QRect(left + 10, rowTops[r], 95, kLineHeight),
              Qt::AlignLeft | Qt::AlignVCenter);
   const auto cell = [&](int column, int row) {
     return QRect(columnLeft + column * columnWidth + 14, rowTops[row], 22, kLineHeight);
   };
-  for (int sw = 0; sw < CVManualPanel::kSwitches; ++sw) AddCheck(form, cell(sw + 1, 0), CVManualPanel::kMomentaryIds[sw]);
+  for (int sw = 0; sw < CVManualPanel::kSwitches; ++sw)
+    AddCheck(form, CVManualPanel::kMomentaryIds[sw], QString(), cell(sw + 1, 0));
   AddRadioGroup(form, {{CVManualPanel::kDimOverrideNoneId, cell(0, 1)},
                        {CVManualPanel::kDimOverrideIds[0], cell(1, 1)},
                        {CVManualPanel::kDimOverrideIds[1], cell(2, 1)},
@@ -156,7 +138,9 @@ void BuildSwitches(CVBaseFrm& form) {
 
 void BuildModes(CVBaseFrm& form) {
   const int signalsWidth = 190;
-  AddGroup(form, QStringLiteral("Manual Signals On"), QRect(kGroupLeft, kModesTop, signalsWidth, kModesHeight));
+  AddGroup(form, 0, QStringLiteral("Manual Signals On"),
+           QRect(kGroupLeft, kModesTop, signalsWidth, kModesHeight))
+      ->lower();
   AddRadioGroup(form,
                 {{CVManualPanel::kImmediateSignalsOnId, QRect(kGroupLeft + 12, kModesTop + 30, 170, kLineHeight)},
                  {CVManualPanel::kAsStartUpId, QRect(kGroupLeft + 12, kModesTop + 58, 170, kLineHeight)}},
@@ -164,7 +148,9 @@ void BuildModes(CVBaseFrm& form) {
 
   const int enableLeft = kGroupLeft + signalsWidth + 10;
   const int enableWidth = 330;
-  AddGroup(form, QStringLiteral("Manual Mode Enable"), QRect(enableLeft, kModesTop, enableWidth, kModesHeight));
+  AddGroup(form, 0, QStringLiteral("Manual Mode Enable"),
+           QRect(enableLeft, kModesTop, enableWidth, kModesHeight))
+      ->lower();
   const char* const enables[] = {"Always", "When Handset Plugged in (Note 1)", "When 'MND' Command Entered"};
   std::vector<std::pair<int, QRect>> radios;
   std::vector<QString> texts;
@@ -177,22 +163,23 @@ void BuildModes(CVBaseFrm& form) {
 
   const int modesLeft = enableLeft + enableWidth + 10;
   const int modesWidth = kGroupLeft + kGroupWidth - modesLeft;
-  AddGroup(form, QStringLiteral("Mode Select Switches Disabled"), QRect(modesLeft, kModesTop, modesWidth, 60));
+  AddGroup(form, 0, QStringLiteral("Mode Select Switches Disabled"),
+           QRect(modesLeft, kModesTop, modesWidth, 60))
+      ->lower();
   const char* const modes[] = {"VA", "Fixed Time", "CLF"};
   const int modeLefts[] = {modesLeft + 12, modesLeft + 70, modesLeft + 165};
   for (int i = 0; i < 3; ++i)
-    AddCheck(form, QRect(modeLefts[i], kModesTop + 26, i == 1 ? 95 : 55, kLineHeight),
-             CVManualPanel::kModeSelectIds[static_cast<std::size_t>(i)], QString::fromLatin1(modes[i]));
-  auto* note = AddLabel(form, QStringLiteral("NOTE:\nFor this to operate Special Conditioning is required."),
-                        QRect(modesLeft, kModesTop + 66, modesWidth, 46), CVManualPanel::kNoteId,
-                        Qt::AlignLeft | Qt::AlignTop);
+    AddCheck(form, CVManualPanel::kModeSelectIds[static_cast<std::size_t>(i)], QString::fromLatin1(modes[i]),
+             QRect(modeLefts[i], kModesTop + 26, i == 1 ? 95 : 55, kLineHeight));
+  auto* note = AddLabel(form, CVManualPanel::kNoteId,
+                        QStringLiteral("NOTE:\nFor this to operate Special Conditioning is required."),
+                        QRect(modesLeft, kModesTop + 66, modesWidth, 46), Qt::AlignLeft | Qt::AlignTop);
   note->setWordWrap(true);
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("Manual Panel"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  auto* frame = AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("Manual Panel"),
+                         QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   BuildButtons(form);
   BuildSwitches(form);
   BuildModes(form);

@@ -14,6 +14,7 @@
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -47,36 +48,32 @@ constexpr int kFormWidth = kGridLeft + kColumns * kColumnPitch + 20;
 constexpr int kFormHeight = kChoicesTop + 110;
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("UTC and MOVA Detectors"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  auto* frame = AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("UTC and MOVA Detectors"),
+                         QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   for (int n = 1; n <= kDetectors; ++n) {
     const int left = kGridLeft + ((n - 1) % kColumns) * kColumnPitch;
     const int top = kGridTop + ((n - 1) / kColumns) * kRowPitch;
-    auto* number = new QLabel(QString::number(n), &form);
-    number->setGeometry(left, top, kNumberWidth, kLineHeight);
+    auto* number = AddLabel(form, 0, QString::number(n), QRect(left, top, kNumberWidth, kLineHeight));
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* edit = new QLineEdit(&form);
-    ControlId::Set(edit, CVMovaDetectors::DetectorId(n));
-    edit->setGeometry(left + kNumberWidth + 4, top, kNameWidth, kLineHeight);
+    auto* edit = AddEdit(form, CVMovaDetectors::DetectorId(n),
+                         QRect(left + kNumberWidth + 4, top, kNameWidth, kLineHeight));
     SetUpperCaseStyle(edit);
   }
-  auto* mapping = new QGroupBox(QStringLiteral("Detector Mapping"), &form);
-  mapping->setGeometry(kGridLeft, kChoicesTop, 150, 60);
-  auto* combined = new QCheckBox(QStringLiteral("Combined"), &form);
-  ControlId::Set(combined, CVMovaDetectors::kCombinedId);
-  combined->setGeometry(kGridLeft + 14, kChoicesTop + 26, 120, kLineHeight);
-  auto* selection = new QGroupBox(QStringLiteral("Set Selection"), &form);
-  selection->setGeometry(kGridLeft + 170, kChoicesTop, 470, 60);
+  auto* mapping =
+      AddGroup(form, 0, QStringLiteral("Detector Mapping"), QRect(kGridLeft, kChoicesTop, 150, 60));
+  AddCheck(form, CVMovaDetectors::kCombinedId, QStringLiteral("Combined"),
+           QRect(kGridLeft + 14, kChoicesTop + 26, 120, kLineHeight));
+  auto* selection =
+      AddGroup(form, 0, QStringLiteral("Set Selection"), QRect(kGridLeft + 170, kChoicesTop, 470, 60));
   for (int set = 0; set < kSets; ++set) {
-    auto* button = new QRadioButton(QString::fromLatin1(kSetCaptions[set]), &form);
-    ControlId::Set(button, CVMovaDetectors::kFirstSetButtonId + set);
-    button->setGeometry(kGridLeft + 184 + set * 90, kChoicesTop + 26, 85, kLineHeight);
+    auto* button =
+        AddRadio(form, CVMovaDetectors::kFirstSetButtonId + set, QString::fromLatin1(kSetCaptions[set]),
+                 QRect(kGridLeft + 184 + set * 90, kChoicesTop + 26, 85, kLineHeight));
     button->setEnabled(false);
   }
-  auto* note = new QLabel(QStringLiteral("Note - only 32 detectors available on MOVA 4.0"), &form);
-  ControlId::Set(note, CVMovaDetectors::kMova40NoteId);
-  note->setGeometry(kGridLeft, kChoicesTop + 72, 400, kLineHeight);
+  AddLabel(form, CVMovaDetectors::kMova40NoteId,
+           QStringLiteral("Note - only 32 detectors available on MOVA 4.0"),
+           QRect(kGridLeft, kChoicesTop + 72, 400, kLineHeight));
   for (QGroupBox* group : {mapping, selection}) group->lower();
   frame->lower();
   form.resize(kFormWidth, kFormHeight);

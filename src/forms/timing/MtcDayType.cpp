@@ -6,6 +6,7 @@
 
 #include "facilities/Mtc.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -30,27 +31,19 @@ constexpr int kFormHeight = kTableTop + 30 + CVMtcDayType::kDayTypes * kRowPitch
 
 const char* const kWeekdayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
-QLabel* AddLabel(QWidget& parent, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, &parent);
-  label->setGeometry(place);
-  return label;
-}
-
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("MTC - Day Type"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
-  AddLabel(form, QStringLiteral("No."), QRect(kTableLeft, kTableTop, 40, kLineHeight));
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("MTC - Day Type"),
+           QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
+  AddLabel(form, 0, QStringLiteral("No."), QRect(kTableLeft, kTableTop, 40, kLineHeight));
   for (int weekday = 0; weekday < CVMtcDayType::kWeekdays; ++weekday)
-    AddLabel(form, QString::fromLatin1(kWeekdayNames[weekday]),
+    AddLabel(form, 0, QString::fromLatin1(kWeekdayNames[weekday]),
              QRect(kBoxesLeft + weekday * kColumnPitch, kTableTop, 45, kLineHeight));
   for (int dayType = 0; dayType < CVMtcDayType::kDayTypes; ++dayType) {
     const int top = kTableTop + 30 + dayType * kRowPitch;
-    AddLabel(form, QString::number(dayType), QRect(kTableLeft + 5, top, 40, kLineHeight));
+    AddLabel(form, 0, QString::number(dayType), QRect(kTableLeft + 5, top, 40, kLineHeight));
     for (int weekday = 0; weekday < CVMtcDayType::kWeekdays; ++weekday) {
-      auto* box = new QCheckBox(&form);
-      ControlId::Set(box, CVMtcDayType::BoxId(dayType, weekday));
-      box->setGeometry(kBoxesLeft + weekday * kColumnPitch + 5, top, 24, kLineHeight);
+      AddCheck(form, CVMtcDayType::BoxId(dayType, weekday), QString(),
+               QRect(kBoxesLeft + weekday * kColumnPitch + 5, top, 24, kLineHeight));
     }
   }
   form.resize(kFormWidth, kFormHeight);

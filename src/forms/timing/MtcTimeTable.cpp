@@ -14,6 +14,7 @@
 #include "forms/controls/TimeOfDay.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -76,57 +77,45 @@ constexpr Column kColumns[] = {
     {"No.", 20, 40},           {"Day Type", 70, 70},        {"Time", 150, 90},
     {"Description", 250, 250}, {"Function\nCode", 510, 80}, {"Plan/\nParameter", 600, 90}};
 
-QLabel* AddLabel(QWidget& parent, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, &parent);
-  label->setGeometry(place);
-  return label;
-}
-
-QLineEdit* AddEdit(CVBaseFrm& form, const Column& column, int top, int id, bool digitsOnly) {
-  auto* edit = new QLineEdit(&form);
-  ControlId::Set(edit, id);
-  edit->setGeometry(column.left, top, column.width, kLineHeight);
-  // Digits only as typed; a pasted or set text is still read and checked.
-  if (digitsOnly)
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  return edit;
-}
-
 void BuildRows(CVBaseFrm& form) {
   for (const Column& column : kColumns)
-    AddLabel(form, QString::fromLatin1(column.caption),
+    AddLabel(form, 0, QString::fromLatin1(column.caption),
              QRect(column.left, kTableTop, column.width, 2 * kLineHeight))
         ->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
   for (int row = 0; row < CVMtcTimeTable::kRows; ++row) {
     const int top = kFirstRowTop + row * kRowPitch;
-    AddEdit(form, kColumns[0], top, CVMtcTimeTable::NumberId(row), true)->setReadOnly(true);
-    AddEdit(form, kColumns[1], top, CVMtcTimeTable::DayTypeId(row), true);
-    AddEdit(form, kColumns[2], top, CVMtcTimeTable::TimeId(row), false);
-    AddEdit(form, kColumns[3], top, CVMtcTimeTable::DescriptionId(row), false);
-    AddEdit(form, kColumns[4], top, CVMtcTimeTable::FunctionId(row), true);
-    AddEdit(form, kColumns[5], top, CVMtcTimeTable::PlanId(row), true);
+    AddDigitsEdit(form, CVMtcTimeTable::NumberId(row),
+                  QRect(kColumns[0].left, top, kColumns[0].width, kLineHeight))
+        ->setReadOnly(true);
+    AddDigitsEdit(form, CVMtcTimeTable::DayTypeId(row),
+                  QRect(kColumns[1].left, top, kColumns[1].width, kLineHeight));
+    AddEdit(form, CVMtcTimeTable::TimeId(row), QRect(kColumns[2].left, top, kColumns[2].width, kLineHeight));
+    AddEdit(form, CVMtcTimeTable::DescriptionId(row),
+            QRect(kColumns[3].left, top, kColumns[3].width, kLineHeight));
+    AddDigitsEdit(form, CVMtcTimeTable::FunctionId(row),
+                  QRect(kColumns[4].left, top, kColumns[4].width, kLineHeight));
+    AddDigitsEdit(form, CVMtcTimeTable::PlanId(row),
+                  QRect(kColumns[5].left, top, kColumns[5].width, kLineHeight));
   }
 }
 
 void BuildPanel(CVBaseFrm& form) {
-  auto* pages = new QGroupBox(QStringLiteral("View Timetable Settings"), &form);
-  pages->setGeometry(kPanelLeft, kTableTop, 270, 90);
+  auto* pages =
+      AddGroup(form, 0, QStringLiteral("View Timetable Settings"), QRect(kPanelLeft, kTableTop, 270, 90));
   const char* const captions[] = {"0 - 15", "16 - 31", "32 - 47", "48 - 63"};
   for (int page = 0; page < CVMtcTimeTable::kPages; ++page) {
-    auto* button = new QRadioButton(QString::fromLatin1(captions[page]), pages);
-    ControlId::Set(button, CVMtcTimeTable::PageButtonId(page));
-    button->setGeometry(15 + (page % 2) * 130, 25 + (page / 2) * 28, 110, kLineHeight);
+    AddRadio(*pages, CVMtcTimeTable::PageButtonId(page), QString::fromLatin1(captions[page]),
+             QRect(15 + (page % 2) * 130, 25 + (page / 2) * 28, 110, kLineHeight));
   }
-  QLabel* legend = AddLabel(form, QString::fromLatin1(kLegend), QRect(kPanelLeft, kTableTop + 110, 270, 300));
-  ControlId::Set(legend, CVMtcTimeTable::kLegendId);
+  QLabel* legend = AddLabel(form, CVMtcTimeTable::kLegendId, QString::fromLatin1(kLegend),
+                            QRect(kPanelLeft, kTableTop + 110, 270, 300));
   legend->setWordWrap(true);
   legend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("MTC - Timetable"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("MTC - Timetable"),
+           QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   BuildRows(form);
   BuildPanel(form);
   form.resize(kFormWidth, kFormHeight);

@@ -8,6 +8,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "facilities/SpecialDays.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/timing/HolidayDate.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -43,40 +44,26 @@ const char kNote[] =
     "the "
     "day type default.";
 
-QLabel* AddLabel(QWidget& parent, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, &parent);
-  label->setGeometry(place);
-  return label;
-}
-
-QLineEdit* AddEdit(CVBaseFrm& form, const QRect& place, int id) {
-  auto* edit = new QLineEdit(&form);
-  ControlId::Set(edit, id);
-  edit->setGeometry(place);
-  return edit;
-}
-
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("Holiday Clock - Special Days"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("Holiday Clock - Special Days"),
+           QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   for (int column = 0; column < kColumns; ++column) {
     const int first = column * kRowsPerColumn;
     const int left = 20 + column * (kColumnWidth + 10);
-    auto* group = new QGroupBox(QStringLiteral("%1 - %2").arg(first).arg(first + kRowsPerColumn - 1), &form);
-    group->setGeometry(left, kGroupTop, kColumnWidth, kGroupHeight);
-    AddLabel(form, QStringLiteral("Date"), QRect(left + 45, kGroupTop + 20, 90, kLineHeight));
-    AddLabel(form, QStringLiteral("Day Type"), QRect(left + 145, kGroupTop + 20, 65, kLineHeight));
+    AddGroup(form, 0, QStringLiteral("%1 - %2").arg(first).arg(first + kRowsPerColumn - 1),
+             QRect(left, kGroupTop, kColumnWidth, kGroupHeight));
+    AddLabel(form, 0, QStringLiteral("Date"), QRect(left + 45, kGroupTop + 20, 90, kLineHeight));
+    AddLabel(form, 0, QStringLiteral("Day Type"), QRect(left + 145, kGroupTop + 20, 65, kLineHeight));
     for (int row = 0; row < kRowsPerColumn; ++row) {
       const int entry = first + row;
       const int top = kGroupTop + 44 + row * kRowPitch;
-      AddLabel(form, QString::number(entry), QRect(left + 10, top, 30, kLineHeight));
-      AddEdit(form, QRect(left + 45, top, 90, kLineHeight), CVSpecialDays::DateId(entry));
-      AddEdit(form, QRect(left + 145, top, 55, kLineHeight), CVSpecialDays::DayTypeId(entry));
+      AddLabel(form, 0, QString::number(entry), QRect(left + 10, top, 30, kLineHeight));
+      AddEdit(form, CVSpecialDays::DateId(entry), QRect(left + 45, top, 90, kLineHeight));
+      AddEdit(form, CVSpecialDays::DayTypeId(entry), QRect(left + 145, top, 55, kLineHeight));
     }
   }
   QLabel* note =
-      AddLabel(form, QString::fromLatin1(kNote), QRect(20, kNoteTop, kFormWidth - 40, 2 * kLineHeight));
+      AddLabel(form, 0, QString::fromLatin1(kNote), QRect(20, kNoteTop, kFormWidth - 40, 2 * kLineHeight));
   note->setWordWrap(true);
   form.resize(kFormWidth, kFormHeight);
 }

@@ -7,6 +7,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "facilities/SpecialWeeks.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/timing/HolidayDate.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -35,38 +36,25 @@ constexpr int kNoteTop = kGroupTop + kGroupHeight + 10;
 constexpr int kFormWidth = 20 + kColumns * (kColumnWidth + 15) + 5;
 constexpr int kFormHeight = kNoteTop + kLineHeight + 20;
 
-QLabel* AddLabel(QWidget& parent, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, &parent);
-  label->setGeometry(place);
-  return label;
-}
-
-void AddEdit(CVBaseFrm& form, const QRect& place, int id) {
-  auto* edit = new QLineEdit(&form);
-  ControlId::Set(edit, id);
-  edit->setGeometry(place);
-}
-
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("Holiday Clock - Special Holiday Periods"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("Holiday Clock - Special Holiday Periods"),
+           QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   for (int column = 0; column < kColumns; ++column) {
     const int first = column * kRowsPerColumn;
     const int left = 20 + column * (kColumnWidth + 15);
-    auto* group = new QGroupBox(QStringLiteral("%1 - %2").arg(first).arg(first + kRowsPerColumn - 1), &form);
-    group->setGeometry(left, kGroupTop, kColumnWidth, kGroupHeight);
-    AddLabel(form, QStringLiteral("Start Date"), QRect(left + 50, kGroupTop + 20, 110, kLineHeight));
-    AddLabel(form, QStringLiteral("End Date"), QRect(left + 170, kGroupTop + 20, 110, kLineHeight));
+    AddGroup(form, 0, QStringLiteral("%1 - %2").arg(first).arg(first + kRowsPerColumn - 1),
+             QRect(left, kGroupTop, kColumnWidth, kGroupHeight));
+    AddLabel(form, 0, QStringLiteral("Start Date"), QRect(left + 50, kGroupTop + 20, 110, kLineHeight));
+    AddLabel(form, 0, QStringLiteral("End Date"), QRect(left + 170, kGroupTop + 20, 110, kLineHeight));
     for (int row = 0; row < kRowsPerColumn; ++row) {
       const int period = first + row;
       const int top = kGroupTop + 44 + row * kRowPitch;
-      AddLabel(form, QString::number(period), QRect(left + 12, top, 30, kLineHeight));
-      AddEdit(form, QRect(left + 50, top, 105, kLineHeight), CVSpecialWeeks::StartId(period));
-      AddEdit(form, QRect(left + 170, top, 105, kLineHeight), CVSpecialWeeks::EndId(period));
+      AddLabel(form, 0, QString::number(period), QRect(left + 12, top, 30, kLineHeight));
+      AddEdit(form, CVSpecialWeeks::StartId(period), QRect(left + 50, top, 105, kLineHeight));
+      AddEdit(form, CVSpecialWeeks::EndId(period), QRect(left + 170, top, 105, kLineHeight));
     }
   }
-  AddLabel(form, QStringLiteral("Note - Date format = dd/mm/yyyy       "),
+  AddLabel(form, 0, QStringLiteral("Note - Date format = dd/mm/yyyy       "),
            QRect(20, kNoteTop, kFormWidth - 40, kLineHeight));
   form.resize(kFormWidth, kFormHeight);
 }

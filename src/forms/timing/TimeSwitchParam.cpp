@@ -8,6 +8,7 @@
 #include "datamodel/StorableText.h"
 #include "facilities/TimeSwitchParams.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -29,34 +30,22 @@ constexpr int kGroupHeight = 50 + kRowsPerColumn * kRowPitch;
 constexpr int kFormWidth = 20 + 2 * (kColumnWidth + 15) + 5;
 constexpr int kFormHeight = kGroupTop + kGroupHeight + 20;
 
-QLabel* AddLabel(QWidget& parent, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, &parent);
-  label->setGeometry(place);
-  return label;
-}
-
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("MTC - Time Switch Parameters"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("MTC - Time Switch Parameters"),
+           QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   for (int column = 0; column < 2; ++column) {
     const int first = column * kRowsPerColumn;
     const int left = 20 + column * (kColumnWidth + 15);
-    auto* group =
-        new QGroupBox(QStringLiteral("Events %1 - %2").arg(first).arg(first + kRowsPerColumn - 1), &form);
-    group->setGeometry(left, kGroupTop, kColumnWidth, kGroupHeight);
-    AddLabel(form, QStringLiteral("Type"), QRect(left + 45, kGroupTop + 20, 180, kLineHeight));
-    AddLabel(form, QStringLiteral("Event"), QRect(left + 235, kGroupTop + 20, 170, kLineHeight));
+    AddGroup(form, 0, QStringLiteral("Events %1 - %2").arg(first).arg(first + kRowsPerColumn - 1),
+             QRect(left, kGroupTop, kColumnWidth, kGroupHeight));
+    AddLabel(form, 0, QStringLiteral("Type"), QRect(left + 45, kGroupTop + 20, 180, kLineHeight));
+    AddLabel(form, 0, QStringLiteral("Event"), QRect(left + 235, kGroupTop + 20, 170, kLineHeight));
     for (int row = 0; row < kRowsPerColumn; ++row) {
       const int event = first + row;
       const int top = kGroupTop + 44 + row * kRowPitch;
-      AddLabel(form, QString::number(event), QRect(left + 12, top, 30, kLineHeight));
-      auto* type = new QComboBox(&form);
-      ControlId::Set(type, CVTimeSwitchParam::TypeId(event));
-      type->setGeometry(left + 45, top, 180, kLineHeight + 2);
-      auto* name = new QLineEdit(&form);
-      ControlId::Set(name, CVTimeSwitchParam::NameId(event));
-      name->setGeometry(left + 235, top, 170, kLineHeight);
+      AddLabel(form, 0, QString::number(event), QRect(left + 12, top, 30, kLineHeight));
+      AddCombo(form, CVTimeSwitchParam::TypeId(event), QRect(left + 45, top, 180, kLineHeight + 2));
+      AddEdit(form, CVTimeSwitchParam::NameId(event), QRect(left + 235, top, 170, kLineHeight));
     }
   }
   form.resize(kFormWidth, kFormHeight);

@@ -10,6 +10,7 @@
 #include "facilities/UTCGeneral.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -65,37 +66,31 @@ constexpr int kReplyGroupTop = kControlGroupTop + kControlGroupHeight + 12;
 constexpr int kReplyGroupHeight = kHeadingHeight + CVUTCDataFormat::kReplyWords * kRowPitch + 8;
 constexpr int kFormHeight = kReplyGroupTop + kReplyGroupHeight + 20;
 
-void AddLabel(CVBaseFrm& form, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, &form);
-  label->setGeometry(place);
-}
-
 // One group of words: its box, the bit headings, a row label and eight name boxes a word.
 template <int Words>
 void BuildWords(CVBaseFrm& form, const char* title, int top, const int (&ids)[Words][kBits]) {
-  auto* group = new QGroupBox(QString::fromLatin1(title), &form);
-  group->setGeometry(kGroupLeft, top, kGroupWidth, kHeadingHeight + Words * kRowPitch + 8);
+  auto* group = AddGroup(form, 0, QString::fromLatin1(title),
+                         QRect(kGroupLeft, top, kGroupWidth, kHeadingHeight + Words * kRowPitch + 8));
   group->lower();
   for (int bit = 0; bit < kBits; ++bit)
-    AddLabel(form, QStringLiteral("Bit %1").arg(bit + 1),
+    AddLabel(form, 0, QStringLiteral("Bit %1").arg(bit + 1),
              QRect(kBitLeft + bit * kBitPitch + 4, top + 22, kBitWidth, 18));
   for (int word = 0; word < Words; ++word) {
     const int rowTop = top + kHeadingHeight + word * kRowPitch;
-    AddLabel(form, QStringLiteral("Word %1").arg(word + 1),
+    AddLabel(form, 0, QStringLiteral("Word %1").arg(word + 1),
              QRect(kLabelLeft, rowTop, kLabelWidth, kLineHeight));
     for (int bit = 0; bit < kBits; ++bit) {
-      auto* edit = new QLineEdit(&form);
-      ControlId::Set(edit, ids[word][bit]);
-      edit->setGeometry(kBitLeft + bit * kBitPitch, rowTop, kBitWidth, kLineHeight);
+      auto* edit =
+          AddEdit(form, ids[word][bit], QRect(kBitLeft + bit * kBitPitch, rowTop, kBitWidth, kLineHeight));
       SetUpperCaseStyle(edit);
     }
   }
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("UTC Control and Reply Word Formats"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  auto* frame =
+      AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("UTC Control and Reply Word Formats"),
+               QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   BuildWords(form, "Control Words", kControlGroupTop, kControlIds);
   BuildWords(form, "Reply Words", kReplyGroupTop, kReplyIds);
   frame->lower();

@@ -21,6 +21,7 @@
 #include "forms/controls/UpDownControl.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -91,44 +92,31 @@ const TemplateControl kControls[] = {
     {Kind::Edit, CVUTCGeneral::kConfirmTimeId, "", QRect(kLeft + 335, 400, 100, kLineHeight)},
 };
 
-QWidget* MakeControl(CVBaseFrm& form, const TemplateControl& c) {
+void Place(CVBaseFrm& form, const TemplateControl& c) {
   const QString caption = QString::fromLatin1(c.caption);
   switch (c.kind) {
-    case Kind::Group: return new QGroupBox(caption, &form);
-    case Kind::Label: return new QLabel(caption, &form);
-    case Kind::Radio: return new QRadioButton(caption, &form);
-    case Kind::Check: return new QCheckBox(caption, &form);
-    case Kind::DayList: return new QComboBox(&form);
+    case Kind::Group: AddGroup(form, c.id, caption, c.place)->lower(); return;
+    case Kind::Label: AddLabel(form, c.id, caption, c.place); return;
+    case Kind::Radio: AddRadio(form, c.id, caption, c.place); return;
+    case Kind::Check: AddCheck(form, c.id, caption, c.place); return;
+    case Kind::DayList: AddCombo(form, c.id, c.place); return;
     case Kind::Spin: {
-      auto* spin = new UpDownControl(&form);
+      UpDownControl* spin = AddUpDown(form, c.id, c.place);
       spin->SetBuddy(ControlId::Find<QLineEdit>(&form, c.buddy));
       spin->SetWrap(false);
-      return spin;
+      return;
     }
-    case Kind::Edit:
-    case Kind::DigitsEdit:
-    case Kind::UpperEdit:
-    case Kind::ReadOnlyDigits: break;
+    case Kind::Edit: AddEdit(form, c.id, c.place); return;
+    case Kind::DigitsEdit: AddDigitsEdit(form, c.id, c.place); return;
+    case Kind::UpperEdit: SetUpperCaseStyle(AddEdit(form, c.id, c.place)); return;
+    case Kind::ReadOnlyDigits: AddDigitsEdit(form, c.id, c.place)->setReadOnly(true); return;
   }
-  auto* edit = new QLineEdit(&form);
-  // Digits only as typed; a pasted or set text is still read and checked.
-  if (c.kind == Kind::DigitsEdit || c.kind == Kind::ReadOnlyDigits)
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-  if (c.kind == Kind::ReadOnlyDigits) edit->setReadOnly(true);
-  if (c.kind == Kind::UpperEdit) SetUpperCaseStyle(edit);
-  return edit;
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("UTC General Data"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
-  for (const TemplateControl& c : kControls) {
-    QWidget* control = MakeControl(form, c);
-    if (c.id != 0) ControlId::Set(control, c.id);
-    control->setGeometry(c.place);
-    if (c.kind == Kind::Group) control->lower();
-  }
+  auto* frame = AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("UTC General Data"),
+                         QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
+  for (const TemplateControl& c : kControls) Place(form, c);
   frame->lower();
   form.resize(kFormWidth, kFormHeight);
 }

@@ -9,6 +9,7 @@
 #include "datamodel/Stages.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -52,51 +53,41 @@ constexpr int kNoteTop = kModeGroupTop + kModeGroupHeight + 10;
 constexpr int kFormWidth = kBlockLeft[1] + kBlockWidth + 24;
 constexpr int kFormHeight = kNoteTop + 50;
 
-QLabel* AddLabel(CVBaseFrm& form, const QString& text, const QRect& place) {
-  auto* label = new QLabel(text, &form);
-  label->setGeometry(place);
-  return label;
-}
-
 void BuildStageBlock(CVBaseFrm& form, int block) {
   const int left = kBlockLeft[block];
   const int bitLeft = left + kStageWidth + 6;
-  AddLabel(form, QStringLiteral("Stage"), QRect(left, kHeadingTop + 18, kStageWidth, 18));
+  AddLabel(form, 0, QStringLiteral("Stage"), QRect(left, kHeadingTop + 18, kStageWidth, 18));
   const char* const headings[] = {"Force\nBit", "Green\nConfirm Bit", "Demand\nConfirm Bit"};
   for (int column = 0; column < 3; ++column)
-    AddLabel(form, QString::fromLatin1(headings[column]),
+    AddLabel(form, 0, QString::fromLatin1(headings[column]),
              QRect(bitLeft + column * kBitPitch, kHeadingTop, kBitWidth, 36));
   for (int row = 0; row < kBlockRows; ++row) {
     const int stage = block * kBlockRows + row;
     const int top = kFirstRowTop + row * kRowPitch;
-    AddLabel(form, QString::number(stage), QRect(left + 8, top, kStageWidth - 8, kLineHeight));
+    AddLabel(form, 0, QString::number(stage), QRect(left + 8, top, kStageWidth - 8, kLineHeight));
     const int ids[] = {CVUTCStageData::FBitId(stage), CVUTCStageData::GBitId(stage),
                        CVUTCStageData::SDBitId(stage)};
     for (int column = 0; column < 3; ++column) {
-      auto* edit = new QLineEdit(&form);
-      ControlId::Set(edit, ids[column]);
-      edit->setGeometry(bitLeft + column * kBitPitch, top, kBitWidth, kLineHeight);
-      SetUpperCaseStyle(edit);
+      SetUpperCaseStyle(
+          AddEdit(form, ids[column], QRect(bitLeft + column * kBitPitch, top, kBitWidth, kLineHeight)));
     }
   }
 }
 
 void BuildModeGroup(CVBaseFrm& form) {
-  auto* group = new QGroupBox(QStringLiteral("Mode Data Definitions"), &form);
-  group->setGeometry(kBlockLeft[0] - 9, kModeGroupTop, kFormWidth - 2 * (kBlockLeft[0] - 9),
-                     kModeGroupHeight);
-  group->lower();
+  AddGroup(form, 0, QStringLiteral("Mode Data Definitions"),
+           QRect(kBlockLeft[0] - 9, kModeGroupTop, kFormWidth - 2 * (kBlockLeft[0] - 9), kModeGroupHeight))
+      ->lower();
   const int labelLeft = kBlockLeft[0] + 6;
   const int boxLeft = labelLeft + 380;
   for (int row = 0; row < 6; ++row) {
     const int top = kModeGroupTop + 28 + row * kModeRowPitch;
-    AddLabel(form, QString::fromLatin1(kConditions[row]), QRect(labelLeft, top - 6, 370, 34))
+    AddLabel(form, 0, QString::fromLatin1(kConditions[row]), QRect(labelLeft, top - 6, 370, 34))
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int column = 0; column < 3; ++column) {
       const CVUTCStageData::ModeBox& mode = CVUTCStageData::kModeBoxes[row][column];
-      auto* box = new QCheckBox(QString::fromLatin1(kReplyCaptions[column]), &form);
-      ControlId::Set(box, mode.id);
-      box->setGeometry(boxLeft + column * 110, top, 100, kLineHeight);
+      auto* box = AddCheck(form, mode.id, QString::fromLatin1(kReplyCaptions[column]),
+                           QRect(boxLeft + column * 110, top, 100, kLineHeight));
       // A reply the controller never gives in this condition.
       if (!mode.flag) box->setEnabled(false);
     }
@@ -104,14 +95,14 @@ void BuildModeGroup(CVBaseFrm& form) {
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  auto* frame = new QGroupBox(QStringLiteral("UTC Stage and Mode Data Definitions"), &form);
-  ControlId::Set(frame, CVBaseFrm::kFrameGroupBoxId);
-  frame->setGeometry(5, 5, kFormWidth - 10, kFormHeight - 10);
+  QGroupBox* frame =
+      AddGroup(form, CVBaseFrm::kFrameGroupBoxId, QStringLiteral("UTC Stage and Mode Data Definitions"),
+               QRect(5, 5, kFormWidth - 10, kFormHeight - 10));
   BuildStageBlock(form, 0);
   BuildStageBlock(form, 1);
   BuildModeGroup(form);
   auto* note =
-      AddLabel(form,
+      AddLabel(form, 0,
                QStringLiteral("If UTC Reply Confirms are required for a Controller Fault (CF) OR for "
                               "separate MC and RR replies, Conditioning must be used."),
                QRect(kBlockLeft[0], kNoteTop, kFormWidth - 2 * kBlockLeft[0], 36));
