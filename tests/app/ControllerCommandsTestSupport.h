@@ -10,6 +10,7 @@
 #include "link/CPProgController.h"
 #include "link/CPSerialPort.h"
 #include "link/ControllerActivity.h"
+#include "link/HandsetSession.h"
 #include "link/SerialPortDevices.h"
 
 // A control of a dialog by the id it carries.
@@ -112,6 +113,18 @@ class LinkCommandsTest : public ControllerCommandsTest {
     previousLine_.ApplyTo(*CDToolOptions::GetInstance());
     QDir::setCurrent(previousFolder_);
     ControllerCommandsTest::TearDown();
+  }
+
+  // The engineer at the controller's handset allows the load.
+  void EngineerAllowsTheLoad() {
+    simulator_.SetReply("WEN", "WEN:1");
+    CPProgController::SetHandsetWindow([](CPSerialPort* port) {
+      HandsetSession engineer;
+      engineer.SetPort(port);
+      engineer.SetTypedByEngineer(true);
+      QString reply;
+      engineer.SendCommand(QStringLiteral("WEN"), reply, 0, 0, true);
+    });
   }
 
   Simulator simulator_;

@@ -33,15 +33,7 @@ class SendToControllerTest : public LinkCommandsTest<SimulatedLoadController> {
   void SetUp() override {
     LinkCommandsTest::SetUp();
     BuildCleanImage();
-    // The engineer at the controller's handset allows the load.
-    simulator_.SetReply("WEN", "WEN:1");
-    CPProgController::SetHandsetWindow([](CPSerialPort* port) {
-      HandsetSession engineer;
-      engineer.SetPort(port);
-      engineer.SetTypedByEngineer(true);
-      QString reply;
-      engineer.SendCommand(QStringLiteral("WEN"), reply, 0, 0, true);
-    });
+    EngineerAllowsTheLoad();
     Ui().ClearRecord();
   }
   static Ids Shown() {

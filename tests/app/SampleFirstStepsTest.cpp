@@ -56,15 +56,7 @@ class SampleFirstStepsTest : public LinkCommandsTest<SimulatedLoadController> {
     ASSERT_TRUE(QFile::copy(ShippedDefaults(), defaults));
     for (const char* name : kSamples)
       ASSERT_TRUE(QFile::copy(QDir(ExamplesFolder()).filePath(QLatin1String(name)), Sample(name)));
-    // The engineer at the controller's handset allows the load.
-    simulator_.SetReply("WEN", "WEN:1");
-    CPProgController::SetHandsetWindow([](CPSerialPort* port) {
-      HandsetSession engineer;
-      engineer.SetPort(port);
-      engineer.SetTypedByEngineer(true);
-      QString reply;
-      engineer.SendCommand(QStringLiteral("WEN"), reply, 0, 0, true);
-    });
+    EngineerAllowsTheLoad();
     Ui().ClearRecord();
   }
 
