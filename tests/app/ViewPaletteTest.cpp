@@ -3,8 +3,8 @@
 
 #include "app/JyxView.h"
 #include "datamodel/JyxDoc.h"
+#include "forms/controls/FormPalette.h"
 #include "forms/framework/FormHost.h"
-#include "forms/framework/FormPalette.h"
 
 namespace {
 

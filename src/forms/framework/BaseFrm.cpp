@@ -29,8 +29,8 @@
 #include "forms/controls/FontChoice.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
+#include "forms/framework/ExchangeTable.h"
 #include "forms/framework/FormHost.h"
-#include "forms/framework/StoredValues.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 

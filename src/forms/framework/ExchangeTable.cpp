@@ -1,6 +1,16 @@
 #include "forms/framework/ExchangeTable.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QVariant>
+#include <climits>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
+
+#include "forms/framework/BaseFrm.h"
 
 namespace {
 
@@ -35,3 +45,108 @@ const ExchangeField* ExchangeTable::Find(int controlId) const {
     if (field.controlId == controlId) return &field;
   return nullptr;
 }
+
+namespace {
+
+// Dynamic properties of the control: what loading put in and what it showed.
+const char kLoadedValue[] = "jvLoadedValue";
+const char kLoadedShown[] = "jvLoadedShown";
+
+QVariant ValueOf(const ExchangeMember& member) {
+  return std::visit([](auto* pointer) { return QVariant::fromValue(*pointer); }, member);
+}
+
+void Assign(const ExchangeMember& member, const QVariant& value) {
+  std::visit(
+      [&value](auto* pointer) {
+        using T = std::remove_pointer_t<decltype(pointer)>;
+        *pointer = value.value<T>();
+      },
+      member);
+}
+
+// A control's state as the user sees it (text, tick, entry of a list).
+QString ShownState(const QWidget* control) {
+  if (auto* button = qobject_cast<const QAbstractButton*>(control))
+    return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  if (auto* combo = qobject_cast<const QComboBox*>(control))
+    return QString::number(combo->currentIndex()) + QLatin1Char('\n') + combo->currentText();
+  return CVBaseFrm::ControlText(control);
+}
+
+std::optional<long long> ReadNumber(const QString& text, long long minimum, long long maximum) {
+  if (text.isEmpty() || !CVBaseFrm::IsIntegerText(text)) return std::nullopt;
+  bool ok = false;
+  const long long number = text.toLongLong(&ok);
+  if (!ok || number < minimum || number > maximum) return std::nullopt;
+  return number;
+}
+
+// What saving would read from the control, without telling the form of a
+// text that does not read; nothing when it does not read.
+std::optional<QVariant> ReadBack(const ExchangeField& field, const QWidget* control) {
+  const QString text = CVBaseFrm::ControlText(control);
+  std::optional<long long> number;
+  switch (field.kind) {
+    case ExchangeKind::Text: return QVariant::fromValue(text);
+    case ExchangeKind::IntOrBlank:
+      if (text.isEmpty()) return QVariant::fromValue(int{INT_MAX});
+      if (text == QLatin1String("-")) return QVariant::fromValue(int{0});
+      number = ReadNumber(text, INT_MIN, INT_MAX);
+      if (!number) return std::nullopt;
+      return QVariant::fromValue(static_cast<int>(*number));
+    case ExchangeKind::UInt:
+      number = ReadNumber(text, 0, UINT_MAX);
+      if (!number) return std::nullopt;
+      return QVariant::fromValue(static_cast<unsigned>(*number));
+    case ExchangeKind::Byte:
+      number = ReadNumber(text, 0, 255);
+      if (!number) return std::nullopt;
+      return QVariant::fromValue(static_cast<std::uint8_t>(*number));
+    case ExchangeKind::Short:
+      number = ReadNumber(text, SHRT_MIN, SHRT_MAX);
+      if (!number) return std::nullopt;
+      return QVariant::fromValue(static_cast<std::int16_t>(*number));
+    case ExchangeKind::Check:
+      if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return QVariant::fromValue(button->isChecked());
+      return ValueOf(field.member);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace StoredValues {
+
+void RememberLoaded(const ExchangeField& field, QWidget* control) {
+  if (!control) return;
+  const QVariant value = ValueOf(field.member);
+  const std::optional<QVariant> read = ReadBack(field, control);
+  if (read && *read == value) {  // shown as it is: read as it stands
+    control->setProperty(kLoadedValue, QVariant());
+    control->setProperty(kLoadedShown, QVariant());
+    return;
+  }
+  control->setProperty(kLoadedValue, value);
+  control->setProperty(kLoadedShown, ShownState(control));
+}
+
+bool KeepStoredValue(const ExchangeField& field, QWidget* control) {
+  if (!control) return false;
+  const QVariant value = control->property(kLoadedValue);
+  const QVariant shown = control->property(kLoadedShown);
+  if (!value.isValid() || !shown.isValid() || ShownState(control) != shown.toString()) return false;
+  Assign(field.member, value);
+  return true;
+}
+
+bool KeepsStoredValue(const CVBaseFrm& form, int controlId) {
+  const QWidget* control = form.Control(controlId);
+  if (!control) return false;
+  const QVariant shown = control->property(kLoadedShown);
+  return control->property(kLoadedValue).isValid() && shown.isValid() &&
+         ShownState(control) == shown.toString();
+}
+
+}  // namespace StoredValues

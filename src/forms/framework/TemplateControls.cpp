@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -67,4 +68,14 @@ QPushButton* AddButton(QWidget& parent, int id, const QString& text, const QRect
 
 UpDownControl* AddUpDown(QWidget& parent, int id, const QRect& place) {
   return PlaceControl(new UpDownControl(&parent), id, place);
+}
+
+void MakeDisplayOnly(QWidget* control) {
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  if (!edit) return;
+  edit->setReadOnly(true);
+  edit->setFocusPolicy(Qt::NoFocus);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  edit->setPalette(palette);
 }

@@ -55,3 +55,7 @@ Combo* AddCombo(QWidget& parent, int id, const QRect& place) {
 void SetListEntries(QComboBox* list, const QStringList& entries);
 QPushButton* AddButton(QWidget& parent, int id, const QString& text, const QRect& place);
 UpDownControl* AddUpDown(QWidget& parent, int id, const QRect& place);
+
+// A box that only shows a value: it takes neither typing nor the focus and
+// looks like a box that takes none.
+void MakeDisplayOnly(QWidget* control);

@@ -18,7 +18,6 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
-#include "forms/framework/StoredValues.h"
 #include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"

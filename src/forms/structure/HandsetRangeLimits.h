@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/controls/GridContainer.h"
-#include "forms/framework/GridForm.h"
+#include "forms/structure/GridForm.h"
 
 // The screen "Intergreen Handset Limits" (form type 30): the HIGH limit of
 // handset changes of intergreens and a limit for each pair of phases (from

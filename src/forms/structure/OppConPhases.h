@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "forms/controls/GridContainer.h"
-#include "forms/framework/GridForm.h"
+#include "forms/structure/GridForm.h"
 
 // The screen "Opposing and Conflicting Phases" (form type 12): for each phase
 // (row) and each other phase (column) nothing, opposing ("o"), conflicting

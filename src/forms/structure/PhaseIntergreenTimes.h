@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "forms/controls/GridContainer.h"
-#include "forms/framework/GridForm.h"
+#include "forms/structure/GridForm.h"
 
 // The screen "Phase Intergreen Times" (form type 29): the intergreen in whole
 // seconds from each phase (row) to each other phase (column); a blank cell

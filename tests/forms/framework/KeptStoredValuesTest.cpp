@@ -8,7 +8,7 @@
 #include "datamodel/Phases.h"
 #include "facilities/InputsOutputs.h"
 #include "forms/FormTestSupport.h"
-#include "forms/framework/StoredValues.h"
+#include "forms/framework/ExchangeTable.h"
 #include "forms/io/InOut.h"
 #include "forms/structure/PhaseTimesLeaving.h"
 #include "forms/structure/PhaseTimesMin.h"

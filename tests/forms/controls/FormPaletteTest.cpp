@@ -19,9 +19,9 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/StructureChanger.h"
+#include "forms/controls/FormPalette.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/FormHost.h"
-#include "forms/framework/FormPalette.h"
 #include "forms/framework/ScreenFactory.h"
 #include "support/TestFiles.h"
 

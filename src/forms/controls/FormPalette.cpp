@@ -1,4 +1,4 @@
-#include "forms/framework/FormPalette.h"
+#include "forms/controls/FormPalette.h"
 
 namespace FormPalette {
 

@@ -1,4 +1,4 @@
-#include "forms/framework/GridForm.h"
+#include "forms/structure/GridForm.h"
 
 #include "forms/framework/GridFormTemplate.h"
 
