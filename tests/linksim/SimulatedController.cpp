@@ -51,6 +51,22 @@ void SimulatedController::RestUntil(std::chrono::steady_clock::time_point until)
   resting_ = false;
 }
 
+void SimulatedController::RestOnLineClock(int ms) {
+  using namespace std::chrono;
+  const qint64 until = SettledLineClock::LastMs() + ms;
+  const steady_clock::time_point latest = steady_clock::now() + milliseconds(ms + SettledLineClock::kStallMs);
+  {
+    std::lock_guard<std::mutex> hold(trafficLock_);
+    resting_ = true;
+    restUntil_ = latest;
+  }
+  while (SettledLineClock::LastMs() < until && steady_clock::now() < latest && !stop_) {
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  std::lock_guard<std::mutex> hold(trafficLock_);
+  resting_ = false;
+}
+
 void SimulatedController::StopThread() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();

@@ -68,6 +68,11 @@ class SimulatedController {
   // time-outs run on meanwhile, but not once the peer has overslept it.
   void RestUntil(std::chrono::steady_clock::time_point until);
   void Rest(int ms) { RestUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)); }
+  // A busy time measured on the serial clock the program's time-outs run on,
+  // so that a program starved by a busy machine still sees its shorter
+  // time-outs run out before the peer answers. Should the program stop
+  // looking at that clock, the peer answers after the stall time anyway.
+  void RestOnLineClock(int ms);
   // Ends the controller's thread. Every derived simulator calls it first in
   // its own destructor: the thread calls HandleByte and ReplyTo, which must
   // not run once the derived part is gone.
