@@ -30,7 +30,9 @@ bool SimulatedController::IsSettled() const {
   bool resting = false;
   {
     std::lock_guard<std::mutex> hold(trafficLock_);
-    resting = resting_ && std::chrono::steady_clock::now() < restUntil_;
+    // A peer that has overslept its rest is working: the clock waits for it.
+    resting = resting_ && std::chrono::steady_clock::now() < restUntil_ &&
+              (restUntilLineMs_ < 0 || SettledLineClock::LastMs() < restUntilLineMs_);
     if (working_ && !resting) return false;
     in = bytesIn_;
     out = bytesOut_;
@@ -59,12 +61,14 @@ void SimulatedController::RestOnLineClock(int ms) {
     std::lock_guard<std::mutex> hold(trafficLock_);
     resting_ = true;
     restUntil_ = latest;
+    restUntilLineMs_ = until;
   }
   while (SettledLineClock::LastMs() < until && steady_clock::now() < latest && !stop_) {
     std::this_thread::sleep_for(milliseconds(1));
   }
   std::lock_guard<std::mutex> hold(trafficLock_);
   resting_ = false;
+  restUntilLineMs_ = -1;
 }
 
 void SimulatedController::StopThread() {

@@ -105,4 +105,5 @@ class SimulatedController {
   bool working_ = false;
   bool resting_ = false;
   std::chrono::steady_clock::time_point restUntil_{};
+  qint64 restUntilLineMs_ = -1;  // a rest on the serial clock ends there; -1: none
 };
