@@ -119,11 +119,11 @@ void SimulatedController::HandleByte(char byte) {
     line_.clear();
     if (replyDelayMs_ > 0) Rest(replyDelayMs_);
     if (hangUpAfter_ >= 0) {
-      Write((reply + "\r\n").left(hangUpAfter_));
+      Write((reply + lineEnd_).left(hangUpAfter_));
       terminal_.CloseMaster();
       return;
     }
-    Write(reply + "\r\n");
+    Write(reply + lineEnd_);
     return;
   }
   if (echo_) Write(QByteArray(1, byte));
@@ -207,6 +207,11 @@ void SimulatedController::SetEcho(bool echo) {
 void SimulatedController::SetReplyDelayMs(int ms) {
   std::lock_guard<std::mutex> hold(lock_);
   replyDelayMs_ = ms;
+}
+
+void SimulatedController::SetLineEnd(const QByteArray& end) {
+  std::lock_guard<std::mutex> hold(lock_);
+  lineEnd_ = end;
 }
 
 QByteArray SimulatedController::Received() const {

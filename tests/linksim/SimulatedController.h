@@ -37,6 +37,8 @@ class SimulatedController {
   void SetSilent(bool silent);
   void SetEcho(bool echo);
   void SetReplyDelayMs(int ms);
+  // What ends each answer line (default CR LF); empty: a line that never ends.
+  void SetLineEnd(const QByteArray& end);
   // A slow line: every byte the controller sends waits this long first.
   void SetByteDelayMs(int ms);
   // A controller that goes away: after this many bytes of its next answer
@@ -94,6 +96,7 @@ class SimulatedController {
   bool silent_ = false;
   bool echo_ = true;
   int replyDelayMs_ = 0;
+  QByteArray lineEnd_ = "\r\n";
   int byteDelayMs_ = 0;
   int hangUpAfter_ = -1;
 
