@@ -29,7 +29,14 @@ QLabel* AddLabel(QWidget& parent, int id, const QString& text, const QRect& plac
 }
 
 QLineEdit* AddEdit(QWidget& parent, int id, const QRect& place) {
-  return PlaceControl(new QLineEdit(&parent), id, place);
+  auto* edit = PlaceControl(new QLineEdit(&parent), id, place);
+  // A text the program puts in a box narrower than the text shows from its
+  // start ("Puffin crossing, ne"), not scrolled to its end ("ossing,
+  // nearside"); in a box the user is typing in the cursor stays where it is.
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+    if (!edit->hasFocus()) edit->setCursorPosition(0);
+  });
+  return edit;
 }
 
 QLineEdit* AddDigitsEdit(QWidget& parent, int id, const QRect& place) {
