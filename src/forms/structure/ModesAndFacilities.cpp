@@ -251,9 +251,9 @@ const TemplateControl kTemplate[] = {
     {Kind::Radio, Form::kMediumId, "Medium", 60, 309, 50, 10},
     {Kind::Radio, Form::kHighId, "High", 114, 309, 40, 10},
     {Kind::Radio, Form::kMaximumId, "Maximum", 158, 309, 56, 10},
-    {Kind::Group, Form::kModePriorityGroupId, "Mode Priority", 262, 16, 330, 246},
-    {Kind::Edit, Form::kDefaultsFileId, "", 262, 270, 330, 12},
-    {Kind::Button, Form::kDefaultsButtonId, "Default PROM data file", 262, 286, 100, 14},
+    {Kind::Group, Form::kModePriorityGroupId, "Mode Priority", 262, 16, 330, 250},
+    {Kind::Edit, Form::kDefaultsFileId, "", 262, 274, 330, 12},
+    {Kind::Button, Form::kDefaultsButtonId, "Default PROM data file", 262, 290, 100, 14},
 };
 
 constexpr int kRowTop = 42;
