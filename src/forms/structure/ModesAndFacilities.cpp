@@ -237,7 +237,7 @@ const TemplateControl kTemplate[] = {
     {Kind::Check, Form::kSwitchedSignsId, "Switched Signs", 130, 214, 90, 10},
     {Kind::Check, Form::kIgnoreRedsAmbersId, "Ignore Reds and Ambers during Fail to Part Time", 8, 228, 250,
      10},
-    {Kind::Label, 0, "Starting Intergreen", 8, 248, 90, 10},
+    {Kind::Label, 0, "Starting Intergreen", 8, 246, 90, 12},
     {Kind::Edit, Form::kStartingIntergreenId, "", 100, 246, 30, 12},
     {Kind::Group, 0, "Flash Rate (ms)", 8, 262, 250, 30},
     {Kind::Label, 0, "Off", 14, 277, 16, 10},
