@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,14 +106,7 @@ void Group(CVBaseFrm& form, const QString& title, int x, int y, int w, int h, in
 // A combo box filled from a table; its drop-down is as wide as its widest text.
 void ListBox(CVBaseFrm& form, std::span<const LampListEntry> table, int id, int x, int y, int w) {
   auto* box = AddCombo(form, id, FromDialogUnits(x, y, w, 12));
-  int widest = 0;
-  const QFontMetrics metrics(form.font());
-  for (const LampListEntry& entry : table) {
-    const QString text = LoadText(entry.stringId);
-    box->addItem(text);
-    widest = std::max(widest, metrics.horizontalAdvance(text));
-  }
-  box->view()->setMinimumWidth(widest + 2 * metrics.averageCharWidth());
+  for (const LampListEntry& entry : table) box->addItem(LoadText(entry.stringId));
 }
 
 void TimeBox(CVBaseFrm& form, int id, int x, int y) { AddEdit(form, id, FromDialogUnits(x, y, 28, 12)); }

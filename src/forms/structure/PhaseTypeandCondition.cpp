@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QListView>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
@@ -15,6 +13,7 @@
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "facilities/LslsConfig.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -130,14 +129,6 @@ const PhaseFormTemplate::Control kFixedControls[] = {
      "manually. ",
      8, kLegendTop + 44, kFormWidth - 16, 28},
 };
-
-void SetDropDownWidth(QComboBox* combo) {
-  const QFontMetrics metrics(combo->font());
-  int widest = 0;
-  for (int i = 0; i < combo->count(); ++i)
-    widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
-  combo->view()->setMinimumWidth(widest + 24);
-}
 
 }  // namespace
 
@@ -332,11 +323,7 @@ void CVPhaseTypeandCondition::InitTypeCombos() {
   QStringList failFlashes;
   for (int id : kFailFlashNames) failFlashes.append(LoadText(id));
   for (int row = 0; row < kRows; ++row) {
-    if (auto* combo = qobject_cast<QComboBox*>(Control(TypeId(row)))) {
-      combo->clear();
-      combo->addItems(entries);
-      SetDropDownWidth(combo);
-    }
+    if (auto* combo = qobject_cast<QComboBox*>(Control(TypeId(row)))) SetListEntries(combo, entries);
     if (auto* combo = qobject_cast<QComboBox*>(Control(FailFlashId(row)))) {
       combo->clear();
       combo->addItems(failFlashes);
@@ -350,7 +337,6 @@ void CVPhaseTypeandCondition::FillAssociatedPhaseCombo(int id) {
   combo->clear();
   combo->addItem(LoadText(kBlankEntry));
   for (int phase = 0; phase < m_pages.Phases(); ++phase) combo->addItem(PhaseName(phase));
-  SetDropDownWidth(combo);
 }
 
 void CVPhaseTypeandCondition::FillTerminationCombo(int id) {
@@ -358,7 +344,6 @@ void CVPhaseTypeandCondition::FillTerminationCombo(int id) {
   if (!combo) return;
   combo->clear();
   for (int type = 0; type < kTerminationTypes; ++type) combo->addItem(LoadText(kFirstTermination + type));
-  SetDropDownWidth(combo);
 }
 
 void CVPhaseTypeandCondition::Register(int id) {
