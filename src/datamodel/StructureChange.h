@@ -116,3 +116,17 @@ using PhaseRenumberingHooks = RenumberingHooks<renumberPhases>;
 
 template <RenumberFunction renumberStages, OnAppendedStage appendedStage = OnAppendedStage::Renumber>
 using StageRenumberingHooks = RenumberingHooks<nullptr, renumberStages, appendedStage>;
+
+// The one hook object of a renumber function, as a registration table names
+// it: {"CDExample", &PhaseRenumberingOf<&CDExample::RenumberPhases>}.
+template <RenumberFunction renumberPhases>
+StructureChange& PhaseRenumberingOf() {
+  static PhaseRenumberingHooks<renumberPhases> hooks;
+  return hooks;
+}
+
+template <RenumberFunction renumberStages, OnAppendedStage appendedStage = OnAppendedStage::Renumber>
+StructureChange& StageRenumberingOf() {
+  static StageRenumberingHooks<renumberStages, appendedStage> hooks;
+  return hooks;
+}

@@ -4,7 +4,6 @@
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/StorableText.h"
-#include "facilities/SectionLineReport.h"
 #include "facilities/UnitFields.h"
 
 namespace {
@@ -14,8 +13,6 @@ const QString kCallDelayKey = QStringLiteral("Call Delay:");
 const QString kCancelDelayKey = QStringLiteral("Cancel Delay:");
 const QString kDemandedPhaseKey = QStringLiteral("Demanded Phase:");
 const QString kSignalNameKey = QStringLiteral("Signal Name:");
-// A line of an array field stores at most this many entries.
-constexpr std::uint8_t kMaxArrayEntries = 32;
 
 }  // namespace
 
@@ -38,11 +35,6 @@ bool CDCallCancel::SetSignalName(std::uint8_t unit, const QString& name) {
   return StoreUnitName(m_signalName, unit, name);
 }
 
-StructureChange& CDCallCancel::PhaseRenumbering() {
-  static PhaseRenumberingHooks<&CDCallCancel::RenumberPhases> renumbering;
-  return renumbering;
-}
-
 void CDCallCancel::RenumberPhases(std::uint8_t position, bool inserted) {
   CDCallCancel* callCancel = GetPointer();
   if (!callCancel) return;
@@ -58,13 +50,7 @@ void CDCallCancel::RenumberPhases(std::uint8_t position, bool inserted) {
 // ---- section
 
 int CDCallCancel::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    if (LoadByteArrayField(line, m_byteArrays, kMaxArrayEntries, true, false) ||
-        LoadStringArrayField(line, m_textArrays))
-      return true;
-    ReportUnknownSectionLine(kClassName, line);
-    return true;
-  });
+  return LoadUnitSection(file, kClassName, m_byteArrays, m_textArrays);
 }
 
 int CDCallCancel::Save(TextLineFile& file) {

@@ -38,7 +38,6 @@ class CDCallCancel : public CDConfigItem, public ConfigSingleton<CDCallCancel> {
   // The demanded phases name phases: they follow phase insertions and
   // deletions (the name of the phase's new position, empty when it was
   // deleted; a text that names no phase stays as it is).
-  static StructureChange& PhaseRenumbering();
   static void RenumberPhases(std::uint8_t position, bool inserted);
 
   ByteArray m_callDelay;

@@ -5,7 +5,6 @@
 #include "datamodel/ElementAccess.h"
 #include "datamodel/Phases.h"
 #include "datamodel/StorableText.h"
-#include "facilities/SectionLineReport.h"
 #include "facilities/UnitFields.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -219,14 +218,15 @@ StructureChange& CDExtendAllRed::StructureHooks() {
 // ---- section
 
 int CDExtendAllRed::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    // Values beyond an array are ignored, missing ones keep what they held.
-    if (LoadByteArrayField(line, m_byteArrays, 0, true, false) || LoadStringArrayField(line, m_textArrays) ||
-        LoadUIntArrayField(line, m_uintArrays, kRows, true, false))
-      return true;
-    ReportUnknownSectionLine(kClassName, line);
-    return true;
-  });
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        // Values beyond an array are ignored, missing ones keep what they held.
+        return LoadByteArrayField(line, m_byteArrays, 0, true, false) ||
+               LoadStringArrayField(line, m_textArrays) ||
+               LoadUIntArrayField(line, m_uintArrays, kRows, true, false);
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDExtendAllRed::Save(TextLineFile& file) {

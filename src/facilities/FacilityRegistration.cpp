@@ -121,14 +121,14 @@ const FacilityParticipant kParticipants[] = {
     {Events::Stages, "CDFixedTime", &CDFixedTime::StructureHooks},
     {Events::Streams, "CDFixedTimeSteps", &CDFixedTimeSteps::StructureHooks},
     {Events::Streams, "CDManStepOn", &CDManStepOn::StructureHooks},
-    {Events::Renumbering, "CDLRTStep", &CDLRTStep::PhaseRenumbering},
-    {Events::Renumbering, "CDManStepOn", &CDManStepOn::StageRenumbering},
-    {Events::Renumbering, "CDManualMode", &CDManualMode::StageRenumbering},
+    {Events::Renumbering, "CDLRTStep", &PhaseRenumberingOf<&CDLRTStep::RenumberPhases>},
+    {Events::Renumbering, "CDManStepOn", &StageRenumberingOf<&CDManStepOn::RenumberStages>},
+    {Events::Renumbering, "CDManualMode", &StageRenumberingOf<&CDManualMode::RenumberStages>},
     {Events::Renumbering, "CDFixedTimeSteps", &CDFixedTimeSteps::StageRenumbering},
     {Events::Renumbering, "CDClfInfluenceSets", &CDClfInfluenceSets::StageRenumbering},
-    {Events::Renumbering, "CDHurryCall", &CDHurryCall::StageRenumbering},
-    {Events::Renumbering, "CDCallCancel", &CDCallCancel::PhaseRenumbering},
-    {Events::Renumbering, "CDLmu", &CDLmu::PhaseRenumbering},
+    {Events::Renumbering, "CDHurryCall", &StageRenumberingOf<&CDHurryCall::RenumberStages>},
+    {Events::Renumbering, "CDCallCancel", &PhaseRenumberingOf<&CDCallCancel::RenumberPhases>},
+    {Events::Renumbering, "CDLmu", &PhaseRenumberingOf<&CDLmu::RenumberPhases>},
 };
 
 // A facility the core tables have no place for is a fault of the program

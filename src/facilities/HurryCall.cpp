@@ -4,7 +4,6 @@
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StorableText.h"
-#include "facilities/SectionLineReport.h"
 #include "facilities/UnitFields.h"
 
 namespace {
@@ -20,8 +19,6 @@ const QString kPreventLimitsKey = QStringLiteral("Prevent Limits:");
 const QString kCallKey = QStringLiteral("Call:");
 const QString kCancelKey = QStringLiteral("Cancel:");
 const QString kConfirmKey = QStringLiteral("Confirm:");
-// A line of an array field stores at most this many entries.
-constexpr std::uint8_t kMaxArrayEntries = 32;
 
 }  // namespace
 
@@ -61,11 +58,6 @@ bool CDHurryCall::SetConfirmInput(std::uint8_t unit, const QString& name) {
   return StoreUnitName(m_confirm, unit, name);
 }
 
-StructureChange& CDHurryCall::StageRenumbering() {
-  static StageRenumberingHooks<&CDHurryCall::RenumberStages> renumbering;
-  return renumbering;
-}
-
 void CDHurryCall::RenumberStages(std::uint8_t position, bool inserted) {
   CDHurryCall* hurry = GetPointer();
   if (!hurry) return;
@@ -76,13 +68,7 @@ void CDHurryCall::RenumberStages(std::uint8_t position, bool inserted) {
 // ---- section
 
 int CDHurryCall::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    if (LoadByteArrayField(line, m_byteArrays, kMaxArrayEntries, true, false) ||
-        LoadStringArrayField(line, m_textArrays))
-      return true;
-    ReportUnknownSectionLine(kClassName, line);
-    return true;
-  });
+  return LoadUnitSection(file, kClassName, m_byteArrays, m_textArrays);
 }
 
 int CDHurryCall::Save(TextLineFile& file) {

@@ -40,7 +40,6 @@ class CDHurryCall : public CDConfigItem, public ConfigSingleton<CDHurryCall> {
   bool SetConfirmInput(std::uint8_t unit, const QString& name);
 
   // The units' stages name stages: they follow stage insertions and deletions.
-  static StructureChange& StageRenumbering();
   static void RenumberStages(std::uint8_t position, bool inserted);
 
   ByteArray m_stage;

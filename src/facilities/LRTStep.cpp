@@ -19,8 +19,12 @@ const QString kAdvanceInfluencePhasesKey = QStringLiteral("Advance Influence Pha
 // A line of an array field stores at most this many entries.
 constexpr std::uint8_t kMaxArrayEntries = 32;
 
-QString PreparePeriodKey(int timeSet) { return QStringLiteral("Prepare Influence Periods[%1]:").arg(timeSet); }
-QString AdvancePeriodKey(int timeSet) { return QStringLiteral("Advance Influence Periods[%1]:").arg(timeSet); }
+QString PreparePeriodKey(int timeSet) {
+  return QStringLiteral("Prepare Influence Periods[%1]:").arg(timeSet);
+}
+QString AdvancePeriodKey(int timeSet) {
+  return QStringLiteral("Advance Influence Periods[%1]:").arg(timeSet);
+}
 
 const ByteArray& PeriodsOf(const std::array<ByteArray, CDLRTStep::kTimeSets>& periods, std::uint8_t timeSet) {
   if (timeSet >= periods.size())
@@ -82,11 +86,6 @@ std::uint8_t CDLRTStep::GetAdvanceInfluencePeriod(std::uint8_t timeSet, std::uin
 
 // ---- phase numbers
 
-StructureChange& CDLRTStep::PhaseRenumbering() {
-  static PhaseRenumberingHooks<&CDLRTStep::RenumberPhases> renumbering;
-  return renumbering;
-}
-
 void CDLRTStep::RenumberPhases(std::uint8_t position, bool inserted) {
   ForEachSet([position, inserted](CDLRTStep& step) {
     for (ByteArray* phases : {&step.m_prepareInfluencePhases, &step.m_advanceInfluencePhases})
@@ -130,8 +129,8 @@ void CDLRTStep::CalculateCrc(std::uint8_t* crc) {
   AddByteToCrc(crc, &m_stepNumber);
   // Only the first 16 entries of each array count.
   for (int unit = 0; unit < kUnits; ++unit) {
-    for (const ByteArray* entries : {&m_prepareInfluences, &m_prepareInfluencePhases, &m_advanceInfluences,
-                                     &m_advanceInfluencePhases})
+    for (const ByteArray* entries :
+         {&m_prepareInfluences, &m_prepareInfluencePhases, &m_advanceInfluences, &m_advanceInfluencePhases})
       AddByteToCrc(crc, &(*entries)[unit]);
     for (int timeSet = 0; timeSet < kTimeSets; ++timeSet) {
       AddByteToCrc(crc, &m_prepareInfluencePeriods[timeSet][unit]);

@@ -62,7 +62,6 @@ class CDLRTStep : public CDConfigItem, public NumberedSets<CDLRTStep, 6> {
   std::uint8_t GetAdvanceInfluencePeriod(std::uint8_t timeSet, std::uint8_t unit) const;
 
   // The influence phases name phases: they follow phase insertions and deletions.
-  static StructureChange& PhaseRenumbering();
   static void RenumberPhases(std::uint8_t position, bool inserted);
 
   // Entry n belongs to LRT unit n; a line of the file may lengthen an array

@@ -9,7 +9,6 @@
 #include "datamodel/Phases.h"
 #include "datamodel/StorableText.h"
 #include "facilities/LslsConfig.h"
-#include "facilities/SectionLineReport.h"
 #include "facilities/UnitFields.h"
 
 namespace {
@@ -226,11 +225,6 @@ std::uint8_t CDLmu::CountExternalSensorsInUse() const {
 
 // ---- structure
 
-StructureChange& CDLmu::PhaseRenumbering() {
-  static PhaseRenumberingHooks<&CDLmu::RenumberPhases> renumbering;
-  return renumbering;
-}
-
 void CDLmu::RenumberPhases(std::uint8_t position, bool inserted) {
   CDLmu* lmu = GetPointer();
   if (!lmu) return;
@@ -240,15 +234,15 @@ void CDLmu::RenumberPhases(std::uint8_t position, bool inserted) {
 // ---- section
 
 int CDLmu::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    if (LoadByteField(line, m_byteFields) ||
-        LoadByteArrayField(line, m_byteArrayFields, kMaxByteEntries, true, false) ||
-        LoadStringArrayField(line, m_textArrayFields) ||
-        LoadUIntArrayField(line, m_uintArrayFields, kMaxIntEntries, true, false))
-      return true;
-    ReportUnknownSectionLine(kClassName, line);
-    return true;
-  });
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        return LoadByteField(line, m_byteFields) ||
+               LoadByteArrayField(line, m_byteArrayFields, kMaxByteEntries, true, false) ||
+               LoadStringArrayField(line, m_textArrayFields) ||
+               LoadUIntArrayField(line, m_uintArrayFields, kMaxIntEntries, true, false);
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDLmu::Save(TextLineFile& file) {

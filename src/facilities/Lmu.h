@@ -104,7 +104,6 @@ class CDLmu : public CDConfigItem, public ConfigSingleton<CDLmu> {
   // The drives name phases: a drive of a phase at or above an inserted
   // position moves up one phase (4 values), one of a deleted phase becomes
   // 0, one above it moves down one phase. Switched signs stay.
-  static StructureChange& PhaseRenumbering();
   static void RenumberPhases(std::uint8_t position, bool inserted);
 
   // ---- single values

@@ -5,7 +5,6 @@
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
-#include "facilities/SectionLineReport.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
@@ -44,9 +43,10 @@ int CDManStepOn::SetStepTimes(const ByteArray& times) {
 
 int CDManStepOn::SetStepTime(std::uint8_t step, std::uint8_t time) {
   if (step >= m_stepTimes.size()) {
-    ShowDeveloperText(FormatText(QStringLiteral("Index for Step Time to be Set in CDManStepOn::SetStepTime \n "
-                                                "is outside of current array bounds \n, Index %d  Upper Bound %d"),
-                                 {int(step), int(m_stepTimes.size()) - 1}));
+    ShowDeveloperText(
+        FormatText(QStringLiteral("Index for Step Time to be Set in CDManStepOn::SetStepTime \n "
+                                  "is outside of current array bounds \n, Index %d  Upper Bound %d"),
+                   {int(step), int(m_stepTimes.size()) - 1}));
     return 1;
   }
   m_stepTimes[step] = time;
@@ -74,7 +74,8 @@ int CDManStepOn::AddStreamAt(std::uint8_t position) {
   if (!stepOn) return 1;
   if (position > CDStreams::NumStreams() - 1) {
     ShowHookMessage(
-        "Cannot Insert Stream as Position is not within the Group of current Streams CDManStepOn::AddStreamAt");
+        "Cannot Insert Stream as Position is not within the Group of current Streams "
+        "CDManStepOn::AddStreamAt");
     return 1;
   }
   if (stepOn->GetRowCount() >= kMaxStreams) {
@@ -102,11 +103,6 @@ StructureChange& CDManStepOn::StructureHooks() {
   return hooks;
 }
 
-StructureChange& CDManStepOn::StageRenumbering() {
-  static StageRenumberingHooks<&CDManStepOn::RenumberStages> renumbering;
-  return renumbering;
-}
-
 void CDManStepOn::RenumberStages(std::uint8_t position, bool inserted) {
   CDManStepOn* stepOn = GetPointer();
   if (!stepOn) return;
@@ -118,15 +114,17 @@ void CDManStepOn::RenumberStages(std::uint8_t position, bool inserted) {
 // ---- section
 
 int CDManStepOn::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this, &file](const QString& line) {
-    if (LoadByteArrayField(line, m_fields, kSteps, true, false)) return true;
-    if (line.contains(kStartOfArray)) {
-      LoadArray(file, kHeader);
-      return true;
-    }
-    ReportUnknownSectionLine(kClassName, line);
-    return true;
-  });
+  return LoadSection(
+      file, kClassName,
+      [this, &file](const QString& line) {
+        if (LoadByteArrayField(line, m_fields, kSteps, true, false)) return true;
+        if (line.contains(kStartOfArray)) {
+          LoadArray(file, kHeader);
+          return true;
+        }
+        return false;
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDManStepOn::Save(TextLineFile& file) {

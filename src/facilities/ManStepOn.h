@@ -43,7 +43,6 @@ class CDManStepOn : public CD32X32Array, public ConfigSingleton<CDManStepOn> {
   // The stream hooks as a participant of the structure change.
   static StructureChange& StructureHooks();
   // The cells name stages: they follow stage insertions and deletions.
-  static StructureChange& StageRenumbering();
   static void RenumberStages(std::uint8_t position, bool inserted);
 
  private:

@@ -3,7 +3,6 @@
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StorableText.h"
-#include "facilities/SectionLineReport.h"
 
 namespace {
 
@@ -58,7 +57,8 @@ CDManualMode::CDManualMode() {
   m_arrayFields.insert(kDimOverrideKey, &m_dimOverrideSws);
   m_arrayFields.insert(kMomentaryKey, &m_momentarySws);
   m_arrayFields.insert(kRemoteReconnectKey, &m_remoteReconnectSws);
-  for (const SingleByte& field : kSingleBytes) m_byteFields.insert(QLatin1String(field.key), &(this->*field.member));
+  for (const SingleByte& field : kSingleBytes)
+    m_byteFields.insert(QLatin1String(field.key), &(this->*field.member));
 }
 
 QString CDManualMode::GetSectionHeader() { return kHeader; }
@@ -86,11 +86,6 @@ ByteArray* CDManualMode::GetButtonCalls(std::uint8_t button) {
   return button < kButtons ? &m_buttonCalls[button] : nullptr;
 }
 
-StructureChange& CDManualMode::StageRenumbering() {
-  static StageRenumberingHooks<&CDManualMode::RenumberStages> renumbering;
-  return renumbering;
-}
-
 void CDManualMode::RenumberStages(std::uint8_t position, bool inserted) {
   CDManualMode* manual = GetPointer();
   if (!manual) return;
@@ -101,13 +96,13 @@ void CDManualMode::RenumberStages(std::uint8_t position, bool inserted) {
 // ---- section
 
 int CDManualMode::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) {
-    if (LoadByteArrayField(line, m_arrayFields, kMaxArrayEntries, true, false) ||
-        LoadStringField(line, m_titleFields) || LoadByteField(line, m_byteFields))
-      return true;
-    ReportUnknownSectionLine(kClassName, line);
-    return true;
-  });
+  return LoadSection(
+      file, kClassName,
+      [this](const QString& line) {
+        return LoadByteArrayField(line, m_arrayFields, kMaxArrayEntries, true, false) ||
+               LoadStringField(line, m_titleFields) || LoadByteField(line, m_byteFields);
+      },
+      UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }
 
 int CDManualMode::Save(TextLineFile& file) {

@@ -50,7 +50,6 @@ class CDManualMode : public CDConfigItem, public ConfigSingleton<CDManualMode> {
   int CreateByteArrays();
 
   // The calls name stages: they follow stage insertions and deletions.
-  static StructureChange& StageRenumbering();
   static void RenumberStages(std::uint8_t position, bool inserted);
 
   // Entry n: 0 never shown, 1 shown depending on demand, 2 always shown.

@@ -24,3 +24,18 @@ inline bool StoreUnitName(QStringList& names, std::uint8_t unit, const QString& 
   names[unit] = name;
   return true;
 }
+
+// Load of a section made of unit arrays only: a byte-array line stores at most
+// 32 entries and may hold fewer (the others keep their values), a text-list
+// line its entries; any other line is reported ("<class>::" first) and skipped.
+inline int LoadUnitSection(TextLineFile& file, const char* className, const ByteArrayFieldMap& byteArrays,
+                           const StringArrayFieldMap& textArrays) {
+  constexpr std::uint8_t kMaxArrayEntries = 32;
+  return CDConfigItem::LoadSection(
+      file, className,
+      [&](const QString& line) {
+        return CDConfigItem::LoadByteArrayField(line, byteArrays, kMaxArrayEntries, true, false) ||
+               CDConfigItem::LoadStringArrayField(line, textArrays);
+      },
+      CDConfigItem::UnmatchedLine::UserMessage, CDConfigItem::UnmatchedWording::ClassFirst);
+}

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "forms/controls/UpDownControl.h"
+#include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
 #include "foundation/StringTable.h"
@@ -56,12 +57,7 @@ CVCopyFrom::CVCopyFrom(QWidget* parent) : QDialog(OwnerOf(parent)) {
   groupLayout->addWidget(upDown_);
   groupLayout->addWidget(list_, 1);
 
-  auto* ok = new QPushButton(tr("OK"), this);
-  ControlId::Set(ok, kOkId);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(tr("Cancel"), this);
-  ControlId::Set(cancel, kCancelId);
-  cancel->setAutoDefault(false);
+  const auto [ok, cancel] = DialogControls::AddOkCancel(this, kOkId, kCancelId);
   connect(ok, &QPushButton::clicked, this, &CVCopyFrom::OnOK);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;

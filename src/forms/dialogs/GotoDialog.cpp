@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "datamodel/ScreenNav.h"
+#include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
@@ -47,12 +48,6 @@ QWidget* MainWindow() {
   return host && host->FormParent() ? host->FormParent()->window() : nullptr;
 }
 
-template <typename T>
-T* WithId(T* widget, int id) {
-  ControlId::Set(widget, id);
-  return widget;
-}
-
 }  // namespace
 
 CVGotoDialog::CVGotoDialog(bool goTo)
@@ -76,10 +71,7 @@ CVGotoDialog::CVGotoDialog(bool goTo)
   requiredOnly_ = WithId(new QCheckBox(tr("Required Data Only"), this), kRequiredDataOnlyId);
   issueHistory_ = WithId(new QCheckBox(tr("Print Issue History"), this), kPrintIssueHistoryId);
   for (QCheckBox* box : {printData_, requiredOnly_, issueHistory_}) box->hide();
-  auto* ok = WithId(new QPushButton(tr("OK"), this), kOkId);
-  ok->setDefault(true);
-  auto* cancel = WithId(new QPushButton(tr("Cancel"), this), kCancelId);
-  cancel->setAutoDefault(false);
+  const auto [ok, cancel] = DialogControls::AddOkCancel(this, kOkId, kCancelId);
 
   // The radio buttons are ticked by the choice, never by themselves.
   for (QRadioButton* radio : {current_, specific_, subset_, all_}) radio->setAutoExclusive(false);

@@ -15,6 +15,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/SiteData.h"
+#include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
 #include "foundation/DebugFlags.h"
@@ -81,15 +82,8 @@ CVNameReason::CVNameReason(QWidget* parent)
   numbersLayout->addWidget(version_, 1, 1);
   numbersLayout->addWidget(edit_, 1, 2);
 
-  auto* upIssue = new QPushButton(tr("Up Issue "), this);
-  ControlId::Set(upIssue, kUpIssueId);
-  upIssue->setAutoDefault(false);
-  auto* ok = new QPushButton(tr("OK"), this);
-  ControlId::Set(ok, kOkId);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(tr("Cancel"), this);
-  ControlId::Set(cancel, kCancelId);
-  cancel->setAutoDefault(false);
+  auto* upIssue = DialogControls::AddButton(this, kUpIssueId, tr("Up Issue "));
+  const auto [ok, cancel] = DialogControls::AddOkCancel(this, kOkId, kCancelId);
   connect(upIssue, &QPushButton::clicked, this, &CVNameReason::OnUpIssue);
   connect(ok, &QPushButton::clicked, this, &CVNameReason::OnOK);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -107,7 +101,8 @@ CVNameReason::CVNameReason(QWidget* parent)
   layout->addWidget(numbers);
   layout->addLayout(buttons);
   // Never narrower than its title, which the title bar shows beside the window's own buttons.
-  setMinimumWidth(std::max(minimumSizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarRoom));
+  setMinimumWidth(
+      std::max(minimumSizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarRoom));
 
   if (const CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
     m_nIssue = general->GetPromIssue();

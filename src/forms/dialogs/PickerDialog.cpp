@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
 
@@ -43,12 +44,7 @@ PickerDialog::PickerDialog(QWidget* parent, const Layout& layout)
     buttons_.push_back(button);
   }
 
-  auto* ok = new QPushButton(tr("OK"), this);
-  ControlId::Set(ok, kOkId);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(tr("Cancel"), this);
-  ControlId::Set(cancel, kCancelId);
-  cancel->setAutoDefault(false);
+  const auto [ok, cancel] = DialogControls::AddOkCancel(this, kOkId, kCancelId);
   connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
 
 CVInOutPopupDlg::CVInOutPopupDlg(QWidget* parent) : QDialog(parent) {
@@ -21,12 +22,7 @@ CVInOutPopupDlg::CVInOutPopupDlg(QWidget* parent) : QDialog(parent) {
   name_->setMaxLength(kMaxNameLength);
   name_->setText(m_strName);
 
-  auto* ok = new QPushButton(tr("OK"), this);
-  ControlId::Set(ok, kOkId);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(tr("Cancel"), this);
-  ControlId::Set(cancel, kCancelId);
-  cancel->setAutoDefault(false);
+  const auto [ok, cancel] = DialogControls::AddOkCancel(this, kOkId, kCancelId);
   connect(ok, &QPushButton::clicked, this, &CVInOutPopupDlg::OnOK);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

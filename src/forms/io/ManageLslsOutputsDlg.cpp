@@ -14,6 +14,7 @@
 #include "facilities/LslsCard.h"
 #include "facilities/LslsConfig.h"
 #include "facilities/LslsOutput.h"
+#include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/io/OrderDialogList.h"
 #include "foundation/CommandGuard.h"
@@ -26,12 +27,6 @@ constexpr int kColumnTitles[] = {42069, 42070, 42071};  // "Card/Output", "Phase
 constexpr int kColumnWidth = 80;
 constexpr int kUnknown = 42072;  // "Unknown"
 constexpr int kCards = 6;
-
-template <typename T>
-T* WithId(T* widget, int id) {
-  ControlId::Set(widget, id);
-  return widget;
-}
 
 bool IsFree(const CDLslsOutput* output) { return output && output->GetPhase() == 0; }
 
@@ -60,18 +55,12 @@ CVManageLslsOutputsDlg::CVManageLslsOutputsDlg(QWidget* parent) : QDialog(OrderD
 
   m_list = OrderDialogList::AddList(*this, kListId, 3);
 
-  m_moveUp = WithId(new QPushButton(tr("Move Up"), this), kMoveUpId);
-  m_moveDown = WithId(new QPushButton(tr("Move Down"), this), kMoveDownId);
-  auto* clear = WithId(new QPushButton(tr("Clear Output"), this), kClearId);
+  m_moveUp = DialogControls::AddButton(this, kMoveUpId, tr("Move Up"));
+  m_moveDown = DialogControls::AddButton(this, kMoveDownId, tr("Move Down"));
+  auto* clear = DialogControls::AddButton(this, kClearId, tr("Clear Output"));
   clear->hide();  // never offered
-  for (QPushButton* button : {m_moveUp, m_moveDown, clear}) {
-    button->setEnabled(button == clear);
-    button->setAutoDefault(false);
-  }
-  auto* ok = WithId(new QPushButton(tr("OK"), this), kOkId);
-  ok->setDefault(true);
-  auto* cancel = WithId(new QPushButton(tr("Cancel"), this), kCancelId);
-  cancel->setAutoDefault(false);
+  for (QPushButton* button : {m_moveUp, m_moveDown}) button->setEnabled(false);
+  const auto [ok, cancel] = DialogControls::AddOkCancel(this, kOkId, kCancelId);
   m_failFlashNote = WithId(
       new QLabel(tr("As Hardware Fail Flash is enabled, moving to and from card 1 is not possible"), this),
       kFailFlashNoteId);

@@ -9,6 +9,7 @@
 
 #include "datamodel/SiteData.h"
 #include "facilities/CardIOConfig.h"
+#include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
 #include "foundation/CommandGuard.h"
 #include "foundation/UiServices.h"
@@ -44,12 +45,7 @@ CVManualBoardVariant::CVManualBoardVariant(QWidget* parent) : QDialog(parent) {
                  this);
   note->setWordWrap(true);
 
-  auto* ok = new QPushButton(tr("OK"), this);
-  ControlId::Set(ok, kOkId);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(tr("Cancel"), this);
-  ControlId::Set(cancel, kCancelId);
-  cancel->setAutoDefault(false);
+  const auto [ok, cancel] = DialogControls::AddOkCancel(this, kOkId, kCancelId);
   connect(ok, &QPushButton::clicked, this,
           [this] { RunCommand("CVManualBoardVariant::OnOK", [this] { OnOK(); }); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -14,6 +14,7 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "facilities/InputsOutputs.h"
+#include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/io/ManualBoardVariant.h"
 #include "forms/io/OrderDialogList.h"
@@ -46,12 +47,6 @@ QSettings Profile() { return QSettings(QStringLiteral("Veltrix plc"), QStringLit
 QString ColumnWidthKey() {
   return QLatin1String(CVManualIOMapOptimisation::kSettingsGroup) + QLatin1Char('/') +
          QLatin1String(CVManualIOMapOptimisation::kColumnWidthValue);
-}
-
-template <typename T>
-T* WithId(T* widget, int id) {
-  ControlId::Set(widget, id);
-  return widget;
 }
 
 // The configuration's line array in the working order: the same line
@@ -130,17 +125,11 @@ CVManualIOMapOptimisation::CVManualIOMapOptimisation(QWidget* parent)
   list_->header()->setSectionResizeMode(QHeaderView::Interactive);
   list_->header()->setSectionsMovable(false);
 
-  moveUp_ = WithId(new QPushButton(tr("Move &Up"), this), kMoveUpId);
-  moveDown_ = WithId(new QPushButton(tr("Move &Down"), this), kMoveDownId);
-  modify_ = WithId(new QPushButton(tr("Modify Board &Variant"), this), kModifyId);
-  for (QPushButton* button : {moveUp_, moveDown_, modify_}) {
-    button->setEnabled(false);
-    button->setAutoDefault(false);
-  }
-  auto* ok = WithId(new QPushButton(tr("OK"), this), kOkId);
-  ok->setDefault(true);
-  auto* cancel = WithId(new QPushButton(tr("Cancel"), this), kCancelId);
-  cancel->setAutoDefault(false);
+  moveUp_ = DialogControls::AddButton(this, kMoveUpId, tr("Move &Up"));
+  moveDown_ = DialogControls::AddButton(this, kMoveDownId, tr("Move &Down"));
+  modify_ = DialogControls::AddButton(this, kModifyId, tr("Modify Board &Variant"));
+  for (QPushButton* button : {moveUp_, moveDown_, modify_}) button->setEnabled(false);
+  const auto [ok, cancel] = DialogControls::AddOkCancel(this, kOkId, kCancelId);
   auto* note =
       new QLabel(tr("Note that some external equipment will not be able to read after port 11"), this);
   note->setWordWrap(true);

@@ -7,12 +7,11 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "forms/dialogs/DialogControls.h"
 #include "forms/framework/TemplateControls.h"
 #include "forms/link/ActivityMarker.h"
 
 namespace {
-
-const char kControlIdProperty[] = "controlId";
 
 // Forwards the marker wraps back to the start once past 310; backwards it
 // goes to 320 once below 180.
@@ -33,12 +32,12 @@ CPControllerDlg::CPControllerDlg(QWidget* parent)
     : LinkActivityDialog(QStringLiteral("Communicating with controller..")) {
   picture_ = AddPicture(kPicture, QRect(kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight));
   statusEdit_ = new QLineEdit(this);
-  statusEdit_->setProperty(kControlIdProperty, int(kStatusEdit));
+  DialogControls::SetId(statusEdit_, kStatusEdit, DialogControls::IdKind::Link);
   statusEdit_->setReadOnly(true);
   statusEdit_->setGeometry(10, 15, kPictureWidth, 24);
   AddLabel(*this, 0, QStringLiteral("Retry Count"), QRect(10, 105, 90, 24));
   retryEdit_ = new QLineEdit(QStringLiteral("0"), this);
-  retryEdit_->setProperty(kControlIdProperty, int(kRetryCountEdit));
+  DialogControls::SetId(retryEdit_, kRetryCountEdit, DialogControls::IdKind::Link);
   retryEdit_->setReadOnly(true);
   retryEdit_->setGeometry(105, 105, 60, 24);
   // The width follows the picture.

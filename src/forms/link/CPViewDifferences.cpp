@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -63,14 +64,6 @@ constexpr int kMinuteMs = 60000;
 
 // The tab titles and the report's tab lines.
 const char* const kTabNames[] = {"Jyx Handset Data", "Jyx Junction Data", "Other Data"};
-
-QPushButton* AddButton(QWidget* parent, QBoxLayout* layout, const char* caption, int id) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  ::ControlId::Set(button, id);
-  button->setAutoDefault(false);
-  layout->addWidget(button);
-  return button;
-}
 
 qint64 WholeMinute(const QFileInfo& info) { return info.lastModified().toMSecsSinceEpoch() / kMinuteMs; }
 
@@ -143,17 +136,19 @@ CPViewDifferences::CPViewDifferences(QWidget* parent) : QDialog(parent) {
   optionLayout->addWidget(chooseController_);
   optionLayout->addWidget(chooseJyx_);
   optionLayout->addWidget(chooseIgnore_);
-  setSelection_ = AddButton(options, optionLayout, "Set Update Selection", kSetSelectionId);
+  setSelection_ = DialogControls::AddButton(options, kSetSelectionId, QStringLiteral("Set Update Selection"),
+                                            optionLayout);
   bottom->addWidget(options);
   bottom->addStretch();
   auto* buttons = new QHBoxLayout;
   layout->addLayout(buttons);
-  refresh_ = AddButton(this, buttons, "Refresh", kRefreshId);
-  updateController_ = AddButton(this, buttons, "Update Controller", kUpdateControllerId);
-  updateJyx_ = AddButton(this, buttons, "Update Jyx", kUpdateJyxId);
-  print_ = AddButton(this, buttons, "Print to File", kPrintId);
+  refresh_ = DialogControls::AddButton(this, kRefreshId, QStringLiteral("Refresh"), buttons);
+  updateController_ =
+      DialogControls::AddButton(this, kUpdateControllerId, QStringLiteral("Update Controller"), buttons);
+  updateJyx_ = DialogControls::AddButton(this, kUpdateJyxId, QStringLiteral("Update Jyx"), buttons);
+  print_ = DialogControls::AddButton(this, kPrintId, QStringLiteral("Print to File"), buttons);
   buttons->addStretch();
-  QPushButton* cancel = AddButton(this, buttons, "Cancel", kCancelId);
+  QPushButton* cancel = DialogControls::AddButton(this, kCancelId, QStringLiteral("Cancel"), buttons);
 
   connect(setSelection_, &QPushButton::clicked, this, &CPViewDifferences::OnSetUpdateSelection);
   connect(refresh_, &QPushButton::clicked, this, &CPViewDifferences::OnRefresh);

@@ -6,19 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forms/dialogs/DialogControls.h"
 #include "foundation/ProfileFile.h"
 
 namespace {
-
-const char kControlIdProperty[] = "controlId";
-
-QPushButton* AddButton(QWidget* parent, QBoxLayout* layout, const QString& caption, int id) {
-  auto* button = new QPushButton(caption, parent);
-  button->setProperty(kControlIdProperty, id);
-  button->setAutoDefault(false);
-  layout->addWidget(button);
-  return button;
-}
 
 QLabel* AddText(QWidget* parent, QBoxLayout* layout, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -40,16 +31,19 @@ CSelectConfigDlg::CSelectConfigDlg(const QString& dataFolder, QWidget* parent) :
           QStringLiteral("Press \"Retrieve Config\" if the configuration has not been retrieved from the "
                          "controller yet, or if the latest one is wanted."));
   list_ = new QListWidget(this);
-  list_->setProperty(kControlIdProperty, int(kListId));
+  DialogControls::SetId(list_, kListId, DialogControls::IdKind::Link);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSortingEnabled(true);
   list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 28);
   layout->addWidget(list_);
   auto* buttons = new QHBoxLayout;
   layout->addLayout(buttons);
-  QPushButton* select = AddButton(this, buttons, QStringLiteral("Select Config"), kSelectId);
-  QPushButton* retrieve = AddButton(this, buttons, QStringLiteral("Retrieve Config"), kRetrieveId);
-  QPushButton* cancel = AddButton(this, buttons, QStringLiteral("Cancel"), kCancelId);
+  QPushButton* select = DialogControls::AddButton(this, kSelectId, QStringLiteral("Select Config"), buttons,
+                                                  DialogControls::IdKind::Link);
+  QPushButton* retrieve = DialogControls::AddButton(this, kRetrieveId, QStringLiteral("Retrieve Config"),
+                                                    buttons, DialogControls::IdKind::Link);
+  QPushButton* cancel = DialogControls::AddButton(this, kCancelId, QStringLiteral("Cancel"), buttons,
+                                                  DialogControls::IdKind::Link);
   connect(select, &QPushButton::clicked, this, &CSelectConfigDlg::OnSelect);
   connect(retrieve, &QPushButton::clicked, this, &CSelectConfigDlg::OnRetrieve);
   connect(cancel, &QPushButton::clicked, this, &CSelectConfigDlg::reject);

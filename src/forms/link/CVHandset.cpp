@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "forms/dialogs/DialogControls.h"
 #include "foundation/CommandGuard.h"
 #include "link/CPProgController.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-const char kControlIdProperty[] = "controlId";
 }  // namespace
 
 // The window stands on its own above its parent: the parent (the main
@@ -28,12 +28,12 @@ CVHandset::CVHandset(QWidget* parent) : QDialog(nullptr) {
   layout->addWidget(new QLabel(QStringLiteral("Controller Response"), this));
   responseEdit_ = new QPlainTextEdit(this);
   responseEdit_->setReadOnly(true);
-  responseEdit_->setProperty(kControlIdProperty, int(kResponseEdit));
+  DialogControls::SetId(responseEdit_, kResponseEdit, DialogControls::IdKind::Link);
   responseEdit_->setMinimumSize(420, 160);
   layout->addWidget(responseEdit_);
   layout->addWidget(new QLabel(QStringLiteral("Controller Command"), this));
   commandEdit_ = new QPlainTextEdit(this);
-  commandEdit_->setProperty(kControlIdProperty, int(kCommandEdit));
+  DialogControls::SetId(commandEdit_, kCommandEdit, DialogControls::IdKind::Link);
   commandEdit_->setFixedHeight(60);
   layout->addWidget(commandEdit_);
   auto* hint = new QLabel(
@@ -41,9 +41,8 @@ CVHandset::CVHandset(QWidget* parent) : QDialog(nullptr) {
       this);
   hint->setWordWrap(true);
   layout->addWidget(hint);
-  closeButton_ = new QPushButton(QStringLiteral("Close"), this);
-  closeButton_->setProperty(kControlIdProperty, int(kCloseButton));
-  closeButton_->setAutoDefault(false);
+  closeButton_ = DialogControls::AddButton(this, kCloseButton, QStringLiteral("Close"), nullptr,
+                                           DialogControls::IdKind::Link);
   layout->addWidget(closeButton_, 0, Qt::AlignHCenter);
 
   connect(commandEdit_, &QPlainTextEdit::textChanged, this,

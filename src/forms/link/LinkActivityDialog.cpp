@@ -5,10 +5,7 @@
 #include <QPushButton>
 #include <QWindow>
 
-namespace {
-// The property the link's windows keep their control ids in.
-const char kControlIdProperty[] = "controlId";
-}  // namespace
+#include "forms/dialogs/DialogControls.h"
 
 LinkActivityDialog::LinkActivityDialog(const QString& title) : QDialog(nullptr) {
   setWindowTitle(title);
@@ -21,16 +18,14 @@ LinkActivityDialog::~LinkActivityDialog() {
 
 QFrame* LinkActivityDialog::AddPicture(int id, const QRect& place) {
   auto* picture = new QFrame(this);
-  picture->setProperty(kControlIdProperty, id);
+  DialogControls::SetId(picture, id, DialogControls::IdKind::Link);
   picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   picture->setGeometry(place);
   return picture;
 }
 
 QPushButton* LinkActivityDialog::AddCancelButton(int id, const QString& caption, int width, int top) {
-  auto* button = new QPushButton(caption, this);
-  button->setProperty(kControlIdProperty, id);
-  button->setAutoDefault(false);
+  auto* button = DialogControls::AddButton(this, id, caption, nullptr, DialogControls::IdKind::Link);
   connect(button, &QPushButton::clicked, this, &LinkActivityDialog::reject);
   const QSize size = button->sizeHint().expandedTo(QSize(160, 28));
   button->setGeometry((width - size.width()) / 2, top, size.width(), size.height());

@@ -6,24 +6,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "forms/dialogs/DialogControls.h"
 #include "link/CPProgController.h"
-
-namespace {
-const char kControlIdProperty[] = "controlId";
-}  // namespace
 
 CTextEntryDialog::CTextEntryDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Level 2 Handset Command:"));
   auto* layout = new QVBoxLayout(this);
   text_ = new QLineEdit(this);
-  text_->setProperty(kControlIdProperty, int(kTextId));
+  DialogControls::SetId(text_, kTextId, DialogControls::IdKind::Link);
   // An access command is seven characters; a little more room shows a typing slip.
   text_->setMaxLength(64);
   text_->setMinimumWidth(text_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
   layout->addWidget(text_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setProperty(kControlIdProperty, int(kOkId));
-  buttons->button(QDialogButtonBox::Cancel)->setProperty(kControlIdProperty, int(kCancelId));
+  DialogControls::SetId(buttons->button(QDialogButtonBox::Ok), kOkId, DialogControls::IdKind::Link);
+  DialogControls::SetId(buttons->button(QDialogButtonBox::Cancel), kCancelId, DialogControls::IdKind::Link);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

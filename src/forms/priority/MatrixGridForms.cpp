@@ -74,10 +74,7 @@ const CVMatrixGridForm::Description kPhaseGroups = {
 // ---------------------------------------------------------------- the shared grid form
 
 CVMatrixGridForm::CVMatrixGridForm(const Description& description, int columns, int rows)
-    : CVBaseFrm(GridFormTemplate::kTemplateId, &GridFormTemplate::Build),
-      m_nColumns(columns),
-      m_nRows(rows),
-      m_description(description) {
+    : m_nColumns(columns), m_nRows(rows), m_description(description) {
   m_pGrid = new CVGridContainer(GridFormTemplate::MakeInit(
       *this, m_nColumns, m_nRows, description.defaultType, Grid::kPhaseLetters, description.rowHeaderStyle));
   m_pGrid->SetAxisTitles(description.colTitleId, description.rowTitleId);
@@ -86,34 +83,9 @@ CVMatrixGridForm::CVMatrixGridForm(const Description& description, int columns, 
   GridFormTemplate::FitToView(*this);
 }
 
-CVMatrixGridForm::~CVMatrixGridForm() {
-  delete m_pGrid;
-  m_pGrid = nullptr;
-}
-
-int CVMatrixGridForm::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
-  return GridFormTemplate::PrintGridForm(*this, *m_pGrid, painter, area, withValues);
-}
-
-void CVMatrixGridForm::Resize(unsigned, int cx, int cy) { GridFormTemplate::Layout(*this, *m_pGrid, cx, cy); }
-
-void CVMatrixGridForm::Undo() {
-  m_pGrid->ClearCells();
-  LoadFrmData();
-  show();
-  setFocus();
-  repaint();
-}
-
 void CVMatrixGridForm::LoadFrmData() {
-  if (const CD32X32Array* matrix = Matrix()) {
-    for (int r = 0; r < m_nRows; ++r)
-      for (int c = 0; c < m_nColumns; ++c) {
-        const int value = matrix->GetAt(r, c);
-        if (value <= 0) continue;  // blank, or a cell a damaged section lacks
-        if (const int type = CellType(value)) m_pGrid->FindOrAddCell(c + 1, r + 1, true, type);
-      }
-  }
+  if (const CD32X32Array* matrix = Matrix())
+    ShowMarks(*matrix, m_nRows, m_nColumns, [this](int value) { return CellType(value); });
   if (m_description.quietInit) GridFormTemplate::RegisterQuietInitControls(*this);
 }
 
@@ -141,14 +113,7 @@ bool CVMatrixGridForm::SaveFrmData() {
   if (!FinishValidation()) return false;
   CD32X32Array* matrix = Matrix();
   if (!matrix) return true;
-  for (int r = 0; r < m_nRows; ++r) {
-    ByteArray row(static_cast<std::size_t>(m_nColumns), 0);
-    for (const auto& cell : m_pGrid->m_pRowLists[static_cast<std::size_t>(r)]) {
-      if (cell->m_strText.isEmpty() || cell->m_nCol < 1 || cell->m_nCol > m_nColumns) continue;
-      row[static_cast<std::size_t>(cell->m_nCol - 1)] = CellValue(*cell);
-    }
-    if (PhaseMatrixForms::StoreRow(*matrix, r, row)) m_bDataChanged = true;
-  }
+  StoreRows(*matrix, m_nRows, m_nColumns, 0, [this](const CVCell& cell) { return CellValue(cell); });
   return true;
 }
 

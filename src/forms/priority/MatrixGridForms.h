@@ -1,8 +1,7 @@
 #pragma once
 
 #include "datamodel/32X32Array.h"
-#include "forms/controls/GridContainer.h"
-#include "forms/framework/BaseFrm.h"
+#include "forms/structure/GridForm.h"
 
 class CDLRTData;
 
@@ -11,7 +10,7 @@ class CDLRTData;
 // grid forms' template, a blank cell for 0 and a set cell for a value; the
 // rows differing between the changed ones are stored, and only while the
 // screen's facility is enabled.
-class CVMatrixGridForm : public CVBaseFrm {
+class CVMatrixGridForm : public CVGridForm {
  public:
   // What tells the screens apart.
   struct Description {
@@ -26,15 +25,10 @@ class CVMatrixGridForm : public CVBaseFrm {
   };
 
   CVMatrixGridForm(const Description& description, int columns, int rows);
-  ~CVMatrixGridForm() override;
 
-  int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
-  void Resize(unsigned type, int cx, int cy) override;
-  void Undo() override;
   bool SaveFrmData() override;
   void LoadFrmData() override;
 
-  CVGridContainer* m_pGrid = nullptr;
   int m_nColumns = 0;  // taken when the form was built
   int m_nRows = 0;
 

@@ -21,6 +21,8 @@ constexpr int kHighOutOfRange = 40091;
 // "This will overwrite any data that has already been entered. Do you wish to continue?"
 constexpr int kOverwriteQuestion = 42262;
 constexpr int kNoIntergreen = 255;
+// A pair without a limit of its own.
+constexpr std::uint8_t kBlank = 0;
 
 }  // namespace
 
@@ -37,9 +39,9 @@ CVHandsetRangeLimits::CVHandsetRangeLimits() : CVGridForm(kTemplateId, &BuildTem
   if (auto* button = qobject_cast<QPushButton*>(Control(kCopyIntergreensId)))
     ConnectSlot(button, &QPushButton::clicked, "CVHandsetRangeLimits::OnCopyIntergreens",
                 [this] { OnCopyIntergreens(); });
-  m_pGrid = new CVGridContainer(GridFormTemplate::MakeInit(*this, m_nPhases, m_nPhases, CVGridContainer::kNumeric,
-                                                           CVGridContainer::kPhaseLetters,
-                                                           CVGridContainer::kPhaseLetters, kGridTopInset));
+  m_pGrid = new CVGridContainer(GridFormTemplate::MakeInit(
+      *this, m_nPhases, m_nPhases, CVGridContainer::kNumeric, CVGridContainer::kPhaseLetters,
+      CVGridContainer::kPhaseLetters, kGridTopInset));
   m_pGrid->SetAxisTitles(PhaseMatrixForms::kToPhaseTitle, PhaseMatrixForms::kFromPhaseTitle);
   GridFormTemplate::FitToView(*this);
 }
@@ -53,13 +55,7 @@ void CVHandsetRangeLimits::BlockDiagonal() {
 void CVHandsetRangeLimits::LoadFrmData() {
   if (const CDInterGreenRanges* ranges = CDInterGreenRanges::GetPointer()) {
     m_nHighLimit = ranges->GetMaxLimit();
-    for (int r = 0; r < m_nPhases; ++r)
-      for (int c = 0; c < m_nPhases; ++c) {
-        const int value = ranges->GetAt(r, c);
-        if (value <= 0) continue;  // blank, or a cell a damaged section lacks
-        if (CVCell* cell = m_pGrid->FindOrAddCell(c + 1, r + 1, false, CVGridContainer::kNumeric))
-          cell->m_strText = QString::number(value);
-      }
+    ShowNumbers(*ranges, m_nPhases, m_nPhases, kBlank);
     UpdateData(false);
   } else {
     ShowDeveloperText(QStringLiteral("No CDInterGreenRanges object!"));
@@ -68,20 +64,15 @@ void CVHandsetRangeLimits::LoadFrmData() {
 }
 
 void CVHandsetRangeLimits::OnCopyIntergreens() {
-  if (ShowUserMessage(kOverwriteQuestion, {}, MessageButtons::OkCancel, MessageIcon::Warning) != kAnswerOk) return;
+  if (ShowUserMessage(kOverwriteQuestion, {}, MessageButtons::OkCancel, MessageIcon::Warning) != kAnswerOk)
+    return;
   const CDInterGreens* times = CDInterGreens::GetPointer();
   if (!times) {
     ShowDeveloperText(QStringLiteral("Failed to Read Intergreen Data"));
     return;
   }
   m_pGrid->ClearCells();
-  for (int r = 0; r < m_nPhases; ++r)
-    for (int c = 0; c < m_nPhases; ++c) {
-      const int value = times->GetAt(r, c);
-      if (value < 0 || value == kNoIntergreen) continue;
-      if (CVCell* cell = m_pGrid->FindOrAddCell(c + 1, r + 1, false, CVGridContainer::kNumeric))
-        cell->m_strText = QString::number(value);
-    }
+  ShowNumbers(*times, m_nPhases, m_nPhases, kNoIntergreen);
   m_pGrid->repaint();
 }
 
@@ -99,14 +90,6 @@ bool CVHandsetRangeLimits::SaveFrmData() {
   if (!ranges) return true;
   // The limit is stored whenever the form validates; only the pairs' limits count as a change.
   ranges->SetMaxLimit(static_cast<std::uint8_t>(m_nHighLimit));
-  for (int r = 1; r <= m_nPhases; ++r) {
-    ByteArray row(static_cast<std::size_t>(m_nPhases), 0);
-    for (const auto& cell : m_pGrid->m_pRowLists[static_cast<std::size_t>(r - 1)]) {
-      const int value = cell->GetIntValue();
-      if (cell->m_nCol >= 1 && cell->m_nCol <= m_nPhases && value >= 0 && value <= 255)
-        row[static_cast<std::size_t>(cell->m_nCol - 1)] = static_cast<std::uint8_t>(value);
-    }
-    if (PhaseMatrixForms::StoreRow(*ranges, r - 1, row)) m_bDataChanged = true;
-  }
+  StoreRows(*ranges, m_nPhases, m_nPhases, kBlank, CellNumber);
   return true;
 }

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreens.h"
@@ -81,18 +80,16 @@ CVOppConPhases::CVOppConPhases() : CVGridForm(kTemplateId, &BuildTemplate, kGrid
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   ShowItem(kAmberConflictId, general && (general->IsFirmwareKX513() || general->IsFirmware47514()));
 
-  for (int i = 0; i <= PhaseMatrixForms::kMaxStreams; ++i)
-    if (auto* button = qobject_cast<QRadioButton*>(Control(PhaseMatrixForms::kAllStreamsId + i)))
-      ConnectSlot(button, &QRadioButton::clicked, "CVOppConPhases::OnStreamButton",
-                  [this] { OnStreamButton(QGuiApplication::keyboardModifiers()); });
+  PhaseMatrixForms::ConnectStreamButtons(*this, "CVOppConPhases::OnStreamButton",
+                                         [this] { OnStreamButton(QGuiApplication::keyboardModifiers()); });
   if (auto* button = qobject_cast<QPushButton*>(Control(kInitialiseButtonId)))
     ConnectSlot(button, &QPushButton::clicked, "CVOppConPhases::OnInitialise", [this] { OnInitialise(); });
   if (auto* button = qobject_cast<QPushButton*>(Control(kCopyButtonId)))
     ConnectSlot(button, &QPushButton::clicked, "CVOppConPhases::OnCopy", [this] { OnCopy(); });
 
-  m_pGrid = new CVGridContainer(GridFormTemplate::MakeInit(*this, m_nPhases, m_nPhases, CVGridContainer::kOpposing,
-                                                           CVGridContainer::kPhaseLetters,
-                                                           CVGridContainer::kPhaseLetters, kGridInitTopInset));
+  m_pGrid = new CVGridContainer(GridFormTemplate::MakeInit(
+      *this, m_nPhases, m_nPhases, CVGridContainer::kOpposing, CVGridContainer::kPhaseLetters,
+      CVGridContainer::kPhaseLetters, kGridInitTopInset));
   m_pGrid->SetDiagonalBlocked(true);
   m_pGrid->SetAxisTitles(PhaseMatrixForms::kToPhaseTitle, PhaseMatrixForms::kFromPhaseTitle);
   setFocusProxy(m_pGrid);
@@ -105,12 +102,7 @@ void CVOppConPhases::LoadFrmData() {
     // "Never set" (2) shows ticked, as the amber checks read any value but 0.
     m_bAmberBox = m_nAmberConflict != 0;
     UpdateData(false);
-    for (int r = 0; r < m_nPhases; ++r)
-      for (int c = 0; c < m_nPhases; ++c) {
-        const int relation = relations->GetAt(r, c);
-        if (relation <= 0) continue;  // nothing, or a cell a damaged section lacks
-        m_pGrid->FindOrAddCell(c + 1, r + 1, true, CellTypeOf(relation));
-      }
+    ShowMarks(*relations, m_nPhases, m_nPhases, CellTypeOf);
   } else {
     ShowDeveloperText(QStringLiteral("No CDOppConPhases object!"));
   }
@@ -138,7 +130,8 @@ QStringList CVOppConPhases::ConflictLines() const {
       const QString toName = PhaseMatrixForms::PhaseName(to);
       const std::uint32_t shared =
           PhaseMatrixForms::StageMask(to, m_nStages) & PhaseMatrixForms::StageMask(from, m_nStages);
-      if (shared != 0) lines << FormatText(withinStage, {toName, fromName, PhaseMatrixForms::LowestStage(shared)});
+      if (shared != 0)
+        lines << FormatText(withinStage, {toName, fromName, PhaseMatrixForms::LowestStage(shared)});
       if (from >= m_nRealPhases || to >= m_nRealPhases)
         lines << FormatText(withDummy, {fromName, toName}) + QStringLiteral("\r\n");
     }
@@ -161,13 +154,7 @@ bool CVOppConPhases::AgreesWithIntergreens() const {
 }
 
 bool CVOppConPhases::SaveFrmData() {
-  StartValidation();
-  if (!PhaseMatrixForms::EndEdit(*m_pGrid)) {
-    m_bValid = false;
-    return FinishValidation();
-  }
-  for (const QString& line : ConflictLines()) AddErrorLine(line);
-  if (!FinishValidation()) return false;
+  if (!ValidateGrid([this] { return ConflictLines(); })) return false;
 
   CDOppConPhases* relations = CDOppConPhases::GetPointer();
   if (!relations) return true;
@@ -177,13 +164,8 @@ bool CVOppConPhases::SaveFrmData() {
     m_bDataChanged = true;
     relations->SetAmberConflict(static_cast<std::uint8_t>(m_nAmberConflict));
   }
-  for (int r = 1; r <= m_nPhases; ++r) {
-    ByteArray row(static_cast<std::size_t>(m_nPhases), kNothing);
-    for (const auto& cell : m_pGrid->m_pRowLists[static_cast<std::size_t>(r - 1)])
-      if (!cell->m_strText.isEmpty() && cell->m_nCol >= 1 && cell->m_nCol <= m_nPhases)
-        row[static_cast<std::size_t>(cell->m_nCol - 1)] = RelationOf(cell->m_nType);
-    if (PhaseMatrixForms::StoreRow(*relations, r - 1, row)) m_bDataChanged = true;
-  }
+  StoreRows(*relations, m_nPhases, m_nPhases, kNothing,
+            [](const CVCell& cell) { return RelationOf(cell.m_nType); });
 
   if (!AgreesWithIntergreens())
     ShowUserMessage(kDisagreesWithIntergreens, {}, MessageButtons::Ok, MessageIcon::Warning);
@@ -196,12 +178,8 @@ void CVOppConPhases::OnStreamButton(Qt::KeyboardModifiers modifiers) {
     ShowItem(kCopyButtonId, true);
     return;
   }
-  const int choice = PhaseMatrixForms::CheckedStreamChoice(*this);
-  if (choice == PhaseMatrixForms::kNoStreamChoice) return;
-  m_nStreamChoice = choice;
-  PhaseMatrixForms::SetStreamGroup(*m_pGrid, choice, m_nStreams, m_nStages, m_nPhases);
-  m_pGrid->MarkGroupPairs(0);
-  m_pGrid->repaint();
+  const int choice = PhaseMatrixForms::ShowStreamGroup(*this, *m_pGrid, m_nStreams, m_nStages, m_nPhases);
+  if (choice != PhaseMatrixForms::kNoStreamChoice) m_nStreamChoice = choice;
 }
 
 void CVOppConPhases::OnInitialise() {

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "datamodel/InterGreens.h"
 #include "datamodel/OppConPhases.h"
@@ -53,14 +52,12 @@ CVPhaseIntergreenTimes::CVPhaseIntergreenTimes() : CVGridForm(kTemplateId, &Buil
   DisableItem(kInitialiseButtonId);
   ShowItem(kInitialiseButtonId, false);
   PhaseMatrixForms::DisableMissingStreams(*this, m_nStreams);
-  for (int i = 0; i <= PhaseMatrixForms::kMaxStreams; ++i)
-    if (auto* button = qobject_cast<QRadioButton*>(Control(PhaseMatrixForms::kAllStreamsId + i)))
-      ConnectSlot(button, &QRadioButton::clicked, "CVPhaseIntergreenTimes::OnStreamButton",
-                  [this] { OnStreamButton(); });
+  PhaseMatrixForms::ConnectStreamButtons(*this, "CVPhaseIntergreenTimes::OnStreamButton",
+                                         [this] { OnStreamButton(); });
 
-  m_pGrid = new CVGridContainer(GridFormTemplate::MakeInit(*this, m_nPhases, m_nPhases, CVGridContainer::kNumeric,
-                                                           CVGridContainer::kPhaseLetters,
-                                                           CVGridContainer::kPhaseLetters));
+  m_pGrid = new CVGridContainer(
+      GridFormTemplate::MakeInit(*this, m_nPhases, m_nPhases, CVGridContainer::kNumeric,
+                                 CVGridContainer::kPhaseLetters, CVGridContainer::kPhaseLetters));
   m_pGrid->SetValueLimits(0, kMaxIntergreen + 1, QString());
   m_pGrid->SetAxisTitles(PhaseMatrixForms::kToPhaseTitle, PhaseMatrixForms::kFromPhaseTitle);
   GridFormTemplate::FitToView(*this);
@@ -69,13 +66,7 @@ CVPhaseIntergreenTimes::CVPhaseIntergreenTimes() : CVGridForm(kTemplateId, &Buil
 void CVPhaseIntergreenTimes::LoadFrmData() {
   // A damaged section may hold fewer cells than there are phases: the missing ones stay blank.
   if (const CDInterGreens* times = CDInterGreens::GetPointer())
-    for (int r = 0; r < m_nPhases; ++r)
-      for (int c = 0; c < m_nPhases; ++c) {
-        const int value = times->GetAt(r, c);
-        if (value < 0 || value == kNoIntergreen) continue;
-        if (CVCell* cell = m_pGrid->FindOrAddCell(c + 1, r + 1, false, CVGridContainer::kNumeric))
-          cell->m_strText = QString::number(value);
-      }
+    ShowNumbers(*times, m_nPhases, m_nPhases, kNoIntergreen);
   m_bDiagonalBlocked = true;
   m_pGrid->SetDiagonalBlocked(true);
   GridFormTemplate::FitToView(*this);
@@ -117,24 +108,10 @@ bool CVPhaseIntergreenTimes::AgreesWithOppositions() const {
 }
 
 bool CVPhaseIntergreenTimes::SaveFrmData() {
-  StartValidation();
-  if (!PhaseMatrixForms::EndEdit(*m_pGrid)) {
-    m_bValid = false;
-    return FinishValidation();
-  }
-  for (const QString& line : SameStageLines()) AddErrorLine(line);
-  if (!FinishValidation()) return false;
+  if (!ValidateGrid([this] { return SameStageLines(); })) return false;
 
   if (CDInterGreens* times = CDInterGreens::GetPointer())
-    for (int r = 1; r <= m_nPhases; ++r) {
-      ByteArray row(static_cast<std::size_t>(m_nPhases), kNoIntergreen);
-      for (const auto& cell : m_pGrid->m_pRowLists[static_cast<std::size_t>(r - 1)]) {
-        const int value = cell->GetIntValue();
-        if (cell->m_nCol >= 1 && cell->m_nCol <= m_nPhases && value >= 0 && value <= 255)
-          row[static_cast<std::size_t>(cell->m_nCol - 1)] = static_cast<std::uint8_t>(value);
-      }
-      if (PhaseMatrixForms::StoreRow(*times, r - 1, row)) m_bDataChanged = true;
-    }
+    StoreRows(*times, m_nPhases, m_nPhases, kNoIntergreen, CellNumber);
 
   if (!AgreesWithOppositions())
     ShowUserMessage(kDisagreesWithOppositions, {}, MessageButtons::Ok, MessageIcon::Warning);
@@ -142,10 +119,6 @@ bool CVPhaseIntergreenTimes::SaveFrmData() {
 }
 
 void CVPhaseIntergreenTimes::OnStreamButton(Qt::KeyboardModifiers) {
-  const int choice = PhaseMatrixForms::CheckedStreamChoice(*this);
-  if (choice == PhaseMatrixForms::kNoStreamChoice) return;
-  m_nStreamChoice = choice;
-  PhaseMatrixForms::SetStreamGroup(*m_pGrid, choice, m_nStreams, m_nStages, m_nPhases);
-  m_pGrid->MarkGroupPairs(0);
-  m_pGrid->repaint();
+  const int choice = PhaseMatrixForms::ShowStreamGroup(*this, *m_pGrid, m_nStreams, m_nStages, m_nPhases);
+  if (choice != PhaseMatrixForms::kNoStreamChoice) m_nStreamChoice = choice;
 }

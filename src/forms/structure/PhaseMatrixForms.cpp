@@ -22,7 +22,8 @@ constexpr int kStreamButtonWidth = 34;
 constexpr int kStreamButtonHeight = 22;
 
 bool Holds(const ByteArray& flags, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < flags.size() && flags[static_cast<std::size_t>(index)] != 0;
+  return index >= 0 && static_cast<std::size_t>(index) < flags.size() &&
+         flags[static_cast<std::size_t>(index)] != 0;
 }
 
 void MarkStreamPhases(std::vector<std::uint8_t>& mask, int stream, int stages, int phases) {
@@ -79,13 +80,32 @@ int PhaseMatrixForms::CheckedStreamChoice(const CVBaseFrm& form) {
   return kNoStreamChoice;
 }
 
-void PhaseMatrixForms::SetStreamGroup(CVGridContainer& grid, int choice, int streams, int stages, int phases) {
+void PhaseMatrixForms::SetStreamGroup(CVGridContainer& grid, int choice, int streams, int stages,
+                                      int phases) {
   grid.m_groupMask.assign(static_cast<std::size_t>(std::max(phases, 0)), 0);
   if (choice == 0) {
-    for (int stream = 0; stream < streams; ++stream) MarkStreamPhases(grid.m_groupMask, stream, stages, phases);
+    for (int stream = 0; stream < streams; ++stream)
+      MarkStreamPhases(grid.m_groupMask, stream, stages, phases);
   } else if (choice > 0 && choice - 1 < streams) {
     MarkStreamPhases(grid.m_groupMask, choice - 1, stages, phases);
   }
+}
+
+void PhaseMatrixForms::ConnectStreamButtons(CVBaseFrm& form, const char* slotName,
+                                            const std::function<void()>& slot) {
+  for (int i = 0; i <= kMaxStreams; ++i)
+    if (auto* button = qobject_cast<QRadioButton*>(form.Control(kAllStreamsId + i)))
+      form.ConnectSlot(button, &QRadioButton::clicked, slotName, slot);
+}
+
+int PhaseMatrixForms::ShowStreamGroup(const CVBaseFrm& form, CVGridContainer& grid, int streams, int stages,
+                                      int phases) {
+  const int choice = CheckedStreamChoice(form);
+  if (choice == kNoStreamChoice) return choice;
+  SetStreamGroup(grid, choice, streams, stages, phases);
+  grid.MarkGroupPairs(0);
+  grid.repaint();
+  return choice;
 }
 
 bool PhaseMatrixForms::EndEdit(CVGridContainer& grid) {

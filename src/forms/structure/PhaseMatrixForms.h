@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "datamodel/ConfigItem.h"
 
@@ -38,6 +39,13 @@ class PhaseMatrixForms {
   static int CheckedStreamChoice(const CVBaseFrm& form);
   // The grid's group mask: the phases running in a stage of the chosen streams.
   static void SetStreamGroup(CVGridContainer& grid, int choice, int streams, int stages, int phases);
+  // Each stream button's click runs `slot` as the form's command `slotName`.
+  static void ConnectStreamButtons(CVBaseFrm& form, const char* slotName, const std::function<void()>& slot);
+  // The checked streams' phases become the grid's group, its pairs shown
+  // unmarked. The choice as CheckedStreamChoice gives it; with none checked
+  // the grid is left as it is.
+  static int ShowStreamGroup(const CVBaseFrm& form, CVGridContainer& grid, int streams, int stages,
+                             int phases);
 
   // Ends an edit in progress; false when the grid refused the entry (it has said why).
   static bool EndEdit(CVGridContainer& grid);

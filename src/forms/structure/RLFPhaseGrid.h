@@ -1,13 +1,12 @@
 #pragma once
 
 #include "datamodel/32X32Array.h"
-#include "forms/controls/GridContainer.h"
-#include "forms/framework/BaseFrm.h"
+#include "forms/structure/GridForm.h"
 
 // What the two red lamp failure screens share: a phase-by-phase grid on the
 // grid forms' template whose rows are the phases with the fault and whose
 // columns the phases acted upon, stored only while the facility is enabled.
-class CVRLFPhaseGrid : public CVBaseFrm {
+class CVRLFPhaseGrid : public CVGridForm {
  public:
   // What tells the two screens apart.
   struct Description {
@@ -19,15 +18,10 @@ class CVRLFPhaseGrid : public CVBaseFrm {
   };
 
   explicit CVRLFPhaseGrid(const Description& description);
-  ~CVRLFPhaseGrid() override;
 
-  int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
-  void Resize(unsigned type, int cx, int cy) override;
-  void Undo() override;
   bool SaveFrmData() override;
   void LoadFrmData() override;
 
-  CVGridContainer* m_pGrid = nullptr;
   int m_nPhases = 0;  // phases (real and dummy) when the form was built
 
  protected:
@@ -35,5 +29,7 @@ class CVRLFPhaseGrid : public CVBaseFrm {
   virtual CD32X32Array* Matrix() const = 0;
 
  private:
+  bool IsNumeric() const { return m_description.defaultType == CVGridContainer::kNumeric; }
+
   const Description& m_description;
 };

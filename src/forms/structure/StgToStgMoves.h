@@ -1,13 +1,12 @@
 #pragma once
 
-#include "forms/controls/GridContainer.h"
-#include "forms/framework/BaseFrm.h"
+#include "forms/structure/GridForm.h"
 
 // The screen "Extend All Red - Stage To Stage Moves" (form type 46): one row
 // per stage moved from, one column per stage moved to, each cell blank or a
 // number from 1 to 7. The moves are stored only while the site enables
 // Extend All Red; the form validates either way.
-class CVStgToStgMoves : public CVBaseFrm {
+class CVStgToStgMoves : public CVGridForm {
  public:
   static constexpr int kFormType = 46;
   // The entries a cell takes: 1 to 7 (the grid's upper limit is exclusive).
@@ -15,16 +14,11 @@ class CVStgToStgMoves : public CVBaseFrm {
   static constexpr int kMaxMove = 7;
 
   CVStgToStgMoves();
-  ~CVStgToStgMoves() override;
 
-  int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
-  void Resize(unsigned type, int cx, int cy) override;
-  void Undo() override;
   bool SaveFrmData() override;
   void LoadFrmData() override;
 
   CVGridContainer* Grid() const { return m_pGrid; }
 
-  CVGridContainer* m_pGrid = nullptr;
   int m_nStages = 0;  // stages when the form was built; the grid is this square
 };

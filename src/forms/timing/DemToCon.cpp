@@ -1,8 +1,8 @@
 #include "forms/timing/DemToCon.h"
 
 #include <QLabel>
-#include <algorithm>
 #include <QPushButton>
+#include <algorithm>
 
 #include "datamodel/Phases.h"
 #include "datamodel/Stages.h"
@@ -32,15 +32,12 @@ constexpr int kNoteMaxWidth = 540;
 
 }  // namespace
 
-CVDemToCon::CVDemToCon(int formType)
-    : CVBaseFrm(GridFormTemplate::kTemplateId, &GridFormTemplate::Build),
-      m_nFormType(formType == kUtcFormType ? kUtcFormType : kClfFormType) {
+CVDemToCon::CVDemToCon(int formType) : m_nFormType(formType == kUtcFormType ? kUtcFormType : kClfFormType) {
   m_nStages = CDStages::NumStages();
   m_nPhases = CDPhases::NumPhases();
-  m_pGrid = new CVGridContainer(GridFormTemplate::MakeInit(*this, m_nPhases, m_nStages,
-                                                           CVGridContainer::kFilledSquare,
-                                                           CVGridContainer::kPhaseLetters,
-                                                           CVGridContainer::kNumbersFromZero));
+  m_pGrid = new CVGridContainer(
+      GridFormTemplate::MakeInit(*this, m_nPhases, m_nStages, CVGridContainer::kFilledSquare,
+                                 CVGridContainer::kPhaseLetters, CVGridContainer::kNumbersFromZero));
   m_pGrid->SetAxisTitles(kPhasesTitle, kStagesTitle);
 
   SetControlText(Control(GridFormTemplate::kFrameId), LoadText(IsUtcVariant() ? kUtcHeading : kClfHeading));
@@ -60,11 +57,6 @@ CVDemToCon::CVDemToCon(int formType)
   GridFormTemplate::FitToView(*this);
 }
 
-CVDemToCon::~CVDemToCon() {
-  delete m_pGrid;
-  m_pGrid = nullptr;
-}
-
 bool CVDemToCon::AnyCellHasText() const {
   for (const auto& row : m_pGrid->m_pRowLists)
     for (const auto& cell : row)
@@ -77,12 +69,8 @@ int CVDemToCon::PreparePrintPage(int page, bool requiredDataOnly) {
   return page == 0 ? 1 : 0;
 }
 
-int CVDemToCon::PrintForm(QPainter* painter, const QRect& area, bool withValues, bool) {
-  return GridFormTemplate::PrintGridForm(*this, *m_pGrid, painter, area, withValues);
-}
-
-void CVDemToCon::Resize(unsigned, int cx, int cy) {
-  GridFormTemplate::Layout(*this, *m_pGrid, cx, cy);
+void CVDemToCon::Resize(unsigned type, int cx, int cy) {
+  CVGridForm::Resize(type, cx, cy);
   // The frame as the template's layout placed it; the grid moves down, under the note.
   const QRect frame = rect().adjusted(GridFormTemplate::kFrameInset, GridFormTemplate::kFrameInset,
                                       -GridFormTemplate::kFrameInset, -GridFormTemplate::kFrameInset);
@@ -97,14 +85,6 @@ void CVDemToCon::Resize(unsigned, int cx, int cy) {
   }
 }
 
-void CVDemToCon::Undo() {
-  m_pGrid->ClearCells();
-  LoadFrmData();
-  show();
-  setFocus();
-  repaint();
-}
-
 void CVDemToCon::OnClearGridData() {
   m_pGrid->ClearCells();
   m_pGrid->update();
@@ -113,9 +93,7 @@ void CVDemToCon::OnClearGridData() {
 void CVDemToCon::LoadFrmData() {
   CDDemToCon* matrix = CDDemToCon::GetInstance();
   if (!matrix) return;
-  for (int s = 0; s < m_nStages; ++s)
-    for (int p = 0; p < m_nPhases; ++p)
-      if (matrix->GetAt(s, p) > 0) m_pGrid->FindOrAddCell(p + 1, s + 1, true, CVGridContainer::kFilledSquare);
+  ShowMarks(*matrix, m_nStages, m_nPhases, [](int) { return CVGridContainer::kFilledSquare; });
 }
 
 bool CVDemToCon::SaveFrmData() {
@@ -123,10 +101,7 @@ bool CVDemToCon::SaveFrmData() {
   CDDemToCon* matrix = CDDemToCon::GetInstance();
   if (!matrix || m_nPhases == 0) return true;
   for (int s = 0; s < m_nStages && s < static_cast<int>(m_pGrid->m_pRowLists.size()); ++s) {
-    ByteArray row(static_cast<std::size_t>(m_nPhases), 0);
-    for (const auto& cell : m_pGrid->m_pRowLists[static_cast<std::size_t>(s)])
-      if (!cell->m_strText.isEmpty() && cell->m_nCol >= 1 && cell->m_nCol <= m_nPhases)
-        row[static_cast<std::size_t>(cell->m_nCol - 1)] = 1;
+    const ByteArray row = GridRow(s, m_nPhases, 0, [](const CVCell&) { return 1; });
     const ByteArray stored = matrix->GetRow(s);
     if (ByteArraysDiffer(row, stored)) {
       m_bDataChanged = true;

@@ -2,27 +2,23 @@
 
 #include <cstdint>
 
-#include "forms/controls/GridContainer.h"
-#include "forms/framework/BaseFrm.h"
+#include "forms/structure/GridForm.h"
 
 // The two screens of the demands to consider: "CLF - Demand Dependent Moves"
 // (form type 19) and "UTC Demand Dependent Forces" (form type 20) edit one
 // matrix of stages by phases; a "SET" cell means that the phase's demand is
 // considered for a demand-dependent move or force from the stage. A stage
 // with no cell set considers the demands of every phase in it.
-class CVDemToCon : public CVBaseFrm {
+class CVDemToCon : public CVGridForm {
  public:
   static constexpr int kClfFormType = 19;
   static constexpr int kUtcFormType = 20;
 
   // The form of one of the two screens; any form type but 20 is the CLF screen.
   explicit CVDemToCon(int formType);
-  ~CVDemToCon() override;
 
   int PreparePrintPage(int page, bool requiredDataOnly) override;
-  int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
   void Resize(unsigned type, int cx, int cy) override;
-  void Undo() override;
   bool SaveFrmData() override;
   void LoadFrmData() override;
 
@@ -35,7 +31,6 @@ class CVDemToCon : public CVBaseFrm {
   int m_nFormType = kClfFormType;
   int m_nStages = 0;  // stages when the form was built
   int m_nPhases = 0;  // phases (real and dummy) when the form was built
-  CVGridContainer* m_pGrid = nullptr;
 
  private:
   bool AnyCellHasText() const;
