@@ -94,10 +94,10 @@ void BuildTemplate(CVBaseFrm& form) {
   AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Hurry Call Limit Values")),
            FromDialogUnits(12, limitsTop, 180, 70));
   auto* minimum = AddLabel(form, 2226, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Min.")),
-                           FromDialogUnits(90, limitsTop + 10, 28, 9));
+                           FromDialogUnits(90, limitsTop + 12, 28, 9));
   minimum->setAlignment(Qt::AlignCenter);
   auto* maximum = AddLabel(form, 2227, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Max.")),
-                           FromDialogUnits(130, limitsTop + 10, 28, 9));
+                           FromDialogUnits(130, limitsTop + 12, 28, 9));
   maximum->setAlignment(Qt::AlignCenter);
   const char* rows[] = {QT_TRANSLATE_NOOP("CVHurryCall", "Call Delay"),
                         QT_TRANSLATE_NOOP("CVHurryCall", "Call Hold"),

@@ -132,9 +132,9 @@ int CVIntergreenDelays::ModeBoxId(int mode) { return kModeBoxes[mode].id; }
 void CVIntergreenDelays::SetPickerRunner(PickerRunner runner) { g_pickerRunner = std::move(runner); }
 
 void CVIntergreenDelays::BuildTemplate(CVBaseFrm& form) {
-  PhaseFormTemplate::Place(form, Kind::Group, 0, QStringLiteral("Delays"), QRect(8, 8, 76, 30));
+  PhaseFormTemplate::Place(form, Kind::Group, 0, QStringLiteral("Delays"), QRect(8, 13, 76, 25));
   auto* pages = qobject_cast<QComboBox*>(
-      PhaseFormTemplate::Place(form, Kind::List, kPageListId, QString(), QRect(16, 20, 60, 12)));
+      PhaseFormTemplate::Place(form, Kind::List, kPageListId, QString(), QRect(16, 24, 60, 12)));
   pages->addItems(
       {QStringLiteral("0-15"), QStringLiteral("16-31"), QStringLiteral("32-47"), QStringLiteral("48-63")});
   for (const Column& column : kColumns)

@@ -92,8 +92,8 @@ void CVReserveState::BuildTemplate(CVBaseFrm& form) {
     Label(form, 0, QByteArray::number(s).constData(), ColumnX(s) + 4, 14, 12, 9);
 
   Group(form, "Entry", 8, kEntryTop, kFormWidth - 16, 50);
-  Label(form, 0, "Go to Switch\nOff Stage", 16, kEntryTop + 9, 90, 18);
-  Label(form, 0, "Part Time on App\nFailure or Timeout", 16, kEntryTop + 28, 90, 18);
+  Label(form, 0, "Go to Switch\nOff Stage", 16, kEntryTop + 11, 90, 18);
+  Label(form, 0, "Part Time on App\nFailure or Timeout", 16, kEntryTop + 29, 90, 18);
   for (int s = 0; s < kStreams; ++s) {
     PhaseFormTemplate::Place(form, Kind::Check, kSwitchOffIds[s], QString(),
                              QRect(ColumnX(s) + 2, kEntryTop + 12, 12, 10));
