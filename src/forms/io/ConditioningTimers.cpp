@@ -70,8 +70,8 @@ void BuildTemplate(CVBaseFrm& form) {
            Translated(QT_TRANSLATE_NOOP("CVConditioningTimers", "Conditioning Timers")),
            FromDialogUnits(7, 4, 2 * kColumnWidth + 14, 262));
   AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVConditioningTimers", "Timers")),
-           FromDialogUnits(kColumnLeft, 16, 90, 32));
-  AddCombo(form, T::kPageListId, FromDialogUnits(kColumnLeft + 8, 28, 74, 13));
+           FromDialogUnits(kColumnLeft, 16, 90, 34));
+  AddCombo(form, T::kPageListId, FromDialogUnits(kColumnLeft + 8, 30, 74, 13));
   for (int column = 0; column < 2; ++column) {
     const int left = kColumnLeft + column * kColumnWidth;
     for (const ColumnPart* part :

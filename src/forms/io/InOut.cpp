@@ -186,9 +186,9 @@ void BuildTemplate(CVBaseFrm& form) {
   AddGroup(form, CVBaseFrm::kFrameGroupBoxId, Translated(QT_TRANSLATE_NOOP("CVInOut", "Inputs and Outputs")),
            FromDialogUnits(2, 2, kFormWidth - 6, 300));
 
-  Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Port:")), 0, 8, 16, 20, 10,
+  Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Port:")), 0, 8, 18, 20, 10,
         Qt::AlignLeft | Qt::AlignVCenter);
-  QComboBox* ports = AddCombo(form, T::kPortListId, FromDialogUnits(30, 14, 34, 12));
+  QComboBox* ports = AddCombo(form, T::kPortListId, FromDialogUnits(30, 17, 34, 12));
   ports->setEditable(true);
   ports->setInsertPolicy(QComboBox::NoInsert);
   ports->setCompleter(nullptr);  // the form looks typed texts up itself
@@ -202,7 +202,7 @@ void BuildTemplate(CVBaseFrm& form) {
                {T::kAllPortsViewId, QT_TRANSLATE_NOOP("CVInOut", "Inputs && Outputs"), 160, 84}};
   for (const auto& v : views) {
     // The view in force is set by the form.
-    AddRadio(form, v.id, Translated(v.text), FromDialogUnits(v.x, 15, v.w, 10))->setAutoExclusive(false);
+    AddRadio(form, v.id, Translated(v.text), FromDialogUnits(v.x, 18, v.w, 10))->setAutoExclusive(false);
   }
   AddGroup(form, T::kCardGroupId, Translated(QT_TRANSLATE_NOOP("CVInOut", "Card Type && Address")),
            FromDialogUnits(246, 13, 124, 34));

@@ -97,7 +97,7 @@ void BuildTemplate(CVBaseFrm& form) {
     AddCombo(form, T::LedIds()[i], FromDialogUnits(448, top, 50, 12));
   }
   AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Screen Select")),
-           FromDialogUnits(14, 262, 150, 32));
+           FromDialogUnits(14, 258, 150, 38));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Page")), 0, 22, 276, 22);
   AddCombo(form, T::kPageListId, FromDialogUnits(46, 274, 40, 12));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "of")), 0, 92, 276, 12);
