@@ -6,9 +6,9 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "link/CPSerialPort.h"
@@ -124,13 +124,13 @@ class CPProgController {
   // Every wait of the binary link and the hex dump, in ms. Tests shorten them.
   struct ProtocolTimings {
     int frameWriteMs = 1000;
-    int frameStartMs = 1000;          // the first three bytes of a frame
-    int frameRestMs = 2500;           // the rest of it
-    int binaryAnswerPauseMs = 500;    // after "UDP=", before its answer is read
-    int binaryAnswerMs = 100;         // the answer line
-    int binaryRetryPauseMs = 1000;    // before the next "UDP="
-    int binaryStartPauseMs = 1000;    // after the switch to 19,200 baud
-    int dumpLineMs = 1000;            // one line of the hex dump
+    int frameStartMs = 1000;        // the first three bytes of a frame
+    int frameRestMs = 2500;         // the rest of it
+    int binaryAnswerPauseMs = 500;  // after "UDP=", before its answer is read
+    int binaryAnswerMs = 100;       // the answer line
+    int binaryRetryPauseMs = 1000;  // before the next "UDP="
+    int binaryStartPauseMs = 1000;  // after the switch to 19,200 baud
+    int dumpLineMs = 1000;          // one line of the hex dump
   };
   void SetProtocolTimings(const ProtocolTimings& timings) { timings_ = timings; }
   const ProtocolTimings& Timings() const { return timings_; }
@@ -270,9 +270,9 @@ class CPProgController {
   // controller bytes are those of the group slot from `controllerPosition`,
   // the local ones the current default record (defaultsFlag) or the local
   // image from dataOffset + u, never past the local record.
-  void AddItemDifferences(const QString& mnemonic, const QString& format, const QString& description, int slot,
-                          int item, int n, int controllerPosition, int dataOffset, int localLength, int kind,
-                          int defaultsFlag, int u);
+  void AddItemDifferences(const QString& mnemonic, const QString& format, const QString& description,
+                          int slot, int item, int n, int controllerPosition, int dataOffset, int localLength,
+                          int kind, int defaultsFlag, int u);
   static QString GetPhaseName(int index) { return ItemFormatDecoder::PhaseName(index); }
   static QString GetLetter(int index) { return ItemFormatDecoder::Letter(index); }
   static QString GetMonthName(int month) { return ItemFormatDecoder::MonthName(month); }
@@ -352,6 +352,11 @@ class CPProgController {
 
   // Binary protocol buffers and times.
   bool LogBytes() const;
+  // Before a retry of a frame exchange: waits until the line has been quiet
+  // for two character times and a margin (at most as long as a whole frame
+  // may take to come) and drops what came, so that the retry's answer is not
+  // read from the tail of an earlier one.
+  void AwaitQuietLine(const QString& step);
   ProtocolTimings timings_;
   QByteArray outgoing_;
   QByteArray wholeReceived_;
@@ -366,7 +371,6 @@ class CPProgController {
   std::uint16_t lastRecordCount_ = 0;
   std::uint16_t lastRecordAddress_ = 0;
 
-
   // View Differences.
   struct LocalItem {
     bool present = false;
@@ -379,8 +383,8 @@ class CPProgController {
   int CompareGroupChunk(int slot, const ItemRecord& chunk, bool live);
   int CompareJunctionRecord(const ItemRecord& record, bool live, bool& skipControllerOnly);
   int ComparePelicanItem(const ItemRecord& record, const LocalItem& local, bool live);
-  int CompareWithDefaults(int slot, int item, int o, const ByteSide& controller, const LocalItem& local, int u,
-                          bool pelican);
+  int CompareWithDefaults(int slot, int item, int o, const ByteSide& controller, const LocalItem& local,
+                          int u, bool pelican);
   void CompareItemWhole(int item, int chunkOffset, const ByteSide& controller, int o, const LocalItem& local);
   void CompareItemGroup(int slot, int item, const ItemRecord& chunk, const LocalItem& local);
   // Decodes an item by its [TimingItems] line: 1, or 3 without rules.

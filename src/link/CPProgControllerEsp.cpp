@@ -11,6 +11,7 @@
 #include "link/CPProgController.h"
 #include "link/ControllerActivity.h"
 #include "link/HandsetTrace.h"
+#include "link/SerialClock.h"
 
 namespace {
 
@@ -32,17 +33,20 @@ constexpr int kItemNotRecognised = 41938;
 constexpr int kInvalidHandsetResponse = 42095;
 
 constexpr std::uint8_t kStartOfMessage = 0xBB;
-constexpr int kHeaderBytes = 5;        // of an item message: length, code, zero word
-constexpr int kFirstChunk = 1019;      // data bytes after the header in a write frame
-constexpr int kRequestBytes = 11;      // a read request without its sum
+constexpr int kHeaderBytes = 5;    // of an item message: length, code, zero word
+constexpr int kFirstChunk = 1019;  // data bytes after the header in a write frame
+constexpr int kRequestBytes = 11;  // a read request without its sum
 constexpr int kMaxPings = 8;
 constexpr int kFinalRounds = 6;
-constexpr int kReplyCodeLength = 11;   // L of a reply that carries a code
+constexpr int kReplyCodeLength = 11;  // L of a reply that carries a code
 constexpr int kBinaryAnswerLength = 100;
 constexpr int kItem870 = 870;
 constexpr int kItem823 = 823;
 constexpr int kWriteMarker = 0x21;
 constexpr int kLastMessageCount = 255;  // the count is one byte
+// Beyond two character times, the line counts as quiet after this long without
+// a byte: what a USB adapter or the controller may hold back between bytes.
+constexpr int kQuietMarginMs = 50;
 
 CPProgController::TextEntryFunction& RegisteredTextEntry() {
   static CPProgController::TextEntryFunction ask;
@@ -84,16 +88,11 @@ bool CPProgController::LogBytes() const { return DebugFlags::Get() != 0; }
 
 QByteArray* CPProgController::ItemBuffer(int destination) {
   switch (destination) {
-    case kGroupItems:
-      return &groupItems_;
-    case kJunctionItems:
-      return &junctionItems_;
-    case kRetrievedData:
-      return &retrieved_;
-    case kDefaultRecord:
-      return &defaultRecord_;
-    default:
-      return nullptr;
+    case kGroupItems: return &groupItems_;
+    case kJunctionItems: return &junctionItems_;
+    case kRetrievedData: return &retrieved_;
+    case kDefaultRecord: return &defaultRecord_;
+    default: return nullptr;
   }
 }
 
@@ -165,7 +164,8 @@ int CPProgController::ReadESPMsg(QByteArray& area) {
       // A handset frame's data may hold an access code.
       const bool handset = FrameType(area) == kEspHandset;
       for (qsizetype i = 0; i < area.size(); ++i) {
-        const QString value = handset && i >= 7 ? QStringLiteral("**") : Hex(Byte(area, i)).rightJustified(2, u'0');
+        const QString value =
+            handset && i >= 7 ? QStringLiteral("**") : Hex(Byte(area, i)).rightJustified(2, u'0');
         Debug_Output(QStringLiteral("Receive ESP msg data byte %1  (of %2 received) = %3")
                          .arg(i)
                          .arg(area.size())
@@ -204,12 +204,15 @@ int CPProgController::ReadESPMsg(QByteArray& area) {
     Debug_Output(QStringLiteral("ReadESPMsg: 2nd part of read message failed, return = %1,status = %2")
                      .arg(result)
                      .arg(port_->Status()));
-    Debug_Output(QStringLiteral("ReadESPMsg: 2nd read, Count = %1, Expected = %2.\r\n").arg(got).arg(length + 2));
+    Debug_Output(
+        QStringLiteral("ReadESPMsg: 2nd read, Count = %1, Expected = %2.\r\n").arg(got).arg(length + 2));
     ShowDeveloperText(QStringLiteral("Read failed"));
     return failed();
   }
-  Debug_Output(QStringLiteral("ReadESPMsg: 2nd read, Return = %1, Status = %2.\r\n").arg(result).arg(port_->Status()));
-  Debug_Output(QStringLiteral("ReadESPMsg: 2nd read, Count = %1, Expected = %2.\r\n").arg(got).arg(length + 2));
+  Debug_Output(
+      QStringLiteral("ReadESPMsg: 2nd read, Return = %1, Status = %2.\r\n").arg(result).arg(port_->Status()));
+  Debug_Output(
+      QStringLiteral("ReadESPMsg: 2nd read, Count = %1, Expected = %2.\r\n").arg(got).arg(length + 2));
   if (Sum16(area, 3, length) != Word(area, 3 + length)) {
     Debug_Output(QStringLiteral("ReadESPMsg: ESP Message Checksum is incorrect\r\n"));
     return failed();
@@ -231,12 +234,25 @@ int CPProgController::ExpectESPMsg(const QByteArray& data, int type, int count, 
     return 0;
   }
   if (frame.mid(3, expected.size()) != expected) {
-    Debug_Output(QStringLiteral("ESP Message received is different to expected message msg type = %1, rx msg type = %2\r\n")
-                     .arg(type)
-                     .arg(FrameType(frame)));
+    Debug_Output(
+        QStringLiteral(
+            "ESP Message received is different to expected message msg type = %1, rx msg type = %2\r\n")
+            .arg(type)
+            .arg(FrameType(frame)));
     return 0;
   }
   return 1;
+}
+
+void CPProgController::AwaitQuietLine(const QString& step) {
+  if (!port_) return;
+  const int characterUs = CPSerialPort::CharacterTimeUs(port_->LineSettings());
+  const int quietMs = (2 * characterUs + 999) / 1000 + kQuietMarginMs;
+  const int limitMs = timings_.frameStartMs + timings_.frameRestMs;
+  const int dropped = CPSerialPort::DrainUntilQuiet(*port_, quietMs, limitMs);
+  if (dropped > 0) {
+    Debug_Output(QStringLiteral("%1: %2 bytes dropped before the retry\r\n").arg(step).arg(dropped));
+  }
 }
 
 int CPProgController::SendPings() {
@@ -248,7 +264,11 @@ int CPProgController::SendPings() {
       break;
     }
     // What is left of an earlier answer must not be taken for this one's start.
-    if (port_) CPSerialPort::ClearRxBuffer(*port_);
+    if (ping == 1) {
+      if (port_) CPSerialPort::ClearRxBuffer(*port_);
+    } else {
+      AwaitQuietLine(QStringLiteral("SendPings"));
+    }
     if (ESPTXRaw({}, kEspPing, 0, 0, 0) == 1 && ExpectESPMsg({}, kEspPing, 0, 0) == 1) {
       Debug_Output(QStringLiteral("\r\nSendPings: Ping %1 received\r\n").arg(ping));
       return 0;
@@ -259,7 +279,8 @@ int CPProgController::SendPings() {
   return 1;
 }
 
-int CPProgController::BuildItemMessage(QByteArray& area, int item, int n, bool read, int operation, int offset) {
+int CPProgController::BuildItemMessage(QByteArray& area, int item, int n, bool read, int operation,
+                                       int offset) {
   area.clear();
   if (read) {
     const bool chunked = item == kItem823;
@@ -297,7 +318,8 @@ void CPProgController::AppendToESPMsg(const QByteArray& data, int direction, int
   Debug_Output(QStringLiteral("Appending following data to ESP msg:\n"));
   if (direction == kEspReceived) {
     wholeReceived_.append(data);
-    if (QByteArray* buffer = ItemBuffer(destination)) buffer->append(count == 0 ? data.mid(kHeaderBytes) : data);
+    if (QByteArray* buffer = ItemBuffer(destination))
+      buffer->append(count == 0 ? data.mid(kHeaderBytes) : data);
     return;
   }
   outgoing_.append(data);
@@ -326,7 +348,11 @@ int CPProgController::UploadData(const QByteArray& requestArea, int destination)
     int retries = 0;
     const int attempts = std::max(1, uploadRetries_);
     for (int attempt = 1; attempt <= attempts && !arrived; ++attempt) {
-      if (port_) CPSerialPort::ClearRxBuffer(*port_);
+      if (attempt == 1) {
+        if (port_) CPSerialPort::ClearRxBuffer(*port_);
+      } else {
+        AwaitQuietLine(QStringLiteral("UploadData"));
+      }
       if (ESPTXRaw(request, kEspItem, count, static_cast<int>(request.size()), 2) != 1) {
         Debug_Output(QStringLiteral("UploadData: ESPTXRaw invalid return status (%1)\n").arg(attempt));
       } else if (ReadESPMsg(frame) == 1) {
@@ -395,7 +421,8 @@ int CPProgController::DownloadData() {
         Debug_Output(QStringLiteral("UPDLData Byte %1 = %2").arg(index + i).arg(Hex(Byte(chunk, i))));
       }
     }
-    if (count > kLastMessageCount || ESPTXRaw(header + chunk, kEspItem, count, static_cast<int>(chunk.size()), 1) != 1) {
+    if (count > kLastMessageCount ||
+        ESPTXRaw(header + chunk, kEspItem, count, static_cast<int>(chunk.size()), 1) != 1) {
       return 0;
     }
     Debug_Output(QStringLiteral("Download message sent successfully, msg count = %1").arg(count));
@@ -412,10 +439,10 @@ int CPProgController::DownloadData() {
         return 1;
       }
       Debug_Output(QStringLiteral("download failed - reply code = %1\n").arg(code));
-      const int message = code == kOutOfLimits    ? kValueOutOfLimits
-                          : code == kTooMuchData  ? kTooMuchDataText
-                          : code == kReadOnly     ? kReadOnlyText
-                                                  : 0;
+      const int message = code == kOutOfLimits   ? kValueOutOfLimits
+                          : code == kTooMuchData ? kTooMuchDataText
+                          : code == kReadOnly    ? kReadOnlyText
+                                                 : 0;
       if (message != 0) {
         ShowUserMessage(message);
         return 0;
@@ -451,21 +478,33 @@ int CPProgController::StartBinaryLink() {
   bool answered = false;
   for (int attempt = 0; attempt < settings_.connectAttempts && !answered && !IsCancelled();) {
     QByteArray reply;
+    int pauseMs = timings_.binaryRetryPauseMs;
     if (CPSerialPort::IsCtsOn(*port_) > 0) {
       HandsetTrace::Command(command, false);
       CPSerialPort::WriteStringTimed(*port_, (command + QLatin1Char('\r')).toLatin1(), kTerminatorNone,
                                      timings_.frameWriteMs);
       CPSerialPort::WaitMs(port_.get(), timings_.binaryAnswerPauseMs);
-      const int status = CPSerialPort::ReadStringTimed(*port_, reply, kBinaryAnswerLength + 1, '\r',
-                                                       timings_.binaryAnswerMs);
+      int status = CPSerialPort::ReadStringTimed(*port_, reply, kBinaryAnswerLength + 1, '\r',
+                                                 timings_.binaryAnswerMs);
+      // An answer still coming on a slow line is read on, within the pause
+      // before the next attempt, and judged once its line has ended.
+      if (status == kSerialNoData && !reply.isEmpty() && reply.size() < kBinaryAnswerLength) {
+        const SerialDeadline readOn(pauseMs);
+        QByteArray more;
+        status = CPSerialPort::ReadStringTimed(
+            *port_, more, kBinaryAnswerLength + 1 - static_cast<int>(reply.size()), '\r', pauseMs);
+        reply += more;
+        pauseMs = readOn.Left();
+      }
       if (status < 0 && status != kSerialNoData) {
-        ShowDeveloperText(QStringLiteral("CPProgController::ConnectController Error Reading controller response"));
+        ShowDeveloperText(
+            QStringLiteral("CPProgController::ConnectController Error Reading controller response"));
       }
     }
     const QString text = QString::fromLatin1(reply);
     answered = text.contains(answer);
     if (!answered) {
-      CPSerialPort::WaitMs(port_.get(), timings_.binaryRetryPauseMs);
+      CPSerialPort::WaitMs(port_.get(), pauseMs);
       ++attempt;
     }
     Activity().ShowProgress(QString(), false);
@@ -496,11 +535,13 @@ int CPProgController::StartBinaryLink() {
     Debug_Output(QStringLiteral("StartBinaryLink: Ping failed.\n"));
     return 1;
   }
-  Debug_Output(QStringLiteral("StartBinaryLink: Number of chars used in Receive Buffer %1 \r\n").arg(port_->RxUsed()));
+  Debug_Output(
+      QStringLiteral("StartBinaryLink: Number of chars used in Receive Buffer %1 \r\n").arg(port_->RxUsed()));
   CPSerialPort::ClearRxBuffer(*port_);
   Debug_Output(QStringLiteral("StartBinaryLink: Number of chars used in Receive Buffer after Clear %1 \r\n")
                    .arg(port_->RxUsed()));
-  Debug_Output(QStringLiteral("StartBinaryLink: UDP reply received and link pinged ok, ready to download\r\n"));
+  Debug_Output(
+      QStringLiteral("StartBinaryLink: UDP reply received and link pinged ok, ready to download\r\n"));
   return WriteItem870() == 1 ? 0 : 1;
 }
 

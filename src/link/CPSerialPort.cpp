@@ -341,6 +341,33 @@ int CPSerialPort::ClearRxBuffer(CPSerialPort& port) {
   }
 }
 
+int CPSerialPort::DrainUntilQuiet(CPSerialPort& port, int quietMs, int limitMs) {
+  const SerialDeadline limit(limitMs);
+  SerialDeadline quiet(quietMs);
+  int dropped = 0;
+  for (;;) {
+    QByteArray discarded;
+    const int result = port.ReadBuffer(discarded, 64);
+    if (result == kSerialOk) {
+      dropped += static_cast<int>(discarded.size());
+      quiet = SerialDeadline(quietMs);  // the line is not quiet yet: the quiet time starts again
+      if (limit.Expired()) return dropped;
+      continue;
+    }
+    if (result != kSerialNoData) return result;
+    if (quiet.Expired() || limit.Expired()) return dropped;
+    const int idle = IdleRound(&port);
+    if (idle < 0) return idle;
+  }
+}
+
+int CPSerialPort::CharacterTimeUs(const SerialLineSettings& settings) {
+  if (settings.baudRate <= 0) return 0;
+  const bool parityBit = settings.parity != 'N' && settings.parity != 'n';
+  const int bits = 1 + settings.dataBits + (parityBit ? 1 : 0) + settings.stopBits;
+  return static_cast<int>(bits * 1000000LL / settings.baudRate);
+}
+
 int CPSerialPort::ModemBit(CPSerialPort& port, int bit) {
   const int modem = port.GetModemStatus();
   if (modem < 0) return modem;

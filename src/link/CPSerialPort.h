@@ -45,6 +45,14 @@ class CPSerialPort {
   // The byte (0-255) or a negative status.
   static int ReadCharTimed(CPSerialPort& port, int timeoutMs);
   static int ClearRxBuffer(CPSerialPort& port);
+  // Reads and drops what arrives until no byte has come for quietMs, or
+  // limitMs have passed in all (-1: no limit), so that a retry starts on a
+  // clean line rather than on the tail of an answer still on its way.
+  // The bytes dropped, or a negative status.
+  static int DrainUntilQuiet(CPSerialPort& port, int quietMs, int limitMs);
+  // Microseconds one character takes on the line: start bit, data bits,
+  // parity bit and stop bits at the baud rate; 0 when the rate is not known.
+  static int CharacterTimeUs(const SerialLineSettings& settings);
   static int IsCtsOn(CPSerialPort& port) { return ModemBit(port, kModemCts); }
   static int IsDsrOn(CPSerialPort& port) { return ModemBit(port, kModemDsr); }
   static int IsRiOn(CPSerialPort& port) { return ModemBit(port, kModemRi); }

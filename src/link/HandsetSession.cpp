@@ -1,5 +1,7 @@
 #include "link/HandsetSession.h"
 
+#include <algorithm>
+
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 #include "link/CPSerialPort.h"
@@ -59,11 +61,6 @@ QString TransmittedAndResponse(const QString& command, const QString& reply) {
   return LoadText(kCommandTransmitted) + command + kCrLf + LoadText(kControllerResponse) + reply + kCrLf;
 }
 
-// No (usable) response to the command.
-void ShowNoResponse(const QString& command) {
-  ShowComposedMessage(kNoResponse, LoadText(kNoResponse) + command);
-}
-
 }  // namespace
 
 int HandsetSession::RefusalMessage(const QString& reply) {
@@ -91,6 +88,7 @@ bool HandsetSession::WaitForTransmitRoom(int length, int pauseMs, int limitMs) {
 }
 
 int HandsetSession::SendCommand(const QString& command, QString& reply, int level, int retries, bool quiet) {
+  DiscardPartLine();
   if (level >= 3) ShowUserMessage(kLevel3Command);
   reply.clear();
   if (retries < 0) return 0;
@@ -179,6 +177,9 @@ QString HandsetSession::ReadEcho(const QString& command) {
 
 QString HandsetSession::ReadReply(bool& lineEnded) {
   lineEnded = false;
+  // The first letter has its windows, the rest of the line one more; the
+  // rest may use whatever the first letter left of them all.
+  const SerialDeadline whole((kReplyMissLimit + 2) * charTimeoutMs_);
   int first = 0;
   for (int misses = 0;;) {
     first = CPSerialPort::ReadCharTimed(*port_, charTimeoutMs_);
@@ -189,7 +190,8 @@ QString HandsetSession::ReadReply(bool& lineEnded) {
   // 0 only when the CR ended the line: an earlier failure kept in the port
   // must not count against this reply.
   port_->ClearError();
-  lineEnded = CPSerialPort::ReadStringTimed(*port_, rest, kLineLength + 1, '\r', charTimeoutMs_) == kSerialOk;
+  const int restMs = std::max(charTimeoutMs_, whole.Left());
+  lineEnded = CPSerialPort::ReadStringTimed(*port_, rest, kLineLength + 1, '\r', restMs) == kSerialOk;
   QString reply = QChar(first) + QString::fromLatin1(rest);
   qsizetype end = reply.size();
   while (end > 0 && reply.at(end - 1).isSpace()) --end;
@@ -214,6 +216,7 @@ void HandsetSession::ShowErrorReply(const QString& command, const QString& reply
 
 int HandsetSession::SendLine(const QString& text) {
   const QByteArray bytes = text.toLatin1() + '\r';
+  DiscardPartLine();
   if (!IsCtsOn()) return 1;
   if (!WaitForTransmitRoom(static_cast<int>(bytes.size()), kLineRoomPauseMs, kLineRoomLimitMs)) return 1;
   port_->ClearError();
@@ -224,9 +227,26 @@ int HandsetSession::SendLine(const QString& text) {
 QString HandsetSession::ReadLine() {
   if (!port_) return {};
   port_->ClearError();
-  QByteArray line;
-  const int result =
-      CPSerialPort::ReadStringTimed(*port_, line, kLineLength + 1, kTerminatorCrLf, charTimeoutMs_);
-  if (result < 0 || port_->Status() < 0) return {};
-  return QString::fromLatin1(line);
+  const SerialDeadline window(charTimeoutMs_);
+  for (;;) {
+    const int c = CPSerialPort::ReadCharTimed(*port_, window.Left());
+    if (c == kSerialNoData) return {};  // what came so far waits for the next window
+    if (c < 0) {
+      DiscardPartLine();
+      return {};
+    }
+    if (c == '\n' && partLineCrHeld_) {
+      const QString line = QString::fromLatin1(partLine_);
+      DiscardPartLine();
+      return line;
+    }
+    // A CR is part of the line unless the LF follows it.
+    if (partLineCrHeld_) partLine_.append('\r');
+    partLineCrHeld_ = c == '\r';
+    if (!partLineCrHeld_) partLine_.append(static_cast<char>(c));
+    if (partLine_.size() > kLineLength) {  // longer than any reply: refused as the full buffer was
+      DiscardPartLine();
+      return {};
+    }
+  }
 }

@@ -35,6 +35,7 @@ class OptionsSheetTest : public ShellTest {
     ASSERT_TRUE(folder_.isValid());
     DebugFlags::Set(0);
     options_ = CDToolOptions::GetInstance();
+    options_->SetWorkingPath(folder_.path() + QStringLiteral("/"));
     options_->SetDataPath(folder_.path() + QStringLiteral("/"));
     options_->SetArchivePath(folder_.path() + QStringLiteral("/"));
     options_->SetProgrammerType(0);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/Phase.h"
+#include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/StructureChanger.h"
 
@@ -19,6 +23,15 @@ void BuildFormVariant(const FormVariant& variant) {
   for (int i = 0; i < variant.stages; ++i) ASSERT_TRUE(StructureChanger::AppendStage());
   for (int i = 0; i < variant.realPhases; ++i) ASSERT_TRUE(StructureChanger::AppendRealPhase());
   for (int i = 0; i < variant.dummyPhases; ++i) ASSERT_TRUE(StructureChanger::AppendDummyPhase());
+  // Titles as long as an engineer gives them (those of the four-arm junction sample).
+  const char* const titles[] = {"North approach",
+                                "South approach",
+                                "East approach",
+                                "West approach",
+                                "Puffin crossing, nearside",
+                                "Puffin crossing, far side"};
+  for (int i = 0; i < variant.realPhases; ++i)
+    ASSERT_TRUE(CDPhases::GetPhase(i)->SetTypeDesc(QString::fromLatin1(titles[i % std::size(titles)])));
 
   CDSiteData* site = CDSiteData::GetInstance();
   for (void (CDSiteData::*set)(const std::uint8_t&) :

@@ -7,8 +7,10 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -105,7 +107,8 @@ class Checker {
     if (auto* button = qobject_cast<const QPushButton*>(&control)) return MeasureButton(*button, s);
     if (auto* combo = qobject_cast<const QComboBox*>(&control)) return MeasureCombo(*combo, s);
     if (auto* grid = dynamic_cast<const CVGridContainer*>(&control)) return MeasureGrid(*grid, s);
-    s.kind = qobject_cast<const QLineEdit*>(&control) || qobject_cast<const QAbstractSpinBox*>(&control)
+    if (auto* edit = qobject_cast<const QLineEdit*>(&control)) return MeasureEdit(*edit, s);
+    s.kind = qobject_cast<const QAbstractSpinBox*>(&control)
                  ? QStringLiteral("edit box")
                  : QString::fromLatin1(control.metaObject()->className());
     s.text = control.objectName();
@@ -251,6 +254,34 @@ class Checker {
     return s;
   }
 
+  // An edit box may hold more than it shows, but it must show where its text
+  // starts: one scrolled to its end shows only the tail ("ossing, nearside").
+  Sibling MeasureEdit(const QLineEdit& edit, Sibling s) {
+    s.kind = QStringLiteral("edit box");
+    s.text = edit.objectName();
+    if (edit.text().isEmpty() || edit.echoMode() != QLineEdit::Normal) return s;
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.contentsRect();
+    option.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    // QLineEdit keeps a margin of two pixels either side of its text.
+    constexpr int kEditTextMargin = 2;
+    const QRect box = edit.style()
+                          ->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+                          .marginsRemoved(edit.textMargins())
+                          .adjusted(kEditTextMargin, 0, -kEditTextMargin, 0);
+    const QFontMetrics metrics(edit.font());
+    ++report.controlsChecked;
+    const int toCursor = metrics.horizontalAdvance(edit.text().left(edit.cursorPosition()));
+    if (toCursor > box.width())
+      Fault(&edit, s.kind, edit.text(), QStringLiteral("shows only the tail of its text"),
+            QStringLiteral("%1 px to the cursor in %2 px").arg(toCursor).arg(box.width()));
+    return s;
+  }
+
   Sibling MeasureGrid(const CVGridContainer& grid, Sibling s) {
     s.kind = QStringLiteral("grid");
     const QFontMetrics metrics(grid.font());
@@ -291,6 +322,25 @@ class Checker {
     }
   }
 
+  // The row of the box where the style draws the frame's top line, found by
+  // drawing the bare box: the style's frame rectangle may start above it
+  // (a title above the line rather than on it).
+  static int FrameLineTop(const QGroupBox& group, QStyleOptionGroupBox option) {
+    if (group.width() < 16 || group.height() < 4) return 0;
+    QImage image(group.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    option.rect = group.rect();
+    {
+      QPainter painter(&image);
+      group.style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, &group);
+    }
+    // Near the right-hand end, clear of a title that fits and of the rounded corner.
+    const int x = group.width() - 8;
+    for (int y = 0; y < image.height(); ++y)
+      if (qAlpha(image.pixel(x, y)) > 0) return y;
+    return 0;
+  }
+
   // A control that reaches into a group box stays inside its frame, below its title.
   void CheckGroupFrames(const std::vector<Sibling>& siblings) {
     for (const Sibling& g : siblings) {
@@ -302,6 +352,7 @@ class Checker {
           style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, &group)
               .translated(group.pos());
       QRect inner = frame.adjusted(1, 1, -1, -1);
+      inner.setTop(std::max(inner.top(), group.pos().y() + FrameLineTop(group, option) + 1));
       if (!g.text.isEmpty()) {
         const QRect label =
             style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group)

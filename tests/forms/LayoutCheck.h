@@ -28,6 +28,8 @@ struct LayoutReport {
 //   combo box item and grid heading fits its control: the text's font
 //   metrics (all its lines) against the control's contents rectangle with
 //   the style's margins;
+// - every visible edit box shows where its text starts (one scrolled to the
+//   end of a text longer than the box shows only its tail);
 // - no two visible sibling controls that show text overlap where they draw;
 // - no visible control lies outside its parent's rectangle, and none that
 //   sits in a group box crosses the box's frame or title.

@@ -43,7 +43,8 @@ TEST_F(EspProtocolTest, TheLinkStartsWithAPingAndTheWriteOfItem870) {
   // The acknowledgement carried no code: the next count asks for the outcome.
   EXPECT_EQ(frames.at(2), Sim::Frame(1, 1, {}));
   EXPECT_EQ(controller_.PingsAnswered(), 1);
-  EXPECT_TRUE(controller_.Received().startsWith("UDP=" + HandsetGuardArguments::Load().binary.toLatin1() + "\r"));
+  EXPECT_TRUE(
+      controller_.Received().startsWith("UDP=" + HandsetGuardArguments::Load().binary.toLatin1() + "\r"));
 }
 
 TEST_F(EspProtocolTest, OnlyAPingAnswerOfType0Address0Count0IsTaken) {
@@ -81,7 +82,8 @@ TEST_F(EspProtocolTest, AFrameLongerThan1028IsRefusedWithoutReadingItsBody) {
 TEST_F(EspProtocolTest, A2500ByteMessageGoesOutAsThreeFrames) {
   StartBinary();
   QByteArray message;
-  const int built = CPProgController::BuildItemMessage(message, 871, 2488, false, CPProgController::kWriteItem, 0);
+  const int built =
+      CPProgController::BuildItemMessage(message, 871, 2488, false, CPProgController::kWriteItem, 0);
   EXPECT_EQ(built, 12);
   for (int i = 0; i < 2488; ++i) message.append(static_cast<char>(i * 7));
   ASSERT_EQ(message.size(), 2500);
@@ -167,7 +169,8 @@ TEST_F(EspProtocolTest, ADamagedReplyIsRetriedAndCounted) {
   StartBinary();
   QByteArray request;
   CPProgController::BuildItemMessage(request, 480, 6, true, CPProgController::kReadItem, 0);
-  for (const auto fault : {Sim::FrameFault::WrongStart, Sim::FrameFault::TooLong, Sim::FrameFault::BadChecksum}) {
+  for (const auto fault :
+       {Sim::FrameFault::WrongStart, Sim::FrameFault::TooLong, Sim::FrameFault::BadChecksum}) {
     Link().RetrievedData().clear();
     controller_.DamageReadFrames(fault, 1);
     EXPECT_EQ(Link().UploadData(request, CPProgController::kRetrievedData), 1);
@@ -187,6 +190,36 @@ TEST_F(EspProtocolTest, NoAnswerToTheSwitchGives41896) {
   EXPECT_EQ(Link().StartBinaryLink(), 1);
   EXPECT_TRUE(Ui().WasShown(kNoBinaryLink));
   EXPECT_EQ(controller_.Received().count("UDP="), 2) << "one try per connect attempt";
+}
+
+// Line noise before the first ping's answer, byte by byte at 19,200 baud:
+// the first ping fails on it, and the next goes out once the noise and the
+// late answer have passed, so it is answered on a clean line.
+TEST_F(EspProtocolTest, NoiseBeforeTheFirstPingAnswerIsOutwaitedBeforeTheNextPing) {
+  controller_.SetLineRate(19200, 1);
+  controller_.SetNoiseBeforeFirstPing(
+      Bytes({0x00, 0x7F, 0x55, 0xFF, 0x0D, 0x0A, 0x3E, 0x00, 0x11, 0x13, 0x80, 0xFE, 0x2A, 0x01}));
+  ASSERT_EQ(Link().OpenPort(), 0);
+  EXPECT_EQ(Link().StartBinaryLink(), 0);
+  EXPECT_EQ(controller_.PingsAnswered(), 2);
+}
+
+// Slow: a controller sending one byte every 50 ms, with the link's own waits.
+// The answer to "UDP=" is still coming when its read window ends: it is read
+// on, and the binary link comes up at the first attempt.
+TEST_F(EspProtocolTest, ASlowAnswerToTheSwitchIsReadOnNotSentForAgain) {
+  controller_.SetByteDelayMs(50);
+  CPProgController::ProtocolTimings timings = ShortTimings();
+  timings.frameStartMs = 1000;
+  timings.frameRestMs = 2500;
+  timings.binaryAnswerPauseMs = 500;
+  timings.binaryAnswerMs = 100;
+  timings.binaryRetryPauseMs = 1000;
+  Link().SetProtocolTimings(timings);
+  ASSERT_EQ(Link().OpenPort(), 0);
+  EXPECT_EQ(Link().StartBinaryLink(), 0);
+  EXPECT_EQ(controller_.Received().count("UDP="), 1);
+  EXPECT_FALSE(Ui().WasShown(kNoBinaryLink));
 }
 
 TEST_F(EspProtocolTest, UnansweredPingsStopTheLink) {
@@ -215,7 +248,8 @@ TEST_F(EspProtocolTest, TheFirstSpellingGoesOutWhateverWasTyped) {
 
 TEST_F(EspProtocolTest, AWrongEntryIsRefusedAndAskedAgain) {
   StartBinary();
-  typed_ = {QStringLiteral("QTA=61"), QStringLiteral("QTA=616"), QStringLiteral("QTA=615\r"), QStringLiteral("qta=615")};
+  typed_ = {QStringLiteral("QTA=61"), QStringLiteral("QTA=616"), QStringLiteral("QTA=615\r"),
+            QStringLiteral("qta=615")};
   EXPECT_EQ(Link().CheckLevel2Command(), 1);
   EXPECT_EQ(Ui().CountShown(kInvalidLevel2), 3);
   EXPECT_EQ(entriesShown_, 4);
@@ -234,11 +268,8 @@ TEST_F(EspProtocolTest, TheControllersAnswerToTheAccessCommandIsJudged) {
     int result;
     bool warned;
   } cases[] = {
-      {4, 1, "QTA:615\r\n", 1, false},
-      {4, 1, "QTA *A\r\n", 1, true},
-      {1, 1, "QTA:615\r\n", 0, false},
-      {4, 0, "QTA:615\r\n", 0, false},
-      {4, 2, "QTA:615\r\n", 0, false},
+      {4, 1, "QTA:615\r\n", 1, false}, {4, 1, "QTA *A\r\n", 1, true},   {1, 1, "QTA:615\r\n", 0, false},
+      {4, 0, "QTA:615\r\n", 0, false}, {4, 2, "QTA:615\r\n", 0, false},
   };
   StartBinary();
   for (const Case& c : cases) {

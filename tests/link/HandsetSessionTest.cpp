@@ -206,19 +206,32 @@ TEST_F(HandsetTest, AControllerThatHangsUpMidReplyIsALostLinkNeverAnAcceptedRepl
   }
 }
 
-// Slow: a controller sending one byte every 50 ms. A short answer still
-// arrives within the reply time-out; a long one is cut by it and refused.
-TEST_F(HandsetTest, AReplyCutByTheTimeOutIsInvalidEvenWhenItHoldsTheMnemonic) {
+// Slow: a controller sending one byte every 50 ms. A reply longer than one
+// read window (an identity of 30 characters takes 1.5 s) is read whole, never
+// judged on the part that came within the first second; a reply that never
+// ends is refused, although it holds the mnemonic.
+TEST_F(HandsetTest, ASlowReplyIsReadWholeAndOneThatNeverEndsIsInvalid) {
   struct Case {
+    const char* command;
     QByteArray reply;
+    QByteArray lineEnd;
+    int charTimeoutMs;
     int result;
   };
+  const Case cases[] = {
+      {"PIC", "PIC:1", "\r\n", 1000, 0},
+      {"CIC", "CIC:1234 2.1 SITE NORTH ROAD 7", "\r\n", 1000, 0},
+      {"PIC", "PIC:KX512 ISS31 BUILD 2026-12-14 VARIANT 7", "\r\n", 1000, 0},
+      {"PIC", "PIC:KX512 ISS31", "", 100, 1},
+  };
   controller_.SetByteDelayMs(50);
-  for (const Case& c : {Case{"PIC:1", 0}, Case{"PIC:KX512 ISS31 BUILD 2026-12-14 VARIANT 7", 1}}) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.constData());
     Ui().ClearRecord();
-    controller_.SetReply("PIC", c.reply);
-    EXPECT_EQ(Send(QStringLiteral("PIC")), c.result);
+    controller_.SetReply(c.command, c.reply);
+    controller_.SetLineEnd(c.lineEnd);
+    session_.SetCharTimeoutMs(c.charTimeoutMs);
+    EXPECT_EQ(Send(QString::fromLatin1(c.command)), c.result);
     if (c.result == 0) {
       EXPECT_EQ(reply_, QString::fromLatin1(c.reply));
       EXPECT_TRUE(Ui().Messages().empty());
@@ -226,10 +239,35 @@ TEST_F(HandsetTest, AReplyCutByTheTimeOutIsInvalidEvenWhenItHoldsTheMnemonic) {
       EXPECT_EQ(OnlyMessage().stringId, 41834);
       EXPECT_TRUE(OnlyMessage().text.contains(QStringLiteral("Controller Response  : PIC:KX512")));
     }
-    // What is still on its way is drained before the next case.
-    CPSerialPort::WaitMs(port_.get(), 2500);
+    // What is still on its way (the LF) is drained before the next case.
+    CPSerialPort::WaitMs(port_.get(), 500);
     CPSerialPort::ClearRxBuffer(*port_);
   }
+}
+
+// A line read over several windows: a window's end keeps what came of the
+// line, however the line is cut (even between its CR and LF), and the next
+// read goes on with it; a command sent in between drops it.
+TEST_F(HandsetTest, ALineCutByTheReadWindowIsKeptForTheNextRead) {
+  controller_.SetSilent(true);
+  session_.SetCharTimeoutMs(100);
+  struct Case {
+    QByteArray first;
+    QByteArray second;
+  };
+  const Case cases[] = {{"0000000", "1\r\n"}, {"00000001\r", "\n"}, {"0", "0000001\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first.constData());
+    controller_.Send(c.first);
+    EXPECT_TRUE(session_.ReadLine().isEmpty());
+    controller_.Send(c.second);
+    EXPECT_EQ(session_.ReadLine(), QStringLiteral("00000001"));
+  }
+  controller_.Send("LOD");
+  EXPECT_TRUE(session_.ReadLine().isEmpty());
+  EXPECT_EQ(session_.SendLine(QStringLiteral(":00000001FF")), 0);
+  controller_.Send("00000001\r\n");
+  EXPECT_EQ(session_.ReadLine(), QStringLiteral("00000001")) << "the line before the send was dropped";
 }
 
 TEST(HandsetRefusal, TheLetterAfterTheStarGivesTheReason) {

@@ -192,6 +192,23 @@ TEST_F(RetrieveTest, OneDamagedFrameIsRetriedAndTheRetrievalSucceeds) {
   EXPECT_EQ(activity_.retryCount, 1);
 }
 
+// At 19,200 baud a frame of 1,024 data bytes is on the wire for about half a
+// second. One whose start byte is damaged (0xBA) is refused at once, while its
+// tail is still coming; the retry waits for the line to go quiet, so the next
+// answer is read from its start and the retrieval succeeds.
+TEST_F(RetrieveTest, ADamagedFrameStartOnALiveLineIsRetriedOnceTheLineIsQuiet) {
+  controller_.SetLineRate(19200);
+  controller_.DamageReadFrames(Sim::FrameFault::WrongStart, 1, 1);
+  CPProgController::ProtocolTimings timings = ShortTimings();
+  timings.frameStartMs = 1000;
+  timings.frameRestMs = 2500;
+  Link().SetProtocolTimings(timings);
+  Ui().ChooseNextFiles({Saved()});
+  EXPECT_EQ(Retrieve(kEsp), 0);
+  EXPECT_EQ(ReadFile(Saved()), source_);
+  EXPECT_EQ(Link().RetryTotal(), 1);
+}
+
 // --- The item stream ----------------------------------------------------------
 
 class StreamTest : public RetrieveLinkTest {

@@ -176,6 +176,24 @@ TEST_F(SendTest, AFailureReplyStillLeavesTheWholeCopyAndEndsWithNoneLoaded) {
   EXPECT_EQ(controller_.CountReceived(guards_.UseCommand().toLatin1()), 0);
 }
 
+// Slow: a load reply at 50 ms a character that straddles the end of the
+// first one-second read window, cut at several points (one of them between
+// its CR and LF), is read whole: the controller's success is never taken for
+// an unknown failure.
+TEST_F(SendTest, ASlowLoadReplyAcrossTheReadWindowIsReadWhole) {
+  const QByteArray file = PromImageFile(ImageWithFirmware("KX512", 31, 40));
+  for (const int startMs : {560, 720, 940}) {
+    SCOPED_TRACE(startMs);
+    Ui().ClearRecord();
+    controller_.SetLoadReplyPace(startMs, 50);
+    Ui().AnswerNext(kSentAskUse, kAnswerYes);
+    EXPECT_EQ(Send(file), 0);
+    EXPECT_EQ(Ui().CountShown(kSentAskUse), 1);
+    EXPECT_FALSE(Ui().WasShown(kUnknownLoadFailure));
+    EXPECT_EQ(LastMessage(), kSendSucceeded);
+  }
+}
+
 TEST_F(SendTest, DecliningToUseTheLoadEndsWithNoneLoaded) {
   Ui().AnswerNext(kSentAskUse, kAnswerNo);
   EXPECT_EQ(Send(PromImageFile(ImageWithFirmware("KX512", 31, 100))), 1);

@@ -39,5 +39,9 @@ qint64 SettledLineClock::NowMs() {
   const bool stalled = !settled && now - unsettledSince_ >= milliseconds(kStallMs);
   if ((settled && settled_) || stalled) now_ += step;
   settled_ = settled;
-  return duration_cast<milliseconds>(now_).count();
+  const qint64 ms = duration_cast<milliseconds>(now_).count();
+  lastMs_.store(ms);
+  return ms;
 }
+
+qint64 SettledLineClock::LastMs() { return Clock().lastMs_.load(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <atomic>
 #include <chrono>
 #include <vector>
 
@@ -25,6 +26,9 @@ class SettledLineClock : public SerialClock {
   static void Unregister(SimulatedController* peer);
 
   qint64 NowMs() override;
+  // The time the program last read, for a peer to measure its busy time on;
+  // any thread may ask.
+  static qint64 LastMs();
 
   // A line that has not settled for this long counts as settled (a peer whose
   // traffic cannot be told, such as one whose queue the kernel has emptied).
@@ -41,4 +45,5 @@ class SettledLineClock : public SerialClock {
   std::chrono::steady_clock::time_point unsettledSince_ = last_;
   bool settled_ = true;
   std::chrono::microseconds now_{0};
+  std::atomic<qint64> lastMs_{0};
 };

@@ -30,7 +30,9 @@ bool SimulatedController::IsSettled() const {
   bool resting = false;
   {
     std::lock_guard<std::mutex> hold(trafficLock_);
-    resting = resting_ && std::chrono::steady_clock::now() < restUntil_;
+    // A peer that has overslept its rest is working: the clock waits for it.
+    resting = resting_ && std::chrono::steady_clock::now() < restUntil_ &&
+              (restUntilLineMs_ < 0 || SettledLineClock::LastMs() < restUntilLineMs_);
     if (working_ && !resting) return false;
     in = bytesIn_;
     out = bytesOut_;
@@ -49,6 +51,24 @@ void SimulatedController::RestUntil(std::chrono::steady_clock::time_point until)
   std::this_thread::sleep_until(until);
   std::lock_guard<std::mutex> hold(trafficLock_);
   resting_ = false;
+}
+
+void SimulatedController::RestOnLineClock(int ms) {
+  using namespace std::chrono;
+  const qint64 until = SettledLineClock::LastMs() + ms;
+  const steady_clock::time_point latest = steady_clock::now() + milliseconds(ms + SettledLineClock::kStallMs);
+  {
+    std::lock_guard<std::mutex> hold(trafficLock_);
+    resting_ = true;
+    restUntil_ = latest;
+    restUntilLineMs_ = until;
+  }
+  while (SettledLineClock::LastMs() < until && steady_clock::now() < latest && !stop_) {
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  std::lock_guard<std::mutex> hold(trafficLock_);
+  resting_ = false;
+  restUntilLineMs_ = -1;
 }
 
 void SimulatedController::StopThread() {
@@ -99,11 +119,11 @@ void SimulatedController::HandleByte(char byte) {
     line_.clear();
     if (replyDelayMs_ > 0) Rest(replyDelayMs_);
     if (hangUpAfter_ >= 0) {
-      Write((reply + "\r\n").left(hangUpAfter_));
+      Write((reply + lineEnd_).left(hangUpAfter_));
       terminal_.CloseMaster();
       return;
     }
-    Write(reply + "\r\n");
+    Write(reply + lineEnd_);
     return;
   }
   if (echo_) Write(QByteArray(1, byte));
@@ -187,6 +207,11 @@ void SimulatedController::SetEcho(bool echo) {
 void SimulatedController::SetReplyDelayMs(int ms) {
   std::lock_guard<std::mutex> hold(lock_);
   replyDelayMs_ = ms;
+}
+
+void SimulatedController::SetLineEnd(const QByteArray& end) {
+  std::lock_guard<std::mutex> hold(lock_);
+  lineEnd_ = end;
 }
 
 QByteArray SimulatedController::Received() const {

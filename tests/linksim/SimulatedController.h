@@ -37,6 +37,8 @@ class SimulatedController {
   void SetSilent(bool silent);
   void SetEcho(bool echo);
   void SetReplyDelayMs(int ms);
+  // What ends each answer line (default CR LF); empty: a line that never ends.
+  void SetLineEnd(const QByteArray& end);
   // A slow line: every byte the controller sends waits this long first.
   void SetByteDelayMs(int ms);
   // A controller that goes away: after this many bytes of its next answer
@@ -68,6 +70,11 @@ class SimulatedController {
   // time-outs run on meanwhile, but not once the peer has overslept it.
   void RestUntil(std::chrono::steady_clock::time_point until);
   void Rest(int ms) { RestUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)); }
+  // A busy time measured on the serial clock the program's time-outs run on,
+  // so that a program starved by a busy machine still sees its shorter
+  // time-outs run out before the peer answers. Should the program stop
+  // looking at that clock, the peer answers after the stall time anyway.
+  void RestOnLineClock(int ms);
   // Ends the controller's thread. Every derived simulator calls it first in
   // its own destructor: the thread calls HandleByte and ReplyTo, which must
   // not run once the derived part is gone.
@@ -89,6 +96,7 @@ class SimulatedController {
   bool silent_ = false;
   bool echo_ = true;
   int replyDelayMs_ = 0;
+  QByteArray lineEnd_ = "\r\n";
   int byteDelayMs_ = 0;
   int hangUpAfter_ = -1;
 
@@ -100,4 +108,5 @@ class SimulatedController {
   bool working_ = false;
   bool resting_ = false;
   std::chrono::steady_clock::time_point restUntil_{};
+  qint64 restUntilLineMs_ = -1;  // a rest on the serial clock ends there; -1: none
 };

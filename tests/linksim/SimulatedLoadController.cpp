@@ -22,6 +22,12 @@ void SimulatedLoadController::SetLoadReply(const QByteArray& reply) {
   loadReply_ = reply;
 }
 
+void SimulatedLoadController::SetLoadReplyPace(int delayMs, int byteMs) {
+  std::lock_guard<std::mutex> hold(lock_);
+  loadReplyDelayMs_ = delayMs;
+  loadReplyByteMs_ = byteMs;
+}
+
 void SimulatedLoadController::SetSilentToLoad(bool silent) {
   std::lock_guard<std::mutex> hold(lock_);
   silentToLoad_ = silent;
@@ -91,7 +97,8 @@ void SimulatedLoadController::TakeRecord(QByteArray text) {
   lines_.append(text);
   ++lineCount_;
   const QByteArray record = QByteArray::fromHex(text.mid(1));
-  if (text.size() % 2 == 0 || record.size() < 5 || record.size() != 5 + static_cast<std::uint8_t>(record.at(0))) {
+  if (text.size() % 2 == 0 || record.size() < 5 ||
+      record.size() != 5 + static_cast<std::uint8_t>(record.at(0))) {
     Fault("FFFFFFFE");
     return;
   }
@@ -102,7 +109,8 @@ void SimulatedLoadController::TakeRecord(QByteArray text) {
     return;
   }
   const int count = static_cast<std::uint8_t>(record.at(0));
-  const quint32 address = (static_cast<std::uint8_t>(record.at(1)) << 8) | static_cast<std::uint8_t>(record.at(2));
+  const quint32 address =
+      (static_cast<std::uint8_t>(record.at(1)) << 8) | static_cast<std::uint8_t>(record.at(2));
   const int type = record.at(3);
   if (type == 1) {
     endAtMs_ = clock_.elapsed();
@@ -111,7 +119,16 @@ void SimulatedLoadController::TakeRecord(QByteArray text) {
     if (silentAfterLast_) return;
     QByteArray reply = loadReply_;
     if (reply.isEmpty()) reply = fault_.isEmpty() ? QByteArray("00000001") : fault_;
-    Write(reply + "\r\n");
+    reply += "\r\n";
+    if (loadReplyByteMs_ <= 0) {
+      Write(reply);
+      return;
+    }
+    Rest(loadReplyDelayMs_);
+    for (qsizetype i = 0; i < reply.size(); ++i) {
+      if (i > 0) Rest(loadReplyByteMs_);
+      Write(reply.mid(i, 1));
+    }
     return;
   }
   if (type != 0) {

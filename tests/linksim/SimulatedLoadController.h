@@ -22,6 +22,9 @@ class SimulatedLoadController : public SimulatedController {
   // The reply to the end line in place of the judged one.
   void SetLoadReply(const QByteArray& reply);
   void SetUseReply(const QByteArray& reply);
+  // A slow line: the load reply starts after delayMs and then goes one byte
+  // every byteMs.
+  void SetLoadReplyPace(int delayMs, int byteMs);
   // Faults: no answer at all to "LOD=", none to the end line; the data line
   // of this number (1 = the first after the header) damaged on the way.
   void SetSilentToLoad(bool silent);
@@ -53,6 +56,8 @@ class SimulatedLoadController : public SimulatedController {
   quint32 nextAddress_ = 0;
   QByteArray fault_;
   QByteArray loadReply_;
+  int loadReplyDelayMs_ = 0;
+  int loadReplyByteMs_ = 0;
   bool silentToLoad_ = false;
   bool silentAfterLast_ = false;
   int corruptLine_ = -1;

@@ -119,7 +119,7 @@ void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefi
 }
 
 void SimulatedProgrammer::Reply(const QByteArray& text, int busyMs) {
-  if (busyMs > 0) Rest(busyMs);
+  if (busyMs > 0) RestOnLineClock(busyMs);
   Write(garbled_ ? QByteArray("#~%!\r\n") : text);
 }
 

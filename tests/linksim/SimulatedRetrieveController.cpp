@@ -1,5 +1,6 @@
 #include "linksim/SimulatedRetrieveController.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -177,10 +178,11 @@ QList<QByteArray> SimulatedRetrieveController::MakeDumpLines() const {
   return lines;
 }
 
-void SimulatedRetrieveController::DamageReadFrames(FrameFault fault, int times) {
+void SimulatedRetrieveController::DamageReadFrames(FrameFault fault, int times, int after) {
   std::lock_guard<std::mutex> hold(lock_);
   fault_ = fault;
   faultTimes_ = times;
+  faultAfter_ = after;
 }
 
 void SimulatedRetrieveController::SilentAfterReadFrames(int frames) {
@@ -196,6 +198,11 @@ void SimulatedRetrieveController::HangUpAfterReadFrames(int frames) {
 void SimulatedRetrieveController::SetPingsAnswered(bool answered) {
   std::lock_guard<std::mutex> hold(lock_);
   pingsAnswered_ = answered;
+}
+
+void SimulatedRetrieveController::SetNoiseBeforeFirstPing(const QByteArray& bytes) {
+  std::lock_guard<std::mutex> hold(lock_);
+  pingNoise_ = bytes;
 }
 
 void SimulatedRetrieveController::SetBinaryAnswered(bool answered) {
@@ -230,9 +237,10 @@ void SimulatedRetrieveController::SilentAfterDumpLines(int lines) {
   silentAfterDump_ = lines;
 }
 
-void SimulatedRetrieveController::SetLineRate(long baud) {
+void SimulatedRetrieveController::SetLineRate(long baud, int piece) {
   std::lock_guard<std::mutex> hold(lock_);
   lineRate_ = baud;
+  linePiece_ = std::max(1, piece);
 }
 
 bool SimulatedRetrieveController::InBinaryMode() const {
@@ -308,11 +316,11 @@ void SimulatedRetrieveController::SendPacedLocked(const QByteArray& bytes) {
     return;
   }
   // Ten bit times a character, kept against the clock in small pieces.
-  constexpr qsizetype kPiece = 8;
+  const qsizetype piece = linePiece_;
   const auto start = std::chrono::steady_clock::now();
-  for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
-    Write(bytes.mid(at, kPiece));
-    const auto due = start + std::chrono::microseconds((at + kPiece) * 10LL * 1000000LL / lineRate_);
+  for (qsizetype at = 0; at < bytes.size(); at += piece) {
+    Write(bytes.mid(at, piece));
+    const auto due = start + std::chrono::microseconds((at + piece) * 10LL * 1000000LL / lineRate_);
     RestUntil(due);
   }
 }
@@ -371,8 +379,9 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
   const QByteArray data = frame.mid(7, Word(frame, 1) - 4);
   if (type == 0) {
     if (!pingsAnswered_) return;
+    // The noise goes with the first answer, the two as one stream on the line.
+    SendPacedLocked((pings_ == 0 ? pingNoise_ : QByteArray()) + Frame(0, 0, {}));
     ++pings_;
-    SendPacedLocked(Frame(0, 0, {}));
     return;
   }
   if (type == 4) {
@@ -458,10 +467,12 @@ void SimulatedRetrieveController::SendReadFrame(int count) {
   }
   ++readFramesSent_;
   QByteArray frame = Frame(1, count, count < readChunks_.size() ? readChunks_.at(count) : QByteArray());
-  if (fault_ != FrameFault::None && faultTimes_ != 0) {
+  if (fault_ != FrameFault::None && faultTimes_ != 0 && faultAfter_ > 0) {
+    --faultAfter_;
+  } else if (fault_ != FrameFault::None && faultTimes_ != 0) {
     if (faultTimes_ > 0) --faultTimes_;
     switch (fault_) {
-      case FrameFault::WrongStart: frame[0] = static_cast<char>(0xAA); break;
+      case FrameFault::WrongStart: frame[0] = static_cast<char>(0xBA); break;
       case FrameFault::TooLong:
         frame[1] = static_cast<char>(1029 & 0xFF);
         frame[2] = static_cast<char>(1029 >> 8);

@@ -48,13 +48,16 @@ class SimulatedRetrieveController : public SimulatedController {
 
   // --- Faults ---
   enum class FrameFault { None, WrongStart, TooLong, BadChecksum };
-  // The next `times` read-reply frames go out damaged (-1: every one).
-  void DamageReadFrames(FrameFault fault, int times);
+  // The next `times` read-reply frames go out damaged (-1: every one), after
+  // `after` good ones.
+  void DamageReadFrames(FrameFault fault, int times, int after = 0);
   // After this many read-reply frames, nothing more is answered (-1: never).
   void SilentAfterReadFrames(int frames);
   // After this many read-reply frames the controller goes away (-1: never).
   void HangUpAfterReadFrames(int frames);
   void SetPingsAnswered(bool answered);
+  // These bytes go out before the answer to the first ping (line noise).
+  void SetNoiseBeforeFirstPing(const QByteArray& bytes);
   void SetBinaryAnswered(bool answered);
   // The reply message of this item carries a wrong sum.
   void BadSumForItem(int item);
@@ -73,8 +76,10 @@ class SimulatedRetrieveController : public SimulatedController {
   void SetLevel2Reply(int type, int count, const QByteArray& data);
   // After this many dump lines nothing more is printed (-1: never).
   void SilentAfterDumpLines(int lines);
-  // A line rate for the bytes it sends (10 bit times a character); 0: as fast as it can.
-  void SetLineRate(long baud);
+  // A line rate for the bytes it sends (10 bit times a character); 0: as fast
+  // as it can. The bytes reach the line in pieces of `piece` bytes, each when
+  // its last byte is due (1: byte by byte, as a UART gives them).
+  void SetLineRate(long baud, int piece = 8);
 
   // --- What it saw ---
   // Told by the test's modem-line watcher what the program drives.
@@ -83,8 +88,8 @@ class SimulatedRetrieveController : public SimulatedController {
   QList<QByteArray> FramesReceived() const;  // whole frames, as they came
   QList<int> ItemsRead() const;
   QList<int> DefaultItemsRead() const;  // items read with operation 3
-  QByteArray LastWrite() const;  // the last write message, as assembled
-  QList<QByteArray> Writes() const;  // every write message, as assembled
+  QByteArray LastWrite() const;         // the last write message, as assembled
+  QList<QByteArray> Writes() const;     // every write message, as assembled
   void ClearWrites();
   int PingsAnswered() const;
   int DumpLinesSent() const;
@@ -117,10 +122,12 @@ class SimulatedRetrieveController : public SimulatedController {
   int readFramesSent_ = 0;
   FrameFault fault_ = FrameFault::None;
   int faultTimes_ = 0;
+  int faultAfter_ = 0;
   int silentAfterRead_ = -1;
   int hangUpAfterRead_ = -1;
   bool silentNow_ = false;
   bool pingsAnswered_ = true;
+  QByteArray pingNoise_;
   int pings_ = 0;
   int badSumItem_ = -1;
   int unknownItem_ = -1;
@@ -143,6 +150,7 @@ class SimulatedRetrieveController : public SimulatedController {
   int dumpNext_ = 0;
   int silentAfterDump_ = -1;
   long lineRate_ = 0;
+  int linePiece_ = 8;
   bool rts_ = false;
   bool rtsCts_ = true;
   bool dtr_ = false;

@@ -66,7 +66,7 @@ QString Translated(const char* text) { return QCoreApplication::translate("CVInO
 
 // ---------------------------------------------------------------- template 192, in dialog units
 
-constexpr int kFirstRowTop = 82;
+constexpr int kFirstRowTop = 86;
 constexpr int kRowHeight = 14;
 
 struct Column {
@@ -112,7 +112,7 @@ QCheckBox* Box(CVBaseFrm& form, int id, int x, int top, bool displayOnly) {
 }
 
 void BuildHeadings(CVBaseFrm& form) {
-  const int top = 60;
+  const int top = 64;
   // A heading centred over its column, wider than the column where its text needs it.
   const auto heading = [&form, top](const char* text, const Column& column, int id = 0, int width = 0) {
     const int w = std::max(column.w + 4, width);
@@ -205,8 +205,8 @@ void BuildTemplate(CVBaseFrm& form) {
     AddRadio(form, v.id, Translated(v.text), FromDialogUnits(v.x, 18, v.w, 10))->setAutoExclusive(false);
   }
   AddGroup(form, T::kCardGroupId, Translated(QT_TRANSLATE_NOOP("CVInOut", "Card Type && Address")),
-           FromDialogUnits(246, 13, 124, 34));
-  Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Serial I/O No. x")), T::kCardTextId, 252, 24, 114, 20,
+           FromDialogUnits(246, 15, 124, 35));
+  Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Serial I/O No. x")), T::kCardTextId, 252, 28, 114, 18,
         Qt::AlignLeft | Qt::AlignTop);
   AddCheck(form, T::kManualAllocId, QString(), FromDialogUnits(376, 13, 10, 10));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Manual Allocation")), T::kManualAllocLabelId, 388, 13,

@@ -95,8 +95,8 @@ const char* const kRangeCaptions[Form::kRanges] = {
     "Clearance Minimum Red  CRD"};
 
 const PhaseFormTemplate::Control kFixedControls[] = {
-    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 12, 78, 10},
-    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 12, 78, 10},
+    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 15, 78, 10},
+    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 15, 78, 10},
     {Kind::Label, 0, "Phase", 8, kRowTop - 12, 26, 10},
     {Kind::Group, 0, "Pedestrian Handset Range Limits", kRangeLeft, 26, kRangeWidth, 122},
     {Kind::Label, 0, "MIN          MAX", kRangeLeft + 120, 38, 70, 10},

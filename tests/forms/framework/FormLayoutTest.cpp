@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextStream>
 #include <functional>
 #include <iostream>
@@ -14,6 +17,22 @@
 #include "forms/FormTestSupport.h"
 #include "forms/FormVariants.h"
 #include "forms/LayoutCheck.h"
+#include "forms/io/AspectDrive.h"
+#include "forms/io/ConditioningTimers.h"
+#include "forms/io/LMUSensorTypes.h"
+#include "forms/priority/LRTDemandSequence.h"
+#include "forms/priority/LRTDetectorStates.h"
+#include "forms/priority/OnCrossAndKerbData.h"
+#include "forms/priority/PelPufToucPhaseTimes.h"
+#include "forms/structure/IntergreenDelays.h"
+#include "forms/structure/PhaseDelays.h"
+#include "forms/structure/PhaseMatrixForms.h"
+#include "forms/structure/PhaseTimesLeaving.h"
+#include "forms/structure/PhaseTimesMin.h"
+#include "forms/structure/PhaseTypeandCondition.h"
+#include "forms/timing/MtcTimeTable.h"
+#include "forms/timing/UTCDemandExtendData.h"
+#include "forms/timing/VADemandExtendData.h"
 
 // Every screen of the factory, made as the edit mode makes it and as printing
 // makes it, in each configuration of FormVariants(), is checked with
@@ -53,6 +72,66 @@ std::set<QString> ReadKnownFaults(const QString& path) {
     keys.insert(line.section(QLatin1Char('\t'), 0, 0));
   }
   return keys;
+}
+
+// The controls that turn a paged screen to its later pages (page radios,
+// stream radios, page lists), in the order a user visits them: a radio or
+// button is clicked, a list is set to each of its later entries.
+struct PageTurns {
+  std::uint16_t formType;
+  std::vector<int> controls;
+};
+
+std::vector<int> StreamRadios() {
+  std::vector<int> ids;
+  for (int stream = 1; stream <= PhaseMatrixForms::kMaxStreams; ++stream)
+    ids.push_back(PhaseMatrixForms::kAllStreamsId + stream);
+  return ids;
+}
+
+const std::vector<PageTurns>& PagedScreens() {
+  static const std::vector<PageTurns> screens = {
+      {CVMtcTimeTable::kFormType,
+       {CVMtcTimeTable::PageButtonId(1), CVMtcTimeTable::PageButtonId(2), CVMtcTimeTable::PageButtonId(3)}},
+      {12, StreamRadios()},
+      {CVPhaseTypeandCondition::kFormType, {CVPhaseTypeandCondition::kSecondPageId}},
+      {15, {CVPhaseTimesMin::kSecondPageId}},
+      {16, {CVPhaseTimesLeaving::kSecondPageId}},
+      {18, {CVUTCDemandExtendData::kPageQId}},
+      {28, {CVPhaseDelays::PageButtonId(1), CVPhaseDelays::PageButtonId(2), CVPhaseDelays::PageButtonId(3)}},
+      {29, StreamRadios()},
+      {CVAspectDrive::kFormType, {CVAspectDrive::kPageAId + 1, CVAspectDrive::kPageAId + 2}},
+      {CVConditioningTimers::kFormType, {CVConditioningTimers::kPageListId}},
+      {58, {CVVADemandExtendData::kPageQId}},
+      {60, {CVOnCrossAndKerbData::kSecondPageId}},
+      {62, {CVPelPufToucPhaseTimes::kSecondPageId}},
+      {73, {CVIntergreenDelays::kPageListId}},
+      {78, {CVLRTDetectorStates::kPageListId}},
+      {CVLRTDemandSequencePrepare::kFormType, {CVLRTDemandSequence::kFirstPageId + 1}},
+      {CVLRTDemandSequenceAdvance::kFormType, {CVLRTDemandSequence::kFirstPageId + 1}},
+      {84, {CVLMUSensorTypes::kPageListId}},
+  };
+  return screens;
+}
+
+// Shows each later page of the form in turn and hands it to check.
+void VisitLaterPages(CVBaseFrm& form, std::uint16_t formType, const std::function<void()>& check) {
+  for (const PageTurns& screen : PagedScreens()) {
+    if (screen.formType != formType) continue;
+    for (int id : screen.controls) {
+      QWidget* control = form.Control(id);
+      if (!control || !control->isVisibleTo(&form) || !control->isEnabled()) continue;
+      if (auto* list = qobject_cast<QComboBox*>(control)) {
+        for (int entry = list->currentIndex() + 1; entry < list->count(); ++entry) {
+          list->setCurrentIndex(entry);
+          check();
+        }
+      } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->click();
+        check();
+      }
+    }
+  }
 }
 
 struct Found {
@@ -98,6 +177,7 @@ class FormLayoutTest : public ConfigurationTest {
 TEST_F(FormLayoutTest, TheTextsOfEveryScreenFitTheirControlsBeyondTheListedFaults) {
   std::map<QString, Found> found;
   int formsMade = 0;
+  int pagesChecked = 0;
   int controlsChecked = 0;
   std::set<int> formTypes;
   for (const FormVariant& variant : FormVariants()) {
@@ -107,25 +187,30 @@ TEST_F(FormLayoutTest, TheTextsOfEveryScreenFitTheirControlsBeyondTheListedFault
       if (!row.create) continue;
       for (bool forPrinting : {false, true}) {
         std::unique_ptr<CVBaseFrm> form = Make(row, forPrinting);
-        const LayoutReport report = CheckLayout(*form);
+        const QString where = QString::fromLatin1(variant.name) +
+                              (forPrinting ? QStringLiteral(" print") : QStringLiteral(" edit"));
+        const auto check = [&] {
+          const LayoutReport report = CheckLayout(*form);
+          ++pagesChecked;
+          controlsChecked += report.controlsChecked;
+          for (const LayoutFault& fault : report.faults) {
+            Found& entry = found[KeyOf(row, fault)];
+            if (!entry.where.contains(where)) entry.where << where;
+            if (entry.detail.isEmpty()) entry.detail = fault.detail;
+          }
+        };
+        check();
+        VisitLaterPages(*form, row.formType, check);
         form.reset();
         FlushDeletes();
         ++formsMade;
         formTypes.insert(row.formType);
-        controlsChecked += report.controlsChecked;
-        const QString where = QString::fromLatin1(variant.name) +
-                              (forPrinting ? QStringLiteral(" print") : QStringLiteral(" edit"));
-        for (const LayoutFault& fault : report.faults) {
-          Found& entry = found[KeyOf(row, fault)];
-          if (!entry.where.contains(where)) entry.where << where;
-          if (entry.detail.isEmpty()) entry.detail = fault.detail;
-        }
       }
     }
   }
   std::cout << "[ layout   ] " << formTypes.size() << " form types x " << FormVariants().size()
-            << " configurations x edit and print: " << formsMade << " forms, " << controlsChecked
-            << " texts measured, " << found.size() << " faults\n";
+            << " configurations x edit and print: " << formsMade << " forms, " << pagesChecked << " pages, "
+            << controlsChecked << " texts measured, " << found.size() << " faults\n";
 
   if (const QByteArray out = qgetenv("JV_LAYOUT_FAULTS_OUT"); !out.isEmpty()) {
     QFile file(QString::fromLocal8Bit(out));
@@ -209,6 +294,34 @@ TEST(LayoutCheck, FindsClippedTextOverlapsFrameCrossingsAndControlsOutsideTheirP
          button->setGeometry(380, 10, 80, 26);
        },
        {QStringLiteral("button 9 \"OK\": lies outside its parent")}},
+      {"a radio button across the frame line drawn below a group box's title",
+       [&](QWidget& r) {
+         auto* group = new QGroupBox(QStringLiteral("Phase Type and Conditions"), &r);
+         ControlId::Set(group, 12);
+         group->setGeometry(3, 3, 390, 280);
+         auto* radio = new QRadioButton(QStringLiteral("Phases A to P"), &r);
+         ControlId::Set(radio, 11);
+         radio->setGeometry(15, 19, 117, 16);
+       },
+       {QStringLiteral(
+           "radio 11 \"Phases A to P\": lies on the frame or title of group box 12 \"Phase Type and "
+           "Conditions\"")}},
+      {"a title box scrolled to the end of a title longer than the box",
+       [&](QWidget& r) {
+         auto* edit = new QLineEdit(&r);
+         ControlId::Set(edit, 10);
+         edit->setGeometry(10, 10, 99, 20);
+         edit->setText(QStringLiteral("Puffin crossing, nearside"));
+       },
+       {QStringLiteral("edit box 10 \"Puffin crossing, nearside\": shows only the tail of its text")}},
+      {"a title box showing the start of a title longer than the box",
+       [&](QWidget& r) {
+         auto* edit = new QLineEdit(&r);
+         edit->setGeometry(10, 10, 99, 20);
+         edit->setText(QStringLiteral("Puffin crossing, nearside"));
+         edit->setCursorPosition(0);
+       },
+       {}},
   };
   const QFont before = QApplication::font();
   QApplication::setFont(FormsFont());
