@@ -183,7 +183,10 @@ class Checker {
     const QRect label =
         group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
     const QFontMetrics metrics(group.font());
-    const int needed = metrics.horizontalAdvance(QString(s.text).remove(QLatin1Char('&')));
+    // Blanks at the end of a title show nothing.
+    QString shown = QString(s.text).remove(QLatin1Char('&'));
+    while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+    const int needed = metrics.horizontalAdvance(shown);
     ++report.controlsChecked;
     // The title is drawn in its label rectangle on the frame's top line, clipped by the box.
     const QRect room = label.intersected(group.rect());

@@ -1,5 +1,6 @@
 #include "forms/framework/TemplateControls.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -29,7 +30,14 @@ QLabel* AddLabel(QWidget& parent, int id, const QString& text, const QRect& plac
 }
 
 QLineEdit* AddEdit(QWidget& parent, int id, const QRect& place) {
-  return PlaceControl(new QLineEdit(&parent), id, place);
+  auto* edit = PlaceControl(new QLineEdit(&parent), id, place);
+  // A text the program puts in a box narrower than the text shows from its
+  // start ("Puffin crossing, ne"), not scrolled to its end ("ossing,
+  // nearside"); in a box the user is typing in the cursor stays where it is.
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+    if (!edit->hasFocus()) edit->setCursorPosition(0);
+  });
+  return edit;
 }
 
 QLineEdit* AddDigitsEdit(QWidget& parent, int id, const QRect& place) {
@@ -50,16 +58,35 @@ QRadioButton* AddRadio(QWidget& parent, int id, const QString& text, const QRect
   return PlaceControl(new QRadioButton(text, &parent), id, place);
 }
 
-void PlaceCombo(QComboBox* combo, int id, const QRect& place) { PlaceControl(combo, id, place); }
+namespace {
+
+// A drop-down list as wide as its widest entry, with room for the frame and a
+// scroll bar, whatever the style does with the list.
+void FitDropDownToEntries(QComboBox* list) {
+  const QFontMetrics metrics(list->font());
+  int widest = 0;
+  for (int i = 0; i < list->count(); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(list->itemText(i)));
+  list->view()->setMinimumWidth(widest + 24);
+}
+
+}  // namespace
+
+void PlaceCombo(QComboBox* combo, int id, const QRect& place) {
+  PlaceControl(combo, id, place);
+  // However a form fills it, its drop-down shows every entry whole.
+  const auto fit = [combo] { FitDropDownToEntries(combo); };
+  QAbstractItemModel* model = combo->model();
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, fit);
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, fit);
+  QObject::connect(model, &QAbstractItemModel::dataChanged, combo, fit);
+  QObject::connect(model, &QAbstractItemModel::modelReset, combo, fit);
+}
 
 void SetListEntries(QComboBox* list, const QStringList& entries) {
   list->clear();
   list->addItems(entries);
-  const QFontMetrics metrics(list->font());
-  int widest = 0;
-  for (const QString& entry : entries) widest = std::max(widest, metrics.horizontalAdvance(entry));
-  // Room for the frame and a scroll bar.
-  list->view()->setMinimumWidth(widest + 24);
+  FitDropDownToEntries(list);
 }
 
 QPushButton* AddButton(QWidget& parent, int id, const QString& text, const QRect& place) {

@@ -188,18 +188,18 @@ void BuildSignalCompany(CVBaseFrm& form) {
 
 void BuildControllerOptions(CVBaseFrm& form) {
   using F = CVGeneralJunctionData;
-  Group(form, QObject::tr("Controller Options"), 448, 330, 432, 96);
+  Group(form, QObject::tr("Controller Options"), 448, 330, 432, 98);
   constexpr int x = 456;
   constexpr int lw = 170;
-  Label(form, QObject::tr("Hardware"), x, 346, lw, kRow);
-  List(form, F::kHardwareId, x + lw + 6, 348, 160,
+  Label(form, QObject::tr("Hardware"), x, 348, lw, kRow);
+  List(form, F::kHardwareId, x + lw + 6, 350, 160,
        {QStringLiteral("Murv"), QStringLiteral("Rask"), QStringLiteral("Vimbo"), QStringLiteral("Vimbo ELV"),
         QStringLiteral("Kelmo"), QStringLiteral("Kelmo ELV"), QStringLiteral("Pelko"),
         QStringLiteral("Pelko ELV"), QStringLiteral("Pelko LED")});
-  Label(form, QObject::tr("Firmware Type and Issue"), x, 372, lw, kRow);
-  List(form, F::kFirmwareId, x + lw + 6, 374, 160, {}, true);
-  Label(form, QObject::tr("Other Options"), x, 398, lw, kRow);
-  List(form, F::kOtherOptionsId, x + lw + 6, 400, 160,
+  Label(form, QObject::tr("Firmware Type and Issue"), x, 374, lw, kRow);
+  List(form, F::kFirmwareId, x + lw + 6, 376, 160, {}, true);
+  Label(form, QObject::tr("Other Options"), x, 400, lw, kRow);
+  List(form, F::kOtherOptionsId, x + lw + 6, 402, 160,
        {QStringLiteral("KTD"), QStringLiteral("KTD LO"), QStringLiteral("KTD P"), QStringLiteral("KTD SE"),
         QStringLiteral("KTD E"), QStringLiteral("KTD P LO"), QStringLiteral("KTD SE LO"),
         QStringLiteral("KTD E LO")});

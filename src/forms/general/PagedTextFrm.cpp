@@ -27,10 +27,12 @@ constexpr int kOpenFileError = 40108;      // "Open File Error"
 constexpr int kAllFilesFilter = 42485;     // "All Files"
 constexpr int kEndOfObjectInPage = 92601;  // a page cannot hold the file's end-of-object marker
 
-// Layout of the frame and the text in the form's client area, in pixels.
+// Layout of the frame and the text in the form's client area, in pixels: the
+// text sits inside the frame, below the line drawn under the status title.
 constexpr int kFrameLeft = 8;
 constexpr int kFrameTop = 35;
-constexpr int kTextTop = 51;
+constexpr int kTextTop = 56;
+constexpr int kTextInset = 4;
 
 QFont FixedPitchFont(double points) {
   QFont font(FontChoice::FixedFamily());
@@ -108,7 +110,8 @@ void CVPagedTextFrm::Layout() {
   const int h = height();
   frame->setGeometry(kFrameLeft, kFrameTop, std::max(0, w - 2 * kFrameLeft), std::max(0, h - kFrameTop - 8));
   if (!m_pEdit) return;
-  m_pEdit->setGeometry(kFrameLeft, kTextTop, std::max(0, w - 2 * kFrameLeft), std::max(0, h - kTextTop - 8));
+  m_pEdit->setGeometry(kFrameLeft + kTextInset, kTextTop, std::max(0, w - 2 * (kFrameLeft + kTextInset)),
+                       std::max(0, h - kTextTop - 8 - kTextInset));
   m_pEdit->raise();
   m_pEdit->show();
 }

@@ -76,13 +76,22 @@ void SetDroppedWidth(QComboBox& combo, const QStringList& texts) {
 // 155, in dialog units
 
 constexpr int kRowsPerColumn = 16;
-constexpr int kFirstRowTop = 46;
+// The headings and rows start below the groups' title lines; the type lists
+// are wide enough for their longest entries ("R,A,xG Not Green (Was Special 2)"
+// on board, "Switched Sign/Bulb, One Drive Per Phase Any Colour" external).
+constexpr int kHeadingTop = 33;
+constexpr int kFirstRowTop = 52;
 constexpr int kRowHeight = 13;
+constexpr int kOnBoardTypeWidth = 152;
+constexpr int kOnBoardColumnPitch = 226;
+constexpr int kExternalTypeWidth = 228;
+constexpr int kExternalGroupLeft = 476;
+constexpr int kFormWidth = 860;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVLmuSensors", text); }
 
 void Heading(CVBaseFrm& form, const char* text, int x, int w) {
-  auto* label = AddLabel(form, 0, Translated(text), FromDialogUnits(x, 26, w, 18));
+  auto* label = AddLabel(form, 0, Translated(text), FromDialogUnits(x, kHeadingTop, w, 18));
   label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
 }
 
@@ -95,40 +104,41 @@ QLineEdit* WattsBox(CVBaseFrm& form, int id, const QRect& place) {
 void BuildTemplate(CVBaseFrm& form) {
   AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
            Translated(QT_TRANSLATE_NOOP("CVLmuSensors", "Integral Lamp Monitoring - Sensors")),
-           FromDialogUnits(7, 4, 632, 266));
+           FromDialogUnits(7, 4, kFormWidth - 14, 266));
   AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVLmuSensors", "Onboard Sensors")),
-           FromDialogUnits(14, 20, 364, 244));
+           FromDialogUnits(14, 20, kExternalGroupLeft - 20, 244));
   AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVLmuSensors", "External Sensors")),
-           FromDialogUnits(384, 20, 248, 244));
+           FromDialogUnits(kExternalGroupLeft, 20, kFormWidth - 12 - kExternalGroupLeft, 244));
   for (int c = 0; c < 2; ++c) {
-    const int left = 20 + c * 178;
+    const int left = 20 + c * kOnBoardColumnPitch;
     Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Sensor"), left, 34);
-    Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Type"), left + 36, 104);
-    Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Bulb\nWatts"), left + 140, 34);
+    Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Type"), left + 36, kOnBoardTypeWidth);
+    Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Bulb\nWatts"), left + 36 + kOnBoardTypeWidth, 34);
     for (int row = 0; row < kRowsPerColumn; ++row) {
       const std::size_t k = static_cast<std::size_t>(c * kRowsPerColumn + row);
       const int top = kFirstRowTop + row * kRowHeight;
       AddLabel(form, T::ThirdIds()[k],
                QStringLiteral("%1 \\ %2").arg(k + 1).arg(PhaseLetter(static_cast<int>(k))),
                FromDialogUnits(left, top + 2, 34, 10));
-      AddCombo(form, T::TypeIds()[k], FromDialogUnits(left + 36, top, 104, 12));
-      WattsBox(form, T::WattsIds()[k], FromDialogUnits(left + 144, top, 26, 12));
+      AddCombo(form, T::TypeIds()[k], FromDialogUnits(left + 36, top, kOnBoardTypeWidth, 12));
+      WattsBox(form, T::WattsIds()[k], FromDialogUnits(left + 40 + kOnBoardTypeWidth, top, 26, 12));
     }
   }
-  const int left = 390;
+  const int left = kExternalGroupLeft + 6;
   Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Sensor"), left, 36);
-  Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Type"), left + 38, 104);
-  Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Bulb\nWatts"), left + 142, 34);
-  Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Drive"), left + 176, 60);
+  Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Type"), left + 38, kExternalTypeWidth);
+  Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Bulb\nWatts"), left + 38 + kExternalTypeWidth, 34);
+  Heading(form, QT_TRANSLATE_NOOP("CVLmuSensors", "Drive"), left + 72 + kExternalTypeWidth, 60);
   for (int e = 0; e < T::kExternalSensors; ++e) {
     const std::size_t k = static_cast<std::size_t>(T::kOnBoardSensors + e);
     const int top = kFirstRowTop + e * kRowHeight;
     AddLabel(form, 0, ExternalLabel(e), FromDialogUnits(left, top + 2, 36, 10));
-    AddCombo(form, T::TypeIds()[k], FromDialogUnits(left + 38, top, 104, 12));
-    WattsBox(form, T::WattsIds()[k], FromDialogUnits(left + 146, top, 26, 12));
-    AddCombo<DropDownCombo>(form, T::ThirdIds()[k], FromDialogUnits(left + 176, top, 60, 12));
+    AddCombo(form, T::TypeIds()[k], FromDialogUnits(left + 38, top, kExternalTypeWidth, 12));
+    WattsBox(form, T::WattsIds()[k], FromDialogUnits(left + 42 + kExternalTypeWidth, top, 26, 12));
+    AddCombo<DropDownCombo>(form, T::ThirdIds()[k],
+                            FromDialogUnits(left + 72 + kExternalTypeWidth, top, 60, 12));
   }
-  form.resize(FromDialogUnits(0, 0, 646, 276).size());
+  form.resize(FromDialogUnits(0, 0, kFormWidth, 276).size());
 }
 
 }  // namespace

@@ -98,15 +98,15 @@ void BuildTimings(CVBaseFrm& form) {
   AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "All Red Timings")),
            FromDialogUnits(kRightX - 4, kTimingsTop, kFormWidth - kRightX - 4, 60));
   for (int s = 0; s < Form::kStreams; ++s) {
-    auto* number = Label(form, QString::number(s), kColumnX + s * kColumnStep, kTimingsTop + 10, 24);
+    auto* number = Label(form, QString::number(s), kColumnX + s * kColumnStep, kTimingsTop + 13, 24);
     number->setAlignment(Qt::AlignCenter);
     AddEdit(form, Form::kExtTimeIds[static_cast<std::size_t>(s)],
-            FromDialogUnits(kColumnX + s * kColumnStep, kTimingsTop + 22, 24, 12));
+            FromDialogUnits(kColumnX + s * kColumnStep, kTimingsTop + 25, 24, 12));
     AddDigitsEdit(form, Form::kMaxTimeIds[static_cast<std::size_t>(s)],
-                  FromDialogUnits(kColumnX + s * kColumnStep, kTimingsTop + 38, 24, 12));
+                  FromDialogUnits(kColumnX + s * kColumnStep, kTimingsTop + 41, 24, 12));
   }
-  Label(form, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Extension Time")), kRightX + 2, kTimingsTop + 24, 62);
-  Label(form, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Max Time")), kRightX + 2, kTimingsTop + 40, 62);
+  Label(form, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Extension Time")), kRightX + 2, kTimingsTop + 27, 62);
+  Label(form, Tr(QT_TRANSLATE_NOOP("CVExtendAllRed", "Max Time")), kRightX + 2, kTimingsTop + 43, 62);
 }
 
 void BuildDetectors(CVBaseFrm& form) {

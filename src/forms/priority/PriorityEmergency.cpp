@@ -55,9 +55,10 @@ using Form = CVPriorityEmergency;
 // ---------------------------------------------------------------- template 179, in dialog units
 
 constexpr int kLabelX = 8;
-constexpr int kHeadingTop = 12;
+// The headings start below the frame's title line.
+constexpr int kHeadingTop = 16;
 constexpr int kHeadingHeight = 30;
-constexpr int kFirstRowTop = 56;
+constexpr int kFirstRowTop = 60;
 constexpr int kRowHeight = 15;
 constexpr int kBoxStep = 11;
 constexpr int kNameX = 40;

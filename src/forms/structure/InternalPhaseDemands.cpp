@@ -30,10 +30,13 @@ const DemandFlag kFlags[] = {
 };
 
 // ---- the template, in dialog units: four groups, each two rows of 16 phases
-constexpr int kFormWidth = 420;
+constexpr int kFormWidth = 490;
+// The first group starts below the frame's title line.
+constexpr int kFirstGroupTop = 16;
 constexpr int kGroupHeight = 58;
 constexpr int kGroupPitch = 62;
-constexpr int kColumnPitch = 24;
+// Wide enough for a drop-down list that shows "D2".
+constexpr int kColumnPitch = 29;
 
 void AddDemandGroup(CVBaseFrm& form, const char* title, int top, int (*id)(int), bool list) {
   PhaseFormTemplate::Place(form, Kind::Group, 0, QString::fromLatin1(title),
@@ -43,7 +46,7 @@ void AddDemandGroup(CVBaseFrm& form, const char* title, int top, int (*id)(int),
     const int y = top + 12 + (phase / 16) * 22;
     PhaseFormTemplate::Place(form, Kind::Label, 0, CVBaseFrm::GetPhaseLetter(phase), QRect(x + 2, y, 20, 8));
     if (list)
-      PhaseFormTemplate::Place(form, Kind::List, id(phase), QString(), QRect(x, y + 8, 23, 12));
+      PhaseFormTemplate::Place(form, Kind::List, id(phase), QString(), QRect(x, y + 8, 28, 12));
     else
       PhaseFormTemplate::Place(form, Kind::Check, id(phase), QString(), QRect(x + 2, y + 9, 12, 10));
   }
@@ -52,13 +55,13 @@ void AddDemandGroup(CVBaseFrm& form, const char* title, int top, int (*id)(int),
 }  // namespace
 
 void CVInternalPhaseDemands::BuildTemplate(CVBaseFrm& form) {
-  AddDemandGroup(form, "Start-up Vehicle Responsive Demands", 12, &StartUpId, false);
-  AddDemandGroup(form, "Demands Inserted When Leaving Manual and Fixed Time Modes", 12 + kGroupPitch,
-                 &LeavingManualId, false);
-  AddDemandGroup(form, "Unlatched Demands that Start Max Timers", 12 + 2 * kGroupPitch, &UnlatchedMaxId,
-                 false);
-  AddDemandGroup(form, "Revertive Phase Demands", 12 + 3 * kGroupPitch, &RevertiveId, true);
-  PhaseFormTemplate::Frame(form, kFormWidth, 20 + 4 * kGroupPitch);
+  AddDemandGroup(form, "Start-up Vehicle Responsive Demands", kFirstGroupTop, &StartUpId, false);
+  AddDemandGroup(form, "Demands Inserted When Leaving Manual and Fixed Time Modes",
+                 kFirstGroupTop + kGroupPitch, &LeavingManualId, false);
+  AddDemandGroup(form, "Unlatched Demands that Start Max Timers", kFirstGroupTop + 2 * kGroupPitch,
+                 &UnlatchedMaxId, false);
+  AddDemandGroup(form, "Revertive Phase Demands", kFirstGroupTop + 3 * kGroupPitch, &RevertiveId, true);
+  PhaseFormTemplate::Frame(form, kFormWidth, kFirstGroupTop + 8 + 4 * kGroupPitch);
 }
 
 CVInternalPhaseDemands::CVInternalPhaseDemands() : CVBaseFrm(kTemplateId, &BuildTemplate) {}

@@ -33,6 +33,8 @@ const StageFlag kFlags[] = {
 
 // ---- the template, in dialog units: five groups, each two rows of 16 stages
 constexpr int kFormWidth = 420;
+// The first group starts below the frame's title line.
+constexpr int kFirstGroupTop = 16;
 constexpr int kGroupHeight = 58;
 constexpr int kGroupPitch = 62;
 constexpr int kColumnPitch = 24;
@@ -63,14 +65,14 @@ int WindowTimeOf(const QString& text) {
 }  // namespace
 
 void CVInternalStageDemands::BuildTemplate(CVBaseFrm& form) {
-  AddDemandGroup(form, "Start-up Vehicle Responsive Demands", 12, &StartUpId, Kind::Check);
-  AddDemandGroup(form, "Demands Inserted When Leaving Manual and Fixed Time Modes", 12 + kGroupPitch,
-                 &LeavingManualId, Kind::Check);
-  AddDemandGroup(form, "Unlatched Demands that Start Maximum Timers", 12 + 2 * kGroupPitch, &UnlatchedMaxId,
-                 Kind::Check);
-  AddDemandGroup(form, "Window Times", 12 + 3 * kGroupPitch, &WindowTimeId, Kind::Digits);
-  AddDemandGroup(form, "Exceptional Stages", 12 + 4 * kGroupPitch, &ExceptionalId, Kind::Check);
-  PhaseFormTemplate::Frame(form, kFormWidth, 20 + 5 * kGroupPitch);
+  AddDemandGroup(form, "Start-up Vehicle Responsive Demands", kFirstGroupTop, &StartUpId, Kind::Check);
+  AddDemandGroup(form, "Demands Inserted When Leaving Manual and Fixed Time Modes",
+                 kFirstGroupTop + kGroupPitch, &LeavingManualId, Kind::Check);
+  AddDemandGroup(form, "Unlatched Demands that Start Maximum Timers", kFirstGroupTop + 2 * kGroupPitch,
+                 &UnlatchedMaxId, Kind::Check);
+  AddDemandGroup(form, "Window Times", kFirstGroupTop + 3 * kGroupPitch, &WindowTimeId, Kind::Digits);
+  AddDemandGroup(form, "Exceptional Stages", kFirstGroupTop + 4 * kGroupPitch, &ExceptionalId, Kind::Check);
+  PhaseFormTemplate::Frame(form, kFormWidth, kFirstGroupTop + 8 + 5 * kGroupPitch);
 }
 
 CVInternalStageDemands::CVInternalStageDemands() : CVBaseFrm(kTemplateId, &BuildTemplate) {}

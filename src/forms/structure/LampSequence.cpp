@@ -1,10 +1,9 @@
 #include "forms/structure/LampSequence.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,17 +34,18 @@
 
 namespace {
 
-constexpr int kFrameTitle = 40371;           // "Lamp Sequence(s)"
-constexpr int kReadOnlySuffix = 40274;       // " (Read Only)"
-constexpr int kAmberDisabledLabel = 41965;   // "Amber Control (Currently Disabled)"
-constexpr int kAmberNotMonitored = 41959;    // "Amber controlled by lamp seq - NOT conflict monitored"
-constexpr int kAmberAsWait = 41960;          // "Amber as Wait Indicator - NOT conflict monitored"
-constexpr int kAmberMonitored = 41978;       // "Amber controlled by lamp seq - IS conflict monitored"
-constexpr int kSourceLampSequence = 40046;   // "Source Lamp Sequence"
-constexpr int kNotSavedReadOnly = 40064;     // "Data changes NOT saved.\n\nThis form is Read Only..."
-constexpr int kWarningCaption = 40292;       // "WARNING!"
-constexpr int kTitleNotStorable = 92160;     // "Lamp Sequence %d: the title ..." (ours)
-constexpr int kFirstTimeMessage = 40047;     // "Lamp Sequence %d: Invalid time specified for Normal to ROW step %d."
+constexpr int kFrameTitle = 40371;          // "Lamp Sequence(s)"
+constexpr int kReadOnlySuffix = 40274;      // " (Read Only)"
+constexpr int kAmberDisabledLabel = 41965;  // "Amber Control (Currently Disabled)"
+constexpr int kAmberNotMonitored = 41959;   // "Amber controlled by lamp seq - NOT conflict monitored"
+constexpr int kAmberAsWait = 41960;         // "Amber as Wait Indicator - NOT conflict monitored"
+constexpr int kAmberMonitored = 41978;      // "Amber controlled by lamp seq - IS conflict monitored"
+constexpr int kSourceLampSequence = 40046;  // "Source Lamp Sequence"
+constexpr int kNotSavedReadOnly = 40064;    // "Data changes NOT saved.\n\nThis form is Read Only..."
+constexpr int kWarningCaption = 40292;      // "WARNING!"
+constexpr int kTitleNotStorable = 92160;    // "Lamp Sequence %d: the title ..." (ours)
+constexpr int kFirstTimeMessage =
+    40047;  // "Lamp Sequence %d: Invalid time specified for Normal to ROW step %d."
 constexpr std::uint16_t kLastRedMonitoringScreen = 72;
 constexpr int kSlotFocusDelayMs = 50;
 
@@ -65,7 +65,8 @@ constexpr LampListEntry kMonitoringStates[] = {
 constexpr int kTypeIds[] = {CVLampSequence::kTrafficId, CVLampSequence::kPedestrianId,
                             CVLampSequence::kGreenArrowId, CVLampSequence::kPelVehicleId,
                             CVLampSequence::kPelPedestrianId};
-constexpr const char* kTypeCaptions[] = {"Traffic", "Pedestrian", "Green Arrow", "Pelican Vehicle", "Pelican Ped"};
+constexpr const char* kTypeCaptions[] = {"Traffic", "Pedestrian", "Green Arrow", "Pelican Vehicle",
+                                         "Pelican Ped"};
 
 // One transition on the form: where its two boxes of step 1 are, and its
 // group. The data object's transitions are in the same order.
@@ -105,46 +106,50 @@ void Group(CVBaseFrm& form, const QString& title, int x, int y, int w, int h, in
 // A combo box filled from a table; its drop-down is as wide as its widest text.
 void ListBox(CVBaseFrm& form, std::span<const LampListEntry> table, int id, int x, int y, int w) {
   auto* box = AddCombo(form, id, FromDialogUnits(x, y, w, 12));
-  int widest = 0;
-  const QFontMetrics metrics(form.font());
-  for (const LampListEntry& entry : table) {
-    const QString text = LoadText(entry.stringId);
-    box->addItem(text);
-    widest = std::max(widest, metrics.horizontalAdvance(text));
-  }
-  box->view()->setMinimumWidth(widest + 2 * metrics.averageCharWidth());
+  for (const LampListEntry& entry : table) box->addItem(LoadText(entry.stringId));
 }
 
 void TimeBox(CVBaseFrm& form, int id, int x, int y) { AddEdit(form, id, FromDialogUnits(x, y, 28, 12)); }
 
+// A colour list is wide enough for the longest colour ("FA+FG: Flashing
+// Amber/Flashing Green"); the transition groups stand three across, each with
+// its two transitions one above the other.
+constexpr int kColourListWidth = 176;
+constexpr int kFormWidth = 720;
+constexpr int kFormHeight = 410;
+
 void BuildTransitions(CVBaseFrm& form) {
   constexpr int kTop = 120;
-  constexpr int kGroupWidth = 310;
-  constexpr int kGroupHeight = 74;
+  constexpr int kSubgroupWidth = 5 + kColourListWidth + 4 + 28 + 5;
+  constexpr int kSubgroupHeight = 58;
+  constexpr int kGroupWidth = kSubgroupWidth + 10;
+  constexpr int kGroupHeight = 12 + 2 * (kSubgroupHeight + 4) + 2;
+  constexpr int kGroupsAcross = 3;
   for (int pair = 0; pair < CVLampSequence::kTransitions / 2; ++pair) {
-    const int gx = 10 + (pair % 2) * (kGroupWidth + 6);
-    const int gy = kTop + (pair / 2) * (kGroupHeight + 4);
+    const int gx = 10 + (pair % kGroupsAcross) * (kGroupWidth + 6);
+    const int gy = kTop + (pair / kGroupsAcross) * (kGroupHeight + 4);
     Group(form, QObject::tr(kTransitionRows[2 * pair].group), gx, gy, kGroupWidth, kGroupHeight);
     for (int half = 0; half < 2; ++half) {
       const TransitionRow& row = kTransitionRows[2 * pair + half];
-      const int sx = gx + 5 + half * 152;
-      const int sy = gy + 12;
-      Group(form, QObject::tr(row.subgroup), sx, sy, 148, 58);
+      const int sx = gx + 5;
+      const int sy = gy + 12 + half * (kSubgroupHeight + 4);
+      Group(form, QObject::tr(row.subgroup), sx, sy, kSubgroupWidth, kSubgroupHeight);
       for (int step = 0; step < CVLampSequence::kSteps; ++step) {
         const int y = sy + 14 + step * 14;
-        ListBox(form, CVLampSequence::ColourTable(), row.firstColourId + step, sx + 5, y, 106);
-        TimeBox(form, row.firstTimeId + step, sx + 115, y);
+        ListBox(form, CVLampSequence::ColourTable(), row.firstColourId + step, sx + 5, y, kColourListWidth);
+        TimeBox(form, row.firstTimeId + step, sx + 9 + kColourListWidth, y);
       }
     }
   }
 }
 
 void BuildTemplate(CVBaseFrm& form) {
-  Group(form, LoadText(kFrameTitle), 4, 2, 642, 352, CVBaseFrm::kFrameGroupBoxId);
+  Group(form, LoadText(kFrameTitle), 4, 2, kFormWidth - 8, kFormHeight - 6, CVBaseFrm::kFrameGroupBoxId);
 
   Label(form, QObject::tr("Lamp Sequence Id."), 12, 18, 84);
   auto* slotBox = AddEdit(form, CVLampSequence::kSlotId, FromDialogUnits(96, 16, 22, 12));
-  slotBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), slotBox));
+  slotBox->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), slotBox));
   Label(form, QObject::tr("Lamp Sequence Title:"), 130, 18, 94);
   AddEdit(form, CVLampSequence::kTitleId, FromDialogUnits(226, 16, 170, 12));
   AddButton(form, CVLampSequence::kCopyFromId, QObject::tr("Copy From"), FromDialogUnits(406, 15, 60, 14));
@@ -153,22 +158,22 @@ void BuildTemplate(CVBaseFrm& form) {
   for (int t = 0; t < 5; ++t)
     AddRadio(form, kTypeIds[t], QObject::tr(kTypeCaptions[t]), FromDialogUnits(16, 48 + t * 13, 92, 11));
 
-  Group(form, QObject::tr("Steady States"), 120, 34, 184, 62);
+  Group(form, QObject::tr("Steady States"), 120, 34, 70 + kColourListWidth, 62);
   const char* steadyCaptions[] = {"ROW", "Not At ROW", "Part-Time"};
   for (int n = 0; n < CVLampSequence::kSteadyColours; ++n) {
     Label(form, QObject::tr(steadyCaptions[n]), 126, 50 + n * 14, 56);
-    ListBox(form, CVLampSequence::ColourTable(), kSteadyIds[n], 184, 48 + n * 14, 114);
+    ListBox(form, CVLampSequence::ColourTable(), kSteadyIds[n], 184, 48 + n * 14, kColourListWidth);
   }
   AddCheck(form, CVLampSequence::kFlexibleId, QObject::tr("Flexible Lamp Sequencing"),
            FromDialogUnits(122, 102, 150, 11));
 
-  Label(form, QObject::tr("Amber Control"), 320, 36, 240, CVLampSequence::kAmberLabelId);
-  AddCombo(form, CVLampSequence::kAmberId, FromDialogUnits(320, 47, 290, 12));
-  Label(form, QObject::tr("Lamp Monitoring States"), 320, 68, 140);
-  ListBox(form, CVLampSequence::MonitoringTable(), CVLampSequence::kMonitoringId, 320, 79, 170);
+  Label(form, QObject::tr("Amber Control"), 376, 36, 240, CVLampSequence::kAmberLabelId);
+  AddCombo(form, CVLampSequence::kAmberId, FromDialogUnits(376, 47, 290, 12));
+  Label(form, QObject::tr("Lamp Monitoring States"), 376, 68, 140);
+  ListBox(form, CVLampSequence::MonitoringTable(), CVLampSequence::kMonitoringId, 376, 79, 170);
 
   BuildTransitions(form);
-  form.setFixedSize(FromDialogUnits(0, 0, 650, 358).size());
+  form.setFixedSize(FromDialogUnits(0, 0, kFormWidth, kFormHeight).size());
 }
 
 }  // namespace
@@ -179,7 +184,8 @@ std::span<const LampListEntry> CVLampSequence::ColourTable() { return kColours; 
 std::span<const LampListEntry> CVLampSequence::MonitoringTable() { return kMonitoringStates; }
 
 int CVLampSequence::IndexOf(std::span<const LampListEntry> table, std::uint8_t value) {
-  const auto found = std::find_if(table.begin(), table.end(), [value](const LampListEntry& e) { return e.value == value; });
+  const auto found =
+      std::find_if(table.begin(), table.end(), [value](const LampListEntry& e) { return e.value == value; });
   return found == table.end() ? kNoEntry : static_cast<int>(found - table.begin());
 }
 
@@ -187,7 +193,9 @@ int CVLampSequence::ColourBoxId(int transition, int step) {
   return kTransitionRows[transition].firstColourId + step;
 }
 
-int CVLampSequence::TimeBoxId(int transition, int step) { return kTransitionRows[transition].firstTimeId + step; }
+int CVLampSequence::TimeBoxId(int transition, int step) {
+  return kTransitionRows[transition].firstTimeId + step;
+}
 
 int CVLampSequence::ColourBoxIdAt(int n) {
   if (n < kSteadyColours) return kSteadyIds[n];
@@ -200,21 +208,23 @@ CVLampSequence::CVLampSequence() : CVBaseFrm(kTemplateId, BuildTemplate) {
   for (int n = 0; n < kSlots; ++n) {
     Slot& slot = m_slots[static_cast<std::size_t>(n)];
     slot.title = QString::number(n);
-    slot.colours.fill(0);   // blank
-    slot.colours[0] = 3;    // "ROW": green
-    slot.colours[1] = 1;    // "Not At ROW": red
+    slot.colours.fill(0);  // blank
+    slot.colours[0] = 3;   // "ROW": green
+    slot.colours[1] = 1;   // "Not At ROW": red
   }
   m_exchange.Add(kFlexibleId, ExchangeKind::Check, &m_bFlexible)
       .Add(kSlotId, ExchangeKind::IntOrBlank, &m_nSlotId)
       .Add(kTitleId, ExchangeKind::Text, &m_strTitle);
   for (int t = 0; t < kTransitions; ++t)
-    for (int s = 0; s < kSteps; ++s) m_exchange.Add(TimeBoxId(t, s), ExchangeKind::Text, &m_times[t * kSteps + s]);
+    for (int s = 0; s < kSteps; ++s)
+      m_exchange.Add(TimeBoxId(t, s), ExchangeKind::Text, &m_times[t * kSteps + s]);
 
   auto* slotBox = qobject_cast<QLineEdit*>(Control(kSlotId));
-  ConnectSlot(slotBox, &QLineEdit::textChanged, "CVLampSequence::OnSlotIdChanged", [this] { OnSlotIdChanged(); });
+  ConnectSlot(slotBox, &QLineEdit::textChanged, "CVLampSequence::OnSlotIdChanged",
+              [this] { OnSlotIdChanged(); });
   slotBox->installEventFilter(this);
-  ConnectSlot(qobject_cast<QPushButton*>(Control(kCopyFromId)), &QPushButton::clicked, "CVLampSequence::OnCopyFrom",
-              [this] { OnCopyFrom(); });
+  ConnectSlot(qobject_cast<QPushButton*>(Control(kCopyFromId)), &QPushButton::clicked,
+              "CVLampSequence::OnCopyFrom", [this] { OnCopyFrom(); });
 }
 
 CVLampSequence::~CVLampSequence() = default;
@@ -248,7 +258,8 @@ void CVLampSequence::ShowSlot(int slot) {
   for (int t = 0; t < 5; ++t)
     if (auto* radio = qobject_cast<QRadioButton*>(Control(kTypeIds[t]))) radio->setChecked(t == shown.type);
   for (int n = 0; n < kColourBoxes; ++n)
-    if (QComboBox* box = Combo(ColourBoxIdAt(n))) box->setCurrentIndex(shown.colours[static_cast<std::size_t>(n)]);
+    if (QComboBox* box = Combo(ColourBoxIdAt(n)))
+      box->setCurrentIndex(shown.colours[static_cast<std::size_t>(n)]);
   if (QComboBox* box = Combo(kMonitoringId)) box->setCurrentIndex(shown.monitoring);
   m_bShowing = wasShowing;
 }
@@ -259,11 +270,14 @@ void CVLampSequence::StoreControls() {
   slot.flexible = m_bFlexible;
   slot.title = m_strTitle;
   slot.times = m_times;
-  if (QComboBox* amber = Combo(kAmberId)) slot.amberText = amber->currentIndex() < 0 ? QString() : amber->currentText();
+  if (QComboBox* amber = Combo(kAmberId))
+    slot.amberText = amber->currentIndex() < 0 ? QString() : amber->currentText();
   for (int t = 0; t < 5; ++t)
-    if (auto* radio = qobject_cast<QRadioButton*>(Control(kTypeIds[t])); radio && radio->isChecked()) slot.type = t;
+    if (auto* radio = qobject_cast<QRadioButton*>(Control(kTypeIds[t])); radio && radio->isChecked())
+      slot.type = t;
   for (int n = 0; n < kColourBoxes; ++n)
-    if (QComboBox* box = Combo(ColourBoxIdAt(n))) slot.colours[static_cast<std::size_t>(n)] = box->currentIndex();
+    if (QComboBox* box = Combo(ColourBoxIdAt(n)))
+      slot.colours[static_cast<std::size_t>(n)] = box->currentIndex();
   if (QComboBox* box = Combo(kMonitoringId)) slot.monitoring = box->currentIndex();
 }
 
@@ -284,7 +298,8 @@ void CVLampSequence::FillAmberBox() {
   const std::vector<int> texts = kx512 ? std::vector<int>{kAmberNotMonitored, kAmberAsWait}
                                        : std::vector<int>{kAmberMonitored, kAmberAsWait, kAmberNotMonitored};
   for (int id : texts) amber->addItem(LoadText(id));
-  if (opposing->GetAmberConflict() == 0) SetControlText(Control(kAmberLabelId), LoadText(kAmberDisabledLabel));
+  if (opposing->GetAmberConflict() == 0)
+    SetControlText(Control(kAmberLabelId), LoadText(kAmberDisabledLabel));
 }
 
 // The amber box's text for a stored amber-control byte; empty for a byte it has no entry for.
@@ -322,12 +337,14 @@ void CVLampSequence::LoadFrmData() {
   const CDLampSequence::Array* sequences = CDLampSequence::GetPointer();
   const CDSiteData* site = CDSiteData::GetPointer();
   if (!sequences) {
-    ShowDeveloperText(QStringLiteral("Unable to get pointer to CDLampSequence object(s) in CVLampSequence::LoadFrmData"));
+    ShowDeveloperText(
+        QStringLiteral("Unable to get pointer to CDLampSequence object(s) in CVLampSequence::LoadFrmData"));
     ShowSlot(m_nCurrentSlot);
     return;
   }
   if (!site)
-    ShowDeveloperText(QStringLiteral("Unable to get pointer to CDSiteData object in CVLampSequence::LoadFrmData"));
+    ShowDeveloperText(
+        QStringLiteral("Unable to get pointer to CDSiteData object in CVLampSequence::LoadFrmData"));
   m_bWritable = site && site->GetExportConfig() != 0;
   if (QWidget* frame = Control(kFrameGroupBoxId); frame && !m_bWritable) {
     const QString suffix = LoadText(kReadOnlySuffix);
@@ -375,7 +392,8 @@ void CVLampSequence::OnSlotIdChanged() {
   StartValidation();
   UpdateData(true);
   StoreControls();
-  if (m_nSlotId >= 0 && m_nSlotId < kSlots && m_nSlotId != m_nCurrentSlot && ValidateSlotTimes(m_nCurrentSlot))
+  if (m_nSlotId >= 0 && m_nSlotId < kSlots && m_nSlotId != m_nCurrentSlot &&
+      ValidateSlotTimes(m_nCurrentSlot))
     m_nCurrentSlot = m_nSlotId;
   const bool valid = FinishValidation();
   ShowSlot(m_nCurrentSlot);
@@ -423,7 +441,8 @@ bool CVLampSequence::SaveFrmData() {
   bool differed = false;
   const std::size_t count = std::min<std::size_t>(sequences->size(), kSlots);
   for (std::size_t n = 0; n < count; ++n)
-    if (CDLampSequence* sequence = (*sequences)[n].get()) differed = WriteBack(m_slots[n], *sequence) || differed;
+    if (CDLampSequence* sequence = (*sequences)[n].get())
+      differed = WriteBack(m_slots[n], *sequence) || differed;
   if (differed && !m_bWritable) {
     ShowUserMessage(kNotSavedReadOnly, {}, MessageButtons::Ok, MessageIcon::Information, 0,
                     LoadText(kWarningCaption));
@@ -497,7 +516,8 @@ bool CVLampSequence::WriteBack(const Slot& slot, CDLampSequence& sequence) {
     for (int s = 0; s < kSteps; ++s) {
       const auto step = static_cast<std::uint8_t>(s);
       const QString& time = slot.times[static_cast<std::size_t>(t * kSteps + s)];
-      field(time != sequence.GetAction(transition, step), [&] { sequence.SetAction(transition, step, time); });
+      field(time != sequence.GetAction(transition, step),
+            [&] { sequence.SetAction(transition, step, time); });
     }
   }
 

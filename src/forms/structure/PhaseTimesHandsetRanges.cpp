@@ -143,13 +143,13 @@ void AddMinGreenGroup(CVBaseFrm& form, int firstPhase, int left) {
 
 void AddCommonGroup(CVBaseFrm& form, const char* title, int lowId, int highId, bool decimal, int top) {
   constexpr int kLeft = 206;
-  PhaseFormTemplate::Place(form, Kind::Group, 0, QString::fromLatin1(title), QRect(kLeft, top, 206, 28));
+  PhaseFormTemplate::Place(form, Kind::Group, 0, QString::fromLatin1(title), QRect(kLeft, top, 206, 30));
   const Kind kind = decimal ? Kind::Edit : Kind::Digits;
-  PhaseFormTemplate::Place(form, Kind::Label, 0, QStringLiteral("Min."), QRect(kLeft + 8, top + 13, 22, 10));
-  PhaseFormTemplate::Place(form, kind, lowId, QString(), QRect(kLeft + 32, top + 11, 40, 12));
+  PhaseFormTemplate::Place(form, Kind::Label, 0, QStringLiteral("Min."), QRect(kLeft + 8, top + 15, 22, 10));
+  PhaseFormTemplate::Place(form, kind, lowId, QString(), QRect(kLeft + 32, top + 13, 40, 12));
   PhaseFormTemplate::Place(form, Kind::Label, 0, QStringLiteral("Max."),
-                           QRect(kLeft + 104, top + 13, 22, 10));
-  PhaseFormTemplate::Place(form, kind, highId, QString(), QRect(kLeft + 128, top + 11, 40, 12));
+                           QRect(kLeft + 104, top + 15, 22, 10));
+  PhaseFormTemplate::Place(form, kind, highId, QString(), QRect(kLeft + 128, top + 13, 40, 12));
 }
 
 }  // namespace
@@ -162,16 +162,16 @@ int CVPhaseTimesHandsetRanges::MinGreenHighId(int phase) {
 
 void CVPhaseTimesHandsetRanges::BuildTemplate(CVBaseFrm& form) {
   PhaseFormTemplate::Place(form, Kind::Button, kInitialiseId, QStringLiteral("Initialise Min Green Limits"),
-                           QRect(8, 12, 110, 12));
+                           QRect(8, 15, 110, 12));
   AddMinGreenGroup(form, 0, 8);
   AddMinGreenGroup(form, 16, 106);
   AddCommonGroup(form, "Max. Green", kMaxGreenLowId, kMaxGreenHighId, false, 28);
-  AddCommonGroup(form, "Vehicle Extension", kExtensionLowId, kExtensionHighId, true, 60);
-  AddCommonGroup(form, "Phase Delay", kPhaseDelayLowId, kPhaseDelayHighId, false, 92);
-  AddCommonGroup(form, "Starting I/G", kStartingIgLowId, kStartingIgHighId, false, 124);
-  AddCommonGroup(form, "Min Pedestrian Clearance (PBT)", kPbtLowId, kPbtHighId, false, 156);
-  AddCommonGroup(form, "Traffic Phase Leaving", kLeavingLowId, kLeavingHighId, true, 188);
-  AddCommonGroup(form, "Traffic Phase Red/Amber", kRedAmberLowId, kRedAmberHighId, false, 220);
+  AddCommonGroup(form, "Vehicle Extension", kExtensionLowId, kExtensionHighId, true, 62);
+  AddCommonGroup(form, "Phase Delay", kPhaseDelayLowId, kPhaseDelayHighId, false, 96);
+  AddCommonGroup(form, "Starting I/G", kStartingIgLowId, kStartingIgHighId, false, 130);
+  AddCommonGroup(form, "Min Pedestrian Clearance (PBT)", kPbtLowId, kPbtHighId, false, 164);
+  AddCommonGroup(form, "Traffic Phase Leaving", kLeavingLowId, kLeavingHighId, true, 198);
+  AddCommonGroup(form, "Traffic Phase Red/Amber", kRedAmberLowId, kRedAmberHighId, false, 232);
   PhaseFormTemplate::Frame(form, kFormWidth, kFormHeight);
 }
 

@@ -37,8 +37,8 @@ constexpr int kFormWidth = kLeavingLeft + 8 * kLeavingPitch + 14;
 constexpr int kFormHeight = kRowTop + 16 * kRowPitch + 24;
 
 const PhaseFormTemplate::Control kFixedControls[] = {
-    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 12, 78, 10},
-    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 12, 78, 10},
+    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 15, 78, 10},
+    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 15, 78, 10},
     {Kind::Group, 0, "Phase", 6, 26, 30, 16 * kRowPitch + 28},
     {Kind::Group, 0, "Starting period", 38, 26, 68, 16 * kRowPitch + 28},
     {Kind::Group, 0, "Leaving periods", kLeavingLeft - 2, 26, 8 * kLeavingPitch + 6, 16 * kRowPitch + 28},

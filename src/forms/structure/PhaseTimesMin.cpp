@@ -51,8 +51,8 @@ constexpr int kFormWidth = kPreTimedLeft + 40;
 constexpr int kFormHeight = kRowTop + 16 * kRowPitch + 36;
 
 const PhaseFormTemplate::Control kFixedControls[] = {
-    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 12, 78, 10},
-    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 12, 78, 10},
+    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 15, 78, 10},
+    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 15, 78, 10},
     {Kind::Label, 0, "Phase", 8, kRowTop - 12, 26, 10},
     {Kind::Group, 0, "Min Green", 34, 26, 50, 16 * kRowPitch + 28},
     {Kind::Group, 0, "Min Ped Clr", 86, 26, 54, 16 * kRowPitch + 28},

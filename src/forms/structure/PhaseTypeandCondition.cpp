@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QListView>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
@@ -15,6 +13,7 @@
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "facilities/LslsConfig.h"
+#include "forms/framework/TemplateControls.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -81,14 +80,19 @@ bool IsStandaloneCrossing() {
 bool IsBlank(int count) { return count == INT_MAX; }
 
 // ---- the template, in dialog units
-constexpr int kRowTop = 62;
+// The page radios and check boxes sit below the frame's title line; a title
+// as long as "Puffin crossing, nearside" and the termination entries show whole.
+constexpr int kTopLine = 16;
+constexpr int kRowTop = 66;
 constexpr int kRowPitch = 13;
 constexpr int kTitleLeft = 30;
-constexpr int kTypeLeft = 98;
-constexpr int kAppearanceLeft = 178;
-constexpr int kTerminationLeft = 198;
-constexpr int kAssociatedLeft = 272;
-constexpr int kCountsLeft = 306;
+constexpr int kTitleWidth = 104;
+constexpr int kTypeLeft = kTitleLeft + kTitleWidth + 2;
+constexpr int kAppearanceLeft = kTypeLeft + 80;
+constexpr int kTerminationLeft = kAppearanceLeft + 20;
+constexpr int kTerminationWidth = 116;
+constexpr int kAssociatedLeft = kTerminationLeft + kTerminationWidth + 2;
+constexpr int kCountsLeft = kAssociatedLeft + 34;
 constexpr int kCountPitch = 18;
 constexpr int kFailFlashLeft = kCountsLeft + 3 * kCountPitch + 4;
 constexpr int kFormWidth = kFailFlashLeft + 62;
@@ -96,12 +100,12 @@ constexpr int kLegendTop = kRowTop + 16 * kRowPitch + 4;
 constexpr int kFormHeight = kLegendTop + 78;
 
 const PhaseFormTemplate::Control kFixedControls[] = {
-    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 12, 78, 10},
-    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 12, 78, 10},
-    {Kind::LeftCheck, Form::kManualAllocationId, "Manual Output Allocation", 180, 12, 120, 10},
-    {Kind::Check, Form::kImprovedGAId, "Improved GA Appearance", 310, 12, 112, 10},
-    {Kind::Group, 0, "", 6, 24, kFormWidth - 12, kLegendTop - 22},
-    {Kind::Label, 0, "Phase", 8, kRowTop - 20, 22, 10},
+    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, kTopLine, 78, 10},
+    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, kTopLine, 78, 10},
+    {Kind::LeftCheck, Form::kManualAllocationId, "Manual Output Allocation", 180, kTopLine, 120, 10},
+    {Kind::Check, Form::kImprovedGAId, "Improved GA Appearance", 310, kTopLine, 120, 10},
+    {Kind::Group, 0, "", 6, kTopLine + 12, kFormWidth - 12, kLegendTop - kTopLine - 10},
+    {Kind::Label, 0, "Phase", 8, kRowTop - 20, 25, 10},
     {Kind::Label, 0, "Title", kTitleLeft + 4, kRowTop - 20, 40, 10},
     {Kind::Label, 0, "Type", kTypeLeft, kRowTop - 20, 40, 10},
     {Kind::Label, 0, "App.\nType", kAppearanceLeft, kRowTop - 22, 20, 20},
@@ -126,14 +130,6 @@ const PhaseFormTemplate::Control kFixedControls[] = {
      8, kLegendTop + 44, kFormWidth - 16, 28},
 };
 
-void SetDropDownWidth(QComboBox* combo) {
-  const QFontMetrics metrics(combo->font());
-  int widest = 0;
-  for (int i = 0; i < combo->count(); ++i)
-    widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
-  combo->view()->setMinimumWidth(widest + 24);
-}
-
 }  // namespace
 
 int CVPhaseTypeandCondition::TerminationId(int row) {
@@ -148,12 +144,13 @@ void CVPhaseTypeandCondition::BuildTemplate(CVBaseFrm& form) {
   for (int row = 0; row < kRows; ++row) {
     const int y = kRowTop + row * kRowPitch;
     PhaseFormTemplate::Place(form, Kind::RowLabel, RowLabelId(row), QString(), QRect(8, y, 20, 12));
-    PhaseFormTemplate::Place(form, Kind::Edit, TitleId(row), QString(), QRect(kTitleLeft, y, 66, 12));
+    PhaseFormTemplate::Place(form, Kind::Edit, TitleId(row), QString(),
+                             QRect(kTitleLeft, y, kTitleWidth, 12));
     PhaseFormTemplate::Place(form, Kind::List, TypeId(row), QString(), QRect(kTypeLeft, y, 78, 12));
     PhaseFormTemplate::Place(form, Kind::Digits, AppearanceId(row), QString(),
                              QRect(kAppearanceLeft, y, 18, 12));
     PhaseFormTemplate::Place(form, Kind::List, TerminationId(row), QString(),
-                             QRect(kTerminationLeft, y, 72, 12));
+                             QRect(kTerminationLeft, y, kTerminationWidth, 12));
     PhaseFormTemplate::Place(form, Kind::List, AssociatedPhaseId(row), QString(),
                              QRect(kAssociatedLeft, y, 30, 12));
     PhaseFormTemplate::Place(form, Kind::Digits, RedId(row), QString(), QRect(kCountsLeft, y, 16, 12));
@@ -326,11 +323,7 @@ void CVPhaseTypeandCondition::InitTypeCombos() {
   QStringList failFlashes;
   for (int id : kFailFlashNames) failFlashes.append(LoadText(id));
   for (int row = 0; row < kRows; ++row) {
-    if (auto* combo = qobject_cast<QComboBox*>(Control(TypeId(row)))) {
-      combo->clear();
-      combo->addItems(entries);
-      SetDropDownWidth(combo);
-    }
+    if (auto* combo = qobject_cast<QComboBox*>(Control(TypeId(row)))) SetListEntries(combo, entries);
     if (auto* combo = qobject_cast<QComboBox*>(Control(FailFlashId(row)))) {
       combo->clear();
       combo->addItems(failFlashes);
@@ -344,7 +337,6 @@ void CVPhaseTypeandCondition::FillAssociatedPhaseCombo(int id) {
   combo->clear();
   combo->addItem(LoadText(kBlankEntry));
   for (int phase = 0; phase < m_pages.Phases(); ++phase) combo->addItem(PhaseName(phase));
-  SetDropDownWidth(combo);
 }
 
 void CVPhaseTypeandCondition::FillTerminationCombo(int id) {
@@ -352,7 +344,6 @@ void CVPhaseTypeandCondition::FillTerminationCombo(int id) {
   if (!combo) return;
   combo->clear();
   for (int type = 0; type < kTerminationTypes; ++type) combo->addItem(LoadText(kFirstTermination + type));
-  SetDropDownWidth(combo);
 }
 
 void CVPhaseTypeandCondition::Register(int id) {
