@@ -22,14 +22,14 @@ void BuildTemplate(CVBaseFrm& form) {
   auto* frame = new QFrame(&form);
   frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
   frame->setGeometry(FromDialogUnits(7, 211, 172, 34));
-  AddLabel(form, 0, QObject::tr("Level :"), FromDialogUnits(9, 215, 21, 8));
-  AddLabel(form, CVXtra::kLevelId, QObject::tr("Level"), FromDialogUnits(33, 215, 18, 8));
-  AddLabel(form, 0, QObject::tr("Coins :"), FromDialogUnits(131, 215, 21, 8));
-  AddLabel(form, CVXtra::kCoinsId, QObject::tr("Coins"), FromDialogUnits(155, 215, 18, 8));
-  AddLabel(form, 0, QObject::tr("Time Remaining :"), FromDialogUnits(9, 232, 56, 9));
-  AddLabel(form, CVXtra::kTimeId, QObject::tr("Time"), FromDialogUnits(67, 232, 18, 8));
-  AddLabel(form, 0, QObject::tr("Score :"), FromDialogUnits(131, 230, 24, 9));
-  AddLabel(form, CVXtra::kScoreId, QObject::tr("Score"), FromDialogUnits(155, 230, 18, 8));
+  AddLabel(form, 0, QObject::tr("Level :"), FromDialogUnits(9, 215, 28, 9));
+  AddLabel(form, CVXtra::kLevelId, QObject::tr("Level"), FromDialogUnits(39, 215, 22, 9));
+  AddLabel(form, 0, QObject::tr("Coins :"), FromDialogUnits(123, 215, 30, 9));
+  AddLabel(form, CVXtra::kCoinsId, QObject::tr("Coins"), FromDialogUnits(155, 215, 22, 9));
+  AddLabel(form, 0, QObject::tr("Time Remaining :"), FromDialogUnits(9, 230, 74, 9));
+  AddLabel(form, CVXtra::kTimeId, QObject::tr("Time"), FromDialogUnits(85, 230, 22, 9));
+  AddLabel(form, 0, QObject::tr("Score :"), FromDialogUnits(123, 230, 30, 9));
+  AddLabel(form, CVXtra::kScoreId, QObject::tr("Score"), FromDialogUnits(155, 230, 22, 9));
   form.setFixedSize(FromDialogUnits(0, 0, 186, 253).size());
 }
 

@@ -29,7 +29,7 @@ constexpr int kPhasesPerCard = 8;
 constexpr int kGroupLeft = 14;
 constexpr int kGroupWidth = 190;
 constexpr int kGroupTop = 36;
-constexpr int kRowTop = 62;
+constexpr int kRowTop = 68;
 constexpr int kRowHeight = 12;
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVAspectDrive", text); }
@@ -60,11 +60,11 @@ void BuildTemplate(CVBaseFrm& form) {
     // The third group's headings are controls 2374 to 2376, hidden with it.
     const int headingIds[] = {g == 2 ? 2374 : 0, g == 2 ? 2375 : 0, g == 2 ? 2376 : 0};
     AddLabel(form, headingIds[0], Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Used For")),
-             FromDialogUnits(left + 62, kGroupTop + 12, 60, 9));
+             FromDialogUnits(left + 62, kGroupTop + 22, 60, 9));
     AddLabel(form, headingIds[1], Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Term\nBlock")),
-             FromDialogUnits(left + 126, kGroupTop + 8, 30, 16));
+             FromDialogUnits(left + 126, kGroupTop + 13, 30, 18));
     AddLabel(form, headingIds[2], Translated(QT_TRANSLATE_NOOP("CVAspectDrive", "Term\nNo")),
-             FromDialogUnits(left + 160, kGroupTop + 8, 26, 16));
+             FromDialogUnits(left + 160, kGroupTop + 13, 26, 18));
     for (int r = 0; r < T::kRowsPerGroup; ++r) {
       const int row = g * T::kRowsPerGroup + r;
       const int top = kRowTop + r * kRowHeight;

@@ -59,7 +59,7 @@ void BuildTemplate(CVBaseFrm& form) {
   hpu->addItems({QStringLiteral("1"), QStringLiteral("2")});
   AddButton(form, T::kArrangeId,
             Translated(QT_TRANSLATE_NOOP("CVAspectDrivesVimboElv", "&Arrange Allocations")),
-            FromDialogUnits(400, 15, 96, 14));
+            FromDialogUnits(400, 17, 96, 14));
   AddGroup(form, T::kCardGroupId, QString(), FromDialogUnits(14, 40, 486, 240));
   for (int c = 0; c < 2; ++c) {
     const int left = 22 + c * 240;

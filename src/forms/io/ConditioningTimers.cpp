@@ -59,7 +59,7 @@ const ColumnPart kNumberPart = {QT_TRANSLATE_NOOP("CVConditioningTimers", "No"),
 const ColumnPart kTimePart = {QT_TRANSLATE_NOOP("CVConditioningTimers", "Value"), 18, 28};
 const ColumnPart kMinimumPart = {QT_TRANSLATE_NOOP("CVConditioningTimers", "Min"), 48, 28};
 const ColumnPart kMaximumPart = {QT_TRANSLATE_NOOP("CVConditioningTimers", "Max"), 78, 28};
-const ColumnPart kStepsPart = {QT_TRANSLATE_NOOP("CVConditioningTimers", "200ms"), 108, 26};
+const ColumnPart kStepsPart = {QT_TRANSLATE_NOOP("CVConditioningTimers", "200ms"), 107, 28};
 const ColumnPart kDescriptionPart = {QT_TRANSLATE_NOOP("CVConditioningTimers", "Description"), 136, 94};
 
 QString Translated(const char* text) { return QCoreApplication::translate("CVConditioningTimers", text); }
@@ -70,8 +70,8 @@ void BuildTemplate(CVBaseFrm& form) {
            Translated(QT_TRANSLATE_NOOP("CVConditioningTimers", "Conditioning Timers")),
            FromDialogUnits(7, 4, 2 * kColumnWidth + 14, 262));
   AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVConditioningTimers", "Timers")),
-           FromDialogUnits(kColumnLeft, 16, 90, 32));
-  AddCombo(form, T::kPageListId, FromDialogUnits(kColumnLeft + 8, 28, 74, 13));
+           FromDialogUnits(kColumnLeft, 16, 90, 34));
+  AddCombo(form, T::kPageListId, FromDialogUnits(kColumnLeft + 8, 30, 74, 13));
   for (int column = 0; column < 2; ++column) {
     const int left = kColumnLeft + column * kColumnWidth;
     for (const ColumnPart* part :
@@ -90,7 +90,7 @@ void BuildTemplate(CVBaseFrm& form) {
     AddEdit(form, T::kFirstMaximumId + row,
             FromDialogUnits(left + kMaximumPart.x, top, kMaximumPart.width, 11));
     AddCheck(form, T::kFirstStepsId + row, QString(),
-             FromDialogUnits(left + kStepsPart.x + 8, top + 1, 10, 10));
+             FromDialogUnits(left + kStepsPart.x + 9, top + 1, 10, 10));
     AddEdit(form, T::kFirstDescriptionId + row,
             FromDialogUnits(left + kDescriptionPart.x, top, kDescriptionPart.width, 11));
   }

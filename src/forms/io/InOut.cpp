@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
@@ -65,7 +66,7 @@ QString Translated(const char* text) { return QCoreApplication::translate("CVInO
 
 // ---------------------------------------------------------------- template 192, in dialog units
 
-constexpr int kFirstRowTop = 82;
+constexpr int kFirstRowTop = 86;
 constexpr int kRowHeight = 14;
 
 struct Column {
@@ -77,17 +78,18 @@ constexpr Column kBitNoColumn{40, 12};
 constexpr Column kTypeColumn{54, 10};
 constexpr Column kNameColumn{66, 46};
 constexpr Column kRequiredColumn{116, 16};
-constexpr Column kBackplaneColumn{134, 16};
-constexpr Column kInvColumn{152, 16};
-constexpr Column kUDSetColumn{170, 16};
-constexpr Column kMiscColumn{188, 16};
-constexpr Column kDfmColumn{206, 14};
-constexpr Column kDfmGroupColumn{224, 18};
-constexpr Column kExtTimeColumn{246, 22};
-constexpr int kFirstUsageX = 274;
-constexpr int kUsageStep = 16;
-constexpr Column kTermBlockColumn{424, 40};
-constexpr Column kTermNoColumn{468, 36};
+constexpr Column kBackplaneColumn{136, 16};
+constexpr Column kInvColumn{154, 16};
+constexpr Column kUDSetColumn{172, 16};
+constexpr Column kMiscColumn{190, 16};
+constexpr Column kDfmColumn{212, 14};
+constexpr Column kDfmGroupColumn{234, 18};
+constexpr Column kExtTimeColumn{260, 22};
+constexpr int kFirstUsageX = 288;
+constexpr int kUsageStep = 18;
+constexpr Column kTermBlockColumn{456, 36};
+constexpr Column kTermNoColumn{496, 36};
+constexpr int kFormWidth = 540;
 
 QLabel* Label(CVBaseFrm& form, const QString& text, int id, int x, int y, int w, int h,
               Qt::Alignment align = Qt::AlignCenter) {
@@ -110,21 +112,23 @@ QCheckBox* Box(CVBaseFrm& form, int id, int x, int top, bool displayOnly) {
 }
 
 void BuildHeadings(CVBaseFrm& form) {
-  const int top = 60;
-  const auto heading = [&form, top](const char* text, const Column& column, int id = 0) {
-    Label(form, Translated(text), id, column.x - 2, top, column.w + 4, 20);
+  const int top = 64;
+  // A heading centred over its column, wider than the column where its text needs it.
+  const auto heading = [&form, top](const char* text, const Column& column, int id = 0, int width = 0) {
+    const int w = std::max(column.w + 4, width);
+    Label(form, Translated(text), id, column.x + column.w / 2 - w / 2, top, w, 20);
   };
   heading(QT_TRANSLATE_NOOP("CVInOut", "DET\nNo"), kDetNoColumn);
   heading(QT_TRANSLATE_NOOP("CVInOut", "Bit\nNo"), kBitNoColumn);
   heading(QT_TRANSLATE_NOOP("CVInOut", "I\nO"), kTypeColumn);
   heading(QT_TRANSLATE_NOOP("CVInOut", "Name"), kNameColumn);
-  heading(QT_TRANSLATE_NOOP("CVInOut", "Req'd"), kRequiredColumn);
+  heading(QT_TRANSLATE_NOOP("CVInOut", "Req'd"), kRequiredColumn, 0, 24);
   heading(QT_TRANSLATE_NOOP("CVInOut", "BP"), kBackplaneColumn);
   heading(QT_TRANSLATE_NOOP("CVInOut", "Inv"), kInvColumn);
   heading(QT_TRANSLATE_NOOP("CVInOut", "U/D"), kUDSetColumn);
-  heading(QT_TRANSLATE_NOOP("CVInOut", "Misc"), kMiscColumn);
+  heading(QT_TRANSLATE_NOOP("CVInOut", "Misc"), kMiscColumn, 0, 20);
   heading(QT_TRANSLATE_NOOP("CVInOut", "DFM"), kDfmColumn);
-  heading(QT_TRANSLATE_NOOP("CVInOut", "DFM\nGroup"), kDfmGroupColumn);
+  heading(QT_TRANSLATE_NOOP("CVInOut", "DFM\nGroup"), kDfmGroupColumn, 0, 26);
   heading(QT_TRANSLATE_NOOP("CVInOut", "Ext\ntime"), kExtTimeColumn);
   heading(QT_TRANSLATE_NOOP("CVInOut", "Term\nBlock"), kTermBlockColumn, T::kTermBlockHeadingId);
   heading(QT_TRANSLATE_NOOP("CVInOut", "Terminal\nNo"), kTermNoColumn, T::kTermNoHeadingId);
@@ -180,11 +184,11 @@ void BuildButtons(CVBaseFrm& form, int top) {
 
 void BuildTemplate(CVBaseFrm& form) {
   AddGroup(form, CVBaseFrm::kFrameGroupBoxId, Translated(QT_TRANSLATE_NOOP("CVInOut", "Inputs and Outputs")),
-           FromDialogUnits(2, 2, 510, 300));
+           FromDialogUnits(2, 2, kFormWidth - 6, 300));
 
-  Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Port:")), 0, 8, 16, 20, 10,
+  Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Port:")), 0, 8, 18, 20, 10,
         Qt::AlignLeft | Qt::AlignVCenter);
-  QComboBox* ports = AddCombo(form, T::kPortListId, FromDialogUnits(30, 14, 34, 12));
+  QComboBox* ports = AddCombo(form, T::kPortListId, FromDialogUnits(30, 17, 34, 12));
   ports->setEditable(true);
   ports->setInsertPolicy(QComboBox::NoInsert);
   ports->setCompleter(nullptr);  // the form looks typed texts up itself
@@ -193,19 +197,19 @@ void BuildTemplate(CVBaseFrm& form) {
     int id;
     const char* text;
     int x, w;
-  } views[] = {{T::kInputsViewId, QT_TRANSLATE_NOOP("CVInOut", "Inputs"), 72, 40},
-               {T::kOutputsViewId, QT_TRANSLATE_NOOP("CVInOut", "Outputs"), 114, 44},
-               {T::kAllPortsViewId, QT_TRANSLATE_NOOP("CVInOut", "Inputs && Outputs"), 160, 82}};
+  } views[] = {{T::kInputsViewId, QT_TRANSLATE_NOOP("CVInOut", "Inputs"), 70, 40},
+               {T::kOutputsViewId, QT_TRANSLATE_NOOP("CVInOut", "Outputs"), 112, 46},
+               {T::kAllPortsViewId, QT_TRANSLATE_NOOP("CVInOut", "Inputs && Outputs"), 160, 84}};
   for (const auto& v : views) {
     // The view in force is set by the form.
-    AddRadio(form, v.id, Translated(v.text), FromDialogUnits(v.x, 15, v.w, 10))->setAutoExclusive(false);
+    AddRadio(form, v.id, Translated(v.text), FromDialogUnits(v.x, 18, v.w, 10))->setAutoExclusive(false);
   }
   AddGroup(form, T::kCardGroupId, Translated(QT_TRANSLATE_NOOP("CVInOut", "Card Type && Address")),
-           FromDialogUnits(246, 6, 124, 38));
-  Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Serial I/O No. x")), T::kCardTextId, 252, 17, 114, 24,
+           FromDialogUnits(246, 15, 124, 35));
+  Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Serial I/O No. x")), T::kCardTextId, 252, 28, 114, 18,
         Qt::AlignLeft | Qt::AlignTop);
-  AddCheck(form, T::kManualAllocId, QString(), FromDialogUnits(376, 10, 10, 10));
-  Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Manual Allocation")), T::kManualAllocLabelId, 388, 10,
+  AddCheck(form, T::kManualAllocId, QString(), FromDialogUnits(376, 13, 10, 10));
+  Label(form, Translated(QT_TRANSLATE_NOOP("CVInOut", "Manual Allocation")), T::kManualAllocLabelId, 388, 13,
         90, 10, Qt::AlignLeft | Qt::AlignVCenter);
   AddCheck(form, T::kEnableRequiredId,
            Translated(QT_TRANSLATE_NOOP("CVInOut", "Enable Signal Required\nCheck boxes")),
@@ -235,7 +239,7 @@ void BuildTemplate(CVBaseFrm& form) {
   BuildButtons(form, buttonsTop);
   Label(form, QString(), T::kMoveMessageId, 8, buttonsTop + 18, 500, 24, Qt::AlignLeft | Qt::AlignTop)
       ->setVisible(false);
-  form.resize(FromDialogUnits(0, 0, 516, 306).size());
+  form.resize(FromDialogUnits(0, 0, kFormWidth, 306).size());
 }
 
 // The line of a move begun with the first Move press; one for the whole program run.

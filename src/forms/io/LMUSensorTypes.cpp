@@ -81,7 +81,7 @@ void BuildTemplate(CVBaseFrm& form) {
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Sensor"), 14, 30},
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Phase"), 48, 40},
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Sensor Type"), 92, 130},
-      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Load Type"), 226, 140},
+      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Load Type"), 224, 142},
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LLF Profile"), 370, 74},
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LED R+W"), 448, 50},
   };
@@ -92,12 +92,12 @@ void BuildTemplate(CVBaseFrm& form) {
     Label(form, QString::number(r + 1), T::SensorIds()[i], 14, top + 1, 26, Qt::AlignRight);
     Label(form, QString(), T::PhaseIds()[i], 48, top + 1, 40, Qt::AlignHCenter);
     Label(form, QString(), T::TypeIds()[i], 92, top + 1, 130);
-    AddCombo(form, T::LoadIds()[i], FromDialogUnits(226, top, 140, 12));
+    AddCombo(form, T::LoadIds()[i], FromDialogUnits(224, top, 142, 12));
     AddCombo(form, T::LlfIds()[i], FromDialogUnits(370, top, 74, 12));
     AddCombo(form, T::LedIds()[i], FromDialogUnits(448, top, 50, 12));
   }
   AddGroup(form, 0, Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Screen Select")),
-           FromDialogUnits(14, 262, 150, 32));
+           FromDialogUnits(14, 258, 150, 38));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Page")), 0, 22, 276, 22);
   AddCombo(form, T::kPageListId, FromDialogUnits(46, 274, 40, 12));
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLMUSensorTypes", "of")), 0, 92, 276, 12);

@@ -66,7 +66,7 @@ void Label(CVBaseFrm& form, const QString& text, int x, int y, int w, int h) {
 // Column c (0 to 2) of 16 rows: number, wattage box, last-red-only box.
 void BuildColumn(CVBaseFrm& form, int c, int left) {
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "Last Red\nWatts")), left + 16, 52, 52, 18);
-  Label(form, Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "Last Red\nOnly")), left + 70, 52, 34, 18);
+  Label(form, Translated(QT_TRANSLATE_NOOP("CVLastRedMonitoring", "Last Red\nOnly")), left + 69, 52, 36, 18);
   for (int row = 0; row < kRowsPerColumn; ++row) {
     const int k = c * kRowsPerColumn + row;
     const int top = kFirstRowTop + row * kRowHeight;

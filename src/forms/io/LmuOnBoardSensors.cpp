@@ -104,7 +104,7 @@ void BuildTemplate(CVBaseFrm& form) {
   Label(form, Translated(QT_TRANSLATE_NOOP("CVLmuOnBoardSensors", "HPU Connection")), 0, 232, 19, 72);
   Label(form, QString(), T::kHpuId, 306, 19, 16);
   AddButton(form, T::kResetId, Translated(QT_TRANSLATE_NOOP("CVLmuOnBoardSensors", "Reset to Defaults")),
-            FromDialogUnits(526, 15, 76, 14));
+            FromDialogUnits(526, 17, 76, 14));
   AddGroup(form, T::kPageGroupId, QString(), FromDialogUnits(14, 34, 590, 254));
   for (int c = 0; c < 2; ++c) {
     const int left = 20 + c * 292;

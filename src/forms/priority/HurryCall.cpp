@@ -39,8 +39,8 @@ using Form = CVHurryCall;
 
 // ---------------------------------------------------------------- template 189, in dialog units
 
-constexpr int kHeadingTop = 16;
-constexpr int kFirstRowTop = 44;
+constexpr int kHeadingTop = 18;
+constexpr int kFirstRowTop = 46;
 constexpr int kRowHeight = 15;
 constexpr int kFormWidth = 380;
 
@@ -94,16 +94,16 @@ void BuildTemplate(CVBaseFrm& form) {
   AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Hurry Call Limit Values")),
            FromDialogUnits(12, limitsTop, 180, 70));
   auto* minimum = AddLabel(form, 2226, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Min.")),
-                           FromDialogUnits(90, limitsTop + 10, 28, 9));
+                           FromDialogUnits(90, limitsTop + 14, 28, 9));
   minimum->setAlignment(Qt::AlignCenter);
   auto* maximum = AddLabel(form, 2227, Tr(QT_TRANSLATE_NOOP("CVHurryCall", "Max.")),
-                           FromDialogUnits(130, limitsTop + 10, 28, 9));
+                           FromDialogUnits(130, limitsTop + 14, 28, 9));
   maximum->setAlignment(Qt::AlignCenter);
   const char* rows[] = {QT_TRANSLATE_NOOP("CVHurryCall", "Call Delay"),
                         QT_TRANSLATE_NOOP("CVHurryCall", "Call Hold"),
                         QT_TRANSLATE_NOOP("CVHurryCall", "Call Prevent")};
   for (int t = 0; t < Form::kTimes; ++t) {
-    const int top = limitsTop + 22 + t * kRowHeight;
+    const int top = limitsTop + 24 + t * kRowHeight;
     AddLabel(form, 0, Tr(rows[t]), FromDialogUnits(20, top + 1, 64, 9));
     Box(form, true, Form::kMinIds[static_cast<std::size_t>(t)], FromDialogUnits(90, top, 28, 12));
     Box(form, true, Form::kMaxIds[static_cast<std::size_t>(t)], FromDialogUnits(130, top, 28, 12));

@@ -54,13 +54,13 @@ constexpr int kPeriodIds[Form::kColumns][Form::kUnits] = {
 
 // ---------------------------------------------------------------- template 271, in dialog units
 
-constexpr int kFormWidth = 560;
-constexpr int kTopRow = 14;
+constexpr int kFormWidth = 572;
+constexpr int kTopRow = 16;
 constexpr int kGroupTop = 48;
 constexpr int kFirstRowTop = 82;
 constexpr int kRowStep = 13;
 constexpr int kFirstGroupX = 40;
-constexpr int kGroupStep = 120;
+constexpr int kGroupStep = 124;
 constexpr int kLegendX = kFirstGroupX + Form::kColumns * kGroupStep + 4;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVLRTDemandSequence", text); }

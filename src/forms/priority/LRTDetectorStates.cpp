@@ -53,12 +53,12 @@ const char* const kEventCaptions[Form::kEvents] = {
 
 // ---------------------------------------------------------------- template 270, in dialog units
 
-constexpr int kFormWidth = 600;
+constexpr int kFormWidth = 624;
 constexpr int kGroupTop = 36;
-constexpr int kFirstRowTop = 64;
+constexpr int kFirstRowTop = 68;
 constexpr int kRowStep = 14;
 constexpr int kFirstGroupX = 40;
-constexpr int kGroupStep = 110;
+constexpr int kGroupStep = 116;
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVLRTDetectorStates", text); }
 
@@ -82,10 +82,10 @@ void BuildTemplate(CVBaseFrm& form) {
     const int x = kFirstGroupX + e * kGroupStep;
     AddGroup(form, Form::kGroupIds[static_cast<std::size_t>(e)], Tr(kEventCaptions[e]),
              FromDialogUnits(x, kGroupTop, kGroupStep - 4, rowsBottom - kGroupTop + 4));
-    Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "Input")), x + 4, kFirstRowTop - 14, 48, 10);
+    Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "Input")), x + 4, kFirstRowTop - 14, 46, 10);
     Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "Invert")), x + 50, kFirstRowTop - 14, 26, 10);
-    Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "De-\nbounce")), x + 77, kFirstRowTop - 24, 32,
-          20)
+    Label(form, Tr(QT_TRANSLATE_NOOP("CVLRTDetectorStates", "De-\nbounce")), x + 78, kFirstRowTop - 21, 32,
+          19)
         ->setWordWrap(true);
   }
   for (int r = 0; r < Form::kRows; ++r) {
@@ -95,9 +95,9 @@ void BuildTemplate(CVBaseFrm& form) {
     label->setAlignment(Qt::AlignCenter);
     for (int e = 0; e < Form::kEvents; ++e) {
       const int x = kFirstGroupX + e * kGroupStep;
-      auto* input = AddEdit(form, Form::InputId(e, r), FromDialogUnits(x + 4, top, 48, 11));
+      auto* input = AddEdit(form, Form::InputId(e, r), FromDialogUnits(x + 4, top, 46, 11));
       SetUpperCaseStyle(input);
-      AddCheck(form, Form::InvertId(e, r), QString(), FromDialogUnits(x + 63, top, 10, 11));
+      AddCheck(form, Form::InvertId(e, r), QString(), FromDialogUnits(x + 58, top, 10, 11));
       AddCheck(form, Form::DebounceId(e, r), QString(), FromDialogUnits(x + 89, top, 10, 11));
     }
   }

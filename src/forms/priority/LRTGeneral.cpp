@@ -38,8 +38,8 @@ Form::PickerRunner g_pickerRunner;
 // ---------------------------------------------------------------- template 267, in dialog units
 
 constexpr int kFormWidth = 396;
-constexpr int kHeadingTop = 18;
-constexpr int kFirstRowTop = 46;
+constexpr int kHeadingTop = 28;
+constexpr int kFirstRowTop = 56;
 constexpr int kRowStep = 13;
 constexpr int kUnitX = 12;
 constexpr int kPhaseX = 34;
@@ -67,12 +67,12 @@ void BuildTemplate(CVBaseFrm& form) {
            FromDialogUnits(4, 4, kFormWidth - 8, rowsBottom + 26));
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT\nUnit"), kUnitX - 4, 24);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT Phase"), kPhaseX - 4, 48);
-  Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT Revertive\nDemands/Extensions"), kRevertiveX[0] - 10,
-          82, kHeadingTop - 12, 18);
+  Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT Revertive\nDemands/Extensions"), kRevertiveX[0] - 11,
+          86, kHeadingTop - 13, 18);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "Cont.\nExt"), kRevertiveX[0] - 6, 24);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "Phase\nDem"), kRevertiveX[1] - 6, 24);
   Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT\nReq"), kRevertiveX[2] - 6, 24);
-  Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT Units to Inhibit"), kInhibitX, 74);
+  Heading(form, QT_TRANSLATE_NOOP("CVLRTGeneral", "LRT Units to Inhibit"), kInhibitX - 2, 78);
   AddGroup(form, 0, Tr(QT_TRANSLATE_NOOP("CVLRTGeneral", "Event Monitoring Data")),
            FromDialogUnits(kCountX[0] - 8, kHeadingTop - 6, kFormWidth - kCountX[0] - 4,
                            rowsBottom - kHeadingTop + 10));

@@ -59,14 +59,14 @@ const char* const kHeadings[Form::kColumns] = {
 
 // ---------------------------------------------------------------- template 268, in dialog units
 
-constexpr int kFormWidth = 440;
-constexpr int kSetsTop = 14;
+constexpr int kFormWidth = 462;
+constexpr int kSetsTop = 16;
 constexpr int kGroupTop = 48;
-constexpr int kHeadingTop = 58;
-constexpr int kFirstRowTop = 88;
+constexpr int kHeadingTop = 62;
+constexpr int kFirstRowTop = 92;
 constexpr int kRowStep = 13;
 constexpr int kFirstColumnX = 42;
-constexpr int kColumnStep = 38;
+constexpr int kColumnStep = 40;
 constexpr int kPeriodsGap = 8;  // between the two groups
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVLRTTimingData", text); }

@@ -38,8 +38,8 @@ constexpr int kFormWidth = kKerbsideLeft + Form::kPositions * kBoxPitch + 14;
 constexpr int kFormHeight = kRowTop + Form::kRows * kRowPitch + 16;
 
 const PhaseFormTemplate::Control kFixedControls[] = {
-    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 12, 78, 10},
-    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 12, 78, 10},
+    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 15, 78, 10},
+    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 15, 78, 10},
     {Kind::Label, 0, "Phase", 8, kRowTop - 12, 26, 10},
     {Kind::Group, 0, "On Crossing", kOnCrossLeft - 6, 30, Form::kPositions* kBoxPitch + 8, kGroupHeight},
     {Kind::Group, 0, "Kerbside", kKerbsideLeft - 6, 30, Form::kPositions* kBoxPitch + 8, kGroupHeight},

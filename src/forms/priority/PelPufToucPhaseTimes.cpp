@@ -1,5 +1,7 @@
 #include "forms/priority/PelPufToucPhaseTimes.h"
 
+#include <QLabel>
+
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phase.h"
@@ -75,8 +77,8 @@ bool IsWholeTime(Form::Time time) { return time != Form::kPDX; }
 // ---- template 226, in dialog units
 constexpr int kRowTop = 72;
 constexpr int kRowPitch = 13;
-constexpr int kColumnLeft = 38;
-constexpr int kColumnPitch = 44;
+constexpr int kColumnLeft = 40;
+constexpr int kColumnPitch = 56;
 constexpr int kRangeLeft = kColumnLeft + Form::kTimes * kColumnPitch + 8;
 constexpr int kRangeWidth = 190;
 constexpr int kFormWidth = kRangeLeft + kRangeWidth + 10;
@@ -93,8 +95,8 @@ const char* const kRangeCaptions[Form::kRanges] = {
     "Clearance Minimum Red  CRD"};
 
 const PhaseFormTemplate::Control kFixedControls[] = {
-    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 12, 78, 10},
-    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 12, 78, 10},
+    {Kind::Radio, Form::kFirstPageId, "Phases A to P", 10, 15, 78, 10},
+    {Kind::Radio, Form::kSecondPageId, "Phases Q to F2", 92, 15, 78, 10},
     {Kind::Label, 0, "Phase", 8, kRowTop - 12, 26, 10},
     {Kind::Group, 0, "Pedestrian Handset Range Limits", kRangeLeft, 26, kRangeWidth, 122},
     {Kind::Label, 0, "MIN          MAX", kRangeLeft + 120, 38, 70, 10},
@@ -108,9 +110,12 @@ const PhaseFormTemplate::Control kFixedControls[] = {
 
 void CVPelPufToucPhaseTimes::BuildTemplate(CVBaseFrm& form) {
   for (const PhaseFormTemplate::Control& control : kFixedControls) PhaseFormTemplate::Place(form, control);
+  // Each heading centred over its column's boxes, with room for four lines.
   for (int t = 0; t < kTimes; ++t)
-    PhaseFormTemplate::Place(form, Kind::Label, 0, QString::fromLatin1(kTimeHeadings[t]),
-                             QRect(kColumnLeft + t * kColumnPitch - 2, 28, kColumnPitch - 2, 32));
+    static_cast<QLabel*>(
+        PhaseFormTemplate::Place(form, Kind::Label, 0, QString::fromLatin1(kTimeHeadings[t]),
+                                 QRect(kColumnLeft + t * kColumnPitch - 7, 26, kColumnPitch - 2, 44)))
+        ->setAlignment(Qt::AlignCenter);
   for (int r = 0; r < kRanges; ++r) {
     const auto range = static_cast<Range>(r);
     const int y = 52 + r * 18;

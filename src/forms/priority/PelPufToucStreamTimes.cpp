@@ -32,8 +32,9 @@ constexpr int kMaxByte = 255;
 
 // ---- template 223, in dialog units
 constexpr int kColumnLeft = 206;
-constexpr int kColumnPitch = 42;
-constexpr int kBoxWidth = 38;
+constexpr int kColumnPitch = 64;
+constexpr int kListWidth = 60;  // room for the widest PEV entry
+constexpr int kBoxWidth = 40;
 constexpr int kRangePitch = 40;
 constexpr int kRangeLeft = kColumnLeft + Form::kStreams * kColumnPitch + 16;
 constexpr int kFormWidth = kRangeLeft + 2 * kRangePitch + 24;
@@ -65,8 +66,9 @@ const PhaseFormTemplate::Control kFixedControls[] = {
 
 bool OutsideByte(int value) { return value < 0 || value > kMaxByte; }
 
+// A column's time box, centred under its PEV list.
 QRect ColumnBox(int column, int top) {
-  return QRect(kColumnLeft + column * kColumnPitch, top, kBoxWidth, 12);
+  return QRect(kColumnLeft + column * kColumnPitch + (kListWidth - kBoxWidth) / 2, top, kBoxWidth, 12);
 }
 QRect RangeBox(int column, int top) { return QRect(kRangeLeft + column * kRangePitch, top, 34, 12); }
 
@@ -86,8 +88,9 @@ void CVPelPufToucStreamTimes::BuildTemplate(CVBaseFrm& form) {
   for (const PhaseFormTemplate::Control& control : kFixedControls) PhaseFormTemplate::Place(form, control);
   for (int s = 0; s < kStreams; ++s) {
     PhaseFormTemplate::Place(form, Kind::Label, 0, QString::number(s),
-                             QRect(kColumnLeft + s * kColumnPitch + kBoxWidth / 2 - 3, 26, 8, 10));
-    PhaseFormTemplate::Place(form, Kind::List, PevId(s), QString(), QRect(ColumnBox(s, kPevTop)));
+                             QRect(kColumnLeft + s * kColumnPitch + kListWidth / 2 - 3, 26, 8, 10));
+    PhaseFormTemplate::Place(form, Kind::List, PevId(s), QString(),
+                             QRect(kColumnLeft + s * kColumnPitch, kPevTop, kListWidth, 12));
   }
   for (int n = 0; n < kParTimes; ++n) {
     const int top = kParTop + n * kRowPitch;

@@ -71,7 +71,7 @@ void BuildTemplate(CVBaseFrm& form) {
   AddGroup(form, CVBaseFrm::kFrameGroupBoxId,
            Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays",
                                 "Priority  - Delays, Unit Inhibits and Associations")),
-           FromDialogUnits(4, 4, kFormWidth - 8, rowsBottom + 62));
+           FromDialogUnits(4, 4, kFormWidth - 8, rowsBottom + 70));
   Group(form, QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Delay Time"), kDelayGroupX, 16, 108,
         rowsBottom - 10);
   Group(form, QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Priority Units Inhibited"), kInhibitGroupX - 6,
@@ -80,8 +80,8 @@ void BuildTemplate(CVBaseFrm& form) {
         kAssociationGroupX - 6, 16, kGridGroupWidth, rowsBottom - 10);
   Label(form, Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "First")), kDelayGroupX + 40,
         kFirstRowTop - 12, 28, 9, Qt::AlignCenter);
-  Label(form, Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Second")), kDelayGroupX + 72,
-        kFirstRowTop - 12, 28, 9, Qt::AlignCenter);
+  Label(form, Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Second")), kDelayGroupX + 70,
+        kFirstRowTop - 12, 32, 9, Qt::AlignCenter);
   for (int r = 0; r < Form::kUnits; ++r) {
     const int top = kFirstRowTop + r * kRowHeight;
     Label(form, Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Unit %1")).arg(r), kDelayGroupX + 6,
@@ -96,10 +96,10 @@ void BuildTemplate(CVBaseFrm& form) {
 
   const int limitsTop = rowsBottom + 10;
   Group(form, QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Handset Delay Limits"), kDelayGroupX, limitsTop,
-        220, 46);
-  Label(form, Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Min")), kDelayGroupX + 140, limitsTop + 8,
+        220, 54);
+  Label(form, Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Min")), kDelayGroupX + 140, limitsTop + 14,
         28, 9, Qt::AlignCenter);
-  Label(form, Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Max")), kDelayGroupX + 176, limitsTop + 8,
+  Label(form, Tr(QT_TRANSLATE_NOOP("CVPriorityEmergencyDelays", "Max")), kDelayGroupX + 176, limitsTop + 14,
         28, 9, Qt::AlignCenter);
   const struct {
     const char* label;
@@ -111,12 +111,12 @@ void BuildTemplate(CVBaseFrm& form) {
        Form::kSecondMaxId},
   };
   for (int i = 0; i < 2; ++i) {
-    const int top = limitsTop + 18 + i * kRowHeight;
+    const int top = limitsTop + 24 + i * kRowHeight;
     Label(form, Tr(limitRows[i].label), kDelayGroupX + 6, top + 1, 132, 9, Qt::AlignLeft | Qt::AlignVCenter);
     AddDigitsEdit(form, limitRows[i].minId, FromDialogUnits(kDelayGroupX + 140, top, 28, 12));
     AddDigitsEdit(form, limitRows[i].maxId, FromDialogUnits(kDelayGroupX + 176, top, 28, 12));
   }
-  form.resize(FromDialogUnits(0, 0, kFormWidth, rowsBottom + 72).size());
+  form.resize(FromDialogUnits(0, 0, kFormWidth, rowsBottom + 80).size());
 }
 
 QString UnitMessage(int id, int unit) { return StringTable::Instance().Format(id, {unit}); }

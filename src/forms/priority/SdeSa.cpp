@@ -56,7 +56,7 @@ constexpr int kFormWidth = 470;
 constexpr int kRowsTop = 100;
 constexpr int kRowStep = 12;
 constexpr int kAssessorX = 8;
-constexpr int kPhaseBlockX[] = {196, 330};
+constexpr int kPhaseBlockX[] = {194, 332};
 
 QString Tr(const char* text) { return QCoreApplication::translate("CVSdeSa", text); }
 
@@ -96,7 +96,7 @@ void BuildTop(CVBaseFrm& form) {
 
 void BuildAssessors(CVBaseFrm& form) {
   const int head = kRowsTop - 20;
-  Label(form, Tr(QT_TRANSLATE_NOOP("CVSdeSa", "Assessor")), kAssessorX, head, 34, 20, Qt::AlignBottom);
+  Label(form, Tr(QT_TRANSLATE_NOOP("CVSdeSa", "Assessor")), kAssessorX - 2, head, 36, 20, Qt::AlignBottom);
   Label(form, Tr(QT_TRANSLATE_NOOP("CVSdeSa", "Assessor Input Name")), kAssessorX + 36, head, 50, 20,
         Qt::AlignHCenter | Qt::AlignBottom);
   Label(form, Tr(QT_TRANSLATE_NOOP("CVSdeSa", "Type")), kAssessorX + 90, head, 20, 20,
@@ -125,7 +125,7 @@ void BuildPhases(CVBaseFrm& form) {
   for (int b = 0; b < 2; ++b) {
     const int x = kPhaseBlockX[b];
     const int head = kRowsTop - 34;
-    Label(form, Tr(QT_TRANSLATE_NOOP("CVSdeSa", "Phase")), x, head, 24, 32, Qt::AlignBottom);
+    Label(form, Tr(QT_TRANSLATE_NOOP("CVSdeSa", "Phase")), x - 4, head, 24, 32, Qt::AlignBottom);
     Label(form, Tr(QT_TRANSLATE_NOOP("CVSdeSa", "Extra Intergreen")), x + 20, head, 44, 32,
           Qt::AlignHCenter | Qt::AlignBottom);
     Label(form, Tr(QT_TRANSLATE_NOOP("CVSdeSa", "Curtailed VA Extensions to Force Extra IGN")), x + 64, head,

@@ -82,8 +82,8 @@ const ModeBox kModeBoxes[Form::kModes] = {
 
 // ---- template 263, in dialog units: the page list, 16 rows, the mode boxes
 constexpr int kFormWidth = 404;
-constexpr int kHeadingTop = 38;
-constexpr int kRowsTop = 66;
+constexpr int kHeadingTop = 46;
+constexpr int kRowsTop = 74;
 constexpr int kRowPitch = 14;
 constexpr int kModesTop = kRowsTop + Form::kRows * kRowPitch + 6;
 
@@ -132,9 +132,9 @@ int CVIntergreenDelays::ModeBoxId(int mode) { return kModeBoxes[mode].id; }
 void CVIntergreenDelays::SetPickerRunner(PickerRunner runner) { g_pickerRunner = std::move(runner); }
 
 void CVIntergreenDelays::BuildTemplate(CVBaseFrm& form) {
-  PhaseFormTemplate::Place(form, Kind::Group, 0, QStringLiteral("Delays"), QRect(8, 8, 76, 30));
+  PhaseFormTemplate::Place(form, Kind::Group, 0, QStringLiteral("Delays"), QRect(8, 15, 76, 29));
   auto* pages = qobject_cast<QComboBox*>(
-      PhaseFormTemplate::Place(form, Kind::List, kPageListId, QString(), QRect(16, 20, 60, 12)));
+      PhaseFormTemplate::Place(form, Kind::List, kPageListId, QString(), QRect(16, 28, 60, 12)));
   pages->addItems(
       {QStringLiteral("0-15"), QStringLiteral("16-31"), QStringLiteral("32-47"), QStringLiteral("48-63")});
   for (const Column& column : kColumns)

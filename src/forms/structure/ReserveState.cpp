@@ -32,10 +32,11 @@ constexpr int kFirstColumnX = 112;
 constexpr int kColumnPitch = 20;
 constexpr int kTimeoutLabelX = 282;
 constexpr int kTimeoutBoxX = 326;
-constexpr int kEntryTop = 26;
-constexpr int kLimitedTop = 82;
-constexpr int kAfterTop = 136;
-constexpr int kGlobalTop = 190;
+constexpr int kEntryTop = 28;
+constexpr int kGroupHeight = 56;  // a title, then three rows
+constexpr int kLimitedTop = 90;
+constexpr int kAfterTop = 152;
+constexpr int kGlobalTop = 214;
 
 int ColumnX(int stream) { return kFirstColumnX + stream * kColumnPitch; }
 
@@ -55,10 +56,10 @@ void TimeoutBox(CVBaseFrm& form, int id, int top) {
 // One group of three radio rows (fixed time, part time, hold stage).
 void ActionRows(CVBaseFrm& form, const char* title, int top, const std::array<int, 3>& labelIds,
                 const std::array<std::array<int, Form::kActions>, Form::kStreams>& radioIds) {
-  Group(form, title, 8, top, kFormWidth - 16, 50);
+  Group(form, title, 8, top, kFormWidth - 16, kGroupHeight);
   const char* labels[] = {"Fixed Time", "Part Time", "Hold Stage"};
   for (int action = 0; action < Form::kActions; ++action) {
-    const int y = top + 10 + action * 13;
+    const int y = top + 14 + action * 13;
     Label(form, labelIds[action], labels[action], 16, y + 1, 90, 9);
     for (int s = 0; s < Form::kStreams; ++s)
       PhaseFormTemplate::Place(form, Kind::Radio, radioIds[s][action], QString(),
@@ -87,34 +88,34 @@ bool ByteTimeout(int value) { return value >= 0 && value <= kMaxTimeout; }
 }  // namespace
 
 void CVReserveState::BuildTemplate(CVBaseFrm& form) {
-  Label(form, 0, "Stream", 16, 14, 60, 9);
+  Label(form, 0, "Stream", 16, 16, 60, 9);
   for (int s = 0; s < kStreams; ++s)
-    Label(form, 0, QByteArray::number(s).constData(), ColumnX(s) + 4, 14, 12, 9);
+    Label(form, 0, QByteArray::number(s).constData(), ColumnX(s) + 4, 16, 12, 9);
 
-  Group(form, "Entry", 8, kEntryTop, kFormWidth - 16, 50);
-  Label(form, 0, "Go to Switch\nOff Stage", 16, kEntryTop + 9, 90, 18);
-  Label(form, 0, "Part Time on App\nFailure or Timeout", 16, kEntryTop + 28, 90, 18);
+  Group(form, "Entry", 8, kEntryTop, kFormWidth - 16, kGroupHeight);
+  Label(form, 0, "Go to Switch\nOff Stage", 16, kEntryTop + 13, 90, 18);
+  Label(form, 0, "Part Time on App\nFailure or Timeout", 16, kEntryTop + 33, 90, 18);
   for (int s = 0; s < kStreams; ++s) {
     PhaseFormTemplate::Place(form, Kind::Check, kSwitchOffIds[s], QString(),
-                             QRect(ColumnX(s) + 2, kEntryTop + 12, 12, 10));
+                             QRect(ColumnX(s) + 2, kEntryTop + 17, 12, 10));
     PhaseFormTemplate::Place(form, Kind::Check, kPartTimeOnFailIds[s], QString(),
-                             QRect(ColumnX(s) + 2, kEntryTop + 31, 12, 10));
+                             QRect(ColumnX(s) + 2, kEntryTop + 37, 12, 10));
   }
-  TimeoutBox(form, kEntryTimeoutId, kEntryTop + 16);
+  TimeoutBox(form, kEntryTimeoutId, kEntryTop + 20);
 
   ActionRows(form, "Limited Time", kLimitedTop, {kLimitedFixedTimeLabelId, 3240, 3244}, kLimitedTimeIds);
-  TimeoutBox(form, kLimitedTimeoutId, kLimitedTop + 16);
+  TimeoutBox(form, kLimitedTimeoutId, kLimitedTop + 20);
   ActionRows(form, "After Timeout", kAfterTop, {kAfterFixedTimeLabelId, 3241, 3245}, kAfterTimeoutIds);
 
-  Group(form, "Global Settings", 8, kGlobalTop, 236, 34);
+  Group(form, "Global Settings", 8, kGlobalTop, 236, 38);
   PhaseFormTemplate::Place(form, Kind::Check, kUseDefaultsId, QStringLiteral("Use Defaults"),
-                           QRect(16, kGlobalTop + 14, 80, 10));
+                           QRect(16, kGlobalTop + 19, 80, 10));
   PhaseFormTemplate::Place(form, Kind::Check, kShutdownId,
                            QStringLiteral("Shutdown on App Failure\nor either Timeout"),
-                           QRect(104, kGlobalTop + 9, 136, 20));
-  Group(form, "Timeouts", 250, kGlobalTop, kFormWidth - 258, 34);
-  Label(form, 0, "0 = Use Firmware default", 258, kGlobalTop + 15, kFormWidth - 274, 9);
-  PhaseFormTemplate::Frame(form, kFormWidth, kGlobalTop + 44);
+                           QRect(104, kGlobalTop + 14, 136, 20));
+  Group(form, "Timeouts", 250, kGlobalTop, kFormWidth - 258, 38);
+  Label(form, 0, "0 = Use Firmware default", 258, kGlobalTop + 19, kFormWidth - 274, 9);
+  PhaseFormTemplate::Frame(form, kFormWidth, kGlobalTop + 48);
 }
 
 CVReserveState::CVReserveState()
