@@ -59,7 +59,7 @@ void BuildNames(CVBaseFrm& form, const DemandExtendTemplate& layout) {
   auto* note = AddLabel(
       form, 0,
       QString::fromLatin1(layout.noteLines[0]) + QLatin1Char('\n') + QString::fromLatin1(layout.noteLines[1]),
-      QRect(kDemandLeft + 8, kGroupTop + 18, kGroupWidth - 16, 36));
+      QRect(kDemandLeft + 8, kGroupTop + 22, kGroupWidth - 16, 36));
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   AddLabel(form, 0, QStringLiteral("Phase"), QRect(kLabelLeft, kFirstRowTop - 22, kLabelWidth, 18));
   for (int row = 0; row < CVDemandExtendFrm::kRows; ++row) {

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,7 +227,8 @@ TEST_F(FormLayoutTest, TheTextsOfEveryScreenFitTheirControlsBeyondTheListedFault
   }
 
   const std::set<QString> known = ReadKnownFaults(QString::fromLatin1(kKnownFaults));
-  ASSERT_FALSE(known.empty()) << "no list of known faults at " << kKnownFaults;
+  ASSERT_TRUE(QFileInfo::exists(QString::fromLatin1(kKnownFaults)))
+      << "no list of known faults at " << kKnownFaults;
   for (const auto& [key, entry] : found)
     EXPECT_TRUE(known.count(key)) << "new layout fault: " << key.toStdString() << " ("
                                   << entry.where.join(QStringLiteral(", ")).toStdString() << "; "
