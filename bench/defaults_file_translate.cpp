@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "datamodel/JyxDoc.h"
+#include "facilities/FacilityRegistration.h"
 #include "foundation/ToolOptions.h"
 #include "translation/Translate.h"
 
@@ -38,6 +39,7 @@ void BM_TranslateWithHugeDefaultsFile(benchmark::State& state) {
   CDToolOptions::GetInstance()->SetWorkingPath(folder.path() + u'/');
   CDToolOptions::GetInstance()->SetDataPath(folder.path() + u'/');
   WriteDefaultsFile(folder.filePath(QStringLiteral("standard.QDF")));
+  RegisterFacilities();
   CJyxDoc doc;
   doc.Load(QStringLiteral(JV_SOURCE_DIR "/examples/FourArmJunction.QSD"));
   const QString before = folder.filePath(QStringLiteral("BEFORE.QSD"));

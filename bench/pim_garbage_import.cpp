@@ -11,6 +11,7 @@
 
 #include "datamodel/ImportErrors.h"
 #include "datamodel/JyxDoc.h"
+#include "facilities/FacilityRegistration.h"
 #include "import/DocumentImporters.h"
 
 namespace {
@@ -57,10 +58,14 @@ double PeakMegabytes() {
 void BM_ImportGarbageSiteFile(benchmark::State& state) {
   QTemporaryDir folder;
   const QString path = WriteGarbageSiteFile(folder);
+  RegisterFacilities();
   RegisterDocumentImporters();
   CJyxDoc doc;
   int result = 0;
   for (auto _ : state) result = doc.LoadImportObjects(path);
+  // A run that imported nothing measures nothing: say why instead.
+  const std::string failure = "the import failed: " + doc.LastFailureCause().toStdString();
+  if (result == kLoadFailed) state.SkipWithError(failure.c_str());
   const CDImportErrors* report = CDImportErrors::GetPointer();
   const QString text = report ? report->GetText() : QString();
   state.counters["result"] = result;

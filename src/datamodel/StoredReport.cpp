@@ -1,27 +1,51 @@
 #include "datamodel/StoredReport.h"
 
 #include <QStringList>
+#include <QStringView>
 
 #include "datamodel/TrailingWhiteSpace.h"
 #include "foundation/ReportLines.h"
+#include "foundation/StringTable.h"
 
 StoredReport::StoredReport(const QString& sectionHeader, const char* className, const QString& startText)
     : m_SectionHeader(sectionHeader), m_ClassName(className), m_Text(startText) {}
 
 namespace {
 
-// Cuts a report to its first kMaxLines lines, followed by one line with the
-// count of the lines left out.
+// "[... %s more characters]"
+constexpr int kCharactersLeftOut = 93066;
+
+// A line (without its line end) as the report keeps it.
+QString Narrowed(QStringView line) {
+  if (line.size() <= StoredReport::kMaxLineWidth) return line.toString();
+  return line.left(StoredReport::kMaxLineWidth).toString() +
+         StringTable::Instance().Format(kCharactersLeftOut,
+                                        {QString::number(line.size() - StoredReport::kMaxLineWidth)});
+}
+
+// Cuts a report to its first kMaxLines lines, each narrowed to
+// kMaxLineWidth, followed by one line with the count of the lines left out.
 QString Bounded(const QString& text) {
-  qsizetype position = 0;
-  for (qsizetype kept = 0; kept < StoredReport::kMaxLines; ++kept) {
-    position = text.indexOf(u'\n', position);
-    if (position < 0) return text;
-    ++position;
+  QString bounded;
+  qsizetype start = 0;
+  for (qsizetype kept = 0; start < text.size(); ++kept) {
+    if (kept == StoredReport::kMaxLines) {
+      const QStringView rest = QStringView(text).mid(start);
+      const qsizetype leftOut = rest.count(u'\n') + (text.endsWith(u'\n') ? 0 : 1);
+      return bounded + ReportLines::LeftOutLine(static_cast<std::uint64_t>(leftOut)) + u'\n';
+    }
+    qsizetype end = text.indexOf(u'\n', start);
+    const bool ended = end >= 0;
+    if (!ended) end = text.size();
+    QStringView line = QStringView(text).mid(start, end - start);
+    const bool carriageReturn = line.endsWith(u'\r');
+    if (carriageReturn) line.chop(1);
+    bounded += Narrowed(line);
+    if (carriageReturn) bounded += u'\r';
+    if (ended) bounded += u'\n';
+    start = end + 1;
   }
-  if (position >= text.size()) return text;
-  const qsizetype leftOut = QStringView(text).mid(position).count(u'\n') + (text.endsWith(u'\n') ? 0 : 1);
-  return text.left(position) + ReportLines::LeftOutLine(static_cast<std::uint64_t>(leftOut)) + u'\n';
+  return bounded;
 }
 
 }  // namespace
@@ -45,7 +69,7 @@ int StoredReport::Load(TextLineFile& file) {
     // A section written by hand or by an older program is bounded as a
     // report made here is.
     if (lines < kMaxLines) {
-      m_Text += line + u'\n';
+      m_Text += Narrowed(line) + u'\n';
       ++lines;
     } else {
       ++leftOut;

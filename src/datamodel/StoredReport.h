@@ -15,15 +15,17 @@ class StoredReport : public CDConfigItem {
   // their headings), then one line with the count of the rest: no input can
   // make the saved configuration grow by more than that.
   static constexpr qsizetype kMaxLines = 2 * 1000 + 100;
+  // A longer line keeps this many characters and says how many more it had
+  // (string 93066), so that the report opens at once whatever file it quotes.
+  static constexpr qsizetype kMaxLineWidth = 1000;
 
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
   int Save(TextLineFile& file) override;
 
   const QString& GetText() const { return m_Text; }
-  // Replaces the report, bounded to kMaxLines lines. A line holding the end-of-object marker would cut
-  // the section short on the next load, so such lines are left out; false
-  // when one was.
+  // Replaces the report, bounded to kMaxLines lines of kMaxLineWidth. A line holding the end-of-object marker
+  // would cut the section short on the next load, so such lines are left out; false when one was.
   bool SetText(const QString& text);
 
  protected:

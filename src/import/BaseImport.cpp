@@ -1,5 +1,6 @@
 #include "import/BaseImport.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QStringView>
 #include <algorithm>
@@ -28,6 +29,18 @@ constexpr int kProgressStep = 10;
 std::function<QDateTime()>& Clock() {
   static std::function<QDateTime()> clock;
   return clock;
+}
+
+std::function<qint64()>& WorkClock() {
+  static std::function<qint64()> clock;
+  return clock;
+}
+
+qint64 WorkMs() {
+  if (WorkClock()) return WorkClock()();
+  static QElapsedTimer timer;
+  if (!timer.isValid()) timer.start();
+  return timer.elapsed();
 }
 
 // White space as the C library's isspace sees it in the "C" locale.
@@ -124,16 +137,16 @@ void CBaseImport::OpenProgress(int captionId) {
   if (!m_pProgress) return;
   m_pProgress->SetRange(0, kProgressUpper);
   m_pProgress->SetStep(kProgressStep);
-  m_pumpTimer.start();
+  m_nLastPumpMs = WorkMs();
 }
 
 void CBaseImport::CloseProgress() { m_pProgress.reset(); }
 
 int CBaseImport::PumpProgress() {
   if (!m_pProgress) return 0;
-  if (!m_pumpTimer.isValid()) m_pumpTimer.start();
-  if (m_pumpTimer.elapsed() < kPumpIntervalMs) return 0;
-  m_pumpTimer.restart();
+  const qint64 now = WorkMs();
+  if (now - m_nLastPumpMs < kPumpIntervalMs) return 0;
+  m_nLastPumpMs = now;
   UiServices::Get().ProcessEvents();
   return m_pProgress->IsCancelled() ? 1 : 0;
 }
@@ -206,6 +219,8 @@ std::uint8_t CBaseImport::CheckforanyErrors() {
 void CBaseImport::SetClock(std::function<QDateTime()> clock) { Clock() = std::move(clock); }
 
 QDateTime CBaseImport::Now() { return Clock() ? Clock()() : QDateTime::currentDateTime(); }
+
+void CBaseImport::SetWorkClock(std::function<qint64()> clock) { WorkClock() = std::move(clock); }
 
 QString CBaseImport::TimeText(const QDateTime& when) {
   QString text = LoadText(kImportTimeFormat);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QString>
 #include <climits>
 #include <cstdint>
@@ -125,6 +124,10 @@ class CBaseImport {
   // installed its own clock (an empty function restores the real one).
   static void SetClock(std::function<QDateTime()> clock);
   static QDateTime Now();
+  // The milliseconds of work that pace the progress window's repaints: a
+  // monotonic count unless a test installed its own (an empty function
+  // restores the real one).
+  static void SetWorkClock(std::function<qint64()> clock);
   // The header's time ("%X": 24-hour "HH:mm:ss") and date ("%#x": the long
   // date, day first), from the formats of the string table.
   static QString TimeText(const QDateTime& when);
@@ -192,6 +195,6 @@ class CBaseImport {
 
  private:
   std::unique_ptr<ProgressWindow> m_pProgress;
-  QElapsedTimer m_pumpTimer;
+  qint64 m_nLastPumpMs = 0;
   std::uint64_t m_nTenths = 0;
 };

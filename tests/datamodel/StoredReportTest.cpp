@@ -108,4 +108,29 @@ TEST_F(StoredReports, AReportKeepsItsFirstLinesAndCountsTheRestWhetherSetOrLoade
   }
 }
 
+TEST_F(StoredReports, ALineWiderThanAReportKeepsIsCutAndSaysHowMuchWasLeftOutWhetherSetOrLoaded) {
+  const qsizetype width = StoredReport::kMaxLineWidth;
+  struct Case {
+    qsizetype length;
+    QString kept;
+  };
+  const Case cases[] = {
+      {width, QString(width, u'x')},
+      {width + 1, QString(width, u'x') + QStringLiteral("[... 1 more characters]")},
+      {20000, QString(width, u'x') + QStringLiteral("[... 19000 more characters]")},
+  };
+  for (const Case& c : cases) {
+    const QString line(c.length, u'x');
+    for (auto& [report, header] : Reports()) {
+      SCOPED_TRACE(header.toStdString() + " " + std::to_string(c.length));
+      report->SetText(QStringLiteral("first\r\n") + line + QStringLiteral("\r\nlast\r\n"));
+      EXPECT_EQ(report->GetText(), QStringLiteral("first\r\n") + c.kept + QStringLiteral("\r\nlast\r\n"));
+      ASSERT_EQ(SectionRoundTrip::Load(*report,
+                                       QStringLiteral("first\n") + line + QStringLiteral("\nlast\n**EOO\n")),
+                0);
+      EXPECT_EQ(report->GetText(), QStringLiteral("first\n") + c.kept + QStringLiteral("\nlast"));
+    }
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -44,11 +45,17 @@ class CountingUi : public ScriptedUiServices {
     ++opened;
     return std::make_unique<Progress>(*this);
   }
+  // Each time the importer lets window events run.
+  void ProcessEvents() override {
+    ScriptedUiServices::ProcessEvents();
+    if (onEvents) onEvents();
+  }
 
   int opened = 0;
   int steps = 0;
   int cancelAtStep = 0;  // 0: never
   bool cancelled = false;
+  std::function<void()> onEvents;
   QStringList captions;
   std::vector<std::pair<int, int>> ranges;
   std::vector<int> stepSizes;
@@ -91,6 +98,7 @@ class ImportTest : public ::testing::Test {
   }
   void TearDown() override {
     CBaseImport::SetClock({});
+    CBaseImport::SetWorkClock({});
     CPimImport::DeleteInstance();
     file_.Close();
     doc_.CloseSource();

@@ -195,6 +195,35 @@ TEST_F(PimImportTest, ACancelStopsAtTheNextScreenChangeAndTheMaskStepStillRuns) 
   for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) EXPECT_EQ(nav->GetEntry(i).notVisited, 1) << i;
 }
 
+TEST_F(PimImportTest, ALongImportLetsEventsRunEveryFiftyMillisecondsOfWorkAndStopsSoonAfterACancel) {
+  // Reading a record costs a millisecond of work; Cancel is clicked once a
+  // second of work has passed and is seen when events next run.
+  qint64 workMs = 0;
+  CBaseImport::SetWorkClock([&workMs] { return workMs++; });
+  constexpr qint64 kClickMs = 1000;
+  constexpr qint64 kIntervalMs = 50;
+  std::vector<qint64> eventTimes;
+  ui_.onEvents = [&] {
+    eventTimes.push_back(workMs);
+    if (workMs >= kClickMs) ui_.cancelled = true;
+  };
+  QStringList lines;
+  for (int i = 0; i < 5000; ++i)
+    lines << Record(QStringLiteral("0020"), QStringLiteral("ORDNUM"), QString::number(i % 10));
+  EXPECT_EQ(ImportLines(lines), 1);
+
+  ASSERT_FALSE(eventTimes.empty());
+  qint64 last = 0;
+  for (qint64 at : eventTimes) {
+    EXPECT_LE(at - last, kIntervalMs + 1) << "events ran at " << at;
+    last = at;
+  }
+  EXPECT_GE(eventTimes.back(), kClickMs);
+  const auto handled = static_cast<qint64>(Handled().size());
+  EXPECT_GE(handled, kClickMs - kIntervalMs);
+  EXPECT_LE(handled, kClickMs + kIntervalMs) << "records read after the click";
+}
+
 TEST_F(PimImportTest, TheScreensOfTheImportedFacilitiesApplyEachToBeVisited) {
   PlainTextFile& file = OpenLines(Header(2, 0, 2, 1));
   ASSERT_TRUE(import_.Prepare(file));

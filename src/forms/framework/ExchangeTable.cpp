@@ -142,11 +142,33 @@ bool KeepStoredValue(const ExchangeField& field, QWidget* control) {
 }
 
 bool KeepsStoredValue(const CVBaseFrm& form, int controlId) {
-  const QWidget* control = form.Control(controlId);
-  if (!control) return false;
+  return KeptValue(form.Control(controlId)).isValid();
+}
+
+void RememberUnshown(QWidget* control, const QVariant& stored) {
+  if (!control) return;
+  control->setProperty(kLoadedValue, stored);
+  control->setProperty(kLoadedShown, stored.isValid() ? QVariant(ShownState(control)) : QVariant());
+}
+
+QVariant KeptValue(const QWidget* control) {
+  if (!control) return {};
   const QVariant shown = control->property(kLoadedShown);
-  return control->property(kLoadedValue).isValid() && shown.isValid() &&
-         ShownState(control) == shown.toString();
+  if (!shown.isValid() || ShownState(control) != shown.toString()) return {};
+  return control->property(kLoadedValue);
+}
+
+void ShowIndex(QComboBox* list, int stored) {
+  if (!list) return;
+  const bool shown = stored >= 0 && stored < list->count();
+  list->setCurrentIndex(shown ? stored : -1);
+  RememberUnshown(list, shown ? QVariant() : QVariant(stored));
+}
+
+int ChosenIndex(const QComboBox* list) {
+  if (!list) return -1;
+  const QVariant kept = KeptValue(list);
+  return kept.isValid() ? kept.toInt() : list->currentIndex();
 }
 
 }  // namespace StoredValues

@@ -50,6 +50,8 @@ class ExchangeTable {
 };
 
 class CVBaseFrm;
+class QComboBox;
+class QVariant;
 class QWidget;
 
 // A stored value can lie outside what its control can show (a text longer
@@ -69,5 +71,20 @@ bool KeepStoredValue(const ExchangeField& field, QWidget* control);
 // True while the control shows something else than the value loaded into it
 // and nobody has changed it.
 bool KeepsStoredValue(const CVBaseFrm& form, int controlId);
+
+// The same rule for a control the form loads itself, outside the table.
+// After loading: `stored` is the value the control could not show (an
+// invalid value when it shows the stored one).
+void RememberUnshown(QWidget* control, const QVariant& stored);
+// The value remembered while the control still shows what it showed then;
+// an invalid value once it changed (read the control as it stands).
+QVariant KeptValue(const QWidget* control);
+
+// A drop-down list whose entry n stands for the stored number n: shows
+// `stored`, or no entry when the list has none for it.
+void ShowIndex(QComboBox* list, int stored);
+// The number to store: the one ShowIndex was given while the list still
+// shows what it showed then, otherwise the entry chosen (-1 for none).
+int ChosenIndex(const QComboBox* list);
 
 }  // namespace StoredValues

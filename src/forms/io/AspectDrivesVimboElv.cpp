@@ -17,6 +17,7 @@
 #include "forms/controls/DialogUnits.h"
 #include "forms/controls/UpDownControl.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/ExchangeTable.h"
 #include "forms/framework/TemplateControls.h"
 #include "forms/io/ManageLslsOutputsDlg.h"
 #include "foundation/StringTable.h"
@@ -198,7 +199,8 @@ void CVAspectDrivesVimboElv::ShowCard(int index) {
   const bool inUse = m_nCardsUsed >= index + 1;
   if (auto* hpu = qobject_cast<QComboBox*>(Control(kHpuId))) {
     hpu->setEnabled(inUse);
-    hpu->setCurrentIndex(m_hpu[index] == 1 ? 1 : 0);
+    // Entry n is HPU n + 1; a stored HPU the list does not have shows no entry and is kept.
+    StoredValues::ShowIndex(hpu, m_hpu[index]);
   }
   // The quiet-initialisation rule enables what it lists: a card beyond
   // those in use keeps its combo disabled.
@@ -235,8 +237,7 @@ void CVAspectDrivesVimboElv::ShowCard(int index) {
 
 void CVAspectDrivesVimboElv::StoreHpuChoice() {
   if (auto* hpu = qobject_cast<QComboBox*>(Control(kHpuId)))
-    if (m_nShownCard >= 1 && m_nShownCard <= kCards)
-      m_hpu[m_nShownCard - 1] = std::max(0, hpu->currentIndex());
+    if (m_nShownCard >= 1 && m_nShownCard <= kCards) m_hpu[m_nShownCard - 1] = StoredValues::ChosenIndex(hpu);
 }
 
 void CVAspectDrivesVimboElv::OnCardChanged() {
@@ -276,7 +277,7 @@ bool CVAspectDrivesVimboElv::SaveFrmData() {
   if (!m_pLsls) return true;
   for (int i = 0; i < m_nCardsUsed && i < kCards; ++i) {
     CDLslsCard* card = m_pLsls->GetCard(i);
-    if (card && card->GetHPU() != m_hpu[i]) {
+    if (card && m_hpu[i] >= 0 && card->GetHPU() != m_hpu[i]) {
       card->SetHPU(m_hpu[i]);
       m_bDataChanged = true;
     }

@@ -12,6 +12,7 @@
 #include "facilities/LslsConfig.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/ExchangeTable.h"
 #include "forms/framework/TemplateControls.h"
 #include "forms/io/LmuSensorTypeTable.h"
 #include "foundation/StringTable.h"
@@ -101,10 +102,11 @@ void CVLmuExternSensors::UpdateData(bool saving) {
     QComboBox* list = TypeList(r);
     if (!list) continue;
     int& type = m_type[static_cast<std::size_t>(r)];
+    // A stored type the list does not hold shows no entry and is kept.
     if (saving)
-      type = list->currentIndex();
+      type = StoredValues::ChosenIndex(list);
     else
-      list->setCurrentIndex(type >= 0 && type < list->count() ? type : -1);
+      StoredValues::ShowIndex(list, type);
   }
 }
 
@@ -155,9 +157,9 @@ bool CVLmuExternSensors::SaveFrmData() {
     CDLslsAllocator::OutputList outputs;
     if (lsls->GetSensorOutputs(sensor, outputs, false) != 0) continue;
     const QComboBox* list = TypeList(r);
-    const std::uint8_t type = list && list->currentIndex() >= 0
-                                  ? static_cast<std::uint8_t>(list->currentData().toInt())
-                                  : CDLmu::kSensorNone;
+    const int index = m_type[static_cast<std::size_t>(r)];
+    if (!list || index < 0 || index >= list->count()) continue;
+    const auto type = static_cast<std::uint8_t>(list->itemData(index).toInt());
     if (type == lmu->GetSensorType(sensor - 1)) continue;
     lmu->SetSensorType(sensor - 1, type);
     m_bDataChanged = true;

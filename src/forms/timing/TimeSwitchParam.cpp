@@ -8,6 +8,7 @@
 #include "datamodel/StorableText.h"
 #include "facilities/TimeSwitchParams.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/ExchangeTable.h"
 #include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -64,13 +65,13 @@ void CVTimeSwitchParam::ExchangeTypes(bool saving) {
     auto* list = ControlId::Find<QComboBox>(this, TypeId(event));
     if (!list) continue;
     if (saving) {
-      m_types[event] = list->currentIndex();
+      m_types[event] = StoredValues::ChosenIndex(list);
       continue;
     }
     list->clear();
     for (int type = 0; type < kEventTypes; ++type) list->addItem(LoadText(kFirstEventTypeText + type));
-    list->setCurrentIndex(m_types[event] >= 0 && m_types[event] < kEventTypes ? m_types[event]
-                                                                              : kNoSelection);
+    // A stored type the list does not hold shows no selection and is kept.
+    StoredValues::ShowIndex(list, m_types[event]);
   }
 }
 
@@ -83,9 +84,7 @@ void CVTimeSwitchParam::LoadFrmData() {
   }
   for (int event = 0; event < kEvents; ++event) {
     m_names[event] = m_pParams->GetEvent(event);
-    const int type = m_pParams->GetEventType(event);
-    // A stored type the list does not hold shows no selection.
-    m_types[event] = type < kEventTypes ? type : kNoSelection;
+    m_types[event] = m_pParams->GetEventType(event);
   }
   ExchangeTypes(false);
   UpdateData(false);

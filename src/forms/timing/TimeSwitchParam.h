@@ -30,7 +30,7 @@ class CVTimeSwitchParam : public CVBaseFrm {
   void LoadFrmData() override;
 
   CDTimeSwitchParams* m_pParams = nullptr;
-  // The selected list entry of each event's type, kNoSelection when none.
+  // Each event's type: as stored until its list is changed, then the entry chosen.
   std::array<int, kEvents> m_types{};
   std::array<QString, kEvents> m_names;
 

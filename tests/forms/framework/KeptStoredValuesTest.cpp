@@ -7,11 +7,19 @@
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "facilities/InputsOutputs.h"
+#include "facilities/LslsCard.h"
+#include "facilities/TimeSwitchParams.h"
+#include "facilities/UTCGeneral.h"
 #include "forms/FormTestSupport.h"
 #include "forms/framework/ExchangeTable.h"
+#include "forms/io/AspectDrivesVimboElv.h"
+#include "forms/io/ElvFormTest.h"
 #include "forms/io/InOut.h"
+#include "forms/io/LmuExternSensors.h"
 #include "forms/structure/PhaseTimesLeaving.h"
 #include "forms/structure/PhaseTimesMin.h"
+#include "forms/timing/TimeSwitchParam.h"
+#include "forms/timing/UTCGeneral.h"
 #include "support/ScriptedUiServices.h"
 
 // A stored value that a control cannot show, or a box would not let the user
@@ -180,6 +188,69 @@ TEST_F(KeptStoredValuesTest, EveryScreenKeepsAStoredValueItsBoxWouldRefuseUntilT
       ASSERT_TRUE(form_->SaveFrmData()) << c.name << ": " << form_->m_strErrorText.toStdString();
       EXPECT_EQ(c.stored(), typing ? QString::fromLatin1(c.storedAfterTyping) : before) << c.name;
       EXPECT_EQ(form_->IsDataChanged(), typing) << c.name;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- drop-down lists
+
+// A Vimbo ELV configuration of two phases (one LSLS card in use) with the
+// master time clock and UTC.
+class KeptStoredIndexesTest : public ElvFormTest {
+ protected:
+  void SetUp() override {
+    ElvFormTest::SetUp();
+    AddPhases(2);
+    site_->SetMTCReqd(1);
+    site_->SetUTCReqd(1);
+  }
+  void TearDown() override {
+    form_.reset();
+    ElvFormTest::TearDown();
+  }
+  std::unique_ptr<CVBaseFrm> form_;
+};
+
+// One stored number per list, past the list's entries.
+struct ListCase {
+  const char* name;
+  int formType;
+  int listId;
+  std::function<void()> store;
+  std::function<int()> stored;
+  int chosen;  // the entry the user picks
+  int storedAfterChoosing;
+};
+
+TEST_F(KeptStoredIndexesTest, AStoredNumberPastTheListsEntriesIsKeptUntilTheUserChoosesAnEntry) {
+  const ListCase cases[] = {
+      {"time switch event type", CVTimeSwitchParam::kFormType, CVTimeSwitchParam::TypeId(3),
+       [] { CDTimeSwitchParams::GetInstance()->SetEventType(3, 16); },
+       [] { return int{CDTimeSwitchParams::GetInstance()->GetEventType(3)}; }, 2, 2},
+      {"HPU of an LSLS card", CVAspectDrivesVimboElv::kFormType, CVAspectDrivesVimboElv::kHpuId,
+       [] { Lsls().GetCard(0)->SetHPU(2); }, [] { return int{Lsls().GetCard(0)->GetHPU()}; }, 1, 1},
+      {"external sensor type", CVLmuExternSensors::kFormType, CVLmuExternSensors::TypeIds()[2],
+       [] { CDLmu::GetInstance()->SetSensorType(45, 254); },
+       [] { return int{CDLmu::GetInstance()->GetSensorType(45)}; }, 1, CDLmu::kSensorRegulatorySign},
+      {"UTC synchronisation day", CVUTCGeneral::kFormType, CVUTCGeneral::kSyncDayId,
+       [] { CDUTCGeneral::GetInstance()->m_syncDay = 9; },
+       [] { return int{CDUTCGeneral::GetInstance()->GetSyncDay()}; }, 1, 1},
+  };
+  for (const ListCase& c : cases) {
+    for (bool choosing : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (choosing ? ", chosen" : ", untouched"));
+      c.store();
+      const int before = c.stored();
+      form_.reset(ScreenFactory::Create(static_cast<std::uint16_t>(c.formType)));
+      ASSERT_NE(form_, nullptr);
+      form_->ShowForm(true, 1);
+      auto* list = qobject_cast<QComboBox*>(form_->Control(c.listId));
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->currentIndex(), -1) << "no entry stands for the stored number";
+      if (choosing) list->setCurrentIndex(c.chosen);
+      ASSERT_TRUE(form_->SaveFrmData()) << form_->m_strErrorText.toStdString();
+      EXPECT_EQ(c.stored(), choosing ? c.storedAfterChoosing : before);
+      EXPECT_EQ(form_->IsDataChanged(), choosing);
     }
   }
 }

@@ -105,7 +105,7 @@ TEST_F(LmuExternSensorsTest, ASensorUsedOnBoardIsClosedAndKeepsItsType) {
   EXPECT_TRUE(Form().IsDataChanged());
   EXPECT_EQ(lmu_->GetSensorType(47), 255);
   EXPECT_EQ(lmu_->GetSensorType(46), 254);
-  EXPECT_EQ(lmu_->GetSensorType(45), 255);  // stored as "None"
+  EXPECT_EQ(lmu_->GetSensorType(45), 254);  // no entry for it in the list: kept as stored
   EXPECT_EQ(lmu_->GetSensorType(44), 7);
 }
 

@@ -103,13 +103,13 @@ TEST_F(TimeSwitchParamTest, EachEventsOwnControlsCarryItsTypeAndName) {
   }
 }
 
-TEST_F(TimeSwitchParamTest, AStoredTypeOutsideTheListShowsNoSelectionAndIsStoredAs255) {
+TEST_F(TimeSwitchParamTest, AStoredTypeOutsideTheListShowsNoSelectionAndIsKeptAsStored) {
   Stored().SetEventType(3, 16);
   Open();
   EXPECT_EQ(Type(3)->currentIndex(), -1);
   EXPECT_TRUE(form_->SaveFrmData());
-  EXPECT_EQ(Stored().GetEventType(3), 255);
-  EXPECT_TRUE(form_->IsDataChanged());
+  EXPECT_EQ(Stored().GetEventType(3), 16);
+  EXPECT_FALSE(form_->IsDataChanged());
   EXPECT_EQ(Stored().GetEventType(4), 15);
 }
 
