@@ -146,6 +146,9 @@ const FacilityRule kFacilityRules[] = {
 
 CVBaseFrm::CVBaseFrm(int templateId, const TemplateBuilder& buildTemplate)
     : QWidget(FormParent()), m_strErrorText(LoadText(kNoValidationErrors)), templateId_(templateId) {
+  // Every screen is laid out for the sans font printing uses, at 9 pt, not for
+  // whatever the desktop's default happens to be.
+  setFont(QFont(FontChoice::SansFamily(), 9));
   if (buildTemplate)
     buildTemplate(*this);
   else
