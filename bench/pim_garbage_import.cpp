@@ -13,6 +13,7 @@
 #include "datamodel/JyxDoc.h"
 #include "facilities/FacilityRegistration.h"
 #include "import/DocumentImporters.h"
+#include "support/GarbageSiteFile.h"
 
 namespace {
 
@@ -23,29 +24,7 @@ QString WriteGarbageSiteFile(const QTemporaryDir& folder) {
   const QString path = folder.filePath(QStringLiteral("GARBAGE.PIM"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return path;
-  QByteArray bytes;
-  for (const char* line :
-       {"0001   REALPHAS  4", "0001   DUMPHAS   0", "0001   STAGES    4", "0001   NUMSTRM   2"})
-    bytes += QByteArray(line) + "\r\n";
-  qint64 written = 0;
-  quint64 state = 88172645463325252ULL;
-  for (qint64 n = 0; written + bytes.size() < kFileBytes; ++n) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    switch (n % 3) {
-      case 0: bytes += "g" + QByteArray::number(n, 36) + "\r\n"; break;
-      case 1:
-        bytes += "X" + QByteArray::number(state % 1000) + "   KEY" + QByteArray::number(n, 36) + " junk\r\n";
-        break;
-      default: bytes += "0110   BMETIM01  " + QByteArray::number(300 + n) + "\r\n"; break;
-    }
-    if (bytes.size() > 1024 * 1024) {
-      written += file.write(bytes);
-      bytes.clear();
-    }
-  }
-  file.write(bytes);
+  MakeGarbageSiteFile(kFileBytes, [&file](const QByteArray& piece) { file.write(piece); });
   return path;
 }
 

@@ -11,6 +11,7 @@
 #include "datamodel/Phases.h"
 #include "import/DocumentImporters.h"
 #include "import/LinsigImport.h"
+#include "support/GarbageSiteFile.h"
 
 // Bad input to the importers: values outside their fields' ranges, files
 // cut short, files that are no site file at all, and hostile files whose
@@ -159,28 +160,10 @@ TEST_F(PimBadInputTest, AFailedImportSaysWhy) {
   }
 }
 
-// A site file of distinct garbage lines after a valid header: short lines,
-// lines whose screen is no number, and records of handled screens whose
-// values are out of range, each line different from every other.
 QByteArray GarbageSiteFile(qint64 size) {
   QByteArray bytes;
   bytes.reserve(size + 256);
-  for (const char* line :
-       {"0001   REALPHAS  4", "0001   DUMPHAS   0", "0001   STAGES    4", "0001   NUMSTRM   2"})
-    bytes += QByteArray(line) + "\r\n";
-  quint64 state = 88172645463325252ULL;
-  for (qint64 n = 0; bytes.size() < size; ++n) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    switch (n % 3) {
-      case 0: bytes += "g" + QByteArray::number(n, 36) + "\r\n"; break;
-      case 1:
-        bytes += "X" + QByteArray::number(state % 1000) + "   KEY" + QByteArray::number(n, 36) + " junk\r\n";
-        break;
-      default: bytes += "0110   BMETIM01  " + QByteArray::number(300 + n) + "\r\n"; break;
-    }
-  }
+  MakeGarbageSiteFile(size, [&bytes](const QByteArray& piece) { bytes += piece; });
   return bytes;
 }
 
