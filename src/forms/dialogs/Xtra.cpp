@@ -4,10 +4,10 @@
 #include <QLabel>
 
 #include "forms/controls/DialogUnits.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/dialogs/XtraChild.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 

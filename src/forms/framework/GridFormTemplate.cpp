@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
-#include "forms/framework/TemplateControls.h"
 
 namespace {
 // The template's own size; the form takes the view's size once it is laid out.

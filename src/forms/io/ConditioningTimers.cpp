@@ -12,9 +12,9 @@
 #include "datamodel/StorableText.h"
 #include "facilities/ConditioningTimers.h"
 #include "forms/controls/DialogUnits.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 

@@ -10,8 +10,8 @@
 #include "facilities/InOut.h"
 #include "facilities/InputsOutputs.h"
 #include "forms/controls/DialogUnits.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 

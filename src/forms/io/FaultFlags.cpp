@@ -8,8 +8,8 @@
 #include "datamodel/ConfigGeneral.h"
 #include "facilities/FaultFlags.h"
 #include "forms/controls/DialogUnits.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 

@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "forms/controls/TemplateControls.h"
 #include "forms/dialogs/DialogControls.h"
-#include "forms/framework/TemplateControls.h"
 #include "forms/link/ActivityMarker.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
-#include "forms/framework/TemplateControls.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"

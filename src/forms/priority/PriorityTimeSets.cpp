@@ -11,11 +11,11 @@
 
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityTimeSets.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/dialogs/CopyFrom.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/GridFormTemplate.h"
-#include "forms/framework/TemplateControls.h"
 #include "forms/structure/GridPages.h"
 #include "forms/structure/StageGridLayout.h"
 #include "foundation/StringTable.h"

@@ -8,9 +8,9 @@
 #include "datamodel/InterGreenRanges.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/Phases.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/GridFormTemplate.h"
-#include "forms/framework/TemplateControls.h"
 #include "forms/structure/PhaseMatrixForms.h"
 #include "foundation/UiServices.h"
 

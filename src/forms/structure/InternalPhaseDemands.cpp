@@ -7,7 +7,7 @@
 
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
-#include "forms/framework/TemplateControls.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"

@@ -11,9 +11,9 @@
 
 #include "datamodel/Phases.h"
 #include "forms/controls/DialogUnits.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 
 namespace PhaseFormTemplate {

@@ -9,9 +9,9 @@
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
 #include "forms/controls/GridContainer.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 
 namespace {

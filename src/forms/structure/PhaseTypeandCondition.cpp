@@ -13,7 +13,7 @@
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "facilities/LslsConfig.h"
-#include "forms/framework/TemplateControls.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"

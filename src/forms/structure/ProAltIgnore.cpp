@@ -8,9 +8,9 @@
 
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/GridFormTemplate.h"
-#include "forms/framework/TemplateControls.h"
 #include "forms/structure/GridPages.h"
 #include "forms/structure/StageGridLayout.h"
 #include "foundation/StringTable.h"
@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr int kToStageTitle = 42221;    // "To Stage", above the grid
-constexpr int kFromStageTitle = 42222;  // "From Stage", left of the grid
+constexpr int kToStageTitle = 42221;     // "To Stage", above the grid
+constexpr int kFromStageTitle = 42222;   // "From Stage", left of the grid
 constexpr int kSameAsFromStage = 40212;  // "Stage move from %d to %d invalid, ... same as "From stage""
 constexpr int kSameAsToStage = 40213;    // "Stage move from %d to %d invalid, ... same as "To Stage""
-constexpr int kMovaQuestion = 42310;     // "Alternative stages should not be used ... Do you wish to continue?"
+constexpr int kMovaQuestion = 42310;  // "Alternative stages should not be used ... Do you wish to continue?"
 // The letters a cell takes besides the stage numbers.
 const QString kMoveLetters = QStringLiteral("PX");
 constexpr int kAlternativeLimit = 32;  // stored alternative stages are 0 to 31

@@ -15,9 +15,9 @@
 #include "datamodel/Stages.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/GridFormTemplate.h"
-#include "forms/framework/TemplateControls.h"
 #include "forms/structure/StageGridLayout.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -25,12 +25,12 @@
 
 namespace {
 
-constexpr int kStagesTitle = 42223;    // "Stages", above the grid
-constexpr int kInStreamTitle = 42224;  // "In Stream", left of the grid
-constexpr int kStageInStreams = 40094;      // "Stage %d is in more than one Stream\r\n"
-constexpr int kReversionStage = 40095;      // "The Reversion Stage ... for Stream %d ..."
-constexpr int kReversionPhase = 40096;      // "The Reversion Phase ... for Stream %d ..."
-constexpr int kStartUpNotInStream = 40097;  // "The Startup Stage ... for Stream %d ..."
+constexpr int kStagesTitle = 42223;           // "Stages", above the grid
+constexpr int kInStreamTitle = 42224;         // "In Stream", left of the grid
+constexpr int kStageInStreams = 40094;        // "Stage %d is in more than one Stream\r\n"
+constexpr int kReversionStage = 40095;        // "The Reversion Stage ... for Stream %d ..."
+constexpr int kReversionPhase = 40096;        // "The Reversion Phase ... for Stream %d ..."
+constexpr int kStartUpNotInStream = 40097;    // "The Startup Stage ... for Stream %d ..."
 constexpr int kSwitchOffNotInStream = 40098;  // "The Switch Off Stage ... for Stream %d ..."
 constexpr int kPedestrianController = 40606;  // "... Controller %s and Can only have max %d Streams, ..."
 constexpr int kUnallocatedStage = 40631;      // "There is one or more stage which is not allocated ..."
@@ -114,7 +114,8 @@ CVStagesInStreams::CVStagesInStreams() : CVBaseFrm(kTemplateId, BuildTemplate) {
   for (int s = 0; s < kStreamColumns; ++s) {
     m_exchange.Add(kReversionIds[static_cast<std::size_t>(s)], ExchangeKind::Text,
                    &m_reversionTexts[static_cast<std::size_t>(s)]);
-    m_exchange.Add(kFirstStartUpId + s, ExchangeKind::IntOrBlank, &m_startUpStages[static_cast<std::size_t>(s)]);
+    m_exchange.Add(kFirstStartUpId + s, ExchangeKind::IntOrBlank,
+                   &m_startUpStages[static_cast<std::size_t>(s)]);
     m_exchange.Add(kFirstSwitchOffId + s, ExchangeKind::IntOrBlank,
                    &m_switchOffStages[static_cast<std::size_t>(s)]);
     m_exchange.Add(kFirstStandaloneId + s, ExchangeKind::Check, &m_standalone[static_cast<std::size_t>(s)]);
@@ -123,8 +124,8 @@ CVStagesInStreams::CVStagesInStreams() : CVBaseFrm(kTemplateId, BuildTemplate) {
 
   GRID_INIT init;
   init.parent = this;
-  init.SetArea(rect().adjusted(StageGridLayout::kGridInset, kGridTopAtConstruction, -StageGridLayout::kGridInset,
-                               -StageGridLayout::kGridInset));
+  init.SetArea(rect().adjusted(StageGridLayout::kGridInset, kGridTopAtConstruction,
+                               -StageGridLayout::kGridInset, -StageGridLayout::kGridInset));
   init.columns = m_nStages;
   init.rows = m_nStreams;
   init.defaultType = CVGridContainer::kFilledSquare;
@@ -197,7 +198,8 @@ void CVStagesInStreams::LoadFrmData() {
     const auto at = static_cast<std::size_t>(s);
     m_reversionTexts[at] = stream->GetArtRevText();
     m_startUpStages[at] = stream->GetStartUpStage() == kNoStage ? INT_MAX : stream->GetStartUpStage();
-    m_switchOffStages[at] = stream->GetPartTimeOffStage() == kNoStage ? INT_MAX : stream->GetPartTimeOffStage();
+    m_switchOffStages[at] =
+        stream->GetPartTimeOffStage() == kNoStage ? INT_MAX : stream->GetPartTimeOffStage();
     m_standalone[at] = stream->GetStandalonePedestrian() != 0;
   }
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();

@@ -17,12 +17,12 @@
 #include "datamodel/StructureChanger.h"
 #include "facilities/InputsOutputs.h"
 #include "forms/controls/DialogUnits.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/controls/UpDownControl.h"
 #include "forms/dialogs/SelectPhases.h"
 #include "forms/dialogs/SelectStages.h"
 #include "forms/dialogs/SelectStreams.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 

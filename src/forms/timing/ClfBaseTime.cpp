@@ -9,9 +9,9 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "facilities/ClfPlans.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/controls/TimeOfDay.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"

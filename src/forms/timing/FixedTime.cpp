@@ -14,8 +14,8 @@
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
 #include "facilities/FixedTime.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -125,7 +125,8 @@ CVFixedTime::CVFixedTime()
   m_timeValues.fill(INT_MAX);
   m_nStages = std::min<int>(CDStages::NumStages(), kEntries);
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
-  m_bFirmware47514Iss1 = general && general->IsFirmwareAtLeast(CDConfigGeneral::kPart47514, kBlankRefusedIssue);
+  m_bFirmware47514Iss1 =
+      general && general->IsFirmwareAtLeast(CDConfigGeneral::kPart47514, kBlankRefusedIssue);
   for (int i = 0; i < kEntries; ++i) {
     m_exchange.Add(NextStageId(i), ExchangeKind::IntOrBlank, &m_nextStageValues[static_cast<std::size_t>(i)]);
     m_exchange.Add(TimeId(i), ExchangeKind::IntOrBlank, &m_timeValues[static_cast<std::size_t>(i)]);
@@ -160,7 +161,8 @@ void CVFixedTime::EnableSections() {
 void CVFixedTime::LoadFrmData() {
   CDFixedTime* data = CDFixedTime::GetInstance();
   if (!data) {
-    ShowDeveloperText(QStringLiteral("Unable to get pointer to CDFixedTime object in CVFixedTime::LoadFrmData"));
+    ShowDeveloperText(
+        QStringLiteral("Unable to get pointer to CDFixedTime object in CVFixedTime::LoadFrmData"));
     return;
   }
   SetSectionFlags();
@@ -234,7 +236,8 @@ bool CVFixedTime::SaveFrmData() {
     bool firstStreamLookup = true;
     for (int s = 0; s < m_nStages; ++s) CheckStage(s, blankStages, firstStreamLookup);
     if (!blankStages.isEmpty())
-      AddErrorLine(FormatText(LoadText(kNextStageBlank), {blankStages.join(QStringLiteral(", "))}) + kLineEnd);
+      AddErrorLine(FormatText(LoadText(kNextStageBlank), {blankStages.join(QStringLiteral(", "))}) +
+                   kLineEnd);
   }
   if (m_bPhasesLive) {
     const int phases = std::min<int>(CDPhases::NumPhases(), kEntries);

@@ -12,10 +12,10 @@
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "facilities/ManStepOn.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/FormHost.h"
 #include "forms/framework/GridFormTemplate.h"
-#include "forms/framework/TemplateControls.h"
 #include "forms/timing/StepGrids.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -31,9 +31,9 @@ const QString kLineEnd = QStringLiteral("\r\n");
 // ---- template 203, in pixels at the forms' font; the grids are laid out by Resize.
 constexpr int kFormWidth = 760;
 constexpr int kFormHeight = 560;
-constexpr int kGridsTop = 145;         // the step times grid below the frame's top
-constexpr int kGridsReserve = 170;     // of the frame's height, kept for the all-red boxes and margins
-constexpr int kStepsGridGap = 35;      // the steps grid below the step times grid
+constexpr int kGridsTop = 145;      // the step times grid below the frame's top
+constexpr int kGridsReserve = 170;  // of the frame's height, kept for the all-red boxes and margins
+constexpr int kStepsGridGap = 35;   // the steps grid below the step times grid
 constexpr int kBoxLeft = 100;
 constexpr int kBoxPitch = 60;
 
@@ -124,7 +124,8 @@ void CVManStepOn::LoadFrmData() {
       continue;
     }
     const CDStream* stream = CDStreams::GetStream(s);
-    if (stream && stream->GetAllRedStage() != kNoStage) m_allRed[static_cast<std::size_t>(s)] = stream->GetAllRedStage();
+    if (stream && stream->GetAllRedStage() != kNoStage)
+      m_allRed[static_cast<std::size_t>(s)] = stream->GetAllRedStage();
   }
   if (CDManStepOn* data = CDManStepOn::GetInstance())
     StepGrids::Load(*data, m_nStreams, *m_pStepsGrid, *m_pStepTimesGrid);

@@ -9,8 +9,8 @@
 #include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
 #include "facilities/ManualMode.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "forms/timing/RadioGroup.h"
 #include "foundation/UiServices.h"
 
@@ -65,7 +65,8 @@ CVManualModePhaseAppearance::CVManualModePhaseAppearance() : CVBaseFrm(kTemplate
   SetRadioIdList();
   SetAppearancePtrArray();
   for (std::size_t p = 0; p < kPhases; ++p)
-    for (std::size_t c = 0; c < kChoices; ++c) m_exchange.Add(m_radioIds[c][p], ExchangeKind::Check, &m_checks[p][c]);
+    for (std::size_t c = 0; c < kChoices; ++c)
+      m_exchange.Add(m_radioIds[c][p], ExchangeKind::Check, &m_checks[p][c]);
 }
 
 void CVManualModePhaseAppearance::SetRadioIdList() {
@@ -99,8 +100,8 @@ void CVManualModePhaseAppearance::ReadValues() {
 void CVManualModePhaseAppearance::LoadFrmData() {
   CDManualMode* data = CDManualMode::GetInstance();
   if (!data) {
-    ShowDeveloperText(
-        QStringLiteral("Unable to get pointer to CDManualMode object in CVManualModePhaseAppearance::LoadFrmData"));
+    ShowDeveloperText(QStringLiteral(
+        "Unable to get pointer to CDManualMode object in CVManualModePhaseAppearance::LoadFrmData"));
     return;
   }
   const int phases = std::min<int>(CDPhases::NumPhases(), kPhases);

@@ -15,8 +15,8 @@
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "facilities/ManualMode.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "forms/timing/RadioGroup.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -24,13 +24,15 @@
 
 namespace {
 
-constexpr int kCalledStageNotInStream = 40128;  // "Button no. %d, Called Stage for Stream %d is not in that Stream."
-constexpr int kCalledStageMixed = 40129;  // "Button no. %d, Called Stage defined for some but not ALL Streams."
-constexpr int kDimOverrideMomentary = 40205;        // 40205-40207: "General button SW%d must not be momentary ..."
-constexpr int kRemoteReconnectMomentary = 40623;    // 40623-40625: "... when being used for Remote Reconnect."
-constexpr int kDimOverrideAndReconnect = 40626;     // 40626-40628: "... cannot be used for Dim Override and ..."
-constexpr int kTitleNotStorable = 92602;  // "The title of button no. %d cannot hold ..." (ours)
-constexpr int kAskImmediateSignalsOn = 42278;  // "It is recommended that the signals always illuminate ..."
+constexpr int kCalledStageNotInStream =
+    40128;  // "Button no. %d, Called Stage for Stream %d is not in that Stream."
+constexpr int kCalledStageMixed =
+    40129;  // "Button no. %d, Called Stage defined for some but not ALL Streams."
+constexpr int kDimOverrideMomentary = 40205;  // 40205-40207: "General button SW%d must not be momentary ..."
+constexpr int kRemoteReconnectMomentary = 40623;  // 40623-40625: "... when being used for Remote Reconnect."
+constexpr int kDimOverrideAndReconnect = 40626;  // 40626-40628: "... cannot be used for Dim Override and ..."
+constexpr int kTitleNotStorable = 92602;         // "The title of button no. %d cannot hold ..." (ours)
+constexpr int kAskImmediateSignalsOn = 42278;    // "It is recommended that the signals always illuminate ..."
 constexpr unsigned kManualFacility = 5;
 const QString kLineEnd = QStringLiteral("\r\n");
 
@@ -93,7 +95,8 @@ void BuildSwitches(CVBaseFrm& form) {
   const int ledWidth = 460;
   AddGroup(form, 0, QStringLiteral("General LEDs"), QRect(kGroupLeft, kSwitchTop, ledWidth, kSwitchHeight))
       ->lower();
-  const char* const auxCaptions[] = {"AUX 1", "AUX 2", "AUX 3", "AUX 4\n(Hurry Call)", "AUX 5\n(Higher Priority)"};
+  const char* const auxCaptions[] = {"AUX 1", "AUX 2", "AUX 3", "AUX 4\n(Hurry Call)",
+                                     "AUX 5\n(Higher Priority)"};
   const int auxLeft = kGroupLeft + 85;
   const int auxWidth = 70;
   AddLabel(form, 0, QStringLiteral("Conditioned"), QRect(kGroupLeft + 8, kSwitchTop + 80, 85, kLineHeight),
@@ -141,10 +144,11 @@ void BuildModes(CVBaseFrm& form) {
   AddGroup(form, 0, QStringLiteral("Manual Signals On"),
            QRect(kGroupLeft, kModesTop, signalsWidth, kModesHeight))
       ->lower();
-  AddRadioGroup(form,
-                {{CVManualPanel::kImmediateSignalsOnId, QRect(kGroupLeft + 12, kModesTop + 30, 170, kLineHeight)},
-                 {CVManualPanel::kAsStartUpId, QRect(kGroupLeft + 12, kModesTop + 58, 170, kLineHeight)}},
-                {QStringLiteral("Immediate Signals On"), QStringLiteral("As Start-Up")});
+  AddRadioGroup(
+      form,
+      {{CVManualPanel::kImmediateSignalsOnId, QRect(kGroupLeft + 12, kModesTop + 30, 170, kLineHeight)},
+       {CVManualPanel::kAsStartUpId, QRect(kGroupLeft + 12, kModesTop + 58, 170, kLineHeight)}},
+      {QStringLiteral("Immediate Signals On"), QStringLiteral("As Start-Up")});
 
   const int enableLeft = kGroupLeft + signalsWidth + 10;
   const int enableWidth = 330;
@@ -203,7 +207,8 @@ CVManualPanel::CVManualPanel() : CVBaseFrm(kTemplateId, BuildTemplate) {
   m_nStreams = std::min<int>(CDStreams::NumStreams(), kStreams);
   SetCalledStageFieldList();
   SetCalledStagePtrArray();
-  for (int b = 0; b < kButtons; ++b) m_exchange.Add(TitleId(b), ExchangeKind::Text, &m_titles[static_cast<std::size_t>(b)]);
+  for (int b = 0; b < kButtons; ++b)
+    m_exchange.Add(TitleId(b), ExchangeKind::Text, &m_titles[static_cast<std::size_t>(b)]);
   for (std::size_t i = 0; i < kCalledStages; ++i)
     m_exchange.Add(m_calledStageIds[i], ExchangeKind::IntOrBlank, m_calledStagePtrs[i]);
   for (std::size_t i = 0; i < kAuxLeds; ++i) m_exchange.Add(kAuxIds[i], ExchangeKind::Check, &m_aux[i]);
@@ -234,7 +239,8 @@ void CVManualPanel::SetCalledStagePtrArray() {
 }
 
 void CVManualPanel::ShowValues() {
-  for (std::size_t i = 0; i < m_signalsOnChecks.size(); ++i) m_signalsOnChecks[i] = m_signalsOn == static_cast<int>(i);
+  for (std::size_t i = 0; i < m_signalsOnChecks.size(); ++i)
+    m_signalsOnChecks[i] = m_signalsOn == static_cast<int>(i);
   for (std::size_t i = 0; i < m_enableChecks.size(); ++i) m_enableChecks[i] = m_enable == static_cast<int>(i);
   UpdateData(false);
 }
@@ -265,8 +271,8 @@ void CVManualPanel::LoadValues(CDManualMode& data) {
         DisableItem(CalledStageId(b, s));
         continue;
       }
-      const std::uint8_t stage = calls ? Entry(*calls, static_cast<std::size_t>(s), CDManualMode::kNoStage)
-                                       : CDManualMode::kNoStage;
+      const std::uint8_t stage =
+          calls ? Entry(*calls, static_cast<std::size_t>(s), CDManualMode::kNoStage) : CDManualMode::kNoStage;
       m_calledStages[at] = stage == CDManualMode::kNoStage ? INT_MAX : stage;
       if (standalone) DisableItem(CalledStageId(b, s));
     }
@@ -275,7 +281,8 @@ void CVManualPanel::LoadValues(CDManualMode& data) {
 
   m_signalsOn = data.m_signalsOn;
   m_enable = data.m_enable;
-  m_modeSelectDisabled = {data.m_switchVADisable != 0, data.m_switchFTDisable != 0, data.m_switchCLFDisable != 0};
+  m_modeSelectDisabled = {data.m_switchVADisable != 0, data.m_switchFTDisable != 0,
+                          data.m_switchCLFDisable != 0};
   for (std::size_t i = 0; i < kAuxLeds; ++i) m_aux[i] = Entry(data.m_condAuxLeds, i, 0) != 0;
   for (std::size_t i = 0; i < kSwitches; ++i) {
     m_dimOverride[i] = Entry(data.m_dimOverrideSws, i, 0) != 0;
@@ -315,7 +322,8 @@ void CVManualPanel::LoadValues(CDManualMode& data) {
 void CVManualPanel::LoadFrmData() {
   CDManualMode* data = CDManualMode::GetInstance();
   if (!data) {
-    ShowDeveloperText(QStringLiteral("Unable to get pointer to CDManualMode object in CVManualPanel::LoadFrmData"));
+    ShowDeveloperText(
+        QStringLiteral("Unable to get pointer to CDManualMode object in CVManualPanel::LoadFrmData"));
     return;
   }
   LoadValues(*data);
@@ -332,8 +340,7 @@ void CVManualPanel::Undo() {
 
 void CVManualPanel::OnImmediateSignalsOn() {
   ReadValues();
-  const int answer =
-      ShowUserMessage(kAskImmediateSignalsOn, {}, MessageButtons::YesNo, MessageIcon::Warning);
+  const int answer = ShowUserMessage(kAskImmediateSignalsOn, {}, MessageButtons::YesNo, MessageIcon::Warning);
   if (answer == kAnswerYes) return;
   m_signalsOn = 1;  // "As Start-Up"
   ShowValues();
@@ -348,7 +355,8 @@ bool CVManualPanel::ValidateCalledStages(int stream) {
     const int stage = m_calledStages[at];
     m_blank[at] = stage == INT_MAX;
     if (m_blank[at]) continue;
-    if (data && stage >= 0 && stage < stages && Entry(data->GetStages(), static_cast<std::size_t>(stage), 0) != 0)
+    if (data && stage >= 0 && stage < stages &&
+        Entry(data->GetStages(), static_cast<std::size_t>(stage), 0) != 0)
       continue;
     AddErrorLine(FormatText(LoadText(kCalledStageNotInStream), {b, stream}) + kLineEnd);
     valid = false;
@@ -365,8 +373,10 @@ bool CVManualPanel::SaveFrmData() {
     if (!ValidateCalledStages(s)) m_bValid = false;
   for (int b = 0; b < kButtons; ++b) {
     int blanks = 0;
-    for (int s = 0; s < m_nStreams; ++s) blanks += m_blank[static_cast<std::size_t>(b * kStreams + s)] ? 1 : 0;
-    if (blanks != 0 && blanks != m_nStreams) AddErrorLine(FormatText(LoadText(kCalledStageMixed), {b}) + kLineEnd);
+    for (int s = 0; s < m_nStreams; ++s)
+      blanks += m_blank[static_cast<std::size_t>(b * kStreams + s)] ? 1 : 0;
+    if (blanks != 0 && blanks != m_nStreams)
+      AddErrorLine(FormatText(LoadText(kCalledStageMixed), {b}) + kLineEnd);
   }
   // One line per rule: the first switch, SW1 to SW3, that breaks it.
   const auto firstSwitch = [](auto breaks) {
@@ -374,11 +384,13 @@ bool CVManualPanel::SaveFrmData() {
       if (breaks(static_cast<std::size_t>(sw))) return sw;
     return -1;
   };
-  const int dimMomentary = firstSwitch([this](std::size_t sw) { return m_dimOverride[sw] && m_momentary[sw]; });
+  const int dimMomentary =
+      firstSwitch([this](std::size_t sw) { return m_dimOverride[sw] && m_momentary[sw]; });
   if (dimMomentary >= 0) AddErrorLine(LoadText(kDimOverrideMomentary + dimMomentary) + kLineEnd);
   const int reconnectMomentary =
       firstSwitch([this](std::size_t sw) { return m_remoteReconnect[sw] && m_momentary[sw]; });
-  if (reconnectMomentary >= 0) AddErrorLine(LoadText(kRemoteReconnectMomentary + reconnectMomentary) + kLineEnd);
+  if (reconnectMomentary >= 0)
+    AddErrorLine(LoadText(kRemoteReconnectMomentary + reconnectMomentary) + kLineEnd);
   const int both = firstSwitch([this](std::size_t sw) { return m_dimOverride[sw] && m_remoteReconnect[sw]; });
   if (both >= 0) AddErrorLine(LoadText(kDimOverrideAndReconnect + both) + kLineEnd);
   // A title the configuration file could not keep is refused here rather than dropped by the store.

@@ -7,8 +7,8 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "facilities/SpecialDays.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "forms/timing/HolidayDate.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"

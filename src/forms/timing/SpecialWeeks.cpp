@@ -6,8 +6,8 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "facilities/SpecialWeeks.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "forms/timing/HolidayDate.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"

@@ -7,9 +7,9 @@
 
 #include "datamodel/StorableText.h"
 #include "facilities/TimeSwitchParams.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/ExchangeTable.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "datamodel/Stages.h"
+#include "forms/controls/TemplateControls.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/TemplateControls.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"

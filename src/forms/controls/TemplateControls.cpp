@@ -1,4 +1,4 @@
-#include "forms/framework/TemplateControls.h"
+#include "forms/controls/TemplateControls.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
