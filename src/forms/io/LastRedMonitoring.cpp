@@ -168,8 +168,8 @@ void CVLastRedMonitoring::OnDropDownWatts(int k) {
 }
 
 void CVLastRedMonitoring::LoadFrmData() {
-  // The screen reads the data object but never creates it; without it the
-  // enabled rows show the defaults and the store writes nothing.
+  // The screen reads the data object but does not create it: without it the
+  // enabled rows show the defaults, and only an edit makes it (WriteData).
   m_pLmu = CDLmu::GetPointer();
   const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
   const int cards = io ? io->m_aspectDrives.GetNumLampSwitchCards() : 0;
@@ -260,31 +260,46 @@ bool CVLastRedMonitoring::SaveFrmData() {
 }
 
 void CVLastRedMonitoring::WriteData() {
-  if (!m_pLmu) return;
+  std::array<std::uint8_t, kSensors> watts{};
+  std::array<std::uint8_t, kSensors> ticks{};
+  bool edited = false;  // something differs from the lamp monitoring data's defaults
   for (int k = 0; k < kSensors; ++k) {
-    QComboBox* combo = Combo(k);
-    if (!combo) continue;
-    std::uint8_t watts = kAuto;
-    if (combo->isEnabled()) {
+    const auto at = static_cast<std::size_t>(k);
+    watts[at] = kAuto;
+    if (const QComboBox* combo = Combo(k); combo && combo->isEnabled()) {
       const QString text = combo->currentText().trimmed();
       if (text == m_strNone)
-        watts = kNone;
+        watts[at] = kNone;
       else if (text != m_strAuto)
-        watts = HalfWatts(text).value_or(kAuto);
-    }
-    if (watts != m_pLmu->GetLastRedWatts(k)) {
-      m_pLmu->SetLastRedWatts(k, watts);
-      m_bDataChanged = true;
+        watts[at] = HalfWatts(text).value_or(kAuto);
     }
     const QCheckBox* only = CheckBox(*this, k);
-    const std::uint8_t tick = only && only->isChecked() ? 1 : 0;
-    if (tick != m_pLmu->GetLastRedLFDisable(k)) {
-      m_pLmu->SetLastRedLFDisable(k, tick);
-      m_bDataChanged = true;
-    }
+    ticks[at] = only && only->isChecked() ? 1 : 0;
+    edited = edited || watts[at] != kAuto || ticks[at] != 0;
   }
   const auto* box = qobject_cast<QCheckBox*>(Control(kEnablePedestrianId));
   const std::uint8_t pedestrian = box && box->isChecked() ? 1 : 0;
+  edited = edited || pedestrian != 0;
+  if (!m_pLmu) {
+    // A configuration without lamp monitoring data stays without it after an
+    // untouched visit; an edit makes the data with the defaults the "LMU -
+    // General" screen shows, so that the edit is not lost whichever
+    // lamp monitoring screen came first.
+    if (!edited) return;
+    m_pLmu = CDLmu::GetInstance();
+    if (!m_pLmu) return;
+  }
+  for (int k = 0; k < kSensors; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    if (watts[at] != m_pLmu->GetLastRedWatts(k)) {
+      m_pLmu->SetLastRedWatts(k, watts[at]);
+      m_bDataChanged = true;
+    }
+    if (ticks[at] != m_pLmu->GetLastRedLFDisable(k)) {
+      m_pLmu->SetLastRedLFDisable(k, ticks[at]);
+      m_bDataChanged = true;
+    }
+  }
   if (pedestrian != m_pLmu->GetLastRedEnablePed()) {
     m_pLmu->SetLastRedEnablePed(pedestrian);
     m_bDataChanged = true;

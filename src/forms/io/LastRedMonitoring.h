@@ -50,7 +50,8 @@ class CVLastRedMonitoring : public CVBaseFrm {
   void OnEnablePedestrian();
   // Enables the rows of the pedestrian phases with "Auto", or disables them with "None".
   void EnablePedestrianRows(bool on);
-  // The controls to the data object.
+  // The controls to the data object; an edit makes the object when the
+  // configuration has none yet.
   void WriteData();
 
   QComboBox* Combo(int k) const;

@@ -16,6 +16,7 @@
 #include "forms/controls/TemplateControls.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/ExchangeTable.h"
 #include "forms/io/SignalNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -240,7 +241,22 @@ void CVExtendAllRed::LoadFrmData() {
     for (int u = 0; u < kUnits; ++u)
       m_detectors[static_cast<std::size_t>(u)][at] = m_storedDetectors[static_cast<std::size_t>(u)][k];
   }
-  UpdateData(false);  // the time boxes' filter cuts a stored odd or too long decimal part
+  UpdateData(false);
+  // The filter sees only what the user types: stored tenths show as stored.
+  // Tenths the box cannot give back (above 9) are kept until the user
+  // changes that box.
+  for (int k = 0; k < kStreams; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    int whole = 0;
+    int tenths = 0;
+    ReadExtensionTime(m_extTimes[at], whole, tenths);
+    const bool shown = whole == At(m_extInts, k) && tenths == At(m_extDecs, k);
+    StoredValues::RememberUnshown(Control(kExtTimeIds[at]), shown ? QVariant() : QVariant(m_extTimes[at]));
+  }
+}
+
+bool CVExtendAllRed::KeepsStoredExtension(int stream) const {
+  return StoredValues::KeepsStoredValue(*this, kExtTimeIds[static_cast<std::size_t>(stream)]);
 }
 
 void CVExtendAllRed::ValidateFormData() {
@@ -249,7 +265,8 @@ void CVExtendAllRed::ValidateFormData() {
     int whole = 0;
     int tenths = 0;
     ReadExtensionTime(m_extTimes[at], whole, tenths);
-    if (whole < 0 || whole > kMaxWholeSeconds) AddErrorLine(Message(kInvalidExtendTime, s));
+    if (!KeepsStoredExtension(s) && (whole < 0 || whole > kMaxWholeSeconds))
+      AddErrorLine(Message(kInvalidExtendTime, s));
     if (m_maxTimes[at] < 0 || m_maxTimes[at] > kMaxByte) AddErrorLine(Message(kInvalidMaxTime, s));
   }
   for (int k = 0; k < kDetectors; ++k)
@@ -285,12 +302,13 @@ bool CVExtendAllRed::CollectFormData() {
   m_arMaxTimes.resize(std::max<std::size_t>(m_arMaxTimes.size(), kStreams), 0);
   for (int s = 0; s < kStreams; ++s) {
     const auto at = static_cast<std::size_t>(s);
+    m_arMaxTimes[at] = static_cast<std::uint8_t>(m_maxTimes[at]);
+    if (KeepsStoredExtension(s)) continue;  // the extension time as last loaded or written
     int whole = 0;
     int tenths = 0;
     ReadExtensionTime(m_extTimes[at], whole, tenths);
     m_extInts[at] = static_cast<std::uint8_t>(whole);
     m_extDecs[at] = static_cast<std::uint8_t>(tenths);
-    m_arMaxTimes[at] = static_cast<std::uint8_t>(m_maxTimes[at]);
   }
   RefusedSignalNames refused;
   for (int k = 0; k < kDetectors; ++k) {

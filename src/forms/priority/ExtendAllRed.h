@@ -56,6 +56,9 @@ class CVExtendAllRed : public CVBaseFrm {
   // Gives the detector names their I/O lines; false when a name found none.
   bool CollectFormData();
   bool WriteFormData();
+  // True while the stream's extension box still shows stored tenths it
+  // cannot give back and the user has not changed it.
+  bool KeepsStoredExtension(int stream) const;
 
   CDExtendAllRed* m_pData = nullptr;
   CDInputsOutputs* m_pIO = nullptr;

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTemporaryDir>
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/LampSequence.h"
@@ -227,15 +228,51 @@ TEST_F(LastRedMonitoringTest, ThePedestrianOptionEnablesThePedestrianPhasesRows)
   EXPECT_EQ(Watts(4).currentText(), "8.0");
 }
 
-TEST_F(LastRedMonitoringTest, WithoutTheDataObjectTheScreenShowsAutoAndStoresNothing) {
+TEST_F(LastRedMonitoringTest, WithoutTheDataObjectAnUntouchedVisitMakesNone) {
   CDLmu::DeleteInstance();
   lmu_ = nullptr;
+  BuildPedestrianPhases();
   EXPECT_EQ(Watts(1).currentText(), "Auto");
+  EXPECT_EQ(Watts(2).currentText(), "None");  // a pedestrian phase's row
   EXPECT_FALSE(Only(1).isChecked());
-  Watts(1).setEditText("3.0");
   EXPECT_TRUE(Form().SaveFrmData());
   EXPECT_FALSE(Form().IsDataChanged());
   EXPECT_EQ(CDLmu::GetPointer(), nullptr);
+  EXPECT_FALSE(doc_.SavedText().contains("[Lmu]"));
+}
+
+// Whichever lamp monitoring screen the engineer visits first, an edit here is
+// kept: without lamp monitoring data the store makes it.
+TEST_F(LastRedMonitoringTest, AnEditWithoutTheDataObjectReachesTheFileAndShowsWhenReopened) {
+  general_->SetConType(QStringLiteral("KX512 ISS 31"));
+  site_->SetIntegLMUReqd(1);
+  site_->SetLastRedReqd(1);
+  CDLmu::DeleteInstance();
+  lmu_ = nullptr;
+  Watts(1).setEditText("12.5");
+  Only(2).setChecked(true);
+  ASSERT_TRUE(Form().SaveFrmData()) << Form().m_strErrorText.toStdString();
+  EXPECT_TRUE(Form().IsDataChanged());
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("LASTRED.QSD"));
+  ASSERT_FALSE(doc_.CreateMandatoryObjects());
+  ASSERT_EQ(doc_.SaveAs(path), 0);
+  const QByteArray file = ReadFile(path);
+  EXPECT_TRUE(file.contains("[Lmu]\r\n"));
+  EXPECT_TRUE(file.contains("\r\nLast Red Watts:25,255,255,"));
+  EXPECT_TRUE(file.contains("\r\nLast Red LF Disable:0,1,0,"));
+
+  form_.reset();
+  doc_.CloseSource();
+  ASSERT_EQ(doc_.Load(path), kLoadOk);
+  io_ = CDInputsOutputs::GetInstance();
+  UseCards(4);
+  EXPECT_EQ(Watts(1).currentText(), "12.5");
+  EXPECT_TRUE(Only(2).isChecked());
+  EXPECT_FALSE(Only(1).isChecked());
+  EXPECT_EQ(Watts(2).currentText(), "Auto");
 }
 
 // A picture of the screen for a look by eye, when JV_SCREENSHOT_DIR names a folder.

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <functional>
+#include <string>
 
 #include "facilities/ExtendAllRed.h"
 #include "forms/priority/ExtendAllRed.h"
@@ -22,6 +23,13 @@ class ExtendAllRedTest : public PriorityFormTest<T> {
   QLineEdit& Max(int stream) { return Box(T::kMaxTimeIds[stream]); }
   QLineEdit& Detector(int unit, int k) { return Box(T::DetectorId(unit, k)); }
   QAbstractButton& Mode(int flag) { return Button(T::kModeIds[flag]); }
+  // The section of the data as a save would write it now.
+  std::string SavedSection() {
+    const QByteArray text = doc_.SavedText();
+    const qsizetype start = text.indexOf("[ExtendAllRed]\r\n");
+    const qsizetype end = text.indexOf("**EOO\r\n", start);
+    return start < 0 || end < 0 ? std::string() : text.mid(start, end - start).toStdString();
+  }
   static int LinesNamed(const QString& name) {
     int count = 0;
     for (int n = 0; n < Io().GetNumIOLines(); ++n)
@@ -59,6 +67,38 @@ TEST_F(ExtendAllRedTest, AnExtensionTimeIsStoredAsWholeSecondsAndEvenTenths) {
     }
     EXPECT_EQ(Data().GetExtInt(1), c.whole) << c.typed;
     EXPECT_EQ(Data().GetExtDec(1), c.tenths) << c.typed;
+  }
+}
+
+// Tenths the box would not let the user type (an imported or hand-edited file
+// reaches them) are kept as stored until the user changes that box.
+TEST_F(ExtendAllRedTest, StoredTenthsAreKeptByteForByteUntilTheBoxIsChanged) {
+  const struct {
+    int tenths;
+    const char* shown;
+  } cases[] = {{0, "3.0"}, {5, "3.5"}, {9, "3.9"}, {12, "3.12"}, {99, "3.99"}};
+  ASSERT_FALSE(doc_.CreateMandatoryObjects());
+  for (const auto& c : cases) {
+    Data().SetExtInt(0, 3);
+    Data().SetExtDec(0, static_cast<std::uint8_t>(c.tenths));
+    Data().SetExtInt(5, 1);  // a greyed stream
+    Data().SetExtDec(5, static_cast<std::uint8_t>(c.tenths));
+    const std::string before = SavedSection();
+    ASSERT_FALSE(before.empty());
+    Open();
+    EXPECT_EQ(Ext(0).text(), c.shown) << c.tenths;
+    ASSERT_TRUE(form_->SaveFrmData()) << c.tenths << Errors().toStdString();
+    EXPECT_FALSE(form_->IsDataChanged()) << c.tenths;
+    EXPECT_EQ(SavedSection(), before) << c.tenths;
+    ASSERT_TRUE(form_->SaveFrmData()) << c.tenths;  // a second store keeps it too
+    EXPECT_EQ(Data().GetExtDec(0), c.tenths);
+
+    Ext(0).selectAll();
+    Ext(0).insert("4.2");
+    ASSERT_TRUE(form_->SaveFrmData()) << c.tenths;
+    EXPECT_EQ(Data().GetExtInt(0), 4) << c.tenths;
+    EXPECT_EQ(Data().GetExtDec(0), 2) << c.tenths;
+    EXPECT_EQ(Data().GetExtDec(5), c.tenths);
   }
 }
 
