@@ -1,11 +1,14 @@
 #include "link/ProgrammerRun.h"
 
+#include <algorithm>
+
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
 #include "link/CPSerialPort.h"
 #include "link/ProgrammingActivity.h"
+#include "link/SerialClock.h"
 
 namespace {
 
@@ -98,8 +101,18 @@ void ProgrammerRun::Command(const QByteArray& text, int terminator) {
   CPSerialPort::WriteString(port_, text, terminator);
 }
 
+void ProgrammerRun::Command(ProgrammerReplies& step, const QByteArray& text, int terminator) {
+  step.Sent(text);
+  Command(text, terminator);
+}
+
 void ProgrammerRun::WriteChars(const QByteArray& bytes) {
   for (const char byte : bytes) port_.WriteChar(static_cast<unsigned char>(byte));
+}
+
+void ProgrammerRun::WriteChars(ProgrammerReplies& step, const QByteArray& bytes) {
+  step.Sent(bytes);
+  WriteChars(bytes);
 }
 
 void ProgrammerRun::WriteCharTimed(char c) {
@@ -108,13 +121,23 @@ void ProgrammerRun::WriteCharTimed(char c) {
 
 void ProgrammerRun::ClearReceived() { CPSerialPort::ClearRxBuffer(port_); }
 
-bool ProgrammerRun::Read(Reply& reply, int ms) {
-  reply.text.clear();
-  port_.ClearError();  // a failure recorded earlier is not this read's
-  const int status = CPSerialPort::ReadStringTimed(port_, reply.text, kReplySize, kTerminatorCrLf, ms);
-  // A line ended by the programmer counts even when it is empty; a time-out only with characters.
-  reply.received = !reply.text.isEmpty() || status == kSerialOk;
-  return status == kSerialOk;
+void ProgrammerRun::Read(ProgrammerReplies& step, int ms) {
+  const SerialDeadline deadline(ms);
+  Reply reply;
+  for (;;) {
+    reply.text.clear();
+    port_.ClearError();  // a failure recorded earlier is not this read's
+    const int status = CPSerialPort::ReadStringTimed(port_, reply.text, kReplySize, kTerminatorCrLf,
+                                                     std::max(0, deadline.Left()));
+    // A line ended by the programmer counts even when it is empty; a time-out only with characters.
+    reply.received = !reply.text.isEmpty() || status == kSerialOk;
+    if (!step.IsEcho(reply)) break;
+    if (status != kSerialOk || deadline.Expired()) {
+      reply = {};  // only the echo came
+      break;
+    }
+  }
+  step.Add(reply);
 }
 
 // A port that fails tells neither its lines nor its queue: that ends the wait as well.
@@ -122,9 +145,14 @@ bool ProgrammerRun::IsCtsOn() { return CPSerialPort::IsCtsOn(port_) > 0; }
 
 bool ProgrammerRun::HasReceived() { return CPSerialPort::IsRxEmpty(port_) == 0; }
 
-void ProgrammerRun::BusyWait(int n) {
-  while (IsCtsOn() && CPSerialPort::IsRxEmpty(port_) > 0 && !cancelled_) {
-    Pause(times_.busySliceMs);
+void ProgrammerRun::BusyWait(ProgrammerReplies& step, int n) {
+  while (IsCtsOn() && !step.HasAnswer() && !cancelled_) {
+    // Lines that are no answer (a chatty programmer) must not keep Cancel from working.
+    if (HasReceived()) {
+      Read(step, times_.replyMs);
+    } else {
+      Pause(times_.busySliceMs);
+    }
     if (dialog_) {
       dialog_->Animate();
       if (dialog_->IsCancelled()) cancelled_ = true;
@@ -141,7 +169,9 @@ void ProgrammerRun::TransferImage() {
   CloseProgress();
 }
 
-void ProgrammerRun::ShowDataReplies(const Reply& a, const Reply& b) {
+void ProgrammerRun::ShowDataReplies(const ProgrammerReplies& step) {
+  const Reply a = step.At(0);
+  const Reply b = step.At(1);
   ShowDeveloperText(FormatText(QStringLiteral("1= %s \n 2= %s"),
                                {QString::fromLatin1(a.text), QString::fromLatin1(b.text)}));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "link/CPPromBlow.h"
+#include "link/ProgrammerReplies.h"
 
 class CDToolOptions;
 class CPSerialPort;
@@ -31,8 +32,8 @@ class ProgrammerRun {
     bool Skipped() const { return command.isEmpty(); }
   };
   struct Actions {
-    Action carriageReturn, selectIntel, selectDevice, device512, clearRam, inputData, blankCheck,
-        progProm, verify;
+    Action carriageReturn, selectIntel, selectDevice, device512, clearRam, inputData, blankCheck, progProm,
+        verify;
     static Actions From(const CDToolOptions& options);
   };
 
@@ -51,24 +52,31 @@ class ProgrammerRun {
   void Pause(int ms);
   // Empties the receive queue and writes the text and the terminator.
   void Command(const QByteArray& text, int terminator);
+  // The same within an action: the text is one the programmer may echo.
+  void Command(ProgrammerReplies& step, const QByteArray& text, int terminator);
   // Writes each byte on its own.
   void WriteChars(const QByteArray& bytes);
+  void WriteChars(ProgrammerReplies& step, const QByteArray& bytes);
   void WriteCharTimed(char c);
   void ClearReceived();
-  // Reads one reply into `reply`, replacing what it held; true when the
-  // programmer ended the line (a time-out leaves a partial reply or none).
-  bool Read(Reply& reply, int ms);
-  // Waits while the programmer holds clear-to-send on and has sent nothing:
-  // stepping the progress window towards n (before the device loop) or
-  // animating the programming dialog, and taking their Cancel.
-  void BusyWait(int n);
+  // One read of the action's: the next line the programmer sends within the
+  // time-out, or what came of it before the time-out. Lines that echo what
+  // was sent are passed over within the same time-out, so an echoing
+  // programmer is read as one that does not echo. The reply is kept in `step`.
+  void Read(ProgrammerReplies& step, int ms);
+  // Waits while the programmer works: until its answer is in `step`, it
+  // drops clear-to-send, or the run is cancelled. Lines that come meanwhile
+  // are read into `step`; an echo or a blank line does not end the wait.
+  // Each round steps the progress window towards n (before the device loop)
+  // or animates the programming dialog, and takes their Cancel.
+  void BusyWait(ProgrammerReplies& step, int n);
   bool IsCtsOn();
   // Something waits in the receive queue.
   bool HasReceived();
   // Sends the image under a "Transferring data" window; a cancel there cancels the run.
   void TransferImage();
-  // The developer box with replies A and B of the "Input Data" step.
-  void ShowDataReplies(const Reply& a, const Reply& b);
+  // The developer box with the replies of the first two reads after the image.
+  void ShowDataReplies(const ProgrammerReplies& step);
 
   void OpenDialog();
   void AnimateDialog();

@@ -2,12 +2,12 @@
 // driver of the Elan programmers and the DataMan driver. The commands and the
 // beginnings of the OK responses come from the tool options, so one driver
 // serves programmers with different command sets.
-#include <array>
 #include <initializer_list>
 
 #include "foundation/ToolOptions.h"
 #include "link/CPPromBlow.h"
 #include "link/CPSerialPort.h"
+#include "link/ProgrammerReplies.h"
 #include "link/ProgrammerRun.h"
 
 namespace {
@@ -32,42 +32,14 @@ constexpr int kMaxFormatBlanks = 20;
 const QByteArray kDataManReset("\x1b\r\x1b\r");
 const QByteArray kDataManPrompt("RAM=");
 
-using Action = ProgrammerRun::Action;
-using Reply = ProgrammerRun::Reply;
-
-bool AnyMatches(std::initializer_list<const Reply*> replies, const QByteArray& response) {
-  for (const Reply* reply : replies) {
-    if (CPPromBlow::ReplyMatches(*reply, response)) return true;
-  }
-  return false;
-}
-
-template <std::size_t N>
-bool AnyMatches(const std::array<Reply, N>& replies, std::size_t count, const QByteArray& response) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (CPPromBlow::ReplyMatches(replies[i], response)) return true;
-  }
-  return false;
-}
-
-template <std::size_t N>
-void CleanAll(std::array<Reply, N>& replies, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) CPPromBlow::CleanReply(replies[i].text);
-}
-
-template <std::size_t N>
-bool AnyHoldsPrompt(const std::array<Reply, N>& replies, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (replies[i].text.contains(kDataManPrompt)) return true;
-  }
-  return false;
-}
-
 // The C-string view the programmers' texts are compared in: up to a zero byte.
 QByteArray AsText(const QByteArray& bytes) {
   const qsizetype zero = bytes.indexOf('\0');
   return zero < 0 ? bytes : bytes.left(zero);
 }
+
+using Action = ProgrammerRun::Action;
+using Compare = ProgrammerReplies::Compare;
 
 // --- The command-and-reply driver ------------------------------------------
 
@@ -101,15 +73,18 @@ class ElanDriver {
     return false;
   }
 
+  // Every read of the action counts: an answer that came in the first read
+  // is not lost to the later ones.
   bool CarriageReturn() {
     const Action& action = actions_.carriageReturn;
     if (action.Skipped()) return true;
-    run_.Command(action.command, kTerminatorCrLf);
-    run_.Read(a_, T().replyMs);
+    ProgrammerReplies replies(action.response);
+    run_.Command(replies, action.command, kTerminatorCrLf);
+    run_.Read(replies, T().replyMs);
     run_.Pause(T().pauseMs);
-    run_.Read(a_, T().replyMs);
-    run_.Read(b_, T().longReplyMs);
-    return AnyMatches({&a_, &b_}, action.response);
+    run_.Read(replies, T().replyMs);
+    run_.Read(replies, T().longReplyMs);
+    return replies.AnyMatches();
   }
 
   // Steps 2 to 4, and the device loop's actions with the dialog open.
@@ -118,35 +93,35 @@ class ElanDriver {
     return CommandAction(action, busy, lastReadMs);
   }
 
-  // The busy wait lasts until the programmer sends something. A short action
-  // (or a late first read on a busy machine) can bring the whole answer in
-  // the first read; the wait would then never end and the answer would be
-  // lost. A whole line read first is the answer, good or bad: no wait, and a
-  // good one counts with the later replies.
+  // The busy wait lasts until the programmer answers; an answer that came in
+  // the first read ends it at once.
   bool CommandAction(const Action& action, int busy, int lastReadMs) {
     if (action.Skipped()) return true;
-    run_.Command(action.command, kTerminatorCrLf);
-    const bool lineCame = run_.Read(a_, T().replyMs);
-    const bool answered = lineCame && CPPromBlow::ReplyMatches(a_, action.response);
-    if (!lineCame) run_.BusyWait(busy);
-    run_.Read(a_, T().replyMs);
-    run_.Read(b_, lastReadMs);
-    return answered || AnyMatches({&a_, &b_}, action.response);
+    ProgrammerReplies replies(action.response);
+    run_.Command(replies, action.command, kTerminatorCrLf);
+    run_.Read(replies, T().replyMs);
+    run_.BusyWait(replies, busy);
+    run_.Read(replies, T().replyMs);
+    run_.Read(replies, lastReadMs);
+    return replies.AnyMatches();
   }
 
+  // Only what comes after the image answers for it.
   bool InputData() {
     run_.Pause(T().pauseMs);
     const Action& action = actions_.inputData;
     if (action.Skipped()) return true;
-    run_.Command(action.command, kTerminatorCrLf);
-    run_.Read(a_, T().replyMs);
-    run_.Read(b_, T().replyMs);
+    ProgrammerReplies ready(action.response);
+    run_.Command(ready, action.command, kTerminatorCrLf);
+    run_.Read(ready, T().replyMs);
+    run_.Read(ready, T().replyMs);
     run_.Pause(T().pauseMs);
     run_.TransferImage();
-    run_.Read(a_, T().replyMs);
-    run_.Read(b_, T().longReplyMs);
-    run_.ShowDataReplies(a_, b_);
-    return AnyMatches({&a_, &b_}, action.response);
+    ProgrammerReplies loaded(action.response);
+    run_.Read(loaded, T().replyMs);
+    run_.Read(loaded, T().longReplyMs);
+    run_.ShowDataReplies(loaded);
+    return loaded.AnyMatches();
   }
 
   // Blank check, programming and verification, device after device.
@@ -178,8 +153,6 @@ class ElanDriver {
 
   ProgrammerRun run_;
   const ProgrammerRun::Actions& actions_;
-  // Replies A and B; every action reads both.
-  Reply a_, b_;
 };
 
 // --- The DataMan driver ------------------------------------------------------
@@ -200,7 +173,6 @@ class DataManDriver {
   }
 
  private:
-  using Replies = std::array<Reply, 6>;
   const CPPromBlow::ProgrammerTimes& T() const { return run_.Times(); }
 
   bool Failed(int message) {
@@ -224,76 +196,68 @@ class DataManDriver {
     return true;
   }
 
-  // Reads replies first..last (0 = A) with the given time-outs.
-  void ReadInto(Replies& r, std::initializer_list<std::pair<int, int>> reads) {
-    for (const auto& [index, ms] : reads) run_.Read(r[index], ms);
+  void ReadEach(ProgrammerReplies& replies, std::initializer_list<int> timesMs) {
+    for (const int ms : timesMs) run_.Read(replies, ms);
   }
 
+  // Every read of the action counts: an answer that came in the first read
+  // is not lost to the later ones.
   bool CarriageReturn() {
     const Action& action = actions_.carriageReturn;
     if (action.Skipped()) return true;
-    Replies r;
-    run_.Command(action.command, kTerminatorCrLf);
-    run_.Read(r[0], T().replyMs);
+    ProgrammerReplies replies(action.response);
+    run_.Command(replies, action.command, kTerminatorCrLf);
+    run_.Read(replies, T().replyMs);
     run_.Pause(T().pauseMs);
-    ReadInto(r, {{0, T().replyMs}, {1, T().longReplyMs}});
-    return AnyMatches(r, 2, action.response);
+    ReadEach(replies, {T().replyMs, T().longReplyMs});
+    return replies.AnyMatches();
   }
 
   // The command opens the list of data formats; blanks page through it until
-  // the wanted one shows, a carriage return takes it.
+  // the wanted one shows, a carriage return takes it. Only the lines read
+  // since the last key count: they show the format the carriage return takes.
   bool SelectIntel() {
     const Action& action = actions_.selectIntel;
     if (action.Skipped()) return true;
-    Replies r;
-    run_.Command(action.command, kTerminatorNone);
-    ReadFormat(r);
+    ProgrammerReplies shown(action.response, Compare::kCleanedStart);
+    run_.Command(shown, action.command, kTerminatorNone);
+    ReadFormat(shown);
     run_.Pause(T().pauseMs);
     for (int blanks = 0;; ++blanks) {
-      if (AnyMatches(r, 2, action.response)) {
+      if (shown.AnyMatches()) {
         run_.Command("\r", kTerminatorCrLf);
         return true;
       }
       if (blanks == kMaxFormatBlanks) return false;
-      run_.WriteChars(" ");
-      ReadFormat(r);
+      shown = ProgrammerReplies(action.response, Compare::kCleanedStart);
+      run_.WriteChars(shown, " ");
+      ReadFormat(shown);
       run_.Pause(T().shortPauseMs);
     }
   }
 
-  void ReadFormat(Replies& r) {
-    ReadInto(r, {{0, T().midReplyMs}, {1, T().replyMs}});
-    CleanAll(r, 2);
-  }
+  void ReadFormat(ProgrammerReplies& shown) { ReadEach(shown, {T().midReplyMs, T().replyMs}); }
 
   bool SelectDevice() {
     const Action& action = actions_.selectDevice;
     if (action.Skipped()) return true;
-    Replies r;
-    run_.Command(action.command.left(2), kTerminatorNone);
-    if (run_.IsCtsOn()) run_.BusyWait(kSelectIntelBusy);
-    ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}, {2, T().replyMs}, {3, T().longReplyMs}});
-    return AnyMatches(r, 4, action.response);
+    ProgrammerReplies replies(action.response);
+    run_.Command(replies, action.command.left(2), kTerminatorNone);
+    if (run_.IsCtsOn()) run_.BusyWait(replies, kSelectIntelBusy);
+    ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
+    return replies.AnyMatches();
   }
 
   // The device type must come back whole.
   bool Device512() {
     const Action& action = actions_.device512;
     if (action.Skipped()) return true;
-    Replies r;
-    run_.Command(action.command, kTerminatorCrLf);
-    Reply early;
-    const bool lineCame = run_.Read(early, T().briefReplyMs);
-    CPPromBlow::CleanReply(early.text);
-    // An answer read before the busy wait, good or bad, would leave it waiting for ever.
-    const bool answered = CPPromBlow::ReplyEquals(early, action.response);
-    if (!answered && !lineCame && run_.IsCtsOn()) run_.BusyWait(kDeviceBusy);
-    ReadInto(r, {{0, T().midReplyMs}, {1, T().midReplyMs}, {2, T().midReplyMs}, {3, T().longReplyMs}});
-    CleanAll(r, 4);
-    for (int i = 0; i < 4; ++i) {
-      if (CPPromBlow::ReplyEquals(r[i], action.response)) return true;
-    }
-    return answered;
+    ProgrammerReplies replies(action.response, Compare::kCleanedWhole);
+    run_.Command(replies, action.command, kTerminatorCrLf);
+    run_.Read(replies, T().briefReplyMs);
+    if (run_.IsCtsOn()) run_.BusyWait(replies, kDeviceBusy);
+    ReadEach(replies, {T().midReplyMs, T().midReplyMs, T().midReplyMs, T().longReplyMs});
+    return replies.AnyMatches();
   }
 
   // The first two characters open the RAM fill; ten blanks and "FF" give the
@@ -301,35 +265,32 @@ class DataManDriver {
   bool ClearRam() {
     const Action& action = actions_.clearRam;
     if (action.Skipped()) return true;
-    Replies r;
-    run_.Command(action.command.left(2), kTerminatorNone);
+    ProgrammerReplies replies(action.response, Compare::kCleanedStart);
+    run_.Command(replies, action.command.left(2), kTerminatorNone);
     run_.Pause(T().pauseMs);
-    run_.WriteChars(QByteArray(10, ' ') + "FF");
+    run_.WriteChars(replies, QByteArray(10, ' ') + "FF");
     run_.Pause(T().pauseMs);
-    run_.Command("\r", kTerminatorCrLf);
-    const bool lineCame = run_.Read(r[0], T().replyMs);
-    run_.Read(r[1], T().replyMs);
-    CleanAll(r, 2);
-    // An answer read before the busy wait, good or bad, would leave it waiting for ever.
-    const bool answered = AnyMatches(r, 2, action.response);
-    if (!answered && !lineCame && run_.IsCtsOn()) run_.BusyWait(kClearRamBusy);
-    ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}, {2, T().replyMs}, {3, T().longReplyMs}});
-    CleanAll(r, 4);
-    return answered || AnyMatches(r, 4, action.response);
+    run_.Command(replies, "\r", kTerminatorCrLf);
+    ReadEach(replies, {T().replyMs, T().replyMs});
+    if (run_.IsCtsOn()) run_.BusyWait(replies, kClearRamBusy);
+    ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
+    return replies.AnyMatches();
   }
 
+  // Only what comes after the image answers for it.
   bool InputData() {
     const Action& action = actions_.inputData;
     if (action.Skipped()) return true;
-    Replies r;
-    run_.Command(action.command, kTerminatorNone);
+    ProgrammerReplies ready(action.response);
+    run_.Command(ready, action.command, kTerminatorNone);
     run_.WriteCharTimed('\r');
-    ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}});
+    ReadEach(ready, {T().replyMs, T().replyMs});
     run_.Pause(T().pauseMs);
     run_.TransferImage();
-    ReadInto(r, {{0, T().longReplyMs}, {1, T().longReplyMs}, {2, T().longReplyMs}, {3, T().longReplyMs}});
-    run_.ShowDataReplies(r[0], r[1]);
-    return AnyMatches(r, 4, action.response);
+    ProgrammerReplies loaded(action.response);
+    ReadEach(loaded, {T().longReplyMs, T().longReplyMs, T().longReplyMs, T().longReplyMs});
+    run_.ShowDataReplies(loaded);
+    return loaded.AnyMatches();
   }
 
   void ProgramDevices() {
@@ -365,71 +326,61 @@ class DataManDriver {
     return true;
   }
 
-  void ReadRest(Replies& r) {
-    ReadInto(r, {{0, T().replyMs},
-                 {1, T().replyMs},
-                 {2, T().midReplyMs},
-                 {3, T().midReplyMs},
-                 {4, T().midReplyMs},
-                 {5, T().longReplyMs}});
+  void ReadRest(ProgrammerReplies& replies) {
+    ReadEach(replies,
+             {T().replyMs, T().replyMs, T().midReplyMs, T().midReplyMs, T().midReplyMs, T().longReplyMs});
   }
 
-  bool Passed(const Replies& r, const Action& action) {
-    return AnyMatches(r, 6, action.response) && !run_.IsCancelled();
-  }
+  bool Passed(const ProgrammerReplies& replies) { return replies.AnyMatches() && !run_.IsCancelled(); }
 
-  // The blank check ends as soon as the prompt "RAM=" shows.
+  // The command goes once the programmer is ready; the check ends as soon as
+  // the prompt "RAM=" shows, else once the programmer has answered.
   bool BlankCheck() {
     const Action& action = actions_.blankCheck;
     if (action.Skipped()) return !run_.IsCancelled();
-    Replies r;
+    ProgrammerReplies replies(action.response);
     run_.ClearReceived();
-    bool promptSeen = false;
-    bool first = true;
-    while (run_.IsCtsOn()) {
-      if (run_.HasReceived() || run_.IsCancelled() || promptSeen) break;
+    if (run_.IsCtsOn() && !run_.HasReceived() && !run_.IsCancelled()) {
       run_.Pause(T().busySliceMs);
       run_.AnimateDialog();
-      if (first) {
-        first = false;
-        run_.Command(action.command, kTerminatorCrLf);
-        ReadInto(r, {{0, T().midReplyMs}, {1, T().midReplyMs}, {2, T().midReplyMs}, {3, T().midReplyMs}});
-        promptSeen = AnyHoldsPrompt(r, 4);
-      }
+      run_.Command(replies, action.command, kTerminatorCrLf);
+      ReadEach(replies, {T().midReplyMs, T().midReplyMs, T().midReplyMs, T().midReplyMs});
       run_.TakeDialogCancel();
     }
-    if (!promptSeen) ReadRest(r);
-    return Passed(r, action);
+    if (!replies.AnyHolds(kDataManPrompt)) {
+      run_.BusyWait(replies, 0);
+      ReadRest(replies);
+    }
+    return Passed(replies);
   }
 
+  // As in the verification, the prompt read before the busy wait ends the action.
   bool ProgramPromAction() {
     const Action& action = actions_.progProm;
     if (action.Skipped()) return !run_.IsCancelled();
-    Replies r;
+    ProgrammerReplies replies(action.response);
     run_.Pause(T().pauseMs);
-    run_.Command(action.command, kTerminatorCrLf);
-    ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}, {2, T().replyMs}, {3, T().longReplyMs}});
-    // As in the verification: an answer or the prompt read before the busy
-    // wait ends the action (the wait would wait for ever).
-    if (!AnyMatches(r, 4, action.response) && !AnyHoldsPrompt(r, 4)) {
-      if (run_.IsCtsOn()) run_.BusyWait(0);
-      ReadRest(r);
+    run_.Command(replies, action.command, kTerminatorCrLf);
+    ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
+    if (!replies.AnyHolds(kDataManPrompt)) {
+      if (run_.IsCtsOn()) run_.BusyWait(replies, 0);
+      ReadRest(replies);
     }
-    return Passed(r, action);
+    return Passed(replies);
   }
 
   bool Verify() {
     const Action& action = actions_.verify;
     if (action.Skipped()) return !run_.IsCancelled();
-    Replies r;
-    run_.Command(action.command, kTerminatorCrLf);
-    run_.Command("\r", kTerminatorCrLf);
-    ReadInto(r, {{0, T().replyMs}, {1, T().replyMs}, {2, T().replyMs}, {3, T().longReplyMs}});
-    if (!AnyHoldsPrompt(r, 4)) {
-      if (run_.IsCtsOn()) run_.BusyWait(0);
-      ReadRest(r);
+    ProgrammerReplies replies(action.response);
+    run_.Command(replies, action.command, kTerminatorCrLf);
+    run_.Command(replies, "\r", kTerminatorCrLf);
+    ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
+    if (!replies.AnyHolds(kDataManPrompt)) {
+      if (run_.IsCtsOn()) run_.BusyWait(replies, 0);
+      ReadRest(replies);
     }
-    return Passed(r, action);
+    return Passed(replies);
   }
 
   ProgrammerRun run_;

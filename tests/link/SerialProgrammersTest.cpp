@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "link/ProgrammerReplies.h"
 #include "linksim/ProgrammerLinkTest.h"
 
 namespace {
@@ -60,6 +61,66 @@ TEST(ProgrammerReplies, MatchesCompareThreeCharactersOrTheWholeTextOfAReplyThatC
     EXPECT_EQ(CPPromBlow::ReplyMatches(c.reply, c.response), c.start);
     EXPECT_EQ(CPPromBlow::ReplyEquals(c.reply, c.response), c.whole);
   }
+}
+
+// Within one action: which lines are the programmer's echo and which answer it.
+TEST(ProgrammerReplies, AnEchoOfATextSentIsNoAnswerUnlessItMatchesTheResponse) {
+  using Compare = ProgrammerReplies::Compare;
+  struct Case {
+    const char* name;
+    QByteArray response;
+    Compare compare;
+    Reply reply;
+    bool echo;
+    bool answer;  // the action has its answer once this reply is in
+    bool matches;
+  };
+  const Case cases[] = {
+      {"the command line sent back", "FOR", Compare::kStart, {"F82", true}, true, false, false},
+      {"sent back with blanks and a backspace",
+       "FOR",
+       Compare::kStart,
+       {"\b F82  ", true},
+       true,
+       false,
+       false},
+      {"a wrong answer", "FOR", Compare::kStart, {"ERROR 02", true}, false, true, false},
+      {"the right answer", "FOR", Compare::kStart, {"FORMAT INTEL 8086", true}, false, true, true},
+      {"a blank line", "FOR", Compare::kStart, {"\b", true}, false, false, false},
+      {"part of a line at a time-out", "FOR", Compare::kStart, {"ERR", true}, false, true, false},
+      {"nothing", "FOR", Compare::kStart, {"", false}, false, false, false},
+      // Where the answer reads like the command, the echo cannot be told from it.
+      {"a response like the command", "F82", Compare::kStart, {"F82", true}, false, true, true},
+      {"the device typed, answered whole",
+       "27C512",
+       Compare::kCleanedWhole,
+       {"\b27C512", true},
+       false,
+       true,
+       true},
+      {"the RAM fill sent back", "RAM", Compare::kCleanedStart, {"FF", true}, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgrammerReplies replies(c.response, c.compare);
+    replies.Sent(c.response == "27C512" ? "27C512" : "F82");
+    replies.Sent(QByteArray(10, ' ') + "FF");
+    EXPECT_EQ(replies.IsEcho(c.reply), c.echo);
+    replies.Add(c.reply);
+    EXPECT_EQ(replies.HasAnswer(), c.answer);
+    EXPECT_EQ(replies.AnyMatches(), c.matches);
+  }
+}
+
+// Every read of an action is kept: a match in the first counts after later empty ones.
+TEST(ProgrammerReplies, AMatchInAnyReadCounts) {
+  ProgrammerReplies replies("DAT");
+  replies.Add({"DATAMAN S4", true});
+  replies.Add({"", false});
+  replies.Add({"", false});
+  EXPECT_TRUE(replies.AnyMatches());
+  EXPECT_EQ(replies.At(0).text, QByteArray("DATAMAN S4"));
+  EXPECT_FALSE(replies.At(5).received);
 }
 
 TEST_F(SerialProgrammersTest, ElanFullRunLeavesTheImageInTheProgrammer) {

@@ -53,7 +53,8 @@ void SimulatedDataMan::TakeByte(char byte) {
       if (byte == ' ') {
         ++formatBlanks_;
         pending_.clear();
-        if (!formats_.isEmpty()) Write(formats_.at(++format_ % formats_.size()) + "\r\n");
+        if (!formats_.isEmpty())
+          Reply(formats_.at(++format_ % formats_.size()) + "\r\n", BusyMsOf(c.selectIntel, 0));
       } else if (Ends(kTake)) {
         pending_.clear();
         formatTaken_ = true;
@@ -67,8 +68,7 @@ void SimulatedDataMan::TakeByte(char byte) {
         Fire(c.clearRam.left(2), "\r\n\b");
       }
       return;
-    case Mode::Menu:
-      break;
+    case Mode::Menu: break;
   }
   if (Ends(c.verify, "\r\n" + kTake)) {
     Fire(c.verify, {}, "\r\n" + kPrompt);
@@ -87,7 +87,8 @@ void SimulatedDataMan::TakeByte(char byte) {
     formatBlanks_ = 0;
     mode_ = Mode::Formats;
     format_ = 0;
-    if (!formats_.isEmpty()) Write(formats_.first() + "\r\n");
+    Echo(c.selectIntel);
+    if (!formats_.isEmpty()) Reply(formats_.first() + "\r\n", BusyMsOf(c.selectIntel, 0));
   } else if (Ends(c.clearRam.left(2))) {
     pending_.clear();
     mode_ = Mode::ClearRam;

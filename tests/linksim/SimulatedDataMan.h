@@ -20,7 +20,8 @@ class SimulatedDataMan : public SimulatedProgrammer {
   // longer than the reads the driver makes before its busy waits; the blank
   // check answers at once with its prompt.
   void SetCommands(const Commands& commands);
-  // The data formats shown one after another; the first with the command.
+  // The data formats shown one after another; the first with the command,
+  // each after the command's busy time (none unless set).
   void SetFormats(const QByteArrayList& formats);
   // What followed "Clear RAM"'s two characters up to its carriage return.
   QByteArray ClearRamFill() const;

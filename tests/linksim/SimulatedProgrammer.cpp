@@ -27,6 +27,11 @@ void SimulatedProgrammer::SetInputData(const QByteArray& command, const QByteArr
   badInput_ = bad;
 }
 
+void SimulatedProgrammer::SetEchoCommands(bool echo) {
+  std::lock_guard<std::mutex> hold(lock_);
+  echo_ = echo;
+}
+
 void SimulatedProgrammer::SetBusyMs(int ms) {
   std::lock_guard<std::mutex> hold(lock_);
   busyMs_ = ms;
@@ -106,6 +111,7 @@ void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefi
     gone_ = true;
     return;
   }
+  Echo(command);
   if (IsInputData(command)) {
     StartImage();
     return;
@@ -115,7 +121,12 @@ void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefi
   if (found != answers_.end() && !found->isEmpty()) {
     reply = found->size() > 1 ? found->takeFirst() : found->first();
   }
+  if (reply.isNull()) return;
   Reply(prefix + reply + suffix, commandBusy_.value(command, busyMs_));
+}
+
+void SimulatedProgrammer::Echo(const QByteArray& command) {
+  if (echo_) Write(command + "\r\n");
 }
 
 void SimulatedProgrammer::Reply(const QByteArray& text, int busyMs) {
@@ -169,7 +180,7 @@ void SimulatedProgrammer::TakeRecord(QByteArray text) {
     endAt_ = std::chrono::steady_clock::now();
     endArrived_ = true;
     inImage_ = false;
-    Reply((faulty_ ? badInput_ : goodInput_) + "\r\n", busyMs_);
+    Reply((faulty_ ? badInput_ : goodInput_) + "\r\n", commandBusy_.value(inputCommand_, busyMs_));
     return;
   }
   if (type != 0) faulty_ = true;

@@ -29,12 +29,16 @@ class SimulatedProgrammer : public SimulatedController {
   void DisconnectOn(const QByteArray& command);
 
   // The reply line to an action's command; several replies are given in
-  // turn, the last one then stays.
+  // turn, the last one then stays. A null reply leaves the command unanswered.
   void SetAnswer(const QByteArray& command, const QList<QByteArray>& replies);
+  // Sends each command it acts on back as a line (CR LF) as soon as it has
+  // come, before it works on it and answers.
+  void SetEchoCommands(bool echo);
   // The command that starts the image, with the replies to a good and a bad one.
   void SetInputData(const QByteArray& command, const QByteArray& good, const QByteArray& bad);
   void SetBusyMs(int ms);
-  // One command's own busy time.
+  // One command's own busy time: how long after it came its answer follows.
+  // The input-data command's is the time from the image's end line to the answer.
   void SetCommandBusyMs(const QByteArray& command, int ms);
   // Every reply is this text instead.
   void SetGarbled(bool garbled);
@@ -61,6 +65,11 @@ class SimulatedProgrammer : public SimulatedController {
   // (unless silent); the input-data command starts the image instead.
   void Act(const QByteArray& command, const QByteArray& prefix = {}, const QByteArray& suffix = "\r\n");
   void Reply(const QByteArray& text, int busyMs);
+  // The command's line sent back, when commands are echoed.
+  void Echo(const QByteArray& command);
+  int BusyMsOf(const QByteArray& command, int fallback) const {
+    return commandBusy_.value(command, fallback);
+  }
   bool IsInputData(const QByteArray& command) const { return !command.isEmpty() && command == inputCommand_; }
   void StartImage();
   int busyMs_ = 30;
@@ -79,6 +88,7 @@ class SimulatedProgrammer : public SimulatedController {
   QByteArray goodInput_;
   QByteArray badInput_;
   bool garbled_ = false;
+  bool echo_ = false;
   bool gone_ = false;
   // The image.
   bool inImage_ = false;
