@@ -3,18 +3,27 @@
 #include <QByteArray>
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
 // A file larger than this is not a profile file; only its start is read.
 constexpr qint64 kProfileFileLimit = 1 << 20;
+constexpr qint64 kReadPiece = 16 * 1024;
 
 }  // namespace
 
 QString ReadProfileFileText(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.read(kProfileFileLimit);
+  // Read a piece at a time: asking for the whole limit at once would take a
+  // buffer of the limit's size for every small file.
+  QByteArray bytes;
+  while (bytes.size() < kProfileFileLimit) {
+    const QByteArray piece = file.read(std::min<qint64>(kReadPiece, kProfileFileLimit - bytes.size()));
+    if (piece.isEmpty()) break;
+    bytes += piece;
+  }
   if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
     QStringDecoder decoder(QStringDecoder::Utf16);
     return decoder(bytes);

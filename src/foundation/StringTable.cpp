@@ -2,34 +2,11 @@
 
 #include <QFile>
 
-StringTable& StringTable::Instance() {
-  static StringTable table;
-  return table;
-}
+namespace {
 
-StringTable::StringTable() { ResetToBuiltIn(); }
-
-void StringTable::ResetToBuiltIn() {
-  entries_.clear();
-  QFile builtIn(QStringLiteral(":/strings/en.txt"));
-  if (builtIn.open(QIODevice::ReadOnly)) LoadFromText(QString::fromUtf8(builtIn.readAll()));
-}
-
-QString StringTable::Text(int id) const {
-  const auto it = entries_.constFind(id);
-  return it == entries_.constEnd() ? QString() : it->text;
-}
-
-bool StringTable::Has(int id) const { return entries_.contains(id); }
-
-bool StringTable::IsOurs(int id) const {
-  const auto it = entries_.constFind(id);
-  return it != entries_.constEnd() && it->ours;
-}
-
-QString StringTable::Format(int id, const FormatArgs& args) const { return FormatText(Text(id), args); }
-
-int StringTable::LoadFromText(const QString& tableText) {
+// Reads the lines of a table text into `entries`; returns how many were read.
+template <class Entry>
+int ReadEntries(const QString& tableText, QHash<int, Entry>& entries) {
   int count = 0;
   const QStringList lines = tableText.split(QLatin1Char('\n'));
   for (QString line : lines) {
@@ -41,13 +18,61 @@ int StringTable::LoadFromText(const QString& tableText) {
     const int id = fields[0].toInt(&ok);
     if (!ok || id < 0) continue;
     Entry entry;
-    entry.text = Unescape(fields[1]);
+    entry.text = StringTable::Unescape(fields[1]);
     entry.ours = fields.size() == 3 && fields[2] == QLatin1String("ours");
-    entries_.insert(id, entry);
+    entries.insert(id, entry);
     ++count;
   }
   return count;
 }
+
+// The compiled-in English table, read once per process.
+template <class Entry>
+const QHash<int, Entry>& BuiltIn() {
+  static const QHash<int, Entry> entries = [] {
+    QHash<int, Entry> read;
+    QFile file(QStringLiteral(":/strings/en.txt"));
+    if (file.open(QIODevice::ReadOnly)) ReadEntries(QString::fromUtf8(file.readAll()), read);
+    return read;
+  }();
+  return entries;
+}
+
+}  // namespace
+
+StringTable& StringTable::Instance() {
+  static StringTable table;
+  return table;
+}
+
+StringTable::StringTable() { ResetToBuiltIn(); }
+
+// The table holds only what was read over the built-in texts, so a reset
+// costs nothing however large the built-in table is.
+void StringTable::ResetToBuiltIn() {
+  (void)BuiltIn<Entry>();
+  entries_.clear();
+}
+
+QString StringTable::Text(int id) const {
+  auto it = entries_.constFind(id);
+  if (it != entries_.constEnd()) return it->text;
+  it = BuiltIn<Entry>().constFind(id);
+  return it == BuiltIn<Entry>().constEnd() ? QString() : it->text;
+}
+
+bool StringTable::Has(int id) const { return entries_.contains(id) || BuiltIn<Entry>().contains(id); }
+
+bool StringTable::IsOurs(int id) const {
+  auto it = entries_.constFind(id);
+  if (it != entries_.constEnd()) return it->ours;
+  it = BuiltIn<Entry>().constFind(id);
+  return it != BuiltIn<Entry>().constEnd() && it->ours;
+}
+
+QString StringTable::Format(int id, const FormatArgs& args) const { return FormatText(Text(id), args); }
+
+int StringTable::LoadFromText(const QString& tableText) { return ReadEntries(tableText, entries_); }
 
 bool StringTable::LoadFromFile(const QString& path) {
   QFile file(path);

@@ -43,6 +43,9 @@ constexpr int kUtcWithoutFacility =
     41625;  // "UTC Mode has been configured but no UTC Facility has been selected. ..."
 constexpr int kIntegralOmu = 41626;  // "Integral OMU has been requested"
 constexpr int kActFlagSet = 41627;   // "- At least one Act Flag has been set. ..."
+// "%s - %s cannot be sent to the controller: each character must be from U+0000 to U+00FF."
+constexpr int kCharacterBeyondByte = 92853;
+constexpr char16_t kHighestByteCharacter = 0xFF;
 
 constexpr std::uint8_t kSet = 0xFF;
 constexpr std::uint8_t kNoStage = 255;
@@ -266,7 +269,14 @@ ByteArray& CTGeneral::GetandSetEMNumber(unsigned itemId) {
   }
   ByteArray bytes(12, ' ');
   const QString em = general->GetEM().left(6);
-  for (qsizetype i = 0; i < em.size(); ++i) bytes[i] = static_cast<std::uint8_t>(em[i].unicode());
+  // Each character goes out as one byte: one beyond it is an error line and
+  // the number stays blank, never its low bytes.
+  if (std::any_of(em.begin(), em.end(), [](QChar c) { return c.unicode() > kHighestByteCharacter; })) {
+    CTTranslate::AddErrorText(StringTable::Instance().Format(
+        kCharacterBeyondByte, {GetItemIdDescription(itemId), general->GetEM()}));
+  } else {
+    for (qsizetype i = 0; i < em.size(); ++i) bytes[i] = static_cast<std::uint8_t>(em[i].unicode());
+  }
   const QString prom = QString::number(general->GetPromIssue());
   const QString answer = QString::number(general->GetAnswerFileIssue());
   QString issues;

@@ -45,6 +45,9 @@ constexpr std::uint8_t kNoBaseDate = 136;        // a base date left open ("XX")
 constexpr std::uint8_t kOpenYear = 255;          // a holiday date recurring every year
 constexpr std::uint8_t kUnreadDayOrMonth = 255;  // a holiday date that is no calendar date
 constexpr std::uint8_t kUnreadYear = 147;
+// The years a year code holds: 1900 to 1999 as 0 to 99, 2000 to 2254 as 0 to 254.
+constexpr int kFirstYear = 1900;
+constexpr int kLastYear = 2000 + kOpenYear - 1;
 constexpr int kOldFirmwareCount = 8;  // plans and influence sets before KX512 issue 12
 
 constexpr unsigned kKX512 = CDConfigGeneral::kPartKX512;
@@ -239,7 +242,8 @@ WordArray& CTSWandCLF::GetandSetTSEvents(unsigned itemId) {
 
 // ---------------------------------------------------------------- holiday clock
 
-std::optional<CTSWandCLF::DateBytes> CTSWandCLF::ReadHolidayDate(const QString& text) {
+std::optional<CTSWandCLF::DateBytes> CTSWandCLF::ReadHolidayDate(unsigned itemId, int row,
+                                                                 const QString& text) {
   QStringList fields = text.split(u'/');
   if (fields.size() != 3) return std::nullopt;
   const QString yearText = fields[2].trimmed();
@@ -251,6 +255,14 @@ std::optional<CTSWandCLF::DateBytes> CTSWandCLF::ReadHolidayDate(const QString& 
   if (day < 0 || month < 0 || year < 0) return std::nullopt;
   if (fields[2].trimmed().size() == 2) year += year < 30 ? 2000 : 1900;
   if (!QDate(year, month, day).isValid()) return std::nullopt;
+  // The year code is one byte below the open year's 255: a year beyond it is
+  // an error line and no date, never its low bits.
+  if (!open && (year < kFirstYear || year > kLastYear)) {
+    CTCommon::ReportUnsendable(CTCommon::ItemRow(itemId, row), text.trimmed(),
+                               QStringLiteral("01/01/%1").arg(kFirstYear),
+                               QStringLiteral("31/12/%1").arg(kLastYear));
+    return std::nullopt;
+  }
   const int yearCode = year < 2000 ? year - 1900 : year - 2000;
   return DateBytes{std::uint8_t(day), std::uint8_t(month), open ? kOpenYear : std::uint8_t(yearCode)};
 }
@@ -272,7 +284,7 @@ ByteArray& CTSWandCLF::GetandSetSpecialDays(unsigned itemId) {
       m_bytes.insert(m_bytes.end(), 4, 0);
       continue;
     }
-    PushDate(m_bytes, ReadHolidayDate(date));
+    PushDate(m_bytes, ReadHolidayDate(itemId, d, date));
     m_bytes.push_back(EntryOf(days->m_dayTypes, d, CDSpecialDays::kNotUsed));
   }
   return m_bytes;
@@ -290,13 +302,13 @@ ByteArray& CTSWandCLF::GetandSetSpecialWeeks(unsigned itemId) {
     return m_bytes;
   }
   for (int p = 0; p < count; ++p) {
-    const std::optional<DateBytes> start = ReadHolidayDate(EntryOf(periods->m_startDates, p));
+    const std::optional<DateBytes> start = ReadHolidayDate(itemId, p, EntryOf(periods->m_startDates, p));
     if (!start) {
       m_bytes.insert(m_bytes.end(), 6, 0);
       continue;
     }
     PushDate(m_bytes, start);
-    PushDate(m_bytes, ReadHolidayDate(EntryOf(periods->m_endDates, p)));
+    PushDate(m_bytes, ReadHolidayDate(itemId, p, EntryOf(periods->m_endDates, p)));
   }
   return m_bytes;
 }

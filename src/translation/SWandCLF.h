@@ -61,8 +61,10 @@ class CTSWandCLF : public TranslatorSingleton<CTSWandCLF> {
   // Reads "d/m/y" day first whatever the locale: a day and a month of one or
   // two digits, a year of two or four ("14" is 2014, "95" 1995) or one
   // beginning with "x" (any year; read as the leap year 2000). None when the
-  // text is no calendar date.
-  static std::optional<DateBytes> ReadHolidayDate(const QString& text);
+  // text is no calendar date, and none with an error line naming the item's
+  // row and the text when its year lies outside the 1900 to 2254 that a
+  // year code holds.
+  static std::optional<DateBytes> ReadHolidayDate(unsigned itemId, int row, const QString& text);
 
  private:
   friend class TranslatorSingleton<CTSWandCLF>;

@@ -39,6 +39,26 @@ TEST_F(StringTableTest, BuiltInTableIsCompiledIn) {
   EXPECT_TRUE(StringTable::Instance().IsOurs(90001));
 }
 
+// A language file's entry replaces the built-in one whole, its "ours" flag
+// too, and a reset brings back the built-in texts and drops the added ones.
+TEST_F(StringTableTest, LoadedEntriesReplaceBuiltInOnesUntilAReset) {
+  StringTable& table = StringTable::Instance();
+  const QString builtIn = table.Text(90001);
+  ASSERT_FALSE(builtIn.isEmpty());
+  ASSERT_TRUE(table.IsOurs(90001));
+  ASSERT_FALSE(table.Has(70005));
+  EXPECT_EQ(table.LoadFromText(QStringLiteral("90001\treplaced\n70005\tadded\tours\n")), 2);
+  EXPECT_EQ(table.Text(90001), QStringLiteral("replaced"));
+  EXPECT_FALSE(table.IsOurs(90001));
+  EXPECT_EQ(table.Format(70005, {}), QStringLiteral("added"));
+  EXPECT_TRUE(table.IsOurs(70005));
+  table.ResetToBuiltIn();
+  EXPECT_EQ(table.Text(90001), builtIn);
+  EXPECT_TRUE(table.IsOurs(90001));
+  EXPECT_FALSE(table.Has(70005));
+  EXPECT_TRUE(table.Text(70005).isEmpty());
+}
+
 TEST_F(StringTableTest, EveryBuiltInEntryIsWellFormed) {
   // Each line of the built-in table is number, text and an optional "ours".
   QFile file(QStringLiteral(":/strings/en.txt"));

@@ -75,6 +75,37 @@ TEST_F(GeneralTest, TheEmNumberCarriesThePromAndAnswerFileIssuesWhileTheyFit) {
   EXPECT_EQ(ErrorLines(), QStringList{"EM Number - Error Reading data from configuration source file"});
 }
 
+// Each character of the EM number is one byte: a character beyond U+00FF is
+// an error line and the number stays blank, never its low byte.
+TEST_F(GeneralTest, EmNumberCharactersBeyondAByteAreErrorsNotLowBytes) {
+  CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+  general->SetPromIssue(3);
+  general->SetAnswerFileIssue(12);
+  const struct {
+    const char16_t* em;
+    ByteArray item;
+    bool error;
+  } cases[] = {
+      {u"E12\u03A945", Bytes("       3.12 "), true},  // Omega: its low byte would be 0xA9
+      {u"E\u4E0045", Bytes("       3.12 "), true},    // its low byte would be '\0'
+      {u"E1\u0141", Bytes("       3.12 "), true},     // its low byte would be 'A'
+      {u"E12\u00E94", {'E', '1', '2', 0xE9, '4', ' ', ' ', '3', '.', '1', '2', ' '}, false},
+      {u"E\u00FF", {'E', 0xFF, ' ', ' ', ' ', ' ', ' ', '3', '.', '1', '2', ' '}, false},
+      {u"E12345\u0141", Bytes("E12345 3.12 "), false},  // beyond the six characters that go out
+  };
+  for (const auto& c : cases) {
+    const QString em = QString::fromUtf16(c.em);
+    CTTranslate::ClearReportTexts();
+    ASSERT_TRUE(general->SetEM(em));
+    EXPECT_EQ(Translator().GetandSetEMNumber(513), c.item) << em.toStdString();
+    EXPECT_EQ(ErrorLines(), c.error ? QStringList{QStringLiteral("EM Number - ") + em +
+                                                  QStringLiteral(" cannot be sent to the controller: each "
+                                                                 "character must be from U+0000 to U+00FF.")}
+                                    : QStringList())
+        << em.toStdString();
+  }
+}
+
 TEST_F(GeneralTest, TheFirmwareIdIsTheTypeAndIssueFromKX513) {
   EXPECT_EQ(Translator("Vimbo", "KX513 ISS 12").GetandSetFirmwareId(1), Filled(Bytes("KX513"), 6, 12));
   EXPECT_TRUE(Translator("Murv", "KX512 ISS 30").GetandSetFirmwareId(1).empty());

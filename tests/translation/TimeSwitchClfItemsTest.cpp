@@ -349,6 +349,58 @@ TEST_F(TimeSwitchClfItemsTest, SpecialPeriodsGiveStartThenEnd) {
   EXPECT_EQ(Translator().GetandSetSpecialWeeks(451), kNoBytes);
 }
 
+// The year code is one byte below the open year's 255, so it holds 1900 to
+// 2254: a year beyond it is an error line naming the row and the date, and
+// the entry is written as a date that does not read, never the year's low bits.
+TEST_F(TimeSwitchClfItemsTest, HolidayYearsBeyondTheYearCodeAreErrorsNotLowBits) {
+  Site().SetHolidayClockReqd(1);
+  CDSpecialDays& days = *CDSpecialDays::GetInstance();
+  CDSpecialWeeks& periods = *CDSpecialWeeks::GetInstance();
+  const struct {
+    const char* date;
+    ByteArray dayBytes;  // day, month, year code of a special day
+    bool error;
+  } cases[] = {
+      {"01/01/1900", {1, 1, 0}, false},      {"31/12/1899", {255, 255, 147}, true},
+      {"31/12/2254", {31, 12, 254}, false},  {"01/01/2255", {255, 255, 147}, true},
+      {"25/12/2300", {255, 255, 147}, true},  // 2300 - 2000 would go out as 44
+      {"25/12/1000", {255, 255, 147}, true}, {"25/12/xx", {25, 12, 255}, false},
+  };
+  const QString sent =
+      QStringLiteral(" cannot be sent to the controller: it must be from 01/01/1900 to 31/12/2254.");
+  for (const auto& c : cases) {
+    const QString date = QString::fromLatin1(c.date);
+    CTTranslate::ClearReportTexts();
+    days.m_dates[3] = date;
+    days.m_dayTypes[3] = 7;
+    ByteArray day = c.dayBytes;
+    day.push_back(7);
+    const ByteArray dayItem = Translator().GetandSetSpecialDays(450);
+    ASSERT_EQ(dayItem.size(), 16u) << c.date;
+    EXPECT_EQ(ByteArray(dayItem.begin() + 12, dayItem.end()), day) << c.date;
+    const QString dayLine = Title(450) + QStringLiteral(", row 3 - ") + date + sent;
+    EXPECT_EQ(ErrorLines(), c.error ? QStringList{dayLine} : QStringList()) << c.date;
+
+    if (date.contains(u'x')) continue;  // a period has no open year
+    // As the start of a period the date gives six zeros, as its end the unread form.
+    CTTranslate::ClearReportTexts();
+    periods.m_startDates[1] = date;
+    periods.m_endDates[1] = QStringLiteral("01/01/2000");
+    periods.m_startDates[2] = QStringLiteral("01/01/2000");
+    periods.m_endDates[2] = date;
+    ByteArray expected(6, 0);  // period 0 has no start date
+    if (c.error)
+      expected.insert(expected.end(), 6, 0);
+    else
+      expected.insert(expected.end(), {c.dayBytes[0], c.dayBytes[1], c.dayBytes[2], 1, 1, 0});
+    expected.insert(expected.end(), {1, 1, 0, c.dayBytes[0], c.dayBytes[1], c.dayBytes[2]});
+    EXPECT_EQ(Translator().GetandSetSpecialWeeks(451), expected) << c.date;
+    const QString periodLine = Title(451) + QStringLiteral(", row %1 - ") + date + sent;
+    const QStringList periodLines = {periodLine.arg(1), periodLine.arg(2)};
+    EXPECT_EQ(ErrorLines(), c.error ? periodLines : QStringList()) << c.date;
+  }
+}
+
 TEST_F(TimeSwitchClfItemsTest, HolidayClockBeforeIssue9IsNotTranslated) {
   Site().SetHolidayClockReqd(1);
   SetController("Vimbo", "KX512 ISS 8");
