@@ -40,9 +40,10 @@ constexpr int kPackageNoSource = 93061;      // "The package %s holds no configu
 constexpr int kPackageUnsafeMember = 93062;  // "The package %s holds a member that was refused as unsafe: %s"
 constexpr int kPackageTooLarge = 93063;  // "The package %s holds a member that is too large to unpack: %s"
 constexpr int kEmptyFile = 91203;        // "%s is empty."
-constexpr int kNoLineEnd = 91205;        // "%s is not a configuration file: its only line has no line end."
-constexpr int kCarriageReturnsOnly =
-    91206;  // "%s is not a configuration file: its lines end with a carriage ..."
+// "%s is not a configuration file: its only line has no line end."
+constexpr int kNoLineEnd = 91205;
+// "%s is not a configuration file: its lines end with a carriage return alone, ..."
+constexpr int kCarriageReturnsOnly = 91206;
 
 // Why a package did not open: the file is missing or unreadable, or it is no package.
 QString PackageFailureCause(const QString& path) {
