@@ -32,17 +32,6 @@ bool IsSectionHeaderLine(const QString& line) {
          (line.endsWith(u']') || line.endsWith(QLatin1String("]:")));
 }
 
-// What follows the last end-of-object line of a kept section is text between
-// sections, which files of this program never hold: it is not kept.
-void DropTextAfterLastEnd(QStringList& section) {
-  for (qsizetype i = section.size() - 1; i > 0; --i) {
-    if (CDConfigItem::IsEndOfObject(section[i])) {
-      section.erase(section.begin() + i + 1, section.end());
-      return;
-    }
-  }
-}
-
 constexpr int kNotConfiguration = 91202;     // "%s is not a configuration file."
 constexpr int kPackageEmpty = 93058;         // "The package %s is empty."
 constexpr int kPackageNotZip = 93059;        // "The package %s is not a zip archive."
@@ -51,6 +40,10 @@ constexpr int kPackageNoSource = 93061;      // "The package %s holds no configu
 constexpr int kPackageUnsafeMember = 93062;  // "The package %s holds a member that was refused as unsafe: %s"
 constexpr int kPackageTooLarge = 93063;  // "The package %s holds a member that is too large to unpack: %s"
 constexpr int kEmptyFile = 91203;        // "%s is empty."
+// "%s is not a configuration file: its only line has no line end."
+constexpr int kNoLineEnd = 91205;
+// "%s is not a configuration file: its lines end with a carriage return alone, ..."
+constexpr int kCarriageReturnsOnly = 91206;
 
 // Why a package did not open: the file is missing or unreadable, or it is no package.
 QString PackageFailureCause(const QString& path) {
@@ -129,7 +122,7 @@ int CBaseDoc::Load(const QString& path) {
       if (knownSections_ == 0) {
         // Nothing of a configuration was found: it must never open as an
         // empty one, which a save would then write over the file.
-        lastFailureCause_ = FormatText(LoadText(anyText_ ? kNotConfiguration : kEmptyFile), {path});
+        lastFailureCause_ = FormatText(LoadText(NoConfigurationCause()), {path});
         CloseSource();
         result = kLoadFailed;
       } else if (CreateMandatoryObjects()) {
@@ -152,31 +145,42 @@ int CBaseDoc::Load(const QString& path) {
 
 bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
   QString line;
-  // A section no object reads is kept line by line up to the next header, so
-  // that a save cannot lose it.
+  // A section no object reads is kept line by line up to the next header,
+  // end-of-object lines and all: where its own reader would end it is not
+  // known here, so every line of it is written back as it was read.
   bool inUnreadSection = false;
-  const auto endUnreadSection = [&] {
-    if (inUnreadSection) DropTextAfterLastEnd(unreadSections_.back());
-    inUnreadSection = false;
-  };
   knownSections_ = 0;
   anyText_ = false;
+  anyRead_ = false;
+  refused_ = false;
+  carriageReturn_ = false;
+  metLineFeed_ = false;
+  // Until a line feed is met, a carriage return in what was read tells a
+  // text whose lines end in carriage returns alone.
+  const auto noteRead = [&] {
+    anyRead_ = anyRead_ || !line.isEmpty();
+    if (!carriageReturn_ && !file.MetLineFeed()) carriageReturn_ = line.contains(u'\r');
+  };
   try {
     for (;;) {
       if (!file.ReadString(line)) {
         // Bytes the file refused end no load: reading goes on after them.
         if (file.AtEndOfFile()) {
-          endUnreadSection();
+          // What is left holds the last line, which had no line end.
+          noteRead();
+          metLineFeed_ = file.MetLineFeed();
           return true;
         }
+        refused_ = true;
         continue;
       }
+      anyRead_ = true;
+      noteRead();
       if (!line.trimmed().isEmpty()) anyText_ = true;
       const auto entry = headerMap_.constFind(line);
       if (entry == headerMap_.constEnd()) {
         Developer("Unable to identify source object in CJyxDoc::Load, Ignored");
         if (IsSectionHeaderLine(line)) {
-          endUnreadSection();
           unreadSections_.push_back({line});
           inUnreadSection = true;
         } else if (inUnreadSection) {
@@ -184,7 +188,7 @@ bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
         }
         continue;
       }
-      endUnreadSection();
+      inUnreadSection = false;
       CDConfigItem* object = entry.value()();
       if (object == nullptr) {
         Developer("Unable to create Object in CJyxDoc::Load");
@@ -206,6 +210,14 @@ bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
     result = kLoadFailed;
     return false;
   }
+}
+
+int CBaseDoc::NoConfigurationCause() const {
+  if (!anyRead_ && !refused_) return kEmptyFile;
+  // No line could be read as a line: the file holds text but no line feed.
+  if (!metLineFeed_ && !refused_) return carriageReturn_ ? kCarriageReturnsOnly : kNoLineEnd;
+  if (anyText_ || refused_) return kNotConfiguration;
+  return kEmptyFile;  // nothing but blank lines
 }
 
 int CBaseDoc::TestChecksum() {

@@ -36,7 +36,7 @@ class CBaseDoc {
   // 0 loaded; 4096 failed; 8192 loaded but the checksum is invalid or does
   // not match; anything else the file-error cause from opening the file.
   // A file without one section this program knows (or without any text) is
-  // a failed load: it is not a configuration.
+  // a failed load: it is not a configuration, and LastFailureCause() says why.
   int Load(const QString& path);
   // 0 saved; else the failing object's result, the file-error cause, or 1.
   // A save that fails leaves the file as it was.
@@ -52,9 +52,10 @@ class CBaseDoc {
   bool CalculateCrc(std::uint8_t* crc);
   QString GetSourceFileName() const { return sourcePath_; }
   // The sections of the loaded file that no object of this program reads,
-  // each as its lines from the header on, in file order. A save writes them
-  // back unchanged after the sections the program writes, before the
-  // checksum section; they take no part in the checksum.
+  // each as its lines from the header up to the next header (end-of-object
+  // lines inside it included), in file order. A save writes them back
+  // unchanged after the sections the program writes, before the checksum
+  // section; they take no part in the checksum.
   const std::vector<QStringList>& UnreadSections() const { return unreadSections_; }
   // The headers of those sections, each once, in file order.
   QStringList UnreadSectionHeaders() const;
@@ -95,9 +96,18 @@ class CBaseDoc {
   // Reads the sections of an open file; false when the load was abandoned
   // (result set) and the checksum test must not run.
   bool ReadSections(PlainTextFile& file, int& result);
-  // The sections read by the last ReadSections, and whether it met any text.
+  // The sections read by the last ReadSections, and what it met of the file:
+  // any text that is not blank, anything at all, refused bytes, a carriage
+  // return before any line feed, and a line feed.
   int knownSections_ = 0;
   bool anyText_ = false;
+  bool anyRead_ = false;
+  bool refused_ = false;
+  bool carriageReturn_ = false;
+  bool metLineFeed_ = false;
+  // Why a file in which no section of this program was found is no
+  // configuration: the string of its cause.
+  int NoConfigurationCause() const;
   int TestChecksum();
   int SaveTo(const QString& path);
   int SaveObjects(PlainTextFile& file);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 
 #include "datamodel/TrailingWhiteSpace.h"
 #include "foundation/ReportLines.h"
@@ -14,6 +15,8 @@ namespace {
 
 // "[... %s more characters]"
 constexpr int kCharactersLeftOut = 93066;
+// "[... %s further lines not shown]"
+constexpr int kLinesNotShown = 91208;
 
 // A line (without its line end) as the report keeps it.
 QString Narrowed(QStringView line) {
@@ -23,16 +26,16 @@ QString Narrowed(QStringView line) {
                                         {QString::number(line.size() - StoredReport::kMaxLineWidth)});
 }
 
-// Cuts a report to its first kMaxLines lines, each narrowed to
-// kMaxLineWidth, followed by one line with the count of the lines left out.
-QString Bounded(const QString& text) {
+// The first kMaxLines lines of a text, each narrowed to kMaxLineWidth,
+// followed by the line that countLine makes of the number of lines left out.
+QString Bounded(const QString& text, const std::function<QString(std::uint64_t)>& countLine) {
   QString bounded;
   qsizetype start = 0;
   for (qsizetype kept = 0; start < text.size(); ++kept) {
     if (kept == StoredReport::kMaxLines) {
       const QStringView rest = QStringView(text).mid(start);
       const qsizetype leftOut = rest.count(u'\n') + (text.endsWith(u'\n') ? 0 : 1);
-      return bounded + ReportLines::LeftOutLine(static_cast<std::uint64_t>(leftOut)) + u'\n';
+      return bounded + countLine(static_cast<std::uint64_t>(leftOut)) + u'\n';
     }
     qsizetype end = text.indexOf(u'\n', start);
     const bool ended = end >= 0;
@@ -48,35 +51,34 @@ QString Bounded(const QString& text) {
   return bounded;
 }
 
+QString LinesNotShown(std::uint64_t count) {
+  return StringTable::Instance().Format(kLinesNotShown, {QString::number(count)});
+}
+
 }  // namespace
 
 bool StoredReport::SetText(const QString& text) {
   if (!IsEndOfObject(text)) {
-    m_Text = Bounded(text);
+    m_Text = Bounded(text, ReportLines::LeftOutLine);
     return true;
   }
   QStringList lines = text.split(u'\n');
   lines.removeIf([](const QString& line) { return IsEndOfObject(line); });
-  m_Text = Bounded(lines.join(u'\n'));
+  m_Text = Bounded(lines.join(u'\n'), ReportLines::LeftOutLine);
   return false;
 }
 
+QString StoredReport::ShownText(const QString& text) { return Bounded(text, LinesNotShown); }
+
 int StoredReport::Load(TextLineFile& file) {
   m_Text.clear();
-  qsizetype lines = 0;
-  std::uint64_t leftOut = 0;
+  // Every line is kept as it was read: the stored checksum covers the whole
+  // text, and a save must write back what the file held.
   const int result = LoadSection(file, m_ClassName.constData(), [&](const QString& line) {
-    // A section written by hand or by an older program is bounded as a
-    // report made here is.
-    if (lines < kMaxLines) {
-      m_Text += Narrowed(line) + u'\n';
-      ++lines;
-    } else {
-      ++leftOut;
-    }
+    m_Text += line;
+    m_Text += u'\n';
     return true;
   });
-  if (leftOut != 0) m_Text += ReportLines::LeftOutLine(leftOut) + u'\n';
   if (result == 0) RemoveTrailingWhiteSpace(m_Text);
   return result;
 }

@@ -11,12 +11,14 @@
 // start text.
 class StoredReport : public CDConfigItem {
  public:
-  // A report keeps at most this many lines (two lists of 1,000 lines and
-  // their headings), then one line with the count of the rest: no input can
-  // make the saved configuration grow by more than that.
+  // A report this program writes keeps at most this many lines (two lists
+  // of 1,000 lines and their headings), then one line with the count of the
+  // rest: no import or translation can make the saved configuration grow by
+  // more than that. A report read from a file is kept whole, whatever its
+  // size, so that the file's checksum holds and a save writes it back as it was.
   static constexpr qsizetype kMaxLines = 2 * 1000 + 100;
-  // A longer line keeps this many characters and says how many more it had
-  // (string 93066), so that the report opens at once whatever file it quotes.
+  // A longer line of a report this program writes keeps this many characters
+  // and says how many more it had (string 93066).
   static constexpr qsizetype kMaxLineWidth = 1000;
 
   void CalculateCrc(std::uint8_t* crc) override;
@@ -27,6 +29,13 @@ class StoredReport : public CDConfigItem {
   // Replaces the report, bounded to kMaxLines lines of kMaxLineWidth. A line holding the end-of-object marker
   // would cut the section short on the next load, so such lines are left out; false when one was.
   bool SetText(const QString& text);
+
+  // A report's text as a window shows it: its first kMaxLines lines, each
+  // cut to kMaxLineWidth characters with the count of the rest, then a line
+  // with the count of the lines not shown (string 91208), so that the window
+  // opens at once however large the stored report is. The report itself is
+  // not changed.
+  static QString ShownText(const QString& text);
 
  protected:
   StoredReport(const QString& sectionHeader, const char* className, const QString& startText);

@@ -171,6 +171,7 @@ bool PlainTextFile::Open(const QString& path, unsigned flags, int* cause) {
   ownedDevice_ = std::move(device);
   device_ = ownedDevice_.get();
   endOfFile_ = false;
+  metLineFeed_ = false;
   if (cause) *cause = FileError::None;
   return true;
 }
@@ -182,6 +183,7 @@ bool PlainTextFile::OpenDevice(QIODevice* device, unsigned flags) {
   device_ = device;
   writing_ = (flags & (modeWrite | modeCreate)) != 0;
   endOfFile_ = false;
+  metLineFeed_ = false;
   return true;
 }
 
@@ -292,8 +294,10 @@ PlainTextFile::RunEnd PlainTextFile::ReadRun(char16_t* out, qsizetype maxCount, 
     endOfFile_ = true;
     return RunEnd::EndOfFile;
   }
-  return encoding_ == Encoding::Utf8 ? ReadUtf8Run(out, maxCount, stored)
-                                     : ReadPlainRun(out, maxCount, stored);
+  const RunEnd end =
+      encoding_ == Encoding::Utf8 ? ReadUtf8Run(out, maxCount, stored) : ReadPlainRun(out, maxCount, stored);
+  if (end == RunEnd::LineFeed) metLineFeed_ = true;
+  return end;
 }
 
 PlainTextFile::RunEnd PlainTextFile::ReadPlainRun(char16_t* out, qsizetype maxCount, qsizetype& n) {
@@ -431,6 +435,7 @@ bool PlainTextFile::SeekToBegin() {
   if (!device_ || writing_ || device_->isSequential() || !device_->seek(0)) return false;
   inPos_ = inEnd_ = 0;
   endOfFile_ = false;
+  metLineFeed_ = false;
   static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
   if (encoding_ == Encoding::Utf8 && PeekBytes(kByteOrderMark.size()) == kByteOrderMark)
     SkipBytes(kByteOrderMark.size());

@@ -74,6 +74,10 @@ class PlainTextFile : public TextLineFile {
   virtual char16_t* ReadString(char16_t* buffer, unsigned maxCount);
   void WriteString(const QString& text) override;
   bool AtEndOfFile() const override { return endOfFile_; }
+  // True once a read met a line feed since the file was opened (or read again
+  // from its beginning): a text whose lines end in carriage returns alone, or
+  // whose only line has no line end, never does.
+  bool MetLineFeed() const { return metLineFeed_; }
 
   // The length of the open file in bytes; 0 when nothing is open or the
   // device has no length.
@@ -132,6 +136,7 @@ class PlainTextFile : public TextLineFile {
   QSaveFile* saveFile_ = nullptr;  // the owned device when the file is written anew
   bool writing_ = false;
   bool endOfFile_ = false;
+  bool metLineFeed_ = false;
   QByteArray in_;
   qsizetype inPos_ = 0;
   qsizetype inEnd_ = 0;

@@ -89,11 +89,31 @@ TEST_F(BaseDocTest, AFileWithoutKnownSectionsIsNoConfiguration) {
     QByteArray bytes;
     const char* cause;
   };
+  // A configuration whose lines end in carriage returns alone, of a given size.
+  const auto carriageReturnsOnly = [](bool mark, qsizetype size) {
+    QByteArray text = mark ? kMark : QByteArray();
+    text += "[TestGeneral]\rName:\rCount:11\r**EOO\r";
+    for (int n = 0; text.size() < size; ++n)
+      text += "[TestItem]\rValue:" + QByteArray::number(n) + "\r**EOO\r";
+    return text + "[ConfigCrc]\rCrc:12,243\r**EOO\r";
+  };
+  const char* noLineEnd = " is not a configuration file: its only line has no line end.";
+  const char* carriageReturns =
+      " is not a configuration file: its lines end with a carriage return alone, not with a carriage return "
+      "and a line feed.";
   const Case cases[] = {
       {SourceText({"stray text", "[Unknown]", "Key:1", "**EOO"}), " is not a configuration file."},
       {QByteArray::fromHex("0001feff80") + "garbage\r\n\x7f", " is not a configuration file."},
+      {kMark + QByteArray("\xC0\x80\xF0\x9F\x98\x80"), " is not a configuration file."},
       {QByteArray(), " is empty."},
+      {kMark, " is empty."},
       {SourceText({"", "   "}), " is empty."},
+      {carriageReturnsOnly(true, 25 * 1024), carriageReturns},
+      {carriageReturnsOnly(false, 25 * 1024), carriageReturns},
+      {carriageReturnsOnly(true, 100 * 1024), carriageReturns},  // longer than a line read at once
+      {kMark + QByteArray("[ConfigCrc]"), noLineEnd},
+      {QByteArray("[ConfigCrc]"), noLineEnd},
+      {kMark + QByteArray(40000, 'x'), noLineEnd},
   };
   for (const Case& c : cases) {
     const QString path = PathOf("none.QSD");

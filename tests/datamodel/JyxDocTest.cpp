@@ -89,7 +89,9 @@ TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) 
   const QByteArray unknown = "[Tomorrow]\r\nA:\x01 \xC3\xA9,\r\n**EOO\r\n";
   const QByteArray general = "[ConfigGeneral]";
   ASSERT_TRUE(text.contains(general));
-  text.insert(text.indexOf(general), unknown + "stray text\r\n");
+  // The stray text follows a section the program reads; what follows a kept
+  // section up to the next header cannot be told from its own lines and is kept with it.
+  text.insert(text.indexOf(general), "stray text\r\n" + unknown);
   text.insert(text.indexOf("[Site Data]:"), io + "\r\n");
   WriteFile(path, text);
 
@@ -101,7 +103,7 @@ TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) 
   const QByteArray saved = written.readAll();
   written.close();
   // In file order, after every section the program writes, before the checksum.
-  EXPECT_TRUE(saved.contains(unknown + io + "[ConfigCrc]\r\n")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains(unknown + io + "\r\n[ConfigCrc]\r\n")) << saved.toStdString();
   EXPECT_FALSE(saved.contains("stray text"));
   EXPECT_EQ(saved.count(header), 1);
 
@@ -111,6 +113,36 @@ TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) 
   ASSERT_EQ(doc.Save(), 0);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), saved);
+}
+
+TEST_F(JyxDocTest, AnUnreadSectionWithAnInnerEndMarkerKeepsEveryLineThroughSaveAndReload) {
+  const QString path = PathOf("inner.QSD");
+  ASSERT_FALSE(doc.CreateMandatoryObjects());
+  ASSERT_EQ(doc.SaveAs(path), 0);
+  doc.CloseSource();
+  QByteArray text = ReadFile(path);
+  // Sections of a later version: one whose objects each end with "**EOO" and
+  // whose last lines have no end marker, one with no end marker at all, and
+  // one that ends as this program's sections do.
+  QByteArray inner = "[Tomorrow]\r\nFirst:1\r\n**EOO\r\n";
+  for (int n = 0; n < 46; ++n)
+    inner += "After" + QByteArray::number(n) + ":" + QByteArray::number(n) + "\r\n";
+  const QByteArray open = "[NoEnd]\r\nA:1\r\nB:2\r\n";
+  const QByteArray closed = "[Closed]\r\nC:3\r\n**EOO\r\n";
+  text.insert(text.indexOf("[ConfigGeneral]"), inner + open);
+  text.insert(text.indexOf("[ConfigCrc]"), closed);
+  WriteFile(path, text);
+
+  EXPECT_EQ(doc.Load(path), kLoadOk);
+  EXPECT_EQ(doc.UnreadSectionHeaders(), QStringList({"[Tomorrow]", "[NoEnd]", "[Closed]"}));
+  ASSERT_EQ(doc.Save(), 0);
+  const QByteArray saved = ReadFile(path);
+  EXPECT_TRUE(saved.contains(inner + open + closed + "[ConfigCrc]\r\n")) << saved.toStdString();
+  doc.CloseSource();
+
+  EXPECT_EQ(doc.Load(path), kLoadOk);
+  ASSERT_EQ(doc.Save(), 0);
+  EXPECT_TRUE(ReadFile(path) == saved);
 }
 
 TEST_F(JyxDocTest, ASectionThatNeverEndsReportsTheEndOfFile) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "datamodel/ImportErrors.h"
+#include "datamodel/JyxDoc.h"
 #include "datamodel/TranslateErrors.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
 #include "support/SectionText.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -89,7 +93,7 @@ TEST_F(StoredReports, AReportCutShortByTheEndOfTheFileKeepsWhatItRead) {
 
 namespace {
 
-TEST_F(StoredReports, AReportKeepsItsFirstLinesAndCountsTheRestWhetherSetOrLoaded) {
+TEST_F(StoredReports, AReportThisProgramWritesKeepsItsFirstLinesAndCountsTheRestButALoadedOneKeepsEveryLine) {
   QString text;
   const int lines = static_cast<int>(StoredReport::kMaxLines) + 500;
   for (int n = 0; n < lines; ++n) text += QStringLiteral("line %1\r\n").arg(n);
@@ -103,12 +107,11 @@ TEST_F(StoredReports, AReportKeepsItsFirstLinesAndCountsTheRestWhetherSetOrLoade
     QString body = text;
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     ASSERT_EQ(SectionRoundTrip::Load(*report, body + QStringLiteral("**EOO\n")), 0);
-    EXPECT_EQ(report->GetText().count(u'\n'), StoredReport::kMaxLines);
-    EXPECT_TRUE(report->GetText().endsWith(count));
+    EXPECT_EQ(report->GetText(), body.chopped(1));
   }
 }
 
-TEST_F(StoredReports, ALineWiderThanAReportKeepsIsCutAndSaysHowMuchWasLeftOutWhetherSetOrLoaded) {
+TEST_F(StoredReports, AWideLineThisProgramWritesIsCutButALoadedOneIsKeptWhole) {
   const qsizetype width = StoredReport::kMaxLineWidth;
   struct Case {
     qsizetype length;
@@ -128,7 +131,119 @@ TEST_F(StoredReports, ALineWiderThanAReportKeepsIsCutAndSaysHowMuchWasLeftOutWhe
       ASSERT_EQ(SectionRoundTrip::Load(*report,
                                        QStringLiteral("first\n") + line + QStringLiteral("\nlast\n**EOO\n")),
                 0);
-      EXPECT_EQ(report->GetText(), QStringLiteral("first\n") + c.kept + QStringLiteral("\nlast"));
+      EXPECT_EQ(report->GetText(), QStringLiteral("first\n") + line + QStringLiteral("\nlast"));
+    }
+  }
+}
+
+TEST_F(StoredReports, AWindowShowsTheFirstLinesNarrowedAndHowManyMoreThereAre) {
+  const qsizetype width = StoredReport::kMaxLineWidth;
+  struct Case {
+    const char* what;
+    QString text;
+    QString shown;
+  };
+  QString many;
+  QString firstOfMany;
+  for (qsizetype n = 0; n < StoredReport::kMaxLines + 7; ++n) {
+    many += QStringLiteral("line %1\n").arg(n);
+    if (n < StoredReport::kMaxLines) firstOfMany += QStringLiteral("line %1\n").arg(n);
+  }
+  const Case cases[] = {
+      {"short", QStringLiteral("A\r\nB"), QStringLiteral("A\r\nB")},
+      {"wide line", QStringLiteral("A\n") + QString(width + 500, u'y') + QStringLiteral("\nB"),
+       QStringLiteral("A\n") + QString(width, u'y') + QStringLiteral("[... 500 more characters]\nB")},
+      {"many lines", many.chopped(1), firstOfMany + QStringLiteral("[... 7 further lines not shown]\n")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StoredReport::ShownText(c.text), c.shown) << c.what;
+}
+
+// ---------------------------------------------------------------- in a whole configuration
+
+class StoredReportFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+  void TearDown() override { doc.CloseSource(); }
+
+  // What a text adds to the checksum: the low byte of each character and its length.
+  static int CrcOf(const QString& text) {
+    int sum = static_cast<int>(text.size());
+    for (const QChar c : text) sum += c.unicode() & 0xFF;
+    return sum;
+  }
+
+  // A configuration of the default objects whose report section holds the
+  // lines, with the checksum a program that keeps every line gives it.
+  QByteArray FileWithReport(const QString& header, const QStringList& lines) {
+    const QString path = folder.filePath(QStringLiteral("made.QSD"));
+    EXPECT_FALSE(doc.CreateMandatoryObjects());
+    const QString startText = header == CDImportErrors::GetSectionHeader()
+                                  ? CDImportErrors::GetInstance()->GetText()
+                                  : CDTranslateErrors::GetInstance()->GetText();
+    EXPECT_EQ(doc.SaveAs(path), 0);
+    doc.CloseSource();
+    // Loading settles what the default objects write (the screens that apply).
+    EXPECT_EQ(doc.Load(path), kLoadOk);
+    EXPECT_EQ(doc.Save(), 0);
+    doc.CloseSource();
+    QByteArray text = ReadFile(path);
+
+    const QByteArray start = header.toUtf8() + "\r\n";
+    const qsizetype body = text.indexOf(start) + start.size();
+    const qsizetype end = text.indexOf("**EOO\r\n", body);
+    text.replace(body, end - body, lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+
+    const qsizetype crcLine = text.lastIndexOf("Crc:") + 4;
+    const QList<QByteArray> numbers = text.mid(crcLine, text.indexOf("\r\n", crcLine) - crcLine).split(',');
+    const int crc = (numbers[0].toInt() - CrcOf(startText) + CrcOf(lines.join(u'\n'))) & 0xFF;
+    text.replace(crcLine, text.size() - crcLine,
+                 QByteArray::number(crc) + "," + QByteArray::number(255 - crc) + "\r\n**EOO\r\n");
+    return text;
+  }
+
+  QTemporaryDir folder;
+  CJyxDoc doc;
+};
+
+// The lines an import of a garbage site file writes, each naming its own record.
+QStringList ImportLines(int count, int width = 60) {
+  QStringList lines{QStringLiteral("Pim data imported from GARBAGE.PIM"), QString(),
+                    QStringLiteral("Import errors detected"), QString()};
+  for (int n = 0; n < count; ++n)
+    lines << QStringLiteral("Unable to import for Pim screen [X%1]  item [KEY%2]  data [%3]")
+                 .arg(n % 1000)
+                 .arg(n, 0, 36)
+                 .arg(QString(width, u'x'));
+  return lines;
+}
+
+TEST_F(StoredReportFiles, AReportOfAnySizeLoadsCleanAndSavesByteForByte) {
+  struct Case {
+    const char* what;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"2,000 lines", ImportLines(2000 - 4)},
+      {"2,200 lines", ImportLines(2200 - 4)},
+      {"a line of 999 characters", {QStringLiteral("first"), QString(999, u'w'), QStringLiteral("last")}},
+      {"a line of 1,500 characters", {QStringLiteral("first"), QString(1500, u'w'), QStringLiteral("last")}},
+  };
+  const QString path = folder.filePath(QStringLiteral("report.QSD"));
+  for (const Case& c : cases) {
+    for (const QString& header :
+         {CDImportErrors::GetSectionHeader(), CDTranslateErrors::GetSectionHeader()}) {
+      SCOPED_TRACE(std::string(c.what) + " in " + header.toStdString());
+      const QByteArray file = FileWithReport(header, c.lines);
+      WriteFile(path, file);
+      EXPECT_EQ(doc.Load(path), kLoadOk);
+      const StoredReport* report = header == CDImportErrors::GetSectionHeader()
+                                       ? static_cast<StoredReport*>(CDImportErrors::GetPointer())
+                                       : CDTranslateErrors::GetPointer();
+      ASSERT_NE(report, nullptr);
+      EXPECT_EQ(report->GetText(), c.lines.join(u'\n'));
+      ASSERT_EQ(doc.Save(), 0);
+      EXPECT_TRUE(ReadFile(path) == file) << "the save wrote other bytes than the file held";
+      doc.CloseSource();
     }
   }
 }

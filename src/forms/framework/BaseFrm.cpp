@@ -197,9 +197,13 @@ void CVBaseFrm::SetConditioningErrorsSource(std::function<QString()> source) {
 void CVBaseFrm::ShowErrorLocation(const QString&) {}
 
 QString& CVBaseFrm::GetErrorsText() {
+  // The stored reports are shown by their first lines, so that the Errors
+  // window opens at once whatever report the configuration holds.
   CDTranslateErrors* translateErrors = CDTranslateErrors::GetInstance();
-  const QString translateText = translateErrors ? translateErrors->GetText() : QString();
-  const QString conditioningText = g_conditioningErrorsSource ? g_conditioningErrorsSource() : QString();
+  const QString translateText =
+      translateErrors ? StoredReport::ShownText(translateErrors->GetText()) : QString();
+  const QString conditioningText =
+      g_conditioningErrorsSource ? StoredReport::ShownText(g_conditioningErrorsSource()) : QString();
   m_strErrorsReport = m_strErrorText + kLineEnd + QStringLiteral("\r\n\r\n") + translateText + kLineEnd +
                       QStringLiteral("\r\n\r\n") + conditioningText;
   return m_strErrorsReport;

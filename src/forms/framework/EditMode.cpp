@@ -276,8 +276,10 @@ CVTextForm* CVEditMode::ShowTextWindow(CVTextForm*& window, const QString& secti
 }
 
 void CVEditMode::ShowImportMessages() {
+  // The window shows the report's first lines and how many more it holds,
+  // so that it opens at once whatever report the configuration holds.
   const CDImportErrors* report = CDImportErrors::GetInstance();
-  const QString text = report ? report->GetText() : QString();
+  const QString text = report ? StoredReport::ShownText(report->GetText()) : QString();
   ShowTextWindow(g_pImportMessagesWindow, QStringLiteral("Import Messages"), kImportMessagesTitle, &text);
 }
 

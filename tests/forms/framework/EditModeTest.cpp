@@ -10,11 +10,13 @@
 #include <set>
 
 #include "datamodel/ImportErrors.h"
+#include "datamodel/TranslateErrors.h"
 #include "forms/FormTestSupport.h"
 #include "forms/dialogs/GotoDialog.h"
 #include "forms/framework/TextForm.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 
@@ -415,6 +417,54 @@ TEST_F(EditModeTest, TheImportAndMergeWindowsShowTheirReports) {
   editMode_.reset();
   EXPECT_EQ(g_pImportMessagesWindow, nullptr);
   EXPECT_EQ(g_pMergeMessagesWindow, nullptr);
+}
+
+// A report as a file holds it, larger than any this program writes: more
+// lines than a window shows, one of them wider than a window shows.
+QString LargeStoredReport(int lines, const QString& wide) {
+  QString body;
+  for (int n = 0; n < lines; ++n)
+    body += (n == 1 ? wide : QStringLiteral("Unable to import for Pim screen [X%1]").arg(n)) + u'\n';
+  return body;
+}
+
+TEST_F(EditModeTest, TheMessageWindowsShowTheFirstLinesOfALargeStoredReportAndLeaveItWhole) {
+  EditOn(2);
+  const int lines = static_cast<int>(StoredReport::kMaxLines) + 100;
+  const QString wide(1500, u'w');
+  const QString body = LargeStoredReport(lines, wide);
+  const QString narrowed =
+      wide.left(StoredReport::kMaxLineWidth) + QStringLiteral("[... 500 more characters]");
+  const QString notShown = QStringLiteral("[... 100 further lines not shown]");
+  const auto expectShownFirstLines = [&](const QString& shown) {
+    EXPECT_TRUE(shown.contains(u'\n' + narrowed + u'\n'));
+    EXPECT_FALSE(shown.contains(wide));
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("[X%1]\n").arg(StoredReport::kMaxLines - 1) + notShown + u'\n'));
+    EXPECT_FALSE(shown.contains(QStringLiteral("[X%1]").arg(StoredReport::kMaxLines)));
+  };
+
+  ASSERT_EQ(SectionRoundTrip::Load(*CDImportErrors::GetInstance(), body + QStringLiteral("**EOO\n")), 0);
+  editMode_->ShowImportMessages();
+  ASSERT_NE(g_pImportMessagesWindow, nullptr);
+  const QString imported = g_pImportMessagesWindow->Text();
+  expectShownFirstLines(imported);
+  EXPECT_TRUE(imported.trimmed().endsWith(notShown));
+  EXPECT_EQ(CDImportErrors::GetInstance()->GetText(), body.chopped(1)) << "the report itself stays whole";
+
+  // The Errors window shows the translation report so too, and still the
+  // conditioning errors after it.
+  CVBaseFrm::SetConditioningErrorsSource([] { return QStringLiteral("Cond error"); });
+  ASSERT_EQ(SectionRoundTrip::Load(*CDTranslateErrors::GetInstance(), body + QStringLiteral("**EOO\n")), 0);
+  editMode_->ShowErrorsWindow();
+  ASSERT_NE(g_pErrorsWindow, nullptr);
+  const QString errors = g_pErrorsWindow->Text();
+  expectShownFirstLines(errors);
+  EXPECT_TRUE(errors.endsWith(QStringLiteral("Cond error")));
+  EXPECT_EQ(CDTranslateErrors::GetInstance()->GetText(), body.chopped(1));
+  CVBaseFrm::SetConditioningErrorsSource({});
+  CDImportErrors::DeleteInstance();
+  CDTranslateErrors::DeleteInstance();
 }
 
 TEST_F(EditModeTest, TheErrorsWindowShowsTheFormsErrorsText) {
