@@ -68,9 +68,11 @@ enum LinsigImportMessage {
 // A record without a record number is reported (41710) and still handled;
 // the first record of a run of records of an unknown group gets a warning
 // (41711); a record a handler cannot store, whose data object is missing or
-// refuses the value, is reported (41712). Numbers outside the junction
-// (phase 0, a phase past the last, a stage or delay row outside the table, a
-// phase letter outside the phases) store and report nothing.
+// refuses the value, is reported (41712). A value outside its field's range,
+// or a phase letter or stage the junction does not have, is reported with
+// the range allowed (93090) and stored nowhere (ValueInRange). Record numbers
+// outside the junction (phase 0, a phase past the last, a stage or delay row
+// outside the table) store and report nothing.
 class CILinsigImport : public CBaseImport {
  public:
   // The importer, created on first use; null when it cannot be made.
