@@ -7,12 +7,19 @@
 
 #include "datamodel/ConfigItem.h"
 #include "datamodel/FieldTable.h"
+#include "datamodel/ValueRange.h"
 
 // One phase (signal group) of the junction: section "[Phase]". Its position
 // in the phase list (CDPhases) is its number and gives its name; the section
 // carries both, rewritten at every save.
 class CDPhase : public CDConfigItem {
  public:
+  // The appearance and termination types a phase can have.
+  static constexpr ValueRange kAppearanceRange{0, 3};
+  static constexpr ValueRange kTerminationRange{0, 2};
+  // The minimum green and the maximum greens, in seconds.
+  static constexpr ValueRange kMinGreenRange = kByteRange;
+  static constexpr ValueRange kMaxGreenRange = kByteRange;
   // Byte and flag fields, in no particular order (the field table gives the file order).
   enum ByteField {
     kPhaseNo,

@@ -6,6 +6,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The phase delays of a junction, section "[PhaseDelays]": 120 rows, each
 // holding back the start of one phase by a number of seconds when the
@@ -17,6 +18,8 @@ class CDPhaseDelays : public CDConfigItem, public ConfigSingleton<CDPhaseDelays>
   static constexpr std::size_t kFirstLaterRow = 60;
   // A phase or stage of 255: the row is not used.
   static constexpr std::uint8_t kNone = 255;
+  // A row's delay, in seconds.
+  static constexpr ValueRange kDelayRange = kByteRange;
 
   static QString GetSectionHeader();
   ~CDPhaseDelays() override = default;

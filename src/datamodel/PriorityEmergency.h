@@ -8,6 +8,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The properties of a priority unit in the order of its "Unit :" line: name and default.
 #define JV_PRIORITY_UNIT_PROPERTIES(X)                                   \
@@ -37,6 +38,10 @@
 class CDPriorityEmergency : public CDConfigItem, public ConfigSingleton<CDPriorityEmergency> {
  public:
   static constexpr std::size_t kUnits = 8;
+  // The units by number, and a unit's DFM time (tens of seconds) and gap time.
+  static constexpr ValueRange kUnitRange{0, kUnits - 1};
+  static constexpr ValueRange kDFMTimeRange = kByteRange;
+  static constexpr ValueRange kGapTimeRange = kByteRange;
 
   enum Property {
 #define JV_ENUM(name, initial) k##name,

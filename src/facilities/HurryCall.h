@@ -7,6 +7,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The hurry call units, section "[HurryCall]": per unit 0 to 7 its stage
 // (255: none), its hold, delay and prevent times and the names of its call,
@@ -20,6 +21,8 @@ class CDHurryCall : public CDConfigItem, public ConfigSingleton<CDHurryCall> {
   static constexpr int kUnits = 8;
   static constexpr int kLimitEntries = 2;
   static constexpr std::uint8_t kNoStage = 255;
+  // The hold, delay and prevent times and their limits, in seconds.
+  static constexpr ValueRange kTimeRange = kByteRange;
 
   static QString GetSectionHeader();
 

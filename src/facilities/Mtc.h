@@ -6,6 +6,7 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/ValueRange.h"
 
 // The master time clock, section "[DMtc]": 16 day types, each a set of
 // weekdays, and a timetable of 64 entries, each acting at a time of day on
@@ -13,6 +14,7 @@
 class CDMtc : public CDConfigItem, public ConfigSingleton<CDMtc> {
  public:
   static constexpr int kDayTypes = 16;
+  static constexpr ValueRange kDayTypeRange{0, kDayTypes - 1};
   static constexpr int kEntries = 64;
   // Bits of a day type's mask; bit 7 carries no day.
   enum DayBit : std::uint8_t {

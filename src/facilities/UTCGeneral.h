@@ -5,6 +5,7 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/ValueRange.h"
 
 // The junction's connection to an urban traffic control centre, section
 // "[UTCGeneral]": the type of UTC interface, the numbers of control and reply
@@ -20,6 +21,8 @@ class CDUTCGeneral : public CDConfigItem, public ConfigSingleton<CDUTCGeneral> {
   enum Type : std::uint8_t { kType106 = 0, kType316 = 1 };
   // Synchronise days: 0 Saturday to 6 Friday, 7 every day (time only).
   static constexpr std::uint8_t kEveryDay = 7;
+  // A synchronisation day: 0 to 6, or kEveryDay.
+  static constexpr ValueRange kSyncDayRange{0, kEveryDay};
   // Midnight, stored as 24-hour "HH:mm:ss" whatever the locale.
   static const QString kMidnight;
 

@@ -317,6 +317,12 @@ int CILinsigImport::ImportFields() {
 }
 
 bool CILinsigImport::HandleRecord(const QString& group, const QString& record, const QString& value) {
+  // A value outside its field is reported and not stored; a phase delay row
+  // with such a record is not written.
+  if (!ValueInRange(group, record, value)) {
+    if (group.startsWith(u'J')) m_delay.refused = true;
+    return true;
+  }
   switch (group.isEmpty() ? u'\0' : group[0].unicode()) {
     case u'A': FieldAimport(group, record, value); return true;
     case u'B': return true;
@@ -331,6 +337,52 @@ bool CILinsigImport::HandleRecord(const QString& group, const QString& record, c
     case u'M': FieldMimport(group, record, value); return true;
     default: return false;
   }
+}
+
+// ---------------------------------------------------------------- value ranges
+
+const std::vector<CILinsigImport::ValueField>& CILinsigImport::ValueFields() {
+  using ImportRanges::FieldCheck;
+  using ImportRanges::ValueKind;
+  constexpr int kAny = -1;
+  constexpr FieldCheck kPhase{ValueKind::kPhase};
+  // A stage index of the junction; 255 is no stage.
+  constexpr FieldCheck kStage{ValueKind::kStage, {}, CDPhaseDelays::kNone};
+  static const std::vector<ValueField> table = {
+      {'F', kAny, kPhase},
+      {'G', kAny, {ValueKind::kNumber, CDPhase::kMinGreenRange}},
+      {'H', kAny, {ValueKind::kNumber, kByteRange}},
+      {'J', kFromStage, kStage},
+      {'J', kToStage, kStage},
+      {'J', kDelayedPhase, kPhase},
+      {'J', kDelay, {ValueKind::kNumber, CDPhaseDelays::kDelayRange}},
+      {'M', kAny, {ValueKind::kNumber, CDPhase::kMaxGreenRange}},
+  };
+  return table;
+}
+
+bool CILinsigImport::ValueInRange(const QString& group, const QString& record, const QString& value) {
+  if (group.isEmpty()) return true;
+  const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
+  std::optional<QString> range;
+  if (group[0] == u'C') {
+    // Every capital letter of a C record names a phase.
+    for (const QChar letter : value) {
+      if (letter < u'A' || letter > u'Z') continue;
+      range = ImportRanges::OutsideRange({ImportRanges::ValueKind::kPhase}, QString(letter), junction);
+      if (range) break;
+    }
+  } else {
+    for (const ValueField& field : ValueFields()) {
+      if (group[0] != QLatin1Char(field.group)) continue;
+      if (field.kind >= 0 && HexDigitFromRight(record, 1) != field.kind) continue;
+      range = ImportRanges::OutsideRange(field.check, value, junction);
+      break;
+    }
+  }
+  if (!range) return true;
+  m_errors.Add(StringTable::Instance().Format(kLinsigValueOutOfRange, {group + record, value, *range}));
+  return false;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -505,7 +557,9 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
   // The delay writes the row with what the records before it gave.
   m_delay.delay = byte;
   const int row = ParseByte(record.left(kPairDigits));
-  if (m_delay.phase >= m_nTotalPhases || row < kFirstDelayRow || row > kLastDelayRow) return;
+  const bool refused = m_delay.refused;
+  m_delay.refused = false;
+  if (refused || m_delay.phase >= m_nTotalPhases || row < kFirstDelayRow || row > kLastDelayRow) return;
   const auto at = static_cast<std::uint8_t>(row - 1);
   if (delays->SetFromStage(at, m_delay.fromStage) != 0 || delays->SetDelayPhase(at, m_delay.phase) != 0 ||
       delays->SetToStage(at, m_delay.toStage) != 0 || delays->SetDelay(at, m_delay.delay) != 0)

@@ -4,8 +4,10 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "import/BaseImport.h"
+#include "import/ImportRanges.h"
 
 class CDPhase;
 class CDStage;
@@ -17,6 +19,8 @@ enum LinsigImportMessage {
   kLinsigNoRecordNumber = 41710,  // "Unable to import for Linsig item [%s]  data [%s]"
   kLinsigUnknownGroup = 41711,    // "Unknown data field [%s], so data [%s] has not been imported"
   kLinsigRecordFailed = 41712,    // "Unable to import for Linsig item [%s]  data [%s]"
+  // "Unable to import for Linsig item [%s]  data [%s]: the value is outside %s, so the value held was kept"
+  kLinsigValueOutOfRange = 93090,
 };
 
 // The importer of a junction-design program's data export (a ".DAT" text
@@ -64,9 +68,11 @@ enum LinsigImportMessage {
 // A record without a record number is reported (41710) and still handled;
 // the first record of a run of records of an unknown group gets a warning
 // (41711); a record a handler cannot store, whose data object is missing or
-// refuses the value, is reported (41712). Numbers outside the junction
-// (phase 0, a phase past the last, a stage or delay row outside the table, a
-// phase letter outside the phases) store and report nothing.
+// refuses the value, is reported (41712). A value outside its field's range,
+// or a phase letter or stage the junction does not have, is reported with
+// the range allowed (93090) and stored nowhere (ValueInRange). Record numbers
+// outside the junction (phase 0, a phase past the last, a stage or delay row
+// outside the table) store and report nothing.
 class CILinsigImport : public CBaseImport {
  public:
   // The importer, created on first use; null when it cannot be made.
@@ -122,8 +128,25 @@ class CILinsigImport : public CBaseImport {
     std::uint8_t toStage = 0;
     std::uint8_t phase = 0;
     std::uint8_t delay = 0;
+    // A record of the row was refused: the row is not written.
+    bool refused = false;
   };
   const DelayRow& PendingDelay() const { return m_delay; }
+
+  // ---- the numbers and references the handlers store
+  // A record whose value is a number, phase or stage: its group, the last
+  // digit of its record number (-1 any) and what the value must be.
+  struct ValueField {
+    char group;
+    int kind;
+    ImportRanges::FieldCheck check;
+  };
+  static const std::vector<ValueField>& ValueFields();
+  // Whether the record's value fits its field. A number outside its range,
+  // or a phase or stage the junction does not have (for group C, any phase
+  // letter of the value), adds error 93090 naming the record, the value and
+  // the range allowed; the record is then not stored.
+  bool ValueInRange(const QString& group, const QString& record, const QString& value);
 
  protected:
   CILinsigImport();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/BaseImport.h"
+#include "import/ImportRanges.h"
 
 class CDInOut;
 class CDInputsOutputs;
@@ -132,13 +133,35 @@ class CPimImport : public CBaseImport {
   static const ScreenEntry* FindScreen(int screen);
   // The handler's name: "Screen" + its first screen + "import".
   static QString HandlerName(const ScreenEntry& entry);
-  // Whether a record's value fits the field it is stored in. The records
-  // whose values are numbers for byte fields are listed with their ranges in
-  // one table; a number outside its range (300, -7, twenty digits, -1 where
-  // -1 does not mean "none") adds error 93051 naming the screen, the record
-  // and the value, and the record is not handed on, so the field keeps what
-  // it held. Reading the number (ParseByte) still keeps its low 8 bits.
+  // ---- the numbers and references the handlers store
+  // A record whose value is a number or a phase, stage or stream that a
+  // handler stores: the screens it comes under, its keyword pattern ("#"
+  // any hexadecimal digit) and what the value must be.
+  struct ValueField {
+    int firstScreen;
+    int lastScreen;
+    const char* keyword;
+    ImportRanges::FieldCheck check;
+  };
+  // Every such record, the first row that takes a record deciding.
+  static const std::vector<ValueField>& ValueFields();
+  // The row that takes the record, null when its value is no stored number.
+  static const ValueField* FindValueField(int screen, const QString& keyword);
+  // Whether a record's value fits the field it is stored in. A number
+  // outside its field's range, or a phase, stage or stream the junction
+  // being built does not have, adds error 93051 naming the screen, the
+  // record, the value and the range allowed; the record is then not handed
+  // on, so the field keeps what it held. A value that a field gives the
+  // meaning "none" (-1 or 255 where it has that meaning, an unset value, a
+  // blank phase letter) is allowed.
   bool ValueInRange(int screen, const QString& keyword, const QString& value);
+  // The same check of one value against a field, reported under the record
+  // being handled: true when the value may be stored.
+  bool CheckValue(const QString& keyword, const QString& value, const ImportRanges::FieldCheck& field);
+  // Adds error 93051 for the record being handled, with the range allowed.
+  void ReportOutOfRange(const QString& keyword, const QString& value, const QString& range);
+  // The phases, stages and streams built so far.
+  ImportRanges::Junction JunctionBeingBuilt() const;
 
   // ---- value conventions of the handlers
   // False when the value holds a full stop or an at-sign.
@@ -332,7 +355,8 @@ class CPimImport : public CBaseImport {
   CDStream* StreamAt(int index) const;
 
   CDInputsOutputs* m_pInputsOutputs = nullptr;
-  // Index (0 to 95) of the signal record that screens 390 to 440 fill.
+  // Index (0 to 95) of the signal record that screens 390 to 440 fill; 96
+  // once every record is taken, when further signals are refused.
   std::int32_t m_nSignal = 0;
   // One I/O signal of screens 390 to 440, gathered record by record until
   // its BUS record commits it.

@@ -1,7 +1,13 @@
+#include <algorithm>
 #include <array>
 
 #include "import/PimImport.h"
 
+#include "datamodel/Phase.h"
+#include "datamodel/PriorityEmergency.h"
+#include "facilities/HurryCall.h"
+#include "facilities/Mtc.h"
+#include "facilities/UTCGeneral.h"
 #include "foundation/StringTable.h"
 
 // The dispatch table of the Pim screens: 115 screen numbers taken by 79
@@ -124,100 +130,145 @@ QString CPimImport::HandlerName(const ScreenEntry& entry) {
 
 namespace {
 
-// The values a byte field of the configuration can hold.
-constexpr int kByteLow = 0;
-constexpr int kByteHigh = 255;
-// A value of -1 that a screen gives the meaning "none" is read as 255.
-constexpr bool kNoneAllowed = true;
+using ImportRanges::FieldCheck;
+using ImportRanges::ValueKind;
 
-// The records whose values are numbers stored in byte fields, by screens and
-// keyword (a record's keyword contains it; an empty keyword: every record of
-// the screens). Names, letters and flags are not numbers and are not listed.
-// A number outside its row's range is no value of the field.
-struct ValueRangeRow {
-  int firstScreen;
-  int lastScreen;
-  const char* keyword;
-  int low = kByteLow;
-  int high = kByteHigh;
-  bool none = false;
-};
-
-// clang-format off
-constexpr ValueRangeRow kValueRanges[] = {
-    {0, kHighestScreen, "DUMMYHDR"},
-    {80, 80, "PHASIN"},
-    {110, 110, "BMETIM"}, {110, 110, "AMBINT"}, {110, 110, "AMBDEC"}, {110, 110, "EXTINT"},
-    {110, 110, "EXTDEC"}, {110, 110, "MXMG"}, {110, 110, "MNMG"},
-    {120, 120, "MAX"},
-    {130, 130, "SWST"},
-    {140, 140, "IGR"},
-    {145, 145, "MINGR"},
-    {150, 150, "IGRLIM"}, {150, 150, "STRTIG"},
-    {160, 175, "APHDE"},
-    {200, 200, "WINDOW"},
-    {201, 201, ""},
-    {205, 205, ""},
-    {230, 230, "FTORD"}, {230, 230, "FTDUR"}, {230, 230, "LFTOR"},
-    {266, 266, "STEP"}, {266, 266, "STDUR"},
-    {270, 270, "REVERT"},
-    // The alternative move set and the alternative moves: 255 (-1) no entry.
-    {345, 345, "ALTSET", kByteLow, kByteHigh, kNoneAllowed},
-    {350, 380, "ALTM", kByteLow, kByteHigh, kNoneAllowed},
-    {390, 440, "DFG"}, {390, 440, "BUS"},
-    {450, 450, ""},
-    {451, 451, "DFMST"},
-    {460, 460, "CCUNTS"},
-    {510, 510, "PRORTY"},
-    {520, 520, "HCDEL"}, {520, 520, "HCHLD"}, {520, 520, "HCPRV"},
-    {550, 550, "IGEXUT"},
-    {560, 560, ""},
-    {561, 561, "SCIGMK"},
-    {570, 585, "DAY"}, {570, 585, "FNUM"}, {570, 585, "PLAN"},
-    {710, 710, "UTCDAT10"}, {710, 710, "UTCDAT15"}, {710, 710, "OTUADD"},
-    {795, 795, "RTCDAY"}, {795, 795, "RTCONDAY"},
-    {815, 815, ""},
-    {860, 930, ""},
-    {960, 960, "EXTIGR"},
-    {980, 980, "FLSHON"}, {980, 980, "FLSHOFF"},
-};
-// clang-format on
-
-// The whole number a value begins with, as ParseByte reads it before
-// keeping its low 8 bits, however large: false when it begins with none.
-bool LeadingNumber(const QString& value, long long& number) {
-  qsizetype i = 0;
-  while (i < value.size() && value[i].isSpace()) ++i;
-  bool negative = false;
-  if (i < value.size() && (value[i] == u'+' || value[i] == u'-')) negative = value[i++] == u'-';
-  // More digits than this can only be far out of any range.
-  constexpr long long kCap = 1LL << 40;
-  bool any = false;
-  number = 0;
-  for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i) {
-    any = true;
-    if (number < kCap) number = number * 10 + (value[i].unicode() - u'0');
-  }
-  if (negative) number = -number;
-  return any;
-}
+constexpr FieldCheck kByte{};
+constexpr FieldCheck Number(ValueRange range) { return {ValueKind::kNumber, range}; }
+constexpr FieldCheck kPhase{ValueKind::kPhase};
+constexpr FieldCheck kMarkedPhase{ValueKind::kMarkedPhase};
+// A stage of the junction; 255 is no stage.
+constexpr FieldCheck kStage{ValueKind::kStage, {}, 255};
+// The alternative move set and the alternative stage of a move: -1 (read
+// as 255) is no entry.
+constexpr FieldCheck kSetOrNone{ValueKind::kNumber, kByteRange, -1};
+constexpr FieldCheck kStageOrNone{ValueKind::kStage, {}, -1};
+constexpr int kLast = 1000;
 
 }  // namespace
 
+// Every record whose value is a number or a phase, stage or stream that a
+// handler stores, by screens and keyword pattern ("#" any hexadecimal
+// digit), with what it holds. The first row whose screens take the record
+// and whose pattern its keyword holds decides. Names, flags and texts are no
+// numbers and are not listed.
+const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
+  // clang-format off
+  static const std::vector<ValueField> table = {
+      {0, kLast, "DUMMYHDR", kByte},
+      {30, 30, "VOLTAGE", Number(kUnsigned16Range)}, {30, 30, "FREQ", Number(kUnsigned16Range)},
+      {30, 30, "PWR", Number(kUnsigned16Range)}, {30, 30, "MAXCURR", kByte},
+      {50, 50, "SS ", kByte},
+      {80, 80, "PHASIN#0", Number(CDPhase::kAppearanceRange)},
+      {80, 80, "PHASIN#1", Number(CDPhase::kTerminationRange)},
+      {80, 80, "PHASIN#2", kPhase},
+      {110, 110, "BMETIM##", kByte}, {110, 110, "AMBINT##", kByte}, {110, 110, "AMBDEC##", kByte},
+      {110, 110, "EXTINT##", kByte}, {110, 110, "EXTDEC##", kByte}, {110, 110, "MXMG##", kByte},
+      {110, 110, "MNMG##", kByte},
+      {120, 120, "MAX##", kByte},
+      {130, 130, "PSWST#", kStage}, {130, 130, "SWST#", kStage},
+      {140, 140, "IGR##", kByte},
+      {145, 145, "MINGR##", kByte},
+      {150, 150, "IGRLIM", kByte}, {150, 150, "STRTIG", kByte},
+      {160, 175, "APHDE##0", kPhase}, {160, 175, "APHDE##1", kStage}, {160, 175, "APHDE##2", kStage},
+      {160, 175, "APHDE##3", kByte},
+      {200, 200, "WINDOW##", kByte},
+      {201, 201, "MNV000", kByte}, {201, 201, "MXV001", kByte}, {201, 201, "MNV010", kByte},
+      {201, 201, "MXV011", kByte}, {201, 201, "MNV020", kByte}, {201, 201, "MXV021", kByte},
+      {201, 201, "MNV030", kByte}, {201, 201, "MXV031", kByte}, {201, 201, "MNV040", kByte},
+      {201, 201, "MXV041", kByte}, {201, 201, "MXEXTINT", kByte}, {201, 201, "MXEXTDEC", kByte},
+      {201, 201, "MNEXTINT", kByte}, {201, 201, "MNEXTDEC", kByte}, {201, 201, "MNAMBINT", kByte},
+      {201, 201, "MNAMBDEC", kByte}, {201, 201, "MXAMBINT", kByte}, {201, 201, "MXAMBDEC", kByte},
+      {205, 205, "MINGO0", kByte}, {205, 205, "MINGO1", kByte}, {205, 205, "MAXG00", kByte},
+      {205, 205, "MAXG01", kByte},
+      {210, 210, "REV#", kPhase},
+      {230, 230, "FTORD#", kStage}, {230, 230, "FTDUR#", kByte}, {230, 230, "LFTOR#", kStage},
+      {255, 263, "MAPSTG##", kStage},
+      {266, 266, "STEP#", kStage}, {266, 266, "STDUR#", kByte},
+      {270, 270, "REVERT#", kStage},
+      {345, 345, "ALTSET##", kSetOrNone},
+      {350, 380, "ALTM###", kStageOrNone},
+      {390, 440, "PHD", kPhase}, {390, 440, "PHE", kPhase}, {390, 440, "DFG", kByte},
+      {390, 440, "BUS", Number(CDPriorityEmergency::kUnitRange)},
+      {450, 450, "DFMTIM", kByte}, {450, 450, "DFMACT0", kByte}, {450, 450, "DFMACT1", kByte},
+      {450, 450, "DFMINA0", kByte}, {450, 450, "DFMINA1", kByte}, {450, 450, "DFM0", kByte},
+      {450, 450, "DFM1", kByte},
+      {451, 451, "DFMST", kByte},
+      {460, 460, "CCUNTS#1", kByte}, {460, 460, "CCUNTS#2", kByte},
+      {510, 510, "PRORTY##", kByte},
+      {520, 520, "HURCAL#0", kStage},
+      {520, 520, "HURCAL#4", Number(CDHurryCall::kTimeRange)},
+      {520, 520, "HURCAL#5", Number(CDHurryCall::kTimeRange)},
+      {520, 520, "HURCAL#6", Number(CDHurryCall::kTimeRange)},
+      {520, 520, "HCDELMAX", Number(CDHurryCall::kTimeRange)},
+      {520, 520, "HCDELMIN", Number(CDHurryCall::kTimeRange)},
+      {520, 520, "HCHLDMAX", Number(CDHurryCall::kTimeRange)},
+      {520, 520, "HCHLDMIN", Number(CDHurryCall::kTimeRange)},
+      {520, 520, "HCPRVMAX", Number(CDHurryCall::kTimeRange)},
+      {520, 520, "HCPRVMIN", Number(CDHurryCall::kTimeRange)},
+      {550, 550, "IGEXUT##", kByte},
+      {560, 560, "REXINT#", kByte}, {560, 560, "REXDEC#", kByte}, {560, 560, "ALRMAX#", kByte},
+      {561, 561, "SCIGMK##", kByte},
+      {570, 585, "DAY", Number(CDMtc::kDayTypeRange)}, {570, 585, "FNUM", kByte},
+      {570, 585, "PLAN", kByte},
+      {600, 600, "TTSDEF#0", kByte},
+      {710, 710, "UTCDAT10", kByte}, {710, 710, "UTCDAT15", kByte}, {710, 710, "OTUADD", kByte},
+      {760, 760, "DBIT", kMarkedPhase},
+      {770, 770, "DEXT", kPhase},
+      {790, 790, "DDFOF", kPhase},
+      {795, 795, "RTCDAY", Number(CDUTCGeneral::kSyncDayRange)},
+      {795, 795, "RTCONDAY", Number(CDUTCGeneral::kSyncDayRange)},
+      {810, 810, "EVDATA#1", kPhase},
+      {810, 810, "EVDATA#2", Number(CDPriorityEmergency::kDFMTimeRange)},
+      {810, 810, "EVDATA#3", Number(CDPriorityEmergency::kGapTimeRange)},
+      {815, 815, "FPD1##", kByte}, {815, 815, "PDLM0", kByte},
+      {860, 930, "DEC", kByte}, {860, 930, "INT", kByte}, {860, 930, "MAX", kByte},
+      {860, 930, "INH", kByte}, {860, 930, "CMP", kByte},
+      {940, 960, "SPDASS#1", kPhase}, {940, 960, "SPDASS#3", kPhase}, {940, 960, "SPDASS#4", kPhase},
+      {940, 960, "SPDASS#5", kPhase}, {940, 960, "EXTIGR#0", kByte},
+      {980, 980, "FLSHON", kByte}, {980, 980, "FLSHOFF", kByte},
+  };
+  // clang-format on
+  return table;
+}
+
+const CPimImport::ValueField* CPimImport::FindValueField(int screen, const QString& keyword) {
+  // The rows of each screen, in table order, built once: a record is
+  // matched against its own screen's few rows only.
+  static const std::vector<std::vector<const ValueField*>> rows = [] {
+    std::vector<std::vector<const ValueField*>> index(kHighestScreen + 1);
+    for (const ValueField& field : ValueFields())
+      for (int number = std::max(field.firstScreen, 0); number <= std::min(field.lastScreen, kHighestScreen);
+           ++number)
+        index[static_cast<std::size_t>(number)].push_back(&field);
+    return index;
+  }();
+  if (screen < 0 || screen > kHighestScreen) return nullptr;
+  for (const ValueField* field : rows[static_cast<std::size_t>(screen)])
+    if (ImportRanges::KeywordMatches(keyword, field->keyword)) return field;
+  return nullptr;
+}
+
+ImportRanges::Junction CPimImport::JunctionBeingBuilt() const {
+  const auto count = [](const auto* list) { return list ? static_cast<int>(list->size()) : 0; };
+  return {count(m_pPhases), count(m_pStages), count(m_pStreams)};
+}
+
+bool CPimImport::CheckValue(const QString& keyword, const QString& value,
+                            const ImportRanges::FieldCheck& field) {
+  const std::optional<QString> range = ImportRanges::OutsideRange(field, value, JunctionBeingBuilt());
+  if (!range) return true;
+  ReportOutOfRange(keyword, value, *range);
+  return false;
+}
+
+void CPimImport::ReportOutOfRange(const QString& keyword, const QString& value, const QString& range) {
+  m_errors.Add(
+      StringTable::Instance().Format(kImportValueOutOfRange, {m_strScreenText, keyword, value, range}));
+}
+
 bool CPimImport::ValueInRange(int screen, const QString& keyword, const QString& value) {
-  if (!IsSet(value) || !FindScreen(screen)) return true;
-  long long number = 0;
-  if (!LeadingNumber(value, number)) return true;
-  for (const ValueRangeRow& row : kValueRanges) {
-    if (screen < row.firstScreen || screen > row.lastScreen) continue;
-    if (!keyword.contains(QLatin1String(row.keyword))) continue;
-    if ((number >= row.low && number <= row.high) || (row.none && number == -1)) return true;
-    // Named in the report with the range the field takes.
-    QString range = QStringLiteral("%1 to %2").arg(row.low).arg(row.high);
-    if (row.none) range += QStringLiteral(" (or -1 for none)");
-    m_errors.Add(
-        StringTable::Instance().Format(kImportValueOutOfRange, {m_strScreenText, keyword, value, range}));
-    return false;
-  }
-  return true;
+  if (!FindScreen(screen)) return true;
+  const ValueField* field = FindValueField(screen, keyword);
+  return !field || CheckValue(keyword, value, field->check);
 }

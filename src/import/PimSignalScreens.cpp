@@ -45,6 +45,13 @@ QString PhaseLetter(int phase) { return QString(QChar(u'A' + phase)); }
 // ---------------------------------------------------------------- I/O signals
 
 void CPimImport::Screen390import(const QString& keyword, const QString& value) {
+  // A signal past the last one the I/O takes is reported, record by record,
+  // and stored nowhere.
+  if (m_nSignal >= kSignals) {
+    if (!keyword.contains(QLatin1String("DUMMYHDR")))
+      ReportOutOfRange(keyword, value, QStringLiteral("signals 1 to %1").arg(kSignals));
+    return;
+  }
   SignalRecord& signal = m_signals[static_cast<std::size_t>(m_nSignal)];
   if (keyword.contains(QLatin1String("INP"))) {
     signal.name = StripDots(value);
@@ -78,8 +85,7 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
       SetSignalInversion();
       SetSignalDFM();
     }
-    // Signals past the last record overwrite it.
-    if (m_nSignal < kSignals - 1) ++m_nSignal;
+    ++m_nSignal;
   }
 }
 

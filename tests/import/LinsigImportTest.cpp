@@ -69,6 +69,12 @@ class LinsigImportTest : public ImportTest {
   static QString RecordError(const QString& item, const QString& value) {
     return QStringLiteral("Unable to import for Linsig item [%1]  data [%2]\r\n").arg(item, value);
   }
+  static QString RangeError(const QString& item, const QString& value, const QString& range) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: the value is outside %3, so the value held "
+               "was kept\r\n")
+        .arg(item, value, range);
+  }
 
   int result_ = -1;
 };
@@ -133,8 +139,15 @@ TEST_F(LinsigImportTest, EachLetterOfAStageRecordIsAFixedPhaseOfThatStageIndex) 
   EXPECT_EQ(Stage(1).GetFixedPhase(0), 1);
   EXPECT_EQ(Stage(1).GetFixedPhase(1), 0);
   EXPECT_EQ(Stage(1).GetFixedPhase(2), 1);
+  // Other characters are skipped; a letter past the phases (G of six) is
+  // reported and the record stores nothing.
   for (int stage : {0, 2, 3, 4})
     for (int phase = 0; phase < 6; ++phase) EXPECT_EQ(Stage(stage).GetFixedPhase(phase), 0) << stage << phase;
+  EXPECT_EQ(CILinsigImport::GetPointer()->Errors(),
+            RangeError(QStringLiteral("C2"), QStringLiteral("aG?"), QStringLiteral("phases A to F")));
+  StartAfresh();
+  Run(Header() + QStringList{QStringLiteral("C2 a?B")});
+  EXPECT_EQ(Stage(2).GetFixedPhase(1), 1);
   EXPECT_TRUE(CILinsigImport::GetPointer()->Errors().isEmpty());
 }
 
@@ -180,7 +193,9 @@ TEST_F(LinsigImportTest, PhaseNumbersOutsideThePhasesStoreAndReportNothing) {
     EXPECT_EQ(Phase(phase).GetTypeNo(), 0) << phase;
   }
   for (std::uint8_t associated : Phase(0).GetAssociatedPhases()) EXPECT_EQ(associated, 0);
-  EXPECT_TRUE(CILinsigImport::GetPointer()->Errors().isEmpty());
+  // Only the associated phase G, a value past the six phases, is reported.
+  EXPECT_EQ(CILinsigImport::GetPointer()->Errors(),
+            RangeError(QStringLiteral("F1"), QStringLiteral("G"), QStringLiteral("phases A to F")));
   EXPECT_TRUE(CILinsigImport::GetPointer()->Warnings().isEmpty());
 }
 
@@ -190,9 +205,10 @@ TEST_F(LinsigImportTest, ATimeThatDoesNotFitAByteIsReportedNotCut) {
   EXPECT_EQ(Phase(0).GetMinGreen(), 6);
   EXPECT_EQ(Phase(0).GetMaxGreen(0), 0);
   EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), kNoIntergreen);
-  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("G1"), QStringLiteral("300")) +
-                                 RecordError(QStringLiteral("M1"), QStringLiteral("-1")) +
-                                 RecordError(QStringLiteral("H0102"), QStringLiteral("260")));
+  EXPECT_EQ(import.Errors(),
+            RangeError(QStringLiteral("G1"), QStringLiteral("300"), QStringLiteral("0 to 255")) +
+                RangeError(QStringLiteral("M1"), QStringLiteral("-1"), QStringLiteral("0 to 255")) +
+                RangeError(QStringLiteral("H0102"), QStringLiteral("260"), QStringLiteral("0 to 255")));
 }
 
 TEST_F(LinsigImportTest, ADescriptionTheDataRefusesIsThatRecordsError) {
@@ -431,6 +447,71 @@ TEST_F(LinsigImportTest, ACancelStopsAtOnceAndTheFileIsRewound) {
   QString group, record, value;
   ASSERT_EQ(import.ReadRecord(group, record, value), CILinsigImport::kRecord);
   EXPECT_EQ(group + record, QStringLiteral("A002"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- value ranges
+
+// For each row of the table of stored numbers: a value one above its range
+// and one below is reported with the range and changes nothing; a phase
+// delay row with such a record is not written.
+TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNothing) {
+  using ImportRanges::ValueKind;
+  const ImportRanges::Junction junction{6, 5, 3};
+  // A whole phase delay row 1, which every run writes.
+  const QStringList rowOne = {QStringLiteral("J011 0"), QStringLiteral("J012 1"), QStringLiteral("J013 A"),
+                              QStringLiteral("J014 4")};
+  for (const CILinsigImport::ValueField& field : CILinsigImport::ValueFields()) {
+    const bool delayRow = field.group == 'J';
+    const QString item = QLatin1Char(field.group) + (delayRow ? QStringLiteral("02%1").arg(field.kind)
+                                                     : field.group == 'H' ? QStringLiteral("0102")
+                                                                          : QStringLiteral("1"));
+    SCOPED_TRACE(item.toStdString());
+    const ImportRanges::FieldCheck& check = field.check;
+    QString held;
+    QStringList outside;
+    if (check.kind == ValueKind::kPhase) {
+      held = QStringLiteral("B");
+      outside = {QStringLiteral("G"), QStringLiteral("Z")};
+    } else {
+      const long long top = check.kind == ValueKind::kStage ? junction.stages - 1 : check.range.high;
+      const long long bottom = check.kind == ValueKind::kStage ? 0 : check.range.low;
+      held = QString::number(top > bottom ? top - 1 : top);
+      outside = {QString::number(top + 1), QString::number(bottom - 1)};
+    }
+    // The other records of delay row 2, valid.
+    QStringList rest;
+    if (delayRow)
+      for (int kind = 1; kind <= 4; ++kind)
+        if (kind != field.kind) rest << QStringLiteral("J02%1 %2").arg(kind).arg(kind == 3 ? "C" : "2");
+    StartAfresh();
+    Run(Header() + rowOne);
+    const QByteArray before = doc_.SavedText();
+    for (const QString& value : outside) {
+      SCOPED_TRACE(value.toStdString());
+      StartAfresh();
+      QStringList lines = Header() + rowOne;
+      if (!delayRow) lines << item + u' ' + held;
+      lines << item + u' ' + value << rest;
+      const CILinsigImport& import = Run(lines);
+      EXPECT_EQ(import.Errors(), RangeError(item, value, ImportRanges::RangeText(check, junction)));
+      if (delayRow) {
+        EXPECT_EQ(doc_.SavedText(), before) << "the refused row was written";
+        EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), CDPhaseDelays::kNone);
+      } else {
+        StartAfresh();
+        Run(Header() + rowOne + QStringList{item + u' ' + held});
+        const QByteArray stored = doc_.SavedText();
+        StartAfresh();
+        Run(lines);
+        EXPECT_EQ(doc_.SavedText(), stored) << "the record changed the configuration";
+        EXPECT_NE(stored, before) << "the held value was not stored";
+      }
+    }
+  }
 }
 
 }  // namespace

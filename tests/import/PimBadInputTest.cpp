@@ -61,11 +61,14 @@ TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHel
     int (*stored)();
     int expected;
     bool reported;
+    const char* range = "0 to 255";  // the field's range the error line names
   } cases[] = {
       {"in range", "0110", "BMETIM01", "7", QStringLiteral("12"), MinGreenA, 12, false},
       {"top of the byte", "0110", "BMETIM01", "7", QStringLiteral("255"), MinGreenA, 255, false},
       {"out of range high", "0110", "BMETIM01", "7", QStringLiteral("300"), MinGreenA, 7, true},
-      {"negative", "0080", "PHASIN00", "2", QStringLiteral("-7"), AppearanceA, 2, true},
+      {"negative", "0080", "PHASIN00", "2", QStringLiteral("-7"), AppearanceA, 2, true, "0 to 3"},
+      {"past the appearance types", "0080", "PHASIN00", "2", QStringLiteral("4"), AppearanceA, 2, true,
+       "0 to 3"},
       {"minus one where it means nothing", "0140", "IGR01", "9", QStringLiteral("-1"), IntergreenAB, 9, true},
       {"twenty digits", "0120", "MAX00", "30", twenty, MaxGreenA0, 30, true},
       {"digits then text as the parser reads them", "0110", "BMETIM01", "7", QStringLiteral("12AB"),
@@ -78,7 +81,7 @@ TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHel
     const CPimImport& import =
         Run(Screen(c.screen, {{c.keyword, QLatin1String(c.held)}, {c.keyword, c.value}}));
     EXPECT_EQ(c.stored(), c.expected);
-    EXPECT_EQ(import.Errors(), c.reported ? RangeError(c.screen, c.keyword, c.value) : QString());
+    EXPECT_EQ(import.Errors(), c.reported ? RangeError(c.screen, c.keyword, c.value, c.range) : QString());
     EXPECT_EQ(import.Warnings(), QString()) << "the bad record still counts as one of its screen";
   }
 }

@@ -80,7 +80,7 @@ TEST_F(PimGeneralScreensTest, SupplyFiguresAreNumbersWhenSet) {
   EXPECT_EQ(General().GetTotalPower(), 1200);
   EXPECT_EQ(General().GetVolts(), 1) << "dots mean no value";
   EXPECT_EQ(General().GetPeakCurrent(), 9) << "300 does not fit the peak current";
-  EXPECT_EQ(import.Errors(), RecordError("0030", "MAXCURR", QStringLiteral("300")) +
+  EXPECT_EQ(import.Errors(), RangeError("0030", "MAXCURR", QStringLiteral("300"), "0 to 255") +
                                  RecordError("0030", "VOLTAGE", QStringLiteral("ABC")));
 }
 
@@ -205,7 +205,7 @@ TEST_F(PimGeneralScreensTest, ASwitchedSignCountThatCannotBeHeldIsReported) {
   const CAspectDriveList& drives = CDInputsOutputs::GetPointer()->m_aspectDrives;
   EXPECT_NE(drives.FindAspectDriveIndex(QStringLiteral("S1")), CAspectDriveList::kNone);
   EXPECT_EQ(import.Errors(), RecordError("0050", "SS", QStringLiteral("TWO")) +
-                                 RecordError("0050", "SS", QStringLiteral("-1")) +
+                                 RangeError("0050", "SS", QStringLiteral("-1"), "0 to 255") +
                                  RecordError("0050", "SS", QStringLiteral("95")));
 }
 

@@ -18,19 +18,20 @@ TEST_F(PimHostileRecordsTest, IndexesOutsideTheJunctionAreIgnoredOrReported) {
     const char* screen;
     const char* keyword;
     const char* value;
-    const char* reportedAs;  // the screen text of the error, or null when ignored
+    const char* reportedAs;       // the screen text of the error, or null when ignored
+    const char* range = nullptr;  // the range the error names, for a value outside its field
   } cases[] = {
       {"0010", "", "X", nullptr},
       {"0010", "SITE", "**EOO", "0010"},
-      {"0030", "VOLTAGE", "99999999999", "0030"},
-      {"0030", "PWR", "-5", "0030"},
-      {"0050", "SS", "2147483648", "0050"},
+      {"0030", "VOLTAGE", "99999999999", "0030", "0 to 65535"},
+      {"0030", "PWR", "-5", "0030", "0 to 65535"},
+      {"0050", "SS", "2147483648", "0050", "0 to 255"},
       {"0060", "NAMES99999", "X", nullptr},
       {"0060", "NAMES-2147", "X", nullptr},
       {"0060", "NAMES1", "A,B**EOO", "0060"},
       {"0070", "TYPES99", "T", nullptr},
       {"0080", "PHASIN", "1", nullptr},
-      {"0080", "PHASINF2", "Z", nullptr},
+      {"0080", "PHASINF2", "Z", "0080", "phases A to D"},
       {"0095", "CONFPHFF", "1", "0095"},
       {"0100", "OPPOPHFF", "1", nullptr},
       {"0110", "AMBINTFF", "9", nullptr},
@@ -52,7 +53,9 @@ TEST_F(PimHostileRecordsTest, IndexesOutsideTheJunctionAreIgnoredOrReported) {
   QString expected;
   for (const auto& c : cases) {
     records << Record(QLatin1String(c.screen), QLatin1String(c.keyword), QLatin1String(c.value));
-    if (c.reportedAs) {
+    if (c.range) {
+      expected += RangeError(c.reportedAs, c.keyword, QLatin1String(c.value), c.range);
+    } else if (c.reportedAs) {
       QString value = QLatin1String(c.value);
       expected += RecordError(c.reportedAs, c.keyword,
                               value.replace(QStringLiteral("**EOO"), QStringLiteral("** EOO")));

@@ -49,13 +49,19 @@ TEST_F(PimPhaseScreensTest, ASignalSequenceIsWarnedAboutNotImported) {
 }
 
 TEST_F(PimPhaseScreensTest, PhasinItemsSetAppearanceTerminationAndAssociatedPhase) {
-  const CPimImport& import = Run(Screen(
-      "0080",
-      {{"PHASIN20", "3"}, {"PHASIN21", "7"}, {"PHASIN22", "B"}, {"PHASIN23", "1"}, {"PHASIN91", "9"}}));
+  const CPimImport& import = Run(Screen("0080", {{"PHASIN20", "3"},
+                                                 {"PHASIN21", "2"},
+                                                 {"PHASIN21", "7"},
+                                                 {"PHASIN22", "B"},
+                                                 {"PHASIN23", "1"},
+                                                 {"PHASIN91", "9"}}));
   EXPECT_EQ(PhaseNo(kC).GetAppearance(), 3);
-  EXPECT_EQ(PhaseNo(kC).GetTermination(), 7);
+  // A termination type past the three kept the one before it.
+  EXPECT_EQ(PhaseNo(kC).GetTermination(), 2);
   EXPECT_EQ(PhaseNo(kC).GetAssociatedPhase(), kB);
-  EXPECT_EQ(import.Errors(), RecordError("0080", "PHASIN23", QStringLiteral("1")));
+  EXPECT_EQ(import.Errors(), RangeError("0080", "PHASIN21", QStringLiteral("7"), "0 to 2") +
+                                 RecordError("0080", "PHASIN23", QStringLiteral("1")) +
+                                 RangeError("0080", "PHASIN91", QStringLiteral("9"), "0 to 2"));
 }
 
 TEST_F(PimPhaseScreensTest, ConflictsAreBothWaysAndOpposingOneWay) {

@@ -133,7 +133,8 @@ TEST_F(PimPriorityScreensTest, UnitTypePhaseAndTimes) {
   EXPECT_EQ(Units().GetUnitPhase(1), 255);
   EXPECT_EQ(Units().GetUnitDFMTime(0), 12);
   EXPECT_EQ(Units().GetUnitGapTime(0), 6);
-  EXPECT_EQ(import.Errors(), RecordError("810", "EVDATA04", QStringLiteral("1")));
+  EXPECT_EQ(import.Errors(), RangeError("0810", "EVDATA11", QStringLiteral("Z"), "phases A to D") +
+                                 RecordError("810", "EVDATA04", QStringLiteral("1")));
 }
 
 TEST_F(PimPriorityScreensTest, AnyValueOtherThanBusMakesAnEmergencyUnit) {

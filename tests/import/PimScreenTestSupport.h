@@ -57,6 +57,16 @@ class PimScreenTest : public ImportTest {
         .arg(QLatin1String(screenText), QString(QLatin1String(keyword)).leftJustified(10), value);
   }
 
+  // The error line of a value outside its field's range, naming the range.
+  static QString RangeError(const char* screenText, const char* keyword, const QString& value,
+                            const char* range) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is outside %4, "
+               "so the value held was kept\r\n")
+        .arg(QLatin1String(screenText), QString(QLatin1String(keyword)).leftJustified(10), value,
+             QLatin1String(range));
+  }
+
   // How many times the warning line occurs.
   static int Occurrences(const QString& report, const QString& line) {
     return static_cast<int>(report.count(line + QStringLiteral("\r\n")));

@@ -109,19 +109,21 @@ TEST_F(PimSignalScreensTest, SignalsThatAreNotCommittedOrNamedOddly) {
   }
 }
 
-TEST_F(PimSignalScreensTest, SignalsBeyondTheLastRecordReuseIt) {
-  // 95 signals without a name fill records 0 to 94; the 96th and 97th both
-  // go to record 95, so that the 97th, whose file gives only its name and
-  // bus, keeps the 96th's inversion.
+TEST_F(PimSignalScreensTest, ASignalPastTheLastRecordIsReportedAndTakesNoRecordsPlace) {
+  // 95 signals without a name fill records 0 to 94 and S95 the last; the
+  // 97th has no record: it is reported and neither gets a line nor takes
+  // the 96th's place.
   QStringList records;
   for (int n = 0; n < 95; ++n) records += Signals({{"...."}});
   records += Signals({{"S95", ".", ".", "N", "N", "Y"}});
   records << Record(QStringLiteral("0440"), QStringLiteral("INP01"), QStringLiteral("S96"))
           << Record(QStringLiteral("0440"), QStringLiteral("BUS01"), QStringLiteral("."));
-  Run(records);
+  const CPimImport& import = Run(records);
   ASSERT_NE(Line("S95"), nullptr);
-  ASSERT_NE(Line("S96"), nullptr);
-  EXPECT_EQ(Line("S96")->GetInv(), 1);
+  EXPECT_EQ(Line("S95")->GetInv(), 1);
+  EXPECT_EQ(Line("S96"), nullptr);
+  EXPECT_TRUE(
+      import.Errors().contains(RangeError("0440", "INP01", QStringLiteral("S96"), "signals 1 to 96")));
 }
 
 TEST_F(PimSignalScreensTest, CallCancelUnits) {

@@ -44,7 +44,7 @@ TEST_F(PimStageScreensTest, ADelayRowOutsideTheTableOrAPhaseNotOfTheJunctionIsRe
   EXPECT_EQ(import.Errors(), RecordError(kDelayScreens, "APHDE8F0", QStringLiteral("A")) +
                                  RecordError(kDelayScreens, "APHDE000", QStringLiteral("A")) +
                                  RecordError(kDelayScreens, "APHDEX10", QStringLiteral("A")) +
-                                 RecordError(kDelayScreens, "APHDE110", QStringLiteral("Z")));
+                                 RangeError("0170", "APHDE110", QStringLiteral("Z"), "phases A to D"));
 }
 
 TEST_F(PimStageScreensTest, StageTwoRecordsStayOnStageTwoAndTheLongFormAddsEight) {

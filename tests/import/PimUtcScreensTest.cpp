@@ -168,8 +168,11 @@ TEST_F(PimUtcScreensTest, DemandInputsKeepTheirMarkAndAtMostFourAPhase) {
       "Input [D5] cannot Demand Phase A as a maximum of 4 inputs can be associated with a phase, "
       "use special conditioning\r\n")));
   EXPECT_EQ(PhaseNo(1).GetUTCDemInput(0), QStringLiteral("D6"));
-  // Phase E does not exist on a four-phase junction: nothing, and no report.
-  EXPECT_FALSE(import.Errors().contains(QStringLiteral("D7")));
+  // Phase E does not exist on a four-phase junction: nothing is stored and
+  // the value is reported.
+  EXPECT_TRUE(import.Errors().contains(RangeError("0760", "DBITD7", QStringLiteral("E"), "phases A to D")));
+  for (int phase = 0; phase < 4; ++phase)
+    EXPECT_FALSE(PhaseNo(phase).GetUTCDemInputs().contains(QStringLiteral("D7"))) << phase;
   // A demand input is no I/O line.
   EXPECT_EQ(Line("D1"), nullptr);
 }

@@ -113,8 +113,6 @@ void BuildTemplate(CVBaseFrm& form) {
 
 QString UnitMessage(int id, int unit) { return StringTable::Instance().Format(id, {unit}); }
 
-bool OutsideByte(int value) { return value < 0 || value > kMaxByte; }
-
 // A call or cancel name beginning with "*" refers to a value; it is no I/O signal.
 QString IOSignalOf(const QString& name, int kind) {
   return kind != 2 && name.startsWith(QLatin1Char('*')) ? QString() : name;
@@ -201,7 +199,7 @@ void CVHurryCall::ValidateUnits() {
   }
   for (int u = 0; u < kUnits; ++u)
     for (const int time : m_times[static_cast<std::size_t>(u)])
-      if (OutsideByte(time)) {
+      if (!CDHurryCall::kTimeRange.Contains(time)) {
         AddErrorLine(UnitMessage(kInvalidTimes, u));
         break;
       }
@@ -221,7 +219,8 @@ void CVHurryCall::ValidateUnits() {
 
 void CVHurryCall::ValidateLimits() {
   for (int t = 0; t < kTimes; ++t)
-    if (OutsideByte(m_maximums[t]) || OutsideByte(m_minimums[t]) || m_maximums[t] < m_minimums[t])
+    if (!CDHurryCall::kTimeRange.Contains(m_maximums[t]) ||
+        !CDHurryCall::kTimeRange.Contains(m_minimums[t]) || m_maximums[t] < m_minimums[t])
       AddErrorLine(LoadText(kLimitMessages[t]));
 }
 

@@ -289,7 +289,8 @@ void CVPriorityEmergency::OnTypeUnit(int unit) {
 
 void CVPriorityEmergency::ValidateDFMTimes() {
   for (int u = 0; u < kUnits; ++u)
-    if (OutsideByte(m_dfmTimes[static_cast<std::size_t>(u)])) AddErrorLine(UnitMessage(kDFMTimeRange, u));
+    if (!CDPriorityEmergency::kDFMTimeRange.Contains(m_dfmTimes[static_cast<std::size_t>(u)]))
+      AddErrorLine(UnitMessage(kDFMTimeRange, u));
 }
 
 // A priority unit's gap time is not used, but it is stored: outside a byte
@@ -297,7 +298,7 @@ void CVPriorityEmergency::ValidateDFMTimes() {
 void CVPriorityEmergency::ValidateGapTimes() {
   for (int u = 0; u < kUnits; ++u) {
     const auto at = static_cast<std::size_t>(u);
-    if (!OutsideByte(m_gapTimes[at])) continue;
+    if (CDPriorityEmergency::kGapTimeRange.Contains(m_gapTimes[at])) continue;
     AddErrorLine(UnitMessage(m_types[at] == kEmergencyType ? kGapTimeRange : kPriorityGapTimeRange, u));
   }
 }

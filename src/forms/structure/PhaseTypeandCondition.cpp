@@ -54,8 +54,7 @@ constexpr int kTitleNotStorable = 92390;
 // Ours: "A No. of Drive Outputs box of Phase %s is blank."
 constexpr int kDriveCountBlank = 92391;
 
-constexpr int kAppearanceTypes = 4;
-constexpr int kTerminationTypes = 3;
+constexpr int kTerminationTypes = static_cast<int>(CDPhase::kTerminationRange.high) + 1;
 constexpr int kOutputsPerCard = 32;
 constexpr long long kMostFailFlashOutputs = 32;
 // A stored count above this (255 is "not set") shows as 1.
@@ -426,14 +425,14 @@ bool CVPhaseTypeandCondition::ValidateTitle(int phase) {
 
 bool CVPhaseTypeandCondition::ValidateAppearance(int phase) {
   const int value = m_pAppearances[static_cast<std::size_t>(phase)];  // a blank box holds the largest int
-  if (value >= 0 && value < kAppearanceTypes) return true;
+  if (CDPhase::kAppearanceRange.Contains(value)) return true;
   AddErrorLine(FormatText(LoadText(kAppearanceOutOfRange), {PhaseName(phase)}));
   return false;
 }
 
 bool CVPhaseTypeandCondition::ValidateTermination(int phase) {
   const int value = m_pTerminations[static_cast<std::size_t>(phase)];
-  if (value >= 0 && value < kTerminationTypes) return true;
+  if (CDPhase::kTerminationRange.Contains(value)) return true;
   AddErrorLine(FormatText(LoadText(kTerminationOutOfRange), {PhaseName(phase)}));
   return false;
 }
