@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -97,12 +98,41 @@ UpDownControl* AddUpDown(QWidget& parent, int id, const QRect& place) {
   return PlaceControl(new UpDownControl(&parent), id, place);
 }
 
+namespace {
+
+// Gives a display-only box the face of the form behind it. Only the face is
+// the box's own: every other colour, the form's background among them, still
+// comes from the form, so a form made before the view takes the edit mode's
+// colours (the first screen after opening) ends up looking like one made after.
+void TakeFormFace(QWidget& box) {
+  const QPalette current = box.palette();
+  QPalette face;  // sets the face alone
+  bool differs = false;
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor window = current.color(group, QPalette::Window);
+    face.setColor(group, QPalette::Base, window);
+    differs = differs || current.color(group, QPalette::Base) != window;
+  }
+  if (differs) box.setPalette(face);
+}
+
+class FormFaceFollower : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+      if (auto* box = qobject_cast<QWidget*>(watched)) TakeFormFace(*box);
+    return false;
+  }
+};
+
+}  // namespace
+
 void MakeDisplayOnly(QWidget* control) {
   auto* edit = qobject_cast<QLineEdit*>(control);
   if (!edit) return;
   edit->setReadOnly(true);
   edit->setFocusPolicy(Qt::NoFocus);
-  QPalette palette = edit->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  edit->setPalette(palette);
+  TakeFormFace(*edit);
+  edit->installEventFilter(new FormFaceFollower(edit));
 }
