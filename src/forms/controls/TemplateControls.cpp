@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 #include "forms/controls/UpDownControl.h"
@@ -71,12 +73,41 @@ void FitDropDownToEntries(QComboBox* list) {
   list->view()->setMinimumWidth(widest + 24);
 }
 
+// A closed list shows whichever entry is chosen whole ("4 - UK Pelican
+// Vehicle", not "4 - UK Pelican Ve"): a box whose text field is narrower than
+// its widest entry grows to the right until that entry fits. A form leaves
+// room for its longest entries; this keeps an entry the form did not foresee
+// readable.
+void FitClosedListToEntries(QComboBox* list) {
+  const QFontMetrics metrics(list->font());
+  QString widest;
+  for (int i = 0; i < list->count(); ++i)
+    if (metrics.horizontalAdvance(list->itemText(i)) > metrics.horizontalAdvance(widest))
+      widest = list->itemText(i);
+  if (widest.isEmpty()) return;
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  option.editable = list->isEditable();
+  option.frame = list->hasFrame();
+  option.currentText = list->currentText();
+  option.subControls = QStyle::SC_All;
+  const QRect field =
+      list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+  const int needed = metrics.boundingRect(field, Qt::AlignLeft | Qt::AlignVCenter, widest).width();
+  if (needed > field.width()) list->resize(list->width() + needed - field.width(), list->height());
+}
+
+void FitListToEntries(QComboBox* list) {
+  FitDropDownToEntries(list);
+  FitClosedListToEntries(list);
+}
+
 }  // namespace
 
 void PlaceCombo(QComboBox* combo, int id, const QRect& place) {
   PlaceControl(combo, id, place);
-  // However a form fills it, its drop-down shows every entry whole.
-  const auto fit = [combo] { FitDropDownToEntries(combo); };
+  // However a form fills it, its drop-down and its closed box show every entry whole.
+  const auto fit = [combo] { FitListToEntries(combo); };
   QAbstractItemModel* model = combo->model();
   QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, fit);
   QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, fit);
@@ -87,7 +118,7 @@ void PlaceCombo(QComboBox* combo, int id, const QRect& place) {
 void SetListEntries(QComboBox* list, const QStringList& entries) {
   list->clear();
   list->addItems(entries);
-  FitDropDownToEntries(list);
+  FitListToEntries(list);
 }
 
 QPushButton* AddButton(QWidget& parent, int id, const QString& text, const QRect& place) {
