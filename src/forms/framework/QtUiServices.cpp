@@ -159,7 +159,10 @@ class QtActivity : public ActivityWindow {
 void ShowAllFileColumns(QFileDialog& dialog) {
   dialog.setViewMode(QFileDialog::Detail);
   const QFontMetrics metrics(dialog.font());
-  dialog.resize(std::max(dialog.sizeHint().width(), metrics.averageCharWidth() * 120),
+  // The side bar takes its width from beside the list.
+  const QWidget* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"));
+  const int sidebarWidth = sidebar ? sidebar->sizeHint().width() : 0;
+  dialog.resize(std::max(dialog.sizeHint().width(), metrics.averageCharWidth() * 120 + sidebarWidth),
                 std::max(dialog.sizeHint().height(), metrics.height() * 28));
   auto* list = dialog.findChild<QTreeView*>();
   if (!list) return;  // the desktop's own dialog lays itself out
