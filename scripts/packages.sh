@@ -18,4 +18,11 @@ jv_install_packages() {
   fi
 }
 
-jv_jobs() { nproc 2>/dev/null || echo 2; }
+# How many compile (and test) jobs run at once: every core, or JV_JOBS when it
+# is a whole number of at least 1 (JV_JOBS=2 leaves the rest of the machine free).
+jv_jobs() {
+  case "${JV_JOBS:-}" in
+    '' | *[!0-9]* | 0*) nproc 2>/dev/null || echo 2 ;;
+    *) echo "$JV_JOBS" ;;
+  esac
+}

@@ -12,6 +12,7 @@
 #include "foundation/ProfileFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "foundation/UserFolders.h"
 
 namespace {
 
@@ -68,18 +69,17 @@ bool MakeFolder(const QString& path) { return QDir().mkdir(path) || QFileInfo(pa
 // in the user's data folder. The program's own folder belongs to the
 // installation (and a build folder to everyone who runs from it): the folder
 // links and anything else the program writes never go there.
-QString UserWorkingFolder() {
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  return data.isEmpty() ? QString() : data + QStringLiteral("/Jyx Vorn/Working");
-}
+QString UserWorkingFolder() { return UserFolders::Working(); }
 
 // The support files an installation has beside the program (the defaults
-// file, the extended-identifier file, the items-list templates, the
-// programmer lists), copied into the user's working folder when it is taken.
+// files, one under each name the general junction data gives a
+// configuration's defaults file for its firmware; the extended-identifier
+// file, the items-list templates, the programmer lists), copied into the
+// user's working folder when it is taken.
 const char* const kSupportFiles[] = {
-    "standard.QDF",         "EXT_IDDursa.TXT",       "itmsmswi.prt",         "itmsmswiKelmo.prt",
-    "itmsmswiKelmoELV.prt", "itmsmswiPelko.prt",     "itmsmswiPelkoELV.prt", "itmsmswiVimbo.prt",
-    "itmsmswiVimboELV.prt", "a dataman pro usb.txt",
+    "standard.QDF",         "standardKX513.QDF", "standard47514.QDF",    "EXT_IDDursa.TXT",
+    "itmsmswi.prt",         "itmsmswiKelmo.prt", "itmsmswiKelmoELV.prt", "itmsmswiPelko.prt",
+    "itmsmswiPelkoELV.prt", "itmsmswiVimbo.prt", "itmsmswiVimboELV.prt", "a dataman pro usb.txt",
 };
 
 // The documents folder shared by all users: on this platform, the user's documents folder.

@@ -277,7 +277,7 @@ WordArray& CTBusandEv::GetandSetPriInputs(unsigned itemId) {
   WordArray defaults;
   if (const CTDefaults* file = CTDefaults::GetInstance()) file->GetDefaultWords(itemId, defaults);
   if (defaults.size() < 2) {
-    CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kReadError);
+    if (!CTDefaults::IsFileMissing()) CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kReadError);
     return s_words;
   }
   if (!PriorityRequired()) return s_words;

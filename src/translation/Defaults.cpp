@@ -257,11 +257,13 @@ struct DefaultsStore {
   UIntArray keyed;
   UIntArray fixed;
   std::size_t fixedPosition = 0;
+  bool fileMissing = false;
 
   void Clear() {
     keyed.clear();
     fixed.clear();
     fixedPosition = 0;
+    fileMissing = false;
   }
 };
 
@@ -347,6 +349,7 @@ void CTDefaults::ReadFile() {
   // the build outside the working folder.
   if (part.isEmpty() || part == u".." || part == u"." || !file.open(QIODevice::ReadOnly)) {
     CTTranslate::AddErrorText(StringTable::Instance().Format(kNoDefaultsFile, {path}));
+    Store().fileMissing = true;
     return;
   }
   ReadFrom(file);
@@ -399,6 +402,8 @@ void CTDefaults::ReadFrom(QIODevice& device) {
     // A file that cannot be read further holds no more records.
   }
 }
+
+bool CTDefaults::IsFileMissing() { return Store().fileMissing; }
 
 const UIntArray& CTDefaults::GetKeyedList() { return Store().keyed; }
 

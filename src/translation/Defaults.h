@@ -52,6 +52,10 @@ class CTDefaults {
   // before; every malformed token adds error 41543 to the translation's
   // error text.
   static void ReadFrom(QIODevice& device);
+  // True when the last read found no defaults file: its error names the file
+  // and the folder it belongs in, so a translator that finds no record for
+  // its item then adds no error of its own that would only repeat it.
+  static bool IsFileMissing();
   // The keyed records as read: id, count, values and 42 for each.
   static const UIntArray& GetKeyedList();
 

@@ -222,7 +222,7 @@ WordArray& CTInputOutput::GetandSetDemExtInputs(unsigned itemId, int type) {
   const std::size_t utcValue = utc.integralOtu ? 2 : (utc.freestandingOtu || !utc.serialUtc) ? 1 : 3;
   // A record without a value this run uses counts as none: nothing is read past it.
   if (!haveRecord || record.size() <= utcValue) {
-    CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kNoDefaults);
+    if (!CTDefaults::IsFileMissing()) CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kNoDefaults);
     return m_words;
   }
   const std::uint16_t inputBase = record[0];

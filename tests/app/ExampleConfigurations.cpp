@@ -52,11 +52,13 @@ void BuildStructure(const std::vector<PhaseSpec>& phases, const std::vector<std:
   }
 }
 
-void Describe(const char* customer, const char* description, const char* em) {
+// Each sample has a PROM number of its own, as every site's PROM has.
+void Describe(const char* customer, const char* description, const char* em, std::uint16_t promNumber) {
   CDConfigGeneral* general = CDConfigGeneral::GetInstance();
   general->SetCustomerName(QString::fromLatin1(customer));
   general->SetIntersectionDescription(QString::fromLatin1(description));
   general->SetEM(QString::fromLatin1(em));
+  general->SetPromNum(promNumber);
   general->SetConfiguredBy(QStringLiteral("Jyx Vorn examples"));
   // A controller identity that the general junction data screen accepts.
   general->SetConType(QStringLiteral("KX512 ISS 25"));
@@ -91,9 +93,29 @@ void SettleOperation(std::uint8_t startUpStage, std::uint8_t switchOffStage) {
   CDStreams::GetStream(0)->SetPartTimeOffStage(switchOffStage);
 }
 
+// The manual panel of the controller's cabinet: manual control is enabled,
+// with its priority levels above VA and fixed time (manual control above the
+// selected FT/VA switches), and each stage button, titled after what it runs,
+// calls its stage in the one stream.
+void SetUpManualPanel(const std::vector<const char*>& buttonTitles) {
+  CDSiteData* site = CDSiteData::GetInstance();
+  site->SetMCReqd(1);
+  site->SetMCPriorityLevel(4);
+  site->SetSelFTVAPriorityLevel(8);
+  CDManualMode* panel = CDManualMode::GetInstance();
+  for (std::size_t b = 0; b < buttonTitles.size(); ++b) {
+    const auto button = static_cast<std::uint8_t>(b);
+    panel->SetButtonTitle(button, QString::fromLatin1(buttonTitles[b]));
+    (*panel->GetButtonCalls(button))[0] = button;
+  }
+}
+
 // The kinds of input an I/O line carries for a phase.
 constexpr int kExtensionInput = 11;
 constexpr int kDemandInput = 12;
+// The crossing's detectors use the same two kinds of line.
+constexpr int kKerbsideInput = 11;
+constexpr int kOnCrossingInput = 12;
 
 // An input line of the name that demands (and, for a detector, extends) the
 // phase, placed on the I/O lines as the VA demand screen places it.
@@ -108,23 +130,89 @@ void PhaseInput(int phase, const char* name, bool extends) {
   data.SetVAExtInput(0, signal);
 }
 
+// The lamp sequence slots of the firmware's UK built-ins (KX512 issue 6 on).
+constexpr std::uint8_t kNearSidePedestrianSequence = 3;
+constexpr std::uint8_t kPelicanVehicleSequence = 4;
+constexpr std::uint8_t kPelicanPedestrianSequence = 5;
+
+// A Puffin crossing phase: the near-side red and green man, whose clearance
+// runs from the all-red before the green man (PAR) through the green man
+// (PBT) to the clearance that the on-crossing detectors extend (CMX) and its
+// minimum red (CRD). A push button on each kerb demands it; each kerb's
+// kerbside detector sees whether someone still waits there, and the
+// on-crossing detector whether someone is still crossing.
+struct PuffinSide {
+  const char* pushButtons[2];
+  const char* kerbside[2];
+  const char* onCrossing;
+};
+
+void PuffinPhase(int phase, const PuffinSide& side) {
+  CDInputsOutputs* io = CDInputsOutputs::GetInstance();
+  CDPhase& data = *CDPhases::GetPhase(phase);
+  data.SetTypeNo(kNearSidePedestrianSequence);
+  for (std::uint8_t k = 0; k < 2; ++k) {
+    const QString button = QString::fromLatin1(side.pushButtons[k]);
+    io->ChangeIOName(QString(), button, kDemandInput, phase, 'I', false, false);
+    data.SetVADemInput(k, button);
+    const QString kerb = QString::fromLatin1(side.kerbside[k]);
+    io->ChangeIOName(QString(), kerb, kKerbsideInput, phase, 'I', false, false);
+    data.SetKerbsideInput(k, kerb);
+  }
+  const QString crossing = QString::fromLatin1(side.onCrossing);
+  io->ChangeIOName(QString(), crossing, kOnCrossingInput, phase, 'I', false, false);
+  data.SetOnCrossInput(0, crossing);
+  // The crossing times, each inside the handset ranges set below: no demand
+  // delay, the demand held 1.0 s after the button is let go, the clearance
+  // extended for at most 15 s, 3 s after the last gap or at the maximum,
+  // then at least 2 s of red to everyone.
+  data.SetPDDTime(0);
+  data.SetPDXTimeInt(1);
+  data.SetPDXTimeDec(0);
+  data.SetCMXTime(15);
+  data.SetCDY0Time(3);
+  data.SetCDY1Time(3);
+  data.SetCRDTime(2);
+}
+
+// The handset ranges of the crossing times and of the all-red before the
+// green man, with the stream's all-red itself.
+void PuffinRanges() {
+  CDPhaseCom& ranges = *CDPhaseCom::GetInstance();
+  ranges.SetMinPDD(0);
+  ranges.SetMaxPDD(5);
+  ranges.SetMinPDXInt(0);
+  ranges.SetMinPDXDec(0);
+  ranges.SetMaxPDXInt(3);
+  ranges.SetMaxPDXDec(0);
+  ranges.SetMinCMX(5);
+  ranges.SetMaxCMX(30);
+  ranges.SetMinCDY0(0);
+  ranges.SetMaxCDY0(3);
+  ranges.SetMinCRD(1);
+  ranges.SetMaxCRD(3);
+  ranges.SetMinPelAR(1);
+  ranges.SetMaxPelAR(3);
+  for (std::uint8_t n = 0; n < 5; ++n) CDStreams::GetStream(0)->SetPedARTime(2, n);
+}
+
 void BuildFourArmJunction() {
   Describe("Example County Council", "High Street / Station Road, four-arm junction with a Puffin crossing",
-           "E1001");
+           "E1001", 1001);
   // The main road gets the longer maximum green.
   BuildStructure({{"North approach", 7, 40, 2},
                   {"South approach", 7, 40, 2},
                   {"East approach", 7, 30, 2},
                   {"West approach", 7, 30, 2},
-                  {"Puffin crossing, nearside", 5},
-                  {"Puffin crossing, far side", 5}},
+                  {"Puffin crossing, north arm", 5},
+                  {"Puffin crossing, south arm", 5}},
                  {{}, {0, 1}, {2, 3}, {4, 5}});
   CDSiteData::GetInstance()->SetPuffinToucanReqd(1);
   // Special instructions for the site engineer are in use.
   CDSiteData::GetInstance()->SetComplexity(1);
   // North and south run together, so do east and west; each pair conflicts
-  // with the other and with the crossing, whose two sides run together.
-  enum { kNorth, kSouth, kEast, kWest, kNearside, kFarSide };
+  // with the other and with the crossings, which run together in their own stage.
+  enum { kNorth, kSouth, kEast, kWest, kNorthCrossing, kSouthCrossing };
   Relate(kNorth, kSouth, 1);
   Relate(kEast, kWest, 1);
   for (int ns : {kNorth, kSouth}) {
@@ -134,7 +222,7 @@ void BuildFourArmJunction() {
     }
   }
   for (int traffic : {kNorth, kSouth, kEast, kWest}) {
-    for (int crossing : {kNearside, kFarSide}) {
+    for (int crossing : {kNorthCrossing, kSouthCrossing}) {
       Relate(traffic, crossing, 2);
       // Traffic clears before people cross; the crossing's clearance is
       // extended by its on-crossing detectors, so the fixed part is short.
@@ -147,19 +235,17 @@ void BuildFourArmJunction() {
 }
 
 // A loop on each approach of the four-arm junction demands and extends its
-// phase; the crossing's push buttons demand it.
+// phase; the two Puffin crossings have their push buttons and detectors.
 void AddFourArmInputs() {
-  const char* const inputs[] = {"NDET", "SDET", "EDET", "WDET", "PB1", "PB2"};
-  constexpr int kCrossing = 4;
-  for (int phase = 0; phase < 6; ++phase) PhaseInput(phase, inputs[phase], phase < kCrossing);
+  const char* const inputs[] = {"NDET", "SDET", "EDET", "WDET"};
+  for (int phase = 0; phase < 4; ++phase) PhaseInput(phase, inputs[phase], true);
+  PuffinPhase(4, {{"PBN1", "PBN2"}, {"KBN1", "KBN2"}, "OCN"});
+  PuffinPhase(5, {{"PBS1", "PBS2"}, {"KBS1", "KBS2"}, "OCS"});
+  PuffinRanges();
 }
 
-// The lamp sequence slots of the firmware's UK built-ins (KX512 issue 6 on).
-constexpr std::uint8_t kPelicanVehicleSequence = 4;
-constexpr std::uint8_t kPelicanPedestrianSequence = 5;
-
 void BuildPelicanCrossing() {
-  Describe("Example County Council", "Market Street, stand-alone Pelican crossing", "E1002");
+  Describe("Example County Council", "Market Street, stand-alone Pelican crossing", "E1002", 1002);
   enum { kVehicles, kPedestrians };
   // The vehicle precedence period, then the steady green man.
   BuildStructure({{"Vehicles", 20}, {"Pedestrians", 6}}, {{kVehicles}, {kPedestrians}});
@@ -212,11 +298,13 @@ const std::vector<ExampleConfiguration>& ExampleConfigurations() {
          BuildFourArmJunction();
          AddFourArmInputs();
          CompleteSample();
+         SetUpManualPanel({"All Red", "North South", "East West", "Pedestrians"});
        }},
       {"PelicanCrossing.QSD", 2, 2, 1,
        [] {
          BuildPelicanCrossing();
          CompleteSample();
+         SetUpManualPanel({"Vehicles", "Pedestrians"});
        }},
   };
   return examples;

@@ -2,6 +2,7 @@
 // every screen walked with Next, built with Compile > All against the
 // example defaults file that ships with the program, and sent to a controller.
 #include <QRegularExpression>
+#include <QSet>
 
 #include "ControllerCommandsTestSupport.h"
 #include "datamodel/InterGreens.h"
@@ -10,6 +11,7 @@
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/Streams.h"
 #include "facilities/InOut.h"
 #include "facilities/InputsOutputs.h"
@@ -115,6 +117,7 @@ TEST_F(SampleFirstStepsTest, EachSampleWalkedWithNextStopsOnNoScreenWithErrors) 
     CDScreenNav* nav = CDScreenNav::GetPointer();
     ASSERT_NE(nav, nullptr);
     QStringList walked;
+    Ui().ClearRecord();
     for (int step = 0; step < CDScreenNav::GetEntryCount(); ++step) {
       const std::uint16_t here = nav->GetCurrentScreen();
       walked << nav->GetEntry(nav->GetScreenIndex(here)).title;
@@ -123,6 +126,11 @@ TEST_F(SampleFirstStepsTest, EachSampleWalkedWithNextStopsOnNoScreenWithErrors) 
       Run(CommandId::kNextScreen);
       ASSERT_FALSE(ErrorsWindowShown()) << walked.last().toStdString() << ":\n"
                                         << g_pErrorsWindow->Text().toStdString();
+      // Nor a warning: every facility a screen asks for is there.
+      for (const MessageRequest& message : Ui().Messages())
+        ADD_FAILURE() << walked.last().toStdString() << " shows message " << message.stringId << ": "
+                      << message.text.toStdString();
+      Ui().ClearRecord();
       ASSERT_EQ(nav->GetCurrentScreen(), next) << walked.last().toStdString();
     }
     // The last screen passes its checks too.
@@ -165,6 +173,72 @@ TEST_F(SampleFirstStepsTest, EachSampleBuildsWithCompileAllAndLoadsIntoAControll
     EXPECT_EQ(simulator_.LoadedFile(), ReadFile(image));
     EXPECT_EQ(frame_->FrameMode(), 0);
   }
+}
+
+// The four-arm junction's crossing as a UK engineer sets up a Puffin: both
+// crossing phases show the near-side red and green man with the clearance
+// the on-crossing detectors extend, each has a push button and a kerbside
+// detector on either kerb and an on-crossing detector, every one an input
+// line, and the crossing times lie inside their handset ranges.
+TEST_F(FileCommandsTest, TheFourArmSamplesCrossingPhasesArePuffinPhasesWithTheirDetectorsAndPushButtons) {
+  ASSERT_EQ(document_.Load(Junction()), 0);
+  EXPECT_NE(CDSiteData::GetPointer()->GetPuffinToucanReqd(), 0);
+  const CDInputsOutputs& io = *CDInputsOutputs::GetPointer();
+  const auto inputLine = [&io](const QString& name) {
+    const CDInOut* line = io.FindIOLine(name);
+    return line != nullptr && line->GetType() == 'I';
+  };
+  const CDPhaseCom& ranges = *CDPhaseCom::GetPointer();
+  for (int p : {4, 5}) {
+    SCOPED_TRACE(p);
+    const CDPhase& phase = *CDPhases::GetPhase(p);
+    EXPECT_TRUE(phase.GetTypeDesc().startsWith(QStringLiteral("Puffin crossing")))
+        << phase.GetTypeDesc().toStdString();
+    const CDLampSequence* sequence = CDLampSequence::GetSequence(phase.GetTypeNo());
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_NE(sequence->IsPedestrian(), 0) << "type " << int{phase.GetTypeNo()};
+    EXPECT_EQ(sequence->IsPelPedestrian(), 0);
+    // The clearance after the green man runs until the crossing is clear, at most CMX.
+    EXPECT_TRUE(sequence->GetActions(CDLampSequence::kNormTNROW).contains(QStringLiteral("CMX")));
+    int pushButtons = 0, kerbside = 0, onCrossing = 0;
+    for (std::uint8_t k = 0; k < 4; ++k) {
+      for (const auto& [name, count] : {std::pair{phase.GetVADemInput(k), &pushButtons},
+                                        {phase.GetKerbsideInput(k), &kerbside},
+                                        {phase.GetOnCrossInput(k), &onCrossing}}) {
+        if (name.isEmpty()) continue;
+        EXPECT_TRUE(inputLine(name)) << name.toStdString();
+        ++*count;
+      }
+    }
+    EXPECT_EQ(pushButtons, 2);
+    EXPECT_EQ(kerbside, 2);
+    EXPECT_GE(onCrossing, 1);
+    EXPECT_GT(phase.GetCMXTime(), 0);
+    EXPECT_GE(phase.GetCMXTime(), ranges.GetMinCMX());
+    EXPECT_LE(phase.GetCMXTime(), ranges.GetMaxCMX());
+    EXPECT_GE(phase.GetCRDTime(), ranges.GetMinCRD());
+    EXPECT_LE(phase.GetCRDTime(), ranges.GetMaxCRD());
+    for (std::uint8_t cdy : {phase.GetCDY0Time(), phase.GetCDY1Time()}) {
+      EXPECT_GE(cdy, ranges.GetMinCDY0());
+      EXPECT_LE(cdy, ranges.GetMaxCDY0());
+    }
+  }
+}
+
+// Each sample is a site of its own: its own PROM number and EM number.
+TEST_F(FileCommandsTest, EachSampleHasAPromNumberOfItsOwn) {
+  QSet<std::uint16_t> promNumbers;
+  QSet<QString> emNumbers;
+  for (const ExampleConfiguration& example : ExampleConfigurations()) {
+    ASSERT_EQ(document_.Load(QDir(ExamplesFolder()).filePath(QString::fromLatin1(example.fileName))), 0);
+    const CDConfigGeneral& general = *CDConfigGeneral::GetPointer();
+    EXPECT_NE(general.GetPromNum(), 0) << example.fileName;
+    promNumbers.insert(general.GetPromNum());
+    emNumbers.insert(general.GetEM());
+    document_.CloseSource();
+  }
+  EXPECT_EQ(promNumbers.size(), qsizetype(ExampleConfigurations().size()));
+  EXPECT_EQ(emNumbers.size(), qsizetype(ExampleConfigurations().size()));
 }
 
 // A stand-alone Pelican crossing as a UK engineer sets one up.

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 #include "forms/controls/UpDownControl.h"
@@ -70,12 +73,41 @@ void FitDropDownToEntries(QComboBox* list) {
   list->view()->setMinimumWidth(widest + 24);
 }
 
+// A closed list shows whichever entry is chosen whole ("4 - UK Pelican
+// Vehicle", not "4 - UK Pelican Ve"): a box whose text field is narrower than
+// its widest entry grows to the right until that entry fits. A form leaves
+// room for its longest entries; this keeps an entry the form did not foresee
+// readable.
+void FitClosedListToEntries(QComboBox* list) {
+  const QFontMetrics metrics(list->font());
+  QString widest;
+  for (int i = 0; i < list->count(); ++i)
+    if (metrics.horizontalAdvance(list->itemText(i)) > metrics.horizontalAdvance(widest))
+      widest = list->itemText(i);
+  if (widest.isEmpty()) return;
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  option.editable = list->isEditable();
+  option.frame = list->hasFrame();
+  option.currentText = list->currentText();
+  option.subControls = QStyle::SC_All;
+  const QRect field =
+      list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+  const int needed = metrics.boundingRect(field, Qt::AlignLeft | Qt::AlignVCenter, widest).width();
+  if (needed > field.width()) list->resize(list->width() + needed - field.width(), list->height());
+}
+
+void FitListToEntries(QComboBox* list) {
+  FitDropDownToEntries(list);
+  FitClosedListToEntries(list);
+}
+
 }  // namespace
 
 void PlaceCombo(QComboBox* combo, int id, const QRect& place) {
   PlaceControl(combo, id, place);
-  // However a form fills it, its drop-down shows every entry whole.
-  const auto fit = [combo] { FitDropDownToEntries(combo); };
+  // However a form fills it, its drop-down and its closed box show every entry whole.
+  const auto fit = [combo] { FitListToEntries(combo); };
   QAbstractItemModel* model = combo->model();
   QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, fit);
   QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, fit);
@@ -86,7 +118,7 @@ void PlaceCombo(QComboBox* combo, int id, const QRect& place) {
 void SetListEntries(QComboBox* list, const QStringList& entries) {
   list->clear();
   list->addItems(entries);
-  FitDropDownToEntries(list);
+  FitListToEntries(list);
 }
 
 QPushButton* AddButton(QWidget& parent, int id, const QString& text, const QRect& place) {
@@ -97,12 +129,41 @@ UpDownControl* AddUpDown(QWidget& parent, int id, const QRect& place) {
   return PlaceControl(new UpDownControl(&parent), id, place);
 }
 
+namespace {
+
+// Gives a display-only box the face of the form behind it. Only the face is
+// the box's own: every other colour, the form's background among them, still
+// comes from the form, so a form made before the view takes the edit mode's
+// colours (the first screen after opening) ends up looking like one made after.
+void TakeFormFace(QWidget& box) {
+  const QPalette current = box.palette();
+  QPalette face;  // sets the face alone
+  bool differs = false;
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor window = current.color(group, QPalette::Window);
+    face.setColor(group, QPalette::Base, window);
+    differs = differs || current.color(group, QPalette::Base) != window;
+  }
+  if (differs) box.setPalette(face);
+}
+
+class FormFaceFollower : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+      if (auto* box = qobject_cast<QWidget*>(watched)) TakeFormFace(*box);
+    return false;
+  }
+};
+
+}  // namespace
+
 void MakeDisplayOnly(QWidget* control) {
   auto* edit = qobject_cast<QLineEdit*>(control);
   if (!edit) return;
   edit->setReadOnly(true);
   edit->setFocusPolicy(Qt::NoFocus);
-  QPalette palette = edit->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-  edit->setPalette(palette);
+  TakeFormFace(*edit);
+  edit->installEventFilter(new FormFaceFollower(edit));
 }

@@ -1,16 +1,21 @@
 #include "forms/framework/QtUiServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
+#include <QUrl>
 #include <algorithm>
 
 #include "forms/dialogs/ProgressDlg.h"
+#include "foundation/ToolOptions.h"
+#include "foundation/UserFolders.h"
 
 namespace {
 
@@ -21,7 +26,8 @@ QMessageBox::StandardButtons ButtonsFor(MessageButtons buttons) {
     case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-    case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MessageButtons::AbortRetryIgnore:
+      return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
   }
   return QMessageBox::Ok;
 }
@@ -153,7 +159,10 @@ class QtActivity : public ActivityWindow {
 void ShowAllFileColumns(QFileDialog& dialog) {
   dialog.setViewMode(QFileDialog::Detail);
   const QFontMetrics metrics(dialog.font());
-  dialog.resize(std::max(dialog.sizeHint().width(), metrics.averageCharWidth() * 120),
+  // The side bar takes its width from beside the list.
+  const QWidget* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"));
+  const int sidebarWidth = sidebar ? sidebar->sizeHint().width() : 0;
+  dialog.resize(std::max(dialog.sizeHint().width(), metrics.averageCharWidth() * 120 + sidebarWidth),
                 std::max(dialog.sizeHint().height(), metrics.height() * 28));
   auto* list = dialog.findChild<QTreeView*>();
   if (!list) return;  // the desktop's own dialog lays itself out
@@ -164,6 +173,26 @@ void ShowAllFileColumns(QFileDialog& dialog) {
   QObject::connect(list->model(), &QAbstractItemModel::layoutChanged, list, fit);
   QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, fit);
   fit();
+}
+
+// The places of the dialog's side bar: the whole machine and the user's home
+// folder, as the dialog has them, then the program's own folders that exist:
+// the configuration data folder, the samples the run command keeps, and the
+// working folder with the templates and the defaults files.
+QList<QUrl> FileDialogPlaces() {
+  const CDToolOptions& options = *CDToolOptions::GetInstance();
+  const QStringList folders{QString(), QDir::homePath(), options.GetDataPath(), UserFolders::Samples(),
+                            options.GetWorkingPath()};
+  QList<QUrl> places;
+  QStringList seen;
+  for (const QString& folder : folders) {
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) continue;
+    const QString clean = folder.isEmpty() ? folder : QDir::cleanPath(folder);
+    if (seen.contains(clean)) continue;
+    seen << clean;
+    places << QUrl::fromLocalFile(clean);
+  }
+  return places;
 }
 
 }  // namespace
@@ -191,6 +220,7 @@ QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (!request.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
+  dialog.setSidebarUrls(FileDialogPlaces());
   ShowAllFileColumns(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();

@@ -80,14 +80,17 @@ bool IsBlank(int count) { return count == INT_MAX; }
 
 // ---- the template, in dialog units
 // The page radios and check boxes sit below the frame's title line; a title
-// as long as "Puffin crossing, nearside" and the termination entries show whole.
+// as long as "Puffin crossing, north arm", the lamp sequences' names and the
+// termination entries show whole.
 constexpr int kTopLine = 16;
 constexpr int kRowTop = 66;
 constexpr int kRowPitch = 13;
 constexpr int kTitleLeft = 30;
 constexpr int kTitleWidth = 104;
 constexpr int kTypeLeft = kTitleLeft + kTitleWidth + 2;
-constexpr int kAppearanceLeft = kTypeLeft + 80;
+// The type list shows the longest built-in lamp sequence whole ("3 - UK Near Side Pedestrian").
+constexpr int kTypeWidth = 122;
+constexpr int kAppearanceLeft = kTypeLeft + kTypeWidth + 2;
 constexpr int kTerminationLeft = kAppearanceLeft + 20;
 constexpr int kTerminationWidth = 116;
 constexpr int kAssociatedLeft = kTerminationLeft + kTerminationWidth + 2;
@@ -145,7 +148,7 @@ void CVPhaseTypeandCondition::BuildTemplate(CVBaseFrm& form) {
     PhaseFormTemplate::Place(form, Kind::RowLabel, RowLabelId(row), QString(), QRect(8, y, 20, 12));
     PhaseFormTemplate::Place(form, Kind::Edit, TitleId(row), QString(),
                              QRect(kTitleLeft, y, kTitleWidth, 12));
-    PhaseFormTemplate::Place(form, Kind::List, TypeId(row), QString(), QRect(kTypeLeft, y, 78, 12));
+    PhaseFormTemplate::Place(form, Kind::List, TypeId(row), QString(), QRect(kTypeLeft, y, kTypeWidth, 12));
     PhaseFormTemplate::Place(form, Kind::Digits, AppearanceId(row), QString(),
                              QRect(kAppearanceLeft, y, 18, 12));
     PhaseFormTemplate::Place(form, Kind::List, TerminationId(row), QString(),

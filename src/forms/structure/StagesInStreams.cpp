@@ -91,7 +91,7 @@ void BuildTemplate(CVBaseFrm& form) {
       form, CVStagesInStreams::kNoteId,
       QCoreApplication::translate("CVStagesInStreams",
                                   "Note: For a Stand-Alone Stream, the reversion must be to All Red stage or "
-                                  "Traffic stage/phase to meet the relevant standards."),
+                                  "Traffic stage/phase to meet the relevant standard or specification."),
       QRect(kLabelX, kNoteY, kTemplateWidth - 2 * kLabelX, 34));
   note->setWordWrap(true);
   form.resize(kTemplateWidth, kTemplateHeight);

@@ -23,6 +23,7 @@
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/FormHost.h"
 #include "forms/framework/ScreenFactory.h"
+#include "forms/io/InOut.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -86,6 +87,12 @@ class PaletteView {
   }
   ~PaletteView() { FormHost::Install(nullptr); }
   QScrollArea& Area() { return area_; }
+  // The view enters another frame mode, as opening or closing a file makes it.
+  void SetFrameMode(int frameMode) {
+    const QPalette colours = FormPalette::ForFrameMode(area_.palette(), frameMode);
+    area_.setPalette(colours);
+    area_.viewport()->setPalette(colours);
+  }
 
  private:
   QScrollArea area_;
@@ -158,6 +165,45 @@ TEST(FormPalette, TheStyleDrawsDisabledCaptionsOfTheFormsInTheViewWithIt) {
       }
     }
     delete form;
+  }
+}
+
+// The boxes of Inputs and Outputs that only show a line's number, bit, type
+// and name have the face of the form behind them, whether the form was made
+// before the view took the edit mode's colours (the first screen after a file
+// is opened) or after (reached by Next or Go To).
+TEST(FormPalette, DisplayOnlyBoxesLookTheSameHoweverTheScreenIsReached) {
+  constexpr std::uint16_t kInputsAndOutputs = 51;
+  constexpr int kNoMode = 0;
+  for (bool madeBeforeEditMode : {true, false}) {
+    SCOPED_TRACE(madeBeforeEditMode ? "made before the edit mode" : "made in the edit mode");
+    CJyxDoc document;
+    ASSERT_FALSE(document.CreateMandatoryObjects());
+    CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Murv"));
+    CDConfigGeneral::GetInstance()->SetConType(QStringLiteral("KX512 ISS 25"));
+    {
+      PaletteView palette(madeBeforeEditMode ? kNoMode : kEditMode);
+      CDScreenNav::GetInstance()->SetCurrentScreen(kInputsAndOutputs);
+      std::unique_ptr<CVBaseFrm> form(ScreenFactory::Create(kInputsAndOutputs));
+      ASSERT_NE(form, nullptr);
+      form->ShowForm(false, 1);
+      if (madeBeforeEditMode) palette.SetFrameMode(kEditMode);
+      const QColor background = FormPalette::kEditBackground;
+      ASSERT_EQ(form->palette().color(QPalette::Window), background);
+      for (int r = 0; r < CVInOut::kRows; ++r) {
+        for (int id : {CVInOut::DetNoId(r), CVInOut::BitNoId(r), CVInOut::TypeId(r), CVInOut::NameId(r)}) {
+          QWidget* box = form->Control(id);
+          ASSERT_NE(box, nullptr) << id;
+          for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            EXPECT_EQ(box->palette().color(group, QPalette::Base),
+                      box->palette().color(group, QPalette::Window))
+                << "box " << id << " in colour group " << group;
+          EXPECT_EQ(box->palette().color(QPalette::Base), background) << id;
+        }
+      }
+      form.reset();
+    }
+    document.CloseSource();
   }
 }
 

@@ -78,4 +78,36 @@ TEST(TemplateControls, ADropDownListIsAsWideAsItsWidestEntryHoweverItIsFilled) {
   }
 }
 
+// A closed list narrower than an entry it is given grows until the layout
+// check finds that entry whole in it; a list whose entries fit keeps its width.
+TEST(TemplateControls, AClosedListGrowsToShowItsWidestEntryWhole) {
+  const QFont before = QApplication::font();
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSize(9);
+  QApplication::setFont(font);
+  {
+    QWidget form;
+    form.resize(400, 100);
+    QComboBox* types = AddCombo(form, 1403, QRect(10, 10, 70, 20));
+    QComboBox* fits = AddCombo(form, 1404, QRect(10, 40, 200, 20));
+    fits->addItems({QStringLiteral("0 - UK Traffic"), QStringLiteral("1 - UK Pedestrian")});
+    EXPECT_EQ(fits->width(), 200);
+    SetListEntries(types, {QStringLiteral("0 - UK Traffic"), QStringLiteral("4 - UK Pelican Vehicle"),
+                           QStringLiteral("5 - UK Pelican Pedestrian")});
+    types->setCurrentIndex(1);
+    EXPECT_GT(types->width(), 70);
+    EXPECT_EQ(types->x(), 10);
+    const LayoutReport report = CheckLayout(form);
+    QStringList faults;
+    for (const LayoutFault& fault : report.faults) faults << fault.Line();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+    // An entry added one at a time later grows it again.
+    const int width = types->width();
+    types->addItem(QStringLiteral("7 - Toucan Pedestrian and Cycle (far side)"));
+    EXPECT_GT(types->width(), width);
+    EXPECT_TRUE(CheckLayout(form).faults.empty());
+  }
+  QApplication::setFont(before);
+}
+
 }  // namespace

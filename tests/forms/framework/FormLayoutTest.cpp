@@ -34,6 +34,7 @@
 #include "forms/timing/MtcTimeTable.h"
 #include "forms/timing/UTCDemandExtendData.h"
 #include "forms/timing/VADemandExtendData.h"
+#include "support/TestFiles.h"
 
 // Every screen of the factory, made as the edit mode makes it and as printing
 // makes it, in each configuration of FormVariants(), is checked with
@@ -46,6 +47,7 @@
 namespace {
 
 const char kKnownFaults[] = JV_FIXTURES "/forms/layout-faults.txt";
+const char* const kSamples[] = {"FourArmJunction.QSD", "PelicanCrossing.QSD"};
 
 // The font the screens are laid out for.
 QFont FormsFont() {
@@ -162,6 +164,15 @@ class FormLayoutTest : public ConfigurationTest {
     nav_ = CDScreenNav::GetInstance();
     BuildFormVariant(variant);
   }
+  // A sample of examples/ as File > Open loads it.
+  void OpenSample(const char* fileName) {
+    doc_.CloseSource();
+    ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/") + QLatin1String(fileName)), 0)
+        << fileName;
+    general_ = CDConfigGeneral::GetInstance();
+    site_ = CDSiteData::GetInstance();
+    nav_ = CDScreenNav::GetInstance();
+  }
   // The form of a form type as the edit mode shows it, or as printing makes it.
   std::unique_ptr<CVBaseFrm> Make(const FormTypeRow& row, bool forPrinting) {
     nav_->SetCurrentScreen(row.formType);
@@ -181,15 +192,23 @@ TEST_F(FormLayoutTest, TheTextsOfEveryScreenFitTheirControlsBeyondTheListedFault
   int pagesChecked = 0;
   int controlsChecked = 0;
   std::set<int> formTypes;
-  for (const FormVariant& variant : FormVariants()) {
-    SCOPED_TRACE(variant.name);
-    OpenVariant(variant);
+  // The seven configurations, then the two samples that ship with the program
+  // as an engineer opens them (their Pelican phase types, their names).
+  std::vector<std::pair<QString, std::function<void()>>> configurations;
+  for (const FormVariant& variant : FormVariants())
+    configurations.emplace_back(QString::fromLatin1(variant.name),
+                                [this, &variant] { OpenVariant(variant); });
+  for (const char* sample : kSamples)
+    configurations.emplace_back(QString::fromLatin1(sample), [this, sample] { OpenSample(sample); });
+  for (const auto& [name, open] : configurations) {
+    SCOPED_TRACE(name.toStdString());
+    open();
+    if (HasFatalFailure()) return;
     for (const FormTypeRow& row : ScreenFactory::Table()) {
       if (!row.create) continue;
       for (bool forPrinting : {false, true}) {
         std::unique_ptr<CVBaseFrm> form = Make(row, forPrinting);
-        const QString where = QString::fromLatin1(variant.name) +
-                              (forPrinting ? QStringLiteral(" print") : QStringLiteral(" edit"));
+        const QString where = name + (forPrinting ? QStringLiteral(" print") : QStringLiteral(" edit"));
         const auto check = [&] {
           const LayoutReport report = CheckLayout(*form);
           ++pagesChecked;
@@ -209,7 +228,7 @@ TEST_F(FormLayoutTest, TheTextsOfEveryScreenFitTheirControlsBeyondTheListedFault
       }
     }
   }
-  std::cout << "[ layout   ] " << formTypes.size() << " form types x " << FormVariants().size()
+  std::cout << "[ layout   ] " << formTypes.size() << " form types x " << configurations.size()
             << " configurations x edit and print: " << formsMade << " forms, " << pagesChecked << " pages, "
             << controlsChecked << " texts measured, " << found.size() << " faults\n";
 
@@ -235,6 +254,23 @@ TEST_F(FormLayoutTest, TheTextsOfEveryScreenFitTheirControlsBeyondTheListedFault
                                   << entry.detail.toStdString() << ")";
   for (const QString& key : known)
     EXPECT_TRUE(found.count(key)) << "fixed, take it out of " << kKnownFaults << ": " << key.toStdString();
+}
+
+// The Pelican sample's Phase Type and Conditions screen as the engineer
+// sees it, for a person to look at (JV_SCREENSHOT_DIR).
+TEST_F(FormLayoutTest, ScreenshotOfThePelicanSamplesPhaseTypeScreen) {
+  const QString path = ScreenshotPath(QStringLiteral("pelican-sample-phase-type.png"));
+  if (path.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
+  OpenSample("PelicanCrossing.QSD");
+  const FormTypeRow* phaseType = nullptr;
+  for (const FormTypeRow& row : ScreenFactory::Table())
+    if (row.formType == CVPhaseTypeandCondition::kFormType) phaseType = &row;
+  ASSERT_NE(phaseType, nullptr);
+  std::unique_ptr<CVBaseFrm> form = Make(*phaseType, false);
+  area_->show();
+  form->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(form->grab().save(path));
 }
 
 // ---- the checker itself, on a tree of plain widgets

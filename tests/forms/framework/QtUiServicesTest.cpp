@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -11,11 +13,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <functional>
 
 #include "forms/dialogs/ProgressDlg.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/QtUiServices.h"
+#include "foundation/ToolOptions.h"
+#include "foundation/UserFolders.h"
 
 // The Qt side of the user-interface services: where its boxes and dialogs open.
 namespace {
@@ -133,6 +138,69 @@ TEST_F(QtUiServicesTest, TheFileListShowsItsSizeTypeAndDateColumnsWhole) {
   request.multiple = true;
   EXPECT_TRUE(services_.ChooseFiles(request).isEmpty()) << "cancelled";
   EXPECT_TRUE(checked);
+}
+
+// File > Open starts in the data folder; its side bar leads to the samples
+// the run command keeps and to the working folder as well, without typing a path.
+TEST_F(QtUiServicesTest, TheFileDialogsSideBarListsTheDataSamplesAndWorkingFolders) {
+  QTemporaryDir data;
+  QTemporaryDir working;
+  ASSERT_TRUE(data.isValid() && working.isValid());
+  const QString samples = UserFolders::Samples();
+  ASSERT_FALSE(samples.isEmpty());
+  const bool samplesWereThere = QFileInfo(samples).isDir();
+  ASSERT_TRUE(QDir().mkpath(samples));
+  CDToolOptions& options = *CDToolOptions::GetInstance();
+  const QString previousData = options.GetDataPath();
+  const QString previousWorking = options.GetWorkingPath();
+  options.SetDataPath(data.path() + QLatin1Char('/'));
+  options.SetWorkingPath(working.path() + QLatin1Char('/'));
+
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    QList<QUrl> places;
+    QString startedIn;
+    bool shown = false;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+      places = dialog.sidebarUrls();
+      startedIn = dialog.directory().absolutePath();
+      shown = true;
+    });
+    FileDialogRequest request;
+    request.save = save;
+    request.title = QStringLiteral("Select Existing Site Source Data");
+    request.folder = data.path();
+    request.filter = QStringLiteral("Site Source Data (*.QSD)");
+    EXPECT_TRUE(services_.ChooseFiles(request).isEmpty()) << "cancelled";
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(startedIn, QDir(data.path()).absolutePath());
+    QStringList folders;
+    for (const QUrl& place : places) folders << place.toLocalFile();
+    const QStringList wanted{QDir::homePath(), data.path(), samples, working.path()};
+    for (const QString& folder : wanted)
+      EXPECT_TRUE(folders.contains(QDir::cleanPath(folder)))
+          << folder.toStdString() << " not in " << folders.join(QStringLiteral(", ")).toStdString();
+    // Data folder, then samples beside it, then the working folder; each once.
+    EXPECT_EQ(folders.indexOf(data.path()) + 1, folders.indexOf(samples));
+    EXPECT_EQ(folders.indexOf(samples) + 1, folders.indexOf(working.path()));
+    EXPECT_EQ(folders.count(working.path()), 1);
+  }
+
+  // A samples folder the run command has not made is no place to go.
+  if (!samplesWereThere) {
+    ASSERT_TRUE(QDir(samples).removeRecursively());
+    QStringList folders;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+      for (const QUrl& place : dialog.sidebarUrls()) folders << place.toLocalFile();
+    });
+    FileDialogRequest request;
+    request.folder = data.path();
+    services_.ChooseFiles(request);
+    EXPECT_FALSE(folders.contains(samples));
+    EXPECT_TRUE(folders.contains(data.path()));
+  }
+  options.SetDataPath(previousData);
+  options.SetWorkingPath(previousWorking);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <memory>
 
@@ -42,7 +43,9 @@ class StagesInStreamsTest : public StageGridTest {
   }
   CVGridContainer& TheGrid() { return *form_->m_pGrid; }
   QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(form_->Control(id)); }
-  QCheckBox* Box(int stream) { return qobject_cast<QCheckBox*>(form_->Control(Form::kFirstStandaloneId + stream)); }
+  QCheckBox* Box(int stream) {
+    return qobject_cast<QCheckBox*>(form_->Control(Form::kFirstStandaloneId + stream));
+  }
   void SetText(int id, const QString& text) { Edit(id)->setText(text); }
   QString Errors() const { return form_->m_strErrorText; }
   static QString Expected(const QString& line) { return LoadText(40310) + line; }
@@ -66,6 +69,12 @@ TEST_F(StagesInStreamsTest, TheGridHasAColumnPerStageAndARowPerStream) {
   EXPECT_TRUE(Edit(Form::kFirstStartUpId + 1)->isEnabled());
   EXPECT_FALSE(Edit(Form::kFirstStartUpId + 2)->isEnabled());  // no stream 2
   EXPECT_FALSE(Edit(Form::kReversionIds[2])->isEnabled());
+  // The note quotes the stand-alone rule as the screen has always given it.
+  auto* note = qobject_cast<QLabel*>(form_->Control(Form::kNoteId));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(),
+            QStringLiteral("Note: For a Stand-Alone Stream, the reversion must be to All Red stage or "
+                           "Traffic stage/phase to meet the relevant standard or specification."));
 
   std::unique_ptr<CVBaseFrm> made(ScreenFactory::Create(24));
   EXPECT_NE(dynamic_cast<Form*>(made.get()), nullptr);
@@ -108,7 +117,7 @@ TEST_F(StagesInStreamsTest, AValidSaveWithAStageInNoStreamWritesEverythingThenWa
 
 TEST_F(StagesInStreamsTest, ReversionTextsAreCheckedAgainstTheStreamAndStoredAsTheStoreReadsThem) {
   const struct {
-    const char* text;  // for stream 1
+    const char* text;   // for stream 1
     const char* error;  // empty: valid
     int stageEntry;     // the stored reversion stage, 255 none
     int phaseEntry;     // the stored reversion phase, 255 none
@@ -166,7 +175,8 @@ TEST_F(StagesInStreamsTest, AStartUpStageMustBeAStageOfItsStream) {
     SetText(Form::kFirstStartUpId + 1, c.text);
     EXPECT_EQ(form_->SaveFrmData(), c.valid) << c.text;
     if (!c.valid && QString(c.text).size() < 3) {
-      EXPECT_EQ(Errors(), Expected("The Startup Stage you have entered for Stream 1 is not in that Stream\r\n"))
+      EXPECT_EQ(Errors(),
+                Expected("The Startup Stage you have entered for Stream 1 is not in that Stream\r\n"))
           << c.text;
     }
     if (c.valid) {
@@ -200,7 +210,8 @@ TEST_F(StagesInStreamsTest, SwitchOffStagesFollowPartTimeOrTheNewestFirmware) {
       continue;
     }
     EXPECT_FALSE(form_->SaveFrmData());
-    EXPECT_EQ(Errors(), Expected("The Switch Off Stage you have entered for Stream 0 is not in that Stream\r\n"));
+    EXPECT_EQ(Errors(),
+              Expected("The Switch Off Stage you have entered for Stream 0 is not in that Stream\r\n"));
     SetText(Form::kFirstSwitchOffId, "1");
     ASSERT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
     EXPECT_EQ(Stream(0).GetPartTimeOffStage(), 1);
@@ -219,8 +230,9 @@ TEST_F(StagesInStreamsTest, OldFirmwareDisablesTheStandaloneBoxesButAPedestrianK
   EXPECT_FALSE(Box(1)->isEnabled());
   EXPECT_TRUE(Box(0)->isChecked());
   EXPECT_FALSE(form_->SaveFrmData());
-  EXPECT_EQ(Errors(), Expected("This is a Pedestrian Type Controller P and Can only have max 2 Streams, and any/all "
-                               "streams must be STANDALONE.\r\n"));
+  EXPECT_EQ(Errors(),
+            Expected("This is a Pedestrian Type Controller P and Can only have max 2 Streams, and any/all "
+                     "streams must be STANDALONE.\r\n"));
 
   general_->SetConType("KX512 ISS 6");
   Open();
