@@ -216,6 +216,7 @@ bool CPimImport::ValueInRange(int screen, const QString& keyword, const QString&
     QString range = QStringLiteral("%1 to %2").arg(row.low).arg(row.high);
     if (row.none) range += QStringLiteral(" (or -1 for none)");
     m_errors.Add(
+        kImportValueOutOfRange,
         StringTable::Instance().Format(kImportValueOutOfRange, {m_strScreenText, keyword, value, range}));
     return false;
   }
