@@ -3,7 +3,8 @@
 // it leaves, the process's peak memory, and how much the saved configuration
 // grows. The defaults reader stops at its cap with one error line, so the
 // run ends in seconds under 256 MB and the saved file grows only by the
-// bounded report.
+// bounded report. A second run takes a defaults file of 20 MB of garbage
+// lines: its errors name the first lines that fail and count the rest.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -19,6 +20,8 @@ namespace {
 
 constexpr qint64 kFileBytes = 50LL * 1024 * 1024;
 
+constexpr qint64 kGarbageBytes = 20LL * 1024 * 1024;
+
 void WriteDefaultsFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return;
@@ -28,17 +31,31 @@ void WriteDefaultsFile(const QString& path) {
   for (qint64 written = 0; written < kFileBytes;) written += file.write(chunk);
 }
 
+// Lines of garbage, each different, none a number.
+void WriteGarbageDefaultsFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  QByteArray chunk;
+  for (qint64 n = 0, written = 0; written < kGarbageBytes; ++n) {
+    chunk += "garbage line " + QByteArray::number(n, 36) + " of no use to anyone\r\n";
+    if (chunk.size() > 1024 * 1024) {
+      written += file.write(chunk);
+      chunk.clear();
+    }
+  }
+}
+
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_TranslateWithHugeDefaultsFile(benchmark::State& state) {
+void TranslateWithDefaultsFile(benchmark::State& state, void (*write)(const QString&)) {
   QTemporaryDir folder;
   CDToolOptions::GetInstance()->SetWorkingPath(folder.path() + u'/');
   CDToolOptions::GetInstance()->SetDataPath(folder.path() + u'/');
-  WriteDefaultsFile(folder.filePath(QStringLiteral("standard.QDF")));
+  write(folder.filePath(QStringLiteral("standard.QDF")));
   RegisterFacilities();
   CJyxDoc doc;
   doc.Load(QStringLiteral(JV_SOURCE_DIR "/examples/FourArmJunction.QSD"));
@@ -59,7 +76,15 @@ void BM_TranslateWithHugeDefaultsFile(benchmark::State& state) {
       static_cast<double>(QFile(after).size() - QFile(before).size()) / 1024.0;
   doc.CloseSource();
 }
+void BM_TranslateWithHugeDefaultsFile(benchmark::State& state) {
+  TranslateWithDefaultsFile(state, WriteDefaultsFile);
+}
 BENCHMARK(BM_TranslateWithHugeDefaultsFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TranslateWithGarbageDefaultsFile(benchmark::State& state) {
+  TranslateWithDefaultsFile(state, WriteGarbageDefaultsFile);
+}
+BENCHMARK(BM_TranslateWithGarbageDefaultsFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // How long the document's import of a 50 MB site file of distinct garbage
 // lines takes (a valid header, then short lines, lines whose screen is no
-// number and out-of-range values, no two alike), how large its report grows
-// and the process's peak memory. The report keeps 1,000 error lines and a
-// count; the peak must stay under 256 MB.
+// number and out-of-range values, no two alike, and no conditioning file),
+// how large its report grows and the process's peak memory. The report keeps
+// 200 lines of each kind of message, a count of the rest of each, and the
+// line of the missing conditioning file; the peak must stay under 256 MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -50,6 +51,8 @@ void BM_ImportGarbageSiteFile(benchmark::State& state) {
   state.counters["result"] = result;
   state.counters["report_lines"] = static_cast<double>(text.count(u'\n'));
   state.counters["report_chars"] = static_cast<double>(text.size());
+  state.counters["missing_cc_line"] =
+      text.contains(QStringLiteral("Unable to import Special conditioning")) ? 1 : 0;
   state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
   state.counters["peak_MB"] = PeakMegabytes();
   doc.CloseSource();

@@ -130,6 +130,19 @@ int CBaseImport::HexDigitFromRight(const QString& field, int n) {
   return digit >= 0 ? digit : kNoIndex;
 }
 
+QString CBaseImport::LargeNumberText(const QString& field) {
+  qsizetype start = 0;
+  while (start < field.size() && IsCSpace(field[start])) ++start;
+  qsizetype end = start;
+  if (end < field.size() && (field[end] == u'+' || field[end] == u'-')) ++end;
+  const qsizetype digits = end;
+  while (end < field.size() && DigitValue(field[end], 10) >= 0) ++end;
+  if (end == digits) return {};
+  const std::optional<int> value = ScanInteger(QStringView(field).mid(start), 10);
+  if (value && *value != kNoNumber) return {};
+  return field.mid(start, end - start);
+}
+
 // ---------------------------------------------------------------- progress
 
 void CBaseImport::OpenProgress(int captionId) {
@@ -137,6 +150,7 @@ void CBaseImport::OpenProgress(int captionId) {
   if (!m_pProgress) return;
   m_pProgress->SetRange(0, kProgressUpper);
   m_pProgress->SetStep(kProgressStep);
+  m_nShownPercent = 0;
   m_nLastPumpMs = WorkMs();
 }
 
@@ -151,41 +165,54 @@ int CBaseImport::PumpProgress() {
   return m_pProgress->IsCancelled() ? 1 : 0;
 }
 
-int CBaseImport::StepProgress(int screen) {
+int CBaseImport::StepProgress(int /*screen*/) {
   if (!m_pProgress) return 0;
-  if (m_pProgress->IsCancelled()) return 1;
-  // Stepping lets pending events run: a click on Cancel counts from here on.
-  if (screen % 100 == 0 && screen < 1000) m_pProgress->StepIt();
-  return 0;
+  return m_pProgress->IsCancelled() ? 1 : 0;
 }
 
 int CBaseImport::StepFileProgress(std::uint64_t length, std::uint64_t position) {
   if (!m_pProgress) return 0;
   if (m_pProgress->IsCancelled()) return 1;
-  const std::uint64_t tenth = length / 10;
-  if (position < tenth) m_nTenths = 1;
-  if (position > m_nTenths * tenth) {
-    m_pProgress->StepIt();
-    ++m_nTenths;
-  }
+  ShowFileShare(length, position);
   return 0;
+}
+
+void CBaseImport::ShowFileShare(std::uint64_t length, std::uint64_t position) {
+  if (!m_pProgress) return;
+  // An empty file is read as soon as it is opened.
+  const std::uint64_t percent =
+      length == 0 ? kProgressUpper
+                  : static_cast<std::uint64_t>(static_cast<long double>(std::min(position, length)) *
+                                               kProgressUpper / static_cast<long double>(length));
+  if (percent <= m_nShownPercent) return;
+  m_nShownPercent = percent;
+  // Moving the bar lets pending events run: a click on Cancel counts from here on.
+  m_pProgress->SetPos(static_cast<int>(percent));
 }
 
 // ---------------------------------------------------------------- report
 
-QString CBaseImport::ReportLine(int id, const QString& a, const QString& b, const QString& c) {
-  QString line = StringTable::Instance().Format(id, {a, b, c});
+QString CBaseImport::ReportLine(int id, const FormatArgs& args) {
+  QString line = StringTable::Instance().Format(id, args);
   line.replace(kEndOfObject, kBrokenEndOfObject);
   return line;
 }
 
+bool CBaseImport::IsFileMessage(int id) {
+  return id == kImportNoConditioningFile || id == kImportFileCut || id == kImportLinsigFileCut;
+}
+
 void CBaseImport::AddError(int id, const QString& a, const QString& b, const QString& c) {
   // A line met by both passes over a file is reported once.
-  m_errors.Add(ReportLine(id, a, b, c));
+  AddErrorWith(id, {a, b, c});
+}
+
+void CBaseImport::AddErrorWith(int id, const FormatArgs& args) {
+  m_errors.Add(id, ReportLine(id, args), IsFileMessage(id));
 }
 
 void CBaseImport::AddWarning(int id, const QString& a, const QString& b, const QString& c) {
-  m_warnings.Add(ReportLine(id, a, b, c));
+  m_warnings.Add(id, ReportLine(id, {a, b, c}), IsFileMessage(id));
 }
 
 std::uint8_t CBaseImport::CheckforanyErrors() {

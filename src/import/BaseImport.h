@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/ReportLines.h"
+#include "foundation/TextFormat.h"
+#include "import/ImportReportLines.h"
 
 class CDPhase;
 class CDStage;
@@ -88,22 +89,38 @@ class CBaseImport {
   // character) of the trimmed text; 255 when n is below 1, not below the
   // trimmed length, or the character is not a hexadecimal digit.
   static int HexDigitFromRight(const QString& field, int n);
+  // The sign and digits of the decimal number the field begins with (after
+  // white space) when ParseInt cannot give it: one beyond 32 bits, or INT_MAX
+  // itself, which ParseInt gives for none. Empty for any other field.
+  static QString LargeNumberText(const QString& field);
 
   // ---- progress: 1 when the user has cancelled, else 0.
-  // Steps the bar once for a screen number that is a multiple of 100 below 1000.
+  // The bar shows the share of the file read (ShowFileShare), so a new
+  // screen only looks for a cancel: the screen number does not move the bar.
   int StepProgress(int screen);
-  // Steps the bar at most once a call, each time the position passes a
-  // further tenth of the length.
+  // Looks for a cancel, then shows the share of the file read.
   int StepFileProgress(std::uint64_t length, std::uint64_t position);
+  // Moves the bar to the share of the file read (position of length, in
+  // percent) when that is further than the bar shows: the bar never goes
+  // back, whatever the positions given.
+  void ShowFileShare(std::uint64_t length, std::uint64_t position);
 
   // ---- report
   // Adds the message, its "%s" arguments filled from a, b and c in one pass,
-  // as an error line. Both lists keep their first 1,000 distinct lines and
-  // then count the rest (ReportLines): a line already reported is not added
-  // again, and no file can make the report grow without bound.
+  // as an error line. A line already reported is not added again (a line met
+  // by both passes over a file is reported once). Both lists are bounded
+  // (ImportReportLines): no file can make the report grow without bound, and
+  // every kind of message, and every line about the files themselves, still
+  // shows.
   void AddError(int id, const QString& a = {}, const QString& b = {}, const QString& c = {});
-  // Adds the message as a warning line, under the same rule.
+  // Adds the message as a warning line every time, under the same bounds.
   void AddWarning(int id, const QString& a = {}, const QString& b = {}, const QString& c = {});
+  // Adds an error line of a message with any number of "%s" arguments, under
+  // the same rules as AddError.
+  void AddErrorWith(int id, const FormatArgs& args);
+  // Whether the message is about the files themselves (a missing
+  // conditioning file, a file cut short): such lines are never left out.
+  static bool IsFileMessage(int id);
   // Builds the report (header, then the errors, then the warnings, or the
   // success line), stores it as the configuration's import report and says
   // what it holds.
@@ -112,8 +129,8 @@ class CBaseImport {
   // The lists as the report shows them, each line ended by CR LF.
   QString Errors() const { return m_errors.Text(); }
   QString Warnings() const { return m_warnings.Text(); }
-  const ReportLines& ErrorLines() const { return m_errors; }
-  const ReportLines& WarningLines() const { return m_warnings; }
+  const ImportReportLines& ErrorLines() const { return m_errors; }
+  const ImportReportLines& WarningLines() const { return m_warnings; }
 
   // Why the preparation failed, as a line for the user under the failure
   // message; empty when it did not fail or no cause is known.
@@ -165,13 +182,16 @@ class CBaseImport {
   // Shows the progress window of a run step (range 0-100, step 10).
   void OpenProgress(int captionId);
   void CloseProgress();
-  // A new run: the tenths counter of StepFileProgress starts again.
-  void ResetFileProgress() { m_nTenths = 0; }
+  // A new run: the bar's share starts again from nothing.
+  void ResetFileProgress() { m_nShownPercent = 0; }
 
   // A message line as the report stores it: the arguments filled in one
   // pass, and the end-of-object marker of the configuration file broken up
   // so that the report's section cannot end on it.
-  static QString ReportLine(int id, const QString& a, const QString& b, const QString& c);
+  static QString ReportLine(int id, const FormatArgs& args);
+  static QString ReportLine(int id, const QString& a, const QString& b, const QString& c) {
+    return ReportLine(id, {a, b, c});
+  }
 
   // Lets pending window events run (the progress window repaints and its
   // Cancel button is seen) once at least kPumpInterval ms of work have passed
@@ -179,9 +199,9 @@ class CBaseImport {
   int PumpProgress();
   static constexpr int kPumpIntervalMs = 50;
 
-  ReportLines m_errors;
+  ImportReportLines m_errors{ImportReportLines::kDistinct};
   QString m_strHeader;
-  ReportLines m_warnings;
+  ImportReportLines m_warnings{ImportReportLines::kKeepRepeats};
   QString m_strFailureCause;
   PhaseList* m_pPhases = nullptr;
   StageList* m_pStages = nullptr;
@@ -196,5 +216,6 @@ class CBaseImport {
  private:
   std::unique_ptr<ProgressWindow> m_pProgress;
   qint64 m_nLastPumpMs = 0;
-  std::uint64_t m_nTenths = 0;
+  // The share of the file, in percent, that the bar shows.
+  std::uint64_t m_nShownPercent = 0;
 };

@@ -182,26 +182,35 @@ int CILinsigImport::ReadHeader() {
   bool phases = false, stages = false, streams = false;
   int result = 1;
   m_headerLines = {};
+  m_headerOverflows.fill(QString());
   m_bAnyRecord = false;
   QString group, record, value;
   while (ReadRecord(group, record, value) == kRecord) {
     if (group != QLatin1String("A")) continue;
     m_bAnyRecord = true;
-    const int number = ParseInt(value, 0, kDecimal);
+    int number = ParseInt(value, 0, kDecimal);
+    // A count too large for 32 bits is a count all the same, and out of
+    // range: it reads as a count far outside every range and its digits are kept
+    // for the failure's cause.
+    const QString overflow = number == kNoNumber ? LargeNumberText(value) : QString();
+    if (!overflow.isEmpty()) number = overflow.startsWith(u'-') ? INT_MIN : INT_MAX - 1;
     if (number == kNoNumber) continue;
     if (record.contains(kPhaseCountRecord)) {
       m_nRealPhases = number;
       phases = true;
       m_headerLines[kPhaseLine] = m_nLineNumber;
+      m_headerOverflows[kPhaseLine] = overflow;
     } else if (record.contains(kStreamCountRecord)) {
       m_nStreams = number;
       streams = true;
       m_headerLines[kStreamLine] = m_nLineNumber;
+      m_headerOverflows[kStreamLine] = overflow;
     } else if (record.contains(kStageCountRecord)) {
       // The export gives the last stage index. number is below INT_MAX here.
       m_nStages = number + 1;
       stages = true;
       m_headerLines[kStageLine] = m_nLineNumber;
+      m_headerOverflows[kStageLine] = overflow;
     }
     if (phases && stages && streams) {
       result = 0;
@@ -243,8 +252,10 @@ bool CILinsigImport::Prepare(PlainTextFile& file) {
   if (const BadCount bad = FindBadCount(); bad != kCountsInRange) {
     const int line = bad == kBadStages ? kStageLine : bad == kBadStreams ? kStreamLine : kPhaseLine;
     // The export gives the last stage index, one below the count.
-    const QString value =
+    const QString& overflow = m_headerOverflows[static_cast<std::size_t>(line)];
+    QString value =
         bad == kBadStages ? QString::number(static_cast<long long>(m_nStages) - 1) : BadCountValue(bad);
+    if (!overflow.isEmpty()) value = overflow;
     QString range = BadCountRange(bad);
     if (bad == kBadStages) range = QStringLiteral("0 to %1").arg(CDStages::MaxStages - 1);
     m_strFailureCause = StringTable::Instance().Format(
@@ -381,7 +392,7 @@ bool CILinsigImport::ValueInRange(const QString& group, const QString& record, c
     }
   }
   if (!range) return true;
-  m_errors.Add(StringTable::Instance().Format(kLinsigValueOutOfRange, {group + record, value, *range}));
+  AddErrorWith(kLinsigValueOutOfRange, {group + record, value, *range});
   return false;
 }
 

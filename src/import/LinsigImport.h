@@ -195,6 +195,9 @@ class CILinsigImport : public CBaseImport {
   // none), and whether any record of group A was there.
   enum HeaderLine { kPhaseLine, kStageLine, kStreamLine, kHeaderLines };
   std::array<std::int64_t, kHeaderLines> m_headerLines{};
+  // The digits of a header count too large for 32 bits, as the file gives
+  // them (empty when the count was read whole).
+  std::array<QString, kHeaderLines> m_headerOverflows;
   std::int64_t m_nHeaderPassLines = 0;
   bool m_bAnyRecord = false;
 };

@@ -1,5 +1,6 @@
 #include "import/PimImport.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -100,9 +101,10 @@ bool CPimImport::Prepare(PlainTextFile& file) {
     static constexpr HeaderCount kCountOf[] = {kRealPhases, kRealPhases, kDummyPhases, kStageCount,
                                                kStreamCount};
     const HeaderCount count = kCountOf[bad];
+    const QString& overflow = m_headerOverflows[count];
     m_strFailureCause = StringTable::Instance().Format(
         kCountOutOfRangeCause, {kHeaderKeywords[count], QString::number(m_headerLines[count]),
-                                BadCountValue(bad), BadCountRange(bad)});
+                                overflow.isEmpty() ? BadCountValue(bad) : overflow, BadCountRange(bad)});
     return false;
   }
   if (!BuildJunctionStructure()) return false;
@@ -150,6 +152,7 @@ int CPimImport::ReadHeader() {
   QString screen, keyword, value;
   int result = 1;
   m_headerLines.fill(0);
+  m_headerOverflows.fill(QString());
   m_bAnyRecord = false;
   for (;;) {
     const int read = ReadRecord(screen, keyword, value);
@@ -158,9 +161,15 @@ int CPimImport::ReadHeader() {
     if (!m_bAnyRecord && ParseInt(screen, 0, kDecimal) != kNoNumber) m_bAnyRecord = true;
     for (int i = 0; i < kHeaderCounts; ++i) {
       if (!keyword.contains(kHeaderKeywords[i])) continue;
-      const int number = ParseInt(value, 0, kDecimal);
-      if (number != kNoNumber) {
+      int number = ParseInt(value, 0, kDecimal);
+      // A count too large for 32 bits is a count all the same, and out of
+      // range: it reads as a count far outside every range and its digits are kept
+      // for the failure's cause.
+      QString overflow = number == kNoNumber ? LargeNumberText(value) : QString();
+      if (!overflow.isEmpty()) number = overflow.startsWith(u'-') ? INT_MIN : INT_MAX;
+      if (number != kNoNumber || !overflow.isEmpty()) {
         *counts[i] = number;
+        m_headerOverflows[static_cast<std::size_t>(i)] = overflow;
         missing[i] = false;
         m_headerLines[static_cast<std::size_t>(i)] = m_nLineNumber;
         m_bAnyRecord = true;
@@ -184,6 +193,8 @@ int CPimImport::ReadHeader() {
 int CPimImport::ImportScreens() {
   int result = 0;
   QString screenText, keyword, value;
+  const std::uint64_t length =
+      m_pFile ? static_cast<std::uint64_t>(std::max<qint64>(m_pFile->GetLength(), 0)) : 0;
   for (;;) {
     // However the file runs, the progress window repaints and Cancel is seen.
     if (PumpProgress() != 0) {
@@ -192,6 +203,7 @@ int CPimImport::ImportScreens() {
     }
     const int read = ReadRecord(screenText, keyword, value);
     if (read == kEndOfFile) break;
+    ShowFileShare(length, static_cast<std::uint64_t>(std::max<qint64>(m_pFile->GetPosition(), 0)));
     // The end-of-append marker is no record: the record before it was handled already.
     if (read == kEndOfAppend) continue;
 

@@ -445,6 +445,9 @@ class CPimImport : public CBaseImport {
   std::int64_t m_nLineNumber = 0;
   std::int64_t m_nHeaderPassLines = 0;
   std::array<std::int64_t, 4> m_headerLines{};
+  // The digits of a header count too large for 32 bits, as the file gives
+  // them (empty when the count was read whole).
+  std::array<QString, 4> m_headerOverflows;
   // The header pass met a record whose screen field is a number.
   bool m_bAnyRecord = false;
   // The screen field of the record being handled, as the file gives it.

@@ -263,8 +263,7 @@ bool CPimImport::CheckValue(const QString& keyword, const QString& value,
 }
 
 void CPimImport::ReportOutOfRange(const QString& keyword, const QString& value, const QString& range) {
-  m_errors.Add(
-      StringTable::Instance().Format(kImportValueOutOfRange, {m_strScreenText, keyword, value, range}));
+  AddErrorWith(kImportValueOutOfRange, {m_strScreenText, keyword, value, range});
 }
 
 bool CPimImport::ValueInRange(int screen, const QString& keyword, const QString& value) {

@@ -1,6 +1,7 @@
 #include "translation/Defaults.h"
 
 #include <QFile>
+#include <array>
 #include <limits>
 #include <new>
 
@@ -18,6 +19,10 @@ constexpr int kErrorReadingDefaults = 41543;  // "Error reading information from
 constexpr int kNoDefaultsFile = 41565;        // "Default file %s does not exist"
 // "The defaults file holds more records than a translation reads: it was read up to line %s."
 constexpr int kDefaultsTooLarge = 93065;
+// "%s, at line %s of the defaults file: \"%s\""
+constexpr int kDefaultsLineError = 93081;
+// "%s further lines of the defaults file could not be read for the same reason as line %s."
+constexpr int kDefaultsLinesLeftOut = 93082;
 
 // No item holds more than 65535 bytes, so no record counts more values.
 constexpr std::uint32_t kMaxRecordCount = 0xFFFF;
@@ -28,7 +33,74 @@ constexpr int kAwaitingRecord = 255;
 
 const QString kFixedDataToken = QStringLiteral("[FixedData]");
 
-void ReportMalformed() { CTTranslate::AddErrorText(LoadText(kErrorReadingDefaults)); }
+// Why a line of the defaults file could not be read.
+enum class Malformed {
+  kNotANumber,      // a number was due
+  kCountTooLarge,   // a record counts more values than an item holds
+  kTooManyValues,   // a record closed with more values than its count
+  kHeaderCutShort,  // a fixed-data record's header ended by the next "*"
+  kBadType,         // no "[BYTE]", "[WORD]" or "[LONG]"
+  kOutsideRecord,   // fixed data before a "*" opened a record
+  kCauses
+};
+
+// The errors of one reading: each line that cannot be read is named by its
+// number and its text, the first kListedPerCause of each cause; the others
+// are counted, one line per cause at the end (Finish), so that a file of
+// garbage gives a few lines that say where it fails, not thousands alike.
+class MalformedLines {
+ public:
+  static constexpr int kListedPerCause = 10;
+  // The first characters of a line that its error quotes.
+  static constexpr qsizetype kQuotedCharacters = 60;
+
+  void SetLine(std::uint64_t number, const QString& line) {
+    m_number = number;
+    m_line = &line;
+  }
+
+  void Report(Malformed cause) {
+    Cause& c = m_causes[static_cast<std::size_t>(cause)];
+    if (c.listed == kListedPerCause) {
+      ++c.more;
+      return;
+    }
+    if (c.listed++ == 0) c.firstLine = m_number;
+    CTTranslate::AddErrorText(StringTable::Instance().Format(
+        kDefaultsLineError, {LoadText(kErrorReadingDefaults), QString::number(m_number), Quoted()}));
+  }
+
+  void Finish() const {
+    for (const Cause& c : m_causes)
+      if (c.more != 0)
+        CTTranslate::AddErrorText(StringTable::Instance().Format(
+            kDefaultsLinesLeftOut, {QString::number(c.more), QString::number(c.firstLine)}));
+  }
+
+ private:
+  struct Cause {
+    int listed = 0;
+    std::uint64_t firstLine = 0;
+    std::uint64_t more = 0;
+  };
+
+  // The line as the error quotes it: its first characters without the line
+  // end, control characters as blanks, and the configuration file's
+  // end-of-object marker broken up so that the stored report keeps the line.
+  QString Quoted() const {
+    if (!m_line) return {};
+    QString text = m_line->left(kQuotedCharacters);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r')) text.chop(1);
+    for (QChar& c : text)
+      if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u' ';
+    text.replace(QStringLiteral("**EOO"), QStringLiteral("** EOO"));
+    return text;
+  }
+
+  std::uint64_t m_number = 0;
+  const QString* m_line = nullptr;
+  std::array<Cause, static_cast<std::size_t>(Malformed::kCauses)> m_causes{};
+};
 
 // A list has reached its cap: the reading stops there (ReadFrom).
 bool& ListFull() {
@@ -82,10 +154,10 @@ bool ReadHex(const QString& token, std::uint32_t& value) {
 // Closes a record whose values start at valuesStart: more values than its
 // count is an error and the surplus is dropped, so that the records after it
 // stay in step; fewer are filled up with copies of the last value read.
-void CloseValues(UIntArray& list, std::size_t valuesStart, std::uint32_t count, std::size_t valuesRead,
-                 std::uint32_t lastValue) {
+void CloseValues(MalformedLines& errors, UIntArray& list, std::size_t valuesStart, std::uint32_t count,
+                 std::size_t valuesRead, std::uint32_t lastValue) {
   if (valuesRead > count) {
-    ReportMalformed();
+    errors.Report(Malformed::kTooManyValues);
     list.resize(valuesStart + count);
     return;
   }
@@ -100,7 +172,7 @@ void CloseValues(UIntArray& list, std::size_t valuesStart, std::uint32_t count, 
 // The keyed section: id, count, values, each record ended by "*".
 class KeyedParser {
  public:
-  explicit KeyedParser(UIntArray& list) : m_list(list) {}
+  KeyedParser(UIntArray& list, MalformedLines& errors) : m_list(list), m_errors(errors) {}
 
   void Take(const QString& token) {
     if (token.contains(u'*')) {
@@ -109,7 +181,7 @@ class KeyedParser {
     }
     std::uint32_t value = 0;
     if (!ReadDecimal(token, value)) {
-      ReportMalformed();
+      m_errors.Report(Malformed::kNotANumber);
       return;
     }
     if (m_id == 0) {
@@ -120,7 +192,7 @@ class KeyedParser {
     } else if (m_count == 0) {
       if (value == 0) return;
       if (value > kMaxRecordCount) {
-        ReportMalformed();
+        m_errors.Report(Malformed::kCountTooLarge);
         return;
       }
       m_count = value;
@@ -139,7 +211,7 @@ class KeyedParser {
 
  private:
   void Close() {
-    if (m_count != 0) CloseValues(m_list, m_valuesStart, m_count, m_valuesRead, m_lastValue);
+    if (m_count != 0) CloseValues(m_errors, m_list, m_valuesStart, m_count, m_valuesRead, m_lastValue);
     m_list.push_back(CTDefaults::kRecordMarker);
     m_id = 0;
     m_count = 0;
@@ -148,6 +220,7 @@ class KeyedParser {
   }
 
   UIntArray& m_list;
+  MalformedLines& m_errors;
   std::uint32_t m_id = 0;
   std::uint32_t m_count = 0;
   std::size_t m_valuesStart = 0;
@@ -159,7 +232,7 @@ class KeyedParser {
 // 1 its type, 2 to 4 item id, offset and count, 5 the values.
 class FixedParser {
  public:
-  explicit FixedParser(UIntArray& list) : m_list(list) {}
+  FixedParser(UIntArray& list, MalformedLines& errors) : m_list(list), m_errors(errors) {}
 
   void Take(const QString& token) {
     if (token.contains(u'*')) {
@@ -172,7 +245,7 @@ class FixedParser {
       case 3:
       case 4: TakeHeaderNumber(token); return;
       case 5: TakeValue(token); return;
-      default: ReportMalformed(); return;
+      default: m_errors.Report(Malformed::kOutsideRecord); return;
     }
   }
 
@@ -180,10 +253,10 @@ class FixedParser {
   void OpenRecord() {
     if (m_state >= 2 && m_state <= 4) {
       // A header cut short would put the records after it out of step.
-      ReportMalformed();
+      m_errors.Report(Malformed::kHeaderCutShort);
       m_list.resize(m_recordStart);
     } else if (m_state == 5) {
-      CloseValues(m_list, m_valuesStart, m_count, m_valuesRead, m_lastValue);
+      CloseValues(m_errors, m_list, m_valuesStart, m_count, m_valuesRead, m_lastValue);
     }
     m_count = 0;
     m_valuesRead = 0;
@@ -202,7 +275,7 @@ class FixedParser {
     } else if (type == u"[LONG]") {
       code = CTDefaults::kFixedLongs;
     } else {
-      ReportMalformed();
+      m_errors.Report(Malformed::kBadType);
       m_state = kAwaitingRecord;
       return;
     }
@@ -212,8 +285,9 @@ class FixedParser {
 
   void TakeHeaderNumber(const QString& token) {
     std::uint32_t value = 0;
-    if (!ReadDecimal(token, value) || (m_state == 4 && value > kMaxRecordCount)) {
-      ReportMalformed();
+    const bool number = ReadDecimal(token, value);
+    if (!number || (m_state == 4 && value > kMaxRecordCount)) {
+      m_errors.Report(number ? Malformed::kCountTooLarge : Malformed::kNotANumber);
       m_list.resize(m_recordStart);
       m_state = kAwaitingRecord;
       return;
@@ -233,7 +307,7 @@ class FixedParser {
       return;
     }
     if (!ReadHex(token, value) && !ReadDecimal(token, value)) {
-      ReportMalformed();
+      m_errors.Report(Malformed::kNotANumber);
       return;
     }
     m_list.push_back(value);
@@ -242,6 +316,7 @@ class FixedParser {
   }
 
   UIntArray& m_list;
+  MalformedLines& m_errors;
   int m_state = kAwaitingRecord;
   std::size_t m_recordStart = 0;
   std::size_t m_valuesStart = 0;
@@ -360,8 +435,9 @@ void CTDefaults::ReadFrom(QIODevice& device) {
   store.Clear();
   // Both parsers start afresh for every file: a file that ended in the middle
   // of a record leaves nothing behind for the next one.
-  KeyedParser keyed(store.keyed);
-  FixedParser fixed(store.fixed);
+  MalformedLines errors;
+  KeyedParser keyed(store.keyed, errors);
+  FixedParser fixed(store.fixed, errors);
   bool inFixedData = false;
   DefaultsLines lines;
   if (!lines.OpenDevice(&device, PlainTextFile::modeRead)) return;
@@ -386,6 +462,7 @@ void CTDefaults::ReadFrom(QIODevice& device) {
         stopped = true;
         break;
       }
+      errors.SetLine(lineNumber, line);
       const QString token = TokenOf(line);
       if (token.isEmpty()) continue;
       if (token.contains(kFixedDataToken)) {
@@ -401,6 +478,7 @@ void CTDefaults::ReadFrom(QIODevice& device) {
   } catch (const FileError&) {
     // A file that cannot be read further holds no more records.
   }
+  errors.Finish();
 }
 
 bool CTDefaults::IsFileMissing() { return Store().fileMissing; }

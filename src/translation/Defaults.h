@@ -49,8 +49,9 @@ class CTDefaults {
   // when that part is empty or "..".
   static QString DefaultsFilePath();
   // Reads a defaults file from an open device, replacing whatever was read
-  // before; every malformed token adds error 41543 to the translation's
-  // error text.
+  // before. A line whose token cannot be read adds error 41543 to the
+  // translation's error text with the line's number and first characters;
+  // past the first ten lines of one cause, one line counts the rest.
   static void ReadFrom(QIODevice& device);
   // True when the last read found no defaults file: its error names the file
   // and the folder it belongs in, so a translator that finds no record for

@@ -75,32 +75,138 @@ TEST(ImportParsers, HexDigitFromRightCountsFromTheLastCharacter) {
         << c.field << " n " << c.n;
 }
 
+TEST(ImportParsers, LargeNumberTextGivesTheDigitsParseIntCannotRead) {
+  const struct {
+    const char* field;
+    const char* expected;
+  } cases[] = {
+      {"12345678901234567890", "12345678901234567890"},
+      {"  -99999999999 phases", "-99999999999"},
+      {"2147483647", "2147483647"},
+      {"2147483646", ""},
+      {"40", ""},
+      {"-2147483648", ""},
+      {"four", ""},
+      {"-", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CBaseImport::LargeNumberText(QString::fromLatin1(c.field)), QLatin1String(c.expected))
+        << c.field;
+}
+
 class ImportReport : public ImportTest {
  protected:
   TestImport import_;
 };
 
-TEST_F(ImportReport, AnErrorOrAWarningIsReportedOnce) {
-  // Both lists keep distinct lines: a warning repeated adds nothing to tell.
+TEST_F(ImportReport, AnErrorIsReportedOnceAndAWarningEveryTime) {
+  // The same error from both passes over a file is one line; a warning tells
+  // of each occurrence.
   import_.AddError(kImportLineTooShort, QStringLiteral("12"));
   import_.AddError(kImportLineTooShort, QStringLiteral("12"));
   import_.AddWarning(kImportScreenIncomplete, QStringLiteral("40"));
   import_.AddWarning(kImportScreenIncomplete, QStringLiteral("40"));
   EXPECT_EQ(import_.Errors(), QStringLiteral("Pim file line [12] too short\r\n"));
   EXPECT_EQ(import_.Warnings(),
-            QStringLiteral("Not all data from Pim screen 40 found, so check information imported\r\n"));
+            QStringLiteral("Not all data from Pim screen 40 found, so check information imported\r\n"
+                           "Not all data from Pim screen 40 found, so check information imported\r\n"));
 }
 
-TEST_F(ImportReport, EachListKeepsItsFirstThousandDistinctLinesAndCountsTheRest) {
+// The lines of a list that begin with the text, or that hold it when it
+// begins with a count.
+int LinesHolding(const QString& list, const QString& text) {
+  const bool countLine = text.front().isDigit();
+  int n = 0;
+  for (QStringView line : QStringView(list).split(QStringLiteral("\r\n")))
+    if (countLine ? line.contains(text) : line.startsWith(text)) ++n;
+  return n;
+}
+
+TEST_F(ImportReport, AFloodOfOneMessageLeavesRoomForEveryOtherKindAndIsCounted) {
+  // Thousands of short lines and out-of-range values come first; then a
+  // failed record, a line of each further kind, and the file's own lines.
   for (int n = 0; n < 3000; ++n) {
     import_.AddError(kImportLineTooShort, QString::number(n));
-    import_.AddWarning(kImportScreenIncomplete, QString::number(n));
+    import_.AddError(kImportValueOutOfRange, QStringLiteral("0110"), QStringLiteral("BMETIM01"),
+                     QString::number(n));
+    import_.AddWarning(kImportScreenIncomplete, QStringLiteral("40"));
   }
-  for (const QString& list : {import_.Errors(), import_.Warnings()}) {
-    EXPECT_EQ(list.count(QStringLiteral("\r\n")), 1001);
-    EXPECT_TRUE(list.endsWith(QStringLiteral("2000 further lines were left out of this list.\r\n")));
+  for (int n = 0; n < 250; ++n) import_.AddError(kImportRecordFailed, QStringLiteral("X%1").arg(n));
+  import_.AddError(kImportNoConditioning);
+  import_.AddError(kImportNoConditioningFile, QStringLiteral("SITE.cc"));
+  import_.AddWarning(kImportFileCut, QStringLiteral("110"), QStringLiteral("2"), QStringLiteral("7"));
+
+  const QString errors = import_.Errors();
+  const struct {
+    QString text;
+    int lines;
+  } cases[] = {
+      {QStringLiteral("Pim file line ["), 200},
+      {QStringLiteral("Unable to import for Pim screen [0110]  item [BMETIM01]"), 200},
+      {QStringLiteral("Unable to import for Pim screen [X"), 200},
+      {QStringLiteral("Unable to create special conditioning"), 1},
+      {QStringLiteral("Unable to import Special conditioning as file SITE.cc does not exist"), 1},
+      {QStringLiteral("2800 further lines of the message \"Pim file line [...] too short\" were left out"),
+       1},
+      {QStringLiteral(
+           "2800 further lines of the message \"Unable to import for Pim screen [...]  item [...]  "
+           "data [...]: the value is outside"),
+       1},
+      {QStringLiteral("50 further lines of the message \"Unable to import for Pim screen [...]  item [...]  "
+                      "data [...]\" were left out"),
+       1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LinesHolding(errors, c.text), c.lines) << c.text.toStdString();
+  EXPECT_EQ(import_.ErrorLines().LeftOutCount(), 2800u + 2800u + 50u);
+
+  const QString warnings = import_.Warnings();
+  EXPECT_EQ(LinesHolding(warnings, QStringLiteral("Not all data from Pim screen 40 found")), 200);
+  EXPECT_EQ(LinesHolding(warnings, QStringLiteral("The Pim file ends inside screen 110 after 2 of its 7")),
+            1);
+  EXPECT_TRUE(warnings.endsWith(QStringLiteral(
+      "2800 further lines of the message \"Not all data from Pim screen ... found, so check information "
+      "imported\" were left out of this list.\r\n")));
+}
+
+TEST(ImportReportLines, TheWholeListIsBoundedYetEveryMessageNumberShowsOnce) {
+  ImportReportLines lines(ImportReportLines::kKeepRepeats);
+  // One number repeated 2,400 times keeps 200 lines; four more numbers of
+  // 300 lines fill the list at 1,000; every further number still gets its
+  // first line, and a file line always shows.
+  for (int n = 0; n < 2400; ++n) lines.Add(41676, QStringLiteral("line"));
+  for (int id = 1; id <= 8; ++id)
+    for (int n = 0; n < 300; ++n) lines.Add(41700 + id, QStringLiteral("%1 %2").arg(id).arg(n));
+  for (int id : {41710, 41711, 41712}) {
+    EXPECT_TRUE(lines.Add(id, QStringLiteral("first")));
+    EXPECT_FALSE(lines.Add(id, QStringLiteral("second")));
   }
-  EXPECT_EQ(import_.CheckforanyErrors(), CBaseImport::kErrors);
+  EXPECT_TRUE(lines.Add(41673, QStringLiteral("the conditioning file"), true));
+
+  const struct {
+    int id;
+    qsizetype kept;
+    std::uint64_t leftOut;
+  } cases[] = {
+      {41676, 200, 2200}, {41701, 200, 100}, {41704, 200, 100}, {41705, 1, 299},
+      {41708, 1, 299},    {41710, 1, 1},     {41712, 1, 1},     {41673, 1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lines.KeptCount(c.id), c.kept) << c.id;
+    EXPECT_EQ(lines.LeftOutCount(c.id), c.leftOut) << c.id;
+  }
+  EXPECT_EQ(lines.KeptCount(), 1000 + 4 + 3 + 1);
+}
+
+TEST(ImportReportLines, ADistinctListCountsEachLineLeftOutOnce) {
+  ImportReportLines lines(ImportReportLines::kDistinct);
+  for (int pass = 0; pass < 2; ++pass)
+    for (int n = 0; n < 5000; ++n) lines.Add(41676, QString::number(n));
+  EXPECT_EQ(lines.KeptCount(), 200);
+  EXPECT_EQ(lines.LeftOutCount(), 4800u);
+  EXPECT_TRUE(lines.Text().endsWith(
+      QStringLiteral("4800 further lines of the message \"Pim file line [...] too short\" were left out of "
+                     "this list.\r\n")));
 }
 
 TEST_F(ImportReport, ALineThatHoldsAnotherStillCountsAsItsOwn) {
@@ -173,40 +279,49 @@ TEST_F(ImportReport, AnEndOfObjectMarkerInAValueCannotCutTheStoredReportShort) {
   EXPECT_TRUE(stored.contains(QStringLiteral("Pim file line [short] too short")));
 }
 
-TEST_F(ImportReport, ScreensInTheHundredsBelowAThousandStepTheBar) {
+TEST_F(ImportReport, ANewScreenOnlyLooksForACancelAndLeavesTheBarToTheFile) {
   import_.OpenProgress(kImportingPimFile);
   EXPECT_EQ(ui_.ranges, (std::vector<std::pair<int, int>>{{0, 100}}));
-  EXPECT_EQ(ui_.stepSizes, std::vector<int>{10});
-  const struct {
-    int screen;
-    int steps;
-  } cases[] = {{100, 1}, {200, 1}, {300, 1}, {400, 1},  {500, 1}, {600, 1}, {700, 1},
-               {800, 1}, {900, 1}, {150, 0}, {1000, 0}, {10, 0},  {201, 0}, {1100, 0}};
-  for (const auto& c : cases) {
-    const int before = ui_.steps;
-    EXPECT_EQ(import_.StepProgress(c.screen), 0);
-    EXPECT_EQ(ui_.steps - before, c.steps) << c.screen;
-  }
+  for (int screen : {100, 200, 900, 150, 1000, 10}) EXPECT_EQ(import_.StepProgress(screen), 0) << screen;
+  EXPECT_EQ(ui_.steps, 0);
   ui_.cancelled = true;
   EXPECT_EQ(import_.StepProgress(500), 1);
   import_.CloseProgress();
 }
 
-TEST_F(ImportReport, TheFileBarStepsOncePerTenthPassed) {
+TEST_F(ImportReport, TheBarShowsTheShareOfTheFileReadAndNeverGoesBack) {
   import_.OpenProgress(kImportingPimConditioning);
-  import_.ResetFileProgress();
   const struct {
+    std::uint64_t length;
     std::uint64_t position;
-    int steps;
-  } cases[] = {{5, 0},  {15, 1},  {16, 0},  {25, 1},  {95, 1},  {96, 1},
-               {97, 1}, {100, 1}, {100, 1}, {100, 1}, {100, 1}, {100, 0}};
+    std::vector<int> bar;  // every position of the bar so far
+  } cases[] = {
+      {1000, 0, {}},
+      {1000, 55, {5}},
+      {1000, 59, {5}},
+      {1000, 40, {5}},  // a position further back leaves the bar where it is
+      {1000, 700, {5, 70}},
+      {1000, 100, {5, 70}},
+      {1000, 5000, {5, 70, 100}},  // past the end: the whole file
+      {1000, 1000, {5, 70, 100}},
+  };
+  const QString caption = QStringLiteral("Importing Pim special conditioning");
   for (const auto& c : cases) {
-    const int before = ui_.steps;
-    EXPECT_EQ(import_.StepFileProgress(100, c.position), 0);
-    EXPECT_EQ(ui_.steps - before, c.steps) << c.position;
+    EXPECT_EQ(import_.StepFileProgress(c.length, c.position), 0);
+    EXPECT_EQ(ui_.bars[caption], c.bar) << c.position;
   }
   ui_.cancelled = true;
-  EXPECT_EQ(import_.StepFileProgress(100, 100), 1);
+  EXPECT_EQ(import_.StepFileProgress(1000, 1000), 1);
+  import_.CloseProgress();
+
+  // A new window starts from nothing; an empty file is read at once; a file
+  // beyond the 32-bit range keeps its share.
+  import_.OpenProgress(kImportingPimFile);
+  ui_.cancelled = false;
+  const std::uint64_t huge = std::uint64_t{1} << 40;
+  import_.ShowFileShare(huge, huge / 4);
+  import_.ShowFileShare(0, 0);
+  EXPECT_EQ(ui_.bars[QStringLiteral("Importing Pim data file")], (std::vector<int>{25, 100}));
 }
 
 TEST_F(ImportReport, WithoutAProgressWindowNothingIsStepped) {

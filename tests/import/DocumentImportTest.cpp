@@ -138,23 +138,22 @@ TEST_F(DocumentImportTest, TheConditioningFileIsFoundWhateverTheCaseOfItsExtensi
 }
 
 TEST_F(DocumentImportTest, ACancelAbandonsTheImportInTheSiteFileOrInTheConditioning) {
-  // Screen 100 steps the site file's bar and the next screen notices the
-  // cancel; a site without them steps only the conditioning's bar.
-  const QStringList stepping = {
-      ImportTest::Record(QStringLiteral("0100"), QStringLiteral("DUMMYHDR"), QStringLiteral("0")),
-      ImportTest::Record(QStringLiteral("0110"), QStringLiteral("DUMMYHDR"), QStringLiteral("0"))};
+  // Cancel is clicked once the named window's bar has moved; in the site
+  // file it is noticed at the next screen.
   const struct {
     const char* name;
-    QStringList extra;
+    const char* window;
     bool reportStored;
-  } cases[] = {{"site file", stepping, false}, {"conditioning", {}, true}};
+  } cases[] = {{"site file", "Importing Pim data file", false},
+               {"conditioning", "Importing Pim special conditioning", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ui_.steps = 0;
     ui_.cancelled = false;
     ui_.cancelAtStep = 1;
+    ui_.cancelIn = QString::fromLatin1(c.window);
     const QString path =
-        WriteSite(QStringLiteral("E1001.ANS"), Site() + c.extra, QStringLiteral("E1001.cc"), Conditioning());
+        WriteSite(QStringLiteral("E1001.ANS"), Site(), QStringLiteral("E1001.cc"), Conditioning());
     EXPECT_EQ(doc_.LoadImportObjects(path), kAbandoned);
     // A cancel in the site file ends the import before its report is made.
     EXPECT_EQ(!Report().isEmpty(), c.reportStored);

@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -16,34 +18,63 @@
 #include "support/ScriptedUiServices.h"
 #include "support/TestFiles.h"
 
-// Scripted services whose progress windows count their steps and report a
-// Cancel once the bar has been stepped a given number of times (as a click
-// on Cancel is noticed only when the bar steps and events run).
+// Scripted services whose progress windows keep their bar as the progress
+// window does (a step past the upper end starts over from the lower end),
+// record every position the bar takes, and report a Cancel once the bar has
+// moved a given number of times (as a click on Cancel is noticed only when
+// the bar moves and events run).
 class CountingUi : public ScriptedUiServices {
  public:
   class Progress : public ProgressWindow {
    public:
-    explicit Progress(CountingUi& owner) : owner_(owner) {}
+    Progress(CountingUi& owner, const QString& caption) : owner_(owner), caption_(caption) {}
     void SetCaption(const QString& caption) override { owner_.captions.push_back(caption); }
     void SetText(const QString&) override {}
-    void SetRange(int lower, int upper) override { owner_.ranges.push_back({lower, upper}); }
-    void SetStep(int step) override { owner_.stepSizes.push_back(step); }
-    void StepIt() override {
-      ++owner_.steps;
-      if (owner_.cancelAtStep > 0 && owner_.steps >= owner_.cancelAtStep) owner_.cancelled = true;
+    void SetRange(int lower, int upper) override {
+      owner_.ranges.push_back({lower, upper});
+      lower_ = lower;
+      upper_ = upper;
+      bar_ = lower;
     }
-    void SetPos(int) override {}
-    void SetPercent(int) override {}
+    void SetStep(int step) override {
+      owner_.stepSizes.push_back(step);
+      step_ = step;
+    }
+    void StepIt() override {
+      bar_ += step_;
+      if (bar_ > upper_) bar_ = upper_ > lower_ ? bar_ - (upper_ - lower_) : lower_;
+      Moved();
+    }
+    void SetPos(int pos) override {
+      bar_ = std::clamp(pos, lower_, upper_);
+      Moved();
+    }
+    void SetPercent(int percent) override {
+      SetPos(lower_ + (upper_ - lower_) * std::clamp(percent, 0, 100) / 100);
+    }
     bool IsCancelled() const override { return owner_.cancelled; }
 
    private:
+    void Moved() {
+      owner_.bars[caption_].push_back(bar_);
+      if (!owner_.cancelIn.isEmpty() && owner_.cancelIn != caption_) return;
+      ++owner_.steps;
+      if (owner_.cancelAtStep > 0 && owner_.steps >= owner_.cancelAtStep) owner_.cancelled = true;
+      if (owner_.onMove) owner_.onMove();
+    }
+
     CountingUi& owner_;
+    QString caption_;
+    int lower_ = 0;
+    int upper_ = 100;
+    int step_ = 10;
+    int bar_ = 0;
   };
 
   std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) override {
     captions.push_back(caption);
     ++opened;
-    return std::make_unique<Progress>(*this);
+    return std::make_unique<Progress>(*this, caption);
   }
   // Each time the importer lets window events run.
   void ProcessEvents() override {
@@ -52,13 +83,17 @@ class CountingUi : public ScriptedUiServices {
   }
 
   int opened = 0;
-  int steps = 0;
+  int steps = 0;         // moves of the bar (of the window cancelIn names, when it names one)
   int cancelAtStep = 0;  // 0: never
+  QString cancelIn;      // empty: every window
   bool cancelled = false;
   std::function<void()> onEvents;
+  std::function<void()> onMove;  // after each counted move of the bar
   QStringList captions;
   std::vector<std::pair<int, int>> ranges;
   std::vector<int> stepSizes;
+  // Every position each window's bar took, by the window's caption.
+  std::map<QString, std::vector<int>> bars;
 };
 
 // A Pim importer that takes every record of a screen the dispatch table

@@ -323,6 +323,27 @@ TEST_F(LinsigImportTest, EachRunOfAnUnknownGroupIsWarnedOnce) {
   EXPECT_TRUE(import.Errors().isEmpty());
 }
 
+TEST_F(LinsigImportTest, AnUnknownGroupComingBackIsWarnedAgain) {
+  const QString x = QStringLiteral("Unknown data field [X1], so data [a] has not been imported\r\n");
+  const QString y = QStringLiteral("Unknown data field [Y1], so data [b] has not been imported\r\n");
+  CILinsigImport& import =
+      Run(Header() + QStringList{QStringLiteral("X1 a"), QStringLiteral("Y1 b"), QStringLiteral("X1 a")});
+  EXPECT_EQ(import.Warnings(), x + y + x);
+}
+
+TEST_F(LinsigImportTest, AlternatingUnknownGroupsAreEachWarnedWithinTheReportsBound) {
+  const QString x = QStringLiteral("Unknown data field [X1], so data [a] has not been imported\r\n");
+  const QString y = QStringLiteral("Unknown data field [Y1], so data [b] has not been imported\r\n");
+  QStringList lines = Header();
+  for (int n = 0; n < 1000; ++n) lines << QStringLiteral("X1 a") << QStringLiteral("Y1 b");
+  CILinsigImport& flooded = Run(lines);
+  EXPECT_EQ(flooded.WarningLines().KeptCount(), 200);
+  EXPECT_TRUE(flooded.Warnings().startsWith(x + y + x + y));
+  EXPECT_TRUE(flooded.Warnings().endsWith(QStringLiteral(
+      "1800 further lines of the message \"Unknown data field [...], so data [...] has not been "
+      "imported\" were left out of this list.\r\n")));
+}
+
 TEST_F(LinsigImportTest, ARecordWithoutANumberIsReportedAndStillHandled) {
   // Group C reads no number as stage 0.
   CILinsigImport& import = Run(Header() + QStringList{QStringLiteral("C AB")});
@@ -437,12 +458,15 @@ TEST_F(LinsigImportTest, TheRunLeavesEveryScreenToVisitAtComplexityZero) {
 TEST_F(LinsigImportTest, ACancelStopsAtOnceAndTheFileIsRewound) {
   QStringList lines = Header();
   for (int i = 0; i < 200; ++i) lines << QStringLiteral("D1 Name%1").arg(i);
-  ui_.cancelAtStep = 1;
+  // Cancel is clicked once the bar shows a tenth of the file read.
+  ui_.onMove = [this] {
+    if (ui_.bars[QStringLiteral("Importing Linsig data file")].back() >= 10) ui_.cancelled = true;
+  };
   CILinsigImport& import = Run(lines);
   EXPECT_EQ(result_, 1);
   const QString last = Phase(0).GetTypeDesc();
   ASSERT_TRUE(last.startsWith(QStringLiteral("Name")));
-  // Stopped at the first record after the bar stepped: a tenth of the file in.
+  // Stopped at the first record after the click: a tenth of the file in.
   EXPECT_LT(last.mid(4).toInt(), 40);
   QString group, record, value;
   ASSERT_EQ(import.ReadRecord(group, record, value), CILinsigImport::kRecord);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,6 +132,12 @@ TEST_F(PimBadInputTest, AFailedImportSaysWhy) {
   WriteFile(PathOf(QStringLiteral("BINARY.PIM")), binary);
   WriteFile(PathOf(QStringLiteral("EMPTY.PIM")), QByteArray());
   QStringList header = Header(4, 0, 4, 2);
+  // Counts beyond 32 bits, or at their very end, are out of range like any other.
+  QStringList twentyDigits = header;
+  twentyDigits[0] =
+      Record(QStringLiteral("0001"), QStringLiteral("REALPHAS"), QStringLiteral("12345678901234567890"));
+  QStringList largestDummies = header;
+  largestDummies[1] = Record(QStringLiteral("0001"), QStringLiteral("DUMPHAS"), QStringLiteral("2147483647"));
   const struct {
     const char* name;
     QString path;
@@ -148,6 +156,18 @@ TEST_F(PimBadInputTest, AFailedImportSaysWhy) {
        QStringLiteral("The header record REALPHAS on line 1 gives -5, outside 0 to 32.")},
       {"too many dummy phases", WriteLines(QStringLiteral("DUMMY.PIM"), Header(30, 3, 4, 2)),
        QStringLiteral("The header record DUMPHAS on line 2 gives 3, outside 0 to 2.")},
+      {"twenty digits of phases", WriteLines(QStringLiteral("TWENTY.PIM"), twentyDigits),
+       QStringLiteral("The header record REALPHAS on line 1 gives 12345678901234567890, outside 0 to 32.")},
+      {"the largest number of dummy phases", WriteLines(QStringLiteral("LARGEST.PIM"), largestDummies),
+       QStringLiteral("The header record DUMPHAS on line 2 gives 2147483647, outside 0 to 28.")},
+      {"junction design with eleven digits of phases",
+       WriteLines(QStringLiteral("ELEVEN.DAT"),
+                  {QStringLiteral("A002 1"), QStringLiteral("A003 1"), QStringLiteral("A004 99999999999")}),
+       QStringLiteral("The header record A004 on line 3 gives 99999999999, outside 0 to 32.")},
+      {"junction design with a last stage far below zero",
+       WriteLines(QStringLiteral("BELOW.DAT"),
+                  {QStringLiteral("A002 1"), QStringLiteral("A003 -99999999999"), QStringLiteral("A004 2")}),
+       QStringLiteral("The header record A003 on line 2 gives -99999999999, outside 0 to 31.")},
       {"junction design without its phase count",
        WriteLines(QStringLiteral("NOPHASES.DAT"), {QStringLiteral("A002 1"), QStringLiteral("A003 1")}),
        QStringLiteral("The header record A004 was not found: the file ends at line 2.")},
@@ -170,18 +190,45 @@ QByteArray GarbageSiteFile(qint64 size) {
   return bytes;
 }
 
-TEST_F(PimBadInputTest, AHostileFileGivesABoundedReportQuickly) {
+TEST_F(PimBadInputTest, AHostileFileGivesABoundedReportQuicklyThatStillSaysTheConditioningFileIsMissing) {
   RegisterDocumentImporters();
   WriteFile(PathOf(QStringLiteral("GARBAGE.PIM")), GarbageSiteFile(8 * 1024 * 1024));
   QElapsedTimer timer;
   timer.start();
   EXPECT_EQ(doc_.LoadImportObjects(PathOf(QStringLiteral("GARBAGE.PIM"))), CJyxDoc::kImportWithErrors);
   const QString report = CDImportErrors::GetPointer()->GetText();
-  // The header and its headings, 1,000 error lines, the count of the rest,
-  // and the warning of the missing conditioning file.
-  EXPECT_LE(report.count(u'\n'), 1000 + 12);
+  // The header and its headings, 200 lines of each of the three kinds of
+  // garbage line, the count of the rest of each, and the line of the missing
+  // conditioning file.
+  EXPECT_LE(report.count(u'\n'), 3 * 200 + 3 + 12);
   EXPECT_LT(report.size(), 200 * 1000);
-  EXPECT_TRUE(report.contains(QStringLiteral(" further lines were left out of this list.")));
+  const struct {
+    const char* message;
+    int lines;
+  } cases[] = {
+      {"Pim file line [", 200},
+      {"Unable to import for Pim screen [0110]  item [BMETIM01  ]  data [", 200},
+      {"Unable to import for Pim screen [X", 200},
+      {"further lines of the message \"Pim file line [...] too short\" were left out of this list.", 1},
+      {"further lines of the message \"Unable to import for Pim screen [...]  item [...]  data [...]: the "
+       "value",
+       1},
+      {"further lines of the message \"Unable to import for Pim screen [...]  item [...]  data [...]\" were",
+       1},
+  };
+  const QStringList lines = report.split(QStringLiteral("\r\n"));
+  for (const auto& c : cases) {
+    // A kept line begins with its message; a count line quotes it.
+    const bool countLine = QByteArray(c.message).startsWith("further");
+    const auto starts = [&c](const QString& line) { return line.startsWith(QLatin1String(c.message)); };
+    EXPECT_EQ(countLine ? lines.filter(QLatin1String(c.message)).size()
+                        : std::count_if(lines.begin(), lines.end(), starts),
+              c.lines)
+        << c.message;
+  }
+  EXPECT_TRUE(
+      report.contains(QStringLiteral("Unable to import Special conditioning as file %1 does not exist")
+                          .arg(PathOf(QStringLiteral("GARBAGE.cc")))));
   EXPECT_LT(timer.elapsed(), 60 * 1000);
 }
 

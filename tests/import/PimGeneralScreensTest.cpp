@@ -147,7 +147,8 @@ TEST_F(PimGeneralScreensTest, LampMonitoringKeywords) {
   }
   StartAfresh();
   const CPimImport& twice = Run(Screen("0040", {{"LMU", "Y"}, {"LMU", "Y"}}));
-  EXPECT_EQ(Occurrences(twice.Warnings(), kRlmWarning), 1) << "a warning repeated is one line of the report";
+  EXPECT_EQ(Occurrences(twice.Warnings(), kRlmWarning), 2)
+      << "the warning is added each time its record occurs";
 }
 
 TEST_F(PimGeneralScreensTest, ClfIsNonBaseTimeUntilAnAltclfRecordTurnsItIntoBaseTime) {

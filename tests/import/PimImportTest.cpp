@@ -166,21 +166,30 @@ TEST_F(PimImportTest, TheRestOfAnOverlongLineIsNeverARecord) {
   EXPECT_TRUE(import_.Errors().isEmpty());
 }
 
-TEST_F(PimImportTest, ScreensInTheHundredsBelowAThousandStepTheBarOnce) {
+TEST_F(PimImportTest, TheBarShowsTheShareOfTheFileReadAndNeverGoesBack) {
+  // Screens in the hundreds, over and over, as a long site file has them.
   QStringList lines;
-  for (int screen : {20, 100, 145, 150, 200, 300, 400, 500, 600, 700, 800, 900, 990, 1000})
-    lines << Record(QString::number(screen).rightJustified(4, u'0'), QStringLiteral("X"),
-                    QStringLiteral("1"));
+  for (int round = 0; round < 4; ++round)
+    for (int screen : {20, 100, 145, 150, 200, 300, 400, 500, 600, 700, 800, 900, 990, 1000})
+      lines << Record(QString::number(screen).rightJustified(4, u'0'), QStringLiteral("X"),
+                      QStringLiteral("1"));
   EXPECT_EQ(ImportLines(lines), 0);
-  EXPECT_EQ(ui_.steps, 9);
   EXPECT_TRUE(ui_.captions.contains(QStringLiteral("Importing Pim data file")));
+  const std::vector<int>& bar = ui_.bars[QStringLiteral("Importing Pim data file")];
+  ASSERT_FALSE(bar.empty());
+  for (std::size_t i = 1; i < bar.size(); ++i) EXPECT_LT(bar[i - 1], bar[i]) << "move " << i;
+  EXPECT_EQ(bar.back(), 100);
+  EXPECT_GE(bar.size(), 50u) << "the bar follows the file record by record";
 }
 
 TEST_F(PimImportTest, ACancelStopsAtTheNextScreenChangeAndTheMaskStepStillRuns) {
   CDScreenNav* nav = CDScreenNav::GetPointer();
   ASSERT_NE(nav, nullptr);
   for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav->SetScreenVisited(nav->GetEntry(i).screenId);
-  ui_.cancelAtStep = 2;  // Cancel is clicked while screen 200 is read
+  // Cancel is clicked while screen 200 is read.
+  ui_.onMove = [this] {
+    if (!Handled().empty() && Handled().back().screen == 200) ui_.cancelled = true;
+  };
   const int result =
       ImportLines({Record(QStringLiteral("0100"), QStringLiteral("OPPOPH0"), QStringLiteral("1")),
                    Record(QStringLiteral("0200"), QStringLiteral("WINDOW0"), QStringLiteral("1")),

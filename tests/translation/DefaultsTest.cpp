@@ -10,6 +10,18 @@ namespace {
 
 const QString kMalformed = QStringLiteral("Error reading information from default PROM data file");
 
+// The error of a line of the file that cannot be read: its number (from 1)
+// and its text.
+QString MalformedAt(const char* file, int line) {
+  const QString text = QString::fromLatin1(file).split(u'\n').value(line - 1);
+  return kMalformed + QStringLiteral(", at line %1 of the defaults file: \"%2\"").arg(line).arg(text);
+}
+QStringList MalformedAt(const char* file, const std::vector<int>& lines) {
+  QStringList errors;
+  for (int line : lines) errors << MalformedAt(file, line);
+  return errors;
+}
+
 class DefaultsTest : public TranslationTest {
  protected:
   // Writes the text as the defaults file and reads it as a new translation does.
@@ -68,23 +80,45 @@ TEST_F(DefaultsTest, ATokenEndsAtABlankOrSemicolonAndCommentLinesAreSkipped) {
   EXPECT_TRUE(ErrorLines().isEmpty());
 }
 
-TEST_F(DefaultsTest, MalformedKeyedTokensAreOneErrorEachAndAreSkipped) {
+TEST_F(DefaultsTest, MalformedKeyedTokensAreOneErrorEachNamingTheirLineAndAreSkipped) {
   const struct {
     const char* file;
     ByteArray values;
-    int errors;
+    std::vector<int> errorLines;
   } cases[] = {
-      {"*\n700\n2\n1\nabc\n2\n*\n", {1, 2}, 1},
-      {"*\n700\n2\n1\n4294967296\n2\n*\n", {1, 2}, 1},   // overflow
-      {"*\n700\n2\n1\n-2147483649\n2\n*\n", {1, 2}, 1},  // overflow
-      {"*\n700\n1\n1\n2\n*\n", {1}, 1},                  // more values than the count
-      {"*\n0\n700\n0\n1\n9\n*\n", {9}, 0},               // 0 is not an id or a count yet
+      {"*\n700\n2\n1\nabc\n2\n*\n", {1, 2}, {5}},
+      {"*\n700\n2\n1\n4294967296\n2\n*\n", {1, 2}, {5}},   // overflow
+      {"*\n700\n2\n1\n-2147483649\n2\n*\n", {1, 2}, {5}},  // overflow
+      {"*\n700\n1\n1\n2\n*\n", {1}, {6}},                  // more values than the count, seen at the "*"
+      {"*\n700\n70000\n1\n5\n*\n", {5}, {3}},              // a count no item holds
+      {"*\n0\n700\n0\n1\n9\n*\n", {9}, {}},                // 0 is not an id or a count yet
   };
   for (const auto& c : cases) {
     Read(c.file);
     EXPECT_EQ(Bytes(700), c.values) << c.file;
-    EXPECT_EQ(ErrorLines(), QStringList(c.errors, kMalformed)) << c.file;
+    EXPECT_EQ(ErrorLines(), MalformedAt(c.file, c.errorLines)) << c.file;
   }
+}
+
+TEST_F(DefaultsTest, ManyLinesFailingForOneCauseListTheFirstTenAndCountTheRest) {
+  // A keyed record whose count is followed by thousands of lines of
+  // garbage, each longer than an error quotes, then a count too large.
+  QByteArray text = "*\n700\n";
+  for (int n = 0; n < 5000; ++n) text += "garbage " + QByteArray::number(n) + QByteArray(100, 'x') + "\n";
+  text += "*\n701\n70000\n";
+  WriteDefaults(text.constData());
+  ReadAgain();
+  QStringList expected;
+  for (int line = 3; line < 13; ++line) {
+    QString quoted = QStringLiteral("garbage %1").arg(line - 3) + QString(100, u'x');
+    quoted.truncate(60);
+    expected << kMalformed +
+                    QStringLiteral(", at line %1 of the defaults file: \"%2\"").arg(line).arg(quoted);
+  }
+  expected << kMalformed + QStringLiteral(", at line 5005 of the defaults file: \"70000\"");
+  expected << QStringLiteral(
+      "4990 further lines of the defaults file could not be read for the same reason as line 3.");
+  EXPECT_EQ(ErrorLines(), expected);
 }
 
 TEST_F(DefaultsTest, AnUnclosedLastKeyedRecordGivesOnlyTheValuesRead) {
@@ -112,29 +146,29 @@ TEST_F(DefaultsTest, MalformedFixedDataIsReportedAndTheRecordsAroundItStayInStep
   const struct {
     const char* file;
     std::vector<UIntArray> records;
-    int errors;
+    std::vector<int> errorLines;
   } cases[] = {
       // A token before the first "*".
-      {"[FixedData]\n5\n*\n[BYTE]\n1\n0\n1\n9\n", {{0, 1, 0, 1, 9}}, 1},
+      {"[FixedData]\n5\n*\n[BYTE]\n1\n0\n1\n9\n", {{0, 1, 0, 1, 9}}, {2}},
       // A bad type: one error for it and one for each further token of its record.
-      {"[FixedData]\n*\n[BIT]\n1\n0\n*\n[BYTE]\n1\n0\n1\n9\n", {{0, 1, 0, 1, 9}}, 3},
+      {"[FixedData]\n*\n[BIT]\n1\n0\n*\n[BYTE]\n1\n0\n1\n9\n", {{0, 1, 0, 1, 9}}, {3, 4, 5}},
       // A value that does not read; the record is filled up at its "*".
       {"[FixedData]\n*\n[BYTE]\n1\n0\n2\n3\nxG\n*\n[BYTE]\n2\n0\n1\n9\n",
        {{0, 1, 0, 2, 3, 3}, {0, 2, 0, 1, 9}},
-       1},
+       {8}},
       // More values than the count: the surplus is dropped.
       {"[FixedData]\n*\n[BYTE]\n1\n0\n1\n3\n4\n*\n[BYTE]\n2\n0\n1\n9\n",
        {{0, 1, 0, 1, 3}, {0, 2, 0, 1, 9}},
-       1},
+       {9}},
       // A header cut short by the next "*".
-      {"[FixedData]\n*\n[BYTE]\n1\n*\n[BYTE]\n2\n0\n1\n9\n", {{0, 2, 0, 1, 9}}, 1},
+      {"[FixedData]\n*\n[BYTE]\n1\n*\n[BYTE]\n2\n0\n1\n9\n", {{0, 2, 0, 1, 9}}, {5}},
       // A header number that does not read.
-      {"[FixedData]\n*\n[BYTE]\n1\nx2\n1\n*\n[BYTE]\n2\n0\n1\n9\n", {{0, 2, 0, 1, 9}}, 2},
+      {"[FixedData]\n*\n[BYTE]\n1\nx2\n1\n*\n[BYTE]\n2\n0\n1\n9\n", {{0, 2, 0, 1, 9}}, {5, 6}},
   };
   for (const auto& c : cases) {
     Read(c.file);
     EXPECT_EQ(FixedRecords(), c.records) << c.file;
-    EXPECT_EQ(ErrorLines(), QStringList(c.errors, kMalformed)) << c.file;
+    EXPECT_EQ(ErrorLines(), MalformedAt(c.file, c.errorLines)) << c.file;
   }
 }
 
@@ -156,7 +190,7 @@ TEST_F(DefaultsTest, AReadAfterAFileEndingMidRecordIsTheSameAsAFreshOne) {
   const std::vector<UIntArray> freshRecords = FixedRecords();
   const QStringList freshErrors = ErrorLines();
   const ByteArray freshBytes = Bytes(700);
-  ASSERT_EQ(freshErrors, QStringList{kMalformed});
+  ASSERT_EQ(freshErrors, QStringList{MalformedAt(next, 7)});
   ASSERT_EQ(freshBytes, ByteArray{5});
 
   Read("*\n700\n3\n1\n[FixedData]\n*\n[BYTE]\n1\n0\n3\n1\n");
