@@ -50,10 +50,13 @@ void CDScreenNav::BuildTable() {
     entry.screenId = def.screenId;
     entry.threshold = def.threshold;
     m_masks[row + 1] |= def.mask;
-    Debug_Output(FormatText(def.heading
-                                ? QStringLiteral("CDScreenNav::CDScreenNav: Group Heading %d, Level %d, %s")
-                                : QStringLiteral("CDScreenNav::CDScreenNav: Screen %d, Level %d, %s"),
-                            {row + 1, int{def.level}, entry.title}));
+    // Formatting the line costs more than the entry: only when the log is on.
+    if (Debug_Enabled()) {
+      Debug_Output(FormatText(def.heading
+                                  ? QStringLiteral("CDScreenNav::CDScreenNav: Group Heading %d, Level %d, %s")
+                                  : QStringLiteral("CDScreenNav::CDScreenNav: Screen %d, Level %d, %s"),
+                              {row + 1, int{def.level}, entry.title}));
+    }
   }
   s_entryCount = kMaxEntries;
   for (int i = 0; i < s_entryCount; ++i) {

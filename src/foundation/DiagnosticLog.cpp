@@ -107,6 +107,8 @@ void Debug_Initialise(const QString& fileName, std::int32_t enable) {
   if (console == 1) state.echo = 1;
 }
 
+bool Debug_Enabled() { return State().enabled != 0; }
+
 void Debug_Output(const QString& message) {
   LogState& state = State();
   if (state.enabled == 0) return;

@@ -16,3 +16,5 @@ void Debug_Initialise(const QString& fileName, std::int32_t enable);
 // Appends one line: the time, the process and thread ids and the message.
 // May be called from any thread.
 void Debug_Output(const QString& message);
+// Whether lines are written now: a caller that builds a costly message asks first.
+bool Debug_Enabled();
