@@ -13,7 +13,6 @@ constexpr int kSourceNewer = 42083;
 constexpr int kChecksumMismatch = 42089;
 constexpr int kCannotOpenPort = 42148;
 constexpr int kUnknownProgrammer = 42149;
-constexpr int kProgrammingSuccessful = 42153;
 constexpr int kUsbNotSupported = 90311;
 constexpr std::uint8_t kUnknownType = 5;
 

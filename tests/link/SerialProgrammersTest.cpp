@@ -8,16 +8,6 @@
 namespace {
 
 constexpr int kNotConnected = 42151;
-constexpr int kProgrammingSuccessful = 42153;
-constexpr int kVerifyFailed = 42154;
-constexpr int kProgramFailed = 42155;
-constexpr int kBlankCheckFailed = 42156;
-constexpr int kDownloadFailed = 42157;
-constexpr int kClearRamFailed = 42158;
-constexpr int kSelect512Failed = 42159;
-constexpr int kSelectIntelFailed = 42160;
-constexpr int kNotResponding = 42161;
-constexpr int kMayNotBeProgrammed = 42162;
 constexpr int kCommandNotSet = 90310;
 const QByteArray kReset("\x1b\r\x1b\r");
 

@@ -25,6 +25,19 @@
 // on their pseudo-terminals, the programmer port (COM1) led to one of them,
 // the options holding that programmer's command set, an image beside its
 // source of the same time, and the recording programming dialog.
+
+// The serial programmers' messages.
+constexpr int kProgrammingSuccessful = 42153;  // "PROM Programming successful"
+constexpr int kVerifyFailed = 42154;
+constexpr int kProgramFailed = 42155;
+constexpr int kBlankCheckFailed = 42156;
+constexpr int kDownloadFailed = 42157;
+constexpr int kClearRamFailed = 42158;
+constexpr int kSelect512Failed = 42159;
+constexpr int kSelectIntelFailed = 42160;  // "Could not select Intel std ear data format remotely"
+constexpr int kNotResponding = 42161;
+constexpr int kMayNotBeProgrammed = 42162;
+
 class ProgrammerLinkTest : public ::testing::Test {
  public:
   static constexpr int kComPort = 1;
