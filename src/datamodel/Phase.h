@@ -20,6 +20,12 @@ class CDPhase : public CDConfigItem {
   // The minimum green and the maximum greens, in seconds.
   static constexpr ValueRange kMinGreenRange = kByteRange;
   static constexpr ValueRange kMaxGreenRange = kByteRange;
+  // The times of seconds and tenths (the extension, the leaving ambers, PDX
+  // and their handset ranges): 0.0 to 31.8 s in steps of 0.2 s, what the
+  // controller's time byte holds (seconds x 8 + tenths / 2).
+  static constexpr ValueRange kTimeSecondsRange{0, 31};
+  static constexpr ValueRange kTimeTenthsRange{0, 8};
+  static constexpr int kTimeTenthsStep = 2;
   // Byte and flag fields, in no particular order (the field table gives the file order).
   enum ByteField {
     kPhaseNo,

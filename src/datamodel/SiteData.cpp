@@ -239,10 +239,12 @@ std::uint32_t CDSiteData::FeatureMask() const {
 }
 
 int CDSiteData::ComplexityLevel() const {
-  switch (m_shorts[kComplexity]) {
+  // The field is signed: "Complexity:-1" is level -1, below every threshold.
+  const int complexity = GetComplexity();
+  switch (complexity) {
     case 2: return 5;
     case 3: return 10;
-    default: return m_shorts[kComplexity];
+    default: return complexity;
   }
 }
 

@@ -205,7 +205,8 @@ class CDSiteData : public CDConfigItem, public ConfigSingleton<CDSiteData> {
   // The feature mask of the screen navigator from the facilities and the
   // controller identity.
   std::uint32_t FeatureMask() const;
-  // The complexity level of the screen thresholds: "Complexity:" 2 gives 5, 3 gives 10.
+  // The complexity level of the screen thresholds: "Complexity:" 2 gives 5, 3
+  // gives 10, any other value (negative ones too) is the level itself.
   int ComplexityLevel() const;
   // Hands the feature mask and complexity level to the screen navigator.
   void UpdateScreenNav();

@@ -87,7 +87,9 @@ ByteArray& CTBusandEv::GetandSetPriMaxInhExtTimes(unsigned itemId, int type) {
       switch (type) {
         case 0: value = set->GetMaxGrn(j); break;
         case 1: value = set->GetInhibit(j); break;
-        default: value = EncodeTime(set->GetExtInt(j), set->GetExtDec(j)); break;
+        default:
+          value = EncodeTime(ItemSetUnit(itemId, i, j), set->GetExtInt(j), set->GetExtDec(j)).value_or(0);
+          break;
       }
       bytes[4 * j + i] = value;
     }
@@ -320,7 +322,7 @@ WordArray& CTBusandEv::GetandSetPriDemandOrderInputs(unsigned itemId) {
       continue;
     }
     words[position] = line->GetBitMask();
-    words[position + 1] = static_cast<std::uint16_t>(line->GetPort() + base);
+    words[position + 1] = AddressWord(GetItemIdDescription(itemId), base, line->GetPort()).value_or(0);
     position += 2;
   }
   s_words = std::move(words);

@@ -1,8 +1,12 @@
 #include "translation/Common.h"
 
+#include <algorithm>
+
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/Phase.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/ValueRange.h"
 #include "foundation/StringTable.h"
 #include "translation/Translate.h"
 
@@ -10,14 +14,78 @@ namespace {
 
 // "%s - %s cannot be sent to the controller: it must be from %s to %s."
 constexpr int kCannotBeSent = 92850;
-constexpr int kItemRow = 92851;      // "%s, row %d"
-constexpr int kItemProfile = 92852;  // "%s, profile %d"
+// "%s - %s cannot be sent to the controller: it must be from %s to %s in steps of %s."
+constexpr int kCannotBeSentInSteps = 92900;
+// "%s - %s cannot be sent to the controller: each character must be from U+0000 to U+00FF."
+constexpr int kCharacterBeyondByte = 92853;
+constexpr int kItemRow = 92851;         // "%s, row %d"
+constexpr int kItemProfile = 92852;     // "%s, profile %d"
+constexpr int kItemPhase = 92901;       // "%s, phase %s"
+constexpr int kItemPhaseSet = 92902;    // "%s, phase %s, leaving set %c"
+constexpr int kItemStream = 92903;      // "%s, stream %d"
+constexpr int kItemUnit = 92904;        // "%s, unit %d"
+constexpr int kItemSetUnit = 92905;     // "%s, time set %d, unit %d"
+constexpr int kItemLine = 92906;        // "%s, I/O line %s"
+constexpr int kItemMaximum = 92907;     // "%s, maximum"
+constexpr int kItemMinimum = 92908;     // "%s, minimum"
+constexpr int kItemTimer = 92909;       // "%s, timer %d"
+constexpr int kItemStreamStep = 92910;  // "%s, stream %d, step %d"
+constexpr int kItemGroupPhase = 92911;  // "%s, group %d, phase %s"
+
+constexpr char16_t kHighestByteCharacter = 0xFF;
+constexpr long long kMaskBits = 32;
+
+QString Where(int formatId, const FormatArgs& args) { return StringTable::Instance().Format(formatId, args); }
+
+// A time as its seconds and tenths read: "40.12", "2.5".
+QString TimeText(long long seconds, long long tenths) {
+  return QStringLiteral("%1.%2").arg(seconds).arg(tenths);
+}
 
 }  // namespace
 
-std::uint8_t CTCommon::EncodeTime(unsigned seconds, unsigned tenths) {
-  if (seconds > 31 || tenths > 8) return 0;
-  return static_cast<std::uint8_t>(seconds * 8 + tenths / 2);
+bool CTCommon::FitsTimeByte(long long seconds, long long tenths) {
+  return CDPhase::kTimeSecondsRange.Contains(seconds) && CDPhase::kTimeTenthsRange.Contains(tenths) &&
+         tenths % CDPhase::kTimeTenthsStep == 0;
+}
+
+std::optional<std::uint8_t> CTCommon::EncodeTime(const QString& where, long long seconds, long long tenths) {
+  if (FitsTimeByte(seconds, tenths)) return static_cast<std::uint8_t>(seconds * 8 + tenths / 2);
+  ReportTimeUnsendable(where, TimeText(seconds, tenths));
+  return std::nullopt;
+}
+
+void CTCommon::ReportTimeUnsendable(const QString& where, const QString& value) {
+  const ValueRange& s = CDPhase::kTimeSecondsRange;
+  const ValueRange& t = CDPhase::kTimeTenthsRange;
+  ReportUnsendableInSteps(where, value, TimeText(s.low, t.low), TimeText(s.high, t.high),
+                          TimeText(0, CDPhase::kTimeTenthsStep));
+}
+
+std::optional<std::uint8_t> CTCommon::ToByte(const QString& where, long long value) {
+  if (!Sendable(where, value, kByteRange.low, kByteRange.high)) return std::nullopt;
+  return static_cast<std::uint8_t>(value);
+}
+
+std::optional<std::uint16_t> CTCommon::ToWord(const QString& where, long long value) {
+  if (!Sendable(where, value, kUnsigned16Range.low, kUnsigned16Range.high)) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+std::optional<std::uint32_t> CTCommon::MaskBit(const QString& where, long long n) {
+  if (!Sendable(where, n, 0, kMaskBits - 1)) return std::nullopt;
+  return std::uint32_t{1} << n;
+}
+
+std::optional<ByteArray> CTCommon::TextBytes(const QString& where, const QString& text) {
+  if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > kHighestByteCharacter; })) {
+    CTTranslate::AddErrorText(StringTable::Instance().Format(kCharacterBeyondByte, {where, text}));
+    return std::nullopt;
+  }
+  ByteArray bytes;
+  bytes.reserve(std::size_t(text.size()));
+  for (QChar c : text) bytes.push_back(static_cast<std::uint8_t>(c.unicode()));
+  return bytes;
 }
 
 QString CTCommon::GetPhaseName(std::uint8_t index) {
@@ -44,21 +112,69 @@ bool CTCommon::IsUtcFacilityFitted(int kind) {
   return (general->IsFirmwareKX513() || general->IsFirmware47514()) && kind == kDefaultUtcKind;
 }
 
-bool CTCommon::Sendable(const QString& what, long long value, long long low, long long high) {
+bool CTCommon::Sendable(const QString& where, long long value, long long low, long long high) {
   if (value >= low && value <= high) return true;
-  ReportUnsendable(what, QString::number(value), QString::number(low), QString::number(high));
+  ReportUnsendable(where, QString::number(value), QString::number(low), QString::number(high));
   return false;
 }
 
-void CTCommon::ReportUnsendable(const QString& what, const QString& value, const QString& low,
+void CTCommon::ReportUnsendable(const QString& where, const QString& value, const QString& low,
                                 const QString& high) {
-  CTTranslate::AddErrorText(StringTable::Instance().Format(kCannotBeSent, {what, value, low, high}));
+  CTTranslate::AddErrorText(StringTable::Instance().Format(kCannotBeSent, {where, value, low, high}));
+}
+
+void CTCommon::ReportUnsendableInSteps(const QString& where, const QString& value, const QString& low,
+                                       const QString& high, const QString& step) {
+  CTTranslate::AddErrorText(
+      StringTable::Instance().Format(kCannotBeSentInSteps, {where, value, low, high, step}));
 }
 
 QString CTCommon::ItemRow(unsigned itemId, int row) {
-  return StringTable::Instance().Format(kItemRow, {GetItemIdDescription(itemId), row});
+  return Where(kItemRow, {GetItemIdDescription(itemId), row});
 }
 
 QString CTCommon::ItemProfile(unsigned itemId, int profile) {
-  return StringTable::Instance().Format(kItemProfile, {GetItemIdDescription(itemId), profile});
+  return Where(kItemProfile, {GetItemIdDescription(itemId), profile});
+}
+
+QString CTCommon::ItemPhase(unsigned itemId, int phase) {
+  return Where(kItemPhase, {GetItemIdDescription(itemId), GetPhaseName(static_cast<std::uint8_t>(phase))});
+}
+
+QString CTCommon::ItemPhaseSet(unsigned itemId, int phase, int set) {
+  return Where(kItemPhaseSet, {GetItemIdDescription(itemId), GetPhaseName(static_cast<std::uint8_t>(phase)),
+                               QChar(char16_t(u'A' + set))});
+}
+
+QString CTCommon::ItemStream(unsigned itemId, int stream) {
+  return Where(kItemStream, {GetItemIdDescription(itemId), stream});
+}
+
+QString CTCommon::ItemUnit(unsigned itemId, int unit) {
+  return Where(kItemUnit, {GetItemIdDescription(itemId), unit});
+}
+
+QString CTCommon::ItemSetUnit(unsigned itemId, int set, int unit) {
+  return Where(kItemSetUnit, {GetItemIdDescription(itemId), set, unit});
+}
+
+QString CTCommon::ItemLine(unsigned itemId, const QString& line) {
+  return Where(kItemLine, {GetItemIdDescription(itemId), line});
+}
+
+QString CTCommon::ItemLimit(unsigned itemId, bool maximum) {
+  return Where(maximum ? kItemMaximum : kItemMinimum, {GetItemIdDescription(itemId)});
+}
+
+QString CTCommon::ItemTimer(unsigned itemId, int timer) {
+  return Where(kItemTimer, {GetItemIdDescription(itemId), timer});
+}
+
+QString CTCommon::ItemStreamStep(unsigned itemId, int stream, int step) {
+  return Where(kItemStreamStep, {GetItemIdDescription(itemId), stream, step});
+}
+
+QString CTCommon::ItemGroupPhase(unsigned itemId, int group, int phase) {
+  return Where(kItemGroupPhase,
+               {GetItemIdDescription(itemId), group, GetPhaseName(static_cast<std::uint8_t>(phase))});
 }

@@ -2,15 +2,45 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
+
+#include "datamodel/ConfigItem.h"
 
 // Small operations that several translators share (bus and emergency
 // vehicles, inputs and outputs, lamp monitoring, light rail, phases, UTC and
-// MOVA).
+// MOVA), and the packing of values into the fields of an item.
+//
+// Packing: a value that its field of the item cannot hold is never cut down
+// to fit. It gives the error line "<where> - <value> cannot be sent to the
+// controller: it must be from <low> to <high>." (with " in steps of <step>"
+// for a time) and the operation gives nothing, so that the caller writes
+// nothing from it (a field of a fixed layout keeps 0) and the run fails.
 class CTCommon {
  public:
-  // The time byte of the controller: whole seconds x 8 + tenths / 2, or 0 when
-  // the seconds pass 31 or the tenths pass 8.
-  static std::uint8_t EncodeTime(unsigned seconds, unsigned tenths);
+  // The controller's time byte: whole seconds x 8 + tenths / 2, the seconds
+  // in its upper five bits and fifths of a second in its lower three. It
+  // holds the times of 0.0 to 31.8 s in steps of 0.2 s (CDPhase's time
+  // range); 40.12 would go as 0 and 2.5 as 2.4 s, so they are refused.
+  static std::optional<std::uint8_t> EncodeTime(const QString& where, long long seconds, long long tenths);
+  // True for a time the time byte holds.
+  static bool FitsTimeByte(long long seconds, long long tenths);
+  // The error line of a time (as its text) that the time byte cannot hold.
+  static void ReportTimeUnsendable(const QString& where, const QString& value);
+  // A number into a byte or a 16-bit word.
+  static std::optional<std::uint8_t> ToByte(const QString& where, long long value);
+  static std::optional<std::uint16_t> ToWord(const QString& where, long long value);
+  // A word address: an image base (from the defaults file or the firmware)
+  // plus a port or word number.
+  static std::optional<std::uint16_t> AddressWord(const QString& where, long long base, long long offset) {
+    return ToWord(where, base + offset);
+  }
+  // The bit of a phase, stage or bit number in a 32-bit mask: 1 << n for n
+  // from 0 to 31.
+  static std::optional<std::uint32_t> MaskBit(const QString& where, long long n);
+  // A text one byte a character (names): refused when a character is beyond
+  // U+00FF, which a byte would keep only the low bits of.
+  static std::optional<ByteArray> TextBytes(const QString& where, const QString& text);
+
   // "A" to "Z" for 0 to 25, then "A2" to "F2" for 26 to 31.
   static QString GetPhaseName(std::uint8_t index);
   // The controller options "P" (pedestrian kit) and "SE"; false without a
@@ -27,14 +57,32 @@ class CTCommon {
 
   // A value read from the configuration that the controller holds in fewer
   // bits than the configuration does. True when it lies in [low, high];
-  // otherwise the error line "<what> - <value> cannot be sent to the
-  // controller: it must be from <low> to <high>." is added and the caller
-  // writes nothing from the value, so it never reaches the image cut down.
-  static bool Sendable(const QString& what, long long value, long long low, long long high);
-  static void ReportUnsendable(const QString& what, const QString& value, const QString& low,
+  // otherwise the error line above is added and the caller writes nothing
+  // from the value.
+  static bool Sendable(const QString& where, long long value, long long low, long long high);
+  static void ReportUnsendable(const QString& where, const QString& value, const QString& low,
                                const QString& high);
-  // "<item description>, row <row>" and "<item description>, profile
-  // <profile>": where an item's entry lies, for the line above.
+  // The same line for a value that must also keep to steps: "... it must be
+  // from <low> to <high> in steps of <step>."
+  static void ReportUnsendableInSteps(const QString& where, const QString& value, const QString& low,
+                                      const QString& high, const QString& step);
+
+  // Where a value lies in its item, for the lines above: the item's
+  // description followed by ", row 3", ", profile 2", ", phase B", ", phase B,
+  // leaving set A", ", stream 1", ", unit 4", ", time set 1, unit 4", ", I/O
+  // line DET1", ", maximum", ", minimum", ", timer 5", ", stream 1, step 4"
+  // or ", group 2, phase C". Rows, streams, units, sets and groups count
+  // from 0 as the screens do.
   static QString ItemRow(unsigned itemId, int row);
   static QString ItemProfile(unsigned itemId, int profile);
+  static QString ItemPhase(unsigned itemId, int phase);
+  static QString ItemPhaseSet(unsigned itemId, int phase, int set);
+  static QString ItemStream(unsigned itemId, int stream);
+  static QString ItemUnit(unsigned itemId, int unit);
+  static QString ItemSetUnit(unsigned itemId, int set, int unit);
+  static QString ItemLine(unsigned itemId, const QString& line);
+  static QString ItemLimit(unsigned itemId, bool maximum);
+  static QString ItemTimer(unsigned itemId, int timer);
+  static QString ItemStreamStep(unsigned itemId, int stream, int step);
+  static QString ItemGroupPhase(unsigned itemId, int group, int phase);
 };

@@ -11,6 +11,7 @@
 #include "datamodel/Stages.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
+#include "datamodel/ValueRange.h"
 #include "facilities/ClfPlans.h"
 #include "facilities/ConditioningTimers.h"
 #include "facilities/FaultFlags.h"
@@ -153,7 +154,9 @@ ByteArray& CTGeneral::GetandSetFirmwareId(unsigned itemId) {
   return s_bytes;
 }
 
-std::optional<std::uint8_t> CTGeneral::EncodeTimerText(const QString& text, bool steps200ms) {
+std::optional<std::uint8_t> CTGeneral::EncodeTimerText(const QString& where, const QString& text,
+                                                       bool steps200ms, bool* unreadable) {
+  if (unreadable) *unreadable = false;
   if (text.isEmpty()) return 0;
   QString normalised = text;
   if (!normalised.contains(u'.')) normalised += QStringLiteral(".0");
@@ -161,14 +164,23 @@ std::optional<std::uint8_t> CTGeneral::EncodeTimerText(const QString& text, bool
   qsizetype pos = 0;
   long long seconds = 0;
   long long tenths = 0;
-  if (!ScanDecimalInteger(normalised, pos, seconds) || pos >= normalised.size() || normalised[pos] != u'.')
+  if (!ScanDecimalInteger(normalised, pos, seconds) || pos >= normalised.size() || normalised[pos] != u'.' ||
+      !ScanDecimalInteger(normalised, ++pos, tenths)) {
+    if (unreadable) *unreadable = true;
     return {};
-  ++pos;
-  if (!ScanDecimalInteger(normalised, pos, tenths)) return {};
-  // The controller keeps one byte: a value that does not fit is an error, never its low bits.
-  const long long value = steps200ms ? seconds * 8 + tenths / 2 : seconds;
-  if (value < 0 || value > 255) return {};
-  return static_cast<std::uint8_t>(value);
+  }
+  // "-0.4" reads as 0 seconds: the sign still makes it no time the byte holds.
+  const bool negative = normalised.trimmed().startsWith(u'-');
+  if (steps200ms && !negative) return CTCommon::EncodeTime(where, seconds, tenths);
+  if (steps200ms) {
+    CTCommon::ReportTimeUnsendable(where, text);
+    return {};
+  }
+  // Whole seconds: tenths would be dropped, a second past the byte cut down.
+  if (!negative && tenths == 0 && kByteRange.Contains(seconds)) return static_cast<std::uint8_t>(seconds);
+  CTCommon::ReportUnsendableInSteps(where, text, QString::number(kByteRange.low),
+                                    QString::number(kByteRange.high), QStringLiteral("1"));
+  return {};
 }
 
 ByteArray& CTGeneral::TimerTimes(unsigned itemId, const QStringList& texts) {
@@ -177,10 +189,12 @@ ByteArray& CTGeneral::TimerTimes(unsigned itemId, const QStringList& texts) {
   ByteArray bytes(m_timerCount, 0);
   bool reported = false;
   for (int i = 0; i < m_timerCount; ++i) {
-    const std::optional<std::uint8_t> value = EncodeTimerText(texts.value(i), Entry(steps, i) != 0);
+    bool unreadable = false;
+    const std::optional<std::uint8_t> value =
+        EncodeTimerText(CTCommon::ItemTimer(itemId, i), texts.value(i), Entry(steps, i) != 0, &unreadable);
     if (value) {
       bytes[i] = *value;
-    } else if (!reported) {
+    } else if (unreadable && !reported) {
       CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kDecimalError);
       reported = true;
     }
@@ -509,8 +523,10 @@ UIntArray& CTGeneral::GetandSetManPanelButtonStages(unsigned itemId) {
   for (std::uint8_t button = 0; button < CDManualMode::kButtons; ++button) {
     const ByteArray* calls = manual->GetButtonCalls(button);
     if (!calls) continue;
+    // A stage past the word's 32 bits is an error line, never the bit of its low five bits.
     for (std::size_t i = 0; i < std::min(stages, calls->size()); ++i)
-      if ((*calls)[i] != kNoStage) words[button] |= std::uint32_t{1} << ((*calls)[i] & 31);
+      if ((*calls)[i] != kNoStage)
+        words[button] |= CTCommon::MaskBit(CTCommon::ItemRow(itemId, button), (*calls)[i]).value_or(0);
   }
   s_dwords = std::move(words);
   return s_dwords;

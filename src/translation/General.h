@@ -64,10 +64,13 @@ class CTGeneral {
   UIntArray& GetandSetAudGreenRed(unsigned itemId, int type);     // 854 (1), 855 (2)
   UIntArray& GetandSetImprovedGAAppearance(unsigned itemId);      // 905, 906
 
-  // A conditioning timer text as the controller's byte: seconds x 8 + tenths
-  // / 2 in 200 ms steps, else the whole seconds. Nothing when the text does
-  // not read as seconds and tenths or the value does not fit a byte.
-  static std::optional<std::uint8_t> EncodeTimerText(const QString& text, bool steps200ms);
+  // A conditioning timer text as the controller's byte: the time byte in 200
+  // ms steps (0.0 to 31.8 s), else the whole seconds (0 to 255, no tenths).
+  // Nothing, with `unreadable` set, when the text does not read as seconds
+  // and tenths (the caller reports the item); nothing, after the error line
+  // naming `where` and the text, when the time does not fit.
+  static std::optional<std::uint8_t> EncodeTimerText(const QString& where, const QString& text,
+                                                     bool steps200ms, bool* unreadable = nullptr);
 
   int GetTimerCount() const { return m_timerCount; }
   int GetModeCount() const { return m_modeCount; }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SiteData.h"
 #include "facilities/CallCancel.h"
@@ -10,6 +11,7 @@
 #include "facilities/InputsOutputs.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/Defaults.h"
 #include "translation/InputOutput.h"
 #include "translation/Translate.h"
@@ -26,6 +28,7 @@ constexpr int kInvalidScratch =
 
 constexpr int kUnits = 8;
 constexpr std::uint8_t kNoPhase = 255;
+constexpr int kPhaseNames = 32;  // "A" to "F2"
 
 bool HurryCallRequired() {
   const CDSiteData* site = CDSiteData::GetPointer();
@@ -69,15 +72,20 @@ struct Signal {
 
 // The address (line's port + base, or the operand's byte index) and mask of
 // a signal; nothing, with error text 41547, for a name that is neither an
-// I/O line nor an operand. An empty name is 0, 0.
-std::optional<Signal> FindSignal(const CDInputsOutputs& io, const QString& name, std::uint16_t base) {
+// I/O line nor an operand, or with the item's error line for an address past
+// 16 bits. An empty name is 0, 0.
+std::optional<Signal> FindSignal(unsigned itemId, const CDInputsOutputs& io, const QString& name,
+                                 std::uint16_t base) {
   if (name.isEmpty()) return Signal{};
   if (name.contains(u'*')) {
     int address = 0, mask = 0;
     if (CTInputOutput::GetSymbolAddress(name, address, mask))
       return Signal{static_cast<std::uint16_t>(address), static_cast<std::uint8_t>(mask)};
   } else if (const CDInOut* line = io.FindIOLine(name)) {
-    return Signal{static_cast<std::uint16_t>(line->GetPort() + base), line->GetBitMask()};
+    const std::optional<std::uint16_t> address =
+        CTCommon::AddressWord(GetItemIdDescription(itemId), base, line->GetPort());
+    if (!address) return std::nullopt;
+    return Signal{*address, line->GetBitMask()};
   }
   CTTranslate::AddErrorText(StringTable::Instance().Format(kUnknownInput, {name}));
   return std::nullopt;
@@ -114,11 +122,16 @@ int CallCancelInUse(const CDCallCancel& entries) {
 }
 
 // The phase number of a demanded phase: A = 0 .. Z = 25, A2 = 26 .. F2 = 31;
-// 255 for none.
-std::uint8_t DemandedPhase(const QString& name) {
+// 255 for none. A name that is none of these (only from a hand-edited file)
+// is an error line and 255, never a number made from its first letter.
+std::uint8_t DemandedPhase(unsigned itemId, int row, const QString& name) {
   if (name.isEmpty()) return kNoPhase;
-  const int letter = name[0].unicode();
-  return static_cast<std::uint8_t>(name.size() == 1 ? letter - 'A' : letter - 39);
+  for (int phase = 0; phase < kPhaseNames; ++phase)
+    if (name == CTCommon::GetPhaseName(static_cast<std::uint8_t>(phase)))
+      return static_cast<std::uint8_t>(phase);
+  CTCommon::ReportUnsendable(CTCommon::ItemRow(itemId, row), name, CTCommon::GetPhaseName(0),
+                             CTCommon::GetPhaseName(kPhaseNames - 1));
+  return kNoPhase;
 }
 
 }  // namespace
@@ -168,7 +181,7 @@ WordArray& CTHurryandCallCan::GetandSetHurryInputs(unsigned itemId, int type) {
   WordArray words(kUnits, 0);
   for (int i = 0; i < kUnits; ++i) {
     HurrySignalName(*units, type, i, name);
-    if (const std::optional<Signal> signal = FindSignal(*io, name, base))
+    if (const std::optional<Signal> signal = FindSignal(itemId, *io, name, base))
       words[std::size_t(i)] = signal->address;
   }
   m_words = std::move(words);
@@ -189,7 +202,8 @@ ByteArray& CTHurryandCallCan::GetandSetHurryIPmask(unsigned itemId, int type) {
   ByteArray masks(kUnits, 0);
   for (int i = 0; i < kUnits; ++i) {
     HurrySignalName(*units, type, i, name);
-    if (const std::optional<Signal> signal = FindSignal(*io, name, 0)) masks[std::size_t(i)] = signal->mask;
+    if (const std::optional<Signal> signal = FindSignal(itemId, *io, name, 0))
+      masks[std::size_t(i)] = signal->mask;
   }
   m_bytes = std::move(masks);
   return m_bytes;
@@ -202,8 +216,9 @@ UIntArray& CTHurryandCallCan::GetandSetHurryStages(unsigned itemId) {
   m_dwords.assign(kUnits, 0);
   for (int i = 0; i < kUnits; ++i) {
     const std::uint8_t stage = EntryOf(units->m_stage, i, CDHurryCall::kNoStage);
-    // A stage number past a dword's bits (only from a hand-edited file) has no bit.
-    if (stage != CDHurryCall::kNoStage && stage < 32) m_dwords[std::size_t(i)] = 1u << stage;
+    // A stage number past a dword's bits (only from a hand-edited file) is an error line and no bit.
+    if (stage != CDHurryCall::kNoStage)
+      m_dwords[std::size_t(i)] = CTCommon::MaskBit(CTCommon::ItemUnit(itemId, i), stage).value_or(0);
   }
   return m_dwords;
 }
@@ -228,7 +243,7 @@ WordArray& CTHurryandCallCan::GetandSetCallCancelInputs(unsigned itemId, int typ
   for (int i = 0; i < CDCallCancel::kUnits; ++i) {
     QString name = EntryOf(entries->m_signalName, i);
     if (type == 2 && name.contains(u'*')) name = RoughBitName(name);
-    if (const std::optional<Signal> signal = FindSignal(*io, name, base))
+    if (const std::optional<Signal> signal = FindSignal(itemId, *io, name, base))
       words[std::size_t(i)] = signal->address;
   }
   m_words = std::move(words);
@@ -243,7 +258,7 @@ ByteArray& CTHurryandCallCan::GetandSetCallCancelMasks(unsigned itemId) {
   if (!entries || CallCancelInUse(*entries) == 0) return m_bytes;
   ByteArray masks(CDCallCancel::kUnits, 0);
   for (int i = 0; i < CDCallCancel::kUnits; ++i)
-    if (const std::optional<Signal> signal = FindSignal(*io, EntryOf(entries->m_signalName, i), 0))
+    if (const std::optional<Signal> signal = FindSignal(itemId, *io, EntryOf(entries->m_signalName, i), 0))
       masks[std::size_t(i)] = signal->mask;
   m_bytes = std::move(masks);
   return m_bytes;
@@ -265,7 +280,8 @@ ByteArray& CTHurryandCallCan::GetandSetCallCancelTimes(unsigned itemId, int type
       for (int i = 0; i < used; ++i) m_bytes.push_back(EntryOf(entries->m_cancelDelay, i));
       break;
     case 2:
-      for (int i = 0; i < used; ++i) m_bytes.push_back(DemandedPhase(EntryOf(entries->m_demandedPhase, i)));
+      for (int i = 0; i < used; ++i)
+        m_bytes.push_back(DemandedPhase(itemId, i, EntryOf(entries->m_demandedPhase, i)));
       break;
     case 3: m_bytes = {static_cast<std::uint8_t>(used)}; break;
     case 4: m_bytes = {static_cast<std::uint8_t>(used == 0 ? 0 : used - 1)}; break;

@@ -104,7 +104,7 @@ class CTInputOutput : public CTCommon, public TranslatorSingleton<CTInputOutput>
   // than 4 pairs are needed.
   bool AssignPortIndexes();
   // The 8 words of the slots' pairs.
-  WordArray SetDemandExtArray(std::uint16_t utcBase, std::uint16_t inputBase);
+  WordArray SetDemandExtArray(unsigned itemId, std::uint16_t utcBase, std::uint16_t inputBase);
   const std::array<InputSlot, kSlots>& Slots() const { return m_slots; }
 
   // ---- services

@@ -4,6 +4,7 @@
 // serial MOVA detectors.
 #include <algorithm>
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
@@ -194,7 +195,7 @@ bool CTInputOutput::AssignPortIndexes() {
   return k > kPairs;
 }
 
-WordArray CTInputOutput::SetDemandExtArray(std::uint16_t utcBase, std::uint16_t inputBase) {
+WordArray CTInputOutput::SetDemandExtArray(unsigned itemId, std::uint16_t utcBase, std::uint16_t inputBase) {
   WordArray words(2 * kPairs, 0);
   for (const InputSlot& slot : m_slots) {
     if (slot.name.isEmpty()) continue;
@@ -204,7 +205,9 @@ WordArray CTInputOutput::SetDemandExtArray(std::uint16_t utcBase, std::uint16_t 
       continue;
     }
     words[2 * slot.pair] |= slot.mask;
-    words[2 * slot.pair + 1] = static_cast<std::uint16_t>((slot.kind == 1 ? utcBase : inputBase) + slot.port);
+    words[2 * slot.pair + 1] =
+        AddressWord(GetItemIdDescription(itemId), slot.kind == 1 ? utcBase : inputBase, slot.port)
+            .value_or(0);
   }
   return words;
 }
@@ -236,7 +239,7 @@ WordArray& CTInputOutput::GetandSetDemExtInputs(unsigned itemId, int type) {
       CTTranslate::ReportError(itemId, static_cast<std::uint8_t>(p), kTooManyPorts);
       continue;
     }
-    const WordArray words = SetDemandExtArray(utcBase, inputBase);
+    const WordArray words = SetDemandExtArray(itemId, utcBase, inputBase);
     m_words.insert(m_words.end(), words.begin(), words.end());
   }
   return m_words;
@@ -350,7 +353,7 @@ WordArray& CTInputOutput::GetandSetSerialMovaDetectors(unsigned itemId, int set)
       continue;
     }
     words[2 * d] = line->GetBitMask();
-    words[2 * d + 1] = static_cast<std::uint16_t>(line->GetPort() + inputBase);
+    words[2 * d + 1] = AddressWord(GetItemIdDescription(itemId), inputBase, line->GetPort()).value_or(0);
   }
   if (supported) m_words = std::move(words);
   return m_words;

@@ -445,12 +445,18 @@ ByteArray& CTInputOutput::GetandSetExtensionTimes(unsigned itemId) {
   m_bytes.clear();
   const CDInputsOutputs* io = IoOrReport(itemId);
   if (!io) return m_bytes;
+  // Older firmware takes no extension times: they are only warned of, never packed.
+  const bool supported = FirmwareAtLeast(CDConfigGeneral::kPartKX512, 5);
   ByteArray codes(kLinesPerPort * GetNumUsedPorts(), 0);
+  bool any = false;
   ForEachLine(*io, int(codes.size()), false, [&](int i, const CDInOut& line) {
-    codes[i] = EncodeTime(line.GetExtTimeInc(), line.GetExtTimeDec());
+    if (line.GetExtTimeInc() == 0 && line.GetExtTimeDec() == 0) return;
+    any = true;
+    if (!supported) return;
+    const QString name = line.GetName().isEmpty() ? QString::number(i) : line.GetName();
+    codes[i] = EncodeTime(ItemLine(itemId, name), line.GetExtTimeInc(), line.GetExtTimeDec()).value_or(0);
   });
-  const bool any = std::any_of(codes.begin(), codes.end(), [](std::uint8_t code) { return code != 0; });
-  if (FirmwareAtLeast(CDConfigGeneral::kPartKX512, 5)) {
+  if (supported) {
     if (any) m_bytes = std::move(codes);
   } else if (any) {
     CTTranslate::ReportWarning(itemId, CTTranslate::kNoSubject, kExtensionTimes);
@@ -493,8 +499,9 @@ ByteArray& CTInputOutput::GetandSetSignalNames(unsigned itemId) {
   ForEachLine(*io, lines, false, [&](int i, const CDInOut& line) {
     const QString name = line.GetName();
     const int length = std::min<int>(int(name.size()), kNameBytes);
-    for (int c = 0; c < length; ++c)
-      m_bytes[std::size_t(i) * kNameBytes + c] = static_cast<std::uint8_t>(name[c].unicode() & 0xFF);
+    // A character beyond a byte is an error line and the name stays blank, never its low bits.
+    const std::optional<ByteArray> bytes = TextBytes(ItemLine(itemId, QString::number(i)), name.left(length));
+    if (bytes) std::copy(bytes->begin(), bytes->end(), m_bytes.begin() + std::ptrdiff_t(i) * kNameBytes);
   });
   return m_bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
@@ -138,7 +139,7 @@ ByteArray& CTLRT::GetandSetLRTUnitData(unsigned itemId, int kind) {
   return m_bytes;
 }
 
-void CTLRT::GetInputAddress(const QString& name, std::uint16_t& mask, std::uint16_t& address,
+void CTLRT::GetInputAddress(unsigned itemId, const QString& name, std::uint16_t& mask, std::uint16_t& address,
                             std::uint16_t base, const CDInputsOutputs& io) {
   mask = 0;
   address = 0;
@@ -152,8 +153,11 @@ void CTLRT::GetInputAddress(const QString& name, std::uint16_t& mask, std::uint1
     return;
   }
   if (const CDInOut* line = io.FindIOLine(name)) {
-    mask = line->GetBitMask();
-    address = static_cast<std::uint16_t>(line->GetPort() + base);
+    if (const std::optional<std::uint16_t> at =
+            AddressWord(GetItemIdDescription(itemId), base, line->GetPort())) {
+      mask = line->GetBitMask();
+      address = *at;
+    }
     return;
   }
   CTTranslate::AddErrorText(StringTable::Instance().Format(kUnknownInput, {name}));
@@ -179,7 +183,7 @@ WordArray& CTLRT::GetandSetEventInputs(unsigned itemId) {
   for (int j = 0; j < m_unitCount; ++j)
     for (const EventLists& event : events) {
       std::uint16_t mask = 0, address = 0;
-      GetInputAddress(EntryOf(*event.names, j), mask, address, base, *io);
+      GetInputAddress(itemId, EntryOf(*event.names, j), mask, address, base, *io);
       m_words.push_back(mask);
       m_words.push_back(address);
     }
@@ -280,8 +284,13 @@ UIntArray& CTLRT::GetandSetPhaseGroups(unsigned itemId) {
   bool any = false;
   for (int i = 0; i < kUnits; ++i) {
     const ByteArray& row = data->GetRow(i);
+    // A cell is 1 for a phase of the group: any other value (only from a
+    // hand-edited file) is an error line and no bit, never a shifted number
+    // that would mark the next phases.
     for (int p = 0; p < realPhases; ++p)
-      if (EntryOf(row, p) != 0) groups[std::size_t(i)] |= std::uint32_t(EntryOf(row, p)) << p;
+      if (const std::uint8_t cell = EntryOf(row, p);
+          cell != 0 && Sendable(ItemGroupPhase(itemId, i, p), cell, 0, 1))
+        groups[std::size_t(i)] |= std::uint32_t{1} << p;
     any = any || groups[std::size_t(i)] != 0;
   }
   if (any) m_dwords = std::move(groups);

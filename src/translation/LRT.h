@@ -47,9 +47,10 @@ class CTLRT : public CTCommon, public TranslatorSingleton<CTLRT> {
 
   // The mask and address of an event input: a conditioning operand for a
   // name holding "*", else the I/O line's bit mask and port + base (error
-  // text 41547 when there is no such line); 0, 0 for an empty name.
-  static void GetInputAddress(const QString& name, std::uint16_t& mask, std::uint16_t& address,
-                              std::uint16_t base, const CDInputsOutputs& io);
+  // text 41547 when there is no such line, the item's error line when the
+  // address passes 16 bits); 0, 0 for an empty name.
+  static void GetInputAddress(unsigned itemId, const QString& name, std::uint16_t& mask,
+                              std::uint16_t& address, std::uint16_t base, const CDInputsOutputs& io);
 
   std::uint8_t GetLastUnit() const { return m_lastUnit; }
   std::uint8_t GetUnitCount() const { return m_unitCount; }

@@ -58,6 +58,7 @@ constexpr int kMaxPhases = 32;
 constexpr int kMatrixRowBytes = 32;
 constexpr std::uint8_t kLastPhaseDrive = 127;
 constexpr std::uint8_t kNotSet = 255;
+constexpr std::uint8_t kLastRedLfDisabled = 2;  // a sensor's last-red-only flag in item 774
 
 // Items 875 and 876 from 47514 issue 1: one byte for each output of the six cards.
 constexpr std::size_t kOutputBytes = CDLslsConfig::kCards * CDLslsCard::kOutputs;
@@ -293,8 +294,9 @@ ByteArray& CTLampMon::GetandSetLastRedLFDisable(unsigned /*itemId*/) {
   m_bytes.clear();
   if (!m_pSite || !LastRedMurv() || !m_pLmu) return m_bytes;
   m_bytes.assign(kFixedTableBytes, 0);
+  // 2 for a ticked flag (any number but 0), never twice a number cut to a byte.
   for (int s = 0; s < kFixedTableSensors; ++s)
-    m_bytes[std::size_t(s + 1)] = static_cast<std::uint8_t>(2 * EntryOf(m_pLmu->m_pLastRedOnly, s, 0));
+    m_bytes[std::size_t(s + 1)] = EntryOf(m_pLmu->m_pLastRedOnly, s, 0) != 0 ? kLastRedLfDisabled : 0;
   return m_bytes;
 }
 

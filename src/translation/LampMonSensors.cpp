@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/Phase.h"
@@ -290,7 +291,9 @@ ByteArray& CTLampMon::GetandSetSensorThresholds(unsigned itemId) {
   }
   if (m_pSite && HasOptionP()) {
     m_bytes.assign(kFixedTableBytes, 0);
-    const auto current = static_cast<std::uint8_t>(watts * bulb / 100);
+    // The defaults file gives the wattage and factor: a current past the byte
+    // is an error line and 0, never its low bits.
+    const std::uint8_t current = ToByte(GetItemIdDescription(itemId), watts * bulb / 100).value_or(0);
     const int last = IsRaskOrKelmo() ? 40 : 36;
     for (int b = 5; b <= 8; ++b) m_bytes[std::size_t(b)] = current;
     for (int b = 33; b <= last; ++b) m_bytes[std::size_t(b)] = current;
@@ -704,8 +707,10 @@ ByteArray& CTLampMon::GetandSetLLFData(unsigned /*itemId*/, int kind) {
     }
     for (int profile = 0; profile < CDLmu::kProfiles; ++profile) {
       std::uint8_t bits = 0;
+      // A flag is ticked when it is not 0: ticked gives the colour's bit
+      // whatever the number, never the number's low bit.
       for (int colour = 0; colour < 3; ++colour)
-        bits |= static_cast<std::uint8_t>((EntryOf(*flags[colour], profile, 0) & 1) << colour);
+        if (EntryOf(*flags[colour], profile, 0) != 0) bits |= static_cast<std::uint8_t>(1u << colour);
       m_bytes.push_back(bits);
     }
   } else if (kind == 11) {

@@ -102,8 +102,13 @@ WordArray& CTUtcMova::GetandSetMovaBits(unsigned itemId, int kind) {
           StringTable::Instance().Format(kMnemonicsNotTranslated, {LoadText(kMovaStagesScreen)}));
       return m_words;
     }
-    words[2 * std::size_t(i)] = static_cast<std::uint16_t>(mask);
-    words[2 * std::size_t(i) + 1] = static_cast<std::uint16_t>(address);
+    // The extended-identifier file gives masks and indexes as it likes: one
+    // past 16 bits is an error line and a 0 pair, never its low bits.
+    const std::optional<std::uint16_t> maskWord = ToWord(CTCommon::ItemRow(itemId, i), mask);
+    const std::optional<std::uint16_t> addressWord = ToWord(CTCommon::ItemRow(itemId, i), address);
+    if (!maskWord || !addressWord) continue;
+    words[2 * std::size_t(i)] = *maskWord;
+    words[2 * std::size_t(i) + 1] = *addressWord;
   }
   m_words = std::move(words);
   return m_words;

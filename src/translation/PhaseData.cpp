@@ -74,18 +74,23 @@ std::uint8_t SequenceTypeCode(const CDLampSequence& sequence) {
   return 0;
 }
 
-// The byte of one phase for the kinds that need neither firmware nor other
-// objects; false for a kind that is not one of them.
-bool PlainPhaseByte(const CDPhase& phase, int kind, int index, std::uint8_t& byte) {
+// The byte of phase p for the kinds that need neither firmware nor other
+// objects; false for a kind that is not one of them. A time the time byte
+// cannot hold is an error line naming the item and phase, and the byte stays 0.
+bool PlainPhaseByte(const CDPhase& phase, int p, unsigned itemId, int kind, int index, std::uint8_t& byte) {
   const auto set = static_cast<std::uint8_t>(index);
   switch (kind) {
     case CTPhase::kMinGreen: byte = phase.GetMinGreen(); return true;
     case CTPhase::kMaxGreen: byte = phase.GetMaxGreen(set); return true;
     case CTPhase::kExtension:
-      byte = CTCommon::EncodeTime(phase.GetExtTimeInt(), phase.GetExtTimeDec());
+      byte =
+          CTCommon::EncodeTime(CTCommon::ItemPhase(itemId, p), phase.GetExtTimeInt(), phase.GetExtTimeDec())
+              .value_or(0);
       return true;
     case CTPhase::kLeavingAmber:
-      byte = CTCommon::EncodeTime(phase.GetLatTim(set), phase.GetLatTimDec(set));
+      byte = CTCommon::EncodeTime(CTCommon::ItemPhaseSet(itemId, p, index), phase.GetLatTim(set),
+                                  phase.GetLatTimDec(set))
+                 .value_or(0);
       return true;
     case CTPhase::kRedAmber: byte = phase.GetRATime(); return true;
     case CTPhase::kBlackout: byte = phase.GetBlackoutTime(); return true;
@@ -95,7 +100,9 @@ bool PlainPhaseByte(const CDPhase& phase, int kind, int index, std::uint8_t& byt
     case CTPhase::kTermination: byte = phase.GetTermination(); return true;
     case CTPhase::kPDD: byte = phase.GetPDDTime(); return true;
     case CTPhase::kPDX:
-      byte = CTCommon::EncodeTime(phase.GetPDXTimeInt(), phase.GetPDXTimeDec());
+      byte =
+          CTCommon::EncodeTime(CTCommon::ItemPhase(itemId, p), phase.GetPDXTimeInt(), phase.GetPDXTimeDec())
+              .value_or(0);
       return true;
     case CTPhase::kCMX: byte = phase.GetCMXTime(); return true;
     case CTPhase::kCRD: byte = phase.GetCRDTime(); return true;
@@ -177,7 +184,7 @@ ByteArray& CTPhase::GetPhaseData(int kind, unsigned itemId, int index) {
       continue;
     }
     std::uint8_t& byte = m_bytes[static_cast<std::size_t>(kind == kClearanceDelays ? 2 * p : p)];
-    if (PlainPhaseByte(*phase, kind, index, byte)) {
+    if (PlainPhaseByte(*phase, p, itemId, kind, index, byte)) {
       if (kind == kTermination && byte != 0) {
         const CDLampSequence* sequence = CDLampSequence::GetSequence(phase->GetTypeNo());
         if (!sequence || !sequence->IsGreenArrow())
@@ -331,18 +338,24 @@ ByteArray& CTPhase::GetandSetHSRanges(unsigned itemId, int kind) {
     ReportNoData(itemId);
     return m_bytes;
   }
+  // The time ranges: maximum then minimum, each a time byte.
+  const auto timeRange = [this, itemId](std::uint8_t maxSeconds, std::uint8_t maxTenths,
+                                        std::uint8_t minSeconds, std::uint8_t minTenths) {
+    m_bytes = {EncodeTime(ItemLimit(itemId, true), maxSeconds, maxTenths).value_or(0),
+               EncodeTime(ItemLimit(itemId, false), minSeconds, minTenths).value_or(0)};
+  };
   switch (kind) {
     case kRangeExtension:
-      m_bytes = {EncodeTime(common->GetMaxExtInt(), common->GetMaxExtDec()),
-                 EncodeTime(common->GetMinExtInt(), common->GetMinExtDec())};
+      timeRange(common->GetMaxExtInt(), common->GetMaxExtDec(), common->GetMinExtInt(),
+                common->GetMinExtDec());
       break;
     case kRangeLeavingAmber:
-      m_bytes = {EncodeTime(common->GetMaxLATInt(), common->GetMaxLATDec()),
-                 EncodeTime(common->GetMinLATInt(), common->GetMinLATDec())};
+      timeRange(common->GetMaxLATInt(), common->GetMaxLATDec(), common->GetMinLATInt(),
+                common->GetMinLATDec());
       break;
     case kRangePDX:
-      m_bytes = {EncodeTime(common->GetMaxPDXInt(), common->GetMaxPDXDec()),
-                 EncodeTime(common->GetMinPDXInt(), common->GetMinPDXDec())};
+      timeRange(common->GetMaxPDXInt(), common->GetMaxPDXDec(), common->GetMinPDXInt(),
+                common->GetMinPDXDec());
       break;
     case kRangePIT:
       for (std::uint8_t n = 0; n < CDPhaseCom::kPitEntries; ++n) {

@@ -409,7 +409,9 @@ ByteArray& CTPhase::GetandStoreExtRedTimes(int kind, unsigned itemId) {
     case 0:
       for (int t = 0; t < CDStreams::NumStreams(); ++t) {
         const auto stream = static_cast<std::uint8_t>(t);
-        m_bytes.push_back(EncodeTime(allRed->GetExtInt(stream), allRed->GetExtDec(stream)));
+        m_bytes.push_back(
+            EncodeTime(ItemStream(itemId, t), allRed->GetExtInt(stream), allRed->GetExtDec(stream))
+                .value_or(0));
       }
       break;
     case 1: m_bytes = allRed->m_arMaxTime; break;

@@ -49,6 +49,7 @@ constexpr std::uint8_t kUnreadYear = 147;
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2000 + kOpenYear - 1;
 constexpr int kOldFirmwareCount = 8;  // plans and influence sets before KX512 issue 12
+constexpr int kWeekdayMask = 0x7F;    // a day type's Monday to Sunday bits
 
 constexpr unsigned kKX512 = CDConfigGeneral::kPartKX512;
 
@@ -176,7 +177,15 @@ int DateField(const QString& field, bool year) {
 
 ByteArray& CTSWandCLF::GetandSetDayTypes(unsigned itemId) {
   m_bytes.clear();
-  if (CDMtc* mtc = Required<CDMtc>(itemId, MtcRequired())) m_bytes = mtc->GetControllerDayTypes();
+  CDMtc* mtc = Required<CDMtc>(itemId, MtcRequired());
+  if (!mtc) return m_bytes;
+  m_bytes = mtc->GetControllerDayTypes();
+  // A day type's mask has a bit for each of the seven weekdays; a mask
+  // beyond them (only from a hand-edited file) is an error line and no days,
+  // never the weekdays of its low bits.
+  for (int d = 0; d < CDMtc::kDayTypes && d < int(m_bytes.size()); ++d)
+    if (!CTCommon::Sendable(CTCommon::ItemRow(itemId, d), EntryOf(mtc->m_dayTypes, d), 0, kWeekdayMask))
+      m_bytes[std::size_t(d)] = 0;
   return m_bytes;
 }
 

@@ -1,5 +1,6 @@
 // The stream pedestrian, linked fixed time and manual step-on items of CTStage.
 #include <algorithm>
+#include <optional>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SiteData.h"
@@ -11,6 +12,7 @@
 #include "facilities/ManStepOn.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/Stage.h"
 #include "translation/Translate.h"
 #include "translation/TranslationQueries.h"
@@ -61,11 +63,17 @@ void ReportUnsupported(int id, int stream) {
 bool FixedTimeGivesWay() { return SiteFlag(&CDSiteData::GetFTToCurMaxReqd) && !NewFirmware(); }
 
 // The stage mask of column j of a stream-by-step matrix, every stream's row.
-std::uint32_t StepStages(const CD32X32Array& matrix, int step) {
+// A cell is a stage or 255 for none; a stage past the mask's bits (only from
+// a hand-edited file) has no bit, and an error line when reportItem is given.
+std::uint32_t StepStages(const CD32X32Array& matrix, int step, std::optional<unsigned> reportItem = {}) {
   std::uint32_t mask = 0;
-  for (int t = 0; t < matrix.GetRowCount(); ++t)
-    if (const int cell = matrix.GetAt(t, step); cell >= 0 && cell < kMaskBits)
+  for (int t = 0; t < matrix.GetRowCount(); ++t) {
+    const int cell = matrix.GetAt(t, step);
+    if (cell >= 0 && cell < kMaskBits)
       mask |= std::uint32_t{1} << cell;
+    else if (cell >= kMaskBits && cell != kNoStage && reportItem)
+      CTCommon::MaskBit(CTCommon::ItemStreamStep(*reportItem, t, step), cell);
+  }
   return mask;
 }
 
@@ -242,8 +250,12 @@ ByteArray& CTStage::GetandSetLinkedFT(unsigned itemId, int type) {
         CTTranslate::ReportItemWarning(itemId, kNotVisited);
         break;
       }
+      // 255 (none) goes as 0; a stage past 31 (only from a hand-edited file)
+      // is an error line and 0, never sent as if it were stage 0.
       for (int s = 0; s < CDStages::NumStages(); ++s) {
         const std::uint8_t next = EntryOf(fixedTime->m_nextStage, s);
+        if (next != CDFixedTime::kNoStage && next >= kMaskBits)
+          CTCommon::Sendable(CTCommon::ItemRow(itemId, s), next, 0, kMaskBits - 1);
         m_bytes.push_back(next < kMaskBits ? next : 0);
       }
       break;
@@ -279,11 +291,18 @@ UIntArray& CTStage::GetandSetManStepOn(unsigned itemId, int type) {
     return m_dwords;
   }
   if (type == 0) {
-    for (int step = 0; step < kSteps; ++step) m_dwords.push_back(StepStages(*stepOn, step));
+    for (int step = 0; step < kSteps; ++step) m_dwords.push_back(StepStages(*stepOn, step, itemId));
   } else if (type == 1) {
+    // 255 is no all-red stage; a stage past the mask's bits (only from a
+    // hand-edited file) is an error line and no bit.
     ByteArray allRedStages;
     for (int t = 0; t < CDStreams::NumStreams(); ++t)
-      if (const CDStream* stream = CDStreams::GetStream(t)) allRedStages.push_back(stream->GetAllRedStage());
+      if (const CDStream* stream = CDStreams::GetStream(t)) {
+        const std::uint8_t stage = stream->GetAllRedStage();
+        if (stage >= kMaskBits && stage != kNoStage)
+          CTCommon::MaskBit(CTCommon::ItemStream(itemId, t), stage);
+        allRedStages.push_back(stage);
+      }
     m_dwords.push_back(CTUtills::ConvertListToMask(allRedStages));
   }
   return m_dwords;

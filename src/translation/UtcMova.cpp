@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stream.h"
@@ -128,12 +129,14 @@ std::optional<CTUtcMova::BitItemData> CTUtcMova::BitItemDataOrReport(unsigned it
   return BitItemData{*utcSignals, *general, *io};
 }
 
-std::optional<CTUtcMova::BitAddress> CTUtcMova::FindUtcBit(const CDUTCSignals& utcSignals,
+std::optional<CTUtcMova::BitAddress> CTUtcMova::FindUtcBit(unsigned itemId, const CDUTCSignals& utcSignals,
                                                            const CDUTCGeneral& general, const QString& name,
                                                            std::uint16_t base, bool replies) {
   if (name.isEmpty()) return std::nullopt;
-  const auto address = [base](int word, int bit) {
-    return BitAddress{static_cast<std::uint16_t>(1u << bit), static_cast<std::uint16_t>(base + word)};
+  const auto address = [itemId, base](int word, int bit) -> std::optional<BitAddress> {
+    const std::optional<std::uint16_t> at = AddressWord(GetItemIdDescription(itemId), base, word);
+    if (!at) return std::nullopt;
+    return BitAddress{static_cast<std::uint16_t>(1u << bit), *at};
   };
   for (int w = 0; w < ControlWordsInUse(general); ++w)
     for (int b = 0; b < kBitsPerWord; ++b)
@@ -145,13 +148,15 @@ std::optional<CTUtcMova::BitAddress> CTUtcMova::FindUtcBit(const CDUTCSignals& u
   return std::nullopt;
 }
 
-std::optional<CTUtcMova::BitAddress> CTUtcMova::FindLine(const CDInputsOutputs& io, const QString& name,
-                                                         std::uint16_t base) {
+std::optional<CTUtcMova::BitAddress> CTUtcMova::FindLine(unsigned itemId, const CDInputsOutputs& io,
+                                                         const QString& name, std::uint16_t base) {
   // An empty name would find a free line.
   if (name.isEmpty()) return std::nullopt;
   const CDInOut* line = io.FindIOLine(name);
   if (!line) return std::nullopt;
-  return BitAddress{line->GetBitMask(), static_cast<std::uint16_t>(base + line->GetPort())};
+  const std::optional<std::uint16_t> at = AddressWord(GetItemIdDescription(itemId), base, line->GetPort());
+  if (!at) return std::nullopt;
+  return BitAddress{line->GetBitMask(), *at};
 }
 
 std::optional<CTUtcMova::BitAddress> CTUtcMova::FindSymbol(const QString& name) {
@@ -167,7 +172,7 @@ ByteArray& CTUtcMova::GetandSetUTCType(unsigned itemId) {
   m_bytes.clear();
   if (!UtcOutstationApplies()) return m_bytes;
   if (const CDUTCGeneral* general = UtcGeneralOrWarn(itemId))
-    m_bytes = {static_cast<std::uint8_t>(general->GetType() + 1)};
+    m_bytes = {ToByte(GetItemIdDescription(itemId), general->GetType() + 1).value_or(0)};
   return m_bytes;
 }
 
@@ -208,7 +213,7 @@ WordArray& CTUtcMova::GetandSetUTCControlWords(unsigned itemId) {
   }
   if (!base) base = UtcBase(itemId);
   for (int w = 0; w < general->m_controlWords; ++w)
-    m_words.insert(m_words.end(), {255, static_cast<std::uint16_t>(*base + w)});
+    m_words.insert(m_words.end(), {255, AddressWord(GetItemIdDescription(itemId), *base, w).value_or(0)});
   CheckControlWordNames(*utcSignals, *general, *io, freestanding);
   return m_words;
 }
@@ -260,10 +265,10 @@ WordArray& CTUtcMova::GetandSetUTCbits(unsigned itemId, int kind) {
     } else if (name.contains(u'*')) {
       found = FindSymbol(name);
     } else if (byControlWord) {
-      found = FindUtcBit(utcSignals, general, name, base, true);
+      found = FindUtcBit(itemId, utcSignals, general, name, base, true);
       if (!found) CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kNoIoData);
     } else {
-      found = FindLine(io, name, base);
+      found = FindLine(itemId, io, name, base);
     }
     if (!found) continue;
     words[next] = found->mask;
@@ -303,9 +308,9 @@ WordArray& CTUtcMova::GetandSetUTCTargetBits(unsigned itemId, int kind) {
     if (byControlWord && kind == kTargetTC)
       found = BitAddress{1, base};
     else if (byControlWord)
-      found = FindUtcBit(utcSignals, general, names[i], base, true);
+      found = FindUtcBit(itemId, utcSignals, general, names[i], base, true);
     else
-      found = FindLine(io, names[i], base);
+      found = FindLine(itemId, io, names[i], base);
     if (!found) continue;
     words[2 * std::size_t(i)] = found->mask;
     words[2 * std::size_t(i) + 1] = found->address;
@@ -373,8 +378,9 @@ WordArray& CTUtcMova::GetandSetTSBits(unsigned itemId) {
   const auto& [utcSignals, general, io] = *data;
   const std::uint16_t base = UtcBase(itemId);
   const QString ts = GetTargetName(kTargetTS);
-  const std::optional<BitAddress> tsBit =
-      IsUtcFacilityFitted(base) ? FindUtcBit(utcSignals, general, ts, base, false) : FindLine(io, ts, base);
+  const std::optional<BitAddress> tsBit = IsUtcFacilityFitted(base)
+                                              ? FindUtcBit(itemId, utcSignals, general, ts, base, false)
+                                              : FindLine(itemId, io, ts, base);
   BitAddress pair = tsBit.value_or(BitAddress{});
 
   const QString rtcInput = general.GetRtcInputName();
@@ -450,8 +456,9 @@ WordArray& CTUtcMova::GetandSetStreamPVInputs(unsigned itemId) {
   for (int s = 0; s < streams; ++s) {
     const CDStream* stream = CDStreams::GetStream(s);
     const QString name = stream ? *stream->GetPVIONames() : QString();
-    const std::optional<BitAddress> found =
-        byControlWord ? FindUtcBit(utcSignals, general, name, base, false) : FindLine(io, name, base);
+    const std::optional<BitAddress> found = byControlWord
+                                                ? FindUtcBit(itemId, utcSignals, general, name, base, false)
+                                                : FindLine(itemId, io, name, base);
     if (!found) continue;
     words[2 * std::size_t(s)] = found->mask;
     words[2 * std::size_t(s) + 1] = found->address;

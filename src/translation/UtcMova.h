@@ -117,9 +117,11 @@ class CTUtcMova : public CTCommon, public TranslatorSingleton<CTUtcMova> {
   static std::optional<BitItemData> BitItemDataOrReport(unsigned itemId);
   // A control bit (then, with replies, a reply bit) of the name, among the
   // words in use.
-  static std::optional<BitAddress> FindUtcBit(const CDUTCSignals& utcSignals, const CDUTCGeneral& general,
-                                              const QString& name, std::uint16_t base, bool replies);
-  static std::optional<BitAddress> FindLine(const CDInputsOutputs& io, const QString& name,
+  // An address past the image's 16 bits is an error line of the item and nothing.
+  static std::optional<BitAddress> FindUtcBit(unsigned itemId, const CDUTCSignals& utcSignals,
+                                              const CDUTCGeneral& general, const QString& name,
+                                              std::uint16_t base, bool replies);
+  static std::optional<BitAddress> FindLine(unsigned itemId, const CDInputsOutputs& io, const QString& name,
                                             std::uint16_t base);
   static std::optional<BitAddress> FindSymbol(const QString& name);
   // Items 693 and 694 (kind as the stage bit lists of GetandSetUTCbits).

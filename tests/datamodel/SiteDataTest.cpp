@@ -242,7 +242,8 @@ TEST_F(SiteDataTest, WithoutSpeedDiscriminationDataTheSdeKindsFollowTheMissingOb
 }
 
 TEST_F(SiteDataTest, ComplexityLevels) {
-  const std::vector<std::pair<int, int>> cases = {{0, 0}, {1, 1}, {2, 5}, {3, 10}, {4, 4}};
+  const std::vector<std::pair<int, int>> cases = {{0, 0}, {1, 1},   {2, 5},          {3, 10},
+                                                  {4, 4}, {-1, -1}, {-32768, -32768}};
   for (auto [complexity, level] : cases) {
     site_->SetComplexity(static_cast<std::int16_t>(complexity));
     EXPECT_EQ(site_->ComplexityLevel(), level) << complexity;
@@ -321,6 +322,26 @@ TEST_F(SiteDataTest, VaOnlyAtComplexityZeroHidesTheExportScreens) {
   EXPECT_TRUE(Available(13));
   EXPECT_TRUE(Available(16));
   EXPECT_TRUE(Available(30));
+}
+
+// "Complexity:" is a signed field: -1 from a file is level -1, below every
+// screen's threshold, not 65535 above them all.
+TEST_F(SiteDataTest, ComplexityMinusOneIsLevelMinusOneAndReachesNoThreshold) {
+  site_->SetExportConfigQuiet(1);
+  ASSERT_EQ(LoadSectionText(*site_, QStringLiteral("Complexity:-1\n**EOO\n")), 0);
+  EXPECT_EQ(site_->GetComplexity(), -1);
+  EXPECT_EQ(site_->ComplexityLevel(), -1);
+  EXPECT_TRUE(SaveSectionText(*site_).contains(QStringLiteral("\nComplexity:-1\n")));
+  site_->UpdateScreenNav();
+  EXPECT_FALSE(Available(15));  // threshold 0
+  EXPECT_FALSE(Available(34));  // threshold 1
+  EXPECT_FALSE(Available(16));  // threshold 5
+  EXPECT_FALSE(Available(13));  // threshold 10
+
+  site_->SetComplexity(0);
+  site_->UpdateScreenNav();
+  EXPECT_TRUE(Available(15));
+  EXPECT_FALSE(Available(13));
 }
 
 TEST_F(SiteDataTest, ComplexityTwoReachesThresholdsUpToFive) {

@@ -46,13 +46,25 @@ class BusandEvTest : public TranslationTest {
   static ByteArray NumPri(int type) { return Translator().GetandSetNumPri(713 + type - 10, type); }
 };
 
-TEST_F(BusandEvTest, TheTimeByteHoldsSecondsInEighthsAndRefusesWhatDoesNotFit) {
-  const struct {
-    unsigned seconds, tenths;
-    std::uint8_t byte;
-  } cases[] = {{2, 4, 18}, {2, 9, 0}, {31, 8, 252}, {32, 0, 0}, {0, 1, 0}, {0, 3, 1}};
-  for (const auto& c : cases)
-    EXPECT_EQ(CTCommon::EncodeTime(c.seconds, c.tenths), c.byte) << c.seconds << "." << c.tenths;
+// An extension time the time byte cannot hold names its time set and unit,
+// and its byte holds nothing of it: 2.9 s is not sent as 0, 2.5 s not as 2.4 s.
+TEST_F(BusandEvTest, AnExtensionTimeTheTimeByteCannotHoldIsAnErrorNamingSetAndUnit) {
+  ASSERT_NE(CDPriorityTimeSets::New(), nullptr);
+  CDPriorityTimeSets& set1 = *CDPriorityTimeSets::GetSet(1);
+  set1.SetExtInt(2, 2);
+  set1.SetExtDec(2, 9);
+  set1.SetExtInt(5, 2);
+  set1.SetExtDec(5, 5);
+  set1.SetExtInt(6, 31);
+  set1.SetExtDec(6, 8);
+  const ByteArray& ext = Translator().GetandSetPriMaxInhExtTimes(91, 2);
+  EXPECT_EQ(ext[4 * 2 + 1], 0);
+  EXPECT_EQ(ext[4 * 5 + 1], 0);
+  EXPECT_EQ(ext[4 * 6 + 1], 252);
+  const QString refused =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0.0 to 31.8 in steps of 0.2.");
+  EXPECT_EQ(ErrorLines(), (QStringList{"Priority Extension Times, time set 1, unit 2 - 2.9" + refused,
+                                       "Priority Extension Times, time set 1, unit 5 - 2.5" + refused}));
 }
 
 TEST_F(BusandEvTest, PhaseNamesRunFromAToZThenA2ToF2) {

@@ -8,6 +8,7 @@
 #include "datamodel/SiteData.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
+#include "datamodel/StructureChanger.h"
 #include "facilities/ConditioningTimers.h"
 #include "facilities/FaultFlags.h"
 #include "facilities/HurryCall.h"
@@ -145,12 +146,12 @@ TEST_F(GeneralTest, TimerTextsEncodeAsSecondsAndTenths) {
     bool steps;
     std::optional<std::uint8_t> byte;
   } cases[] = {
-      {"2.5", true, 18},  {"2.5", false, 2}, {".4", true, 2},     {".4", false, 0},   {"7", true, 56},
-      {"7", false, 7},    {"", true, 0},     {"31.8", true, 252}, {"32.0", true, {}}, {"40.0", true, {}},
-      {"256", false, {}}, {"-1", false, {}}, {"abc", false, {}},  {"2.", true, {}},
+      {"2.4", true, 18},  {"2.5", true, {}},  {"2.5", false, {}}, {".4", true, 2},     {".4", false, {}},
+      {"7", true, 56},    {"7", false, 7},    {"", true, 0},      {"31.8", true, 252}, {"32.0", true, {}},
+      {"40.0", true, {}}, {"256", false, {}}, {"-1", false, {}},  {"abc", false, {}},  {"2.", true, {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CTGeneral::EncodeTimerText(QString::fromUtf8(c.text), c.steps), c.byte)
+    EXPECT_EQ(CTGeneral::EncodeTimerText(QStringLiteral("timer"), QString::fromUtf8(c.text), c.steps), c.byte)
         << c.text << (c.steps ? " in 200 ms steps" : "");
   }
 }
@@ -159,7 +160,7 @@ TEST_F(GeneralTest, TheTimerItemIsCutAfterItsLastNonZeroByteButKeptWhenAllAreZer
   Timers();
   EXPECT_EQ(Translator().GetandSetPIRtimers(47, 0), ByteArray(96, 0));
   EXPECT_EQ(Translator("Vimbo", "KX513 ISS 12").GetandSetPIRtimers(47, 0), ByteArray(480, 0));
-  Timers().SetCndtimersValue(0, QStringLiteral("2.5"));
+  Timers().SetCndtimersValue(0, QStringLiteral("2.4"));
   Timers().GetCndtimers200msSteps()[0] = 1;
   EXPECT_EQ(Translator().GetandSetPIRtimers(47, 0), ByteArray{18});
   Timers().SetCndtimersValue(5, QStringLiteral("0.0"));
@@ -171,15 +172,27 @@ TEST_F(GeneralTest, TheTimerItemIsCutAfterItsLastNonZeroByteButKeptWhenAllAreZer
   EXPECT_EQ(Translator().GetandSetPIRtimers(831, 2), Filled({0}, 96, 255))
       << "255 s does not fit 200 ms steps";
   EXPECT_EQ(ErrorLines(),
-            QStringList{"Special Conditioning Timers Maximum Handset Limit - Error converting decimal data"});
+            QStringList{"Special Conditioning Timers Maximum Handset Limit, timer 0 - 255.0 cannot be "
+                        "sent to the controller: it must be from 0.0 to 31.8 in steps of 0.2."});
 }
 
-TEST_F(GeneralTest, ATimerThatDoesNotFitAByteIsAnErrorForTheItem) {
+// A timer that does not fit its byte is a line naming the timer and its
+// time; a text that does not read is one line for the item.
+TEST_F(GeneralTest, ATimerThatDoesNotFitItsByteIsAnErrorNamingTheTimer) {
   Timers().SetCndtimersValue(2, QStringLiteral("40.0"));
   Timers().GetCndtimers200msSteps()[2] = 1;
+  Timers().SetCndtimersValue(3, QStringLiteral("2.5"));
   Timers().SetCndtimersValue(4, QStringLiteral("x"));
-  Translator().GetandSetPIRtimers(47, 0);
-  EXPECT_EQ(ErrorLines(), QStringList{"Conditioning Timers - Error converting decimal data"});
+  Timers().SetCndtimersValue(5, QStringLiteral("y"));
+  Timers().SetCndtimersValue(6, QStringLiteral("9"));
+  EXPECT_EQ(Translator().GetandSetPIRtimers(47, 0), (ByteArray{0, 0, 0, 0, 0, 0, 9}));
+  EXPECT_EQ(
+      ErrorLines(),
+      (QStringList{"Conditioning Timers, timer 2 - 40.0 cannot be sent to the controller: it must be from "
+                   "0.0 to 31.8 in steps of 0.2.",
+                   "Conditioning Timers, timer 3 - 2.5 cannot be sent to the controller: it must be from 0 "
+                   "to 255 in steps of 1.",
+                   "Conditioning Timers - Error converting decimal data"}));
 }
 
 TEST_F(GeneralTest, TheTimerRangeLimitIsTheLastTimerInUse) {
@@ -358,6 +371,22 @@ TEST_F(GeneralTest, ManualButtonsGiveTheStagesTheyCall) {
   calls[1] = 33;
   EXPECT_EQ(Translator().GetandSetManPanelStageButtons(575), ByteArray{0x04});
   EXPECT_EQ(Translator().GetandSetManPanelButtonStages(583), UIntArray(8, 0)) << "no stages";
+}
+
+// A called stage past the word's 32 bits (only from a hand-edited file) is an
+// error line and no bit, never the bit of its low five bits (33 is not stage 1).
+TEST_F(GeneralTest, AManualButtonStagePastTheWordIsAnErrorNotItsLowBits) {
+  Site().SetMCReqd(1);
+  for (int s = 0; s < 2; ++s) ASSERT_TRUE(StructureChanger::AppendStage());
+  ByteArray& calls = *Manual().GetButtonCalls(2);
+  calls[0] = 31;
+  calls[1] = 33;
+  UIntArray expected(8, 0);
+  expected[2] = 0x80000000u;
+  EXPECT_EQ(Translator().GetandSetManPanelButtonStages(583), expected);
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(583) +
+                        ", row 2 - 33 cannot be sent to the controller: it must be from 0 to 31."});
 }
 
 TEST_F(GeneralTest, FaultLogFlagsPackIntoBitsAndActFlagsWarn) {

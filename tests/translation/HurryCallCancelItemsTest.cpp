@@ -2,6 +2,7 @@
 
 #include "TranslationTestSupport.h"
 #include "conditioning/Compile.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SiteData.h"
 #include "facilities/CallCancel.h"
@@ -135,6 +136,25 @@ TEST_F(HurryCallCancelItemsTest, TimesLimitsAndStagesAreCopiedInOrder) {
   EXPECT_EQ(translator.GetandSetHurryTimes(610, 4), (ByteArray{7, 0}));
   EXPECT_EQ(translator.GetandSetHurryTimes(81, 0), (ByteArray{1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(translator.GetandSetHurryStages(704), (UIntArray{8, 0, 0x80000000u, 0, 0, 0, 0, 0}));
+  // Stage 40 (only from a hand-edited file) has no bit, and says so.
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(704) +
+                        ", unit 3 - 40 cannot be sent to the controller: it must be from 0 to 31."});
+}
+
+// A base from the defaults file that takes a line's address past 16 bits is
+// an error line of the item and the address is 0, never its low bits.
+TEST_F(HurryCallCancelItemsTest, AnAddressPastSixteenBitsIsAnErrorNotItsLowBits) {
+  NameLineOnPort(4, QStringLiteral("HC2"));
+  ASSERT_TRUE(Hurry().SetCallInput(2, QStringLiteral("HC2")));
+  WriteDefaults("*\n698\n1\n65531\n*\n");
+  EXPECT_EQ(Translator().GetandSetHurryInputs(698, 0), (WordArray{0, 0, 65535, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  WriteDefaults("*\n698\n1\n65532\n*\n");
+  EXPECT_EQ(Translator().GetandSetHurryInputs(698, 0), WordArray(8, 0));
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(698) +
+                        " - 65536 cannot be sent to the controller: it must be from 0 to 65535."});
 }
 
 TEST_F(HurryCallCancelItemsTest, HurryItemsNeedTheFlagAndWarnWithoutTheirData) {
@@ -209,6 +229,21 @@ TEST_F(HurryCallCancelItemsTest, DemandedPhasesAreNumberedFromA) {
   const ByteArray phases = Translator().GetandSetCallCancelTimes(745, 2);
   ASSERT_EQ(phases.size(), 6u);
   for (std::uint8_t i = 0; i < 6; ++i) EXPECT_EQ(phases[i], cases[i].number) << cases[i].phase;
+}
+
+// A demanded phase that names no phase (only from a hand-edited file) is an
+// error line and no phase, never a number made from its first letter.
+TEST_F(HurryCallCancelItemsTest, ADemandedPhaseThatIsNoPhaseNameIsAnError) {
+  NameLineOnPort(0, QStringLiteral("CC"));
+  const char* names[] = {"G2", "a", "B"};
+  for (std::uint8_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(CallCancel().SetSignalName(i, QStringLiteral("CC")));
+    CallCancel().m_demandedPhase[i] = QString::fromLatin1(names[i]);
+  }
+  EXPECT_EQ(Translator().GetandSetCallCancelTimes(745, 2), (ByteArray{255, 255, 1}));
+  const QString title = GetItemIdDescription(745);
+  const QString range = QStringLiteral(" cannot be sent to the controller: it must be from A to F2.");
+  EXPECT_EQ(ErrorLines(), (QStringList{title + ", row 0 - G2" + range, title + ", row 1 - a" + range}));
 }
 
 TEST_F(HurryCallCancelItemsTest, CallCancelItemsWithoutTheirData) {

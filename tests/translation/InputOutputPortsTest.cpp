@@ -5,6 +5,7 @@
 
 #include "TranslationTestSupport.h"
 #include "conditioning/Compile.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/Phase.h"
@@ -260,16 +261,44 @@ TEST_F(InputOutputPortsTest, PedestrianPushbuttonDfmGroup) {
 TEST_F(InputOutputPortsTest, ExtensionTimesNeedKX512Issue5) {
   EXPECT_TRUE(Translator().GetandSetExtensionTimes(433).empty()) << "all codes 0";
   Line(9).SetExtTimeInc(2);
-  Line(9).SetExtTimeDec(5);
+  Line(9).SetExtTimeDec(4);
   const ByteArray times = Translator().GetandSetExtensionTimes(433);
   ASSERT_EQ(times.size(), 96u);
   EXPECT_EQ(times[9], 18);
   EXPECT_EQ(std::count(times.begin(), times.end(), 0), 95);
+  EXPECT_TRUE(ErrorLines().isEmpty());
   SetController("Murv", "KX512 ISS 4");
   EXPECT_TRUE(Translator().GetandSetExtensionTimes(433).empty());
   ASSERT_EQ(WarningLines().size(), 2);
   EXPECT_TRUE(WarningLines()[0].endsWith(Text(41585)));
   EXPECT_EQ(WarningLines()[1], kNotSupported);
+}
+
+// An extension time the time byte cannot hold names its line (by name, or
+// by number when it has none) and is sent as nothing; older firmware, which
+// takes no extension times, only warns of it.
+TEST_F(InputOutputPortsTest, AnExtensionTimeTheTimeByteCannotHoldIsAnErrorNamingTheLine) {
+  Name(9, QStringLiteral("DET9"));
+  Line(9).SetExtTimeInc(2);
+  Line(9).SetExtTimeDec(5);
+  Line(10).SetExtTimeInc(40);
+  Line(10).SetExtTimeDec(12);
+  Line(11).SetExtTimeInc(0);
+  Line(11).SetExtTimeDec(2);
+  const ByteArray times = Translator().GetandSetExtensionTimes(433);
+  ASSERT_EQ(times.size(), 96u);
+  EXPECT_EQ(std::count(times.begin(), times.end(), 0), 95);
+  EXPECT_EQ(times[11], 1);
+  const QString refused =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0.0 to 31.8 in steps of 0.2.");
+  const QString title = GetItemIdDescription(433);
+  EXPECT_EQ(ErrorLines(), (QStringList{title + ", I/O line DET9 - 2.5" + refused,
+                                       title + ", I/O line 10 - 40.12" + refused}));
+  CTTranslate::ClearReportTexts();
+  SetController("Murv", "KX512 ISS 4");
+  EXPECT_TRUE(Translator().GetandSetExtensionTimes(433).empty());
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  EXPECT_EQ(WarningLines().size(), 2);
 }
 
 TEST_F(InputOutputPortsTest, RequiredLines) {
@@ -291,13 +320,24 @@ TEST_F(InputOutputPortsTest, RequiredLines) {
   EXPECT_EQ(WarningLines()[1], kNotSupported);
 }
 
-TEST_F(InputOutputPortsTest, SignalNamesKeepTheLowByte) {
+// Each character of a name is one byte: a name whose first eight characters
+// hold one beyond U+00FF is an error line naming the line and stays blank,
+// never its low bytes; past the eighth character nothing is sent or checked.
+TEST_F(InputOutputPortsTest, SignalNamesAreAByteACharacterAndRefuseWiderCharacters) {
   Name(1, QString::fromUtf8("AB\u0141CDEFGHIJ"));  // L with stroke: 0x0141
-  Name(91, QStringLiteral("Z"));                   // the Murv's last line
+  Name(2, QString::fromUtf8("D\u00C9T2"));         // E acute: 0xC9, one byte
+  Name(3, QString::fromUtf8("ABCDEFGH\u0141"));
+  Name(91, QStringLiteral("Z"));  // the Murv's last line
   const ByteArray names = Translator().GetandSetSignalNames(838);
   ASSERT_EQ(names.size(), 96u * 8);
-  EXPECT_EQ(ByteArray(names.begin() + 8, names.begin() + 16),
-            (ByteArray{'A', 'B', 0x41, 'C', 'D', 'E', 'F', 'G'}));
+  EXPECT_EQ(ByteArray(names.begin() + 8, names.begin() + 16), ByteArray(8, 0));
+  EXPECT_EQ(ByteArray(names.begin() + 16, names.begin() + 24), (ByteArray{'D', 0xC9, 'T', '2', 0, 0, 0, 0}));
+  EXPECT_EQ(ByteArray(names.begin() + 24, names.begin() + 32),
+            (ByteArray{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}));
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(838) + QString::fromUtf8(", I/O line 1 - AB\u0141CDEFG") +
+                        " cannot be sent to the controller: each character must be from U+0000 to "
+                        "U+00FF."});
   EXPECT_EQ(ByteArray(names.begin() + 91 * 8, names.begin() + 92 * 8), (ByteArray{'Z', 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(std::all_of(names.begin() + 92 * 8, names.end(), [](std::uint8_t b) { return b == 0; }))
       << "0 past the list";

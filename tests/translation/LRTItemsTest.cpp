@@ -2,6 +2,7 @@
 
 #include "TranslationTestSupport.h"
 #include "conditioning/Compile.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/StructureChanger.h"
@@ -174,6 +175,16 @@ TEST_F(LRTItemsTest, PhaseGroupsCoverEveryUnit) {
   UIntArray expected(16, 0);
   expected[9] = 5;
   EXPECT_EQ(Translator().GetandSetPhaseGroups(955), expected);
+  EXPECT_TRUE(ErrorLines().isEmpty());
+
+  // A cell is 1 or 0: a 2 (only from a hand-edited file) would mark the next
+  // phase if shifted; it is an error line and no bit.
+  Data().SetAt(9, 1, 2);
+  EXPECT_EQ(Translator().GetandSetPhaseGroups(955), expected);
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(955) +
+                        ", group 9, phase B - 2 cannot be sent to the controller: it must be from 0 "
+                        "to 1."});
 }
 
 TEST_F(LRTItemsTest, OlderFirmwareOrModeOffGivesNothingEvenWithoutSiteData) {

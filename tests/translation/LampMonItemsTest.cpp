@@ -155,6 +155,17 @@ TEST_F(LampMonItemsTest, ThresholdsWithoutLmuDataAndOtherHardware) {
     EXPECT_EQ(thresholds, expected) << c.model;
   }
   EXPECT_TRUE(WarningLines().isEmpty());
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  // The defaults file's wattage and factor giving a current past the byte:
+  // an error line and 0, never its low bits.
+  WriteDefaults("*\n776\n3\n65\n260\n393\n*\n");
+  EXPECT_EQ(Translator().GetandSetSensorThresholds(776)[5], 255) << "393 x 65 / 100 = 255";
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  WriteDefaults("*\n776\n3\n65\n260\n394\n*\n");
+  const ByteArray thresholds = Translator().GetandSetSensorThresholds(776);
+  EXPECT_EQ(thresholds, ByteArray(52, 0));
+  EXPECT_EQ(ErrorLines(), QStringList{GetItemIdDescription(776) +
+                                      " - 256 cannot be sent to the controller: it must be from 0 to 255."});
   CDConfigGeneral::GetInstance()->SetKitTypeOptions(0);
   Site().SetIntegLMUReqd(1);
   EXPECT_EQ(Translator().GetandSetSensorThresholds(776), kNoBytes);
@@ -245,13 +256,15 @@ TEST_F(LampMonItemsTest, LlfProfileValuesAreTenthsOrWords) {
   Lmu().SetProfileFlag(&CDLmu::m_pFaultActionRs, 2, 1);
   Lmu().SetProfileFlag(&CDLmu::m_pFaultActionGs, 2, 3);
   Lmu().SetProfileFlag(&CDLmu::m_pLLFOnlyAs, 0, 1);
+  // A ticked flag is any number but 0: 2 is ticked, not its low bit 0.
+  Lmu().SetProfileFlag(&CDLmu::m_pFaultActionAs, 4, 2);
   CTLampMon& t = Translator();
   const WordArray bright = t.GetandSetLLFProfileData(958, 0);
   ASSERT_EQ(bright.size(), 24u);
   EXPECT_EQ(bright[0], 20);
   EXPECT_EQ(bright[23], 125);
   EXPECT_EQ(t.GetandSetLLFProfileData(965, 7)[4], 0x2345);
-  EXPECT_EQ(t.GetandSetLLFData(969, 9), Bytes({{2, 5}}, 8, 0));
+  EXPECT_EQ(t.GetandSetLLFData(969, 9), Bytes({{2, 5}, {4, 2}}, 8, 0));
   EXPECT_EQ(t.GetandSetLLFData(967, 10), Bytes({{0, 2}}, 8, 0));
 
   EXPECT_TRUE(ErrorLines().isEmpty());

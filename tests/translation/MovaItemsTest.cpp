@@ -178,6 +178,26 @@ TEST_F(MovaItemsTest, GBitsComeFromTheOperandTableFBitsFromTheExtendedIds) {
   EXPECT_TRUE(WarningLines().isEmpty());
 }
 
+// The extended-identifier file gives masks and indexes in hexadecimal: one
+// that takes a word past 16 bits is an error line naming the row and a 0
+// pair, never its low bits.
+TEST_F(MovaItemsTest, AnExtendedIdPastSixteenBitsIsAnErrorNotItsLowBits) {
+  WriteExtendedIds(
+      "WIDEMASK 1FFFF A4 28 0 47514 1\r\nFARINDEX 10 A4 FFFF 0 47514 1\r\nNEAR 10 A4 FC1B 0 47514 1\r\n");
+  ASSERT_TRUE(Mova().SetFBit(0, QStringLiteral("WIDEMASK")));
+  ASSERT_TRUE(Mova().SetFBit(1, QStringLiteral("FARINDEX")));
+  ASSERT_TRUE(Mova().SetFBit(2, QStringLiteral("NEAR")));
+  WordArray f(64, 0);
+  f[4] = 0x10;
+  f[5] = 0xFC1B + 996;  // 65535
+  EXPECT_EQ(Translator().GetandSetMovaBits(914, 0), f);
+  const QString title = GetItemIdDescription(914);
+  EXPECT_EQ(
+      ErrorLines(),
+      (QStringList{title + ", row 0 - 131071 cannot be sent to the controller: it must be from 0 to 65535.",
+                   title + ", row 1 - 66531 cannot be sent to the controller: it must be from 0 to 65535."}));
+}
+
 TEST_F(MovaItemsTest, AnFBitMissingFromTheExtendedIdsEmptiesTheItem) {
   WriteExtendedIds("KNOWN 1 A4 10 0 47514 1\r\n");
   ASSERT_TRUE(Mova().SetFBit(0, QStringLiteral("KNOWN")));

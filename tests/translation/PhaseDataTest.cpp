@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TranslationTestSupport.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreenRanges.h"
 #include "datamodel/InterGreens.h"
@@ -48,6 +49,12 @@ class PhaseDataTest : public TranslationTest {
   static ByteArray Data(int kind, unsigned item, int index = 0) {
     return Translator().GetPhaseData(kind, item, index);
   }
+  // The time byte of a time it holds.
+  static std::uint8_t TimeByte(std::uint8_t seconds, std::uint8_t tenths) {
+    const std::optional<std::uint8_t> byte = CTCommon::EncodeTime(QString(), seconds, tenths);
+    EXPECT_TRUE(byte.has_value()) << int(seconds) << "." << int(tenths);
+    return byte.value_or(0);
+  }
   static CDInputsOutputs& Io() {
     CDInputsOutputs& io = *CDInputsOutputs::GetInstance();
     if (io.GetNumIOLines() == 0) io.SizeIOLines();
@@ -55,10 +62,13 @@ class PhaseDataTest : public TranslationTest {
   }
 };
 
+// The time bytes of the extension, PDX and leaving ambers: a time the byte
+// cannot hold (odd tenths, tenths past 8, seconds past 31) is an error line
+// naming item, phase and time, and the phase's byte holds nothing of it.
 TEST_F(PhaseDataTest, TimeBytesHoldEighthsAndRefuseWhatDoesNotFit) {
   const struct {
     std::uint8_t seconds, tenths, byte;
-  } cases[] = {{3, 4, 26}, {3, 5, 26}, {2, 9, 0}, {32, 0, 0}, {0, 8, 4}, {31, 8, 252}};
+  } cases[] = {{3, 4, 26}, {3, 5, 0}, {2, 9, 0}, {32, 0, 0}, {0, 8, 4}, {31, 8, 252}, {0, 0, 0}};
   AddPhases(std::size(cases));
   for (std::size_t p = 0; p < std::size(cases); ++p) {
     Phase(int(p)).SetExtTimeInt(cases[p].seconds);
@@ -68,11 +78,30 @@ TEST_F(PhaseDataTest, TimeBytesHoldEighthsAndRefuseWhatDoesNotFit) {
     ASSERT_EQ(Phase(int(p)).SetLatTim(2, cases[p].seconds), 0);
     ASSERT_EQ(Phase(int(p)).SetLatTimDec(2, cases[p].tenths), 0);
   }
-  const ByteArray expected = {26, 26, 0, 0, 4, 252};
-  EXPECT_EQ(Data(CTPhase::kExtension, 43), expected);
-  EXPECT_EQ(Data(CTPhase::kPDX, 442), expected);
-  EXPECT_EQ(Data(CTPhase::kLeavingAmber, 395, 2), expected);
-  EXPECT_TRUE(ErrorLines().isEmpty());
+  const ByteArray expected = {26, 0, 0, 0, 4, 252, 0};
+  const QString refused =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0.0 to 31.8 in steps of 0.2.");
+  const struct {
+    int kind;
+    unsigned item;
+    const char* phaseB;
+    const char* phaseC;
+    const char* phaseD;
+  } kinds[] = {
+      {CTPhase::kExtension, 43, ", phase B", ", phase C", ", phase D"},
+      {CTPhase::kPDX, 442, ", phase B", ", phase C", ", phase D"},
+      {CTPhase::kLeavingAmber, 395, ", phase B, leaving set C", ", phase C, leaving set C",
+       ", phase D, leaving set C"},
+  };
+  for (const auto& k : kinds) {
+    CTTranslate::ClearReportTexts();
+    EXPECT_EQ(Data(k.kind, k.item, 2), expected) << k.item;
+    const QString title = GetItemIdDescription(k.item);
+    EXPECT_EQ(ErrorLines(),
+              (QStringList{title + k.phaseB + " - 3.5" + refused, title + k.phaseC + " - 2.9" + refused,
+                           title + k.phaseD + " - 32.0" + refused}))
+        << k.item;
+  }
 }
 
 TEST_F(PhaseDataTest, EachKindReadsItsOwnFieldOfEveryPhase) {
@@ -105,13 +134,9 @@ TEST_F(PhaseDataTest, EachKindReadsItsOwnFieldOfEveryPhase) {
       {CTPhase::kMinGreen, 0, {7, Phase(1).GetMinGreen()}},
       {CTPhase::kMaxGreen, 0, {30, Phase(1).GetMaxGreen(0)}},
       {CTPhase::kMaxGreen, 5, {45, Phase(1).GetMaxGreen(5)}},
-      {CTPhase::kExtension, 0, {8, CTCommon::EncodeTime(Phase(1).GetExtTimeInt(), Phase(1).GetExtTimeDec())}},
-      {CTPhase::kLeavingAmber,
-       0,
-       {24, CTCommon::EncodeTime(Phase(1).GetLatTim(0), Phase(1).GetLatTimDec(0))}},
-      {CTPhase::kLeavingAmber,
-       7,
-       {35, CTCommon::EncodeTime(Phase(1).GetLatTim(7), Phase(1).GetLatTimDec(7))}},
+      {CTPhase::kExtension, 0, {8, TimeByte(Phase(1).GetExtTimeInt(), Phase(1).GetExtTimeDec())}},
+      {CTPhase::kLeavingAmber, 0, {24, TimeByte(Phase(1).GetLatTim(0), Phase(1).GetLatTimDec(0))}},
+      {CTPhase::kLeavingAmber, 7, {35, TimeByte(Phase(1).GetLatTim(7), Phase(1).GetLatTimDec(7))}},
       {CTPhase::kRedAmber, 0, {2, Phase(1).GetRATime()}},
       {CTPhase::kBlackout, 0, {9, Phase(1).GetBlackoutTime()}},
       {CTPhase::kMinLimitMinGreen, 0, {5, Phase(1).GetMinLimitMinGrn()}},

@@ -369,6 +369,24 @@ TEST_F(PhaseRelationsTest, ModesPastTheSixteenEntryTableAreNotWritten) {
   EXPECT_EQ(ErrorLines().size(), 1);
 }
 
+// Each stream's all-red extension is a time byte: a time it cannot hold
+// names its stream and is sent as nothing, never rounded down or as 0 s.
+TEST_F(PhaseRelationsTest, AnAllRedExtensionTheTimeByteCannotHoldIsAnErrorNamingTheStream) {
+  for (int t = 0; t < 3; ++t) ASSERT_TRUE(StructureChanger::AppendStream());
+  Site().SetExtendAllRedReqd(1);
+  CDExtendAllRed& allRed = *CDExtendAllRed::GetInstance();
+  const std::uint8_t times[3][2] = {{2, 4}, {2, 5}, {32, 0}};
+  for (std::uint8_t t = 0; t < 3; ++t) {
+    ASSERT_EQ(allRed.SetExtInt(t, times[t][0]), 0);
+    ASSERT_EQ(allRed.SetExtDec(t, times[t][1]), 0);
+  }
+  EXPECT_EQ(Translator().GetandStoreExtRedTimes(0, 321), (ByteArray{18, 0, 0}));
+  const QString refused =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0.0 to 31.8 in steps of 0.2.");
+  EXPECT_EQ(ErrorLines(), (QStringList{GetItemIdDescription(321) + ", stream 1 - 2.5" + refused,
+                                       GetItemIdDescription(321) + ", stream 2 - 32.0" + refused}));
+}
+
 TEST_F(PhaseRelationsTest, IntergreenDelayInputsGiveTheirMaskAndPortOffset) {
   SetController("Vimbo", "47514 ISS 1");
   AddPhases(3);

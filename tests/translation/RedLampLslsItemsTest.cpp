@@ -123,7 +123,9 @@ TEST_F(RedLampItemsTest, LastRedItemsOnAMurv) {
   MakeLastRedMurv();
   Lmu().SetLastRedLFDisable(0, 1);
   Lmu().SetLastRedLFDisable(47, 1);
-  EXPECT_EQ(Translator().GetandSetLastRedLFDisable(774), Bytes({{1, 2}, {48, 2}}, 52, 0));
+  // A ticked flag is any number but 0: 200 is ticked, not twice 200 cut to a byte.
+  Lmu().SetLastRedLFDisable(5, 200);
+  EXPECT_EQ(Translator().GetandSetLastRedLFDisable(774), Bytes({{1, 2}, {6, 2}, {48, 2}}, 52, 0));
 
   // Neither fail flashing nor an RLF2 inhibit: the warning and no wattages.
   EXPECT_EQ(Translator().GetandSetLastRedWatts(249), kNoBytes);

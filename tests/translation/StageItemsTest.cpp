@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TranslationTestSupport.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/Phase.h"
@@ -326,19 +327,32 @@ TEST_F(StageItemsTest, ALinkedCellOutsideItsStreamIsListedAndStillWritten) {
   EXPECT_EQ(stage.GetandSetLinkedFT(747, 2), (ByteArray{4, 0}));
 }
 
+// No next stage (255) goes as 0; a next stage past 31 (only from a
+// hand-edited file) also goes as 0 but is an error line, not sent as stage 0
+// silently.
 TEST_F(StageItemsTest, FixedTimeNextStagesPastTheStagesAreZero) {
-  Build(1, 3, 1);
+  Build(1, 4, 1);
   CDFixedTime& fixedTime = *CDFixedTime::GetInstance();
   ASSERT_EQ(fixedTime.SetNextStage(0, 2), 0);
   ASSERT_EQ(fixedTime.SetNextStage(1, 40), 0);
   ASSERT_EQ(fixedTime.SetNextStage(2, 0), 0);
+  ASSERT_EQ(fixedTime.SetNextStage(3, 255), 0);
   ASSERT_EQ(fixedTime.SetTime(1, 12), 0);
-  EXPECT_EQ(Translator().GetandSetLinkedFT(554, 3), (ByteArray{2, 0, 0}));
-  EXPECT_EQ(Translator().GetandSetLinkedFT(56, 0), (ByteArray{0, 12, 0}));
+  EXPECT_EQ(Translator().GetandSetLinkedFT(554, 3), (ByteArray{2, 0, 0, 0}));
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(554) +
+                        ", row 1 - 40 cannot be sent to the controller: it must be from 0 to 31."});
+  CTTranslate::ClearReportTexts();
+  ASSERT_EQ(fixedTime.SetNextStage(1, 31), 0);
+  EXPECT_EQ(Translator().GetandSetLinkedFT(554, 3), (ByteArray{2, 31, 0, 0}));
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  ASSERT_EQ(fixedTime.SetNextStage(1, 40), 0);
+  CTTranslate::ClearReportTexts();
+  EXPECT_EQ(Translator().GetandSetLinkedFT(56, 0), (ByteArray{0, 12, 0, 0}));
   Site().SetFTToCurMaxReqd(1);
   EXPECT_EQ(Translator().GetandSetLinkedFT(554, 3), kNoBytes);
   SetController("Vimbo", "47514 ISS 1");
-  EXPECT_EQ(Translator().GetandSetLinkedFT(554, 3), (ByteArray{2, 0, 0}));
+  EXPECT_EQ(Translator().GetandSetLinkedFT(554, 3), (ByteArray{2, 0, 0, 0}));
 }
 
 TEST_F(StageItemsTest, EachStepOnWordHoldsTheStagesOfItsStep) {
@@ -358,8 +372,30 @@ TEST_F(StageItemsTest, EachStepOnWordHoldsTheStagesOfItsStep) {
   EXPECT_EQ(stage.GetandSetManStepOn(753, 1), (UIntArray{0b100}));
   EXPECT_EQ(stage.GetandSetManStepOnLastStep(754), (ByteArray{2, 0}));
   EXPECT_EQ(stage.GetandSetManStepOnTimes(341)[2], 9);
+  EXPECT_TRUE(ErrorLines().isEmpty());
   Site().SetMSOReqd(0);
   EXPECT_EQ(stage.GetandSetManStepOn(752, 0), kNoWords);
+}
+
+// A step-on or all-red stage past the masks' 32 bits (only from a
+// hand-edited file) is an error line and no bit; 255 is no stage.
+TEST_F(StageItemsTest, StepOnStagesPastTheMaskAreErrorsNotBits) {
+  Build(1, 4, 2);
+  Site().SetMSOReqd(1);
+  CDManStepOn& stepOn = *CDManStepOn::GetInstance();
+  stepOn.SetAt(0, 0, 1);
+  stepOn.SetAt(1, 0, 40);
+  stepOn.SetAt(1, 1, 255);
+  Stream(0).SetAllRedStage(33);
+  Stream(1).SetAllRedStage(255);
+  CTStage& stage = Translator();
+  UIntArray steps(32, 0);
+  steps[0] = 0b10;
+  EXPECT_EQ(stage.GetandSetManStepOn(752, 0), steps);
+  EXPECT_EQ(stage.GetandSetManStepOn(753, 1), (UIntArray{0}));
+  const QString range = QStringLiteral(" cannot be sent to the controller: it must be from 0 to 31.");
+  EXPECT_EQ(ErrorLines(), (QStringList{GetItemIdDescription(752) + ", stream 1, step 0 - 40" + range,
+                                       GetItemIdDescription(753) + ", stream 0 - 33" + range}));
 }
 
 }  // namespace

@@ -102,6 +102,15 @@ TEST_F(TimeSwitchClfItemsTest, DayTypesTakeTheControllersDayOrder) {
   const ByteArray bytes = Translator().GetandSetDayTypes(402);
   ASSERT_EQ(bytes.size(), 16u);
   for (std::size_t d = 0; d < std::size(cases); ++d) EXPECT_EQ(bytes[d], cases[d].controller) << d;
+  EXPECT_TRUE(ErrorLines().isEmpty());
+
+  // A mask past the seven weekdays (only from a hand-edited file) is an
+  // error line and no days, never the days of its low bits.
+  Mtc().m_dayTypes[9] = 0x81;
+  EXPECT_EQ(Translator().GetandSetDayTypes(402)[9], 0);
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(402) +
+                        ", row 9 - 129 cannot be sent to the controller: it must be from 0 to 127."});
 }
 
 TEST_F(TimeSwitchClfItemsTest, TimetableEntriesAreSixBytesAndAnEntryWithoutTimeIsX) {

@@ -3,9 +3,13 @@
 #include <QRegularExpression>
 
 #include "TranslationTestSupport.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/Stage.h"
+#include "datamodel/Stages.h"
 #include "datamodel/StructureChanger.h"
 #include "datamodel/TranslateErrors.h"
 #include "facilities/Conditioning.h"
@@ -233,6 +237,54 @@ TEST_F(TranslateRunTest, TheConditioningItemMustHaveBeenCompiledFromTheTextThere
     EXPECT_EQ(ErrorLines().contains(kNotCompiled), c.error) << c.what;
     EXPECT_EQ(result, c.error ? CTTranslate::kErrors : CTTranslate::kClean) << c.what;
   }
+}
+
+// ---------------------------------------------------------------- time bytes
+
+// The extension (item 43) and the set A leaving amber (item 338) of a phase.
+void SetTimes(int phase, std::uint8_t extSeconds, std::uint8_t extTenths, std::uint8_t leavingSeconds,
+              std::uint8_t leavingTenths) {
+  CDPhase& data = *CDPhases::GetPhase(phase);
+  data.SetExtTimeInt(extSeconds);
+  data.SetExtTimeDec(extTenths);
+  ASSERT_EQ(data.SetLatTim(0, leavingSeconds), 0);
+  ASSERT_EQ(data.SetLatTimDec(0, leavingTenths), 0);
+}
+
+// Times that reach a configuration through a file or an import, past what
+// the screens let the user type: each is an error line naming its item,
+// phase and value, and its byte holds nothing of it, never 0 seconds or a
+// time rounded down.
+TEST_F(TranslateRunTest, TimesTheTimeByteCannotHoldAreErrorLinesNamingEachPhase) {
+  MakeConfiguration();
+  for (std::uint8_t p = 0; p < 3; ++p) {
+    ASSERT_TRUE(StructureChanger::AppendRealPhase());
+    ASSERT_EQ(CDStages::GetStage(0)->SetPhase(p, 1), 0);
+    SetTimes(p, 3, 4, 3, 0);
+  }
+  EXPECT_NE(Translate(), CTTranslate::kErrors);
+  EXPECT_TRUE(ErrorLines().isEmpty()) << CTTranslate::GetErrorText().toStdString();
+  EXPECT_EQ(Payload(43), QByteArray::fromHex("1a1a1a"));   // 3.4 s: 3 x 8 + 2
+  EXPECT_EQ(Payload(338), QByteArray::fromHex("181818"));  // 3.0 s
+  const std::vector<QByteArray> valid = Image();
+
+  SetTimes(0, 40, 12, 3, 0);
+  SetTimes(1, 2, 5, 3, 0);
+  SetTimes(2, 3, 4, 33, 0);
+  EXPECT_EQ(Translate(), CTTranslate::kErrors);
+  const QString sent =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0.0 to 31.8 in steps of 0.2.");
+  EXPECT_EQ(ErrorLines(), (QStringList{GetItemIdDescription(43) + QStringLiteral(", phase A - 40.12") + sent,
+                                       GetItemIdDescription(43) + QStringLiteral(", phase B - 2.5") + sent,
+                                       GetItemIdDescription(338) +
+                                           QStringLiteral(", phase C, leaving set A - 33.0") + sent}));
+  EXPECT_EQ(Payload(43), QByteArray::fromHex("00001a"));
+  EXPECT_EQ(Payload(338), QByteArray::fromHex("181800"));
+
+  for (std::uint8_t p = 0; p < 3; ++p) SetTimes(p, 3, 4, 3, 0);
+  EXPECT_NE(Translate(), CTTranslate::kErrors);
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  EXPECT_EQ(Image(), valid);
 }
 
 // ---------------------------------------------------------------- report and result

@@ -3,17 +3,11 @@
 #include <QRadioButton>
 
 #include "datamodel/ConfigDocText.h"
+#include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
-
-namespace {
-
-constexpr int kMostSeconds = 31;
-constexpr int kMostTenths = 8;
-
-}  // namespace
 
 int ScanSecondsAndTenths(const QString& text, int* seconds, int* tenths) {
   qsizetype pos = 0;
@@ -36,8 +30,8 @@ EvenTenthsCheck CheckEvenTenths(QString& text) {
   int tenths = 0;
   EvenTenthsCheck check;
   check.read = !text.isEmpty() && ScanSecondsAndTenths(text, &seconds, &tenths) != 0;
-  check.inRange = seconds >= 0 && seconds <= kMostSeconds;
-  check.evenTenths = tenths <= kMostTenths && tenths % 2 == 0;
+  check.inRange = CDPhase::kTimeSecondsRange.Contains(seconds);
+  check.evenTenths = CDPhase::kTimeTenthsRange.Contains(tenths) && tenths % CDPhase::kTimeTenthsStep == 0;
   return check;
 }
 

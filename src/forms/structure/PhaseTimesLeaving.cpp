@@ -129,12 +129,9 @@ bool CVPhaseTimesLeaving::ValidateStartingTime(int phase) {
 
 bool CVPhaseTimesLeaving::ValidateLeavingTimes(int phase) {
   bool valid = true;
+  // A stored time is checked as a typed one: the boxes show every stored
+  // leaving period as it is, so none is kept unchecked.
   for (int set = 0; set < kSets; ++set) {
-    // A time left as stored stays so, even one the box would not let the
-    // user type (odd tenths from an imported file): nothing is refused or changed.
-    if (m_pLeavingTimes[static_cast<std::size_t>(phase * kSets + set)] ==
-        StoredLeavingTime(CDPhases::GetPhase(phase), set))
-      continue;
     const FormatArgs names{PhaseName(phase), QChar('A' + set)};
     const EvenTenthsCheck check =
         CheckEvenTenths(m_pLeavingTimes[static_cast<std::size_t>(phase * kSets + set)]);

@@ -179,11 +179,11 @@ bool CVPhaseTimesMin::ValidatePedClearance(int phase) {
   return false;
 }
 
+// A stored extension is checked as a typed one: the box shows every stored
+// extension as it is ("40.12", "2.5" from a file or an import), so none is
+// kept unchecked, and one the controller's time byte cannot hold is refused
+// until the user changes it.
 bool CVPhaseTimesMin::ValidateExtension(int phase) {
-  // An extension left as stored stays so, even one the box would not let the
-  // user type (odd tenths from an imported file): nothing is refused or changed.
-  if (m_pExtensions[static_cast<std::size_t>(phase)] == StoredExtension(CDPhases::GetPhase(phase)))
-    return true;
   const EvenTenthsCheck check = CheckEvenTenths(m_pExtensions[static_cast<std::size_t>(phase)]);
   if (!check.read) {
     AddErrorLine(FormatText(LoadText(kExtensionUnknown), {PhaseName(phase)}));

@@ -16,8 +16,6 @@
 #include "forms/io/ElvFormTest.h"
 #include "forms/io/InOut.h"
 #include "forms/io/LmuExternSensors.h"
-#include "forms/structure/PhaseTimesLeaving.h"
-#include "forms/structure/PhaseTimesMin.h"
 #include "forms/timing/TimeSwitchParam.h"
 #include "forms/timing/UTCGeneral.h"
 #include "support/ScriptedUiServices.h"
@@ -113,7 +111,6 @@ class KeptStoredValuesTest : public ConfigurationTest {
     CDInputsOutputs::DeleteInstance();
     ConfigurationTest::TearDown();
   }
-  static CDPhase& Phase() { return *CDPhases::GetPhase(0); }
   static CDInOut& IoLine() { return *CDInputsOutputs::GetInstance()->GetIOLine(3); }
 
   std::unique_ptr<CVBaseFrm> form_;
@@ -132,29 +129,11 @@ struct ScreenCase {
   const char* storedAfterTyping;
 };
 
+// The phase times screens show every stored extension and leaving period as
+// it is stored, so they keep none unchecked: their own tests show a stored
+// time outside the range refused until changed.
 TEST_F(KeptStoredValuesTest, EveryScreenKeepsAStoredValueItsBoxWouldRefuseUntilTheUserChangesIt) {
   const ScreenCase cases[] = {
-      {"extension with odd tenths", CVPhaseTimesMin::kFormType, CVPhaseTimesMin::ExtensionId(0),
-       [] {
-         Phase().SetExtTimeInt(2);
-         Phase().SetExtTimeDec(5);
-       },
-       [] { return QStringLiteral("%1.%2").arg(Phase().GetExtTimeInt()).arg(Phase().GetExtTimeDec()); },
-       "2.5", "3.4", "3.4"},
-      {"extension of twelve tenths", CVPhaseTimesMin::kFormType, CVPhaseTimesMin::ExtensionId(0),
-       [] {
-         Phase().SetExtTimeInt(40);
-         Phase().SetExtTimeDec(12);
-       },
-       [] { return QStringLiteral("%1.%2").arg(Phase().GetExtTimeInt()).arg(Phase().GetExtTimeDec()); },
-       "40.12", "1", "1.0"},
-      {"leaving time with odd tenths", CVPhaseTimesLeaving::kFormType, CVPhaseTimesLeaving::LeavingId(0, 0),
-       [] {
-         Phase().SetLatTim(0, 1);
-         Phase().SetLatTimDec(0, 3);
-       },
-       [] { return QStringLiteral("%1.%2").arg(Phase().GetLatTim(0)).arg(Phase().GetLatTimDec(0)); }, "1.3",
-       "1.6", "1.6"},
       {"I/O extension time with odd tenths", CVInOut::kFormType, CVInOut::ExtTimeId(3),
        [] {
          ASSERT_TRUE(IoLine().SetName(QStringLiteral("DET3")));

@@ -66,6 +66,36 @@ TEST_F(PhaseTimesLeavingTest, LeavingPeriodsStoreSecondsAndTenthsOrGiveTheirMess
   EXPECT_EQ(Box(Form::LeavingId(0, 0))->text(), "0.6");
 }
 
+// A leaving period stored by a file or an import that the box shows as it is
+// stored is checked as a typed one, on storing and on leaving the page.
+TEST_F(PhaseTimesLeavingTest, AStoredLeavingPeriodTheBoxShowsIsRefusedUntilItIsChanged) {
+  MakePhases(17);
+  ASSERT_EQ(CDPhases::GetPhase(1)->SetLatTim(0, 40), 0);
+  ASSERT_EQ(CDPhases::GetPhase(1)->SetLatTimDec(0, 12), 0);
+  ASSERT_EQ(CDPhases::GetPhase(2)->SetLatTim(3, 33), 0);
+  ASSERT_EQ(CDPhases::GetPhase(2)->SetLatTimDec(3, 0), 0);
+  const QString refused = LoadText(40310) + Line(40439, {QStringLiteral("B"), QChar('A')}) +
+                          Line(40440, {QStringLiteral("B"), QChar('A')}) +
+                          Line(40439, {QStringLiteral("C"), QChar('D')});
+  Form& form = Edit();
+  EXPECT_EQ(Box(form, Form::LeavingId(1, 0))->text(), "40.12");
+  EXPECT_EQ(Box(form, Form::LeavingId(2, 3))->text(), "33.0");
+  Radio(form, Form::kSecondPageId)->click();
+  EXPECT_EQ(form.Pages().Page(), 0) << "the page is not left";
+  EXPECT_EQ(form.m_strErrorText, refused);
+  EXPECT_FALSE(form.SaveFrmData());
+  EXPECT_EQ(form.m_strErrorText, refused);
+  EXPECT_EQ(CDPhases::GetPhase(1)->GetLatTim(0), 40) << "nothing stored";
+
+  Box(form, Form::LeavingId(1, 0))->setText("31.8");
+  Box(form, Form::LeavingId(2, 3))->setText("3");
+  EXPECT_TRUE(form.SaveFrmData()) << form.m_strErrorText.toStdString();
+  EXPECT_EQ(CDPhases::GetPhase(1)->GetLatTim(0), 31);
+  EXPECT_EQ(CDPhases::GetPhase(1)->GetLatTimDec(0), 8);
+  EXPECT_EQ(CDPhases::GetPhase(2)->GetLatTim(3), 3);
+  EXPECT_EQ(CDPhases::GetPhase(2)->GetLatTimDec(3), 0);
+}
+
 TEST_F(PhaseTimesLeavingTest, StartingPeriodsMustFitAByte) {
   MakePhases(2);
   Open();

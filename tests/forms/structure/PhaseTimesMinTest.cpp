@@ -54,6 +54,36 @@ TEST_F(PhaseTimesMinTest, ExtensionsStoreSecondsAndTenthsOrGiveTheirMessage) {
   }
 }
 
+// An extension stored by a file or an import that the box shows as it is
+// stored is checked as a typed one: neither storing the screen nor leaving
+// the page lets it through until the user changes it.
+TEST_F(PhaseTimesMinTest, AStoredExtensionTheBoxShowsIsRefusedUntilItIsChanged) {
+  MakePhases(17);
+  CDPhases::GetPhase(1)->SetExtTimeInt(40);
+  CDPhases::GetPhase(1)->SetExtTimeDec(12);
+  CDPhases::GetPhase(2)->SetExtTimeInt(2);
+  CDPhases::GetPhase(2)->SetExtTimeDec(5);
+  const QString refused = LoadText(40310) + Line(40434, {QStringLiteral("B")}) +
+                          Line(40435, {QStringLiteral("B")}) + Line(40435, {QStringLiteral("C")});
+  Form& form = Edit();
+  EXPECT_EQ(Box(form, Form::ExtensionId(1))->text(), "40.12");
+  EXPECT_EQ(Box(form, Form::ExtensionId(2))->text(), "2.5");
+  Radio(form, Form::kSecondPageId)->click();
+  EXPECT_EQ(form.Pages().Page(), 0) << "the page is not left";
+  EXPECT_EQ(form.m_strErrorText, refused);
+  EXPECT_FALSE(form.SaveFrmData());
+  EXPECT_EQ(form.m_strErrorText, refused);
+  EXPECT_EQ(CDPhases::GetPhase(1)->GetExtTimeInt(), 40) << "nothing stored";
+
+  Box(form, Form::ExtensionId(1))->setText("31.8");
+  Box(form, Form::ExtensionId(2))->setText("2.4");
+  EXPECT_TRUE(form.SaveFrmData()) << form.m_strErrorText.toStdString();
+  EXPECT_EQ(CDPhases::GetPhase(1)->GetExtTimeInt(), 31);
+  EXPECT_EQ(CDPhases::GetPhase(1)->GetExtTimeDec(), 8);
+  EXPECT_EQ(CDPhases::GetPhase(2)->GetExtTimeInt(), 2);
+  EXPECT_EQ(CDPhases::GetPhase(2)->GetExtTimeDec(), 4);
+}
+
 TEST_F(PhaseTimesMinTest, MinimumGreenIsCheckedAgainstThePhasesHandsetLimits) {
   MakePhases(2);
   ASSERT_EQ(CDPhases::GetPhase(1)->GetMinLimitMinGrn(), 3);
