@@ -88,7 +88,7 @@ constexpr const char* kSpeed = "Speed Discrimination and Assessment";
 enum class Context {
   kNone,
   kSignal,          // the signal's name before, its BUS record after
-  kEntry,           // a part of an entry or a time the records after it complete
+  kEntry,           // a field of an entry or a time the records after it complete
   kPlan,            // the end of a timetable entry whose function takes parameters
   kGroupDfm,        // a site with group detector fault monitoring
   kIntegralOtu,     // a site with an integral OTU
