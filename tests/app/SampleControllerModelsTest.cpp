@@ -8,17 +8,26 @@
 #include <iostream>
 
 #include "BuildCommandsTestSupport.h"
+#include "datamodel/Phase.h"
+#include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
+#include "forms/framework/ScreenFactory.h"
 #include "forms/framework/TextForm.h"
 #include "forms/general/GeneralJunctionData.h"
+#include "forms/io/AspectDrivesVimboElv.h"
+#include "forms/io/LmuExternSensors.h"
+#include "forms/timing/FixedTime.h"
 #include "translation/Translate.h"
 
 namespace {
 
 using Gjd = CVGeneralJunctionData;
 
-constexpr int kAskPelkoUpgrade = 42287;  // "Once an upgrade to Pelko hardware has taken place, ..."
+constexpr int kAskPelkoUpgrade = 42287;
+constexpr int kIoAllocated = 40532;  // "I/O Allocation Completed successfully."  // "Once an upgrade to Pelko
+                                     // hardware has taken place, ..."
 const QString kMissingFile = QStringLiteral(" does not exist");
 const QString kDefaultsReadError = QStringLiteral("Error reading information from default PROM data file");
 const QString kSourceReadError = QStringLiteral("Error Reading data from configuration source file");
@@ -254,5 +263,64 @@ TEST_F(SampleControllerModelsTest, AnOwnDefaultsFileThatIsMissingIsNamedOnceWith
   EXPECT_EQ(errors.count(kMissingFile), 1) << errors.toStdString();
   EXPECT_FALSE(errors.contains(kDefaultsReadError)) << errors.toStdString();
   EXPECT_FALSE(errors.contains(kSourceReadError)) << errors.toStdString();
+  CloseWithoutSaving();
+}
+
+// A Pelko ELV configuration made on the screens: the four-arm sample moved to
+// Pelko ELV, its screens filled with Next and its I/O compiled. The Aspect
+// Drives (ELV) screen then counts the LSLS cards its phases' drives fill, and
+// the external sensors screen offers the four top sensors of each card in use.
+TEST_F(SampleControllerModelsTest, APelkoElvConfigurationShowsItsLslsCardsAfterCompileIo) {
+  Gjd& form = OpenSample();
+  const int pelkoElv = List(form, Gjd::kHardwareId).findText(QStringLiteral("Pelko ELV"));
+  ASSERT_GE(pelkoElv, 0);
+  SwitchTo(form, pelkoElv, 0);
+  ASSERT_FALSE(ErrorsWindowShown()) << g_pErrorsWindow->Text().toStdString();
+  CDSiteData::GetPointer()->SetIntegLMUReqd(1);  // ticked on Modes and Facilities
+  // 47514 firmware wants every stage's next stage on the Fixed Time screen.
+  bool walked = WalkTheScreens();
+  if (!walked && CDScreenNav::GetPointer()->GetCurrentScreen() == CVFixedTime::kFormType) {
+    CVBaseFrm* fixedTime = g_pEditMode->GetForm();
+    const int stages = CDStages::NumStages();
+    for (int stage = 0; stage < stages; ++stage)
+      qobject_cast<QLineEdit*>(fixedTime->Control(CVFixedTime::NextStageId(stage)))
+          ->setText(QString::number((stage + 1) % stages));
+    g_pErrorsWindow->hide();
+    walked = WalkTheScreens();
+  }
+  ASSERT_TRUE(walked);
+  Ui().AnswerNext(kAskOptimise, kAnswerYes);  // a new configuration's I/O layout is not fixed yet
+  Run(CommandId::kCompileIo);
+  EXPECT_TRUE(Ui().WasShown(kIoAllocated));
+  // Every real phase drives its lamps: one output a colour unless set otherwise.
+  int outputs = CDSiteData::GetPointer()->GetNoSwitchedSigns();
+  for (int p = 0; p < CDPhases::NumRealPhases(); ++p) {
+    const CDPhase* phase = CDPhases::GetPhase(p);
+    for (std::uint8_t lines :
+         {phase->GetRedDriveLines(), phase->GetAmberDriveLines(), phase->GetGreenDriveLines()})
+      outputs += lines == 255 ? 1 : lines;
+  }
+  const int cards = (outputs + 31) / 32;
+  ASSERT_GT(cards, 0);
+
+  using Elv = CVAspectDrivesVimboElv;
+  ASSERT_NE(g_pEditMode, nullptr);
+  g_pEditMode->GotoScreen(Elv::kFormType);
+  auto* drives = dynamic_cast<Elv*>(g_pEditMode->GetForm());
+  ASSERT_NE(drives, nullptr);
+  EXPECT_TRUE(CVBaseFrm::ControlText(drives->Control(Elv::kCardGroupId))
+                  .contains(QStringLiteral("LSLS 1 of %1 cards").arg(cards)))
+      << CVBaseFrm::ControlText(drives->Control(Elv::kCardGroupId)).toStdString();
+
+  // The external sensors: 96 on Pelko ELV, the four top ones of each card in use.
+  std::unique_ptr<CVBaseFrm> sensors(ScreenFactory::Create(CVLmuExternSensors::kFormType));
+  ASSERT_NE(sensors, nullptr);
+  sensors->LoadFrmData();
+  for (int row = 0; row < 4 * CVLmuExternSensors::kGroups; ++row) {
+    const QString shown = CVBaseFrm::ControlText(
+        sensors->Control(CVLmuExternSensors::SensorIds()[static_cast<std::size_t>(row)]));
+    EXPECT_EQ(shown, row < 4 * cards ? QString::number(96 - row) : QString()) << row;
+  }
+  sensors.reset();
   CloseWithoutSaving();
 }
