@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "foundation/FileError.h"
+#include "foundation/FolderFlush.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ void PlainTextFile::Commit() {
   Flush();
   if (saveFile_) {
     errno = 0;
-    if (!saveFile_->commit()) {
+    if (!FolderFlush::CommitAndFlushFolder(*saveFile_)) {
       const int error = errno ? errno : EIO;
       Reset();
       RaiseError(error);

@@ -53,7 +53,8 @@ class PlainTextFile : public TextLineFile {
   bool IsOpen() const { return device_ != nullptr; }
 
   // Puts everything written in place: writes out the buffer and, for a file
-  // written anew, replaces the old file. Raises FileError on failure.
+  // written anew, replaces the old file and flushes its folder (a folder
+  // that cannot be flushed is only logged). Raises FileError on failure.
   void Commit();
   // Closes the file. Text appended is written out (FileError on failure); a
   // file written anew that was not committed is discarded.
