@@ -20,12 +20,17 @@ class CDPhase : public CDConfigItem {
   // The minimum green and the maximum greens, in seconds.
   static constexpr ValueRange kMinGreenRange = kByteRange;
   static constexpr ValueRange kMaxGreenRange = kByteRange;
-  // The times of seconds and tenths (the extension, the leaving ambers, PDX
-  // and their handset ranges): 0.0 to 31.8 s in steps of 0.2 s, what the
-  // controller's time byte holds (seconds x 8 + tenths / 2).
-  static constexpr ValueRange kTimeSecondsRange{0, 31};
-  static constexpr ValueRange kTimeTenthsRange{0, 8};
-  static constexpr int kTimeTenthsStep = 2;
+  // The starting period (red/amber time), in seconds.
+  static constexpr ValueRange kRedAmberTimeRange = kByteRange;
+  // The minimum pedestrian clearance (blackout time), in seconds.
+  static constexpr ValueRange kBlackoutTimeRange = kByteRange;
+  // The vehicle extension and the leaving (amber) times: seconds and tenths, in steps of 0.2 s.
+  static constexpr ValueRange kExtensionSecondsRange = kFifthSecondsRange;
+  static constexpr ValueRange kExtensionTenthsRange = kFifthTenthsRange;
+  static constexpr ValueRange kLeavingSecondsRange = kFifthSecondsRange;
+  static constexpr ValueRange kLeavingTenthsRange = kFifthTenthsRange;
+  // The handset limits of the phase's minimum green, in seconds.
+  static constexpr ValueRange kMinGreenLimitRange = kByteRange;
   // Byte and flag fields, in no particular order (the field table gives the file order).
   enum ByteField {
     kPhaseNo,

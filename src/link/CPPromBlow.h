@@ -39,6 +39,16 @@ class CPPromBlow {
     int busySliceMs = 100;   // one round of a busy wait
     int settleMs = 2000;     // the DataMan's rest before its programming loop
     int charWriteMs = 5;     // a single character written with a time-out
+    // The longest a busy wait waits for the programmer's answer, from the
+    // last text sent in the action: past it the programmer is not at work on
+    // the action (it only echoed, sent empty lines or nothing) and the action
+    // fails. Each is the slowest answer the action needs on a real
+    // programmer with a 64 KiB device, with room to spare.
+    int settingLimitMs = 10000;      // data format, device selection, device type: taken at once
+    int clearRamLimitMs = 30000;     // filling 64 KiB of programmer RAM: well under a second
+    int blankCheckLimitMs = 120000;  // reading 64 KiB back: seconds
+    int verifyLimitMs = 120000;      // reading 64 KiB back, on some programmers at two supply voltages
+    int programLimitMs = 600000;     // programming 64 KiB: up to minutes with the slower algorithms
   };
 
   // One reply of a programmer: the text read, and whether anything came at

@@ -6,11 +6,35 @@
 
 #include "link/CPPromBlow.h"
 
-// What a serial device programmer said during one of its actions: the reply
-// of every read in the order read, none replacing another, so an answer
-// counts whichever read brought it. It also keeps the texts the driver sent
-// during the action, because some programmers send each command line back
-// before they answer: such a line is the programmer's echo, not its answer.
+class CPSerialPort;
+
+// The lines a serial device programmer sends, read one at a time whatever
+// ends them: CR LF, LF or CR alone. So a command line sent back and the
+// answer after it are two lines however they arrive.
+class ProgrammerLines {
+ public:
+  using Reply = CPPromBlow::ProgrammerReply;
+
+  // A reply holds at most this many characters (a buffer of 50 with its
+  // terminating zero); the rest of a longer line is the next reply.
+  static constexpr int kMaxReply = 49;
+
+  explicit ProgrammerLines(CPSerialPort& port) : port_(port) {}
+
+  // The next line within the time-out, without its line end: received when
+  // a line ended (also an empty one) or characters came before the time-out.
+  Reply Next(int timeoutMs);
+
+ private:
+  CPSerialPort& port_;
+  bool afterCr_ = false;  // the last line ended with a CR: an LF next is its own
+};
+
+// What a serial device programmer said during one of its actions, every line
+// in the order read. It also keeps the texts the driver sent in the action,
+// because some programmers send each command line back before they answer:
+// such a line is the programmer's echo, not its answer. Once a line that is
+// not an echo has come, the verdict is taken from such lines only.
 class ProgrammerReplies {
  public:
   using Reply = CPPromBlow::ProgrammerReply;
@@ -24,28 +48,47 @@ class ProgrammerReplies {
 
   explicit ProgrammerReplies(const QByteArray& response, Compare compare = Compare::kStart);
 
-  // A text the driver wrote during the action.
+  // A text the driver wrote during the action; the time it went (serial clock).
   void Sent(const QByteArray& text);
-  // The line is one of the texts sent, sent back: not an answer. A line that
-  // matches the response is the answer even when it reads like a command.
-  bool IsEcho(const Reply& reply) const;
+  qint64 LastSentMs() const { return lastSentMs_; }
+  // The programmer has shown in an earlier action that it sends back what it
+  // is sent: a line equal to a text sent is then its echo, even where it
+  // would match the response; only a further such line can be the answer.
+  void AssumeEchoing() { echoing_ = true; }
   void Add(const Reply& reply);
 
-  // The programmer has answered: a reply matches the response, or says
-  // something that is not an echo. Blank lines are not answers.
+  // The last line read is an echo: the read goes on for the answer.
+  bool LastIsEcho() const;
+  // A line of this action can only have been an echo: the programmer echoes.
+  bool ShowsEchoing() const;
+  // The programmer has answered: a line that is not an echo and not blank,
+  // or one that matches the response where an echo cannot be told from it.
   bool HasAnswer() const;
-  bool AnyMatches() const;
+  // The verdict: once any line that is not an echo has come, one of those
+  // matches the response; else a line like the echo matches it (it cannot be
+  // told from an answer).
+  bool Passed() const;
   // A reply holds this text (the DataMan's prompt).
   bool AnyHolds(const QByteArray& text) const;
-  // The reply of the n-th read (0 = the first); an empty one when there were fewer.
+  // The n-th line read (0 = the first); an empty one when there were fewer.
   Reply At(std::size_t n) const;
   std::size_t Count() const { return replies_.size(); }
 
  private:
+  enum class Kind {
+    kNothing,  // nothing came within the read
+    kBlank,    // an empty line, or only blanks and backspaces
+    kEcho,     // a text sent, sent back
+    kAlike,    // equal to a text sent and matching the response: echo or answer
+    kAnswer,   // anything else
+  };
+  std::vector<Kind> Kinds() const;
   bool Matches(const Reply& reply) const;
 
   QByteArray response_;
   Compare compare_;
   QList<QByteArray> sent_;  // as compared with echoes (see Plain)
+  qint64 lastSentMs_ = -1;
+  bool echoing_ = false;
   std::vector<Reply> replies_;
 };

@@ -21,8 +21,6 @@ constexpr int kMayNotBeProgrammed = 42162;     // "PROM may not have been progra
 // Ours: "The PROM programmer's "%s" command is not set in Options->PROM Programmer Setup. ..."
 constexpr int kCommandNotSet = 90310;
 
-// A reply buffer holds 50 characters with its terminating zero.
-constexpr int kReplySize = 50;
 constexpr int kOptionTextLength = 19;
 // The busy wait steps the progress window towards n of this total.
 constexpr std::uint32_t kBusyTotal = 100;
@@ -50,7 +48,7 @@ ProgrammerRun::Actions ProgrammerRun::Actions::From(const CDToolOptions& o) {
 }
 
 ProgrammerRun::ProgrammerRun(CPPromBlow& reader, CPSerialPort& port)
-    : reader_(reader), port_(port), times_(reader.Times()) {}
+    : reader_(reader), port_(port), lines_(port), times_(reader.Times()) {}
 
 ProgrammerRun::~ProgrammerRun() {
   CloseDialog();
@@ -122,22 +120,15 @@ void ProgrammerRun::WriteCharTimed(char c) {
 void ProgrammerRun::ClearReceived() { CPSerialPort::ClearRxBuffer(port_); }
 
 void ProgrammerRun::Read(ProgrammerReplies& step, int ms) {
+  if (echoing_) step.AssumeEchoing();
   const SerialDeadline deadline(ms);
-  Reply reply;
   for (;;) {
-    reply.text.clear();
     port_.ClearError();  // a failure recorded earlier is not this read's
-    const int status = CPSerialPort::ReadStringTimed(port_, reply.text, kReplySize, kTerminatorCrLf,
-                                                     std::max(0, deadline.Left()));
-    // A line ended by the programmer counts even when it is empty; a time-out only with characters.
-    reply.received = !reply.text.isEmpty() || status == kSerialOk;
-    if (!step.IsEcho(reply)) break;
-    if (status != kSerialOk || deadline.Expired()) {
-      reply = {};  // only the echo came
-      break;
-    }
+    const Reply reply = lines_.Next(std::max(0, deadline.Left()));
+    step.Add(reply);
+    if (step.ShowsEchoing()) echoing_ = true;
+    if (!reply.received || !step.LastIsEcho() || deadline.Expired()) return;
   }
-  step.Add(reply);
 }
 
 // A port that fails tells neither its lines nor its queue: that ends the wait as well.
@@ -145,8 +136,11 @@ bool ProgrammerRun::IsCtsOn() { return CPSerialPort::IsCtsOn(port_) > 0; }
 
 bool ProgrammerRun::HasReceived() { return CPSerialPort::IsRxEmpty(port_) == 0; }
 
-void ProgrammerRun::BusyWait(ProgrammerReplies& step, int n) {
-  while (IsCtsOn() && !step.HasAnswer() && !cancelled_) {
+void ProgrammerRun::BusyWait(ProgrammerReplies& step, int n, int limitMs) {
+  if (echoing_) step.AssumeEchoing();
+  SerialClock& clock = SerialClock::Current();
+  const qint64 since = step.LastSentMs() >= 0 ? step.LastSentMs() : clock.NowMs();
+  while (IsCtsOn() && !step.HasAnswer() && !cancelled_ && clock.NowMs() - since < limitMs) {
     // Lines that are no answer (a chatty programmer) must not keep Cancel from working.
     if (HasReceived()) {
       Read(step, times_.replyMs);

@@ -60,16 +60,19 @@ class ProgrammerRun {
   void WriteCharTimed(char c);
   void ClearReceived();
   // One read of the action's: the next line the programmer sends within the
-  // time-out, or what came of it before the time-out. Lines that echo what
-  // was sent are passed over within the same time-out, so an echoing
-  // programmer is read as one that does not echo. The reply is kept in `step`.
+  // time-out (whatever ends it), or what came of it before the time-out.
+  // Lines that echo what was sent are kept and read past within the same
+  // time-out, so an echoing programmer is read as one that does not echo.
+  // The lines are kept in `step`.
   void Read(ProgrammerReplies& step, int ms);
   // Waits while the programmer works: until its answer is in `step`, it
-  // drops clear-to-send, or the run is cancelled. Lines that come meanwhile
-  // are read into `step`; an echo or a blank line does not end the wait.
-  // Each round steps the progress window towards n (before the device loop)
-  // or animates the programming dialog, and takes their Cancel.
-  void BusyWait(ProgrammerReplies& step, int n);
+  // drops clear-to-send, the run is cancelled or limitMs have passed since
+  // the action's last text went (then the programmer is not at work on it).
+  // Lines that come meanwhile are read into `step`; an echo or a blank line
+  // does not end the wait. Each round steps the progress window towards n
+  // (before the device loop) or animates the programming dialog, and takes
+  // their Cancel.
+  void BusyWait(ProgrammerReplies& step, int n, int limitMs);
   bool IsCtsOn();
   // Something waits in the receive queue.
   bool HasReceived();
@@ -103,6 +106,9 @@ class ProgrammerRun {
 
   CPPromBlow& reader_;
   CPSerialPort& port_;
+  ProgrammerLines lines_;
+  // An action has shown that the programmer sends back what it is sent.
+  bool echoing_ = false;
   CPPromBlow::ProgrammerTimes times_;
   std::unique_ptr<ProgressWindow> progress_;
   std::unique_ptr<ProgrammingActivity> dialog_;

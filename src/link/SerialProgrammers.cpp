@@ -60,10 +60,12 @@ class ElanDriver {
   // Steps 1 to 5; false when one failed (shown).
   bool Prepare() {
     if (!CarriageReturn()) return Failed(kNotResponding);
-    if (!PreparationStep(actions_.selectIntel, kSelectIntelBusy, T().replyMs))
+    if (!PreparationStep(actions_.selectIntel, kSelectIntelBusy, T().replyMs, T().settingLimitMs))
       return Failed(kSelectIntelFailed);
-    if (!PreparationStep(actions_.device512, kDeviceBusy, T().longReplyMs)) return Failed(kSelect512Failed);
-    if (!PreparationStep(actions_.clearRam, kClearRamBusy, T().longReplyMs)) return Failed(kClearRamFailed);
+    if (!PreparationStep(actions_.device512, kDeviceBusy, T().longReplyMs, T().settingLimitMs))
+      return Failed(kSelect512Failed);
+    if (!PreparationStep(actions_.clearRam, kClearRamBusy, T().longReplyMs, T().clearRamLimitMs))
+      return Failed(kClearRamFailed);
     if (!InputData()) return Failed(kDownloadFailed);
     return true;
   }
@@ -84,26 +86,26 @@ class ElanDriver {
     run_.Pause(T().pauseMs);
     run_.Read(replies, T().replyMs);
     run_.Read(replies, T().longReplyMs);
-    return replies.AnyMatches();
+    return replies.Passed();
   }
 
   // Steps 2 to 4, and the device loop's actions with the dialog open.
-  bool PreparationStep(const Action& action, int busy, int lastReadMs) {
+  bool PreparationStep(const Action& action, int busy, int lastReadMs, int limitMs) {
     run_.Pause(T().pauseMs);
-    return CommandAction(action, busy, lastReadMs);
+    return CommandAction(action, busy, lastReadMs, limitMs);
   }
 
-  // The busy wait lasts until the programmer answers; an answer that came in
-  // the first read ends it at once.
-  bool CommandAction(const Action& action, int busy, int lastReadMs) {
+  // The busy wait lasts until the programmer answers, at most limitMs; an
+  // answer that came in the first read ends it at once.
+  bool CommandAction(const Action& action, int busy, int lastReadMs, int limitMs) {
     if (action.Skipped()) return true;
     ProgrammerReplies replies(action.response);
     run_.Command(replies, action.command, kTerminatorCrLf);
     run_.Read(replies, T().replyMs);
-    run_.BusyWait(replies, busy);
+    run_.BusyWait(replies, busy, limitMs);
     run_.Read(replies, T().replyMs);
     run_.Read(replies, lastReadMs);
-    return replies.AnyMatches();
+    return replies.Passed();
   }
 
   // Only what comes after the image answers for it.
@@ -121,22 +123,22 @@ class ElanDriver {
     run_.Read(loaded, T().replyMs);
     run_.Read(loaded, T().longReplyMs);
     run_.ShowDataReplies(loaded);
-    return loaded.AnyMatches();
+    return loaded.Passed();
   }
 
   // Blank check, programming and verification, device after device.
   void ProgramDevices() {
     run_.OpenDialog();
     while (!run_.IsCancelled()) {
-      if (!LoopAction(actions_.blankCheck)) {
+      if (!LoopAction(actions_.blankCheck, T().blankCheckLimitMs)) {
         if (!run_.OfferRetry(kBlankCheckFailed)) break;
         continue;
       }
-      if (!LoopAction(actions_.progProm)) {
+      if (!LoopAction(actions_.progProm, T().programLimitMs)) {
         if (!run_.OfferRetry(kProgramFailed)) break;
         continue;
       }
-      if (!LoopAction(actions_.verify)) {
+      if (!LoopAction(actions_.verify, T().verifyLimitMs)) {
         if (!run_.OfferRetry(kVerifyFailed)) break;
         continue;
       }
@@ -146,9 +148,9 @@ class ElanDriver {
     run_.CloseDialog();
   }
 
-  bool LoopAction(const Action& action) {
+  bool LoopAction(const Action& action, int limitMs) {
     run_.Pause(T().pauseMs);
-    return CommandAction(action, 0, T().longReplyMs) && !run_.IsCancelled();
+    return CommandAction(action, 0, T().longReplyMs, limitMs) && !run_.IsCancelled();
   }
 
   ProgrammerRun run_;
@@ -210,7 +212,7 @@ class DataManDriver {
     run_.Read(replies, T().replyMs);
     run_.Pause(T().pauseMs);
     ReadEach(replies, {T().replyMs, T().longReplyMs});
-    return replies.AnyMatches();
+    return replies.Passed();
   }
 
   // The command opens the list of data formats; blanks page through it until
@@ -224,7 +226,7 @@ class DataManDriver {
     ReadFormat(shown);
     run_.Pause(T().pauseMs);
     for (int blanks = 0;; ++blanks) {
-      if (shown.AnyMatches()) {
+      if (shown.Passed()) {
         run_.Command("\r", kTerminatorCrLf);
         return true;
       }
@@ -243,9 +245,9 @@ class DataManDriver {
     if (action.Skipped()) return true;
     ProgrammerReplies replies(action.response);
     run_.Command(replies, action.command.left(2), kTerminatorNone);
-    if (run_.IsCtsOn()) run_.BusyWait(replies, kSelectIntelBusy);
+    if (run_.IsCtsOn()) run_.BusyWait(replies, kSelectIntelBusy, T().settingLimitMs);
     ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
-    return replies.AnyMatches();
+    return replies.Passed();
   }
 
   // The device type must come back whole.
@@ -255,9 +257,9 @@ class DataManDriver {
     ProgrammerReplies replies(action.response, Compare::kCleanedWhole);
     run_.Command(replies, action.command, kTerminatorCrLf);
     run_.Read(replies, T().briefReplyMs);
-    if (run_.IsCtsOn()) run_.BusyWait(replies, kDeviceBusy);
+    if (run_.IsCtsOn()) run_.BusyWait(replies, kDeviceBusy, T().settingLimitMs);
     ReadEach(replies, {T().midReplyMs, T().midReplyMs, T().midReplyMs, T().longReplyMs});
-    return replies.AnyMatches();
+    return replies.Passed();
   }
 
   // The first two characters open the RAM fill; ten blanks and "FF" give the
@@ -272,9 +274,9 @@ class DataManDriver {
     run_.Pause(T().pauseMs);
     run_.Command(replies, "\r", kTerminatorCrLf);
     ReadEach(replies, {T().replyMs, T().replyMs});
-    if (run_.IsCtsOn()) run_.BusyWait(replies, kClearRamBusy);
+    if (run_.IsCtsOn()) run_.BusyWait(replies, kClearRamBusy, T().clearRamLimitMs);
     ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
-    return replies.AnyMatches();
+    return replies.Passed();
   }
 
   // Only what comes after the image answers for it.
@@ -290,7 +292,7 @@ class DataManDriver {
     ProgrammerReplies loaded(action.response);
     ReadEach(loaded, {T().longReplyMs, T().longReplyMs, T().longReplyMs, T().longReplyMs});
     run_.ShowDataReplies(loaded);
-    return loaded.AnyMatches();
+    return loaded.Passed();
   }
 
   void ProgramDevices() {
@@ -331,7 +333,7 @@ class DataManDriver {
              {T().replyMs, T().replyMs, T().midReplyMs, T().midReplyMs, T().midReplyMs, T().longReplyMs});
   }
 
-  bool Passed(const ProgrammerReplies& replies) { return replies.AnyMatches() && !run_.IsCancelled(); }
+  bool Passed(const ProgrammerReplies& replies) { return replies.Passed() && !run_.IsCancelled(); }
 
   // The command goes once the programmer is ready; the check ends as soon as
   // the prompt "RAM=" shows, else once the programmer has answered.
@@ -348,7 +350,7 @@ class DataManDriver {
       run_.TakeDialogCancel();
     }
     if (!replies.AnyHolds(kDataManPrompt)) {
-      run_.BusyWait(replies, 0);
+      run_.BusyWait(replies, 0, T().blankCheckLimitMs);
       ReadRest(replies);
     }
     return Passed(replies);
@@ -363,7 +365,7 @@ class DataManDriver {
     run_.Command(replies, action.command, kTerminatorCrLf);
     ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
     if (!replies.AnyHolds(kDataManPrompt)) {
-      if (run_.IsCtsOn()) run_.BusyWait(replies, 0);
+      if (run_.IsCtsOn()) run_.BusyWait(replies, 0, T().programLimitMs);
       ReadRest(replies);
     }
     return Passed(replies);
@@ -377,7 +379,7 @@ class DataManDriver {
     run_.Command(replies, "\r", kTerminatorCrLf);
     ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
     if (!replies.AnyHolds(kDataManPrompt)) {
-      if (run_.IsCtsOn()) run_.BusyWait(replies, 0);
+      if (run_.IsCtsOn()) run_.BusyWait(replies, 0, T().verifyLimitMs);
       ReadRest(replies);
     }
     return Passed(replies);

@@ -4,7 +4,6 @@
 
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
-#include "datamodel/Phase.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/ValueRange.h"
 #include "foundation/StringTable.h"
@@ -45,8 +44,7 @@ QString TimeText(long long seconds, long long tenths) {
 }  // namespace
 
 bool CTCommon::FitsTimeByte(long long seconds, long long tenths) {
-  return CDPhase::kTimeSecondsRange.Contains(seconds) && CDPhase::kTimeTenthsRange.Contains(tenths) &&
-         tenths % CDPhase::kTimeTenthsStep == 0;
+  return kFifthSecondsRange.Contains(seconds) && kFifthTenthsRange.Contains(tenths);
 }
 
 std::optional<std::uint8_t> CTCommon::EncodeTime(const QString& where, long long seconds, long long tenths) {
@@ -56,10 +54,9 @@ std::optional<std::uint8_t> CTCommon::EncodeTime(const QString& where, long long
 }
 
 void CTCommon::ReportTimeUnsendable(const QString& where, const QString& value) {
-  const ValueRange& s = CDPhase::kTimeSecondsRange;
-  const ValueRange& t = CDPhase::kTimeTenthsRange;
-  ReportUnsendableInSteps(where, value, TimeText(s.low, t.low), TimeText(s.high, t.high),
-                          TimeText(0, CDPhase::kTimeTenthsStep));
+  ReportUnsendableInSteps(where, value, TimeText(kFifthSecondsRange.low, kFifthTenthsRange.low),
+                          TimeText(kFifthSecondsRange.high, kFifthTenthsRange.high),
+                          TimeText(0, kFifthTenthsRange.step));
 }
 
 std::optional<std::uint8_t> CTCommon::ToByte(const QString& where, long long value) {

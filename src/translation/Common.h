@@ -19,8 +19,9 @@ class CTCommon {
  public:
   // The controller's time byte: whole seconds x 8 + tenths / 2, the seconds
   // in its upper five bits and fifths of a second in its lower three. It
-  // holds the times of 0.0 to 31.8 s in steps of 0.2 s (CDPhase's time
-  // range); 40.12 would go as 0 and 2.5 as 2.4 s, so they are refused.
+  // holds the times of 0.0 to 31.8 s in steps of 0.2 s (kFifthSecondsRange
+  // and kFifthTenthsRange); 40.12 would go as 0 and 2.5 as 2.4 s, so they
+  // are refused.
   static std::optional<std::uint8_t> EncodeTime(const QString& where, long long seconds, long long tenths);
   // True for a time the time byte holds.
   static bool FitsTimeByte(long long seconds, long long tenths);

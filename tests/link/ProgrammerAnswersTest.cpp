@@ -1,7 +1,9 @@
-// When a serial programmer's answers come, and whether it echoes its
-// commands, must not change the outcome: every action of both programmers
-// is answered at once, a little later, or after the programmer has been busy,
-// by a programmer that echoes each command line or not, rightly or wrongly.
+// When a serial programmer's answers come, whether it echoes its commands
+// and how it ends its lines must not change the outcome: every action of both
+// programmers is answered at once, a little later, or after the programmer has
+// been busy, by a programmer that echoes each command line or not, rightly or
+// wrongly, also where the echo reads like the right answer; a programmer that
+// only echoes, or only sends empty lines, fails the action within its bound.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,51 +40,129 @@ constexpr int kAfterFirstReadMs = 62;
 // A busy time well past the reads before a busy wait (a second at the programmers' own times).
 constexpr int kBusyMs = 250;
 
+// The table's own bounds for the busy waits, far shorter than the
+// programmers' (minutes for programming), each its own so that a row shows
+// its action waits for its own; all well past kBusyMs.
+CPPromBlow::ProgrammerTimes TableTimes() {
+  CPPromBlow::ProgrammerTimes t = QuarterTimes();
+  t.settingLimitMs = 400;
+  t.clearRamLimitMs = 450;
+  t.blankCheckLimitMs = 500;
+  t.verifyLimitMs = 550;
+  t.programLimitMs = 600;
+  return t;
+}
+
+using Limit = int CPPromBlow::ProgrammerTimes::*;
+using Times = CPPromBlow::ProgrammerTimes;
+
 // One action as the table drives it.
 struct Step {
   const char* name;
-  const char* heard;  // the command as the programmer acts on it
-  const char* right;  // an answer that matches the options' response
-  const char* wrong;  // one that does not
-  int message;        // shown when the action fails
-  bool inLoop;        // blank check, programming or verification: OK would try another device
+  const char* heard;     // the command as the programmer acts on it (and the options' command)
+  const char* response;  // the options' response
+  const char* right;     // an answer that matches the options' response
+  const char* wrong;     // one that does not
+  int message;           // shown when the action fails
+  bool inLoop;           // blank check, programming or verification: OK would try another device
   // The latest answer the action's reads take in: after its busy wait, or
   // within its reads where it has none.
   int lateMs;
+  // Without an answer: the action's busy wait ends at this bound (none: the
+  // action has no busy wait), and its reads after it (or all its reads,
+  // from the command, the end of the image for "Input Data") take this long.
+  Limit limit;
+  int readsMs;
 };
 
 // The Elan's command set: each command is answered with one line.
 const Step kElanSteps[] = {
-    {"CarriageReturn", "CR", "ELAN 5000 REMOTE", "ERROR 01", kNotResponding, false, 150},
-    {"SelectIntel", "F82", "FORMAT INTEL 8086", "ERROR 02 FORMAT", kSelectIntelFailed, false, kBusyMs},
-    {"Device512", "D27C512", "DEVICE 27C512", "ERROR 03 DEVICE", kSelect512Failed, false, kBusyMs},
-    {"ClearRam", "RF00", "RAM FILLED", "ERROR 04 RAM", kClearRamFailed, false, kBusyMs},
-    {"InputData", "LH", "DONE", "ERROR 08 LOAD", kDownloadFailed, false, 100},
-    {"BlankCheck", "BC", "BLANK OK", "NOT BLANK", kBlankCheckFailed, true, kBusyMs},
-    {"ProgramProm", "PG", "PROGRAMMED", "ERROR 05 PROGRAM", kProgramFailed, true, kBusyMs},
-    {"Verify", "VF", "VERIFIED", "ERROR 06 VERIFY", kVerifyFailed, true, kBusyMs},
+    {"CarriageReturn", "CR", "ELA", "ELAN 5000 REMOTE", "ERROR 01", kNotResponding, false, 150, nullptr, 225},
+    {"SelectIntel", "F82", "FOR", "FORMAT INTEL 8086", "ERROR 02 FORMAT", kSelectIntelFailed, false, kBusyMs,
+     &Times::settingLimitMs, 50},
+    {"Device512", "D27C512", "DEV", "DEVICE 27C512", "ERROR 03 DEVICE", kSelect512Failed, false, kBusyMs,
+     &Times::settingLimitMs, 150},
+    {"ClearRam", "RF00", "RAM", "RAM FILLED", "ERROR 04 RAM", kClearRamFailed, false, kBusyMs,
+     &Times::clearRamLimitMs, 150},
+    {"InputData", "LH", "DON", "DONE", "ERROR 08 LOAD", kDownloadFailed, false, 100, nullptr, 150},
+    {"BlankCheck", "BC", "BLA", "BLANK OK", "NOT BLANK", kBlankCheckFailed, true, kBusyMs,
+     &Times::blankCheckLimitMs, 150},
+    {"ProgramProm", "PG", "PRO", "PROGRAMMED", "ERROR 05 PROGRAM", kProgramFailed, true, kBusyMs,
+     &Times::programLimitMs, 150},
+    {"Verify", "VF", "VER", "VERIFIED", "ERROR 06 VERIFY", kVerifyFailed, true, kBusyMs,
+     &Times::verifyLimitMs, 150},
 };
 
 // The DataMan's: some commands go as their first two characters, the data
 // format is paged to with blanks (each page must show within its reads), the
 // device must come back whole, the device loop's answers end with "RAM=".
 const Step kDataManSteps[] = {
-    {"CarriageReturn", "H", "DATAMAN S4", "ERROR 01", kNotResponding, false, 150},
-    {"SelectIntel", "FI", "", "", kSelectIntelFailed, false, 37},
-    {"SelectDevice", "SD", "DEVICE?", "ERROR 09", kSelectDeviceFailed, false, kBusyMs},
-    {"Device512", "0512", "27C512", "27C256", kSelect512Failed, false, kBusyMs},
-    {"ClearRam", "RF", "RAM FILLED FF", "ERROR 04", kClearRamFailed, false, kBusyMs},
-    {"InputData", "LI", "OK", "ERR 08", kDownloadFailed, false, kBusyMs},
-    {"BlankCheck", "BC", "BLANK OK", "NOT BLANK", kBlankCheckFailed, true, kBusyMs},
-    {"ProgramProm", "PG", "PROGRAM OK", "ERROR 05", kProgramFailed, true, kBusyMs},
-    {"Verify", "VF", "VERIFY OK", "ERROR 06", kVerifyFailed, true, kBusyMs},
+    {"CarriageReturn", "H", "DAT", "DATAMAN S4", "ERROR 01", kNotResponding, false, 150, nullptr, 225},
+    // Twenty pages of a blank, two reads and a pause after the first reads and pause.
+    {"SelectIntel", "FI", "INTEL", "", "", kSelectIntelFailed, false, 37, nullptr, 2125},
+    {"SelectDevice", "SD", "DEV", "DEVICE?", "ERROR 09", kSelectDeviceFailed, false, kBusyMs,
+     &Times::settingLimitMs, 200},
+    {"Device512", "0512", "27C512", "27C512", "27C256", kSelect512Failed, false, kBusyMs,
+     &Times::settingLimitMs, 275},
+    {"ClearRam", "RF", "RAM", "RAM FILLED FF", "ERROR 04", kClearRamFailed, false, kBusyMs,
+     &Times::clearRamLimitMs, 200},
+    {"InputData", "LI", "OK", "OK", "ERR 08", kDownloadFailed, false, kBusyMs, nullptr, 500},
+    {"BlankCheck", "BC", "BLA", "BLANK OK", "NOT BLANK", kBlankCheckFailed, true, kBusyMs,
+     &Times::blankCheckLimitMs, 325},
+    {"ProgramProm", "PG", "PRO", "PROGRAM OK", "ERROR 05", kProgramFailed, true, kBusyMs,
+     &Times::programLimitMs, 325},
+    {"Verify", "VF", "VER", "VERIFY OK", "ERROR 06", kVerifyFailed, true, kBusyMs, &Times::verifyLimitMs,
+     325},
+};
+
+// Command sets whose responses begin like the commands, so that the echo of
+// a command matches its response; the right answers read otherwise than the
+// commands, except where a command goes as two characters and its answer
+// must be those two.
+const Step kElanAlikeSteps[] = {
+    {"CarriageReturn", "IDN", "IDN", "IDN ELAN 5000 REMOTE", "ERROR 01", kNotResponding, false, 150, nullptr,
+     225},
+    {"SelectIntel", "F83", "F83", "F83 INTEL", "ERROR 02 FORMAT", kSelectIntelFailed, false, kBusyMs,
+     &Times::settingLimitMs, 50},
+    {"Device512", "DEV27C512", "DEV", "DEVICE 27C512", "ERROR 03 DEVICE", kSelect512Failed, false, kBusyMs,
+     &Times::settingLimitMs, 150},
+    {"ClearRam", "RAM FF", "RAM", "RAM FILLED", "ERROR 04 RAM", kClearRamFailed, false, kBusyMs,
+     &Times::clearRamLimitMs, 150},
+    {"InputData", "LOAD", "LOA", "LOADED", "ERROR 08 LOAD", kDownloadFailed, false, 100, nullptr, 150},
+    {"BlankCheck", "BLANK", "BLA", "BLANK OK", "NOT BLANK", kBlankCheckFailed, true, kBusyMs,
+     &Times::blankCheckLimitMs, 150},
+    {"ProgramProm", "PROG", "PRO", "PROGRAMMED", "ERROR 05 PROGRAM", kProgramFailed, true, kBusyMs,
+     &Times::programLimitMs, 150},
+    {"Verify", "VERIFY", "VER", "VERIFIED", "ERROR 06 VERIFY", kVerifyFailed, true, kBusyMs,
+     &Times::verifyLimitMs, 150},
+};
+
+const Step kDataManAlikeSteps[] = {
+    {"CarriageReturn", "DMS", "DMS", "DMS DATAMAN S4", "ERROR 01", kNotResponding, false, 150, nullptr, 225},
+    {"SelectIntel", "INT", "INT", "", "", kSelectIntelFailed, false, 37, nullptr, 2125},
+    {"SelectDevice", "SD", "SD", "SD", "ERROR 09", kSelectDeviceFailed, false, kBusyMs,
+     &Times::settingLimitMs, 200},
+    {"Device512", "27C512", "27C512", "27C512", "27C256", kSelect512Failed, false, kBusyMs,
+     &Times::settingLimitMs, 275},
+    {"ClearRam", "RF", "RF", "RF", "ERROR 04", kClearRamFailed, false, kBusyMs, &Times::clearRamLimitMs, 200},
+    {"InputData", "LDI", "LDI", "LDI OK", "ERR 08", kDownloadFailed, false, kBusyMs, nullptr, 500},
+    {"BlankCheck", "BLANK", "BLA", "BLANK OK", "NOT BLANK", kBlankCheckFailed, true, kBusyMs,
+     &Times::blankCheckLimitMs, 325},
+    {"ProgramProm", "PROG", "PRO", "PROGRAM OK", "ERROR 05", kProgramFailed, true, kBusyMs,
+     &Times::programLimitMs, 325},
+    {"Verify", "VERIFY", "VER", "VERIFY OK", "ERROR 06", kVerifyFailed, true, kBusyMs, &Times::verifyLimitMs,
+     325},
 };
 
 const QByteArrayList kFormats = {"MOTOROLA S", "TEKHEX", "INTEL 80806"};
 
-std::vector<Step> StepsOf(Peer peer) {
-  return peer == Peer::kElan ? std::vector<Step>(std::begin(kElanSteps), std::end(kElanSteps))
-                             : std::vector<Step>(std::begin(kDataManSteps), std::end(kDataManSteps));
+enum class Commands { kOwn, kAlike };
+
+std::vector<Step> StepsOf(Peer peer, Commands commands = Commands::kOwn) {
+  auto all = [](const auto& steps) { return std::vector<Step>(std::begin(steps), std::end(steps)); };
+  if (commands == Commands::kAlike)
+    return peer == Peer::kElan ? all(kElanAlikeSteps) : all(kDataManAlikeSteps);
+  return peer == Peer::kElan ? all(kElanSteps) : all(kDataManSteps);
 }
 
 int DelayMs(When when, const Step& step) {
@@ -94,6 +174,13 @@ int DelayMs(When when, const Step& step) {
   return 0;
 }
 
+// What the programmer does at the row's step.
+enum class Fault {
+  kWrong,       // answers wrongly
+  kEchoOnly,    // echoes the command and answers nothing
+  kBlankLines,  // sends empty lines only
+};
+
 class ProgrammerAnswersFixture : public ProgrammerLinkTest {
  public:
   SimulatedProgrammer& PeerOf(Peer peer) {
@@ -101,33 +188,74 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
   }
 
   // The programmer's command set in the options and the simulator, each
-  // action answered after delayMs(step), the one named `wrong` wrongly.
-  void Arrange(Peer peer, bool echo, const std::function<int(const Step&)>& delayMs, const char* wrong = "") {
-    if (peer == Peer::kElan) {
-      Attach(elan_);
-      options_->SetProgrammerType(CPPromBlow::kElan5000);
-      SetTexts("CR", "ELA", "F82", "FOR", "", "", "D27C512", "DEV", "RF00", "RAM", "LH", "DON", "BC", "BLA",
-               "PG", "PRO", "VF", "VER");
-    } else {
-      Attach(dataMan_);
-      options_->SetProgrammerType(CPPromBlow::kDataMan);
-      SetTexts("H", "DAT", "FI", "INTEL", "SD", "DEV", "0512", "27C512", "RF", "RAM", "LI", "OK", "BC", "BLA",
-               "PG", "PRO", "VF", "VER");
-      dataMan_.SetCommands({"H", "FI", "SD", "0512", "RF", "LI", "BC", "PG", "VF"});
+  // action answered after delayMs(step), the one named `faulty` as `fault`
+  // says. With `alone` only the faulty action and those it needs are set
+  // (see Row); the others have no command, so they are skipped.
+  void Arrange(Peer peer, bool echo, const std::function<int(const Step&)>& delayMs, const char* faulty = "",
+               Fault fault = Fault::kWrong, Commands commands = Commands::kOwn, bool alone = false) {
+    Attach(PeerOf(peer));
+    options_->SetProgrammerType(peer == Peer::kElan ? CPPromBlow::kElan5000 : CPPromBlow::kDataMan);
+    SetTexts("", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
+    SimulatedDataMan::Commands heard;
+    for (const Step& step : StepsOf(peer, commands)) {
+      const QByteArray name = step.name;
+      const bool needed =
+          name == faulty || name == "CarriageReturn" || name == "InputData" || name == "ProgramProm";
+      if (!alone || needed) SetAction(step, heard);
     }
+    if (peer == Peer::kDataMan) dataMan_.SetCommands(heard);
     SimulatedProgrammer& programmer = PeerOf(peer);
     programmer.SetEchoCommands(echo);
-    for (const Step& step : StepsOf(peer)) {
-      const bool right = QByteArray(step.name) != wrong;
-      const QByteArray answer = right ? step.right : step.wrong;
+    for (const Step& step : StepsOf(peer, commands)) {
+      const bool faultHere = QByteArray(step.name) == faulty;
+      const QByteArray answer = !faultHere                  ? QByteArray(step.right)
+                                : fault == Fault::kWrong    ? QByteArray(step.wrong)
+                                : fault == Fault::kEchoOnly ? QByteArray()
+                                                            : QByteArray("");
       programmer.SetCommandBusyMs(step.heard, delayMs(step));
-      if (QByteArray(step.heard) == "FI") {
-        dataMan_.SetFormats(right ? kFormats : kFormats.mid(0, 2));
+      if (faultHere && fault == Fault::kBlankLines) {
+        // One every busy slice, all through the action's waits.
+        const int forMs = (step.limit ? TableTimes().*step.limit : 0) + step.readsMs;
+        programmer.SetBlankLines(step.heard, TableTimes().busySliceMs, forMs);
+      }
+      if (QByteArray(step.name) == "SelectIntel" && peer == Peer::kDataMan) {
+        const QByteArrayList formats = !faultHere                    ? kFormats
+                                       : fault == Fault::kWrong      ? kFormats.mid(0, 2)
+                                       : fault == Fault::kBlankLines ? QByteArrayList{""}
+                                                                     : QByteArrayList{};
+        dataMan_.SetFormats(formats);
       } else if (QByteArray(step.name) == "InputData") {
         programmer.SetInputData(step.heard, answer, "ERROR 07 CHECKSUM");
       } else {
         programmer.SetAnswer(step.heard, {answer});
       }
+    }
+  }
+
+  // The step's command and response in the options; its command as the DataMan hears it.
+  void SetAction(const Step& step, SimulatedDataMan::Commands& heard) {
+    const QString command = QString::fromLatin1(step.heard);
+    const QString response = QString::fromLatin1(step.response);
+    CDToolOptions& o = *options_;
+    const QByteArray name = step.name;
+    if (name == "CarriageReturn") {
+      o.SetCarriageReturnCmd(command), o.SetCarriageReturnRes(response), heard.carriageReturn = step.heard;
+    } else if (name == "SelectIntel") {
+      o.SetSelectIntelCmd(command), o.SetSelectIntelRes(response), heard.selectIntel = step.heard;
+    } else if (name == "SelectDevice") {
+      o.SetSelectDeviceCmd(command), o.SetSelectDeviceRes(response), heard.selectDevice = step.heard;
+    } else if (name == "Device512") {
+      o.Set512DeviceCmd(command), o.Set512DeviceRes(response), heard.device512 = step.heard;
+    } else if (name == "ClearRam") {
+      o.SetClearRamCmd(command), o.SetClearRamRes(response), heard.clearRam = step.heard;
+    } else if (name == "InputData") {
+      o.SetInputDataCmd(command), o.SetInputDataRes(response), heard.inputData = step.heard;
+    } else if (name == "BlankCheck") {
+      o.SetBlankCheckCmd(command), o.SetBlankCheckRes(response), heard.blankCheck = step.heard;
+    } else if (name == "ProgramProm") {
+      o.SetProgPromCmd(command), o.SetProgPromRes(response), heard.progProm = step.heard;
+    } else if (name == "Verify") {
+      o.SetVerifyCmd(command), o.SetVerifyRes(response), heard.verify = step.heard;
     }
   }
 
@@ -140,11 +268,21 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
 
 // --- The table ---------------------------------------------------------------
 
+enum class LineEnds { kCrLf, kLf, kCr };
+
 struct Row {
   Peer peer;
   bool echo;
   When when;
-  std::optional<Step> wrong;  // none: every answer is right
+  std::optional<Step> step;  // the step at fault; none: every answer is right
+  Fault fault = Fault::kWrong;
+  Commands commands = Commands::kOwn;
+  LineEnds ends = LineEnds::kCrLf;
+  // The step at fault runs with only the actions it needs: the first, which
+  // shows whether the programmer echoes, and the image and programming,
+  // without which no run starts (the others are skipped); only the step at
+  // fault answers at `when`, the others at once.
+  bool alone = false;
 };
 
 std::vector<Row> AllRows() {
@@ -157,14 +295,58 @@ std::vector<Row> AllRows() {
       }
     }
   }
+  for (const Peer peer : {Peer::kElan, Peer::kDataMan}) {
+    // Responses that begin like their commands: right answers after the
+    // busy time program, a wrong one after the echo fails, at once or after
+    // the busy time.
+    for (const bool echo : {false, true}) {
+      rows.push_back({peer, echo, When::kAfterBusyTime, std::nullopt, Fault::kWrong, Commands::kAlike});
+    }
+    for (const When when : {When::kAtOnce, When::kAfterBusyTime}) {
+      for (const Step& step : StepsOf(peer, Commands::kAlike)) {
+        rows.push_back({peer, true, when, step, Fault::kWrong, Commands::kAlike, LineEnds::kCrLf, true});
+      }
+    }
+    // Only the echo, or only empty lines: each action fails within its bound.
+    // The first action's echo, where it reads like the answer, cannot be
+    // told from a programmer that answers with its command's text (nothing
+    // has shown yet that it echoes): that row uses the own command set.
+    for (const Step& step : StepsOf(peer, Commands::kAlike)) {
+      const bool first = QByteArray(step.name) == "CarriageReturn";
+      const Commands commands = first ? Commands::kOwn : Commands::kAlike;
+      const Step at = first ? StepsOf(peer).front() : step;
+      rows.push_back({peer, true, When::kAtOnce, at, Fault::kEchoOnly, commands, LineEnds::kCrLf, true});
+    }
+    for (const Step& step : StepsOf(peer)) {
+      rows.push_back(
+          {peer, false, When::kAtOnce, step, Fault::kBlankLines, Commands::kOwn, LineEnds::kCrLf, true});
+    }
+    // Lines ended by LF or CR alone, echoed or not: the echo and the answer
+    // come in one read. A wrong answer at the first action with a busy wait.
+    for (const LineEnds ends : {LineEnds::kLf, LineEnds::kCr}) {
+      for (const bool echo : {false, true}) {
+        rows.push_back({peer, echo, When::kAtOnce, std::nullopt, Fault::kWrong, Commands::kOwn, ends});
+        for (const Step& step : StepsOf(peer)) {
+          if (!step.limit) continue;
+          rows.push_back({peer, echo, When::kAtOnce, step, Fault::kWrong, Commands::kOwn, ends, true});
+          break;
+        }
+      }
+    }
+  }
   return rows;
 }
 
 std::string NameOf(const Row& row) {
   const char* when[] = {"AtOnce", "AfterFirstRead", "AfterBusyTime"};
-  return std::string(row.peer == Peer::kElan ? "Elan" : "DataMan") + (row.echo ? "Echoing" : "") + "_" +
-         when[static_cast<int>(row.when)] + "_" +
-         (row.wrong ? std::string("Wrong") + row.wrong->name : "AllRight");
+  const char* ends[] = {"", "LF_", "CR_"};
+  std::string name = std::string(row.peer == Peer::kElan ? "Elan" : "DataMan") + (row.echo ? "Echoing" : "") +
+                     "_" + (row.commands == Commands::kAlike ? "Alike_" : "") +
+                     ends[static_cast<int>(row.ends)];
+  if (row.step && row.fault == Fault::kEchoOnly) return name + "EchoOnly_" + row.step->name;
+  if (row.step && row.fault == Fault::kBlankLines) return name + "BlankLinesOnly_" + row.step->name;
+  return name + when[static_cast<int>(row.when)] + "_" +
+         (row.step ? std::string("Wrong") + row.step->name : "AllRight");
 }
 std::string RowName(const ::testing::TestParamInfo<Row>& info) { return NameOf(info.param); }
 void PrintTo(const Row& row, std::ostream* os) { *os << NameOf(row); }
@@ -173,23 +355,41 @@ class ProgrammerAnswers : public ProgrammerAnswersFixture, public ::testing::Wit
 
 TEST_P(ProgrammerAnswers, RightAnswersProgramTheImageAndAWrongOneFailsItsAction) {
   const Row& row = GetParam();
+  const char* faulty = row.step ? row.step->name : "";
   Arrange(
-      row.peer, row.echo, [&row](const Step& step) { return DelayMs(row.when, step); },
-      row.wrong ? row.wrong->name : "");
+      row.peer, row.echo,
+      [&row, faulty](const Step& step) {
+        return !row.alone || QByteArray(step.name) == faulty ? DelayMs(row.when, step) : 0;
+      },
+      faulty, row.fault, row.commands, row.alone);
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  PeerOf(row.peer).SendLinesEndingWith(ends[static_cast<int>(row.ends)]);
   const QByteArray file = WriteImage(300);
   // A device-loop failure asks whether to try another device: Cancel ends the run.
-  if (row.wrong && row.wrong->inLoop) Ui().AnswerNext(row.wrong->message, kAnswerCancel);
-  const std::uint8_t result = RunDriver(QuarterTimes());
-  if (!row.wrong) {
+  if (row.step && row.step->inLoop) Ui().AnswerNext(row.step->message, kAnswerCancel);
+  const std::uint8_t result = RunDriver(TableTimes());
+  const qint64 endMs = SerialClock::Current().NowMs();
+  if (!row.step) {
     EXPECT_EQ(result, 0);
     ExpectProgrammed(row.peer, file);
-  } else {
-    EXPECT_EQ(result, 255);
-    std::vector<int> expected{row.wrong->message};
-    if (row.wrong->inLoop) expected.push_back(kMayNotBeProgrammed);
-    EXPECT_EQ(Shown(), expected);
-    Ui().CheckAllAnswersUsed();
+    return;
   }
+  EXPECT_EQ(result, 255);
+  std::vector<int> expected{row.step->message};
+  if (row.step->inLoop) expected.push_back(kMayNotBeProgrammed);
+  EXPECT_EQ(Shown(), expected);
+  Ui().CheckAllAnswersUsed();
+  if (row.fault == Fault::kWrong) return;
+  // Nothing but the echo or empty lines: the action ends at its bound, on
+  // the serial clock from the command (the image's end line for "Input
+  // Data"), and its last reads.
+  const qint64 took = endMs - PeerOf(row.peer).CommandAtMs(row.step->heard);
+  const int bound = row.step->limit ? TableTimes().*row.step->limit : 0;
+  if (row.step->limit) {
+    EXPECT_GE(took, bound);
+  }
+  // The data-format paging's twenty rounds each take a little longer than their waits.
+  EXPECT_LE(took, bound + row.step->readsMs + 100 + row.step->readsMs / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgrammerAnswers, ::testing::ValuesIn(AllRows()), RowName);
@@ -212,6 +412,24 @@ TEST_F(ProgrammersAtTheirOwnTimes, AnEchoThenALateAnswerAndAnEarlyAnswerBothProg
   file = WriteImage(300);
   EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
   ExpectProgrammed(Peer::kDataMan, file);
+}
+
+// The simulated Elan's own data-format command and response are alike
+// ("F83"), so its echo matches the response: the error that follows it, at
+// once or after the programmer has been busy, fails the action.
+TEST_F(ProgrammersAtTheirOwnTimes, AnErrorAfterAnEchoLikeTheResponseFailsTheAction) {
+  for (const int busyMs : {0, 300}) {
+    SCOPED_TRACE(busyMs);
+    UseElan();
+    elan_.SetEchoCommands(true);
+    elan_.SetAnswer("F83", {"ERROR 02 FORMAT"});
+    elan_.SetCommandBusyMs("F83", busyMs);
+    WriteImage();
+    Ui().ClearRecord();
+    EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 255);
+    EXPECT_EQ(Shown(), std::vector<int>{kSelectIntelFailed});
+    EXPECT_EQ(elan_.CommandCount("D27C512"), 0);
+  }
 }
 
 // A programmer that never answers fails at the first action once its reads

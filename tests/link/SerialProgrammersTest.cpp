@@ -53,52 +53,202 @@ TEST(ProgrammerReplies, MatchesCompareThreeCharactersOrTheWholeTextOfAReplyThatC
   }
 }
 
-// Within one action: which lines are the programmer's echo and which answer it.
-TEST(ProgrammerReplies, AnEchoOfATextSentIsNoAnswerUnlessItMatchesTheResponse) {
+// Within one action: which lines are the programmer's echo, which answer it,
+// and what the action's verdict is.
+TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines) {
   using Compare = ProgrammerReplies::Compare;
   struct Case {
     const char* name;
     QByteArray response;
     Compare compare;
-    Reply reply;
-    bool echo;
-    bool answer;  // the action has its answer once this reply is in
-    bool matches;
+    QByteArray sent;
+    bool knownToEcho;  // an earlier action showed the programmer echoes
+    std::vector<Reply> lines;
+    bool answer;  // the busy wait ends
+    bool passed;
+    bool echoing;  // the lines show the programmer echoes
   };
+  const QByteArray fill = QByteArray(10, ' ') + "FF";
   const Case cases[] = {
-      {"the command line sent back", "FOR", Compare::kStart, {"F82", true}, true, false, false},
+      {"the command line sent back",
+       "FOR",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"F82", true}},
+       false,
+       false,
+       true},
       {"sent back with blanks and a backspace",
        "FOR",
        Compare::kStart,
-       {"\b F82  ", true},
+       "F82",
+       false,
+       {{"\b F82  ", true}},
+       false,
+       false,
+       true},
+      {"a wrong answer", "FOR", Compare::kStart, "F82", false, {{"ERROR 02", true}}, true, false, false},
+      {"the right answer",
+       "FOR",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"FORMAT INTEL 8086", true}},
+       true,
+       true,
+       false},
+      {"the echo, then the right answer",
+       "FOR",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"F82", true}, {"FORMAT INTEL 8086", true}},
+       true,
+       true,
+       true},
+      {"a blank line", "FOR", Compare::kStart, "F82", false, {{"\b", true}}, false, false, false},
+      {"part of a line at a time-out",
+       "FOR",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"ERR", true}},
        true,
        false,
        false},
-      {"a wrong answer", "FOR", Compare::kStart, {"ERROR 02", true}, false, true, false},
-      {"the right answer", "FOR", Compare::kStart, {"FORMAT INTEL 8086", true}, false, true, true},
-      {"a blank line", "FOR", Compare::kStart, {"\b", true}, false, false, false},
-      {"part of a line at a time-out", "FOR", Compare::kStart, {"ERR", true}, false, true, false},
-      {"nothing", "FOR", Compare::kStart, {"", false}, false, false, false},
-      // Where the answer reads like the command, the echo cannot be told from it.
-      {"a response like the command", "F82", Compare::kStart, {"F82", true}, false, true, true},
+      {"nothing", "FOR", Compare::kStart, "F82", false, {{"", false}}, false, false, false},
+      {"a right answer and a wrong one: any answer counts",
+       "FOR",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"FORMAT", true}, {"ERROR", true}},
+       true,
+       true,
+       false},
+      // Where the response reads like the command, the echo cannot be told
+      // from the answer while nothing else comes...
+      {"a response like the command, alone",
+       "F82",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"F82", true}},
+       true,
+       true,
+       false},
+      // ... but once another line comes, the first was the echo.
+      {"a response like the command: the echo, then a wrong answer",
+       "F82",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"F82", true}, {"ERROR 02 FORMAT", true}},
+       true,
+       false,
+       true},
+      {"a response like the command: the echo, a blank line, a wrong answer",
+       "F82",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"F82", true}, {"", true}, {"ERROR 02 FORMAT", true}},
+       true,
+       false,
+       true},
+      {"a response like the command: the echo, then the right answer",
+       "F82",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"F82", true}, {"F82 INTEL", true}},
+       true,
+       true,
+       true},
+      {"the command's text twice: the echo and the answer",
+       "F82",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"F82", true}, {"F82", true}},
+       true,
+       true,
+       true},
+      // A programmer known to echo: its echo alone is no answer.
+      {"known to echo: the echo alone",
+       "F82",
+       Compare::kStart,
+       "F82",
+       true,
+       {{"F82", true}},
+       false,
+       false,
+       true},
+      {"known to echo: the command's text once more",
+       "F82",
+       Compare::kStart,
+       "F82",
+       true,
+       {{"F82", true}, {"F82", true}},
+       true,
+       true,
+       true},
       {"the device typed, answered whole",
        "27C512",
        Compare::kCleanedWhole,
-       {"\b27C512", true},
+       "27C512",
        false,
+       {{"", true}, {"\b27C512", true}},
+       true,
+       true,
+       false},
+      {"the device typed, echoed, answered whole",
+       "27C512",
+       Compare::kCleanedWhole,
+       "27C512",
+       true,
+       {{"27C512", true}, {"", true}, {"\b27C512", true}},
+       true,
        true,
        true},
-      {"the RAM fill sent back", "RAM", Compare::kCleanedStart, {"FF", true}, true, false, false},
+      {"the RAM fill sent back",
+       "RAM",
+       Compare::kCleanedStart,
+       fill,
+       false,
+       {{"FF", true}},
+       false,
+       false,
+       true},
+      {"an empty response: an empty line",
+       "",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"", true}},
+       true,
+       true,
+       false},
+      {"an empty response: only the echo",
+       "",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"F82", true}},
+       false,
+       false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgrammerReplies replies(c.response, c.compare);
-    replies.Sent(c.response == "27C512" ? "27C512" : "F82");
-    replies.Sent(QByteArray(10, ' ') + "FF");
-    EXPECT_EQ(replies.IsEcho(c.reply), c.echo);
-    replies.Add(c.reply);
+    replies.Sent(c.sent);
+    if (c.knownToEcho) replies.AssumeEchoing();
+    for (const Reply& line : c.lines) replies.Add(line);
     EXPECT_EQ(replies.HasAnswer(), c.answer);
-    EXPECT_EQ(replies.AnyMatches(), c.matches);
+    EXPECT_EQ(replies.Passed(), c.passed);
+    EXPECT_EQ(replies.ShowsEchoing(), c.echoing);
   }
 }
 
@@ -108,9 +258,60 @@ TEST(ProgrammerReplies, AMatchInAnyReadCounts) {
   replies.Add({"DATAMAN S4", true});
   replies.Add({"", false});
   replies.Add({"", false});
-  EXPECT_TRUE(replies.AnyMatches());
+  EXPECT_TRUE(replies.Passed());
   EXPECT_EQ(replies.At(0).text, QByteArray("DATAMAN S4"));
   EXPECT_FALSE(replies.At(5).received);
+}
+
+// Bytes as they have come from a programmer, read by the lines reader.
+class ArrivedBytes : public SerialDriver {
+ public:
+  explicit ArrivedBytes(QByteArray* bytes) : bytes_(bytes) {}
+  int ReadChar() override {
+    if (bytes_->isEmpty()) return kSerialNoData;
+    const int c = static_cast<unsigned char>(bytes_->front());
+    bytes_->remove(0, 1);
+    return c;
+  }
+  int RxUsed() override { return static_cast<int>(bytes_->size()); }
+  void WaitForInput(int) override {}
+
+ private:
+  QByteArray* bytes_;
+};
+
+TEST(ProgrammerLines, ALineEndsAtCrLfAtLfOrAtCrAlone) {
+  const std::pair<QByteArray, QList<QByteArray>> cases[] = {
+      {"ID\r\nRDY\r\n", {"ID", "RDY"}},
+      {"ID\nRDY\n", {"ID", "RDY"}},
+      {"ID\rRDY\r", {"ID", "RDY"}},
+      {"A\r\n\r\nB\n", {"A", "", "B"}},  // an empty line between
+      {"A\n\rB\r", {"A", "", "B"}},      // LF then CR: two line ends
+      {"ID\r\nRD", {"ID", "RD"}},        // part of a line at the time-out
+      {QByteArray(60, 'x') + "\r\n", {QByteArray(49, 'x'), QByteArray(11, 'x')}},  // 49 characters a reply
+  };
+  for (const auto& [arrived, lines] : cases) {
+    SCOPED_TRACE(arrived.toStdString());
+    QByteArray bytes = arrived;
+    SerialPortHandle port(CPSerialPort::OpenOnDriver(0, std::make_unique<ArrivedBytes>(&bytes)));
+    ProgrammerLines reader(*port);
+    QList<QByteArray> read;
+    for (Reply line = reader.Next(0); line.received; line = reader.Next(0)) read.append(line.text);
+    EXPECT_EQ(read, lines);
+  }
+}
+
+// A line ended by CR is taken at once; the LF of its CR LF, coming later, is no line of its own.
+TEST(ProgrammerLines, TheLfOfACrLfComingLaterIsNoEmptyLine) {
+  QByteArray bytes = "OK\r";
+  SerialPortHandle port(CPSerialPort::OpenOnDriver(0, std::make_unique<ArrivedBytes>(&bytes)));
+  ProgrammerLines reader(*port);
+  EXPECT_EQ(reader.Next(0).text, QByteArray("OK"));
+  EXPECT_FALSE(reader.Next(0).received);
+  bytes = "\nNEXT\r\n";
+  const Reply next = reader.Next(0);
+  EXPECT_TRUE(next.received);
+  EXPECT_EQ(next.text, QByteArray("NEXT"));
 }
 
 TEST_F(SerialProgrammersTest, ElanFullRunLeavesTheImageInTheProgrammer) {

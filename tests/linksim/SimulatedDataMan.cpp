@@ -87,6 +87,7 @@ void SimulatedDataMan::TakeByte(char byte) {
     formatBlanks_ = 0;
     mode_ = Mode::Formats;
     format_ = 0;
+    Heard(c.selectIntel);
     Echo(c.selectIntel);
     if (!formats_.isEmpty()) Reply(formats_.first() + "\r\n", BusyMsOf(c.selectIntel, 0));
   } else if (Ends(c.clearRam.left(2))) {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "link/SerialStatus.h"
+#include "linksim/SettledLineClock.h"
 
 SimulatedProgrammer::SimulatedProgrammer() = default;
 
@@ -30,6 +31,16 @@ void SimulatedProgrammer::SetInputData(const QByteArray& command, const QByteArr
 void SimulatedProgrammer::SetEchoCommands(bool echo) {
   std::lock_guard<std::mutex> hold(lock_);
   echo_ = echo;
+}
+
+void SimulatedProgrammer::SendLinesEndingWith(const QByteArray& end) {
+  std::lock_guard<std::mutex> hold(lock_);
+  lineEnd_ = end;
+}
+
+void SimulatedProgrammer::SetBlankLines(const QByteArray& command, int everyMs, int forMs) {
+  std::lock_guard<std::mutex> hold(lock_);
+  blankLines_.insert(command, {everyMs, forMs});
 }
 
 void SimulatedProgrammer::SetBusyMs(int ms) {
@@ -77,6 +88,11 @@ int SimulatedProgrammer::CommandCount(const QByteArray& command) const {
   return counts_.value(command);
 }
 
+qint64 SimulatedProgrammer::CommandAtMs(const QByteArray& command) const {
+  std::lock_guard<std::mutex> hold(heardLock_);
+  return heardAt_.value(command, -1);
+}
+
 qint64 SimulatedProgrammer::LoadMs() const {
   std::lock_guard<std::mutex> hold(lock_);
   if (!endArrived_.load()) return -1;
@@ -104,8 +120,14 @@ void SimulatedProgrammer::HandleByte(char byte) {
   TakeByte(byte);
 }
 
-void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefix, const QByteArray& suffix) {
+void SimulatedProgrammer::Heard(const QByteArray& command) {
   ++counts_[command];
+  std::lock_guard<std::mutex> hold(heardLock_);
+  heardAt_.insert(command, SettledLineClock::LastMs());
+}
+
+void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefix, const QByteArray& suffix) {
+  Heard(command);
   if (!disconnectOn_.isEmpty() && command == disconnectOn_) {
     cts_ = false;
     gone_ = true;
@@ -116,6 +138,7 @@ void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefi
     StartImage();
     return;
   }
+  if (SendBlankLines(command)) return;
   QByteArray reply = "?";
   auto found = answers_.find(command);
   if (found != answers_.end() && !found->isEmpty()) {
@@ -126,12 +149,27 @@ void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefi
 }
 
 void SimulatedProgrammer::Echo(const QByteArray& command) {
-  if (echo_) Write(command + "\r\n");
+  if (echo_) SendLines(command + "\r\n");
 }
 
 void SimulatedProgrammer::Reply(const QByteArray& text, int busyMs) {
   if (busyMs > 0) RestOnLineClock(busyMs);
-  Write(garbled_ ? QByteArray("#~%!\r\n") : text);
+  SendLines(garbled_ ? QByteArray("#~%!\r\n") : text);
+}
+
+bool SimulatedProgrammer::SendBlankLines(const QByteArray& command) {
+  const auto blank = blankLines_.constFind(command);
+  if (blank == blankLines_.constEnd()) return false;
+  SendLines("\r\n");
+  for (int ms = 0; ms < blank->forMs; ms += blank->everyMs) {
+    RestOnLineClock(blank->everyMs);
+    SendLines("\r\n");
+  }
+  return true;
+}
+
+void SimulatedProgrammer::SendLines(const QByteArray& text) {
+  Write(QByteArray(text).replace("\r\n", lineEnd_));
 }
 
 void SimulatedProgrammer::StartImage() {
@@ -178,9 +216,15 @@ void SimulatedProgrammer::TakeRecord(QByteArray text) {
   const int type = record.at(3);
   if (type == 1) {
     endAt_ = std::chrono::steady_clock::now();
+    {
+      std::lock_guard<std::mutex> hold(heardLock_);
+      heardAt_.insert(inputCommand_, SettledLineClock::LastMs());
+    }
     endArrived_ = true;
     inImage_ = false;
-    Reply((faulty_ ? badInput_ : goodInput_) + "\r\n", commandBusy_.value(inputCommand_, busyMs_));
+    const QByteArray& answer = faulty_ ? badInput_ : goodInput_;
+    if (!faulty_ && SendBlankLines(inputCommand_)) return;
+    if (!answer.isNull()) Reply(answer + "\r\n", commandBusy_.value(inputCommand_, busyMs_));
     return;
   }
   if (type != 0) faulty_ = true;

@@ -31,10 +31,16 @@ class SimulatedProgrammer : public SimulatedController {
   // The reply line to an action's command; several replies are given in
   // turn, the last one then stays. A null reply leaves the command unanswered.
   void SetAnswer(const QByteArray& command, const QList<QByteArray>& replies);
-  // Sends each command it acts on back as a line (CR LF) as soon as it has
-  // come, before it works on it and answers.
+  // Sends each command it acts on back as a line as soon as it has come,
+  // before it works on it and answers.
   void SetEchoCommands(bool echo);
-  // The command that starts the image, with the replies to a good and a bad one.
+  // What ends every line it sends: CR LF (the default), LF or CR alone.
+  void SendLinesEndingWith(const QByteArray& end);
+  // Instead of answering the command it sends empty lines: one at once, then
+  // one every everyMs for forMs.
+  void SetBlankLines(const QByteArray& command, int everyMs, int forMs);
+  // The command that starts the image, with the replies to a good and a bad
+  // one; a null good reply leaves a good image unanswered.
   void SetInputData(const QByteArray& command, const QByteArray& good, const QByteArray& bad);
   void SetBusyMs(int ms);
   // One command's own busy time: how long after it came its answer follows.
@@ -52,8 +58,10 @@ class SimulatedProgrammer : public SimulatedController {
   QList<QByteArray> LinesReceived() const;
   bool EndLineArrived() const { return endArrived_.load(); }
   bool ImageFaulty() const;
-  // How often each command came.
+  // How often each command came, and when it last came (serial clock, ms;
+  // -1: never; the input-data command: when the image's end line came).
   int CommandCount(const QByteArray& command) const;
+  qint64 CommandAtMs(const QByteArray& command) const;
   // Milliseconds from the header line to the end line.
   qint64 LoadMs() const;
 
@@ -64,9 +72,12 @@ class SimulatedProgrammer : public SimulatedController {
   // An action's command arrived: counted, answered after the busy time
   // (unless silent); the input-data command starts the image instead.
   void Act(const QByteArray& command, const QByteArray& prefix = {}, const QByteArray& suffix = "\r\n");
+  // Sends the text after the busy time, line ends as set.
   void Reply(const QByteArray& text, int busyMs);
   // The command's line sent back, when commands are echoed.
   void Echo(const QByteArray& command);
+  // The command came: counted, its time kept.
+  void Heard(const QByteArray& command);
   int BusyMsOf(const QByteArray& command, int fallback) const {
     return commandBusy_.value(command, fallback);
   }
@@ -78,11 +89,24 @@ class SimulatedProgrammer : public SimulatedController {
   void TakeImageByte(char byte);
   void TakeRecord(QByteArray text);
   void Pace();
+  // Sends the text with its CR LF line ends made the ones set.
+  void SendLines(const QByteArray& text);
+  // The command is answered with empty lines only: they are sent (true).
+  bool SendBlankLines(const QByteArray& command);
 
   std::atomic<bool> cts_{true};
   QByteArray disconnectOn_;
   QHash<QByteArray, QList<QByteArray>> answers_;
   QHash<QByteArray, int> counts_;
+  // Under its own lock: a test may ask while the programmer still sends.
+  mutable std::mutex heardLock_;
+  QHash<QByteArray, qint64> heardAt_;
+  struct BlankLines {
+    int everyMs = 0;
+    int forMs = 0;
+  };
+  QHash<QByteArray, BlankLines> blankLines_;
+  QByteArray lineEnd_ = "\r\n";
   QHash<QByteArray, int> commandBusy_;
   QByteArray inputCommand_;
   QByteArray goodInput_;

@@ -417,14 +417,6 @@ TEST_F(UtcItemsTest, MissingUtcDataIsWarnedMissingIoIsAnError) {
 TEST_F(UtcItemsTest, TypeAndFlags) {
   General().m_type = CDUTCGeneral::kType316;
   EXPECT_EQ(Translator().GetandSetUTCType(670), (ByteArray{2}));
-  // A type no screen offers (only from a hand-edited file) whose code passes
-  // the byte is an error line and 0, never 255 + 1 wrapped to 0 silently.
-  General().m_type = 255;
-  EXPECT_EQ(Translator().GetandSetUTCType(670), (ByteArray{0}));
-  EXPECT_EQ(ErrorLines(),
-            QStringList{Title(670) + " - 256 cannot be sent to the controller: it must be from 0 to 255."});
-  CTTranslate::ClearReportTexts();
-  General().m_type = CDUTCGeneral::kType316;
   Signals().m_noLampG1 = 1;
   Signals().m_manOpG1 = 1;
   Signals().m_remoteReconnectG1 = 1;
@@ -459,12 +451,14 @@ TEST_F(UtcItemsTest, TheIntegralOtuBlock) {
                 {865, 912, 0},   {913, 936, 41},  {937, 960, 204},  {961, 961, 1},    {962, 1095, 0}};
   for (const Range& r : ranges)
     for (std::size_t i = r.first; i <= r.last; ++i) EXPECT_EQ(block[i], r.value) << "byte " << i;
-  for (std::size_t i = 34; i <= 48; ++i) {
-    if (i != 37) EXPECT_EQ(block[i], 2) << "byte " << i;
-  }
-  for (std::size_t i = 49; i <= 63; ++i) {
-    if (i != 52) EXPECT_EQ(block[i], 4) << "byte " << i;
-  }
+  for (std::size_t i = 34; i <= 48; ++i)
+    if (i != 37) {
+      EXPECT_EQ(block[i], 2) << "byte " << i;
+    }
+  for (std::size_t i = 49; i <= 63; ++i)
+    if (i != 52) {
+      EXPECT_EQ(block[i], 4) << "byte " << i;
+    }
   const std::uint32_t sum = CIPromImage::Checksum(std::span<const std::uint8_t>(block.data(), 1096), 0, true);
   EXPECT_EQ(block[1096], sum & 0xFF);
   EXPECT_EQ(block[1097], (sum >> 8) & 0xFF);

@@ -3,7 +3,6 @@
 #include <QRadioButton>
 
 #include "datamodel/ConfigDocText.h"
-#include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "forms/framework/BaseFrm.h"
 #include "forms/framework/ControlId.h"
@@ -21,7 +20,8 @@ int ScanSecondsAndTenths(const QString& text, int* seconds, int* tenths) {
   return 2;
 }
 
-EvenTenthsCheck CheckEvenTenths(QString& text) {
+EvenTenthsCheck CheckEvenTenths(QString& text, const ValueRange& secondsRange,
+                                const ValueRange& tenthsRange) {
   int blanks = 0;
   while (blanks < text.size() && text.at(blanks).isSpace()) ++blanks;
   text.remove(0, blanks);
@@ -30,8 +30,8 @@ EvenTenthsCheck CheckEvenTenths(QString& text) {
   int tenths = 0;
   EvenTenthsCheck check;
   check.read = !text.isEmpty() && ScanSecondsAndTenths(text, &seconds, &tenths) != 0;
-  check.inRange = CDPhase::kTimeSecondsRange.Contains(seconds);
-  check.evenTenths = CDPhase::kTimeTenthsRange.Contains(tenths) && tenths % CDPhase::kTimeTenthsStep == 0;
+  check.inRange = secondsRange.Contains(seconds);
+  check.evenTenths = tenthsRange.Contains(tenths);
   return check;
 }
 

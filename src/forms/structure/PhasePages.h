@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "datamodel/ValueRange.h"
+
 class CVBaseFrm;
 class QPainter;
 class QRect;
@@ -17,14 +19,15 @@ class QRect;
 // when not even the seconds were); what is not read keeps its value.
 int ScanSecondsAndTenths(const QString& text, int* seconds, int* tenths);
 
-// The check of a box of seconds and tenths that goes up to 31.8 in steps of
-// 0.2; the text loses its leading blanks, and ".4" becomes "0.4".
+// The check of a box of seconds and tenths against the field's ranges of
+// seconds and of tenths (0 to 31.8 in steps of 0.2 for the phase times); the
+// text loses its leading blanks, and ".4" becomes "0.4".
 struct EvenTenthsCheck {
   bool read = false;        // the text gives at least the seconds
-  bool inRange = false;     // 0 to 31 seconds
-  bool evenTenths = false;  // even tenths, 8 at most
+  bool inRange = false;     // the seconds lie in their range
+  bool evenTenths = false;  // the tenths lie in theirs, steps included
 };
-EvenTenthsCheck CheckEvenTenths(QString& text);
+EvenTenthsCheck CheckEvenTenths(QString& text, const ValueRange& secondsRange, const ValueRange& tenthsRange);
 
 // The paging of the per-phase forms. Each shows 16 phases a page, "Phases A
 // to P" (phase indexes 0 to 15) and "Phases Q to F2" (16 to 31), and keeps

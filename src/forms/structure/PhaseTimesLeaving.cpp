@@ -17,7 +17,6 @@ constexpr int kStartingOutOfRange = 40438;  // "Starting Time Out of Range for P
 constexpr int kLeavingOutOfRange = 40439;   // "Leaving Time Out of Range for Phase %s, Leaving Set %c."
 constexpr int kLeavingResolution = 40440;   // "Leaving Time resolution error for Phase %s, Leaving Set %c."
 constexpr int kLeavingInvalid = 40441;      // "Leaving Time invalid for Phase %s, Leaving Set %c."
-constexpr int kByteLimit = 255;
 
 QString PhaseName(int phase) { return LoadText(kFirstPhaseName + phase); }
 
@@ -122,7 +121,7 @@ int CVPhaseTimesLeaving::PrintForm(QPainter* painter, const QRect& area, bool wi
 
 bool CVPhaseTimesLeaving::ValidateStartingTime(int phase) {
   const int value = m_pStartingTimes[static_cast<std::size_t>(phase)];  // a blank box holds the largest int
-  if (value >= 0 && value <= kByteLimit) return true;
+  if (CDPhase::kRedAmberTimeRange.Contains(value)) return true;
   AddErrorLine(FormatText(LoadText(kStartingOutOfRange), {PhaseName(phase)}));
   return false;
 }
@@ -134,7 +133,8 @@ bool CVPhaseTimesLeaving::ValidateLeavingTimes(int phase) {
   for (int set = 0; set < kSets; ++set) {
     const FormatArgs names{PhaseName(phase), QChar('A' + set)};
     const EvenTenthsCheck check =
-        CheckEvenTenths(m_pLeavingTimes[static_cast<std::size_t>(phase * kSets + set)]);
+        CheckEvenTenths(m_pLeavingTimes[static_cast<std::size_t>(phase * kSets + set)],
+                        CDPhase::kLeavingSecondsRange, CDPhase::kLeavingTenthsRange);
     if (!check.read) {
       AddErrorLine(FormatText(LoadText(kLeavingInvalid), names));
       valid = false;

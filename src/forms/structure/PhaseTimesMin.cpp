@@ -21,7 +21,6 @@ constexpr int kExtensionOutOfRange = 40434;     // "Extension Time Out of Range 
 constexpr int kExtensionResolution = 40435;     // "Extension Time resolution error for Phase %s."
 constexpr int kMaxGreenOutOfRange = 40436;      // "Max. Time Out of Range for Phase %s, Max. Set %c."
 constexpr int kExtensionUnknown = 40437;        // "Extension Time not recognised for Phase %s."
-constexpr int kByteLimit = 255;
 
 // Maximum sets A, C, D, E and H of rows 0 to 2; from row 3 on they follow in steps of 5.
 constexpr int kFirstMaxIds[3][8] = {
@@ -32,8 +31,6 @@ constexpr int kFirstMaxIds[3][8] = {
 constexpr int kRowThreeMaxIds[8] = {1419, 0, 1420, 1421, 1422, 0, 0, 1423};
 
 QString PhaseName(int phase) { return LoadText(kFirstPhaseName + phase); }
-
-bool OutOfByte(int value) { return value < 0 || value > kByteLimit; }
 
 // The extension of a phase as it is stored ("0" without a phase).
 QString StoredExtension(const CDPhase* data) {
@@ -161,8 +158,9 @@ int CVPhaseTimesMin::PrintForm(QPainter* painter, const QRect& area, bool withVa
 // ---------------------------------------------------------------- checks
 
 bool CVPhaseTimesMin::ValidateMinGreen(int phase) {
-  int low = 0;
-  int high = kByteLimit;
+  // A phase index without a phase takes the widest limits the field allows.
+  auto low = static_cast<int>(CDPhase::kMinGreenLimitRange.low);
+  auto high = static_cast<int>(CDPhase::kMinGreenLimitRange.high);
   if (const CDPhase* data = CDPhases::GetPhase(phase)) {
     low = data->GetMinLimitMinGrn();
     high = data->GetMaxLimitMinGrn();
@@ -174,7 +172,7 @@ bool CVPhaseTimesMin::ValidateMinGreen(int phase) {
 }
 
 bool CVPhaseTimesMin::ValidatePedClearance(int phase) {
-  if (!OutOfByte(m_pPedClearances[static_cast<std::size_t>(phase)])) return true;
+  if (CDPhase::kBlackoutTimeRange.Contains(m_pPedClearances[static_cast<std::size_t>(phase)])) return true;
   AddErrorLine(FormatText(LoadText(kPedClearanceOutOfRange), {PhaseName(phase)}));
   return false;
 }
@@ -184,7 +182,9 @@ bool CVPhaseTimesMin::ValidatePedClearance(int phase) {
 // kept unchecked, and one the controller's time byte cannot hold is refused
 // until the user changes it.
 bool CVPhaseTimesMin::ValidateExtension(int phase) {
-  const EvenTenthsCheck check = CheckEvenTenths(m_pExtensions[static_cast<std::size_t>(phase)]);
+  const EvenTenthsCheck check =
+      CheckEvenTenths(m_pExtensions[static_cast<std::size_t>(phase)], CDPhase::kExtensionSecondsRange,
+                      CDPhase::kExtensionTenthsRange);
   if (!check.read) {
     AddErrorLine(FormatText(LoadText(kExtensionUnknown), {PhaseName(phase)}));
     return false;
@@ -197,7 +197,8 @@ bool CVPhaseTimesMin::ValidateExtension(int phase) {
 bool CVPhaseTimesMin::ValidateMaxGreens(int phase) {
   bool valid = true;
   for (int set = 0; set < kSets; ++set) {
-    if (!OutOfByte(m_pMaxGreens[static_cast<std::size_t>(phase * kSets + set)])) continue;
+    if (CDPhase::kMaxGreenRange.Contains(m_pMaxGreens[static_cast<std::size_t>(phase * kSets + set)]))
+      continue;
     AddErrorLine(FormatText(LoadText(kMaxGreenOutOfRange), {PhaseName(phase), QChar('A' + set)}));
     valid = false;
   }
