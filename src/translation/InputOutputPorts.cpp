@@ -1,6 +1,7 @@
 // The port, card and line items of CTInputOutput and its two services: the
 // conditioning-symbol lookup and the emulator's "[I/O]" text.
 #include <algorithm>
+#include <optional>
 
 #include "conditioning/Compile.h"
 #include "datamodel/ConfigGeneral.h"
@@ -88,6 +89,23 @@ bool ForEachLine(const CDInputsOutputs& io, int limit, bool missingFails, Visit 
 }
 
 std::uint8_t LineBit(int i) { return static_cast<std::uint8_t>(1u << (i % kLinesPerPort)); }
+
+// A line by its name, or by its number when it has none, for the error lines.
+QString LineName(int i, const CDInOut& line) {
+  return line.GetName().isEmpty() ? QString::number(i) : line.GetName();
+}
+
+// The line's fault monitoring group, one of 0 to 7; nothing for no group
+// (255), and nothing after the item's error line for a number past the
+// groups (only from a hand-edited file), which has no bit and no group.
+std::optional<int> DfmGroup(unsigned itemId, const QString& lineName, const CDInOut& line) {
+  const int group = line.GetDFMGroup();
+  if (CDInOut::kDfmGroupRange.Contains(group)) return group;
+  if (!CDInOut::kDfmGroupRange.IsNone(group))
+    CTCommon::Sendable(CTCommon::ItemLine(itemId, lineName), group, CDInOut::kDfmGroupRange.low,
+                       CDInOut::kDfmGroupRange.high);
+  return std::nullopt;
+}
 
 // One byte per port in use, bit i mod 8 of byte i div 8 set for every line
 // the test holds for, over bytes that start as `fill`; empty with 41546
@@ -354,8 +372,8 @@ ByteArray& CTInputOutput::GetandSetDFMGroupPortMasks(unsigned itemId) {
   const int ports = CDInputsOutputs::GetNumPorts();
   m_bytes.assign(kDFMGroups * ports, 0);
   const bool whole = ForEachLine(*io, ports * kLinesPerPort, true, [&](int i, const CDInOut& line) {
-    const int group = line.GetDFMGroup();
-    if (group < kDFMGroups) m_bytes[group * ports + i / kLinesPerPort] |= LineBit(i);
+    if (const std::optional<int> group = DfmGroup(itemId, LineName(i, line), line))
+      m_bytes[std::size_t(*group * ports + i / kLinesPerPort)] |= LineBit(i);
   });
   if (!whole) {
     m_bytes.clear();
@@ -371,8 +389,11 @@ ByteArray& CTInputOutput::GetandSetLineDFMGroups(unsigned itemId) {
   if (!io) return m_bytes;
   const int ports = CDInputsOutputs::GetNumPorts();
   m_bytes.assign(kDFMGroups * ports, 0xFF);
-  const bool whole = ForEachLine(*io, int(m_bytes.size()), true,
-                                 [&](int i, const CDInOut& line) { m_bytes[i] = line.GetDFMGroup(); });
+  const bool whole = ForEachLine(*io, int(m_bytes.size()), true, [&](int i, const CDInOut& line) {
+    // 255 (no group) stays; a number past the groups is an error line.
+    if (const std::optional<int> group = DfmGroup(itemId, LineName(i, line), line))
+      m_bytes[std::size_t(i)] = static_cast<std::uint8_t>(*group);
+  });
   if (!whole) {
     m_bytes.clear();
     CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kNoIoData);
@@ -433,8 +454,9 @@ ByteArray& CTInputOutput::GetandSetPedDemandDFMGroups(unsigned itemId) {
         CTTranslate::AddErrorText(StringTable::Instance().Format(kUnknownInput, {name}));
         continue;
       }
-      if (line->GetDFM() != 'N' && line->GetDFMGroup() < kDFMGroups)
-        groups |= static_cast<std::uint8_t>(1u << line->GetDFMGroup());
+      if (line->GetDFM() == 'N') continue;
+      if (const std::optional<int> group = DfmGroup(itemId, name, *line))
+        groups |= static_cast<std::uint8_t>(1u << *group);
     }
   }
   m_bytes = {groups};

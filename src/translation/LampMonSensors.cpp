@@ -650,6 +650,10 @@ ByteArray& CTLampMon::GetandSetLslsSensorPhases(unsigned itemId) {
     CDLslsAllocator::OutputList outputs;
     const std::uint8_t phase = lsls->GetSensorOutputs(s, outputs, false);
     if (phase == 0 || outputs.empty()) continue;
+    // The phase (A = 1) goes in the byte's low five bits, below the colour: a
+    // phase past F2 (only from a hand-edited file) is an error line and the
+    // sensor stays unmonitored, never a phase whose high bits change the colour.
+    if (!Sendable(ItemRow(itemId, s), phase, 1, kMaxPhases)) continue;
     if (outputs.front()->IsSwitchedSign()) {
       m_bytes[std::size_t(s)] = static_cast<std::uint8_t>(outputs.front()->GetColourCode() * 32 + phase - 1);
       ++counted;

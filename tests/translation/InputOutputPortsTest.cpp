@@ -258,6 +258,48 @@ TEST_F(InputOutputPortsTest, PedestrianPushbuttonDfmGroup) {
   EXPECT_EQ(ErrorLines(), QStringList{StringTable::Instance().Format(41547, {QStringLiteral("NONE")})});
 }
 
+// A line's fault monitoring group is 0 to 7 or 255 (none); a number past the
+// groups (only from a hand-edited file) has no bit in the group masks and no
+// group in the per-line item: it is an error line naming the line, never
+// dropped without a word nor sent as a group the controller lacks.
+TEST_F(InputOutputPortsTest, AGroupPastTheEighthIsAnErrorNamingTheLineAndNoGroup) {
+  const QString range = QStringLiteral(" cannot be sent to the controller: it must be from 0 to 7.");
+  Name(4, QStringLiteral("DA"));
+  Line(4).SetDFM('A');
+  Line(4).SetDFMGroup(7);
+  Name(5, QStringLiteral("DB"));
+  Line(5).SetDFM('A');
+  Line(5).SetDFMGroup(8);
+  Line(6).SetDFM('A');
+  Line(6).SetDFMGroup(254);
+  CTTranslate::ClearReportTexts();
+  const ByteArray byPort = Translator().GetandSetDFMGroupPortMasks(345);
+  ASSERT_EQ(byPort.size(), 8u * 12);
+  EXPECT_EQ(byPort[7 * 12], 0x10) << "group 7 keeps its bit";
+  EXPECT_EQ(std::count(byPort.begin(), byPort.end(), 0), 8 * 12 - 1);
+  EXPECT_EQ(ErrorLines(), (QStringList{GetItemIdDescription(345) + ", I/O line DB - 8" + range,
+                                       GetItemIdDescription(345) + ", I/O line 6 - 254" + range}));
+
+  SetController("Murv", "KX513 ISS 1");
+  CTTranslate::ClearReportTexts();
+  const ByteArray byLine = Translator().GetandSetLineDFMGroups(460);
+  ASSERT_EQ(byLine.size(), 96u);
+  EXPECT_EQ(byLine[4], 7);
+  EXPECT_EQ(byLine[5], 255) << "no group, not group 8";
+  EXPECT_EQ(byLine[6], 255);
+  EXPECT_EQ(ErrorLines(), (QStringList{GetItemIdDescription(460) + ", I/O line DB - 8" + range,
+                                       GetItemIdDescription(460) + ", I/O line 6 - 254" + range}));
+
+  ASSERT_TRUE(StructureChanger::AppendRealPhase());
+  CDLampSequence::GetSequence(5)->SetPedestrian();
+  CDPhases::GetPhase(0)->SetTypeNo(5);
+  ASSERT_EQ(CDPhases::GetPhase(0)->SetVADemInput(0, QStringLiteral("DB")), 0);
+  ASSERT_EQ(CDPhases::GetPhase(0)->SetVADemInput(1, QStringLiteral("DA")), 0);
+  CTTranslate::ClearReportTexts();
+  EXPECT_EQ(Translator().GetandSetPedDemandDFMGroups(389), ByteArray{0x80});
+  EXPECT_EQ(ErrorLines(), QStringList{GetItemIdDescription(389) + ", I/O line DB - 8" + range});
+}
+
 TEST_F(InputOutputPortsTest, ExtensionTimesNeedKX512Issue5) {
   EXPECT_TRUE(Translator().GetandSetExtensionTimes(433).empty()) << "all codes 0";
   Line(9).SetExtTimeInc(2);

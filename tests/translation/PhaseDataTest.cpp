@@ -308,6 +308,42 @@ TEST_F(PhaseDataTest, IntergreenItemsHold32BytesPerPhase) {
   EXPECT_EQ(ErrorLines().size(), 3);
 }
 
+// The handset limits of the extension, leaving amber and PDX times are time
+// bytes too: a limit the byte cannot hold is an error line naming the item
+// and which limit, and its byte holds nothing of it.
+TEST_F(PhaseDataTest, ATimeHandsetLimitTheTimeByteCannotHoldIsAnErrorNamingTheLimit) {
+  CDPhaseCom& common = *CDPhaseCom::GetInstance();
+  common.SetMaxExtInt(40);
+  common.SetMaxExtDec(12);
+  common.SetMinExtInt(0);
+  common.SetMinExtDec(8);
+  common.SetMaxLATInt(31);
+  common.SetMaxLATDec(8);
+  common.SetMinLATInt(2);
+  common.SetMinLATDec(5);
+  common.SetMaxPDXInt(32);
+  common.SetMaxPDXDec(0);
+  common.SetMinPDXInt(0);
+  common.SetMinPDXDec(0);
+  const QString refused =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0.0 to 31.8 in steps of 0.2.");
+  const struct {
+    unsigned item;
+    int kind;
+    ByteArray bytes;
+    QString line;
+  } cases[] = {
+      {605, CTPhase::kRangeExtension, {0, 4}, GetItemIdDescription(605) + ", maximum - 40.12" + refused},
+      {764, CTPhase::kRangeLeavingAmber, {252, 0}, GetItemIdDescription(764) + ", minimum - 2.5" + refused},
+      {845, CTPhase::kRangePDX, {0, 0}, GetItemIdDescription(845) + ", maximum - 32.0" + refused},
+  };
+  for (const auto& c : cases) {
+    CTTranslate::ClearReportTexts();
+    EXPECT_EQ(Translator().GetandSetHSRanges(c.item, c.kind), c.bytes) << c.item;
+    EXPECT_EQ(ErrorLines(), QStringList{c.line}) << c.item;
+  }
+}
+
 TEST_F(PhaseDataTest, ThePhaseRangeLimitIsTheLastPhaseThenZero) {
   AddPhases(5, 2);
   EXPECT_EQ(Translator().GetandSetPhaseRangeLimit(598), (ByteArray{6, 0}));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LampMonTestSupport.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/OppConPhases.h"
 #include "datamodel/RLF1PhaseDelays.h"
@@ -241,6 +242,27 @@ class LslsOutputItemsTest : public LampMonElvTest {
 constexpr std::uint8_t G = CDLslsOutput::kGreen;
 constexpr std::uint8_t R = CDLslsOutput::kRed;
 constexpr std::uint8_t A = CDLslsOutput::kAmber;
+
+// Item 775 on ELV hardware holds each sensor's phase (A = 0) in the low five
+// bits of its byte, the colour above them for a switched sign. A phase past
+// F2 (only from a hand-edited file) is an error line naming the sensor, and
+// the sensor stays unmonitored (255), never a byte whose high bits read as a colour.
+TEST_F(LslsOutputItemsTest, ASensorPhasePastF2IsAnErrorNamingTheSensorAndNoPhase) {
+  AddPhase(kNone, kNone, 1);
+  std::vector<Slot> layout(3);
+  layout[0] = {1, G, 1};
+  layout[1] = {32, R, 2};
+  layout[2] = {40, G, 3};
+  LayOut(layout);
+  CTTranslate::ClearReportTexts();
+  const ByteArray phases = Translator().GetandSetSensorPhases(775);
+  ASSERT_EQ(phases.size(), std::size_t(CDLslsConfig::GetSensorCheckBound()));
+  EXPECT_EQ(phases[1], 0);
+  EXPECT_EQ(phases[2], 31);
+  EXPECT_EQ(phases[3], 255);
+  EXPECT_EQ(ErrorLines(), QStringList{GetItemIdDescription(775) +
+                                      ", row 3 - 40 cannot be sent to the controller: it must be from 1 to 32."});
+}
 
 TEST_F(LslsOutputItemsTest, ThePhsTableOfThreeUsedCardsOnAPelkoElv) {
   SetController("Pelko ELV", "47514 ISS 2");
