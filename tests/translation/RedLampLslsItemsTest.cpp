@@ -260,8 +260,9 @@ TEST_F(LslsOutputItemsTest, ASensorPhasePastF2IsAnErrorNamingTheSensorAndNoPhase
   EXPECT_EQ(phases[1], 0);
   EXPECT_EQ(phases[2], 31);
   EXPECT_EQ(phases[3], 255);
-  EXPECT_EQ(ErrorLines(), QStringList{GetItemIdDescription(775) +
-                                      ", row 3 - 40 cannot be sent to the controller: it must be from 1 to 32."});
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(775) +
+                        ", row 3 - 40 cannot be sent to the controller: it must be from 1 to 32."});
 }
 
 TEST_F(LslsOutputItemsTest, ThePhsTableOfThreeUsedCardsOnAPelkoElv) {
