@@ -170,13 +170,6 @@ constexpr long long kFlashUnitMs = 20;
 // once the engineer has.
 ValueRange WidestPeakCurrent() { return CDConfigGeneral::PeakCurrentRange(QString()); }
 
-// The switched signs the configuration's controller takes: each needs its
-// drives on the controller as it stands.
-ValueRange SwitchedSigns() {
-  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
-  return general && general->IsFirmware47514() ? SiteDataRanges::kSwitchedSigns47514Range
-                                               : SiteDataRanges::kSwitchedSignsRange;
-}
 
 // The UTC word counts depend on the OTU the site file asked for (screen 40).
 struct UtcSite {
@@ -199,6 +192,8 @@ ValueRange UtcReplyWords() {
   const UtcSite site = SiteUtc();
   return CDUTCGeneral::ReplyWordsRange(site.integral, site.serial, site.freestanding);
 }
+// Only an integral OTU's address is checked.
+ValueRange OtuAddresses() { return CDUTCGeneral::AddressRange(SiteUtc().integral); }
 
 constexpr FieldCheck WithRangeOf(ValueRange (*rangeOf)()) {
   FieldCheck check{ValueKind::kNumber};
@@ -234,7 +229,9 @@ const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
       {30, 30, "FREQ", Number(CDConfigGeneral::kFrequencyRange)},
       {30, 30, "PWR", Number(CDConfigGeneral::kTotalPowerRange)},
       {30, 30, "MAXCURR", WithRangeOf(&WidestPeakCurrent)},
-      {50, 50, "SS ", WithRangeOf(&SwitchedSigns)},
+      // The most signs a controller takes (firmware 47514's); the I/O
+      // refuses signs whose drives the junction has no room for.
+      {50, 50, "SS ", Number(SiteDataRanges::kSwitchedSigns47514Range)},
       {80, 80, "PHASIN#0", Number(CDPhase::kAppearanceRange)},
       {80, 80, "PHASIN#1", Number(CDPhase::kTerminationRange)},
       {80, 80, "PHASIN#2", Phase()},
@@ -314,7 +311,7 @@ const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
       {600, 600, "TTSDEF#0", Number(CDTimeSwitchParams::kEventTypeRange)},
       {710, 710, "UTCDAT10", WithRangeOf(&UtcWords)},
       {710, 710, "UTCDAT15", WithRangeOf(&UtcReplyWords)},
-      {710, 710, "OTUADD", Number(CDUTCGeneral::kAddressRange)},
+      {710, 710, "OTUADD", WithRangeOf(&OtuAddresses)},
       {760, 760, "DBIT", MarkedPhase()},
       {770, 770, "DEXT", Phase()},
       {790, 790, "DDFOF", Phase()},
