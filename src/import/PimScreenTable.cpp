@@ -170,7 +170,6 @@ constexpr long long kFlashUnitMs = 20;
 // once the engineer has.
 ValueRange WidestPeakCurrent() { return CDConfigGeneral::PeakCurrentRange(QString()); }
 
-
 // The UTC word counts depend on the OTU the site file asked for (screen 40).
 struct UtcSite {
   bool integral = false;

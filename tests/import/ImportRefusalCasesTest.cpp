@@ -455,9 +455,9 @@ TEST_F(ImportRefusalCasesTest, TheCharactersAfterZNamePhasesTwentySevenToThirtyT
   CILinsigImport::DeleteInstance();
   // A site file of 28 phases.
   StartAfresh();
-  const CPimImport& site = Run(Screen("0080", {{"PHASIN02", "["}, {"PHASIN12", "\\"}}) +
-                                   Screen("0210", {{"REV0", "["}}),
-                               Structure{28, 0, 4, 2});
+  const CPimImport& site =
+      Run(Screen("0080", {{"PHASIN02", "["}, {"PHASIN12", "\\"}}) + Screen("0210", {{"REV0", "["}}),
+          Structure{28, 0, 4, 2});
   EXPECT_EQ(site.Errors(), QString());
   EXPECT_EQ(PhaseNo(0).GetAssociatedPhase(), 26);
   EXPECT_EQ(PhaseNo(1).GetAssociatedPhase(), 27);
@@ -483,10 +483,11 @@ TEST_F(ImportRefusalCasesTest, TheReportSaysWhatARefusalKept) {
 TEST_F(ImportRefusalCasesTest, ADelayRowLeftWithoutAPhaseIsReportedAsNotWritten) {
   const CILinsigImport& import = RunLinsig({QStringLiteral("J011 1"), QStringLiteral("J012 2"),
                                             QStringLiteral("J013 G"), QStringLiteral("J014 4")});
-  EXPECT_EQ(import.Errors(), LinsigRangeError("J013", "G", "phases A to F") +
-                                 QStringLiteral("Unable to import for Linsig item [J014]  data [4]: the delayed "
-                                                "phase of the row was refused and the row held none, so the "
-                                                "phase delay row was not written\r\n"));
+  EXPECT_EQ(import.Errors(),
+            LinsigRangeError("J013", "G", "phases A to F") +
+                QStringLiteral("Unable to import for Linsig item [J014]  data [4]: the delayed "
+                               "phase of the row was refused and the row held none, so the "
+                               "phase delay row was not written\r\n"));
   const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
   EXPECT_EQ(delays->GetDelayPhase(0), 255);
   EXPECT_EQ(delays->GetFromStage(0), 255);

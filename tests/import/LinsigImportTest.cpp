@@ -541,12 +541,14 @@ TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNot
       const CILinsigImport& import = Run(lines);
       // A row whose refused phase leaves it none is not written, and the report says so.
       const QString notWritten =
-          field.kind == 3 ? QStringLiteral("Unable to import for Linsig item [J024]  data [2]: the delayed phase "
-                                           "of the row was refused and the row held none, so the phase delay "
-                                           "row was not written\r\n")
+          field.kind == 3 ? QStringLiteral(
+                                "Unable to import for Linsig item [J024]  data [2]: the delayed phase "
+                                "of the row was refused and the row held none, so the phase delay "
+                                "row was not written\r\n")
                           : QString();
-      EXPECT_EQ(import.Errors().toStdString(),
-                (RangeError(item, value, ImportRanges::RangeText(check, junction)) + notWritten).toStdString());
+      EXPECT_EQ(
+          import.Errors().toStdString(),
+          (RangeError(item, value, ImportRanges::RangeText(check, junction)) + notWritten).toStdString());
       if (delayRow) {
         // Row 2 (index 1): the refused field as it was, the others the
         // file's; a row left without a delayed phase is not written.
