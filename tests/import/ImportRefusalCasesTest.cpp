@@ -326,6 +326,19 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
       {"15: without the master time clock the clock screens are not read, so not checked",
        Screen("0570", {{"HOUR", "25"}, {"DAY", "999"}, {"FNUM", "9"}, {"PLAN110", "77"}}), QString(),
        [] { EXPECT_EQ(Entry(1).time, QString()); }},
+      {"a record naming a step, cell, stream or unit the data does not have is ignored, so not checked",
+       Facilities({{"BP", "Y"}, {"MANSTPON", "Y"}}) + Screen("0230", {{"LFTOR99", "99"}}) +
+           Screen("0266", {{"STEP0099", "99"}, {"STEP0001", "2"}}) +
+           Screen("0550", {{"IGEXUT01", "3"}, {"IGEXUT9A", "9"}}) +
+           Screen("0560", {{"REXINT9", "99"}, {"REXINT1", "5"}}) + Screen("0561", {{"SCIGMK9A", "9"}}) +
+           Screen("0810", {{"EVDATA91", "Z"}, {"EVDATA92", "999"}, {"EVDATA12", "40"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(CDManStepOn::GetInstance()->GetAt(0, 1), 2);
+         EXPECT_EQ(CDStgToStgMoves::GetInstance()->GetAt(0, 1), 3);
+         EXPECT_EQ(CDExtendAllRed::GetInstance()->GetExtInt(1), 5);
+         EXPECT_EQ(CDPriorityEmergency::GetInstance()->GetUnitDFMTime(1), 40);
+       }},
   };
   RunCases(cases);
   // 9: a count beyond a byte is a count.
