@@ -133,7 +133,8 @@ void CPimImport::Screen561import(const QString& keyword, const QString& value) {
   // A cell outside the matrix is ignored, so its value is not checked.
   const int from = HexDigitFromRight(keyword, 2);
   const int to = HexDigitFromRight(keyword, 1);
-  if (independent->GetAt(from, to) >= 0 && Accepts(keyword, value)) independent->SetAt(from, to, ParseByte(value));
+  if (independent->GetAt(from, to) >= 0 && Accepts(keyword, value))
+    independent->SetAt(from, to, ParseByte(value));
 }
 
 // ---------------------------------------------------------------- speed discrimination and assessment
