@@ -206,6 +206,17 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensRefuseAreReportedAndLeaveTheField
        RangeError("0201", "MXEXTDEC", "3", "0 to 8 in steps of 2") +
            RangeError("0201", "MNAMBDEC", "9", "0 to 8 in steps of 2"),
        [] { EXPECT_EQ(CDPhaseCom::GetInstance()->GetMinExtDec(), 4); }},
+      {"an integral OTU's count of words: past 3 control words, but within 14 reply words, it is the reply words'",
+       Facilities({{"UTC", "Y"}, {"INTOTU", "Y"}}) +
+           Screen("0710", {{"UTCDAT10", "2"}, {"UTCDAT10", "5"}, {"UTCDAT10", "15"}}),
+       QStringLiteral("Unable to import for Pim screen [0710]  item [UTCDAT10  ]  data [5]: the value is "
+                      "outside 0 to 3 for the control words, so the control words held were kept and the "
+                      "reply words took the value\r\n") +
+           RangeError("0710", "UTCDAT10", "15", "0 to 3"),
+       [] {
+         EXPECT_EQ(CDUTCGeneral::GetInstance()->m_controlWords, 2);
+         EXPECT_EQ(CDUTCGeneral::GetInstance()->m_replyWords, 5);
+       }},
       {"an integral OTU's address past 14 is refused; the address before it is kept",
        Facilities({{"UTC", "Y"}, {"INTOTU", "Y"}}) + Screen("0710", {{"OTUADD", "3"}, {"OTUADD", "15"}}),
        RangeError("0710", "OTUADD", "15", "0 to 14"),
