@@ -60,11 +60,11 @@ void CPimImport::Screen710import(const QString& keyword, const QString& value) {
     // the reply words'.
     const ImportRanges::Junction junction = JunctionBeingBuilt();
     const ImportRanges::FieldCheck& control = FindValueField(m_nScreen, keyword)->check;
+    const ImportRanges::FieldCheck& reply = FindValueField(m_nScreen, QStringLiteral("UTCDAT15"))->check;
     if (ImportRanges::Check(control, value, junction).reading != ImportRanges::Reading::kOutside) {
       general->m_controlWords = ParseByte(value);
       general->m_replyWords = ParseByte(value);
-    } else if (ImportRanges::Check(FindValueField(m_nScreen, QStringLiteral("UTCDAT15"))->check, value, junction)
-                   .reading == ImportRanges::Reading::kValue) {
+    } else if (ImportRanges::Check(reply, value, junction).reading == ImportRanges::Reading::kValue) {
       AddErrorWith(kImportReplyWordsOnly,
                    {m_strScreenText, keyword, value, ImportRanges::RangeText(control, junction)});
       general->m_replyWords = ParseByte(value);

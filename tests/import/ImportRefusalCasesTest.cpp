@@ -206,7 +206,7 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensRefuseAreReportedAndLeaveTheField
        RangeError("0201", "MXEXTDEC", "3", "0 to 8 in steps of 2") +
            RangeError("0201", "MNAMBDEC", "9", "0 to 8 in steps of 2"),
        [] { EXPECT_EQ(CDPhaseCom::GetInstance()->GetMinExtDec(), 4); }},
-      {"an integral OTU's count of words: past 3 control words, but within 14 reply words, it is the reply words'",
+      {"an integral OTU's count of 5 words is past its control words, not its reply words",
        Facilities({{"UTC", "Y"}, {"INTOTU", "Y"}}) +
            Screen("0710", {{"UTCDAT10", "2"}, {"UTCDAT10", "5"}, {"UTCDAT10", "15"}}),
        QStringLiteral("Unable to import for Pim screen [0710]  item [UTCDAT10  ]  data [5]: the value is "
