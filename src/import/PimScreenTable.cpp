@@ -170,6 +170,14 @@ constexpr long long kFlashUnitMs = 20;
 // once the engineer has.
 ValueRange WidestPeakCurrent() { return CDConfigGeneral::PeakCurrentRange(QString()); }
 
+// The switched signs the configuration's controller takes, as the Phases,
+// Stages and Streams screen's spin box does: 32 with firmware 47514, else 8.
+ValueRange SwitchedSigns() {
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  return general && general->IsFirmware47514() ? SiteDataRanges::kSwitchedSigns47514Range
+                                               : SiteDataRanges::kSwitchedSignsRange;
+}
+
 // The UTC word counts depend on the OTU the site file asked for (screen 40).
 struct UtcSite {
   bool integral = false;
@@ -228,9 +236,7 @@ const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
       {30, 30, "FREQ", Number(CDConfigGeneral::kFrequencyRange)},
       {30, 30, "PWR", Number(CDConfigGeneral::kTotalPowerRange)},
       {30, 30, "MAXCURR", WithRangeOf(&WidestPeakCurrent)},
-      // The most signs a controller takes (firmware 47514's); the I/O
-      // refuses signs whose drives the junction has no room for.
-      {50, 50, "SS ", Number(SiteDataRanges::kSwitchedSigns47514Range)},
+      {50, 50, "SS ", WithRangeOf(&SwitchedSigns)},
       {80, 80, "PHASIN#0", Number(CDPhase::kAppearanceRange)},
       {80, 80, "PHASIN#1", Number(CDPhase::kTerminationRange)},
       {80, 80, "PHASIN#2", Phase()},

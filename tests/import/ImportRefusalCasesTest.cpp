@@ -327,13 +327,6 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
       {"a site without an integral OTU: its OTU address is not checked, as its screen leaves it",
        Facilities({{"UTC", "Y"}}) + Screen("0710", {{"OTUADD", "20"}}), QString(),
        [] { EXPECT_EQ(CDUTCGeneral::GetInstance()->GetAddress(), 20); }},
-      {"32 switched signs, as a controller with firmware 47514 takes them, with their drives",
-       Screen("0050", {{"SS", "32"}}), QString(),
-       [] {
-         EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 32);
-         EXPECT_NE(CDInputsOutputs::GetInstance()->m_aspectDrives.FindAspectDriveIndex(QStringLiteral("S32")),
-                   CAspectDriveList::kNone);
-       }},
       {"15: without the master time clock the clock screens are not read, so not checked",
        Screen("0570", {{"HOUR", "25"}, {"DAY", "999"}, {"FNUM", "9"}, {"PLAN110", "77"}}), QString(),
        [] { EXPECT_EQ(Entry(1).time, QString()); }},

@@ -110,7 +110,7 @@ const std::vector<PimRow>& PimRows() {
       // No model is chosen yet: the widest, an ELV model's byte.
       {30, "MAXCURR", Numbers(kAdministration, "Peak Lamp Current", 0, 255), "MAXCURR", Context::kNone},
       // No firmware is chosen yet: the widest, firmware 47514's.
-      {50, "SS ", Numbers(kPhasesStagesStreams, "Number of Switched Signs", 0, 32), "SS", Context::kNone},
+      {50, "SS ", Numbers(kPhasesStagesStreams, "Number of Switched Signs", 0, 8), "SS", Context::kNone},
       {80, "PHASIN#0", Numbers(kPhaseType, "Appearance Type", 0, 3), "PHASIN10", Context::kNone},
       {80, "PHASIN#1", Numbers(kPhaseType, "Termination Type", 0, 2), "PHASIN11", Context::kNone},
       {80, "PHASIN#2", Phases(kPhaseType, "Associated Phase"), "PHASIN12", Context::kNone},
