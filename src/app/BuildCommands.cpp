@@ -199,7 +199,6 @@ void BuildCommands::CompileConditioningChosen() {
       EndBuild();
     return;
   }
-  files_.NoteImageBuilt(name);
   if (SaveSource(name)) Tell(kCompileDone, MessageIcon::Information);
   EndBuild();
 }
@@ -209,7 +208,6 @@ void BuildCommands::CompileConditioningOpen() {
   if (view_.ValidateForm()) {
     view_.ClearFormChangeFlags(true);
     const int result = view_.StartCompile(frame_.FileTitle(), false);
-    if (result == 0) files_.NoteImageBuilt(frame_.FileTitle());
     if (result != 0) QApplication::beep();
     if (IsErrorsWindowOpen()) {
       view_.ShowErrors();
@@ -238,7 +236,6 @@ void BuildCommands::CompileTranslationChosen() {
   const QString name = FileCommands::FileTitleOf(path);
   StartChosenBuild(FrameMode::kTranslation, name);
   const int result = view_.Translate(name);
-  if (result != CTTranslate::kErrors) files_.NoteImageBuilt(name);
   const bool saved = SaveSource(name);
   if (result == CTTranslate::kClean) {
     // The image is of no use with a source that was not saved: no success then.
@@ -262,7 +259,6 @@ void BuildCommands::CompileTranslationOpen() {
     view_.CheckPromIssueIncrement();
     files_.OnFileSave();
     const int result = view_.Translate(frame_.FileTitle());
-    if (result != CTTranslate::kErrors) files_.NoteImageBuilt(frame_.FileTitle());
     view_.RefreshPage();
     if (IsErrorsWindowOpen()) {
       view_.ShowErrors();
@@ -316,6 +312,7 @@ void BuildCommands::CompileAllChosen() {
       } else {
         frame_.SetFrameMode(FrameMode::kTranslation);
         const int result = view_.Translate(name);
+        // Only both steps make every item of the image from the configuration.
         if (result != CTTranslate::kErrors) files_.NoteImageBuilt(name);
         saveFailed = !SaveSource(name) || saveFailed;
         if (result == CTTranslate::kWarningsOnly && Ask(kTranslateWarningsEdit, MessageIcon::Question)) {
@@ -352,7 +349,6 @@ void BuildCommands::CompileAllOpen() {
   frame_.SetFrameMode(FrameMode::kCompileConditioning);
   view_.ClearFormChangeFlags(true);
   const bool compiled = view_.StartCompile(frame_.FileTitle(), false) == 0;
-  if (compiled) files_.NoteImageBuilt(frame_.FileTitle());
   if (!compiled && Ask(kCompileFailedView, MessageIcon::Question)) {
     view_.ShowConditioningErrors();
     frame_.SetFrameMode(FrameMode::kEdit);
@@ -362,7 +358,8 @@ void BuildCommands::CompileAllOpen() {
   files_.OnFileSave();
   frame_.SetFrameMode(FrameMode::kTranslation);
   const int result = view_.Translate(frame_.FileTitle());
-  if (result != CTTranslate::kErrors) files_.NoteImageBuilt(frame_.FileTitle());
+  // Only both steps make every item of the image from the configuration.
+  if (compiled && result != CTTranslate::kErrors) files_.NoteImageBuilt(frame_.FileTitle());
   if (result == CTTranslate::kErrors) {
     if (Ask(kTranslateFailedView, MessageIcon::Question))
       view_.ShowErrors();

@@ -58,12 +58,14 @@ class FileCommands {
   // The file title of a path: its file name cut before its first ".".
   static QString FileTitleOf(const QString& path);
 
-  // The build has just written the PROM image of the open configuration
-  // (named as the frame names it) from the configuration as it stands. A
-  // save of the configuration to its own file while it is still what the
-  // image was made from gives the image the source's time when it is older:
-  // an image is never older than the source it was made from. Once an edit
-  // is saved the image keeps its time, so it reads as older than its source.
+  // Compile All has just written the PROM image of the open configuration
+  // (named as the frame names it) from the configuration as it stands: both
+  // steps, for one step alone leaves the other's items as an earlier build
+  // made them, perhaps from an older source. A save of the configuration to
+  // its own file while it is still what the image was made from gives the
+  // image the source's time when it is older: an image is never older than
+  // the source it was made from. Once an edit is saved the image keeps its
+  // time, so it reads as older than its source.
   void NoteImageBuilt(const QString& name);
   // After the open configuration was saved: the step above.
   void AfterSourceSaved();

@@ -1,9 +1,11 @@
 // The Compile menu, Program > PROM and Print Aspect Labels, as the user runs them.
 #include <QThread>
+#include <functional>
 
 #include "BuildCommandsTestSupport.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
+#include "facilities/Conditioning.h"
 #include "forms/framework/TextForm.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -403,7 +405,9 @@ class ImageAfterBuildTest : public PromCommandTest {
   }
   // An engineer's edit, saved to the configuration's own file once the file
   // system's clock has moved on from the build (its times are coarse).
-  void EditAndSave() {
+  void EditAndSave(const std::function<void()>& edit = [] {
+    CDConfigGeneral::GetPointer()->SetLampPower(CDConfigGeneral::GetPointer()->GetLampPower() + 1);
+  }) {
     const QString probe = DataFile(QStringLiteral("clock"));
     for (int i = 0; i < 5000; ++i) {
       WriteFile(probe, QByteArray("tick"));
@@ -412,7 +416,7 @@ class ImageAfterBuildTest : public PromCommandTest {
     }
     Open(Source());
     ASSERT_EQ(frame_->FrameMode(), 1);
-    CDConfigGeneral::GetPointer()->SetLampPower(CDConfigGeneral::GetPointer()->GetLampPower() + 1);
+    edit();
     ASSERT_EQ(commands_->OnFileSave(), 1);
     commands_->OnFileEditClose();
   }
@@ -446,6 +450,44 @@ TEST_F(ImageAfterBuildTest, CompileAllOfTheEditedFileSavedOnCloseLeavesAnImagePr
 
   EditAndSave();
   EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
+}
+
+// One build step after an edit rewrites the image, but leaves the part the
+// other step makes as an earlier build made it: the image is not made from
+// the source saved after it, and the question still comes.
+TEST_F(ImageAfterBuildTest, OneBuildStepAfterAnEditOfTheOtherPartLeavesTheQuestion) {
+  struct Row {
+    const char* name;
+    int step;
+    std::function<void()> edit;
+  };
+  const Row rows[] = {
+      {"timings edited, conditioning compiled", CommandId::kCompileConditioning,
+       [] {
+         CDConfigGeneral::GetPointer()->SetLampPower(CDConfigGeneral::GetPointer()->GetLampPower() + 1);
+       }},
+      {"conditioning edited, translated", CommandId::kCompileTranslation,
+       [] {
+         CDConditioning* conditioning = CDConditioning::GetInstance();
+         ASSERT_TRUE(conditioning->SetPage(1, conditioning->GetPage(1) + QStringLiteral("\n; edited")));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QFile::remove(FreshImage());
+    QFile::remove(Source());
+    ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), Source()));
+    Ui().ClearRecord();
+    Ui().AnswerNext(kAskOptimise, kAnswerNo);
+    Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+    RunOn(CommandId::kCompileAll, Source());
+    ASSERT_EQ(Shown(), (Ids{kAskOptimise, kAllocationNotSavedAll, kBuildAllDone}));
+    EditAndSave(row.edit);
+    Ui().ClearRecord();
+    RunOn(row.step, Source());
+    EXPECT_TRUE(QFileInfo::exists(FreshImage())) << Shown().size();
+    EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
+  }
 }
 
 // ---------------------------------------------------------------- Print Aspect Labels
