@@ -157,20 +157,23 @@ ByteArray& CTGeneral::GetandSetFirmwareId(unsigned itemId) {
 std::optional<std::uint8_t> CTGeneral::EncodeTimerText(const QString& where, const QString& text,
                                                        bool steps200ms, bool* unreadable) {
   if (unreadable) *unreadable = false;
-  if (text.isEmpty()) return 0;
-  QString normalised = text;
+  // Read as the conditioning timers screen reads a text it accepts: blanks
+  // at both ends go, a missing or unreadable fraction is 0 tenths ("2." and
+  // "5 " are 2.0 and 5.0), and only a text whose seconds do not read is refused.
+  QString normalised = text.trimmed();
+  if (normalised.isEmpty()) return 0;
   if (!normalised.contains(u'.')) normalised += QStringLiteral(".0");
   if (normalised.startsWith(u'.')) normalised.prepend(u'0');
   qsizetype pos = 0;
   long long seconds = 0;
   long long tenths = 0;
-  if (!ScanDecimalInteger(normalised, pos, seconds) || pos >= normalised.size() || normalised[pos] != u'.' ||
-      !ScanDecimalInteger(normalised, ++pos, tenths)) {
+  if (!ScanDecimalInteger(normalised, pos, seconds)) {
     if (unreadable) *unreadable = true;
     return {};
   }
+  if (pos < normalised.size() && normalised[pos] == u'.') ScanDecimalInteger(normalised, ++pos, tenths);
   // "-0.4" reads as 0 seconds: the sign still makes it no time the byte holds.
-  const bool negative = normalised.trimmed().startsWith(u'-');
+  const bool negative = normalised.startsWith(u'-');
   if (steps200ms && !negative) return CTCommon::EncodeTime(where, seconds, tenths);
   if (steps200ms) {
     CTCommon::ReportTimeUnsendable(where, text);

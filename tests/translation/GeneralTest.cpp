@@ -148,7 +148,7 @@ TEST_F(GeneralTest, TimerTextsEncodeAsSecondsAndTenths) {
   } cases[] = {
       {"2.4", true, 18},  {"2.5", true, {}},  {"2.5", false, {}}, {".4", true, 2},     {".4", false, {}},
       {"7", true, 56},    {"7", false, 7},    {"", true, 0},      {"31.8", true, 252}, {"32.0", true, {}},
-      {"40.0", true, {}}, {"256", false, {}}, {"-1", false, {}},  {"abc", false, {}},  {"2.", true, {}},
+      {"40.0", true, {}}, {"256", false, {}}, {"-1", false, {}},  {"abc", false, {}},  {"2.", true, 16},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CTGeneral::EncodeTimerText(QStringLiteral("timer"), QString::fromUtf8(c.text), c.steps), c.byte)

@@ -84,6 +84,13 @@ TEST_F(PackingHelpersTest, EachHelperPacksBothEndsAndRefusesOnePastEitherEnd) {
       {"timer 31.9", timer("31.9", true), {}, kWhere + " - 31.9" + kSent + time + u'.'},
       {"timer 2.5 in 200 ms steps", timer("2.5", true), {}, kWhere + " - 2.5" + kSent + time + u'.'},
       {"timer -0.4 in 200 ms steps", timer("-0.4", true), {}, kWhere + " - -0.4" + kSent + time + u'.'},
+      // Texts the conditioning timers screen accepts, read as it reads them.
+      {"timer .4", timer(".4", true), 2, {}},
+      {"timer 2.", timer("2.", true), 16, {}},
+      {"timer with blanks", timer(" 31.8 ", true), 252, {}},
+      {"timer of blanks", timer("  ", true), 0, {}},
+      {"timer 5 with a blank after", timer("5 ", false), 5, {}},
+      {"timer 7 s", timer("7", false), 7, {}},
       {"timer 0 s", timer("0", false), 0, {}},
       {"timer 255 s", timer("255", false), 255, {}},
       {"timer 256 s", timer("256", false), {}, Refused("256", "0 to 255 in steps of 1")},
@@ -129,7 +136,7 @@ TEST_F(PackingHelpersTest, EachHelperPacksBothEndsAndRefusesOnePastEitherEnd) {
 // A timer text that does not read is the caller's to report (once for the
 // item): the helper gives nothing and adds no line of its own.
 TEST_F(PackingHelpersTest, ATimerTextThatDoesNotReadIsLeftToTheCaller) {
-  for (const char* text : {"abc", "2.", "x.4"}) {
+  for (const char* text : {"abc", "x.4", "-.4", " -"}) {
     bool unreadable = false;
     EXPECT_EQ(CTGeneral::EncodeTimerText(kWhere, QString::fromUtf8(text), true, &unreadable), std::nullopt)
         << text;

@@ -96,6 +96,48 @@ TEST_F(PhaseTimesLeavingTest, AStoredLeavingPeriodTheBoxShowsIsRefusedUntilItIsC
   EXPECT_EQ(CDPhases::GetPhase(2)->GetLatTimDec(3), 0);
 }
 
+// Stored leaving periods at both ends of the range and between, in the
+// first and last sets of both pages, pass every check as they are shown: a
+// page change each way and a store leave them as they were.
+TEST_F(PhaseTimesLeavingTest, StoredLeavingPeriodsInTheRangePassPageChangesAndAStoreUnchanged) {
+  MakePhases(32);
+  const struct {
+    int phase, set, seconds, tenths;
+    const char* shown;
+  } stored[] = {{0, 0, 0, 0, "0.0"},    {0, 7, 31, 8, "31.8"}, {1, 3, 0, 2, "0.2"},  {15, 7, 3, 0, "3.0"},
+                {16, 0, 31, 8, "31.8"}, {17, 7, 0, 0, "0.0"},  {31, 0, 0, 8, "0.8"}, {31, 7, 31, 0, "31.0"}};
+  for (const auto& s : stored) {
+    ASSERT_EQ(CDPhases::GetPhase(s.phase)->SetLatTim(static_cast<std::uint8_t>(s.set),
+                                                     static_cast<std::uint8_t>(s.seconds)),
+              0);
+    ASSERT_EQ(CDPhases::GetPhase(s.phase)->SetLatTimDec(static_cast<std::uint8_t>(s.set),
+                                                        static_cast<std::uint8_t>(s.tenths)),
+              0);
+  }
+  Form& form = Edit();
+  const auto shownOnPage = [&form, &stored](int page) {
+    for (const auto& s : stored)
+      if (s.phase / Form::kRows == page)
+        EXPECT_EQ(Box(form, Form::LeavingId(s.phase % Form::kRows, s.set))->text(), s.shown)
+            << s.phase << " " << s.set;
+  };
+  shownOnPage(0);
+  Radio(form, Form::kSecondPageId)->click();
+  EXPECT_EQ(form.Pages().Page(), 1) << form.m_strErrorText.toStdString();
+  shownOnPage(1);
+  Radio(form, Form::kFirstPageId)->click();
+  EXPECT_EQ(form.Pages().Page(), 0) << form.m_strErrorText.toStdString();
+  EXPECT_TRUE(form.SaveFrmData()) << form.m_strErrorText.toStdString();
+  EXPECT_EQ(form.m_strErrorText, LoadText(40404));
+  EXPECT_FALSE(form.IsDataChanged());
+  for (const auto& s : stored) {
+    EXPECT_EQ(CDPhases::GetPhase(s.phase)->GetLatTim(static_cast<std::uint8_t>(s.set)), s.seconds)
+        << s.phase << " " << s.set;
+    EXPECT_EQ(CDPhases::GetPhase(s.phase)->GetLatTimDec(static_cast<std::uint8_t>(s.set)), s.tenths)
+        << s.phase << " " << s.set;
+  }
+}
+
 TEST_F(PhaseTimesLeavingTest, StartingPeriodsMustFitAByte) {
   MakePhases(2);
   Open();

@@ -84,6 +84,39 @@ TEST_F(PhaseTimesMinTest, AStoredExtensionTheBoxShowsIsRefusedUntilItIsChanged) 
   EXPECT_EQ(CDPhases::GetPhase(2)->GetExtTimeDec(), 4);
 }
 
+// Stored extensions at both ends of the range and between, on both pages,
+// pass every check as they are shown: a page change each way and a store
+// leave them as they were, with no message and nothing changed.
+TEST_F(PhaseTimesMinTest, StoredExtensionsInTheRangePassPageChangesAndAStoreUnchanged) {
+  MakePhases(32);
+  const struct {
+    int phase, seconds, tenths;
+    const char* shown;
+  } stored[] = {{0, 0, 0, "0.0"},    {1, 31, 8, "31.8"}, {2, 0, 2, "0.2"},    {3, 3, 0, "3.0"},
+                {15, 31, 0, "31.0"}, {16, 0, 8, "0.8"},  {17, 31, 8, "31.8"}, {31, 0, 0, "0.0"}};
+  for (const auto& s : stored) {
+    CDPhases::GetPhase(s.phase)->SetExtTimeInt(static_cast<std::uint8_t>(s.seconds));
+    CDPhases::GetPhase(s.phase)->SetExtTimeDec(static_cast<std::uint8_t>(s.tenths));
+  }
+  Form& form = Edit();
+  for (const auto& s : stored)
+    if (s.phase < Form::kRows) EXPECT_EQ(Box(form, Form::ExtensionId(s.phase))->text(), s.shown) << s.phase;
+  Radio(form, Form::kSecondPageId)->click();
+  EXPECT_EQ(form.Pages().Page(), 1) << form.m_strErrorText.toStdString();
+  for (const auto& s : stored)
+    if (s.phase >= Form::kRows)
+      EXPECT_EQ(Box(form, Form::ExtensionId(s.phase - Form::kRows))->text(), s.shown) << s.phase;
+  Radio(form, Form::kFirstPageId)->click();
+  EXPECT_EQ(form.Pages().Page(), 0) << form.m_strErrorText.toStdString();
+  EXPECT_TRUE(form.SaveFrmData()) << form.m_strErrorText.toStdString();
+  EXPECT_EQ(form.m_strErrorText, LoadText(40404));
+  EXPECT_FALSE(form.IsDataChanged());
+  for (const auto& s : stored) {
+    EXPECT_EQ(CDPhases::GetPhase(s.phase)->GetExtTimeInt(), s.seconds) << s.phase;
+    EXPECT_EQ(CDPhases::GetPhase(s.phase)->GetExtTimeDec(), s.tenths) << s.phase;
+  }
+}
+
 TEST_F(PhaseTimesMinTest, MinimumGreenIsCheckedAgainstThePhasesHandsetLimits) {
   MakePhases(2);
   ASSERT_EQ(CDPhases::GetPhase(1)->GetMinLimitMinGrn(), 3);
