@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (!defaults->GetNextFixedRecord(record)) {
     if (!record.empty() && (record.size() < 4 || record.size() != 4 + std::size_t{record[3]}))
       __builtin_trap();
-    if (++records > bytes.size() + 1u) __builtin_trap();
+    if (++records > static_cast<std::size_t>(bytes.size()) + 1) __builtin_trap();
   }
   CTTranslate::ClearReportTexts();
   return 0;

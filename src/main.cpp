@@ -44,9 +44,7 @@ int main(int argc, char** argv) {
     controllerCommands.Connect();
     ImportCommands importCommands(*app.MainFrame(), *view, fileCommands);
     importCommands.Connect();
-    FileCommands::SetOpenChooser([&app](const QString& title, const QString& folder, const QString& filter) {
-      return IssuePreviewDialog::Choose(app.MainFrame(), title, folder, filter);
-    });
+    IssuePreviewDialog::InstallAsOpenChooser(app.MainFrame());
     result = app.ExitInstance(application.exec());
   }
   UiServices::Install(nullptr);

@@ -103,7 +103,10 @@ QString BuildCommands::ChooseAndLoad(const char* handler) {
 }
 
 bool BuildCommands::SaveSource(const QString& name) {
-  if (view_.SaveSource(QString()) == 0) return true;
+  if (view_.SaveSource(QString()) == 0) {
+    files_.AfterSourceSaved();
+    return true;
+  }
   ShowUserMessage(kSourceNotSaved, {name}, MessageButtons::Ok, MessageIcon::Warning);
   return false;
 }
@@ -115,6 +118,7 @@ bool BuildCommands::HandOverToEdit(const QString& path) {
 }
 
 void BuildCommands::EndBuild() {
+  files_.ForgetImageBuilt();
   view_.DeletePromDoc();
   view_.CloseSource();
   frame_.SetFrameMode(FrameMode::kNone);
@@ -195,6 +199,7 @@ void BuildCommands::CompileConditioningChosen() {
       EndBuild();
     return;
   }
+  files_.NoteImageBuilt(name);
   if (SaveSource(name)) Tell(kCompileDone, MessageIcon::Information);
   EndBuild();
 }
@@ -204,6 +209,7 @@ void BuildCommands::CompileConditioningOpen() {
   if (view_.ValidateForm()) {
     view_.ClearFormChangeFlags(true);
     const int result = view_.StartCompile(frame_.FileTitle(), false);
+    if (result == 0) files_.NoteImageBuilt(frame_.FileTitle());
     if (result != 0) QApplication::beep();
     if (IsErrorsWindowOpen()) {
       view_.ShowErrors();
@@ -232,6 +238,7 @@ void BuildCommands::CompileTranslationChosen() {
   const QString name = FileCommands::FileTitleOf(path);
   StartChosenBuild(FrameMode::kTranslation, name);
   const int result = view_.Translate(name);
+  if (result != CTTranslate::kErrors) files_.NoteImageBuilt(name);
   const bool saved = SaveSource(name);
   if (result == CTTranslate::kClean) {
     // The image is of no use with a source that was not saved: no success then.
@@ -255,6 +262,7 @@ void BuildCommands::CompileTranslationOpen() {
     view_.CheckPromIssueIncrement();
     files_.OnFileSave();
     const int result = view_.Translate(frame_.FileTitle());
+    if (result != CTTranslate::kErrors) files_.NoteImageBuilt(frame_.FileTitle());
     view_.RefreshPage();
     if (IsErrorsWindowOpen()) {
       view_.ShowErrors();
@@ -308,6 +316,7 @@ void BuildCommands::CompileAllChosen() {
       } else {
         frame_.SetFrameMode(FrameMode::kTranslation);
         const int result = view_.Translate(name);
+        if (result != CTTranslate::kErrors) files_.NoteImageBuilt(name);
         saveFailed = !SaveSource(name) || saveFailed;
         if (result == CTTranslate::kWarningsOnly && Ask(kTranslateWarningsEdit, MessageIcon::Question)) {
           HandOverToEdit(path);
@@ -342,7 +351,9 @@ void BuildCommands::CompileAllOpen() {
   view_.RefreshPage();
   frame_.SetFrameMode(FrameMode::kCompileConditioning);
   view_.ClearFormChangeFlags(true);
-  if (view_.StartCompile(frame_.FileTitle(), false) != 0 && Ask(kCompileFailedView, MessageIcon::Question)) {
+  const bool compiled = view_.StartCompile(frame_.FileTitle(), false) == 0;
+  if (compiled) files_.NoteImageBuilt(frame_.FileTitle());
+  if (!compiled && Ask(kCompileFailedView, MessageIcon::Question)) {
     view_.ShowConditioningErrors();
     frame_.SetFrameMode(FrameMode::kEdit);
     return;
@@ -351,6 +362,7 @@ void BuildCommands::CompileAllOpen() {
   files_.OnFileSave();
   frame_.SetFrameMode(FrameMode::kTranslation);
   const int result = view_.Translate(frame_.FileTitle());
+  if (result != CTTranslate::kErrors) files_.NoteImageBuilt(frame_.FileTitle());
   if (result == CTTranslate::kErrors) {
     if (Ask(kTranslateFailedView, MessageIcon::Question))
       view_.ShowErrors();

@@ -1,5 +1,8 @@
 #include "app/FileCommands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <exception>
@@ -13,6 +16,7 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
+#include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileFailure.h"
 #include "foundation/StringTable.h"
@@ -70,6 +74,25 @@ QString WithExtension(const QString& path, const QString& upperExtension) {
   const QString own = dot < 0 ? QString() : path.mid(dot + 1);
   const bool lower = !own.isEmpty() && own == own.toLower();
   return stem + QLatin1Char('.') + (lower ? upperExtension.toLower() : upperExtension);
+}
+
+// Gives the file at path the last-write time of the reference file when its
+// own is earlier, to the nanosecond, so that no comparison of the two times
+// finds it older.
+void KeepNotOlderThan(const QString& path, const QString& reference) {
+  struct stat own {};
+  struct stat other {};
+  const QByteArray file = QFile::encodeName(path);
+  if (::stat(file.constData(), &own) != 0 || ::stat(QFile::encodeName(reference).constData(), &other) != 0)
+    return;
+  const bool older =
+      own.st_mtim.tv_sec < other.st_mtim.tv_sec ||
+      (own.st_mtim.tv_sec == other.st_mtim.tv_sec && own.st_mtim.tv_nsec < other.st_mtim.tv_nsec);
+  if (!older) return;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, other.st_mtim};
+  if (::utimensat(AT_FDCWD, file.constData(), times, 0) != 0)
+    Debug_Output(
+        QStringLiteral("Unable to set the time of %1 to that of its source %2").arg(path, reference));
 }
 
 // "All Files (*.*)|*.*|" and one more "|": the last entry of the longer filters.
@@ -269,6 +292,7 @@ int FileCommands::EditLoaded(const QString& path, bool readOnly) {
   const int result = view_.OpenSource();
   if (result == CJyxView::kEditing) {
     savedText_.clear();
+    ForgetImageBuilt();
     if (!readOnly) frame_.AddToRecentFileList(path);
     frame_.SetFileTitle(FileTitleOf(path));
     frame_.SetReadOnly(readOnly);
@@ -345,9 +369,36 @@ int FileCommands::OnFileSave() {
 
 int FileCommands::SaveDocument(const QString& path) {
   const int result = view_.Save(path);
-  if (result == 0) savedText_ = document_.SavedText();
+  if (result == 0) {
+    savedText_ = document_.SavedText();
+    AfterSourceSaved(savedText_);
+  }
   return result;
 }
+
+// ---------------------------------------------------------------- built image
+
+void FileCommands::NoteImageBuilt(const QString& name) {
+  // An emulator build's image is not the configuration's own.
+  if (g_bEmulatorBuild) return;
+  built_ = {CJyxView::PromFileName(name, CJyxView::PromFileUse::Load), document_.GetSourceFileName(),
+            document_.SavedText()};
+}
+
+void FileCommands::AfterSourceSaved() {
+  if (!built_.image.isEmpty()) AfterSourceSaved(document_.SavedText());
+}
+
+void FileCommands::AfterSourceSaved(const QByteArray& savedText) {
+  if (built_.image.isEmpty()) return;
+  if (document_.GetSourceFileName() != built_.source || savedText != built_.text) {
+    ForgetImageBuilt();
+    return;
+  }
+  KeepNotOlderThan(built_.image, built_.source);
+}
+
+void FileCommands::ForgetImageBuilt() { built_ = {}; }
 
 void FileCommands::AfterSaveUnderNewName(const QString& path) {
   frame_.SetFileTitle(FileTitleOf(path));
@@ -426,6 +477,7 @@ bool FileCommands::CloseAskingToSave() {
 }
 
 void FileCommands::OnFileEditClose() {
+  ForgetImageBuilt();
   frame_.SetFrameMode(0);
   frame_.SetFileTitle(QString());
   view_.DeletePromDoc();

@@ -58,6 +58,18 @@ class FileCommands {
   // The file title of a path: its file name cut before its first ".".
   static QString FileTitleOf(const QString& path);
 
+  // The build has just written the PROM image of the open configuration
+  // (named as the frame names it) from the configuration as it stands. A
+  // save of the configuration to its own file while it is still what the
+  // image was made from gives the image the source's time when it is older:
+  // an image is never older than the source it was made from. Once an edit
+  // is saved the image keeps its time, so it reads as older than its source.
+  void NoteImageBuilt(const QString& name);
+  // After the open configuration was saved: the step above.
+  void AfterSourceSaved();
+  // The configuration the image was made from is closed.
+  void ForgetImageBuilt();
+
  private:
   bool SaveFormFirst();
   // The view's save; a saved configuration's text is kept to compare with.
@@ -68,11 +80,20 @@ class FileCommands {
   static QString ChooseToSave(const QString& title, const QString& folder, const QString& filter,
                               const QString& extension);
 
+  void AfterSourceSaved(const QByteArray& savedText);
+
   CMainFrame& frame_;
   CJyxView& view_;
   CJyxDoc& document_;
   // The text of the last save of this edit; empty until the edit is saved.
   QByteArray savedText_;
+  // The image the build wrote last, the source it was made from and that
+  // configuration's text; empty when no build is noted.
+  struct BuiltImage {
+    QString image;
+    QString source;
+    QByteArray text;
+  } built_;
 };
 
 // File-dialog filters, in the system's "text (pattern)|pattern|" form.

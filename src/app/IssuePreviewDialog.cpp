@@ -4,10 +4,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "app/FileCommands.h"
 #include "forms/framework/ControlId.h"
+#include "forms/framework/QtUiServices.h"
 
 IssuePreviewDialog::IssuePreviewDialog(QWidget* parent, const QString& title, const QString& folder,
                                        const QString& filter)
@@ -29,6 +31,9 @@ IssuePreviewDialog::IssuePreviewDialog(QWidget* parent, const QString& title, co
   fields->addRow(tr("PROM File Issue:"), promIssue_);
   fields->addRow(QString(), preview);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+
+  // The side bar and the file list of every other file dialog of the program.
+  QtUiServices::PrepareFileDialog(*this);
 
   connect(preview, &QPushButton::clicked, this, &IssuePreviewDialog::OnPreview);
   connect(this, &QFileDialog::currentChanged, this, &IssuePreviewDialog::ClearFields);
@@ -56,4 +61,11 @@ QString IssuePreviewDialog::Choose(QWidget* parent, const QString& title, const 
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+void IssuePreviewDialog::InstallAsOpenChooser(QWidget* parent) {
+  const QPointer<QWidget> owner(parent);
+  FileCommands::SetOpenChooser([owner](const QString& title, const QString& folder, const QString& filter) {
+    return Choose(owner.data(), title, folder, filter);
+  });
 }

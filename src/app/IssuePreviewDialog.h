@@ -22,6 +22,8 @@ class IssuePreviewDialog : public QFileDialog {
 
   // The chosen file, or empty when the user cancelled.
   static QString Choose(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+  // Makes this dialog the one File > Open shows while the preview switch is on.
+  static void InstallAsOpenChooser(QWidget* parent);
 
  private:
   void ClearFields();

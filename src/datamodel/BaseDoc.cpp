@@ -81,8 +81,16 @@ bool CBaseDoc::IsPackagePath(const QString& path) {
 }
 
 std::unique_ptr<PlainTextFile> CBaseDoc::MakeFile() const {
-  if (unicode_ != 0) return std::make_unique<CUnicodeFile>();
-  return std::make_unique<PlainTextFile>();
+  std::unique_ptr<PlainTextFile> file;
+  if (unicode_ != 0)
+    file = std::make_unique<CUnicodeFile>();
+  else
+    file = std::make_unique<PlainTextFile>();
+  // What a configuration holds is read whole: a line longer than a read
+  // delivers at once (a report line, a free text) cut in two would no longer
+  // be what the checksum covers, and a save would write it back as two lines.
+  file->SetWholeLines(true);
+  return file;
 }
 
 int CBaseDoc::Load(const QString& path) {

@@ -77,7 +77,8 @@ class CBaseDoc {
   static QString GetInUseMarker();
   static void SetInUseMarker(const QString& path);
   static bool IsPackagePath(const QString& path);
-  // The file object for source files: UTF-8 configuration file or plain text.
+  // The file object for source files: UTF-8 configuration file or plain
+  // text, reading every line whole.
   std::unique_ptr<PlainTextFile> MakeFile() const;
 
   int inUse_ = 0;    // non-zero while this document holds the in-use marker

@@ -227,6 +227,16 @@ constexpr int kLowInrushRow = 41;
 
 QString CDConfigGeneral::GetSectionHeader() { return QStringLiteral("[ConfigGeneral]"); }
 
+ValueRange CDConfigGeneral::PeakCurrentRange(const QString& hardware) {
+  constexpr ValueRange kLedCurrent{0, 10};
+  constexpr ValueRange kMainsCurrent{0, 30};
+  if (hardware.isEmpty()) return kByteRange;
+  if (hardware.contains(QLatin1String("LED"))) return kLedCurrent;
+  // An extra-low-voltage model has no limit: what the byte holds.
+  if (hardware.contains(QLatin1String("ELV"))) return kByteRange;
+  return kMainsCurrent;
+}
+
 CDConfigGeneral::CDConfigGeneral() {
   for (const Field& field : kFields)
     m_fields.Bind(field.def,

@@ -7,6 +7,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/FieldTable.h"
+#include "datamodel/ValueRange.h"
 
 // Section "[ConfigGeneral]": the customer and site texts, PROM identity, mains
 // figures, firmware and hardware of the controller, cabinet kit fields, the
@@ -24,6 +25,14 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
   static constexpr unsigned kPart47514 = 47514;
   // The format number every saved file carries.
   static constexpr std::uint16_t kCompatibilityNo = 14;
+  // The mains supply volts and frequency and the total average power.
+  static constexpr ValueRange kVoltsRange = kUnsigned16Range;
+  static constexpr ValueRange kFrequencyRange = kUnsigned16Range;
+  static constexpr ValueRange kTotalPowerRange = kUnsigned16Range;
+  // The peak lamp current a controller model takes, in amps: 10 on an LED
+  // model, the byte on an extra-low-voltage one (no limit), else 30. With no
+  // model given (an import, before the engineer chooses one) the widest.
+  static ValueRange PeakCurrentRange(const QString& hardware);
 
   static QString GetSectionHeader();
 

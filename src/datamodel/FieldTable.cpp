@@ -110,6 +110,12 @@ void FieldBinding::StoreLoadedNumbers() {
 
 void FieldBinding::Write(TextLineFile& out, std::size_t index) const {
   const Bound& row = m_rows[index];
+  if (IsByteHeldWider(row)) {
+    // The file holds a byte: "none" kept as -1 is written as the 255 a load gives back.
+    CDConfigItem::WriteNumberField(out, row.key,
+                                   static_cast<std::uint8_t>(*std::get<std::int32_t*>(row.value)));
+    return;
+  }
   if (row.def->kind == FieldKind::Short) {
     CDConfigItem::WriteInt32Field(out, row.key,
                                   static_cast<std::int16_t>(*std::get<std::uint16_t*>(row.value)));
@@ -161,7 +167,11 @@ void FieldBinding::AddToCrc(std::uint8_t* crc, std::size_t index) const {
                      CDConfigItem::AddWordToCrc(crc, v);
                  },
                  [&](const std::int32_t* v) {
-                   if (!ifChanged || *v != initial) addNumber(static_cast<std::uint32_t>(*v));
+                   // A byte held in a wider member counts as the byte the file holds.
+                   const bool changed = IsByteHeldWider(row) ? static_cast<std::uint8_t>(*v) !=
+                                                                   static_cast<std::uint8_t>(initial)
+                                                             : *v != initial;
+                   if (!ifChanged || changed) addNumber(static_cast<std::uint32_t>(*v));
                  },
                  [&](const char* v) {
                    if (!ifChanged || *v != static_cast<char>(initial)) CDConfigItem::AddCharToCrc(crc, v);

@@ -107,6 +107,11 @@ class FieldBinding {
   };
   void Add(const FieldDef& row, FieldValue value);
   void SetDefault(const Bound& row);
+  // A byte or flag row bound to a 32-bit member: saved and counted as its low byte.
+  static bool IsByteHeldWider(const Bound& row) {
+    return (row.def->kind == FieldKind::Byte || row.def->kind == FieldKind::Flag) &&
+           std::holds_alternative<std::int32_t*>(row.value);
+  }
 
   std::vector<Bound> m_rows;
   QHash<QString, std::size_t> m_rowOfKey;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "datamodel/MatrixSection.h"
+#include "datamodel/ValueRange.h"
 
 // The intergreen handset limit of each pair of phases, and the high limit of
 // intergreen handset changes.
 class CDInterGreenRanges : public CDMatrixSection, public MatrixSectionOf<CDInterGreenRanges> {
  public:
+  // The handset limit of a pair of phases, and the high limit of every pair.
+  static constexpr ValueRange kPairLimitRange = kByteRange;
+  static constexpr ValueRange kHighLimitRange{0, 199};
   static const MatrixSectionDescription kDescription;
   using MatrixSectionOf<CDInterGreenRanges>::GetSectionHeader;
   CDInterGreenRanges();

@@ -20,6 +20,15 @@ class CDPhase : public CDConfigItem {
   // The minimum green and the maximum greens, in seconds.
   static constexpr ValueRange kMinGreenRange = kByteRange;
   static constexpr ValueRange kMaxGreenRange = kByteRange;
+  // The minimum pedestrian clearance (blackout time), in seconds.
+  static constexpr ValueRange kBlackoutTimeRange = kByteRange;
+  // The vehicle extension and the leaving (amber) times: seconds and tenths, in steps of 0.2 s.
+  static constexpr ValueRange kExtensionSecondsRange = kFifthSecondsRange;
+  static constexpr ValueRange kExtensionTenthsRange = kFifthTenthsRange;
+  static constexpr ValueRange kLeavingSecondsRange = kFifthSecondsRange;
+  static constexpr ValueRange kLeavingTenthsRange = kFifthTenthsRange;
+  // The handset limits of the phase's minimum green, in seconds.
+  static constexpr ValueRange kMinGreenLimitRange = kByteRange;
   // Byte and flag fields, in no particular order (the field table gives the file order).
   enum ByteField {
     kPhaseNo,

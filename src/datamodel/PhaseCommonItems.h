@@ -6,6 +6,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/FieldTable.h"
+#include "datamodel/ValueRange.h"
 
 // The single-byte items of "[PhaseCommonItems]" in member and file order:
 // name (the key without its ":"), default and checksum rule (FieldCrc). The
@@ -56,6 +57,14 @@ class CDPhaseCom : public CDConfigItem, public ConfigSingleton<CDPhaseCom> {
  public:
   // Entries of each pedestrian intergreen (PIT) range array.
   static constexpr std::size_t kPitEntries = 4;
+  // The starting intergreen, in seconds.
+  static constexpr ValueRange kStartingIGRange = kByteRange;
+  // The handset limits of the whole-second timings (maximum green, phase
+  // delay, starting intergreen, pedestrian clearance, red/amber).
+  static constexpr ValueRange kSecondsLimitRange = kByteRange;
+  // The handset limits of the extension and the leaving times: seconds and tenths, in steps of 0.2 s.
+  static constexpr ValueRange kFifthSecondsLimitRange = kFifthSecondsRange;
+  static constexpr ValueRange kFifthTenthsLimitRange = kFifthTenthsRange;
 
   static QString GetSectionHeader();
 

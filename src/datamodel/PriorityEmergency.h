@@ -42,6 +42,9 @@ class CDPriorityEmergency : public CDConfigItem, public ConfigSingleton<CDPriori
   static constexpr ValueRange kUnitRange{0, kUnits - 1};
   static constexpr ValueRange kDFMTimeRange = kByteRange;
   static constexpr ValueRange kGapTimeRange = kByteRange;
+  // A unit's first and second priority delays, and their handset limits, in seconds.
+  static constexpr ValueRange kPriorityDelayRange = kByteRange;
+  static constexpr ValueRange kDelayLimitRange = kByteRange;
 
   enum Property {
 #define JV_ENUM(name, initial) k##name,

@@ -6,6 +6,7 @@
 #include "datamodel/32X32Array.h"
 #include "datamodel/NumberedSets.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // One of the four priority time sets: per priority unit a maximum, an
 // extension (whole seconds and tenths) and an inhibit time, and a matrix of
@@ -14,6 +15,13 @@ class CDPriorityTimeSets : public CD32X32Array, public NumberedSets<CDPriorityTi
  public:
   static constexpr const char* kClassName = "CDPriorityTimeSets";
   static constexpr int kUnits = 8;
+  // A unit's maximum and inhibit times, and a compensation time, in seconds.
+  static constexpr ValueRange kMaxTimeRange = kByteRange;
+  static constexpr ValueRange kInhibitTimeRange = kByteRange;
+  static constexpr ValueRange kCompensationRange = kByteRange;
+  // A unit's extension time: seconds and tenths, in steps of 0.2 s up to 31.8 s.
+  static constexpr ValueRange kExtensionSecondsRange = kFifthSecondsRange;
+  static constexpr ValueRange kExtensionTenthsRange = kFifthTenthsRange;
 
   CDPriorityTimeSets();
 

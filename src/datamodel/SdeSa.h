@@ -7,6 +7,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The speed discrimination (SDE) or speed assessment (SA) equipment of a
 // junction, section "[SdeSa]": the equipment type, the loop spacing, up to 16
@@ -16,6 +17,8 @@
 class CDSdeSa : public CDConfigItem, public ConfigSingleton<CDSdeSa> {
  public:
   static constexpr std::size_t kAssessors = 16;
+  // A phase's extra intergreen, in seconds.
+  static constexpr ValueRange kExtraIntergreenRange{0, 50};
   // Phases 0 to 15 have per-phase entries; later phases have none.
   static constexpr std::size_t kPhaseEntries = 16;
 

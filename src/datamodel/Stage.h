@@ -6,12 +6,15 @@
 
 #include "datamodel/ConfigItem.h"
 #include "datamodel/FieldTable.h"
+#include "datamodel/ValueRange.h"
 
 // One stage, a set of phases that run together: section "[Stage]". Its
 // position in the stage list (CDStages) is its number, rewritten at every
 // save. It holds one entry per phase in each of its two phase arrays.
 class CDStage : public CDConfigItem {
  public:
+  // The stage window time, in seconds.
+  static constexpr ValueRange kWindowTimeRange = kByteRange;
   enum ByteField {
     kStageNo,
     kWindowTime,

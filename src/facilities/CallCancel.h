@@ -7,6 +7,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The call/cancel units, section "[CallCancel]": each unit 0 to 7 ties an
 // input (its signal name, or a reference written with a leading '*') to an
@@ -18,6 +19,8 @@ class CDCallCancel : public CDConfigItem, public ConfigSingleton<CDCallCancel> {
  public:
   static constexpr const char* kClassName = "CDCallCancel";
   static constexpr int kUnits = 8;
+  // A unit's call and cancel delays, in seconds.
+  static constexpr ValueRange kDelayRange = kByteRange;
 
   static QString GetSectionHeader();
 

@@ -5,6 +5,7 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/ValueRange.h"
 
 // The cableless linking plans, section "[ClfPlans]": the base time and
 // date, the re-entry time, 16 plans (offset, cycle time, entry and exit
@@ -18,6 +19,11 @@ class CDClfPlans : public CDConfigItem, public ConfigSingleton<CDClfPlans> {
   static constexpr int kGroups = 32;
   // Plans from here on count in the checksum only where they differ from the defaults.
   static constexpr int kFirstLaterPlan = 8;
+  // The handset limits of the group offsets, and of the offset time in
+  // minutes and seconds.
+  static constexpr ValueRange kGroupOffsetLimitRange = kByteRange;
+  static constexpr ValueRange kOffsetMinutesLimitRange = kByteRange;
+  static constexpr ValueRange kOffsetSecondsLimitRange{0, 59};
   static constexpr std::uint8_t kNotSet = 255;  // a group not used, an entry or exit point not set
   static const QString kNoBaseDate;             // "xx/xx/xx"
 

@@ -5,6 +5,7 @@
 
 #include "datamodel/ConfigItem.h"
 #include "datamodel/NumberedSets.h"
+#include "datamodel/ValueRange.h"
 
 // One detector fault monitoring group, section "[DFMGroup]": for each of the
 // four time sets A to D the longest allowed active state of a detector (in
@@ -17,6 +18,9 @@ class CDDFMGroup : public CDConfigItem, public NumberedSets<CDDFMGroup, 8> {
   static constexpr const char* kClassName = "CDDFMGroup";
   static constexpr int kGroups = 8;
   static constexpr int kTimeSets = 4;
+  // An active or inactive monitoring time, in minutes; 255 (a blank box)
+  // disables the monitoring of that state.
+  static constexpr ValueRange kTimeRange{1, 254, 255};
   // The most values a line of the file gives an array.
   static constexpr int kMaxTimes = 32;
   static constexpr std::uint8_t kDefaultActiveTime = 30;

@@ -8,6 +8,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The extended all-red facility, section "[ExtendAllRed]": per control mode
 // whether the all-red and intergreen extensions run to their maximum, per
@@ -37,6 +38,11 @@ class CDExtendAllRed : public CDConfigItem, public ConfigSingleton<CDExtendAllRe
     kModes
   };
   static constexpr int kStreams = 8;
+  // A stream's all-red extension time (seconds and tenths, in steps of 0.2
+  // s) and its all-red maximum time (seconds).
+  static constexpr ValueRange kExtensionSecondsRange = kFifthSecondsRange;
+  static constexpr ValueRange kExtensionTenthsRange = kFifthTenthsRange;
+  static constexpr ValueRange kMaxTimeRange = kByteRange;
   static constexpr int kUnits = 7;
   static constexpr int kDetectorsPerUnit = 8;
   static constexpr int kRows = 64;

@@ -6,6 +6,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The fixed-time sequence, section "[FixedTime]": per stage the next stage
 // and the stage's time, per phase the fixed-time maximum demand and extend
@@ -14,6 +15,8 @@ class CDFixedTime : public CDConfigItem, public ConfigSingleton<CDFixedTime> {
  public:
   static constexpr std::size_t kEntries = 32;
   static constexpr std::uint8_t kNoStage = 255;
+  // A stage's fixed time, in seconds.
+  static constexpr ValueRange kTimeRange = kByteRange;
 
   static QString GetSectionHeader();
 

@@ -6,6 +6,7 @@
 #include "datamodel/32X32Array.h"
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // Linked fixed time, section "[LinkedFixedTime]": 32 steps with a time each,
 // and a matrix of one row per stream and one column per step whose cell is
@@ -14,6 +15,8 @@ class CDFixedTimeSteps : public CD32X32Array, public ConfigSingleton<CDFixedTime
  public:
   static constexpr std::size_t kSteps = 32;
   static constexpr std::uint8_t kNoStage = 255;
+  // A step's time, in seconds.
+  static constexpr ValueRange kStepTimeRange = kByteRange;
   static constexpr int kMaxStreams = 8;
 
   static QString GetSectionHeader();

@@ -4,12 +4,15 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/ValueRange.h"
 
 // The limits within which the controller's handset may change the detector
 // fault monitoring times, section "[GroupDFM]": the lowest and highest
 // active time (minutes) and inactive time (hours).
 class CDGroupDFM : public CDConfigItem, public ConfigSingleton<CDGroupDFM> {
  public:
+  // The handset limits of the active and inactive monitoring times.
+  static constexpr ValueRange kLimitRange = kByteRange;
   static QString GetSectionHeader();
 
   void CalculateCrc(std::uint8_t* crc) override;

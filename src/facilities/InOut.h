@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datamodel/ConfigItem.h"
+#include "datamodel/ValueRange.h"
 
 // One I/O line of the controller: a physical input or output of an 8-line
 // port, the signal name the engineer put on it, its wiring texts and flags,
@@ -26,6 +27,8 @@
 class CDInOut : public CDConfigItem {
  public:
   static constexpr int kLrtMasks = 5;
+  // A line's detector fault monitoring group; 255 is none.
+  static constexpr ValueRange kDfmGroupRange{0, 7, 255};
   // Elements a line holds: 24 for old files, 26 with the 248-line hardware,
   // 32 from firmware 47514 issue 1.
   static constexpr int kElements = 32;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datamodel/MatrixSection.h"
+#include "datamodel/ValueRange.h"
 
 // The independent intergreens of the extended all-red facility, section
 // "[ExtAllRedIndependIntrgrns]": row i is the terminating phase i, column j
@@ -8,6 +9,8 @@
 // when phase i terminates. A new phase's row and column are 0.
 class CDIndependIntrgrns : public CDMatrixSection, public MatrixSectionOf<CDIndependIntrgrns> {
  public:
+  // A cell is a flag.
+  static constexpr ValueRange kCellRange{0, 1};
   static const MatrixSectionDescription kDescription;
   using MatrixSectionOf<CDIndependIntrgrns>::GetSectionHeader;
   CDIndependIntrgrns() : CDMatrixSection(kDescription) {}

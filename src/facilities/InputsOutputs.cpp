@@ -309,11 +309,21 @@ int CDInputsOutputs::Save(TextLineFile& file) {
 
 int CDInputsOutputs::Load(TextLineFile& file) {
   const bool lines248 = Is248LineHardware();
-  int loadedCards = 0;
+  // The cards of the section's "IOCardData" line; kNoCardData until one is read.
+  int loadedCards = kNoCardData;
   const int result = LoadSection(
       file, kClassName, [&](const QString& line) { return TakeLoadedLine(line, lines248, loadedCards); },
       UnmatchedLine::Ignore);
   if (result != 0) return result;
+  // A line's port, bit, type letter and card type follow from the port table;
+  // the values its IOLine text gave are those of the hardware it was saved
+  // for. On 248-line hardware the cards decide: a section without a card
+  // layout (a file whose model was changed by hand from a 96-line one) keeps
+  // the default layout the object was made with, and a card line read before
+  // the lines is applied to them too. Otherwise the lines would be saved with
+  // ports of other hardware beside a card layout that remaps them on the next
+  // load. A layout of no cards leaves the table, and the lines, as they were.
+  if (lines248 && loadedCards != 0) MapLinesToPorts();
   for (const auto& line : m_lines)
     if (line && line->GetUDSet() != 0) ++m_udCount;
   m_aspectDrives.CountAbsorbedPhases();

@@ -229,6 +229,8 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   void BuildDefaultCardLayout();
   void AddCard(std::uint32_t type, std::uint32_t sde, std::uint32_t utc);
   void MapLinesToPorts();
+  // The card count of a section load before its "IOCardData" line is read.
+  static constexpr int kNoCardData = -1;
   bool TakeLoadedLine(const QString& line, bool lines248, int& loadedCards);
   void LoadCardData(const QString& line, int& loadedCards);
   void LoadManualAlloc(const QString& line, int loadedCards);

@@ -6,6 +6,7 @@
 #include "datamodel/32X32Array.h"
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // Manual step-on, section "[ManualStepOn]": up to 32 steps, each with a step
 // time shared by every stream, and per stream the stage it moves to at each
@@ -18,6 +19,8 @@ class CDManStepOn : public CD32X32Array, public ConfigSingleton<CDManStepOn> {
   static constexpr int kSteps = 32;
   static constexpr int kMaxStreams = 8;
   static constexpr std::uint8_t kNoStage = 255;
+  // A step's time, in seconds.
+  static constexpr ValueRange kStepTimeRange = kByteRange;
 
   static QString GetSectionHeader();
 

@@ -103,6 +103,26 @@ bool CDMtc::SetTimeTableEntry(std::uint8_t entry, const std::uint8_t* dayType, c
   return true;
 }
 
+bool CDMtc::IsDayTypeAllowed(long long dayType, bool specialDayTypes) {
+  if (!specialDayTypes) return kDayTypeRange.Contains(dayType);
+  return kSpecialDayTypeRange.Contains(dayType) || kPlusHundredDayTypeRange.Contains(dayType) ||
+         kPlusTwoHundredDayTypeRange.Contains(dayType);
+}
+
+ValueRange CDMtc::PlanRange(long long functionCode, bool sixteenPlans) {
+  constexpr ValueRange kNoArgument{0, 0};
+  constexpr ValueRange kSixteenPlans{0, 15};
+  constexpr ValueRange kEightPlans{0, 7};
+  constexpr ValueRange kEventSwitches{0, 31};
+  switch (functionCode) {
+    case kIntroducePlan: return sixteenPlans ? kSixteenPlans : kEightPlans;
+    case kIntroduceParameter:
+    case kSetEventSwitch:
+    case kClearEventSwitch: return kEventSwitches;
+    default: return kNoArgument;
+  }
+}
+
 bool CDMtc::IsDayTypeUsed(int dayType) const {
   for (int n = 0; n < kEntries; ++n)
     if (m_ttDayType[n] == dayType && !m_ttTime[n].isEmpty()) return true;

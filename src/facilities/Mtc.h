@@ -15,6 +15,18 @@ class CDMtc : public CDConfigItem, public ConfigSingleton<CDMtc> {
  public:
   static constexpr int kDayTypes = 16;
   static constexpr ValueRange kDayTypeRange{0, kDayTypes - 1};
+  // From firmware KX512 issue 9 on an entry may also name a special-day type
+  // code (0 to 99), or a day type plus 100 or plus 200.
+  static constexpr ValueRange kSpecialDayTypeRange{0, 99};
+  static constexpr ValueRange kPlusHundredDayTypeRange{100, 100 + kDayTypes - 1};
+  static constexpr ValueRange kPlusTwoHundredDayTypeRange{200, 200 + kDayTypes - 1};
+  // Whether an entry may name the day type, with or without the special-day
+  // type codes of KX512 issue 9 on.
+  static bool IsDayTypeAllowed(long long dayType, bool specialDayTypes);
+  // The hours, minutes and seconds of an entry's time of day.
+  static constexpr ValueRange kHourRange{0, 23};
+  static constexpr ValueRange kMinuteRange{0, 59};
+  static constexpr ValueRange kSecondRange{0, 59};
   static constexpr int kEntries = 64;
   // Bits of a day type's mask; bit 7 carries no day.
   enum DayBit : std::uint8_t {
@@ -34,6 +46,11 @@ class CDMtc : public CDConfigItem, public ConfigSingleton<CDMtc> {
     kSetEventSwitch = 3,
     kClearEventSwitch = 4,
   };
+  static constexpr ValueRange kFunctionRange{kIsolateFromClf, kClearEventSwitch};
+  // The plan or parameter a function takes: isolating takes 0; a CLF plan
+  // 0 to 15 from firmware KX512 issue 12 on, else 0 to 7; an event switch or
+  // a parameter 0 to 31; a code outside the functions 0.
+  static ValueRange PlanRange(long long functionCode, bool sixteenPlans);
 
   static QString GetSectionHeader();
 

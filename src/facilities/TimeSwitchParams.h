@@ -6,6 +6,7 @@
 
 #include "datamodel/32X32Array.h"
 #include "datamodel/ConfigInstances.h"
+#include "datamodel/ValueRange.h"
 
 // The time switch events and parameters, section "[TimeSwitchParams]": 32
 // events (event switches) with a type and a name, and a 32 x 32 matrix whose
@@ -13,6 +14,8 @@
 class CDTimeSwitchParams : public CD32X32Array, public ConfigSingleton<CDTimeSwitchParams> {
  public:
   static constexpr int kEvents = 32;
+  // An event's type: one of the 16 types the screen lists; 255 is none chosen.
+  static constexpr ValueRange kEventTypeRange{0, 15, 255};
   // The event types, by their place in the time switch screen's list.
   enum EventType : std::uint8_t {
     kAlternateMax = 0,

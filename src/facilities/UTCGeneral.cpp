@@ -54,6 +54,18 @@ CDUTCGeneral::CDUTCGeneral() {
 
 QString CDUTCGeneral::GetSectionHeader() { return kHeader; }
 
+ValueRange CDUTCGeneral::ControlWordsRange(bool integralOtu, bool serialUtc, bool freestandingOtu) {
+  if (integralOtu) return {0, 3};
+  if (serialUtc && !freestandingOtu) return {0, 4};
+  return {0, 2};
+}
+
+ValueRange CDUTCGeneral::ReplyWordsRange(bool integralOtu, bool serialUtc, bool freestandingOtu) {
+  if (integralOtu) return {0, 14};
+  if (serialUtc && !freestandingOtu) return {0, 4};
+  return {0, 2};
+}
+
 void CDUTCGeneral::CalculateCrc(std::uint8_t* crc) {
   for (const ByteField& field : kByteFields) AddByteToCrc(crc, &(this->*field.member));
   AddStringToCrc(crc, m_syncTime);

@@ -23,6 +23,17 @@ class CDUTCGeneral : public CDConfigItem, public ConfigSingleton<CDUTCGeneral> {
   static constexpr std::uint8_t kEveryDay = 7;
   // A synchronisation day: 0 to 6, or kEveryDay.
   static constexpr ValueRange kSyncDayRange{0, kEveryDay};
+  // The hours, minutes and seconds of the sync and sync confirm times.
+  static constexpr ValueRange kSyncHourRange{0, 23};
+  static constexpr ValueRange kSyncMinuteRange{0, 59};
+  static constexpr ValueRange kSyncSecondRange{0, 59};
+  // The integral OTU's address.
+  static constexpr ValueRange kAddressRange{0, 14};
+  // The numbers of control and reply words the site's UTC interface takes:
+  // an integral OTU 3 and 14; serial UTC without an integral or
+  // free-standing OTU 4 and 4; any other 2 and 2.
+  static ValueRange ControlWordsRange(bool integralOtu, bool serialUtc, bool freestandingOtu);
+  static ValueRange ReplyWordsRange(bool integralOtu, bool serialUtc, bool freestandingOtu);
   // Midnight, stored as 24-hour "HH:mm:ss" whatever the locale.
   static const QString kMidnight;
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "foundation/FileError.h"
+#include "foundation/FolderFlush.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ void PlainTextFile::Commit() {
   Flush();
   if (saveFile_) {
     errno = 0;
-    if (!saveFile_->commit()) {
+    if (!FolderFlush::CommitAndFlushFolder(*saveFile_)) {
       const int error = errno ? errno : EIO;
       Reset();
       RaiseError(error);
@@ -384,7 +385,8 @@ PlainTextFile::RunEnd PlainTextFile::ReadUtf8Run(char16_t* out, qsizetype maxCou
 }
 
 PlainTextFile::RunEnd PlainTextFile::ReadLineRun(QString& line) {
-  // The buffer grows with the longest line met, up to the longest delivered.
+  // The buffer grows with the longest line met, up to the longest delivered
+  // (without bound when whole lines are read).
   if (lineBuffer_.empty()) lineBuffer_.resize(256);
   qsizetype n = 0;
   RunEnd end = RunEnd::Full;
@@ -392,16 +394,34 @@ PlainTextFile::RunEnd PlainTextFile::ReadLineRun(QString& line) {
     qsizetype got = 0;
     end = ReadRun(lineBuffer_.data() + n, qsizetype(lineBuffer_.size()) - n, got);
     n += got;
-    if (end != RunEnd::Full || n == kMaxLineLength) break;
-    lineBuffer_.resize(std::min<std::size_t>(lineBuffer_.size() * 2, kMaxLineLength));
+    if (end != RunEnd::Full || (!wholeLines_ && n == kMaxLineLength)) break;
+    const std::size_t grown = lineBuffer_.size() * 2;
+    lineBuffer_.resize(wholeLines_ ? grown : std::min<std::size_t>(grown, kMaxLineLength));
   }
   qsizetype keep = n;
   if (end == RunEnd::LineFeed) keep = n - 1;
   if (end == RunEnd::Refused) keep = n - n % kRunLength;
+  // A line exactly as long as a read delivers has no rest to deliver: were
+  // its line end left, the next read would make an empty line of it that the
+  // file does not hold.
+  if (end == RunEnd::Full && TakeLineEndAfterFullRun()) end = RunEnd::LineFeed;
   line.resize(keep);
   if (keep > 0)
     std::memcpy(static_cast<void*>(line.data()), lineBuffer_.data(), std::size_t(keep) * sizeof(char16_t));
   return end;
+}
+
+bool PlainTextFile::TakeLineEndAfterFullRun() {
+  const QByteArray next = PeekBytes(2);
+  qsizetype lineEnd = 0;
+  if (next.startsWith('\n'))
+    lineEnd = 1;
+  else if (next == QByteArrayLiteral("\r\n"))
+    lineEnd = 2;
+  if (lineEnd == 0) return false;
+  SkipBytes(lineEnd);
+  metLineFeed_ = true;
+  return true;
 }
 
 bool PlainTextFile::ReadString(QString& line) {

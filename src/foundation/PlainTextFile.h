@@ -30,7 +30,8 @@ class PlainTextFile : public TextLineFile {
   };
 
   // The longest line delivered at once; the rest of a longer physical line
-  // comes with the next read.
+  // comes with the next read. A line of exactly this length has no rest: its
+  // line end goes with it.
   static constexpr int kMaxLineLength = 32768;
 
   PlainTextFile();
@@ -52,7 +53,8 @@ class PlainTextFile : public TextLineFile {
   bool IsOpen() const { return device_ != nullptr; }
 
   // Puts everything written in place: writes out the buffer and, for a file
-  // written anew, replaces the old file. Raises FileError on failure.
+  // written anew, replaces the old file and flushes its folder (a folder
+  // that cannot be flushed is only logged). Raises FileError on failure.
   void Commit();
   // Closes the file. Text appended is written out (FileError on failure); a
   // file written anew that was not committed is discarded.
@@ -63,6 +65,13 @@ class PlainTextFile : public TextLineFile {
   virtual void Write(const void* buffer, unsigned count);
 
   bool ReadString(QString& line) override;
+  // With whole lines on, ReadString delivers every physical line whole,
+  // however long: for the configuration file, whose long lines (a report
+  // line, a free text, a section this program does not read) must load as
+  // they were written so that its checksum holds and a save writes them back
+  // unchanged. A line is then bounded only by the length of the file.
+  void SetWholeLines(bool on) { wholeLines_ = on; }
+  bool WholeLines() const { return wholeLines_; }
   // Reads a line as ReadString does, except that of a physical line longer
   // than kMaxLineLength characters the rest is skipped: it is never delivered
   // as a line of its own. For readers of records, where such a rest would
@@ -125,6 +134,9 @@ class PlainTextFile : public TextLineFile {
   RunEnd ReadPlainRun(char16_t* out, qsizetype maxCount, qsizetype& stored);
   RunEnd ReadUtf8Run(char16_t* out, qsizetype maxCount, qsizetype& stored);
   char16_t ReadCp936(int lead);
+  // After a run that filled the longest line: takes the line end that
+  // follows at once; false when the line goes on.
+  bool TakeLineEndAfterFullRun();
   void Flush();
   [[noreturn]] void RaiseError(int errnoValue) const;
   void Reset();
@@ -137,6 +149,7 @@ class PlainTextFile : public TextLineFile {
   bool writing_ = false;
   bool endOfFile_ = false;
   bool metLineFeed_ = false;
+  bool wholeLines_ = false;
   QByteArray in_;
   qsizetype inPos_ = 0;
   qsizetype inEnd_ = 0;

@@ -25,8 +25,9 @@ class CUnicodeFile : public PlainTextFile {
   void Write(const void* buffer, unsigned count) override;
 
   // Delivers a line of at most 32768 characters (the rest of a longer one
-  // comes with the next call). False at the end of the file, for a last line
-  // without its line end, and at refused bytes.
+  // comes with the next call), or the whole line when whole lines are on.
+  // False at the end of the file, for a last line without its line end, and
+  // at refused bytes.
   bool ReadString(QString& line) override;
 
   bool IsUtf8() const { return encoding_ == Encoding::Utf8; }

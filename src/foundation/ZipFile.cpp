@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "foundation/FolderFlush.h"
+
 namespace {
 
 // Bounds on what one archive may unpack to: far beyond any configuration and
@@ -160,7 +162,7 @@ bool ZipFile::WriteArchive() {
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  return FolderFlush::CommitAndFlushFolder(file);
 }
 
 bool ZipFile::UncompressAllTo(const QString& folder) {

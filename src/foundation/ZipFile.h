@@ -10,8 +10,9 @@ struct zip_source;
 // Reading: Open an existing archive, then UncompressAllTo a folder.
 // Writing: Create starts an empty archive in memory, Compress adds files, and
 // Close writes the whole archive under a temporary name beside the target and
-// renames it over the old file only once it is complete. Until then nothing on
-// disk changes, so a failed write leaves the old file as it was.
+// renames it over the old file only once it is complete, then flushes the
+// folder. Until then nothing on disk changes, so a failed write leaves the old
+// file as it was.
 //
 // Failures that end the operation raise std::runtime_error with the texts the
 // system's developer messages show.

@@ -34,6 +34,10 @@ enum ImportMessage {
   kImportDateFormat = 42165,          // "%#x": the date of the report header
   kImportValueOutOfRange =
       93051,  // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is outside %s..."
+  // "... data [%s]: the value is outside %s, so the signal was imported without a priority unit input"
+  kImportSignalWithoutBus = 93100,
+  // "... data [%s]: the low limit would lie above the high limit (%s above %s), so the value held was kept"
+  kImportLimitsCrossed = 93102,
   kImportFileCut = 93052,        // "The Pim file ends inside screen %s after %s of its %s records: ..."
   kImportLinsigFileCut = 93053,  // "The Linsig file ends at line %s without its EOF line: ..."
   // Causes of a failed preparation, shown under the failure message.

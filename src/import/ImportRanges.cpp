@@ -6,6 +6,9 @@ namespace {
 
 // The letters phases go by: A to Z, then A2 to F2.
 constexpr int kLetters = 26;
+// The written values a byte parser reads as a byte: its signed and unsigned spellings.
+constexpr ValueRange kByteSpellings{-128, 255};
+constexpr long long kByteMask = 0xFF;
 
 QString PhaseName(int index) {
   if (index < kLetters) return QString(QChar(u'A' + index));
@@ -13,17 +16,6 @@ QString PhaseName(int index) {
 }
 
 bool IsUnset(const QString& value) { return value.contains(u'.') || value.contains(u'@'); }
-
-// The index a phase letter names, as the letter parser reads it; false for
-// a value that names no phase (unset or blank).
-bool PhaseLetter(const QString& value, int& index) {
-  if (IsUnset(value)) return false;
-  qsizetype i = 0;
-  while (i < value.size() && value[i].isSpace()) ++i;
-  if (i == value.size()) return false;
-  index = value[i].unicode() - u'A';
-  return true;
-}
 
 // A value that reads as a phase after its marking "#": the text without its
 // leading white space and "#", none when fewer than two characters remain.
@@ -37,16 +29,25 @@ QString WithoutMark(const QString& value) {
 }
 
 // The range of a reference: the junction's phases, stages or streams.
-ValueRange JunctionRange(ValueKind kind, const Junction& junction) {
-  switch (kind) {
+ValueRange JunctionRange(const FieldCheck& field, const Junction& junction) {
+  const long long none = field.range.none;
+  switch (field.kind) {
     case ValueKind::kPhase:
-    case ValueKind::kMarkedPhase: return {0, junction.phases - 1};
-    case ValueKind::kStage: return {0, junction.stages - 1};
-    case ValueKind::kStream: return {0, junction.streams - 1};
+    case ValueKind::kMarkedPhase: return ValueRange{0, junction.phases - 1}.OrNone(none);
+    case ValueKind::kStage: return ValueRange{0, junction.stages - 1}.OrNone(none);
+    case ValueKind::kStream: return ValueRange{0, junction.streams - 1}.OrNone(none);
     case ValueKind::kNumber: break;
   }
-  return {};
+  return field.Range();
 }
+
+QString SpanText(const ValueRange& span, long long scale) {
+  QString text = QStringLiteral("%1 to %2").arg(span.low / scale).arg(span.high / scale);
+  if (span.step > scale) text += QStringLiteral(" in steps of %1").arg(span.step / scale);
+  return text;
+}
+
+bool IsSpan(const ValueRange& span) { return span.low <= span.high; }
 
 }  // namespace
 
@@ -67,46 +68,62 @@ bool LeadingNumber(const QString& value, long long& number) {
   return any;
 }
 
+int PhaseOrNone(const QString& value) {
+  if (IsUnset(value)) return kNoReference;
+  qsizetype i = 0;
+  while (i < value.size() && value[i].isSpace()) ++i;
+  if (i == value.size() || !value[i].isLetter()) return kNoReference;
+  return (value[i].unicode() - u'A') & kByteMask;
+}
+
 QString RangeText(const FieldCheck& field, const Junction& junction) {
   QString text;
+  const ValueRange range = JunctionRange(field, junction);
+  const bool empty = !IsSpan(range);
   switch (field.kind) {
-    case ValueKind::kNumber:
-      text = QStringLiteral("%1 to %2").arg(field.range.low).arg(field.range.high);
+    case ValueKind::kNumber: {
+      const long long scale = field.scale > 0 ? field.scale : 1;
+      text = SpanText(range, scale);
+      if (IsSpan(field.also)) text += QStringLiteral(" or ") + SpanText(field.also, scale);
+      if (IsSpan(field.alsoToo)) text += QStringLiteral(" or ") + SpanText(field.alsoToo, scale);
       break;
+    }
     case ValueKind::kPhase:
     case ValueKind::kMarkedPhase:
-      text = junction.phases > 0 ? QStringLiteral("phases A to %1").arg(PhaseName(junction.phases - 1))
-                                 : QStringLiteral("no phase");
-      break;
+      // A phase reads as a letter; a blank names none.
+      return empty ? QStringLiteral("no phase")
+                   : QStringLiteral("phases A to %1").arg(PhaseName(static_cast<int>(range.high)));
     case ValueKind::kStage:
-      text = junction.stages > 0 ? QStringLiteral("stages 0 to %1").arg(junction.stages - 1)
-                                 : QStringLiteral("no stage");
+      text = empty ? QStringLiteral("no stage") : QStringLiteral("stages 0 to %1").arg(range.high);
       break;
     case ValueKind::kStream:
-      text = junction.streams > 0 ? QStringLiteral("streams 0 to %1").arg(junction.streams - 1)
-                                  : QStringLiteral("no stream");
+      text = empty ? QStringLiteral("no stream") : QStringLiteral("streams 0 to %1").arg(range.high);
       break;
   }
-  if (field.none != kNoNone) text += QStringLiteral(" (or %1 for none)").arg(field.none);
+  if (range.HasNone()) text += QStringLiteral(" (or %1 for none)").arg(range.none);
   return text;
 }
 
-std::optional<QString> OutsideRange(const FieldCheck& field, const QString& value, const Junction& junction) {
-  if (IsUnset(value)) return std::nullopt;
+Checked Check(const FieldCheck& field, const QString& value, const Junction& junction) {
+  if (IsUnset(value)) return {};
+  const ValueRange range = JunctionRange(field, junction);
   if (field.kind == ValueKind::kPhase || field.kind == ValueKind::kMarkedPhase) {
-    int index = 0;
-    const QString letter = field.kind == ValueKind::kMarkedPhase ? WithoutMark(value) : value;
-    if (!PhaseLetter(letter, index) || JunctionRange(field.kind, junction).Contains(index))
-      return std::nullopt;
-    return RangeText(field, junction);
+    const int index = PhaseOrNone(field.kind == ValueKind::kMarkedPhase ? WithoutMark(value) : value);
+    if (index == kNoReference) return {Reading::kNone, kNoReference};
+    return {range.Contains(index) ? Reading::kValue : Reading::kOutside, index};
   }
   long long number = 0;
-  // A value that begins with no number is the handler's to report.
-  if (!LeadingNumber(value, number)) return std::nullopt;
-  const ValueRange range =
-      field.kind == ValueKind::kNumber ? field.range : JunctionRange(field.kind, junction);
-  if (range.Contains(number) || (field.none != kNoNone && number == field.none)) return std::nullopt;
-  return RangeText(field, junction);
+  // A value that begins with no number is the handler's to read.
+  if (!LeadingNumber(value, number)) return {};
+  const long long scale = field.scale > 0 ? field.scale : 1;
+  const long long held = number * scale;
+  if (range.Contains(held) || field.also.Contains(held) || field.alsoToo.Contains(held))
+    return {Reading::kValue, number};
+  if (range.IsNone(held)) return {Reading::kNone, number};
+  // -1 is the signed spelling of the byte 255, which the parser reads as it.
+  if (scale == 1 && range.HasNone() && kByteSpellings.Contains(number) && (number & kByteMask) == range.none)
+    return {Reading::kNone, number};
+  return {Reading::kOutside, number};
 }
 
 bool KeywordMatches(const QString& keyword, const char* pattern) {

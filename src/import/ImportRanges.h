@@ -1,37 +1,56 @@
 #pragma once
 
 #include <QString>
-#include <climits>
-#include <optional>
 
 #include "datamodel/ValueRange.h"
 
-// The range checks both importers make on a value before they store it. A
-// number is checked against the range its data object names for the field;
-// a phase, stage or stream is checked against the junction being built. A
-// value outside gives an error line naming the record, the value and the
-// range allowed, and the record is not stored: the field keeps what it held.
+// The range checks both importers make on a value where they store it. A
+// number is checked against the range of the screen field it fills, which
+// the field's data object names; a phase, stage or stream against the
+// junction being built. A value outside gives an error line naming the
+// record, the value and the range allowed, and only that value is not
+// stored: the field keeps what it held, the rest of its record and entry is
+// stored as it would have been.
 namespace ImportRanges {
 
 // What a record's value holds.
 enum class ValueKind {
   kNumber,       // a whole number within the field's range
-  kPhase,        // a phase letter of the junction (blank or unset: no phase)
+  kPhase,        // a phase letter of the junction
   kMarkedPhase,  // the same, after a leading "#" that marks the input
   kStage,        // a stage number of the junction
   kStream,       // a stream number of the junction
 };
 
-// No value of the field means "none".
-inline constexpr long long kNoNone = LLONG_MIN;
+// A span that holds nothing: the default of a field's further spans.
+inline constexpr ValueRange kNoSpan{1, 0};
 
-// One numeric field of a record: what it holds, its range (for a number) and
-// the value, outside the range, that means "none" (kNoNone when none does).
+// One numeric field of a record: what it holds and its range. A number
+// lies in range, or in one of up to two further spans, or is the range's
+// "none"; a stage or stream lies in the junction, or is the range's "none";
+// a phase is a letter of the junction's phases, and a value that holds no
+// letter (blank, "-", "0") names no phase. Where the screen's range depends
+// on the controller or on the site, rangeOf gives it when the value is
+// checked. A field that holds the value times scale (flash times in 20 ms
+// units) is checked as it will be held.
 struct FieldCheck {
   ValueKind kind = ValueKind::kNumber;
   ValueRange range = kByteRange;
-  long long none = kNoNone;
+  ValueRange also = kNoSpan;
+  ValueRange alsoToo = kNoSpan;
+  ValueRange (*rangeOf)() = nullptr;
+  long long scale = 1;
+
+  ValueRange Range() const { return rangeOf ? rangeOf() : range; }
 };
+
+constexpr FieldCheck Number(ValueRange range) { return {ValueKind::kNumber, range}; }
+constexpr FieldCheck Phase() { return {ValueKind::kPhase, ValueRange{}.OrNone(kNoReference)}; }
+constexpr FieldCheck MarkedPhase() { return {ValueKind::kMarkedPhase, ValueRange{}.OrNone(kNoReference)}; }
+// A stage of the junction; none is the field's "no stage" (255 unless said).
+constexpr FieldCheck Stage(long long none = kNoReference) {
+  return {ValueKind::kStage, ValueRange{}.OrNone(none)};
+}
 
 // The phases, stages and streams of the junction being built.
 struct Junction {
@@ -40,19 +59,38 @@ struct Junction {
   int streams = 0;
 };
 
+// What a value reads as in its field.
+enum class Reading {
+  kNothing,  // unset, or no number: the handler does what the format says
+  kNone,     // the field's "none" in any spelling the parser reads as it
+  kValue,    // a value within the field's range
+  kOutside,  // outside the range: not to be stored
+};
+struct Checked {
+  Reading reading = Reading::kNothing;
+  // kValue: the number as written (the field holds it times the scale), or the phase index.
+  long long number = 0;
+};
+
 // The whole number a value begins with (after white space, with its sign),
 // as the field parsers read it before keeping its low 8 bits, however large
 // it is; false when the value begins with no number.
 bool LeadingNumber(const QString& value, long long& number);
 
-// The range as an error line names it: "0 to 255", "0 to 255 (or -1 for
-// none)", "phases A to C", "stages 0 to 2", "streams 0 to 1".
+// The range as an error line names it: "0 to 255", "1 to 7 (or 0 for
+// none)", "0 to 8 in steps of 2", "0 to 115 or 200 to 215", "phases A to
+// C", "stages 0 to 2 (or 255 for none)", "streams 0 to 1". A scaled field's
+// range is given in the file's units.
 QString RangeText(const FieldCheck& field, const Junction& junction);
 
-// Whether the value may be stored in the field: nullopt when it may (an
-// unset value, one that holds no number, a "none" value included); the range
-// text for the error line when it lies outside.
-std::optional<QString> OutsideRange(const FieldCheck& field, const QString& value, const Junction& junction);
+// What the value reads as in the field. A byte field's "none" is read in
+// every spelling its parser reads as that byte: 255 also as -1.
+Checked Check(const FieldCheck& field, const QString& value, const Junction& junction);
+
+// The phase index a letter value names, 255 (none) for a value that holds no
+// letter; as the letter parser reads it otherwise (a letter past the phases
+// gives an index past them).
+int PhaseOrNone(const QString& value);
 
 // A keyword pattern matches a keyword holding it anywhere; "#" in the
 // pattern stands for any hexadecimal digit.

@@ -328,12 +328,6 @@ int CILinsigImport::ImportFields() {
 }
 
 bool CILinsigImport::HandleRecord(const QString& group, const QString& record, const QString& value) {
-  // A value outside its field is reported and not stored; a phase delay row
-  // with such a record is not written.
-  if (!ValueInRange(group, record, value)) {
-    if (group.startsWith(u'J')) m_delay.refused = true;
-    return true;
-  }
   switch (group.isEmpty() ? u'\0' : group[0].unicode()) {
     case u'A': FieldAimport(group, record, value); return true;
     case u'B': return true;
@@ -353,46 +347,44 @@ bool CILinsigImport::HandleRecord(const QString& group, const QString& record, c
 // ---------------------------------------------------------------- value ranges
 
 const std::vector<CILinsigImport::ValueField>& CILinsigImport::ValueFields() {
-  using ImportRanges::FieldCheck;
-  using ImportRanges::ValueKind;
+  using ImportRanges::Number;
+  using ImportRanges::Phase;
+  using ImportRanges::Stage;
   constexpr int kAny = -1;
-  constexpr FieldCheck kPhase{ValueKind::kPhase};
-  // A stage index of the junction; 255 is no stage.
-  constexpr FieldCheck kStage{ValueKind::kStage, {}, CDPhaseDelays::kNone};
+  // Group C's letters are phases of the junction too (FieldCimport).
   static const std::vector<ValueField> table = {
-      {'F', kAny, kPhase},
-      {'G', kAny, {ValueKind::kNumber, CDPhase::kMinGreenRange}},
-      {'H', kAny, {ValueKind::kNumber, kByteRange}},
-      {'J', kFromStage, kStage},
-      {'J', kToStage, kStage},
-      {'J', kDelayedPhase, kPhase},
-      {'J', kDelay, {ValueKind::kNumber, CDPhaseDelays::kDelayRange}},
-      {'M', kAny, {ValueKind::kNumber, CDPhase::kMaxGreenRange}},
+      {'C', kAny, Phase()},
+      {'F', kAny, Phase()},
+      {'G', kAny, Number(CDPhase::kMinGreenRange)},
+      {'H', kAny, Number(CDInterGreens::kIntergreenRange)},
+      {'J', kFromStage, Stage(CDPhaseDelays::kNone)},
+      {'J', kToStage, Stage(CDPhaseDelays::kNone)},
+      {'J', kDelayedPhase, Phase()},
+      {'J', kDelay, Number(CDPhaseDelays::kDelayRange)},
+      {'M', kAny, Number(CDPhase::kMaxGreenRange)},
   };
   return table;
 }
 
-bool CILinsigImport::ValueInRange(const QString& group, const QString& record, const QString& value) {
-  if (group.isEmpty()) return true;
-  const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
-  std::optional<QString> range;
-  if (group[0] == u'C') {
-    // Every capital letter of a C record names a phase.
-    for (const QChar letter : value) {
-      if (letter < u'A' || letter > u'Z') continue;
-      range = ImportRanges::OutsideRange({ImportRanges::ValueKind::kPhase}, QString(letter), junction);
-      if (range) break;
-    }
-  } else {
-    for (const ValueField& field : ValueFields()) {
-      if (group[0] != QLatin1Char(field.group)) continue;
-      if (field.kind >= 0 && HexDigitFromRight(record, 1) != field.kind) continue;
-      range = ImportRanges::OutsideRange(field.check, value, junction);
-      break;
-    }
+const CILinsigImport::ValueField* CILinsigImport::FindValueField(const QString& group,
+                                                                 const QString& record) {
+  if (group.isEmpty()) return nullptr;
+  for (const ValueField& field : ValueFields()) {
+    if (group[0] != QLatin1Char(field.group)) continue;
+    if (field.kind >= 0 && HexDigitFromRight(record, 1) != field.kind) continue;
+    return &field;
   }
-  if (!range) return true;
-  AddErrorWith(kLinsigValueOutOfRange, {group + record, value, *range});
+  return nullptr;
+}
+
+bool CILinsigImport::Accepts(const QString& group, const QString& record, const QString& value) {
+  const ValueField* field = FindValueField(group, record);
+  if (!field) return true;
+  const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
+  if (ImportRanges::Check(field->check, value, junction).reading != ImportRanges::Reading::kOutside)
+    return true;
+  AddErrorWith(kLinsigValueOutOfRange,
+               {group + record, value, ImportRanges::RangeText(field->check, junction)});
   return false;
 }
 
@@ -422,8 +414,6 @@ CDStage* CILinsigImport::StageAt(int index) const {
   return (*m_pStages)[static_cast<std::size_t>(index)].get();
 }
 
-bool CILinsigImport::ValueByte(const QString& value, std::uint8_t& byte) { return FitsByte(value, byte); }
-
 std::uint8_t CILinsigImport::PhaseTypeCode(const QString& value) {
   if (value.contains(u'T')) return 0;
   if (value.contains(u'P')) return 1;
@@ -452,9 +442,18 @@ void CILinsigImport::FieldCimport(const QString& group, const QString& record, c
   // The stage number is the stage index.
   CDStage* stage = StageAt(RecordIndex(record));
   if (!stage) return;
+  const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
+  const ImportRanges::FieldCheck& phases = FindValueField(group, record)->check;
   for (const QChar letter : value) {
+    // Only capital letters name phases; the other characters are skipped.
+    if (letter < u'A' || letter > u'Z') continue;
     const int phase = letter.unicode() - u'A';
-    if (phase < 0 || phase >= m_nTotalPhases) continue;
+    if (phase >= m_nTotalPhases) {
+      // A phase the junction does not have is left out alone.
+      AddErrorWith(kLinsigPhaseLeftOut,
+                   {group + record, value, QString(letter), ImportRanges::RangeText(phases, junction)});
+      continue;
+    }
     if (stage->SetFixedPhase(static_cast<std::uint8_t>(phase), 1) != 0)
       ReportRecordError(group, record, value);
   }
@@ -484,7 +483,8 @@ void CILinsigImport::FieldFimport(const QString& group, const QString& record, c
   }
   CDPhase* phase = NumberedPhase(record);
   const std::uint8_t associated = LetterToIndex(value);
-  if (phase && associated < m_nTotalPhases) phase->SetAssociatedPhase(associated, 1);
+  if (phase && Accepts(group, record, value) && associated < m_nTotalPhases)
+    phase->SetAssociatedPhase(associated, 1);
 }
 
 void CILinsigImport::FieldGimport(const QString& group, const QString& record, const QString& value) {
@@ -493,13 +493,7 @@ void CILinsigImport::FieldGimport(const QString& group, const QString& record, c
     return;
   }
   CDPhase* phase = NumberedPhase(record);
-  if (!phase) return;
-  std::uint8_t seconds = 0;
-  if (!ValueByte(value, seconds)) {
-    ReportRecordError(group, record, value);
-    return;
-  }
-  phase->SetMinGreen(seconds);
+  if (phase && Accepts(group, record, value)) phase->SetMinGreen(ParseByte(value));
 }
 
 void CILinsigImport::FieldMimport(const QString& group, const QString& record, const QString& value) {
@@ -508,10 +502,8 @@ void CILinsigImport::FieldMimport(const QString& group, const QString& record, c
     return;
   }
   CDPhase* phase = NumberedPhase(record);
-  if (!phase) return;
-  std::uint8_t seconds = 0;
-  if (!ValueByte(value, seconds) || phase->SetMaxGrn(0, seconds) != 0)
-    ReportRecordError(group, record, value);
+  if (!phase || !Accepts(group, record, value)) return;
+  if (phase->SetMaxGrn(0, ParseByte(value)) != 0) ReportRecordError(group, record, value);
 }
 
 void CILinsigImport::FieldHimport(const QString& group, const QString& record, const QString& value) {
@@ -527,11 +519,8 @@ void CILinsigImport::FieldHimport(const QString& group, const QString& record, c
   const int from = ParseByte(record.left(kPairDigits));
   const int to = ParseByte(record.mid(kPairDigits, kPairDigits));
   if (from < 1 || from > m_nTotalPhases || to < 1 || to > m_nTotalPhases || from == to) return;
-  std::uint8_t seconds = 0;
-  if (!ValueByte(value, seconds)) {
-    ReportRecordError(group, record, value);
-    return;
-  }
+  if (!Accepts(group, record, value)) return;
+  const std::uint8_t seconds = ParseByte(value);
   // A zero intergreen is not stored.
   if (seconds != 0) intergreens->SetAt(from - 1, to - 1, seconds);
 }
@@ -548,33 +537,42 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
     ReportRecordError(group, record, value);
     return;
   }
+  // A refused value is left out of its row alone: the row keeps what it
+  // held there and takes the other values when it is written.
+  const bool accepted = Accepts(group, record, value);
   if (kind == kDelayedPhase) {
-    m_delay.phase = LetterToIndex(value);
+    m_delay.phaseRefused = !accepted;
+    if (accepted) m_delay.phase = static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value));
     return;
   }
-  std::uint8_t byte = 0;
-  if (!ValueByte(value, byte)) {
-    ReportRecordError(group, record, value);
-    return;
-  }
+  // Within the field's range, or its "none" as the byte parser reads it.
+  const std::uint8_t byte = ParseByte(value);
   if (kind == kFromStage) {
-    m_delay.fromStage = byte;
+    m_delay.fromRefused = !accepted;
+    if (accepted) m_delay.fromStage = byte;
     return;
   }
   if (kind == kToStage) {
-    m_delay.toStage = byte;
+    m_delay.toRefused = !accepted;
+    if (accepted) m_delay.toStage = byte;
     return;
   }
   // The delay writes the row with what the records before it gave.
-  m_delay.delay = byte;
+  if (accepted) m_delay.delay = byte;
+  const DelayRow pending = m_delay;
+  m_delay.fromRefused = m_delay.toRefused = m_delay.phaseRefused = false;
   const int row = ParseByte(record.left(kPairDigits));
-  const bool refused = m_delay.refused;
-  m_delay.refused = false;
-  if (refused || m_delay.phase >= m_nTotalPhases || row < kFirstDelayRow || row > kLastDelayRow) return;
+  if (row < kFirstDelayRow || row > kLastDelayRow) return;
   const auto at = static_cast<std::uint8_t>(row - 1);
-  if (delays->SetFromStage(at, m_delay.fromStage) != 0 || delays->SetDelayPhase(at, m_delay.phase) != 0 ||
-      delays->SetToStage(at, m_delay.toStage) != 0 || delays->SetDelay(at, m_delay.delay) != 0)
-    ReportRecordError(group, record, value);
+  // A row without a delayed phase of the junction is not written: the phase
+  // the file gives, or the one the row held when the file's was refused.
+  const std::uint8_t phase = pending.phaseRefused ? delays->GetDelayPhase(at) : pending.phase;
+  if (phase >= m_nTotalPhases) return;
+  const bool failed = (!pending.fromRefused && delays->SetFromStage(at, pending.fromStage) != 0) ||
+                      (!pending.phaseRefused && delays->SetDelayPhase(at, pending.phase) != 0) ||
+                      (!pending.toRefused && delays->SetToStage(at, pending.toStage) != 0) ||
+                      (accepted && delays->SetDelay(at, pending.delay) != 0);
+  if (failed) ReportRecordError(group, record, value);
 }
 
 void CILinsigImport::FieldKimport(const QString& group, const QString& record, const QString& value) {

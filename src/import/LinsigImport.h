@@ -21,6 +21,8 @@ enum LinsigImportMessage {
   kLinsigRecordFailed = 41712,    // "Unable to import for Linsig item [%s]  data [%s]"
   // "Unable to import for Linsig item [%s]  data [%s]: the value is outside %s, so the value held was kept"
   kLinsigValueOutOfRange = 93090,
+  // "Unable to import for Linsig item [%s]  data [%s]: phase %s is outside %s, so it was left out and ..."
+  kLinsigPhaseLeftOut = 93101,
 };
 
 // The importer of a junction-design program's data export (a ".DAT" text
@@ -68,9 +70,10 @@ enum LinsigImportMessage {
 // A record without a record number is reported (41710) and still handled;
 // the first record of a run of records of an unknown group gets a warning
 // (41711); a record a handler cannot store, whose data object is missing or
-// refuses the value, is reported (41712). A value outside its field's range,
-// or a phase letter or stage the junction does not have, is reported with
-// the range allowed (93090) and stored nowhere (ValueInRange). Record numbers
+// refuses the value, is reported (41712). A value outside the range of the
+// screen field it fills, or a phase letter or stage the junction does not
+// have, is reported with the range allowed (93090, 93101 for a letter of
+// group C) and only that value is left out (Accepts). Record numbers
 // outside the junction (phase 0, a phase past the last, a stage or delay row
 // outside the table) store and report nothing.
 class CILinsigImport : public CBaseImport {
@@ -128,25 +131,30 @@ class CILinsigImport : public CBaseImport {
     std::uint8_t toStage = 0;
     std::uint8_t phase = 0;
     std::uint8_t delay = 0;
-    // A record of the row was refused: the row is not written.
-    bool refused = false;
+    // A record of the row was refused: the row keeps what it held there.
+    bool fromRefused = false;
+    bool toRefused = false;
+    bool phaseRefused = false;
   };
   const DelayRow& PendingDelay() const { return m_delay; }
 
   // ---- the numbers and references the handlers store
   // A record whose value is a number, phase or stage: its group, the last
-  // digit of its record number (-1 any) and what the value must be.
+  // digit of its record number (-1 any) and the range of the screen field it fills.
   struct ValueField {
     char group;
     int kind;
     ImportRanges::FieldCheck check;
   };
   static const std::vector<ValueField>& ValueFields();
-  // Whether the record's value fits its field. A number outside its range,
-  // or a phase or stage the junction does not have (for group C, any phase
-  // letter of the value), adds error 93090 naming the record, the value and
-  // the range allowed; the record is then not stored.
-  bool ValueInRange(const QString& group, const QString& record, const QString& value);
+  // The row that takes the record, null when its value is no stored number.
+  static const ValueField* FindValueField(const QString& group, const QString& record);
+  // Whether the record's value may be stored where the handler stores it: a
+  // number outside its field's range, or a phase or stage the junction does
+  // not have, adds error 93090 naming the record, the value and the range
+  // allowed, and only that value is left out (group C's letters are each
+  // checked by FieldCimport, error 93101).
+  bool Accepts(const QString& group, const QString& record, const QString& value);
 
  protected:
   CILinsigImport();
@@ -166,9 +174,6 @@ class CILinsigImport : public CBaseImport {
   // the phases or no number.
   CDPhase* NumberedPhase(const QString& record) const;
   CDStage* StageAt(int index) const;
-  // A byte value: false (nothing to store) when the value is a whole number
-  // outside 0 to 255; otherwise as ParseByte reads it.
-  static bool ValueByte(const QString& value, std::uint8_t& byte);
 
   // Raw reading: the next line's bytes up to its line feed; false at the
   // end of the file.

@@ -63,8 +63,10 @@ void CPimImport::Screen550import(const QString& keyword, const QString& value) {
     return;
   }
   if (!keyword.contains(QLatin1String("IGEXUT")) || !IsSet(value)) return;
-  // A cell outside the matrix is ignored; the move still says the site extends its all-red.
-  moves->SetAt(HexDigitFromRight(keyword, 2), HexDigitFromRight(keyword, 1), ParseByte(value));
+  // A cell outside the matrix is ignored, and a move the screen refuses is
+  // not stored; either still says the site extends its all-red.
+  if (Accepts(keyword, value))
+    moves->SetAt(HexDigitFromRight(keyword, 2), HexDigitFromRight(keyword, 1), ParseByte(value));
   if (m_pSiteData) m_pSiteData->SetExtendAllRedReqd(1);
 }
 
@@ -105,7 +107,7 @@ void CPimImport::Screen560import(const QString& keyword, const QString& value) {
     ReportScreenError("0560", keyword, value);
     return;
   }
-  if (!IsSet(value)) return;
+  if (!IsSet(value) || !Accepts(keyword, value)) return;
   // A stream beyond the arrays is refused by the setters.
   const auto stream = static_cast<std::uint8_t>(HexDigitFromRight(keyword, 1));
   if (keyword.contains(QLatin1String("REXINT")))
@@ -123,7 +125,7 @@ void CPimImport::Screen561import(const QString& keyword, const QString& value) {
     ReportScreenError("0561", keyword, value);
     return;
   }
-  if (!keyword.contains(QLatin1String("SCIGMK")) || !IsSet(value)) return;
+  if (!keyword.contains(QLatin1String("SCIGMK")) || !IsSet(value) || !Accepts(keyword, value)) return;
   independent->SetAt(HexDigitFromRight(keyword, 2), HexDigitFromRight(keyword, 1), ParseByte(value));
 }
 
@@ -149,11 +151,12 @@ void CPimImport::Screen940import(const QString& keyword, const QString& value) {
     }
     // "Number of Assessors:" never wraps to 0 and no assessor past the last is written.
     if (index >= static_cast<int>(CDSdeSa::kAssessors)) return;
+    if (item != kAssessorInput && item != kAssessorType && IsSet(value) && !Accepts(keyword, value)) return;
     SpeedAssessorRecord(item, index, value);
   } else if (keyword.contains(QLatin1String("EXTIGR")) && IsSet(value)) {
     const auto phase = static_cast<std::size_t>(index);
     if (item == kExtraIntergreenTime) {
-      if (phase < sdeSa->m_extraIntergreenTimes.size())
+      if (phase < sdeSa->m_extraIntergreenTimes.size() && Accepts(keyword, value))
         sdeSa->m_extraIntergreenTimes[phase] = ParseByte(value);
     } else if (item == kNonSdeUsesExtension) {
       if (phase < sdeSa->m_shouldNonSdeUseExt.size())

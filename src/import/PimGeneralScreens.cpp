@@ -1,5 +1,4 @@
 #include <QRegularExpression>
-#include <limits>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
@@ -75,14 +74,10 @@ enum class SupplyKind { kVolts, kFrequency, kDimming, kDimmingText, kPower, kPea
 struct SupplyRow {
   const char* keyword;
   SupplyKind kind;
-  int highest;  // a figure's range: 16 bits, or 8 for the peak current
 };
-constexpr int k16Bits = std::numeric_limits<std::uint16_t>::max();
-constexpr int k8Bits = std::numeric_limits<std::uint8_t>::max();
 const SupplyRow kSupplyRows[] = {
-    {"VOLTAGE", SupplyKind::kVolts, k16Bits}, {"FREQ", SupplyKind::kFrequency, k16Bits},
-    {"DIM", SupplyKind::kDimming, 0},         {"DV", SupplyKind::kDimmingText, 0},
-    {"PWR", SupplyKind::kPower, k16Bits},     {"MAXCURR", SupplyKind::kPeakCurrent, k8Bits},
+    {"VOLTAGE", SupplyKind::kVolts},  {"FREQ", SupplyKind::kFrequency}, {"DIM", SupplyKind::kDimming},
+    {"DV", SupplyKind::kDimmingText}, {"PWR", SupplyKind::kPower},      {"MAXCURR", SupplyKind::kPeakCurrent},
 };
 
 const SupplyRow* FindSupplyRow(const QString& keyword) {
@@ -188,9 +183,10 @@ void CPimImport::Screen30import(const QString& keyword, const QString& value) {
     default: break;
   }
   if (!IsSet(value)) return;
-  // A number the field cannot hold is refused, never cut to its low bits.
+  // A number outside the field's range is refused, never cut to its low bits.
+  if (!Accepts(keyword, value)) return;
   const int number = ParseInt(value, 0, kDecimal);
-  if (number == kNoNumber || number < 0 || number > row->highest) {
+  if (number == kNoNumber) {
     ReportScreenError("0030", keyword, value);
     return;
   }
@@ -253,8 +249,9 @@ void CPimImport::Screen40import(const QString& keyword, const QString& value) {
 
 void CPimImport::Screen50import(const QString& keyword, const QString& value) {
   if (!keyword.contains(QLatin1String("SS ")) || !IsSet(value)) return;
+  if (!Accepts(keyword, value)) return;
   const int signs = ParseInt(value, 0, kDecimal);
-  if (signs == kNoNumber || signs < 0 || signs > k8Bits || !m_pSiteData) {
+  if (signs == kNoNumber || signs < 0 || !m_pSiteData) {
     ReportScreenError("0050", keyword, value);
     return;
   }

@@ -1,6 +1,7 @@
 #include "import/PimImport.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <stdexcept>
 
@@ -70,6 +71,7 @@ void CPimImport::ResetRunState() {
   m_bMovesTransferred = false;
   m_clockEntry = ClockEntry();
   m_strRtcTime.clear();
+  m_bRtcTimeRefused = false;
   m_strScreenText.clear();
   ResetFileProgress();
 }
@@ -229,16 +231,15 @@ int CPimImport::ImportScreens() {
     // Not reset at a screen change: a screen without its own header is
     // checked against the last count read.
     m_strScreenText = screenText;
-    const bool inRange = ValueInRange(screen, keyword, value);
-    if (inRange && keyword.contains(kScreenHeader)) {
-      m_nExpectedRecords = ParseByte(value) + 1;
+    if (keyword.contains(kScreenHeader)) {
+      m_nExpectedRecords = ScreenRecordCount(value);
       m_bScreenHeaderRead = true;
     }
 
     ++m_nScreenRecords;
     bool handled = true;
     try {
-      if (inRange) handled = HandleRecord(screen, keyword, value);
+      handled = HandleRecord(screen, keyword, value);
     } catch (const std::invalid_argument&) {
       ReportRecordError(keyword, value);
     }
@@ -254,6 +255,15 @@ int CPimImport::ImportScreens() {
   if (!m_bMovesTransferred) TransferMoveSets();
   RewindSiteFile();
   return result;
+}
+
+int CPimImport::ScreenRecordCount(const QString& value) {
+  // A count, not a byte: a 16-phase junction's intergreen screen has 256
+  // records. An unset count, or none, reads as 0 as the byte parser reads it.
+  long long count = 0;
+  if (!IsSet(value) || !ImportRanges::LeadingNumber(value, count)) count = 0;
+  // The header record counts itself.
+  return static_cast<int>(std::clamp<long long>(count + 1, INT_MIN, INT_MAX));
 }
 
 bool CPimImport::HandleRecord(int screen, const QString& keyword, const QString& value) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "import/BaseImport.h"
@@ -119,6 +120,8 @@ class CPimImport : public CBaseImport {
   int ReadHeader();
   // The main loop over every record. 1 when the user cancelled, else 0.
   int ImportScreens();
+  // The records a screen's DUMMYHDR value says the screen has, itself included.
+  static int ScreenRecordCount(const QString& value);
 
   // ---- the dispatch table
   using ScreenHandler = void (CPimImport::*)(const QString& keyword, const QString& value);
@@ -136,7 +139,7 @@ class CPimImport : public CBaseImport {
   // ---- the numbers and references the handlers store
   // A record whose value is a number or a phase, stage or stream that a
   // handler stores: the screens it comes under, its keyword pattern ("#"
-  // any hexadecimal digit) and what the value must be.
+  // any hexadecimal digit) and the range of the screen field it fills.
   struct ValueField {
     int firstScreen;
     int lastScreen;
@@ -147,17 +150,24 @@ class CPimImport : public CBaseImport {
   static const std::vector<ValueField>& ValueFields();
   // The row that takes the record, null when its value is no stored number.
   static const ValueField* FindValueField(int screen, const QString& keyword);
-  // Whether a record's value fits the field it is stored in. A number
-  // outside its field's range, or a phase, stage or stream the junction
-  // being built does not have, adds error 93051 naming the screen, the
-  // record, the value and the range allowed; the record is then not handed
-  // on, so the field keeps what it held. A value that a field gives the
-  // meaning "none" (-1 or 255 where it has that meaning, an unset value, a
-  // blank phase letter) is allowed.
-  bool ValueInRange(int screen, const QString& keyword, const QString& value);
-  // The same check of one value against a field, reported under the record
-  // being handled: true when the value may be stored.
-  bool CheckValue(const QString& keyword, const QString& value, const ImportRanges::FieldCheck& field);
+  // Whether the value of the record being handled may be stored where the
+  // handler stores it: true when its row (of the screen being read) takes it
+  // as a value in range or as the field's "none", or when it holds nothing
+  // the row checks (unset, no number, no row); false, after error 93051
+  // naming the screen, the record, the value and the range allowed, when it
+  // lies outside. A handler asks only where it stores, so a record the
+  // format ignores (a facility the site does not have) is not checked, and
+  // only the refused value is left out: the field keeps what it held.
+  bool Accepts(const QString& keyword, const QString& value);
+  // The same against a range the handler gives (a range that depends on
+  // another value of the entry).
+  bool AcceptsAs(const QString& keyword, const QString& value, const ImportRanges::FieldCheck& field);
+  // The same for the low or the high end of a pair of handset limits: also
+  // false, after error 93102, when the low end would lie above the high one
+  // (otherEnd is the end the pair holds now).
+  bool AcceptsLimit(const QString& keyword, const QString& value, bool lowEnd, long long otherEnd);
+  // What the value reads as in the row's field, without a report.
+  ImportRanges::Checked Reads(const QString& keyword, const QString& value) const;
   // Adds error 93051 for the record being handled, with the range allowed.
   void ReportOutOfRange(const QString& keyword, const QString& value, const QString& range);
   // The phases, stages and streams built so far.
@@ -404,16 +414,19 @@ class CPimImport : public CBaseImport {
   // The move matrices have gone to the move sets.
   bool m_bMovesTransferred = false;
   // The timetable entry that the clock screens collect until its PLAN record.
+  // A value refused on the way (none here) leaves the entry's field as it was.
   struct ClockEntry {
-    std::uint8_t dayType = 0;
+    std::optional<std::uint8_t> dayType = 0;
     QString time;
-    std::uint8_t function = 0;
-    std::uint8_t plan = 0;
+    bool timeRefused = false;
+    std::optional<std::uint8_t> function = 0;
   };
   ClockEntry m_clockEntry;
   // Screen 795: the synchronise or confirm time built from its hour, minute
   // and second records ("06:00:00"), emptied by the day records.
   QString m_strRtcTime;
+  // An hour, minute or second of that time was refused: the time is not stored.
+  bool m_bRtcTimeRefused = false;
 
  private:
   static constexpr std::int32_t kFirstScreen = 10;

@@ -21,6 +21,11 @@ constexpr int kStepEntriesPerStream = 17;
 constexpr int kAllRedEntry = 16;
 constexpr int kStepTimes = 16;
 constexpr int kHighestAlternativeSet = 4;
+// The file's alternative move sets 0 to 4; 255 (or -1) is none.
+constexpr ValueRange kAlternativeSets{0, kHighestAlternativeSet, 255};
+// Screen 510: the mode digits 0 to 10; 3 is manual step-on.
+constexpr int kHighestPriorityMode = 10;
+constexpr int kManualStepOnMode = 3;
 // Flash times come in units of 20 ms.
 constexpr int kFlashUnitMs = 20;
 
@@ -39,7 +44,9 @@ void CPimImport::Screen210import(const QString& keyword, const QString& value) {
   }
   if (!keyword.contains(QLatin1String("REV"))) return;
   CDPhase* phase = PhaseAt(HexDigitFromRight(keyword, 1));
-  if (phase && IsSet(value)) phase->SetRevDem(LetterToIndex(value));
+  // A value that holds no letter names no phase: the demand is cleared.
+  if (phase && IsSet(value) && Accepts(keyword, value))
+    phase->SetRevDem(static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value)));
 }
 
 // ---------------------------------------------------------------- manual step-on
@@ -58,13 +65,15 @@ void CPimImport::Screen266import(const QString& keyword, const QString& value) {
     const int stream = n / kStepEntriesPerStream;
     const int step = n % kStepEntriesPerStream;
     if (m_pStreams && step == kAllRedEntry) {
-      if (CDStream* target = StreamAt(stream)) target->SetAllRedStage(ParseByte(value));
+      CDStream* target = StreamAt(stream);
+      if (target && Accepts(keyword, value)) target->SetAllRedStage(ParseByte(value));
     } else if (step < kAllRedEntry) {
-      stepOn->SetAt(stream, step, ParseByte(value));
+      if (Accepts(keyword, value)) stepOn->SetAt(stream, step, ParseByte(value));
     }
   } else if (keyword.contains(QLatin1String("STDUR"))) {
     const int n = ParseInt(keyword, 5, kDecimal);
-    if (n >= 0 && n < kStepTimes) stepOn->SetStepTime(static_cast<std::uint8_t>(n), ParseByte(value));
+    if (n >= 0 && n < kStepTimes && Accepts(keyword, value))
+      stepOn->SetStepTime(static_cast<std::uint8_t>(n), ParseByte(value));
   }
 }
 
@@ -73,8 +82,8 @@ void CPimImport::Screen266import(const QString& keyword, const QString& value) {
 void CPimImport::Screen270import(const QString& keyword, const QString& value) {
   if (!IsSet(value)) return;
   if (keyword.contains(QLatin1String("REVERT"))) {
-    if (CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1)))
-      stream->SetStageArtRev(ParseByte(value), 1);
+    CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1));
+    if (stream && Accepts(keyword, value)) stream->SetStageArtRev(ParseByte(value), 1);
   } else if (keyword.contains(QLatin1String("SIGSEQ")) && m_pSiteData && m_pSiteData->GetMCReqd() != 0) {
     if (CDManualMode* manual = CDManualMode::GetInstance())
       manual->m_signalsOn = value.contains(u'Y') ? 1 : 0;
@@ -90,7 +99,11 @@ void CPimImport::Screen345import(const QString& keyword, const QString& value) {
     ReportScreenError("0345", keyword, value);
     return;
   }
-  if (IsSet(value)) m_altMoveSet[static_cast<std::size_t>(mode)] = ParseByte(value);
+  if (!IsSet(value)) return;
+  // The value names one of the file's alternative move sets, the set digit
+  // of the screen 350 to 380 records; -1 or 255 none.
+  const ImportRanges::FieldCheck sets = ImportRanges::Number(kAlternativeSets);
+  if (AcceptsAs(keyword, value, sets)) m_altMoveSet[static_cast<std::size_t>(mode)] = ParseByte(value);
 }
 
 void CPimImport::Screen350import(const QString& keyword, const QString& value) {
@@ -102,7 +115,7 @@ void CPimImport::Screen350import(const QString& keyword, const QString& value) {
     ReportScreenError("0345", keyword, value);
     return;
   }
-  if (IsSet(value)) {
+  if (IsSet(value) && Accepts(keyword, value)) {
     const std::uint8_t stage = ParseByte(value);
     // A move whose alternative is its own to-stage is ignored.
     const std::uint8_t cell = stage == to ? kIgnoredMove : stage;
@@ -185,22 +198,26 @@ void CPimImport::Screen510import(const QString& keyword, const QString& value) {
     return;
   }
   if (!IsSet(value) || !keyword.contains(QLatin1String("PRORTY"))) return;
+  const int mode = HexDigitFromRight(keyword, 2);
+  if (mode > kHighestPriorityMode) {
+    ReportScreenError("0510", keyword, value);
+    return;
+  }
+  const bool stored = mode != kManualStepOnMode || site.GetMSOReqd() != 0;
+  if (!stored || !Accepts(keyword, value)) return;
   const std::uint8_t level = ParseByte(value);
-  switch (HexDigitFromRight(keyword, 2)) {
+  switch (mode) {
     case 0: site.SetEVPriorityLevel(level); break;
     case 1: site.SetHCPriorityLevel(level); break;
     case 2: site.SetMCPriorityLevel(level); break;
-    case 3:
-      if (site.GetMSOReqd() != 0) site.SetMSOPriorityLevel(level);
-      break;
+    case kManualStepOnMode: site.SetMSOPriorityLevel(level); break;
     case 4: site.SetUTCPriorityLevel(level); break;
     case 5: site.SetSelFTVAPriorityLevel(level); break;
     case 6: site.SetCLFPriorityLevel(level); break;
     case 7: site.SetBPPriorityLevel(level); break;
     case 8: site.SetVAPriorityLevel(level); break;
     case 9: site.SetFTPriorityLevel(level); break;
-    case 10: site.SetPTPriorityLevel(level); break;
-    default: ReportScreenError("0510", keyword, value); break;
+    default: site.SetPTPriorityLevel(level); break;
   }
 }
 
@@ -208,9 +225,12 @@ void CPimImport::Screen510import(const QString& keyword, const QString& value) {
 
 void CPimImport::Screen980import(const QString& keyword, const QString& value) {
   if (!m_pSiteData || !IsSet(value)) return;
+  const bool on = keyword.contains(QLatin1String("FLSHON"));
+  if (!on && !keyword.contains(QLatin1String("FLSHOFF"))) return;
+  if (!Accepts(keyword, value)) return;
   const auto milliseconds = static_cast<std::int16_t>(ParseByte(value) * kFlashUnitMs);
-  if (keyword.contains(QLatin1String("FLSHON")))
+  if (on)
     m_pSiteData->SetFlashOnTime(milliseconds);
-  else if (keyword.contains(QLatin1String("FLSHOFF")))
+  else
     m_pSiteData->SetFlashOffTime(milliseconds);
 }

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "datamodel/SiteData.h"
 #include "facilities/ConditioningTimers.h"
 #include "facilities/FixedTime.h"
@@ -21,9 +23,8 @@ constexpr int kStepsPerStream = 16;
 // Manual panel switches and LEDs count from 1; their kind is the last digit.
 enum PanelSwitchKind { kMomentary = 0, kDimOverride = 1, kConditioning = 2 };
 constexpr int kConditioningLed = 2;
-// Timetable entries 0 to 63, day types 0 to 15.
+// Timetable entries 0 to 63.
 constexpr int kHighestTimetableEntry = 63;
-constexpr int kHighestDayType = 15;
 constexpr int kTimetableEntriesPerPage = 16;
 // The time switch event matrix: EVSTD1 records give columns 0 to 15, the others from 8 on.
 constexpr int kEventColumnOffset = 8;
@@ -52,7 +53,8 @@ void CPimImport::Screen230import(const QString& keyword, const QString& value) {
     CDFixedTime* fixedTime = CDFixedTime::GetInstance();
     if (!fixedTime) return missing();
     // A digit that names no stage stores nothing.
-    fixedTime->SetNextStage(static_cast<std::uint8_t>(HexDigitFromRight(keyword, 1)), ParseByte(value));
+    if (Accepts(keyword, value))
+      fixedTime->SetNextStage(static_cast<std::uint8_t>(HexDigitFromRight(keyword, 1)), ParseByte(value));
   } else if (keyword.contains(QLatin1String("FTDUR"))) {
     CDFixedTime* fixedTime = CDFixedTime::GetInstance();
     if (!fixedTime) return missing();
@@ -60,16 +62,17 @@ void CPimImport::Screen230import(const QString& keyword, const QString& value) {
     if (n < 0 || n > 0xFF) return;
     const auto index = static_cast<std::uint8_t>(n);
     if (m_pSiteData && m_pSiteData->GetLinkedFTReqd() != 0) {
-      if (CDFixedTimeSteps* steps = CDFixedTimeSteps::GetInstance())
+      CDFixedTimeSteps* steps = CDFixedTimeSteps::GetInstance();
+      if (steps && AcceptsAs(keyword, value, ImportRanges::Number(CDFixedTimeSteps::kStepTimeRange)))
         steps->SetStepTime(index, ParseByte(value));
-    } else {
+    } else if (Accepts(keyword, value)) {
       fixedTime->SetTime(index, ParseByte(value));
     }
   } else if (keyword.contains(QLatin1String("LFTOR"))) {
     CDFixedTimeSteps* steps = CDFixedTimeSteps::GetInstance();
     if (!steps) return missing();
     const int n = ParseInt(keyword, 5, kDecimal);
-    if (n < 0 || n == kNoNumber) return;
+    if (n < 0 || n == kNoNumber || !Accepts(keyword, value)) return;
     steps->SetAt(n / kStepsPerStream, n % kStepsPerStream, ParseByte(value));
   }
 }
@@ -119,7 +122,7 @@ void CPimImport::Screen255import(const QString& keyword, const QString& value) {
     // Button high calls a stage in stream low.
     if (!IsSet(value) || high > 0xFF) return;
     ByteArray* calls = manual->GetButtonCalls(static_cast<std::uint8_t>(high));
-    if (calls && low < static_cast<int>(calls->size()))
+    if (calls && low < static_cast<int>(calls->size()) && Accepts(keyword, value))
       (*calls)[static_cast<std::size_t>(low)] = ParseByte(value);
   } else if (keyword.contains(QLatin1String("MPADES"))) {
     // Line low of button high's description; the lines join with commas.
@@ -161,31 +164,50 @@ void CPimImport::Screen570import(const QString& keyword, const QString& value) {
     return;
   }
   ClockEntry& entry = m_clockEntry;
-  if (IsSet(value)) {
-    if (keyword.contains(QLatin1String("DAY")))
-      entry.dayType = ParseByte(value);
-    else if (keyword.contains(QLatin1String("HOUR")))
+  const bool plan = keyword.contains(QLatin1String("PLAN"));
+  // A refused value is left out of the entry alone: the entry keeps the
+  // value it held there and takes the others.
+  if (IsSet(value) && !plan) {
+    const bool accepted = Accepts(keyword, value);
+    if (keyword.contains(QLatin1String("DAY"))) {
+      entry.dayType = accepted ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;
+    } else if (keyword.contains(QLatin1String("HOUR"))) {
       entry.time = value + u':';
-    else if (keyword.contains(QLatin1String("MIN")))
+      entry.timeRefused = !accepted;
+    } else if (keyword.contains(QLatin1String("MIN"))) {
       entry.time += value + u':';
-    else if (keyword.contains(QLatin1String("SEC")))
+      entry.timeRefused = entry.timeRefused || !accepted;
+    } else if (keyword.contains(QLatin1String("SEC"))) {
       entry.time += value;
-    else if (keyword.contains(QLatin1String("FNUM")))
-      entry.function = ParseByte(value);
+      entry.timeRefused = entry.timeRefused || !accepted;
+    } else if (keyword.contains(QLatin1String("FNUM"))) {
+      entry.function = accepted ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;
+    }
   }
   // The PLAN record ends an entry; one without a time is not written and
   // its other values carry over.
-  if (!keyword.contains(QLatin1String("PLAN")) || entry.time.isEmpty()) return;
-  entry.plan = ParseByte(value);
+  if (!plan || entry.time.isEmpty()) return;
   const int index =
       (HexDigitFromRight(keyword, 3) - 1) * kTimetableEntriesPerPage + HexDigitFromRight(keyword, 2);
   // Digits that are no hexadecimal digits give no entry.
-  if (index < 0 || index > kHighestTimetableEntry || entry.dayType > kHighestDayType) {
+  if (index < 0 || index > kHighestTimetableEntry) {
     ReportScreenError("0570 to 585", keyword, value);
-  } else {
-    clock->SetTimeTableEntry(static_cast<std::uint8_t>(index), &entry.dayType, entry.time, QString(),
-                             &entry.function, &entry.plan);
+    entry = ClockEntry();
+    return;
   }
+  const auto at = static_cast<std::uint8_t>(index);
+  std::uint8_t heldDay = 0, heldFunction = 0, heldPlan = 0;
+  QString heldTime, heldDescription;
+  clock->GetTimeTableEntry(at, &heldDay, heldTime, heldDescription, &heldFunction, &heldPlan);
+  // The plan a function takes: the widest plans, the firmware being chosen later.
+  const std::uint8_t function = entry.function.value_or(heldFunction);
+  const ImportRanges::FieldCheck plans = ImportRanges::Number(CDMtc::PlanRange(function, true));
+  std::optional<std::uint8_t> planParameter;
+  if (AcceptsAs(keyword, value, plans)) planParameter = ParseByte(value);
+  const std::optional<std::uint8_t>& dayType = entry.dayType;
+  clock->SetTimeTableEntry(at, dayType ? &*dayType : nullptr, entry.timeRefused ? heldTime : entry.time,
+                           QString(), entry.function ? &*entry.function : nullptr,
+                           planParameter ? &*planParameter : nullptr);
   entry = ClockEntry();
 }
 
@@ -218,7 +240,7 @@ void CPimImport::Screen600import(const QString& keyword, const QString& value) {
   if (HexDigitFromRight(keyword, 1) != 0) {
     const QString name = StripDots(value);
     if (!name.isEmpty()) events->SetEvent(event, name);
-  } else if (IsSet(value)) {
+  } else if (IsSet(value) && Accepts(keyword, value)) {
     events->SetEventType(event, ParseByte(value));
   }
 }

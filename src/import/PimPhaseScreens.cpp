@@ -88,11 +88,19 @@ void CPimImport::Screen80import(const QString& keyword, const QString& value) {
   if (!keyword.contains(QLatin1String("PHASIN"))) return;
   CDPhase* phase = PhaseAt(HexDigitFromRight(keyword, 2));
   if (!phase) return;
-  switch (HexDigitFromRight(keyword, 1)) {
+  const int item = HexDigitFromRight(keyword, 1);
+  if (item > 2) {
+    ReportScreenError("0080", keyword, value);
+    return;
+  }
+  if (!Accepts(keyword, value)) return;
+  switch (item) {
     case 0: phase->SetAppearance(ParseByte(value)); break;
     case 1: phase->SetTermination(ParseByte(value)); break;
-    case 2: phase->SetAssociatedPhase(LetterToIndex(value), kYes); break;
-    default: ReportScreenError("0080", keyword, value); break;
+    // A value that holds no letter names no phase.
+    default:
+      phase->SetAssociatedPhase(static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value)), kYes);
+      break;
   }
 }
 
@@ -144,7 +152,7 @@ void CPimImport::Screen110import(const QString& keyword, const QString& value) {
     return;
   }
   CDPhase* phase = PhaseAt(PhaseFromHexDigit(keyword, 2));
-  if (!phase || !IsSet(value)) return;
+  if (!phase || !IsSet(value) || !Accepts(keyword, value)) return;
   const std::uint8_t byte = ParseByte(value);
   if (keyword.contains(QLatin1String("BMETIM"))) {
     // The last character chooses the time: 0 blackout, 1 minimum green.
@@ -181,7 +189,8 @@ void CPimImport::Screen120import(const QString& keyword, const QString& value) {
   CDPhase* phase = PhaseAt(PhaseFromHexDigit(keyword, 2));
   const int set = HexDigitFromRight(keyword, 1);
   // A set beyond the phase's eight is left alone.
-  if (phase && set < kTimeSets) phase->SetMaxGrn(static_cast<std::uint8_t>(set), ParseByte(value));
+  if (phase && set < kTimeSets && Accepts(keyword, value))
+    phase->SetMaxGrn(static_cast<std::uint8_t>(set), ParseByte(value));
 }
 
 // ---------------------------------------------------------------- streams
@@ -200,10 +209,11 @@ void CPimImport::Screen130import(const QString& keyword, const QString& value) {
     CDStream* target = stream >= 1 ? StreamAt(stream - 1) : nullptr;
     if (target && stage < m_nStages) target->SetStage(static_cast<std::uint8_t>(stage), kYes);
   } else if (keyword.contains(QLatin1String("PSWST"))) {
-    if (CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1)))
-      stream->SetPartTimeOffStage(ParseByte(value));
+    CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1));
+    if (stream && Accepts(keyword, value)) stream->SetPartTimeOffStage(ParseByte(value));
   } else if (keyword.contains(QLatin1String("SWST"))) {
-    if (CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1))) stream->SetStartUpStage(ParseByte(value));
+    CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1));
+    if (stream && Accepts(keyword, value)) stream->SetStartUpStage(ParseByte(value));
   }
 }
 
@@ -219,9 +229,10 @@ void CPimImport::Screen140import(const QString& keyword, const QString& value) {
   if (!keyword.contains(QLatin1String("IGR")) || !IsSet(value)) return;
   const int from = PhaseFromHexDigit(keyword, 2);
   const int to = PhaseFromHexDigit(keyword, 1);
+  if (from >= m_nTotalPhases || to >= m_nTotalPhases || !Accepts(keyword, value)) return;
   const std::uint8_t seconds = ParseByte(value);
   // A zero intergreen is not stored.
-  if (from < m_nTotalPhases && to < m_nTotalPhases && seconds != 0) intergreens->SetAt(from, to, seconds);
+  if (seconds != 0) intergreens->SetAt(from, to, seconds);
 }
 
 void CPimImport::Screen145import(const QString& keyword, const QString& value) {
@@ -234,7 +245,8 @@ void CPimImport::Screen145import(const QString& keyword, const QString& value) {
   if (!keyword.contains(QLatin1String("MINGR")) || !IsSet(value)) return;
   const int from = PhaseFromHexDigit(keyword, 2);
   const int to = PhaseFromHexDigit(keyword, 1);
-  if (from < m_nTotalPhases && to < m_nTotalPhases) ranges->SetAt(from, to, ParseByte(value));
+  if (from < m_nTotalPhases && to < m_nTotalPhases && Accepts(keyword, value))
+    ranges->SetAt(from, to, ParseByte(value));
 }
 
 void CPimImport::Screen150import(const QString& keyword, const QString& value) {
@@ -248,7 +260,7 @@ void CPimImport::Screen150import(const QString& keyword, const QString& value) {
     ReportMissingObject("CDPhaseCom", "Screen150import");
     ReportScreenError("0150", keyword, value);
   }
-  if (!IsSet(value)) return;
+  if (!IsSet(value) || !Accepts(keyword, value)) return;
   if (keyword.contains(QLatin1String("IGRLIM"))) {
     if (ranges) ranges->SetMaxLimit(ParseByte(value));
   } else if (keyword.contains(QLatin1String("STRTIG"))) {

@@ -125,22 +125,18 @@ void CPimImport::Screen520import(const QString& keyword, const QString& value) {
       }
       AddSignalName(name, kHurryCallLine, unit, letter, false);
     };
+    // A stage or time the screen refuses leaves the unit's as it was.
+    const auto store = [&](ByteArray& array) {
+      if (set && Accepts(keyword, value)) StoreEntry(array, entry, ParseByte(value));
+    };
     switch (field) {
-      case 0:
-        if (set) StoreEntry(hurryCall->m_stage, entry, ParseByte(value));
-        break;
+      case 0: store(hurryCall->m_stage); break;
       case 1: inputName(&CDHurryCall::SetCallInput, kInputLine); break;
       case 2: inputName(&CDHurryCall::SetCancelInput, kInputLine); break;
       case 3: inputName(&CDHurryCall::SetConfirmInput, kOutputLine); break;
-      case 4:
-        if (set) StoreEntry(hurryCall->m_delay, entry, ParseByte(value));
-        break;
-      case 5:
-        if (set) StoreEntry(hurryCall->m_hold, entry, ParseByte(value));
-        break;
-      case 6:
-        if (set) StoreEntry(hurryCall->m_prevent, entry, ParseByte(value));
-        break;
+      case 4: store(hurryCall->m_delay); break;
+      case 5: store(hurryCall->m_hold); break;
+      case 6: store(hurryCall->m_prevent); break;
       default: break;
     }
     return;
@@ -148,7 +144,12 @@ void CPimImport::Screen520import(const QString& keyword, const QString& value) {
   if (!set) return;
   for (const HurryCallLimit& limit : kHurryCallLimits) {
     if (keyword.contains(QLatin1String(limit.keyword))) {
-      StoreEntry(hurryCall->*limit.limits, limit.entry, ParseByte(value));
+      // The pair's other entry as it stands: the minimum may not lie above the maximum.
+      ByteArray& limits = hurryCall->*limit.limits;
+      const std::size_t other = limit.entry == kMaximum ? kMinimum : kMaximum;
+      const long long otherEnd = other < limits.size() ? limits[other] : (limit.entry == kMaximum ? 0 : 255);
+      if (AcceptsLimit(keyword, value, limit.entry == kMinimum, otherEnd))
+        StoreEntry(limits, limit.entry, ParseByte(value));
       return;
     }
   }
@@ -169,14 +170,18 @@ void CPimImport::Screen810import(const QString& keyword, const QString& value) {
   const int unit = HexDigitFromRight(keyword, 2);
   switch (HexDigitFromRight(keyword, 1)) {
     case 0: units->SetUnitType(unit, value.contains(u'B') ? 0 : 1); break;
-    case 1: {
-      // A letter past the junction's phases names no phase: nothing is stored.
-      const std::uint8_t phase = LetterToIndex(value);
-      if (phase == kNoIndex || PhaseAt(phase)) units->SetUnitPhase(unit, phase);
+    case 1:
+      // A letter past the junction's phases is refused; a value that holds
+      // no letter names no phase.
+      if (Accepts(keyword, value))
+        units->SetUnitPhase(unit, static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value)));
       break;
-    }
-    case 2: units->SetUnitDFMTime(unit, ParseByte(value)); break;
-    case 3: units->SetUnitGapTime(unit, ParseByte(value)); break;
+    case 2:
+      if (Accepts(keyword, value)) units->SetUnitDFMTime(unit, ParseByte(value));
+      break;
+    case 3:
+      if (Accepts(keyword, value)) units->SetUnitGapTime(unit, ParseByte(value));
+      break;
     default: ReportScreenError("810", keyword, value); break;
   }
 }
@@ -198,19 +203,19 @@ void CPimImport::Screen815import(const QString& keyword, const QString& value) {
       ReportScreenError("815", keyword, value);
       return;
     }
-    if (unit >= kPriorityUnits) return;
+    if (unit >= kPriorityUnits || !Accepts(keyword, value)) return;
     if (delay == 0)
       units->Set1stPriDelay(static_cast<std::uint8_t>(unit), time);
     else
       units->Set2ndPriDelay(static_cast<std::uint8_t>(unit), time);
   } else if (keyword.contains(QLatin1String("PDLM000"))) {
-    units->Set1stPriDelayMax(time);
+    if (AcceptsLimit(keyword, value, false, units->Get1stPriDelayMin())) units->Set1stPriDelayMax(time);
   } else if (keyword.contains(QLatin1String("PDLM001"))) {
-    units->Set1stPriDelayMin(time);
+    if (AcceptsLimit(keyword, value, true, units->Get1stPriDelayMax())) units->Set1stPriDelayMin(time);
   } else if (keyword.contains(QLatin1String("PDLM010"))) {
-    units->Set2ndPriDelayMax(time);
+    if (AcceptsLimit(keyword, value, false, units->Get2ndPriDelayMin())) units->Set2ndPriDelayMax(time);
   } else if (keyword.contains(QLatin1String("PDLM011"))) {
-    units->Set2ndPriDelayMin(time);
+    if (AcceptsLimit(keyword, value, true, units->Get2ndPriDelayMax())) units->Set2ndPriDelayMin(time);
   }
 }
 
@@ -318,12 +323,13 @@ void CPimImport::Screen860import(const QString& keyword, const QString& value) {
   const std::uint8_t time = ParseByte(value);
   for (const TimeSetTime& row : kTimeSetTimes) {
     if (keyword.contains(QLatin1String(row.keyword))) {
-      (set->*row.setter)(static_cast<std::uint8_t>(unit), time);
+      if (Accepts(keyword, value)) (set->*row.setter)(static_cast<std::uint8_t>(unit), time);
       return;
     }
   }
   // A phase past the junction's is no cell of the matrix and is ignored.
-  if (keyword.contains(QLatin1String("CMP"))) set->SetAt(unit, HexDigitFromRight(keyword, 1), time);
+  if (keyword.contains(QLatin1String("CMP")) && Accepts(keyword, value))
+    set->SetAt(unit, HexDigitFromRight(keyword, 1), time);
 }
 
 void CPimImport::Screen870import(const QString& keyword, const QString& value) {
@@ -346,5 +352,6 @@ void CPimImport::Screen870import(const QString& keyword, const QString& value) {
     ReportScreenError("870+", keyword, value);
     return;
   }
-  if (keyword.contains(QLatin1String("CMP"))) set->SetAt(unit, phase, ParseByte(value));
+  if (keyword.contains(QLatin1String("CMP")) && Accepts(keyword, value))
+    set->SetAt(unit, phase, ParseByte(value));
 }

@@ -3,10 +3,34 @@
 
 #include "import/PimImport.h"
 
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/InterGreenRanges.h"
+#include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/PriorityEmergency.h"
+#include "datamodel/PriorityTimeSets.h"
+#include "datamodel/ProAltIgnore.h"
+#include "datamodel/SdeSa.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/SiteDataRanges.h"
+#include "datamodel/Stage.h"
+#include "datamodel/StgToStgMoves.h"
+#include "facilities/CallCancel.h"
+#include "facilities/ClfPlans.h"
+#include "facilities/DFMGroup.h"
+#include "facilities/ExtendAllRed.h"
+#include "facilities/FixedTime.h"
+#include "facilities/FixedTimeSteps.h"
+#include "facilities/GroupDFM.h"
 #include "facilities/HurryCall.h"
+#include "facilities/InOut.h"
+#include "facilities/IndependIntrgrns.h"
+#include "facilities/ManStepOn.h"
+#include "facilities/ManualMode.h"
 #include "facilities/Mtc.h"
+#include "facilities/TimeSwitchParams.h"
 #include "facilities/UTCGeneral.h"
 #include "foundation/StringTable.h"
 
@@ -131,102 +155,194 @@ QString CPimImport::HandlerName(const ScreenEntry& entry) {
 namespace {
 
 using ImportRanges::FieldCheck;
+using ImportRanges::MarkedPhase;
+using ImportRanges::Number;
+using ImportRanges::Phase;
+using ImportRanges::Stage;
 using ImportRanges::ValueKind;
 
-constexpr FieldCheck kByte{};
-constexpr FieldCheck Number(ValueRange range) { return {ValueKind::kNumber, range}; }
-constexpr FieldCheck kPhase{ValueKind::kPhase};
-constexpr FieldCheck kMarkedPhase{ValueKind::kMarkedPhase};
-// A stage of the junction; 255 is no stage.
-constexpr FieldCheck kStage{ValueKind::kStage, {}, 255};
-// The alternative move set and the alternative stage of a move: -1 (read
-// as 255) is no entry.
-constexpr FieldCheck kSetOrNone{ValueKind::kNumber, kByteRange, -1};
-constexpr FieldCheck kStageOrNone{ValueKind::kStage, {}, -1};
 constexpr int kLast = 1000;
+// Flash times come in units of 20 ms.
+constexpr long long kFlashUnitMs = 20;
+
+// The ranges that depend on the controller are taken at their widest: an
+// import chooses neither model nor firmware, and the screen narrows them
+// once the engineer has.
+ValueRange WidestPeakCurrent() { return CDConfigGeneral::PeakCurrentRange(QString()); }
+
+// The switched signs the configuration's controller takes: each needs its
+// drives on the controller as it stands.
+ValueRange SwitchedSigns() {
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  return general && general->IsFirmware47514() ? SiteDataRanges::kSwitchedSigns47514Range
+                                               : SiteDataRanges::kSwitchedSignsRange;
+}
+
+// The UTC word counts depend on the OTU the site file asked for (screen 40).
+struct UtcSite {
+  bool integral = false;
+  bool serial = false;
+  bool freestanding = false;
+};
+UtcSite SiteUtc() {
+  const CDSiteData* site = CDSiteData::GetPointer();
+  if (!site) return {};
+  return {site->GetIntegOTUReqd() != 0, site->GetSerialUTCReqd() != 0, site->GetFreestandingOTUReqd() != 0};
+}
+// UTCDAT10 gives the control words and the reply words alike: it must fit
+// both, and the control words never take more.
+ValueRange UtcWords() {
+  const UtcSite site = SiteUtc();
+  return CDUTCGeneral::ControlWordsRange(site.integral, site.serial, site.freestanding);
+}
+ValueRange UtcReplyWords() {
+  const UtcSite site = SiteUtc();
+  return CDUTCGeneral::ReplyWordsRange(site.integral, site.serial, site.freestanding);
+}
+
+constexpr FieldCheck WithRangeOf(ValueRange (*rangeOf)()) {
+  FieldCheck check{ValueKind::kNumber};
+  check.rangeOf = rangeOf;
+  return check;
+}
+// The day types of a timetable entry at their widest (KX512 issue 9 on).
+constexpr FieldCheck DayTypes() {
+  FieldCheck check = Number(CDMtc::kSpecialDayTypeRange);
+  check.also = CDMtc::kPlusHundredDayTypeRange;
+  check.alsoToo = CDMtc::kPlusTwoHundredDayTypeRange;
+  return check;
+}
+constexpr FieldCheck FlashTime() {
+  FieldCheck check = Number(SiteDataRanges::kFlashTimeRange);
+  check.scale = kFlashUnitMs;
+  return check;
+}
 
 }  // namespace
 
 // Every record whose value is a number or a phase, stage or stream that a
 // handler stores, by screens and keyword pattern ("#" any hexadecimal
-// digit), with what it holds. The first row whose screens take the record
-// and whose pattern its keyword holds decides. Names, flags and texts are no
-// numbers and are not listed.
+// digit), with the range of the screen field it fills. The first row whose
+// screens take the record and whose pattern its keyword holds decides.
+// Names, flags and texts are no numbers and are not listed; nor are the
+// counts of the DUMMYHDR records and the alternative move set numbers of
+// screen 345, which fill no field.
 const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
   // clang-format off
   static const std::vector<ValueField> table = {
-      {0, kLast, "DUMMYHDR", kByte},
-      {30, 30, "VOLTAGE", Number(kUnsigned16Range)}, {30, 30, "FREQ", Number(kUnsigned16Range)},
-      {30, 30, "PWR", Number(kUnsigned16Range)}, {30, 30, "MAXCURR", kByte},
-      {50, 50, "SS ", kByte},
+      {30, 30, "VOLTAGE", Number(CDConfigGeneral::kVoltsRange)},
+      {30, 30, "FREQ", Number(CDConfigGeneral::kFrequencyRange)},
+      {30, 30, "PWR", Number(CDConfigGeneral::kTotalPowerRange)},
+      {30, 30, "MAXCURR", WithRangeOf(&WidestPeakCurrent)},
+      {50, 50, "SS ", WithRangeOf(&SwitchedSigns)},
       {80, 80, "PHASIN#0", Number(CDPhase::kAppearanceRange)},
       {80, 80, "PHASIN#1", Number(CDPhase::kTerminationRange)},
-      {80, 80, "PHASIN#2", kPhase},
-      {110, 110, "BMETIM##", kByte}, {110, 110, "AMBINT##", kByte}, {110, 110, "AMBDEC##", kByte},
-      {110, 110, "EXTINT##", kByte}, {110, 110, "EXTDEC##", kByte}, {110, 110, "MXMG##", kByte},
-      {110, 110, "MNMG##", kByte},
-      {120, 120, "MAX##", kByte},
-      {130, 130, "PSWST#", kStage}, {130, 130, "SWST#", kStage},
-      {140, 140, "IGR##", kByte},
-      {145, 145, "MINGR##", kByte},
-      {150, 150, "IGRLIM", kByte}, {150, 150, "STRTIG", kByte},
-      {160, 175, "APHDE##0", kPhase}, {160, 175, "APHDE##1", kStage}, {160, 175, "APHDE##2", kStage},
-      {160, 175, "APHDE##3", kByte},
-      {200, 200, "WINDOW##", kByte},
-      {201, 201, "MNV000", kByte}, {201, 201, "MXV001", kByte}, {201, 201, "MNV010", kByte},
-      {201, 201, "MXV011", kByte}, {201, 201, "MNV020", kByte}, {201, 201, "MXV021", kByte},
-      {201, 201, "MNV030", kByte}, {201, 201, "MXV031", kByte}, {201, 201, "MNV040", kByte},
-      {201, 201, "MXV041", kByte}, {201, 201, "MXEXTINT", kByte}, {201, 201, "MXEXTDEC", kByte},
-      {201, 201, "MNEXTINT", kByte}, {201, 201, "MNEXTDEC", kByte}, {201, 201, "MNAMBINT", kByte},
-      {201, 201, "MNAMBDEC", kByte}, {201, 201, "MXAMBINT", kByte}, {201, 201, "MXAMBDEC", kByte},
-      {205, 205, "MINGO0", kByte}, {205, 205, "MINGO1", kByte}, {205, 205, "MAXG00", kByte},
-      {205, 205, "MAXG01", kByte},
-      {210, 210, "REV#", kPhase},
-      {230, 230, "FTORD#", kStage}, {230, 230, "FTDUR#", kByte}, {230, 230, "LFTOR#", kStage},
-      {255, 263, "MAPSTG##", kStage},
-      {266, 266, "STEP#", kStage}, {266, 266, "STDUR#", kByte},
-      {270, 270, "REVERT#", kStage},
-      {345, 345, "ALTSET##", kSetOrNone},
-      {350, 380, "ALTM###", kStageOrNone},
-      {390, 440, "PHD", kPhase}, {390, 440, "PHE", kPhase}, {390, 440, "DFG", kByte},
+      {80, 80, "PHASIN#2", Phase()},
+      {110, 110, "BMETIM#0", Number(CDPhase::kBlackoutTimeRange)},
+      {110, 110, "BMETIM#1", Number(CDPhase::kMinGreenRange)},
+      {110, 110, "AMBINT", Number(CDPhase::kLeavingSecondsRange)},
+      {110, 110, "AMBDEC", Number(CDPhase::kLeavingTenthsRange)},
+      {110, 110, "EXTINT", Number(CDPhase::kExtensionSecondsRange)},
+      {110, 110, "EXTDEC", Number(CDPhase::kExtensionTenthsRange)},
+      {110, 110, "MXMG", Number(CDPhase::kMinGreenLimitRange)},
+      {110, 110, "MNMG", Number(CDPhase::kMinGreenLimitRange)},
+      {120, 120, "MAX", Number(CDPhase::kMaxGreenRange)},
+      {130, 130, "PSWST", Stage()},
+      {130, 130, "SWST", Stage()},
+      {140, 140, "IGR", Number(CDInterGreens::kIntergreenRange)},
+      {145, 145, "MINGR", Number(CDInterGreenRanges::kPairLimitRange)},
+      {150, 150, "IGRLIM", Number(CDInterGreenRanges::kHighLimitRange)},
+      {150, 150, "STRTIG", Number(CDPhaseCom::kStartingIGRange)},
+      {160, 175, "APHDE##0", Phase()},
+      {160, 175, "APHDE##1", Stage(CDPhaseDelays::kNone)},
+      {160, 175, "APHDE##2", Stage(CDPhaseDelays::kNone)},
+      {160, 175, "APHDE##3", Number(CDPhaseDelays::kDelayRange)},
+      {200, 200, "WINDOW", Number(CDStage::kWindowTimeRange)},
+      {201, 201, "MNV020", Number(CDClfPlans::kGroupOffsetLimitRange)},
+      {201, 201, "MXV021", Number(CDClfPlans::kGroupOffsetLimitRange)},
+      {201, 201, "MNV0", Number(CDPhaseCom::kSecondsLimitRange)},
+      {201, 201, "MXV0", Number(CDPhaseCom::kSecondsLimitRange)},
+      {201, 201, "EXTINT", Number(CDPhaseCom::kFifthSecondsLimitRange)},
+      {201, 201, "EXTDEC", Number(CDPhaseCom::kFifthTenthsLimitRange)},
+      {201, 201, "AMBINT", Number(CDPhaseCom::kFifthSecondsLimitRange)},
+      {201, 201, "AMBDEC", Number(CDPhaseCom::kFifthTenthsLimitRange)},
+      {205, 205, "MINGO0", Number(CDClfPlans::kOffsetMinutesLimitRange)},
+      {205, 205, "MINGO1", Number(CDClfPlans::kOffsetSecondsLimitRange)},
+      {205, 205, "MAXG00", Number(CDClfPlans::kOffsetMinutesLimitRange)},
+      {205, 205, "MAXG01", Number(CDClfPlans::kOffsetSecondsLimitRange)},
+      {210, 210, "REV", Phase()},
+      {230, 230, "FTORD", Stage(CDFixedTime::kNoStage)},
+      {230, 230, "FTDUR", Number(CDFixedTime::kTimeRange)},
+      {230, 230, "LFTOR", Stage(CDFixedTimeSteps::kNoStage)},
+      {255, 263, "MAPSTG", Stage(CDManualMode::kNoStage)},
+      {266, 266, "STEP", Stage(CDManStepOn::kNoStage)},
+      {266, 266, "STDUR", Number(CDManStepOn::kStepTimeRange)},
+      {270, 270, "REVERT", Stage()},
+      {350, 380, "ALTM", Stage(CDProAltIgnore::kNoRestriction)},
+      {390, 440, "PHD", Phase()},
+      {390, 440, "PHE", Phase()},
+      {390, 440, "DFG", Number(CDInOut::kDfmGroupRange)},
       {390, 440, "BUS", Number(CDPriorityEmergency::kUnitRange)},
-      {450, 450, "DFMTIM", kByte}, {450, 450, "DFMACT0", kByte}, {450, 450, "DFMACT1", kByte},
-      {450, 450, "DFMINA0", kByte}, {450, 450, "DFMINA1", kByte}, {450, 450, "DFM0", kByte},
-      {450, 450, "DFM1", kByte},
-      {451, 451, "DFMST", kByte},
-      {460, 460, "CCUNTS#1", kByte}, {460, 460, "CCUNTS#2", kByte},
-      {510, 510, "PRORTY##", kByte},
-      {520, 520, "HURCAL#0", kStage},
+      {450, 450, "DFMTIM", Number(CDDFMGroup::kTimeRange)},
+      {450, 450, "DFMACT", Number(CDGroupDFM::kLimitRange)},
+      {450, 450, "DFMINA", Number(CDGroupDFM::kLimitRange)},
+      {450, 450, "DFM0", Number(CDGroupDFM::kLimitRange)},
+      {450, 450, "DFM1", Number(CDGroupDFM::kLimitRange)},
+      {451, 451, "DFMST", Number(CDDFMGroup::kTimeRange)},
+      {460, 460, "CCUNTS#1", Number(CDCallCancel::kDelayRange)},
+      {460, 460, "CCUNTS#2", Number(CDCallCancel::kDelayRange)},
+      {510, 510, "PRORTY", Number(SiteDataRanges::kPriorityLevelRange)},
+      {520, 520, "HURCAL#0", Stage(CDHurryCall::kNoStage)},
       {520, 520, "HURCAL#4", Number(CDHurryCall::kTimeRange)},
       {520, 520, "HURCAL#5", Number(CDHurryCall::kTimeRange)},
       {520, 520, "HURCAL#6", Number(CDHurryCall::kTimeRange)},
-      {520, 520, "HCDELMAX", Number(CDHurryCall::kTimeRange)},
-      {520, 520, "HCDELMIN", Number(CDHurryCall::kTimeRange)},
-      {520, 520, "HCHLDMAX", Number(CDHurryCall::kTimeRange)},
-      {520, 520, "HCHLDMIN", Number(CDHurryCall::kTimeRange)},
-      {520, 520, "HCPRVMAX", Number(CDHurryCall::kTimeRange)},
-      {520, 520, "HCPRVMIN", Number(CDHurryCall::kTimeRange)},
-      {550, 550, "IGEXUT##", kByte},
-      {560, 560, "REXINT#", kByte}, {560, 560, "REXDEC#", kByte}, {560, 560, "ALRMAX#", kByte},
-      {561, 561, "SCIGMK##", kByte},
-      {570, 585, "DAY", Number(CDMtc::kDayTypeRange)}, {570, 585, "FNUM", kByte},
-      {570, 585, "PLAN", kByte},
-      {600, 600, "TTSDEF#0", kByte},
-      {710, 710, "UTCDAT10", kByte}, {710, 710, "UTCDAT15", kByte}, {710, 710, "OTUADD", kByte},
-      {760, 760, "DBIT", kMarkedPhase},
-      {770, 770, "DEXT", kPhase},
-      {790, 790, "DDFOF", kPhase},
+      {520, 520, "HCDEL", Number(CDHurryCall::kTimeRange)},
+      {520, 520, "HCHLD", Number(CDHurryCall::kTimeRange)},
+      {520, 520, "HCPRV", Number(CDHurryCall::kTimeRange)},
+      {550, 550, "IGEXUT", Number(CDStgToStgMoves::kMoveRange)},
+      {560, 560, "REXINT", Number(CDExtendAllRed::kExtensionSecondsRange)},
+      {560, 560, "REXDEC", Number(CDExtendAllRed::kExtensionTenthsRange)},
+      {560, 560, "ALRMAX", Number(CDExtendAllRed::kMaxTimeRange)},
+      {561, 561, "SCIGMK", Number(CDIndependIntrgrns::kCellRange)},
+      {570, 585, "DAY", DayTypes()},
+      {570, 585, "HOUR", Number(CDMtc::kHourRange)},
+      {570, 585, "MIN", Number(CDMtc::kMinuteRange)},
+      {570, 585, "SEC", Number(CDMtc::kSecondRange)},
+      {570, 585, "FNUM", Number(CDMtc::kFunctionRange)},
+      // The widest plan or parameter; the entry's function narrows it (PlanRange).
+      {570, 585, "PLAN", Number(CDMtc::PlanRange(CDMtc::kIntroduceParameter, true))},
+      {600, 600, "TTSDEF#0", Number(CDTimeSwitchParams::kEventTypeRange)},
+      {710, 710, "UTCDAT10", WithRangeOf(&UtcWords)},
+      {710, 710, "UTCDAT15", WithRangeOf(&UtcReplyWords)},
+      {710, 710, "OTUADD", Number(CDUTCGeneral::kAddressRange)},
+      {760, 760, "DBIT", MarkedPhase()},
+      {770, 770, "DEXT", Phase()},
+      {790, 790, "DDFOF", Phase()},
       {795, 795, "RTCDAY", Number(CDUTCGeneral::kSyncDayRange)},
       {795, 795, "RTCONDAY", Number(CDUTCGeneral::kSyncDayRange)},
-      {810, 810, "EVDATA#1", kPhase},
+      {795, 795, "RTCHR", Number(CDUTCGeneral::kSyncHourRange)},
+      {795, 795, "RTCONHR", Number(CDUTCGeneral::kSyncHourRange)},
+      {795, 795, "RTCMIN", Number(CDUTCGeneral::kSyncMinuteRange)},
+      {795, 795, "RTCONMIN", Number(CDUTCGeneral::kSyncMinuteRange)},
+      {795, 795, "RTCSEC", Number(CDUTCGeneral::kSyncSecondRange)},
+      {795, 795, "RTCONSEC", Number(CDUTCGeneral::kSyncSecondRange)},
+      {810, 810, "EVDATA#1", Phase()},
       {810, 810, "EVDATA#2", Number(CDPriorityEmergency::kDFMTimeRange)},
       {810, 810, "EVDATA#3", Number(CDPriorityEmergency::kGapTimeRange)},
-      {815, 815, "FPD1##", kByte}, {815, 815, "PDLM0", kByte},
-      {860, 930, "DEC", kByte}, {860, 930, "INT", kByte}, {860, 930, "MAX", kByte},
-      {860, 930, "INH", kByte}, {860, 930, "CMP", kByte},
-      {940, 960, "SPDASS#1", kPhase}, {940, 960, "SPDASS#3", kPhase}, {940, 960, "SPDASS#4", kPhase},
-      {940, 960, "SPDASS#5", kPhase}, {940, 960, "EXTIGR#0", kByte},
-      {980, 980, "FLSHON", kByte}, {980, 980, "FLSHOFF", kByte},
+      {815, 815, "FPD1", Number(CDPriorityEmergency::kPriorityDelayRange)},
+      {815, 815, "PDLM0", Number(CDPriorityEmergency::kDelayLimitRange)},
+      {860, 930, "DEC", Number(CDPriorityTimeSets::kExtensionTenthsRange)},
+      {860, 930, "INT", Number(CDPriorityTimeSets::kExtensionSecondsRange)},
+      {860, 930, "MAX", Number(CDPriorityTimeSets::kMaxTimeRange)},
+      {860, 930, "INH", Number(CDPriorityTimeSets::kInhibitTimeRange)},
+      {860, 930, "CMP", Number(CDPriorityTimeSets::kCompensationRange)},
+      {940, 960, "SPDASS#1", Phase()},
+      {940, 960, "SPDASS#3", Phase()},
+      {940, 960, "SPDASS#4", Phase()},
+      {940, 960, "SPDASS#5", Phase()},
+      {940, 960, "EXTIGR#0", Number(CDSdeSa::kExtraIntergreenRange)},
+      {980, 980, "FLSHON", FlashTime()},
+      {980, 980, "FLSHOFF", FlashTime()},
   };
   // clang-format on
   return table;
@@ -254,20 +370,37 @@ ImportRanges::Junction CPimImport::JunctionBeingBuilt() const {
   return {count(m_pPhases), count(m_pStages), count(m_pStreams)};
 }
 
-bool CPimImport::CheckValue(const QString& keyword, const QString& value,
-                            const ImportRanges::FieldCheck& field) {
-  const std::optional<QString> range = ImportRanges::OutsideRange(field, value, JunctionBeingBuilt());
-  if (!range) return true;
-  ReportOutOfRange(keyword, value, *range);
+ImportRanges::Checked CPimImport::Reads(const QString& keyword, const QString& value) const {
+  const ValueField* field = FindValueField(m_nScreen, keyword);
+  if (!field) return {};
+  return ImportRanges::Check(field->check, value, JunctionBeingBuilt());
+}
+
+bool CPimImport::Accepts(const QString& keyword, const QString& value) {
+  const ValueField* field = FindValueField(m_nScreen, keyword);
+  return !field || AcceptsAs(keyword, value, field->check);
+}
+
+bool CPimImport::AcceptsAs(const QString& keyword, const QString& value,
+                           const ImportRanges::FieldCheck& field) {
+  const ImportRanges::Junction junction = JunctionBeingBuilt();
+  if (ImportRanges::Check(field, value, junction).reading != ImportRanges::Reading::kOutside) return true;
+  ReportOutOfRange(keyword, value, ImportRanges::RangeText(field, junction));
+  return false;
+}
+
+bool CPimImport::AcceptsLimit(const QString& keyword, const QString& value, bool lowEnd, long long otherEnd) {
+  if (!Accepts(keyword, value)) return false;
+  const ImportRanges::Checked checked = Reads(keyword, value);
+  if (checked.reading != ImportRanges::Reading::kValue) return true;
+  const long long low = lowEnd ? checked.number : otherEnd;
+  const long long high = lowEnd ? otherEnd : checked.number;
+  if (low <= high) return true;
+  AddErrorWith(kImportLimitsCrossed,
+               {m_strScreenText, keyword, value, QString::number(low), QString::number(high)});
   return false;
 }
 
 void CPimImport::ReportOutOfRange(const QString& keyword, const QString& value, const QString& range) {
   AddErrorWith(kImportValueOutOfRange, {m_strScreenText, keyword, value, range});
-}
-
-bool CPimImport::ValueInRange(int screen, const QString& keyword, const QString& value) {
-  if (!FindScreen(screen)) return true;
-  const ValueField* field = FindValueField(screen, keyword);
-  return !field || CheckValue(keyword, value, field->check);
 }

@@ -60,9 +60,9 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
   } else if (keyword.contains(QLatin1String("INV"))) {
     signal.inverted = HoldsYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("PHD"))) {
-    signal.demandPhase = LetterToIndex(value);
+    if (Accepts(keyword, value)) signal.demandPhase = LetterToIndex(value);
   } else if (keyword.contains(QLatin1String("PHE"))) {
-    signal.extendPhase = LetterToIndex(value);
+    if (Accepts(keyword, value)) signal.extendPhase = LetterToIndex(value);
   } else if (keyword.contains(QLatin1String("LAT"))) {
     signal.latched = HoldsYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("UD"))) {
@@ -71,12 +71,24 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
     const QString letter = value.trimmed();
     signal.dfmLetter = IsSet(value) && !letter.isEmpty() ? letter.at(0).toLatin1() : 0;
   } else if (keyword.contains(QLatin1String("DFG"))) {
-    signal.dfmGroup = IsSet(value) ? ParseByte(value) : 0;
+    if (Accepts(keyword, value)) signal.dfmGroup = IsSet(value) ? ParseByte(value) : 0;
   } else if (keyword.contains(QLatin1String("SPD"))) {
     signal.speed = HoldsYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("BUS"))) {
-    signal.bus = IsSet(value) ? 1 : 0;
-    signal.busUnit = IsSet(value) ? ParseByte(value) : 0;
+    // A unit past the priority units leaves the signal without a priority
+    // unit input; the signal itself is committed all the same.
+    const ImportRanges::Checked unit = Reads(keyword, value);
+    if (unit.reading == ImportRanges::Reading::kOutside) {
+      AddErrorWith(
+          kImportSignalWithoutBus,
+          {m_strScreenText, keyword, value,
+           ImportRanges::RangeText(FindValueField(m_nScreen, keyword)->check, JunctionBeingBuilt())});
+      signal.bus = 0;
+      signal.busUnit = 0;
+    } else {
+      signal.bus = IsSet(value) ? 1 : 0;
+      signal.busUnit = IsSet(value) ? ParseByte(value) : 0;
+    }
     // Speed inputs are committed by the speed assessment screens.
     if (!signal.name.isEmpty() && signal.speed == 0) {
       AddVAInputs();
@@ -177,10 +189,11 @@ void CPimImport::Screen450import(const QString& keyword, const QString& value) {
   if (!IsSet(value)) return;
   const std::uint8_t time = ParseByte(value);
   const auto handsetLimit = [&](void (CDGroupDFM::*setter)(std::uint8_t)) {
-    if (CDGroupDFM* limits = CDGroupDFM::GetInstance())
-      (limits->*setter)(time);
-    else
+    if (CDGroupDFM* limits = CDGroupDFM::GetInstance()) {
+      if (Accepts(keyword, value)) (limits->*setter)(time);
+    } else {
       ReportScreenError("0450", keyword, value);
+    }
   };
   if (m_bGroupDfm == 1) {
     if (keyword.contains(QLatin1String("DFMACT0")))
@@ -200,6 +213,7 @@ void CPimImport::Screen450import(const QString& keyword, const QString& value) {
       ReportScreenError("450", keyword, value);
       return;
     }
+    if (!Accepts(keyword, value)) return;
     for (int set = 0; set < kDfmTimeSets; ++set) group->SetInactiveTime(set, time);
   } else if (keyword.contains(QLatin1String("DFM0"))) {
     handsetLimit(&CDGroupDFM::SetHSetMinInact);
@@ -220,7 +234,7 @@ void CPimImport::Screen451import(const QString& keyword, const QString& value) {
   }
   // The set letter A to D is the hexadecimal digit 10 to 13.
   const int set = HexDigitFromRight(keyword, 3) - 10;
-  if (set < 0 || set >= kDfmTimeSets) return;
+  if (set < 0 || set >= kDfmTimeSets || !Accepts(keyword, value)) return;
   if (n % 2 == 1)
     group->SetInactiveTime(set, ParseByte(value));
   else
@@ -247,10 +261,12 @@ void CPimImport::Screen460import(const QString& keyword, const QString& value) {
         units->SetSignalName(static_cast<std::uint8_t>(unit), text);
         break;
       case 1:
-        if (entry < units->m_callDelay.size()) units->m_callDelay[entry] = ParseByte(value);
+        if (entry < units->m_callDelay.size() && Accepts(keyword, value))
+          units->m_callDelay[entry] = ParseByte(value);
         break;
       case 2:
-        if (entry < units->m_cancelDelay.size()) units->m_cancelDelay[entry] = ParseByte(value);
+        if (entry < units->m_cancelDelay.size() && Accepts(keyword, value))
+          units->m_cancelDelay[entry] = ParseByte(value);
         break;
       default: ReportScreenError("0460", keyword, value); break;
     }

@@ -82,20 +82,17 @@ void CPimImport::Screen160import(const QString& keyword, const QString& value) {
     return;
   }
   const auto at = static_cast<std::uint8_t>(row);
+  if (item > 3) {
+    ReportScreenError(kScreens, keyword, value);
+    return;
+  }
+  if (!Accepts(keyword, value)) return;
   switch (item) {
-    case 0: {
-      // A letter that names no phase of the junction is not stored.
-      const std::uint8_t phase = LetterToIndex(value);
-      if (PhaseAt(phase))
-        delays->SetDelayPhase(at, phase);
-      else
-        ReportScreenError(kScreens, keyword, value);
-      break;
-    }
+    // A value that holds no letter (a blank one) is no delayed phase.
+    case 0: delays->SetDelayPhase(at, static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value))); break;
     case 1: delays->SetFromStage(at, ParseByte(value)); break;
     case 2: delays->SetToStage(at, ParseByte(value)); break;
-    case 3: delays->SetDelay(at, ParseByte(value)); break;
-    default: ReportScreenError(kScreens, keyword, value); break;
+    default: delays->SetDelay(at, ParseByte(value)); break;
   }
 }
 
@@ -132,7 +129,7 @@ void CPimImport::Screen200import(const QString& keyword, const QString& value) {
   if (!keyword.contains(QLatin1String("WINDOW")) || !IsSet(value)) return;
   const int stage = HexDigitFromRight(keyword, 2);
   CDStage* target = stage < m_nStages ? StageAt(stage) : nullptr;
-  if (target) target->SetWindowTime(ParseByte(value));
+  if (target && Accepts(keyword, value)) target->SetWindowTime(ParseByte(value));
 }
 
 // ---------------------------------------------------------------- handset ranges
@@ -148,13 +145,14 @@ void CPimImport::Screen201import(const QString& keyword, const QString& value) {
   for (const RangeRow& row : kRangeRows) {
     if (!keyword.contains(QLatin1String(row.keyword))) continue;
     if (row.set) {
-      (common->*row.set)(ParseByte(value));
+      if (Accepts(keyword, value)) (common->*row.set)(ParseByte(value));
     } else if (m_pSiteData && m_pSiteData->GetNBTCLFReqd() != 0) {
       // The CLF group offsets only once the site file has asked for CLF.
-      if (CDClfPlans* plans = CDClfPlans::GetInstance())
-        plans->*row.clf = ParseByte(value);
-      else
+      if (CDClfPlans* plans = CDClfPlans::GetInstance()) {
+        if (Accepts(keyword, value)) plans->*row.clf = ParseByte(value);
+      } else {
         ReportScreenError("0201", keyword, value);
+      }
     }
     return;
   }
@@ -169,7 +167,7 @@ void CPimImport::Screen205import(const QString& keyword, const QString& value) {
   }
   for (const OffsetRow& row : kOffsetRows) {
     if (keyword.contains(QLatin1String(row.keyword))) {
-      plans->*row.field = ParseByte(value);
+      if (Accepts(keyword, value)) plans->*row.field = ParseByte(value);
       return;
     }
   }

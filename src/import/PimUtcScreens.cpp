@@ -55,17 +55,19 @@ void CPimImport::Screen710import(const QString& keyword, const QString& value) {
     general->m_type = value.contains(kType316) ? CDUTCGeneral::kType316 : CDUTCGeneral::kType106;
   } else if (keyword.contains(QLatin1String("UTCDAT10"))) {
     // Read set or not: an unset count is 0 words.
+    if (!Accepts(keyword, value)) return;
     general->m_controlWords = ParseByte(value);
     general->m_replyWords = ParseByte(value);
   } else if (keyword.contains(QLatin1String("UTCDAT15"))) {
     // An integral OTU has its own reply word count.
-    if (IsSet(value) && m_pSiteData->GetIntegOTUReqd() != 0) general->m_replyWords = ParseByte(value);
+    if (IsSet(value) && m_pSiteData->GetIntegOTUReqd() != 0 && Accepts(keyword, value))
+      general->m_replyWords = ParseByte(value);
   } else if (keyword.contains(QLatin1String("UTCDAT20"))) {
     general->m_tc = HoldsYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("UTCPRIM"))) {
     general->m_priority = HoldsYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("OTUADD"))) {
-    if (IsSet(value)) general->m_address = ParseByte(value);
+    if (IsSet(value) && Accepts(keyword, value)) general->m_address = ParseByte(value);
   }
 }
 
@@ -156,7 +158,7 @@ void CPimImport::Screen760import(const QString& keyword, const QString& value) {
   const std::uint8_t phase = LetterToIndex(letter);
   const QString name = InputName(keyword);
   CDPhase* target = phase < m_utcDemandInputs.size() ? PhaseAt(phase) : nullptr;
-  if (!target) return;
+  if (!Accepts(keyword, value) || !target) return;
   std::uint8_t& count = m_utcDemandInputs[phase];
   if (count >= kInputsPerPhase) {
     AddError(kPimTooManyDemandInputs, name, letter);
@@ -181,7 +183,7 @@ void CPimImport::Screen770import(const QString& keyword, const QString& value) {
   const std::uint8_t phase = LetterToIndex(value);
   const QString name = InputName(keyword);
   CDPhase* target = phase < m_utcExtendInputs.size() ? PhaseAt(phase) : nullptr;
-  if (!target) return;
+  if (!Accepts(keyword, value) || !target) return;
   std::uint8_t& count = m_utcExtendInputs[phase];
   if (count >= kInputsPerPhase) {
     AddError(kPimTooManyExtendInputs, name, value);
@@ -209,7 +211,7 @@ void CPimImport::Screen790import(const QString& keyword, const QString& value) {
   // The demand goes to every stage whose F bit carries this name.
   const QString name = QLatin1Char('#') + InputName(keyword);
   const std::uint8_t phase = LetterToIndex(value);
-  if (!PhaseAt(phase)) return;
+  if (!Accepts(keyword, value) || !PhaseAt(phase)) return;
   const int stages = m_pStages ? static_cast<int>(m_pStages->size()) : 0;
   for (int stage = 0; stage < stages && stage < CDUTCSignals::kStages; ++stage)
     if (names->GetFBitName(stage) == name) demands->SetAt(stage, phase, 1);
@@ -227,8 +229,10 @@ void CPimImport::Screen795import(const QString& keyword, const QString& value) {
   }
   // A time is built from its hour, minute and second records in that order;
   // the values stand as the file gives them ("06", "00", "00": "06:00:00").
+  // A refused hour, minute or second leaves the time as it was.
   const auto storeTime = [&](QString& time) {
     m_strRtcTime += value;
+    if (m_bRtcTimeRefused) return;
     // A text that would break its line of the configuration file is not stored.
     if (IsStorableLineText(m_strRtcTime))
       time = m_strRtcTime;
@@ -236,22 +240,26 @@ void CPimImport::Screen795import(const QString& keyword, const QString& value) {
       ReportScreenError("795", keyword, value);
   };
   const bool set = IsSet(value);
-  if (keyword.contains(QLatin1String("RTCDAY"))) {
+  if (keyword.contains(QLatin1String("RTCDAY")) || keyword.contains(QLatin1String("RTCONDAY"))) {
+    std::uint8_t& day =
+        keyword.contains(QLatin1String("RTCDAY")) ? general->m_syncDay : general->m_syncConfirmDay;
     // Without a day the time synchronises every day.
-    general->m_syncDay = set ? ParseByte(value) : CDUTCGeneral::kEveryDay;
+    if (!set)
+      day = CDUTCGeneral::kEveryDay;
+    else if (Accepts(keyword, value))
+      day = ParseByte(value);
     m_strRtcTime.clear();
-  } else if (keyword.contains(QLatin1String("RTCONDAY"))) {
-    general->m_syncConfirmDay = set ? ParseByte(value) : CDUTCGeneral::kEveryDay;
-    m_strRtcTime.clear();
+    m_bRtcTimeRefused = false;
   } else if (!set) {
     return;
   } else if (keyword.contains(QLatin1String("RTCHR")) || keyword.contains(QLatin1String("RTCONHR"))) {
+    m_bRtcTimeRefused = !Accepts(keyword, value);
     m_strRtcTime = value + u':';
   } else if (keyword.contains(QLatin1String("RTCMIN")) || keyword.contains(QLatin1String("RTCONMIN"))) {
+    if (!Accepts(keyword, value)) m_bRtcTimeRefused = true;
     m_strRtcTime += value + u':';
-  } else if (keyword.contains(QLatin1String("RTCSEC"))) {
-    storeTime(general->m_syncTime);
-  } else if (keyword.contains(QLatin1String("RTCONSEC"))) {
-    storeTime(general->m_syncConfirmTime);
+  } else if (keyword.contains(QLatin1String("RTCSEC")) || keyword.contains(QLatin1String("RTCONSEC"))) {
+    if (!Accepts(keyword, value)) m_bRtcTimeRefused = true;
+    storeTime(keyword.contains(QLatin1String("RTCSEC")) ? general->m_syncTime : general->m_syncConfirmTime);
   }
 }

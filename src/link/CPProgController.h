@@ -352,11 +352,13 @@ class CPProgController {
 
   // Binary protocol buffers and times.
   bool LogBytes() const;
-  // Before a retry of a frame exchange: waits until the line has been quiet
-  // for two character times and a margin (at most as long as a whole frame
-  // may take to come) and drops what came, so that the retry's answer is not
-  // read from the tail of an earlier one.
-  void AwaitQuietLine(const QString& step);
+  // Before a retry of a frame exchange: drops what comes until the line has
+  // been quiet for as long as an answer may take to begin (at least two
+  // character times and a margin), at most as long as a whole frame may take
+  // to come. True when the line went quiet; false while an earlier answer is
+  // still arriving, when the request must not go out again: the controller
+  // would answer it after that one, and the two would be read as one.
+  bool AwaitQuietLine(const QString& step);
   ProtocolTimings timings_;
   QByteArray outgoing_;
   QByteArray wholeReceived_;

@@ -2,6 +2,7 @@
 // messages, reading and writing items, pings, the link start and the level-2
 // access check.
 #include <QThread>
+#include <algorithm>
 #include <cstdint>
 
 #include "foundation/DebugFlags.h"
@@ -244,15 +245,18 @@ int CPProgController::ExpectESPMsg(const QByteArray& data, int type, int count, 
   return 1;
 }
 
-void CPProgController::AwaitQuietLine(const QString& step) {
-  if (!port_) return;
+bool CPProgController::AwaitQuietLine(const QString& step) {
+  if (!port_) return true;  // nothing arrives: the send fails on its own
   const int characterUs = CPSerialPort::CharacterTimeUs(port_->LineSettings());
-  const int quietMs = (2 * characterUs + 999) / 1000 + kQuietMarginMs;
+  const int quietMs = std::max((2 * characterUs + 999) / 1000 + kQuietMarginMs, timings_.frameStartMs);
   const int limitMs = timings_.frameStartMs + timings_.frameRestMs;
-  const int dropped = CPSerialPort::DrainUntilQuiet(*port_, quietMs, limitMs);
+  bool quiet = false;
+  const int dropped = CPSerialPort::DrainUntilQuiet(*port_, quietMs, limitMs, quiet);
   if (dropped > 0) {
     Debug_Output(QStringLiteral("%1: %2 bytes dropped before the retry\r\n").arg(step).arg(dropped));
   }
+  if (!quiet) Debug_Output(QStringLiteral("%1: The line is still busy, nothing sent\r\n").arg(step));
+  return quiet;
 }
 
 int CPProgController::SendPings() {
@@ -264,12 +268,13 @@ int CPProgController::SendPings() {
       break;
     }
     // What is left of an earlier answer must not be taken for this one's start.
+    bool lineFree = true;
     if (ping == 1) {
       if (port_) CPSerialPort::ClearRxBuffer(*port_);
     } else {
-      AwaitQuietLine(QStringLiteral("SendPings"));
+      lineFree = AwaitQuietLine(QStringLiteral("SendPings"));
     }
-    if (ESPTXRaw({}, kEspPing, 0, 0, 0) == 1 && ExpectESPMsg({}, kEspPing, 0, 0) == 1) {
+    if (lineFree && ESPTXRaw({}, kEspPing, 0, 0, 0) == 1 && ExpectESPMsg({}, kEspPing, 0, 0) == 1) {
       Debug_Output(QStringLiteral("\r\nSendPings: Ping %1 received\r\n").arg(ping));
       return 0;
     }
@@ -348,12 +353,15 @@ int CPProgController::UploadData(const QByteArray& requestArea, int destination)
     int retries = 0;
     const int attempts = std::max(1, uploadRetries_);
     for (int attempt = 1; attempt <= attempts && !arrived; ++attempt) {
+      bool lineFree = true;
       if (attempt == 1) {
         if (port_) CPSerialPort::ClearRxBuffer(*port_);
       } else {
-        AwaitQuietLine(QStringLiteral("UploadData"));
+        lineFree = AwaitQuietLine(QStringLiteral("UploadData"));
       }
-      if (ESPTXRaw(request, kEspItem, count, static_cast<int>(request.size()), 2) != 1) {
+      if (!lineFree) {
+        // The attempt is spent waiting for the earlier answer to end.
+      } else if (ESPTXRaw(request, kEspItem, count, static_cast<int>(request.size()), 2) != 1) {
         Debug_Output(QStringLiteral("UploadData: ESPTXRaw invalid return status (%1)\n").arg(attempt));
       } else if (ReadESPMsg(frame) == 1) {
         arrived = true;

@@ -44,7 +44,10 @@ bool IsRetryableWrite(int status) { return status == kSerialTxShort || status ==
 
 }  // namespace
 
-CPSerialPort::CPSerialPort(int portIndex, int driverKind) : portIndex_(portIndex), driverKind_(driverKind) {}
+CPSerialPort::CPSerialPort(int portIndex, int driverKind)
+    : portIndex_(portIndex), driverKind_(driverKind), lastByteMs_(SerialClock::Current().NowMs()) {}
+
+qint64 CPSerialPort::QuietForMs() const { return SerialClock::Current().NowMs() - lastByteMs_; }
 
 CPSerialPort::~CPSerialPort() = default;
 
@@ -99,7 +102,10 @@ int CPSerialPort::StoreUnlessNoData(int result) { return result == kSerialNoData
 int CPSerialPort::ReadChar() {
   if (!driver_) return Store(kSerialNotSupported);
   const int result = driver_->ReadChar();
-  if (result >= 0) count_ = 1;
+  if (result >= 0) {
+    count_ = 1;
+    lastByteMs_ = SerialClock::Current().NowMs();
+  }
   return StoreUnlessNoData(result);
 }
 
@@ -173,6 +179,7 @@ int CPSerialPort::ReadBuffer(QByteArray& into, int n) {
   const qsizetype before = into.size();
   const int result = driver_->ReadBuffer(into, n);
   count_ = static_cast<int>(into.size() - before);
+  if (count_ > 0) lastByteMs_ = SerialClock::Current().NowMs();
   return StoreUnlessNoData(result);
 }
 
@@ -341,21 +348,25 @@ int CPSerialPort::ClearRxBuffer(CPSerialPort& port) {
   }
 }
 
-int CPSerialPort::DrainUntilQuiet(CPSerialPort& port, int quietMs, int limitMs) {
+int CPSerialPort::DrainUntilQuiet(CPSerialPort& port, int quietMs, int limitMs, bool& quiet) {
   const SerialDeadline limit(limitMs);
-  SerialDeadline quiet(quietMs);
+  quiet = false;
   int dropped = 0;
   for (;;) {
     QByteArray discarded;
     const int result = port.ReadBuffer(discarded, 64);
     if (result == kSerialOk) {
+      // The line is not quiet yet: its quiet time starts again from this byte.
       dropped += static_cast<int>(discarded.size());
-      quiet = SerialDeadline(quietMs);  // the line is not quiet yet: the quiet time starts again
       if (limit.Expired()) return dropped;
       continue;
     }
     if (result != kSerialNoData) return result;
-    if (quiet.Expired() || limit.Expired()) return dropped;
+    if (port.QuietForMs() >= quietMs) {
+      quiet = true;
+      return dropped;
+    }
+    if (limit.Expired()) return dropped;
     const int idle = IdleRound(&port);
     if (idle < 0) return idle;
   }

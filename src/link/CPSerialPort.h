@@ -45,11 +45,13 @@ class CPSerialPort {
   // The byte (0-255) or a negative status.
   static int ReadCharTimed(CPSerialPort& port, int timeoutMs);
   static int ClearRxBuffer(CPSerialPort& port);
-  // Reads and drops what arrives until no byte has come for quietMs, or
-  // limitMs have passed in all (-1: no limit), so that a retry starts on a
-  // clean line rather than on the tail of an answer still on its way.
-  // The bytes dropped, or a negative status.
-  static int DrainUntilQuiet(CPSerialPort& port, int quietMs, int limitMs);
+  // Reads and drops what arrives until no byte has come for quietMs, counted
+  // from the last byte the port read (a line that stayed silent through a
+  // read that timed out is quiet at once), or until limitMs have passed in
+  // all (-1: no limit), so that a retry starts on a clean line rather than on
+  // the tail of an answer still on its way. `quiet` is false when bytes were
+  // still coming at the limit. The bytes dropped, or a negative status.
+  static int DrainUntilQuiet(CPSerialPort& port, int quietMs, int limitMs, bool& quiet);
   // Microseconds one character takes on the line: start bit, data bits,
   // parity bit and stop bits at the baud rate; 0 when the rate is not known.
   static int CharacterTimeUs(const SerialLineSettings& settings);
@@ -108,6 +110,8 @@ class CPSerialPort {
   int DriverKind() const { return driverKind_; }
   // Bytes moved by the last read or write.
   int Count() const { return count_; }
+  // Milliseconds on the serial clock since the port last read a byte (or was opened).
+  qint64 QuietForMs() const;
   bool HasDriver() const { return driver_ != nullptr; }
   SerialLineSettings LineSettings() const;
 
@@ -140,6 +144,7 @@ class CPSerialPort {
   int status_ = kSerialOk;
   int driverKind_ = 0;
   int count_ = 0;
+  qint64 lastByteMs_ = 0;           // on the serial clock
   bool modemLinesAssumed_ = false;  // told once per port: the lines count as on
 };
 

@@ -13,6 +13,7 @@
 #include "foundation/DebugFlags.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileError.h"
+#include "foundation/FolderFlush.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 #include "prom/PromImage.h"
@@ -189,7 +190,7 @@ int CIPromDoc::WriteImageFile() {
       if (written && item) written = item->WriteToFile(file);
     }
   }
-  if (!written || !file.commit()) {
+  if (!written || !FolderFlush::CommitAndFlushFolder(file)) {
     const int cause = CauseOfLastFailure();
     file.cancelWriting();
     ShowDeveloperText(QStringLiteral("Unable to write the PROM image file in CIPromDoc::Save"));

@@ -119,8 +119,9 @@ class HWAllocateItemsTest : public AllocationFixture {
     WriteTemplate(allocator->GetTemplateFileName(), "");
     Ui().AnswerNext(kAskOptimise, kAnswerNo);
     EXPECT_EQ(allocator->Run(), 0) << s.hardware;
-    if (s.lslsPhases > 0)
+    if (s.lslsPhases > 0) {
       EXPECT_EQ(CDLslsConfig::GetInstance()->GetNumCardsUsed(), (40 * s.lslsPhases + 31) / 32);
+    }
     return allocator;
   }
 

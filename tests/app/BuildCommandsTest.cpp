@@ -1,4 +1,6 @@
 // The Compile menu, Program > PROM and Print Aspect Labels, as the user runs them.
+#include <QThread>
+
 #include "BuildCommandsTestSupport.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
@@ -27,6 +29,8 @@ constexpr int kConfirmProm = 40217;
 constexpr int kNotElv = 41956;
 constexpr int kNoSourceBesideImage = 42081;  // the programmer's own check
 constexpr int kUsbProgrammer = 90311;        // shown once the programmer has the image
+constexpr int kSourceNewer = 42083;          // the programmer's own check: the image looks stale
+constexpr int kSaveBeforeClosing = 91201;
 
 using Ids = std::vector<int>;
 
@@ -373,6 +377,75 @@ TEST_F(PromCommandTest, AnImageThatCannotBeReadHasNoIdentity) {
   RunOn(CommandId::kProgramProm, DataFile(QStringLiteral("Bad.QBN")));
   ASSERT_EQ(Shown(), (Ids{kConfirmProm}));
   EXPECT_TRUE(Ui().Messages().front().text.contains(QStringLiteral("PROM identity number is Not Defined\n")));
+}
+
+// Program > PROM straight after Compile > All: the build saves the source a
+// moment after it writes the image, yet an image is never older than the
+// source it was made from, so the programmer's check asks nothing. An edit
+// saved after the build makes the source newer, and the question comes.
+class ImageAfterBuildTest : public PromCommandTest {
+ protected:
+  void SetUp() override {
+    PromCommandTest::SetUp();
+    ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), Source()));
+  }
+  QString Source() const { return DataFile(QStringLiteral("Fresh.QSD")); }
+  QString FreshImage() const { return DataFile(QStringLiteral("Fresh.QBN")); }
+
+  // Program > PROM of the image, cancelled at the stale-image question if it
+  // comes (the script fails the test when it comes unexpected): what was shown.
+  Ids ProgramFresh(bool stale) {
+    Ui().ClearRecord();
+    Ui().AnswerNext(kConfirmProm, kAnswerOk);
+    if (stale) Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    RunOn(CommandId::kProgramProm, FreshImage());
+    return Shown();
+  }
+  // An engineer's edit, saved to the configuration's own file once the file
+  // system's clock has moved on from the build (its times are coarse).
+  void EditAndSave() {
+    const QString probe = DataFile(QStringLiteral("clock"));
+    for (int i = 0; i < 5000; ++i) {
+      WriteFile(probe, QByteArray("tick"));
+      if (QFileInfo(probe).lastModified() > QFileInfo(Source()).lastModified()) break;
+      QThread::msleep(1);
+    }
+    Open(Source());
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    CDConfigGeneral::GetPointer()->SetLampPower(CDConfigGeneral::GetPointer()->GetLampPower() + 1);
+    ASSERT_EQ(commands_->OnFileSave(), 1);
+    commands_->OnFileEditClose();
+  }
+};
+
+TEST_F(ImageAfterBuildTest, CompileAllOfAChosenFileLeavesAnImageProgrammedUnaskedUntilAnEdit) {
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+  RunOn(CommandId::kCompileAll, Source());
+  ASSERT_EQ(Shown(), (Ids{kAskOptimise, kAllocationNotSavedAll, kBuildAllDone}));
+  EXPECT_GE(QFileInfo(FreshImage()).lastModified(), QFileInfo(Source()).lastModified());
+  EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer}));
+
+  EditAndSave();
+  EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
+}
+
+// The edited configuration: Compile All leaves the build's results unsaved,
+// and they are saved as the edit closes.
+TEST_F(ImageAfterBuildTest, CompileAllOfTheEditedFileSavedOnCloseLeavesAnImageProgrammedUnaskedUntilAnEdit) {
+  Open(Source());
+  ASSERT_EQ(frame_->FrameMode(), 1);
+  Ui().ClearRecord();
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Run(CommandId::kCompileAll);
+  ASSERT_EQ(Shown(), (Ids{kAskOptimise, kBuildAllDone}));
+  Ui().AnswerNext(kSaveBeforeClosing, kAnswerYes);
+  Run(CommandId::kFileClose);
+  ASSERT_EQ(frame_->FrameMode(), 0);
+  EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer}));
+
+  EditAndSave();
+  EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
 }
 
 // ---------------------------------------------------------------- Print Aspect Labels

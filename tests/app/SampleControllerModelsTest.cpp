@@ -1,24 +1,21 @@
 // The four-arm sample moved on its Administration screen to each controller
 // model and firmware the screen offers, built with Compile > All in a working
 // folder that the first run made from the installation beside the program.
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QSettings>
 #include <iostream>
 
-#include "BuildCommandsTestSupport.h"
-#include "datamodel/ScreenNav.h"
+#include "SampleControllerModelsTestSupport.h"
+#include "datamodel/Phase.h"
+#include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
-#include "forms/framework/TextForm.h"
-#include "forms/general/GeneralJunctionData.h"
-#include "translation/Translate.h"
+#include "datamodel/Stages.h"
+#include "forms/framework/ScreenFactory.h"
+#include "forms/io/AspectDrivesVimboElv.h"
+#include "forms/io/LmuExternSensors.h"
+#include "forms/timing/FixedTime.h"
 
 namespace {
 
-using Gjd = CVGeneralJunctionData;
-
-constexpr int kAskPelkoUpgrade = 42287;  // "Once an upgrade to Pelko hardware has taken place, ..."
+constexpr int kIoAllocated = 40532;  // "I/O Allocation Completed successfully."
 const QString kMissingFile = QStringLiteral(" does not exist");
 const QString kDefaultsReadError = QStringLiteral("Error reading information from default PROM data file");
 const QString kSourceReadError = QStringLiteral("Error Reading data from configuration source file");
@@ -31,161 +28,15 @@ QString DefaultsFileFor(const QString& firmware) {
   return QStringLiteral("standard.QDF");
 }
 
-bool ErrorsWindowShown() { return g_pErrorsWindow && g_pErrorsWindow->isVisible(); }
-
-// The scripted services, except that a build that found errors is answered
-// No when it offers to show them: a case of the loop may end so or not.
-class ErrorsNotViewed : public UiServices {
- public:
-  ErrorsNotViewed() { UiServices::Install(this); }
-  ~ErrorsNotViewed() override { UiServices::Install(&Ui()); }
-  ErrorsNotViewed(const ErrorsNotViewed&) = delete;
-  ErrorsNotViewed& operator=(const ErrorsNotViewed&) = delete;
-
-  int ShowMessage(const MessageRequest& request) override {
-    // The samples keep their I/O layout; the build may stop before it asks.
-    if (request.stringId == kViewErrors || request.stringId == kAskOptimise) return kAnswerNo;
-    if (declineQuestions_ && request.IsQuestion()) return kAnswerNo;
-    return Ui().ShowMessage(request);
-  }
-  // Every further question is answered No, as an engineer leaves a screen unchanged.
-  void DeclineQuestions() { declineQuestions_ = true; }
-  QStringList ChooseFiles(const FileDialogRequest& request) override { return Ui().ChooseFiles(request); }
-  QString ChooseFolder(const QString& title, const QString& folder) override {
-    return Ui().ChooseFolder(title, folder);
-  }
-  std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) override {
-    return Ui().OpenProgress(caption);
-  }
-  std::unique_ptr<ActivityWindow> OpenActivity(const QString& text) override {
-    return Ui().OpenActivity(text);
-  }
-  void SetWaitCursor(bool on) override { Ui().SetWaitCursor(on); }
-  void SetBusy(bool on) override { Ui().SetBusy(on); }
-  void ProcessEvents() override { Ui().ProcessEvents(); }
-
- private:
-  static constexpr int kViewErrors = 40467;  // "Translation Failure.\n\nDo you wish to view the errors now ?"
-  static constexpr int kAskOptimise = 42195;  // "Do you wish to optimise the I/O? ..."
-  bool declineQuestions_ = false;
-};
-
 }  // namespace
-
-class SampleControllerModelsTest : public BuildCommandsTest {
- protected:
-  void SetUp() override {
-    BuildCommandsTest::SetUp();
-    // A new user: no working folder chosen, none made yet. The first run
-    // makes it from the installation's files beside the program.
-    QSettings(QStringLiteral("Veltrix plc"), QStringLiteral("Jyx Vorn"))
-        .remove(QStringLiteral("ToolOptions2/WorkingPath"));
-    CDToolOptions firstRun(QStringLiteral(JV_PROGRAM_FOLDER));
-    ASSERT_FALSE(firstRun.GetWorkingPath().isEmpty());
-    QDir(firstRun.GetWorkingPath()).removeRecursively();
-    firstRun.Load();
-    firstRunWorking_ = firstRun.GetWorkingPath();
-    ASSERT_TRUE(QFileInfo(firstRunWorking_).isDir());
-    CDToolOptions::GetInstance()->SetWorkingPath(firstRunWorking_);
-  }
-
-  // A fresh copy of the four-arm sample, open on its first screen.
-  Gjd& OpenSample() {
-    const QString copy = PathOf(QStringLiteral("Switched.QSD"));
-    QFile::remove(copy);
-    EXPECT_TRUE(QFile::copy(QDir(ExamplesFolder()).filePath(QStringLiteral("FourArmJunction.QSD")), copy));
-    Open(copy);
-    EXPECT_EQ(frame_->FrameMode(), 1);
-    Ui().ClearRecord();
-    auto* form = dynamic_cast<Gjd*>(view_->EditMode()->GetForm());
-    if (!form) throw std::runtime_error("the sample does not open on its Administration screen");
-    return *form;
-  }
-  static QComboBox& List(Gjd& form, int id) { return *qobject_cast<QComboBox*>(form.Control(id)); }
-
-  // Chooses the model and the firmware as an engineer does on the screen, with
-  // what the screen then asks for (a kit type option, the lamp figures an ELV
-  // supply blanks), and leaves the screen with Next.
-  void SwitchTo(Gjd& form, int hardware, int firmware) {
-    QComboBox& models = List(form, Gjd::kHardwareId);
-    if (models.itemText(hardware).contains(QLatin1String("Pelko")))
-      Ui().AnswerNext(kAskPelkoUpgrade, kAnswerYes);
-    models.setCurrentIndex(hardware);
-    List(form, Gjd::kFirmwareId).setCurrentIndex(firmware);
-    bool kitChosen = false;
-    QAbstractButton* firstEnabled = nullptr;
-    for (int id : {Gjd::kUkStdId, Gjd::kNonUkId, Gjd::kSmallNonUkId, Gjd::kPedId}) {
-      auto* radio = qobject_cast<QAbstractButton*>(form.Control(id));
-      kitChosen = kitChosen || (radio->isEnabled() && radio->isChecked());
-      if (!firstEnabled && radio->isEnabled()) firstEnabled = radio;
-    }
-    if (!kitChosen && firstEnabled) firstEnabled->click();
-    for (const auto& [id, value] : {std::pair{int(Gjd::kPeakCurrentId), "5"},
-                                    {int(Gjd::kLampPowerId), "500"},
-                                    {int(Gjd::kTotalPowerId), "600"}}) {
-      auto* box = qobject_cast<QLineEdit*>(form.Control(id));
-      if (box->text().isEmpty()) box->setText(QString::fromLatin1(value));
-    }
-    Run(CommandId::kNextScreen);
-  }
-
-  // Walks the remaining screens with Next, as an engineer fills the screens a
-  // new model brings in; false when a screen stops the walk with its errors.
-  bool WalkTheScreens() {
-    ErrorsNotViewed services;
-    services.DeclineQuestions();
-    CDScreenNav* nav = CDScreenNav::GetPointer();
-    for (int step = 0; step < CDScreenNav::GetEntryCount(); ++step) {
-      const std::uint16_t here = nav->GetCurrentScreen();
-      if (nav->GetNextScreen(true) == here) break;
-      Run(CommandId::kNextScreen);
-      if (ErrorsWindowShown() || nav->GetCurrentScreen() == here) return false;
-    }
-    return view_->ValidateForm();
-  }
-
-  void CompileAll() {
-    CTTranslate::ClearReportTexts();
-    ErrorsNotViewed services;
-    Run(CommandId::kCompileAll);
-  }
-
-  // Closes the edit; the switched copy is thrown away with the next one.
-  void CloseWithoutSaving() {
-    commands_->OnFileEditClose();
-    Ui().ClearRecord();
-  }
-
-  QString firstRunWorking_;
-};
 
 // Every pairing of model and firmware the screen's lists offer finds its
 // defaults file in the first run's working folder: the build never reports a
 // missing defaults file, nor the errors of items that need one.
 TEST_F(SampleControllerModelsTest, EveryModelAndFirmwareOfTheScreenFindsItsDefaultsFileAfterTheFirstRun) {
-  // The pairings, as the screen lists them: each model, then the firmware list it fills.
-  struct Pairing {
-    int hardware;
-    int firmware;
-    QString text;
-  };
-  std::vector<Pairing> offered;
   QStringList models;
-  {
-    Gjd& form = OpenSample();
-    for (int h = 0; h < List(form, Gjd::kHardwareId).count(); ++h)
-      models << List(form, Gjd::kHardwareId).itemText(h);
-    CloseWithoutSaving();
-  }
+  const std::vector<Pairing> offered = OfferedPairings(models);
   ASSERT_EQ(models.size(), 9) << models.join(QStringLiteral(", ")).toStdString();
-  for (int h = 0; h < models.size(); ++h) {
-    Gjd& form = OpenSample();
-    if (models[h].contains(QLatin1String("Pelko"))) Ui().AnswerNext(kAskPelkoUpgrade, kAnswerYes);
-    List(form, Gjd::kHardwareId).setCurrentIndex(h);
-    for (int f = 0; f < List(form, Gjd::kFirmwareId).count(); ++f)
-      offered.push_back({h, f, List(form, Gjd::kFirmwareId).itemText(f)});
-    CloseWithoutSaving();
-  }
   ASSERT_EQ(offered.size(), std::size_t{17 + 14 + 2 * 5 + 2 * 1 + 3 * 3});
 
   int builtThrough = 0;
@@ -254,5 +105,64 @@ TEST_F(SampleControllerModelsTest, AnOwnDefaultsFileThatIsMissingIsNamedOnceWith
   EXPECT_EQ(errors.count(kMissingFile), 1) << errors.toStdString();
   EXPECT_FALSE(errors.contains(kDefaultsReadError)) << errors.toStdString();
   EXPECT_FALSE(errors.contains(kSourceReadError)) << errors.toStdString();
+  CloseWithoutSaving();
+}
+
+// A Pelko ELV configuration made on the screens: the four-arm sample moved to
+// Pelko ELV, its screens filled with Next and its I/O compiled. The Aspect
+// Drives (ELV) screen then counts the LSLS cards its phases' drives fill, and
+// the external sensors screen offers the four top sensors of each card in use.
+TEST_F(SampleControllerModelsTest, APelkoElvConfigurationShowsItsLslsCardsAfterCompileIo) {
+  Gjd& form = OpenSample();
+  const int pelkoElv = List(form, Gjd::kHardwareId).findText(QStringLiteral("Pelko ELV"));
+  ASSERT_GE(pelkoElv, 0);
+  SwitchTo(form, pelkoElv, 0);
+  ASSERT_FALSE(ErrorsWindowShown()) << g_pErrorsWindow->Text().toStdString();
+  CDSiteData::GetPointer()->SetIntegLMUReqd(1);  // ticked on Modes and Facilities
+  // 47514 firmware wants every stage's next stage on the Fixed Time screen.
+  bool walked = WalkTheScreens();
+  if (!walked && CDScreenNav::GetPointer()->GetCurrentScreen() == CVFixedTime::kFormType) {
+    CVBaseFrm* fixedTime = g_pEditMode->GetForm();
+    const int stages = CDStages::NumStages();
+    for (int stage = 0; stage < stages; ++stage)
+      qobject_cast<QLineEdit*>(fixedTime->Control(CVFixedTime::NextStageId(stage)))
+          ->setText(QString::number((stage + 1) % stages));
+    g_pErrorsWindow->hide();
+    walked = WalkTheScreens();
+  }
+  ASSERT_TRUE(walked);
+  Ui().AnswerNext(kAskOptimise, kAnswerYes);  // a new configuration's I/O layout is not fixed yet
+  Run(CommandId::kCompileIo);
+  EXPECT_TRUE(Ui().WasShown(kIoAllocated));
+  // Every real phase drives its lamps: one output a colour unless set otherwise.
+  int outputs = CDSiteData::GetPointer()->GetNoSwitchedSigns();
+  for (int p = 0; p < CDPhases::NumRealPhases(); ++p) {
+    const CDPhase* phase = CDPhases::GetPhase(p);
+    for (std::uint8_t lines :
+         {phase->GetRedDriveLines(), phase->GetAmberDriveLines(), phase->GetGreenDriveLines()})
+      outputs += lines == 255 ? 1 : lines;
+  }
+  const int cards = (outputs + 31) / 32;
+  ASSERT_GT(cards, 0);
+
+  using Elv = CVAspectDrivesVimboElv;
+  ASSERT_NE(g_pEditMode, nullptr);
+  g_pEditMode->GotoScreen(Elv::kFormType);
+  auto* drives = dynamic_cast<Elv*>(g_pEditMode->GetForm());
+  ASSERT_NE(drives, nullptr);
+  EXPECT_TRUE(CVBaseFrm::ControlText(drives->Control(Elv::kCardGroupId))
+                  .contains(QStringLiteral("LSLS 1 of %1 cards").arg(cards)))
+      << CVBaseFrm::ControlText(drives->Control(Elv::kCardGroupId)).toStdString();
+
+  // The external sensors: 96 on Pelko ELV, the four top ones of each card in use.
+  std::unique_ptr<CVBaseFrm> sensors(ScreenFactory::Create(CVLmuExternSensors::kFormType));
+  ASSERT_NE(sensors, nullptr);
+  sensors->LoadFrmData();
+  for (int row = 0; row < 4 * CVLmuExternSensors::kGroups; ++row) {
+    const QString shown = CVBaseFrm::ControlText(
+        sensors->Control(CVLmuExternSensors::SensorIds()[static_cast<std::size_t>(row)]));
+    EXPECT_EQ(shown, row < 4 * cards ? QString::number(96 - row) : QString()) << row;
+  }
+  sensors.reset();
   CloseWithoutSaving();
 }

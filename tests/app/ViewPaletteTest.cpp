@@ -22,7 +22,9 @@ TEST(ViewPalette, FormsInTheViewTakeTheEditModesBackgroundAndReadableDisabledTex
     label.setEnabled(false);
     EXPECT_EQ(label.palette().color(QPalette::Disabled, QPalette::WindowText), FormPalette::kDisabledText)
         << frameMode;
-    if (frameMode == 1) EXPECT_EQ(label.palette().color(QPalette::Window), FormPalette::kEditBackground);
+    if (frameMode == 1) {
+      EXPECT_EQ(label.palette().color(QPalette::Window), FormPalette::kEditBackground);
+    }
   }
 }
 

@@ -306,17 +306,31 @@ TEST_F(ConfigGeneralTest, ASavedSectionLoadsAndSavesByteForByte) {
   EXPECT_TRUE(Ui().Messages().empty());
 }
 
+// The kit fields are bytes in the file, held in wider members: a value
+// outside a byte is saved as its low byte, which is what a load gives back,
+// so a saved file loads back as it was saved. A "-1" that a file already
+// holds still reads as 255.
 TEST_F(ConfigGeneralTest, KitFieldsComeBackAsTheirLowByte) {
   General().SetKitVariant(-1);
   General().SetKitType(300);
+  std::uint8_t crc = 0;
+  General().CalculateCrc(&crc);
   const QString saved = SaveSectionText(General());
-  EXPECT_TRUE(saved.contains(QStringLiteral("\nKit Variant:-1\n")));
-  EXPECT_TRUE(saved.contains(QStringLiteral("\nKit Type:300\n")));
+  EXPECT_TRUE(saved.contains(QStringLiteral("\nKit Variant:255\n")));
+  EXPECT_TRUE(saved.contains(QStringLiteral("\nKit Type:44\n")));
 
   FreshConfigObjects::Release();
   ASSERT_EQ(LoadSectionText(General(), SectionBody(saved)), 0);
   EXPECT_EQ(General().GetKitVariant(), 255);
   EXPECT_EQ(General().GetKitType(), 44);
+  EXPECT_EQ(SaveSectionText(General()), saved);
+  std::uint8_t reloaded = 0;
+  General().CalculateCrc(&reloaded);
+  EXPECT_EQ(reloaded, crc);
+
+  FreshConfigObjects::Release();
+  ASSERT_EQ(LoadSectionText(General(), QStringLiteral("Kit Variant:-1\n**EOO\n")), 0);
+  EXPECT_EQ(General().GetKitVariant(), 255);
 }
 
 TEST_F(ConfigGeneralTest, SaveAlwaysWritesCompatibilityNumber14) {

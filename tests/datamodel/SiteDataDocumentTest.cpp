@@ -116,12 +116,9 @@ TEST_F(SiteDataDocumentTest, SectionsRoundTripByteForByteWithAValidChecksum) {
   ASSERT_EQ(doc_.Save(), 0);
   const QByteArray third = ReadFile(path);
   EXPECT_EQ(third, second);
-  // Only a kit value outside a byte changed on the way: -1 came back as 255.
-  const QByteArray firstGeneral = SectionOf(first, "[ConfigGeneral]");
-  EXPECT_TRUE(firstGeneral.contains("\r\nKit Variant:-1\r\n"));
-  EXPECT_EQ(SectionOf(third, "[ConfigGeneral]"),
-            QByteArray(firstGeneral).replace("Kit Variant:-1", "Kit Variant:255"));
-  for (const char* header : {"[ScreenNav]", "[Site Data]:"}) {
+  // A kit value outside a byte was saved as the byte a load gives back: -1 as 255.
+  EXPECT_TRUE(SectionOf(first, "[ConfigGeneral]").contains("\r\nKit Variant:255\r\n"));
+  for (const char* header : {"[ConfigGeneral]", "[ScreenNav]", "[Site Data]:"}) {
     EXPECT_FALSE(SectionOf(third, header).isEmpty()) << header;
     EXPECT_EQ(SectionOf(third, header), SectionOf(first, header)) << header;
   }

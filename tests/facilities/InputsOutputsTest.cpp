@@ -318,6 +318,43 @@ TEST_F(InputsOutputsTest, CardLinesReadInTheirOwnOrder) {
   EXPECT_NE(table.size(), before.size());
 }
 
+// Whatever hardware a section was saved for, the lines take the ports of the
+// hardware they are loaded on, so that what is saved loads back the same: a
+// 96-line section (no cards) read for a 248-line model, and a card line that
+// comes before the lines.
+TEST_F(InputsOutputsTest, LinesLoadedOn248LineHardwareTakeThePortsOfItsCards) {
+  Make("Murv");
+  ASSERT_TRUE(Io().GetIOLine(32)->SetName(QStringLiteral("Out A")));
+  const QString murv = Body(Save(Io()));
+  ASSERT_EQ(LineOf(murv, QStringLiteral("IOLine32:")).section(u',', 2, 2), QStringLiteral("O"));
+  // A 24/16 card, six 24/4 cards and two unused: 31 ports.
+  const QString cards = QStringLiteral("IOCardData:9,1,0,1,") + QStringLiteral("0,0,0,").repeated(6) +
+                        QStringLiteral("255,0,0,").repeated(2) + u'\n';
+  const QString cardsFirst = cards + murv.left(murv.indexOf(QStringLiteral("Aspect")));
+
+  for (const QString& body : {murv, cardsFirst + QStringLiteral("**EOO\n")}) {
+    SCOPED_TRACE(body.left(12).toStdString());
+    Release();
+    Make("Pelko");
+    ASSERT_EQ(Load(Io(), body), 0);
+    for (int n = 0; n < Io().GetNumIOLines(); ++n) {
+      const CDInOut& line = *Io().GetIOLine(n);
+      const CPortLookup port = Io().GetPortEntry(n / 8);
+      ASSERT_EQ(line.GetType(), port.m_type) << n;
+      ASSERT_EQ(line.GetCardType(), std::uint8_t(port.m_cardType)) << n;
+      ASSERT_EQ(line.GetPort(), n / 8) << n;
+    }
+    EXPECT_EQ(Io().GetIOLine(32)->GetName(), QStringLiteral("Out A"));
+    const QString saved = Save(Io());
+    const std::uint8_t crc = Crc(Io());
+    Release();
+    Make("Pelko");
+    ASSERT_EQ(Load(Io(), Body(saved)), 0);
+    EXPECT_EQ(Save(Io()), saved);
+    EXPECT_EQ(Crc(Io()), crc);
+  }
+}
+
 TEST_F(InputsOutputsTest, ACardCountNoChainCanHoldIsRefused) {
   DebugFlags::Set(1);
   Make("Vimbo");

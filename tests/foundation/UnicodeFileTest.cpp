@@ -216,6 +216,45 @@ TEST_F(UnicodeFileTest, LongLineComesInTwoParts) {
   EXPECT_EQ(line, QStringLiteral("next"));
 }
 
+// Long lines, line by line: a read delivers at most 32768 characters and the
+// rest of a longer line as a line of its own, but a line of exactly 32768
+// characters has no rest (its line end goes with it, whichever it is). With
+// whole lines on, every line comes whole. Both the UTF-8 and the plain file.
+TEST_F(UnicodeFileTest, ALineOfTheLongestLengthHasNoRestAndWholeLinesComeWhole) {
+  struct Case {
+    int length;
+    const char* lineEnd;
+    std::vector<int> pieces;  // the lengths delivered in pieces
+  };
+  const Case cases[] = {
+      {32767, "\r\n", {32767}},         {32768, "\r\n", {32768}},       {32768, "\n", {32768}},
+      {32769, "\r\n", {32768, 1}},      {40000, "\r\n", {32768, 7232}}, {65536, "\r\n", {32768, 32768}},
+      {65537, "\n", {32768, 32768, 1}},
+  };
+  for (const Case& c : cases) {
+    for (const bool marked : {true, false}) {
+      for (const bool whole : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.length << (marked ? " UTF-8" : " plain") << (whole ? " whole" : ""));
+        const QByteArray text = QByteArray(c.length, 'q') + c.lineEnd + "next\r\n";
+        CUnicodeFile file;
+        ASSERT_TRUE(file.Open(WriteBytes(marked ? "\xEF\xBB\xBF" + text : text), CUnicodeFile::modeRead));
+        file.SetWholeLines(whole);
+        std::vector<int> lengths;
+        QString line;
+        while (file.ReadString(line) && line != QStringLiteral("next")) {
+          EXPECT_EQ(line, QString(line.size(), u'q'));
+          lengths.push_back(int(line.size()));
+        }
+        EXPECT_EQ(line, QStringLiteral("next"));
+        EXPECT_EQ(lengths, whole ? std::vector<int>{c.length} : c.pieces);
+        EXPECT_FALSE(file.ReadString(line));
+        EXPECT_TRUE(file.AtEndOfFile());
+      }
+    }
+  }
+}
+
 TEST_F(UnicodeFileTest, LastLineWithoutLineEndIsNotDelivered) {
   for (const char* bytes : {"\xEF\xBB\xBF"
                             "**EOO\r\ntail",

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <tuple>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "import/PimImport.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestFiles.h"
+
+// Report texts show as texts in a failed expectation.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // Scripted services whose progress windows keep their bar as the progress
 // window does (a step past the upper end starts over from the lower end),

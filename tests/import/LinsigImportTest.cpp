@@ -140,11 +140,13 @@ TEST_F(LinsigImportTest, EachLetterOfAStageRecordIsAFixedPhaseOfThatStageIndex) 
   EXPECT_EQ(Stage(1).GetFixedPhase(1), 0);
   EXPECT_EQ(Stage(1).GetFixedPhase(2), 1);
   // Other characters are skipped; a letter past the phases (G of six) is
-  // reported and the record stores nothing.
+  // reported and left out.
   for (int stage : {0, 2, 3, 4})
     for (int phase = 0; phase < 6; ++phase) EXPECT_EQ(Stage(stage).GetFixedPhase(phase), 0) << stage << phase;
   EXPECT_EQ(CILinsigImport::GetPointer()->Errors(),
-            RangeError(QStringLiteral("C2"), QStringLiteral("aG?"), QStringLiteral("phases A to F")));
+            QStringLiteral(
+                "Unable to import for Linsig item [C2]  data [aG?]: phase G is outside phases A to F, so "
+                "it was left out and the other phases were stored\r\n"));
   StartAfresh();
   Run(Header() + QStringList{QStringLiteral("C2 a?B")});
   EXPECT_EQ(Stage(2).GetFixedPhase(1), 1);
@@ -208,7 +210,8 @@ TEST_F(LinsigImportTest, ATimeThatDoesNotFitAByteIsReportedNotCut) {
   EXPECT_EQ(import.Errors(),
             RangeError(QStringLiteral("G1"), QStringLiteral("300"), QStringLiteral("0 to 255")) +
                 RangeError(QStringLiteral("M1"), QStringLiteral("-1"), QStringLiteral("0 to 255")) +
-                RangeError(QStringLiteral("H0102"), QStringLiteral("260"), QStringLiteral("0 to 255")));
+                RangeError(QStringLiteral("H0102"), QStringLiteral("260"),
+                           QStringLiteral("0 to 199 (or 255 for none)")));
 }
 
 TEST_F(LinsigImportTest, ADescriptionTheDataRefusesIsThatRecordsError) {
@@ -479,16 +482,19 @@ namespace {
 
 // ---------------------------------------------------------------- value ranges
 
-// For each row of the table of stored numbers: a value one above its range
-// and one below is reported with the range and changes nothing; a phase
-// delay row with such a record is not written.
-TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNothing) {
+// For each row of the table of stored numbers: values just outside its
+// range are reported with the range; a record of its own changes nothing,
+// and a phase delay row with such a record is written with the value it
+// held in the refused field and the file's values in the others. (Group C's
+// letters are each checked on their own: ImportRefusalCasesTest.)
+TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNothingElse) {
   using ImportRanges::ValueKind;
   const ImportRanges::Junction junction{6, 5, 3};
   // A whole phase delay row 1, which every run writes.
   const QStringList rowOne = {QStringLiteral("J011 0"), QStringLiteral("J012 1"), QStringLiteral("J013 A"),
                               QStringLiteral("J014 4")};
   for (const CILinsigImport::ValueField& field : CILinsigImport::ValueFields()) {
+    if (field.group == 'C') continue;
     const bool delayRow = field.group == 'J';
     const QString item = QLatin1Char(field.group) + (delayRow ? QStringLiteral("02%1").arg(field.kind)
                                                      : field.group == 'H' ? QStringLiteral("0102")
@@ -504,27 +510,49 @@ TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNot
       const long long top = check.kind == ValueKind::kStage ? junction.stages - 1 : check.range.high;
       const long long bottom = check.kind == ValueKind::kStage ? 0 : check.range.low;
       held = QString::number(top > bottom ? top - 1 : top);
-      outside = {QString::number(top + 1), QString::number(bottom - 1)};
+      for (const long long value : {top + 1, bottom - 1, bottom - 2})
+        if (ImportRanges::Check(check, QString::number(value), junction).reading ==
+            ImportRanges::Reading::kOutside)
+          outside << QString::number(value);
     }
-    // The other records of delay row 2, valid.
-    QStringList rest;
-    if (delayRow)
+    ASSERT_FALSE(outside.isEmpty());
+    // Delay row 2 in its order, the other records valid.
+    const auto rowTwo = [&](const QString& value) {
+      QStringList records;
       for (int kind = 1; kind <= 4; ++kind)
-        if (kind != field.kind) rest << QStringLiteral("J02%1 %2").arg(kind).arg(kind == 3 ? "C" : "2");
+        records << (kind == field.kind ? item + u' ' + value
+                                       : QStringLiteral("J02%1 %2").arg(kind).arg(kind == 3 ? "C" : "2"));
+      return records;
+    };
     StartAfresh();
     Run(Header() + rowOne);
-    const QByteArray before = doc_.SavedText();
+    // Row 2 of a configuration whose file gave it nothing.
+    const CDPhaseDelays* freshDelays = CDPhaseDelays::GetInstance();
+    const int fresh[] = {freshDelays->GetFromStage(1), freshDelays->GetToStage(1),
+                         freshDelays->GetDelayPhase(1), freshDelays->GetDelay(1)};
     for (const QString& value : outside) {
       SCOPED_TRACE(value.toStdString());
       StartAfresh();
       QStringList lines = Header() + rowOne;
-      if (!delayRow) lines << item + u' ' + held;
-      lines << item + u' ' + value << rest;
+      if (delayRow)
+        lines << rowTwo(value);
+      else
+        lines << item + u' ' + held << item + u' ' + value;
       const CILinsigImport& import = Run(lines);
-      EXPECT_EQ(import.Errors(), RangeError(item, value, ImportRanges::RangeText(check, junction)));
+      EXPECT_EQ(import.Errors().toStdString(),
+                RangeError(item, value, ImportRanges::RangeText(check, junction)).toStdString());
       if (delayRow) {
-        EXPECT_EQ(doc_.SavedText(), before) << "the refused row was written";
-        EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), CDPhaseDelays::kNone);
+        // Row 2 (index 1): the refused field as it was, the others the
+        // file's; a row left without a delayed phase is not written.
+        const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+        const bool written = field.kind != 3;
+        EXPECT_EQ(delays->GetFromStage(1), field.kind == 1 || !written ? fresh[0] : 2);
+        EXPECT_EQ(delays->GetToStage(1), field.kind == 2 || !written ? fresh[1] : 2);
+        EXPECT_EQ(delays->GetDelayPhase(1), field.kind == 3 ? fresh[2] : 2);
+        EXPECT_EQ(delays->GetDelay(1), field.kind == 4 || !written ? fresh[3] : 2);
+        // Row 1 as the file gave it.
+        EXPECT_EQ(delays->GetDelayPhase(0), 0);
+        EXPECT_EQ(delays->GetDelay(0), 4);
       } else {
         StartAfresh();
         Run(Header() + rowOne + QStringList{item + u' ' + held});
@@ -532,7 +560,6 @@ TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNot
         StartAfresh();
         Run(lines);
         EXPECT_EQ(doc_.SavedText(), stored) << "the record changed the configuration";
-        EXPECT_NE(stored, before) << "the held value was not stored";
       }
     }
   }

@@ -71,7 +71,10 @@ TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHel
       {"negative", "0080", "PHASIN00", "2", QStringLiteral("-7"), AppearanceA, 2, true, "0 to 3"},
       {"past the appearance types", "0080", "PHASIN00", "2", QStringLiteral("4"), AppearanceA, 2, true,
        "0 to 3"},
-      {"minus one where it means nothing", "0140", "IGR01", "9", QStringLiteral("-1"), IntergreenAB, 9, true},
+      // The byte parser reads -1 as 255, which the intergreen cell takes as no intergreen.
+      {"minus one for no intergreen", "0140", "IGR01", "9", QStringLiteral("-1"), IntergreenAB, 255, false},
+      {"minus two", "0140", "IGR01", "9", QStringLiteral("-2"), IntergreenAB, 9, true,
+       "0 to 199 (or 255 for none)"},
       {"twenty digits", "0120", "MAX00", "30", twenty, MaxGreenA0, 30, true},
       {"digits then text as the parser reads them", "0110", "BMETIM01", "7", QStringLiteral("12AB"),
        MinGreenA, 12, false},
@@ -89,12 +92,12 @@ TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHel
 }
 
 TEST_F(PimBadInputTest, MinusOneWhereTheScreenGivesItTheMeaningNoneStays) {
-  // The alternative move set of a mode: -1 (255) is no set.
+  // The alternative move set of a mode, one of the file's sets 0 to 4: -1 (255) is no set.
   const CPimImport& import = Run(Screen("0345", {{"ALTSET00", QStringLiteral("-1")}}));
   EXPECT_EQ(import.Errors(), QString());
   const CPimImport& second = (StartAfresh(), Run(Screen("0345", {{"ALTSET00", QStringLiteral("-2")}})));
   EXPECT_EQ(second.Errors(),
-            RangeError("0345", "ALTSET00", QStringLiteral("-2"), "0 to 255 (or -1 for none)"));
+            RangeError("0345", "ALTSET00", QStringLiteral("-2"), "0 to 4 (or 255 for none)"));
 }
 
 TEST_F(PimBadInputTest, AFileCutInsideAScreenIsReportedWhereItEnds) {

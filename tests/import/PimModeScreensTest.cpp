@@ -71,7 +71,8 @@ TEST_F(PimModeScreensTest, AFifthDistinctMatrixIsReportedAndAttachedToNoSet) {
   // (screen 300) and alternative moves for the others.
   QStringList records = AlternativeSets({{0, 0}, {1, 1}, {3, 2}, {4, 3}});
   records << Screen("0300", {{"PROMAN01", "1"}});
-  for (int set = 0; set < 4; ++set) records << AlternativeMove(set, 1, 0, QString::number(set + 2));
+  // Four different moves, each to a stage of the four.
+  for (int set = 0; set < 4; ++set) records << AlternativeMove(set, 3, set / 2, QString::number(set % 2 + 1));
   records << LastAlternativeMove();
   const CPimImport& import = Run(records);
 

@@ -55,13 +55,13 @@ TEST_F(PimPhaseScreensTest, PhasinItemsSetAppearanceTerminationAndAssociatedPhas
                                                  {"PHASIN22", "B"},
                                                  {"PHASIN23", "1"},
                                                  {"PHASIN91", "9"}}));
+  // PHASIN91 names no phase of the four: it is ignored, its value not read.
   EXPECT_EQ(PhaseNo(kC).GetAppearance(), 3);
   // A termination type past the three kept the one before it.
   EXPECT_EQ(PhaseNo(kC).GetTermination(), 2);
   EXPECT_EQ(PhaseNo(kC).GetAssociatedPhase(), kB);
   EXPECT_EQ(import.Errors(), RangeError("0080", "PHASIN21", QStringLiteral("7"), "0 to 2") +
-                                 RecordError("0080", "PHASIN23", QStringLiteral("1")) +
-                                 RangeError("0080", "PHASIN91", QStringLiteral("9"), "0 to 2"));
+                                 RecordError("0080", "PHASIN23", QStringLiteral("1")));
 }
 
 TEST_F(PimPhaseScreensTest, ConflictsAreBothWaysAndOpposingOneWay) {
@@ -100,9 +100,10 @@ TEST_F(PimPhaseScreensTest, TimingRecordsSetThePhaseOfTheirSecondLastDigit) {
   };
   for (const auto& c : cases) {
     StartAfresh();
-    Run(Screen("0110", {{c.keyword, "17"}}));
-    EXPECT_EQ((PhaseNo(kB).*c.get)(), 17) << c.keyword;
-    for (int other : {kA, kC}) EXPECT_NE((PhaseNo(other).*c.get)(), 17) << c.keyword;
+    // 6: a time of every field's range, the extension's tenths included.
+    Run(Screen("0110", {{c.keyword, "6"}}));
+    EXPECT_EQ((PhaseNo(kB).*c.get)(), 6) << c.keyword;
+    for (int other : {kA, kC}) EXPECT_NE((PhaseNo(other).*c.get)(), 6) << c.keyword;
   }
 }
 

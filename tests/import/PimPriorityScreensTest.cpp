@@ -244,7 +244,7 @@ TEST_F(PimPriorityScreensTest, TimeSetsTakeTheirNumberFromTheSixthDigitFromTheRi
   const CPimImport& import = Run(BusPrioritySite() +
                                  Screen("0860", {{"TS2MAX30", "40"},
                                                  {"TS2INT30", "12"},
-                                                 {"TS2DEC30", "3"},
+                                                 {"TS2DEC30", "4"},
                                                  {"TS2INH30", "70"},
                                                  {"TS1CMP12", "5"}}) +
                                  Screen("0880", {{"TS0MAX30", "41"}}) +
@@ -253,7 +253,7 @@ TEST_F(PimPriorityScreensTest, TimeSetsTakeTheirNumberFromTheSixthDigitFromTheRi
                                  Screen("0930", {{"TS3CMP25", "6"}}));
   EXPECT_EQ(TimeSet(2).GetMaxGrn(3), 40);
   EXPECT_EQ(TimeSet(2).GetExtInt(3), 12);
-  EXPECT_EQ(TimeSet(2).GetExtDec(3), 3);
+  EXPECT_EQ(TimeSet(2).GetExtDec(3), 4);
   EXPECT_EQ(TimeSet(2).GetInhibit(3), 70);
   EXPECT_EQ(TimeSet(1).GetAt(1, 2), 5);
   EXPECT_EQ(TimeSet(0).GetMaxGrn(3), 41);

@@ -73,25 +73,25 @@ TEST_F(PimStageScreensTest, WindowTimesByStageDigit) {
 
 TEST_F(PimStageScreensTest, HandsetRangesOfTheCommonTimings) {
   using Getter = std::uint8_t (CDPhaseCom::*)() const;
+  // Each its own value: whole seconds, then times of 0.2 s steps up to 31.8 s.
   const struct {
     const char* keyword;
     Getter get;
+    int value;
   } cases[] = {
-      {"MNV000", &CDPhaseCom::GetMinPDly},     {"MXV001", &CDPhaseCom::GetMaxPDly},
-      {"MNV010", &CDPhaseCom::GetMinSIG},      {"MXV011", &CDPhaseCom::GetMaxSIG},
-      {"MNV030", &CDPhaseCom::GetMinMax},      {"MXV031", &CDPhaseCom::GetMaxMax},
-      {"MNV040", &CDPhaseCom::GetMinPBT},      {"MXV041", &CDPhaseCom::GetMaxPBT},
-      {"MXEXTINT", &CDPhaseCom::GetMinExtInt}, {"MXEXTDEC", &CDPhaseCom::GetMinExtDec},
-      {"MNEXTINT", &CDPhaseCom::GetMaxExtInt}, {"MNEXTDEC", &CDPhaseCom::GetMaxExtDec},
-      {"MNAMBINT", &CDPhaseCom::GetMinLATInt}, {"MNAMBDEC", &CDPhaseCom::GetMinLATDec},
-      {"MXAMBINT", &CDPhaseCom::GetMaxLATInt}, {"MXAMBDEC", &CDPhaseCom::GetMaxLATDec},
+      {"MNV000", &CDPhaseCom::GetMinPDly, 20},    {"MXV001", &CDPhaseCom::GetMaxPDly, 21},
+      {"MNV010", &CDPhaseCom::GetMinSIG, 22},     {"MXV011", &CDPhaseCom::GetMaxSIG, 23},
+      {"MNV030", &CDPhaseCom::GetMinMax, 24},     {"MXV031", &CDPhaseCom::GetMaxMax, 25},
+      {"MNV040", &CDPhaseCom::GetMinPBT, 26},     {"MXV041", &CDPhaseCom::GetMaxPBT, 27},
+      {"MXEXTINT", &CDPhaseCom::GetMinExtInt, 1}, {"MXEXTDEC", &CDPhaseCom::GetMinExtDec, 2},
+      {"MNEXTINT", &CDPhaseCom::GetMaxExtInt, 9}, {"MNEXTDEC", &CDPhaseCom::GetMaxExtDec, 4},
+      {"MNAMBINT", &CDPhaseCom::GetMinLATInt, 2}, {"MNAMBDEC", &CDPhaseCom::GetMinLATDec, 6},
+      {"MXAMBINT", &CDPhaseCom::GetMaxLATInt, 5}, {"MXAMBDEC", &CDPhaseCom::GetMaxLATDec, 8},
   };
   QStringList records;
-  int value = 20;
-  for (const auto& c : cases) records << Screen("0201", {{c.keyword, QString::number(value++)}});
+  for (const auto& c : cases) records << Screen("0201", {{c.keyword, QString::number(c.value)}});
   Run(records);
-  value = 20;
-  for (const auto& c : cases) EXPECT_EQ((CDPhaseCom::GetPointer()->*c.get)(), value++) << c.keyword;
+  for (const auto& c : cases) EXPECT_EQ((CDPhaseCom::GetPointer()->*c.get)(), c.value) << c.keyword;
 }
 
 TEST_F(PimStageScreensTest, ClfOffsetRangesOnlyOnceTheSiteHasNonBaseTimeClf) {

@@ -79,10 +79,10 @@ TEST_F(PimUtcScreensTest, GeneralData) {
   // Without an integral OTU the reply count stays that of UTCDAT10.
   StartAfresh();
   Run(UtcSite() +
-      Screen("0710", {{"UTCDAT00", "106"}, {"UTCDAT10", "3"}, {"UTCDAT15", "2"}, {"UTCDAT20", "N"}}));
+      Screen("0710", {{"UTCDAT00", "106"}, {"UTCDAT10", "2"}, {"UTCDAT15", "1"}, {"UTCDAT20", "N"}}));
   EXPECT_EQ(General().GetType(), CDUTCGeneral::kType106);
-  EXPECT_EQ(General().m_controlWords, 3);
-  EXPECT_EQ(General().m_replyWords, 3);
+  EXPECT_EQ(General().m_controlWords, 2);
+  EXPECT_EQ(General().m_replyWords, 2);
   EXPECT_EQ(General().GetTc(), 0);
 }
 

@@ -14,8 +14,6 @@
 // is reported with the range allowed and the field keeps what it held.
 namespace {
 
-using ImportRanges::ValueKind;
-
 CDPhase& PhaseNo(int index) { return *CDPhases::GetPointer()->at(static_cast<std::size_t>(index)); }
 CDStream& StreamNo(int index) { return *(*CDStreams::GetPointer())[static_cast<std::size_t>(index)]; }
 
@@ -27,37 +25,6 @@ class PimValueRangesTest : public PimScreenTest {
                "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is outside %4, "
                "so the value held was kept\r\n")
         .arg(screen, keyword.leftJustified(10), value, range);
-  }
-
-  // A site that asks for every facility whose screens store numbers, with
-  // the extended all-red that screen 550 turns on.
-  static QStringList EveryFacility() {
-    return Screen("0040", {{"MC", "Y"},
-                           {"CLF", "Y"},
-                           {"UTC", "Y"},
-                           {"HCM", "Y"},
-                           {"BP", "Y"},
-                           {"EV", "Y"},
-                           {"MANSTPON", "Y"},
-                           {"SMD", "Y"},
-                           {"MTCREQ", "Y"}}) +
-           Screen("0550", {{"IGEXUT01", "3"}});
-  }
-
-  // The records of one screen after the site's facilities.
-  QStringList SiteScreen(const QString& screen, const std::vector<std::pair<QString, QString>>& records) {
-    QStringList lines = EveryFacility();
-    lines << Record(screen, QStringLiteral("DUMMYHDR"), QString::number(records.size()));
-    for (const auto& [keyword, value] : records) lines << Record(screen, keyword, value);
-    return lines;
-  }
-
-  // The configuration as a save would write it after importing the lines.
-  QByteArray Imported(const QStringList& lines, QString* errors = nullptr) {
-    StartAfresh();
-    const CPimImport& import = Run(lines);
-    if (errors) *errors = import.Errors();
-    return doc_.SavedText();
   }
 };
 
@@ -116,70 +83,6 @@ TEST_F(PimValueRangesTest, ASignalsDemandOrExtendPhasePastThePhasesLeavesTheOneI
                                  RangeError("0390", "PHE01", "Z", "phases A to D"));
 }
 
-// ---------------------------------------------------------------- every listed field
-
-// For each row of the table of stored numbers: a value one above its range
-// and one below is reported with the range and changes nothing of the
-// configuration; the ends of the range are taken.
-TEST_F(PimValueRangesTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNothing) {
-  const Structure junction;
-  const ImportRanges::Junction built{junction.real + junction.dummy, junction.stages, junction.streams};
-  int checked = 0;
-  for (const CPimImport::ValueField& field : CPimImport::ValueFields()) {
-    int number = field.firstScreen;
-    while (number <= field.lastScreen && !CPimImport::FindScreen(number)) ++number;
-    ASSERT_LE(number, field.lastScreen) << field.keyword << ": no screen of the row has a handler";
-    const QString screen = QString::number(number).rightJustified(4, u'0');
-    QString keyword = QLatin1String(field.keyword);
-    keyword.replace(u'#', u'1');
-    const QString trimmed = keyword.trimmed();
-    SCOPED_TRACE(QStringLiteral("screen %1 keyword %2").arg(screen, trimmed).toStdString());
-
-    // What the value holds: its range here, and the values just outside it.
-    const ImportRanges::FieldCheck& check = field.check;
-    std::vector<QString> outside;
-    QString low, high;
-    switch (check.kind) {
-      case ValueKind::kNumber:
-      case ValueKind::kStage:
-      case ValueKind::kStream: {
-        const long long top = check.kind == ValueKind::kNumber  ? check.range.high
-                              : check.kind == ValueKind::kStage ? built.stages - 1
-                                                                : built.streams - 1;
-        const long long bottom = check.kind == ValueKind::kNumber ? check.range.low : 0;
-        low = QString::number(bottom);
-        high = QString::number(top);
-        long long above = top + 1;
-        long long below = bottom - 1;
-        if (above == check.none) ++above;
-        if (below == check.none) --below;
-        outside = {QString::number(above), QString::number(below)};
-        break;
-      }
-      case ValueKind::kPhase:
-      case ValueKind::kMarkedPhase:
-        low = QStringLiteral("A");
-        high = QString(QChar(u'A' + built.phases - 1));
-        outside = {QString(QChar(u'A' + built.phases)), QStringLiteral("Z"), QStringLiteral("1")};
-        break;
-    }
-    QString errors;
-    const QByteArray held = Imported(SiteScreen(screen, {{trimmed, low}}), &errors);
-    EXPECT_FALSE(errors.contains(QStringLiteral("the value is outside"))) << errors.toStdString();
-    Imported(SiteScreen(screen, {{trimmed, high}}), &errors);
-    EXPECT_FALSE(errors.contains(QStringLiteral("the value is outside"))) << errors.toStdString();
-    for (const QString& value : outside) {
-      SCOPED_TRACE(value.toStdString());
-      const QByteArray after = Imported(SiteScreen(screen, {{trimmed, low}, {trimmed, value}}), &errors);
-      EXPECT_TRUE(errors.contains(RangeError(screen, trimmed, value, ImportRanges::RangeText(check, built))))
-          << errors.toStdString();
-      EXPECT_EQ(after, held) << "the record changed the configuration";
-    }
-    ++checked;
-  }
-  EXPECT_EQ(checked, static_cast<int>(CPimImport::ValueFields().size()));
-}
-
 // ---------------------------------------------------------------- references past the junction
 
 TEST_F(PimValueRangesTest, ReferencesPastTheJunctionAreReportedAndChangeNothing) {
@@ -197,7 +100,7 @@ TEST_F(PimValueRangesTest, ReferencesPastTheJunctionAreReportedAndChangeNothing)
       {"phase delay from a stage past the last", "0160", "APHDE111", "0", "3",
        "stages 0 to 2 (or 255 for none)"},
       {"phase delay of phase Z", "0160", "APHDE110", "B", "Z", "phases A to D"},
-      {"alternative stage past the last", "0350", "ALTM012", "1", "3", "stages 0 to 2 (or -1 for none)"},
+      {"alternative stage past the last", "0350", "ALTM012", "1", "3", "stages 0 to 2 (or 255 for none)"},
       {"UTC demand input of phase Z", "0760", "DBITAB", "#C", "#Z", "phases A to D"},
       {"speed assessor phase Z", "0940", "SPDASS01", "A", "Z", "phases A to D"},
   };

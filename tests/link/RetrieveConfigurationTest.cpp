@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "link/HandsetGuardArguments.h"
 #include "linksim/RetrieveLinkTest.h"
@@ -207,6 +208,29 @@ TEST_F(RetrieveTest, ADamagedFrameStartOnALiveLineIsRetriedOnceTheLineIsQuiet) {
   EXPECT_EQ(Retrieve(kEsp), 0);
   EXPECT_EQ(ReadFile(Saved()), source_);
   EXPECT_EQ(Link().RetryTotal(), 1);
+}
+
+// Slow: a controller sending one byte every 50 ms, with the link's own waits.
+// A reply frame of 1,024 data bytes then takes some 50 s, far beyond the 2.5 s
+// the rest of a frame is given: the read gives up while the reply is still
+// coming, and the request is not sent again while it comes. Once the
+// retries are spent the retrieval fails with its message.
+TEST_F(RetrieveTest, OnASlowLineNoRequestIsRepeatedWhileTheReplyIsStillComing) {
+  controller_.SetByteDelayMs(50);
+  CPProgController::ProtocolTimings timings = ShortTimings();
+  timings.frameStartMs = 1000;
+  timings.frameRestMs = 2500;
+  timings.binaryAnswerPauseMs = 500;
+  timings.binaryAnswerMs = 100;
+  timings.binaryRetryPauseMs = 1000;
+  Link().SetProtocolTimings(timings);
+  EXPECT_NE(Retrieve(kEsp), 0);
+  EXPECT_TRUE(Ui().WasShown(kNotRetrieved));
+  EXPECT_FALSE(Ui().WasShown(kRetrieved));
+  EXPECT_EQ(controller_.ItemsRead(), QList<int>{480}) << "asked for once";
+  EXPECT_EQ(controller_.InputWhileAnswering(), 0);
+  EXPECT_EQ(Link().RetryTotal(), 3) << "the first attempt timed out, the two further ones were spent waiting";
+  EXPECT_FALSE(QFileInfo::exists(Saved()));
 }
 
 // --- The item stream ----------------------------------------------------------

@@ -144,8 +144,14 @@ QByteArray SimulatedController::ReplyTo(const QByteArray& command) const {
 
 void SimulatedController::Write(const QByteArray& bytes) {
   qsizetype done = 0;
+  bool interrupted = false;
   while (done < bytes.size()) {
-    if (!terminal_.IsOpen()) return;
+    if (!terminal_.IsOpen() || stop_) return;
+    if (done > 0 && !interrupted) {
+      pollfd watch{terminal_.MasterFd(), POLLIN, 0};
+      interrupted = ::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN);
+      if (interrupted) ++inputWhileAnswering_;
+    }
     if (byteDelayMs_ > 0) Rest(byteDelayMs_);
     const qsizetype chunk = byteDelayMs_ > 0 ? 1 : bytes.size() - done;
     const ssize_t n = ::write(terminal_.MasterFd(), bytes.constData() + done, chunk);

@@ -47,6 +47,9 @@ class SimulatedController {
 
   // Everything received so far.
   QByteArray Received() const;
+  // How many of the controller's answers had the program write to the line
+  // before their last byte was out (seen between two of their bytes).
+  int InputWhileAnswering() const { return inputWhileAnswering_.load(); }
   int CountReceived(const QByteArray& bytes) const;
   void ClearReceived();
   // Sends bytes as the controller, outside any exchange.
@@ -99,6 +102,7 @@ class SimulatedController {
   QByteArray lineEnd_ = "\r\n";
   int byteDelayMs_ = 0;
   int hangUpAfter_ = -1;
+  std::atomic<int> inputWhileAnswering_{0};
 
   // What the settled-line clock looks at, under its own lock: the peer's
   // lock is held through its busy times.

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DotQZPFile.h"
+#include "foundation/FolderFlush.h"
 #include "prom/PromDoc.h"
 #include "prom/PromImage.h"
 #include "support/ScriptedUiServices.h"
@@ -246,6 +248,39 @@ TEST_F(PromDocTest, EveryPelkoModelPacksSourceAndImageAndLeavesNoLooseImage) {
     EXPECT_EQ(em, QStringLiteral("EM99")) << model;
     package->CloseWithoutSave();
     QFile::remove(PathOf("Site.QZP"));
+  }
+}
+
+// The image file and the package are each put in place by a rename; the
+// folder is flushed after each, so that the rename outlives a power cut.
+TEST_F(PromDocTest, TheFolderIsFlushedOnceTheImageAndThePackageAreInPlace) {
+  struct Flush {
+    QString folder;
+    QByteArray image;
+    bool package;
+  };
+  std::vector<Flush> flushes;
+  const QString source = WriteNamedFile("Site.QSD", "[ConfigGeneral]\r\n");
+  for (const char* model : {"Murv", "Pelko"}) {
+    SCOPED_TRACE(model);
+    UseConfiguration(QString::fromUtf8(model), source);
+    const QString image =
+        PathOf(QString::fromUtf8(model) == QStringLiteral("Murv") ? "Site.QBN" : "Site.QSB");
+    FolderFlush::SetSyncFunction([&](const QString& folder, int) {
+      flushes.push_back({folder, ReadFile(image), QFile::exists(PathOf("Site.QZP"))});
+      return 0;
+    });
+    flushes.clear();
+    CIPromImage::DeleteAll();
+    CIPromImage::GetOrCreateItem(5)->WriteBytes(5, 0, "ab");
+    ASSERT_EQ(CIPromDoc().SaveTo(image), 0);
+    FolderFlush::SetSyncFunction({});
+    const bool packed = QByteArray(model) == "Pelko";
+    ASSERT_EQ(flushes.size(), packed ? 2u : 1u);
+    for (const Flush& flush : flushes) EXPECT_EQ(flush.folder, QFileInfo(image).absolutePath());
+    EXPECT_EQ(flushes[0].image, ImageFile(Record(5, 0, "ab")));
+    EXPECT_FALSE(flushes[0].package);
+    EXPECT_EQ(flushes.back().package, packed);
   }
 }
 

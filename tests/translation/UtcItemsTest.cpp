@@ -452,9 +452,13 @@ TEST_F(UtcItemsTest, TheIntegralOtuBlock) {
   for (const Range& r : ranges)
     for (std::size_t i = r.first; i <= r.last; ++i) EXPECT_EQ(block[i], r.value) << "byte " << i;
   for (std::size_t i = 34; i <= 48; ++i)
-    if (i != 37) EXPECT_EQ(block[i], 2) << "byte " << i;
+    if (i != 37) {
+      EXPECT_EQ(block[i], 2) << "byte " << i;
+    }
   for (std::size_t i = 49; i <= 63; ++i)
-    if (i != 52) EXPECT_EQ(block[i], 4) << "byte " << i;
+    if (i != 52) {
+      EXPECT_EQ(block[i], 4) << "byte " << i;
+    }
   const std::uint32_t sum = CIPromImage::Checksum(std::span<const std::uint8_t>(block.data(), 1096), 0, true);
   EXPECT_EQ(block[1096], sum & 0xFF);
   EXPECT_EQ(block[1097], (sum >> 8) & 0xFF);

@@ -181,7 +181,9 @@ TEST_F(ZipConfigurationTest, WhatTheCompressionReportsIsAnErrorOrAWarningOfTheIt
     CTTranslate::ClearReportTexts();
     const auto [packed, crc] = Build();
     EXPECT_EQ(!packed.empty(), c.stored) << c.what;
-    if (c.warning == 41580) EXPECT_GT(packed.size(), 49152u) << c.what;
+    if (c.warning == 41580) {
+      EXPECT_GT(packed.size(), 49152u) << c.what;
+    }
     // The CRC of a source that was not compressed is 0: a run starts without one.
     if (c.stored)
       EXPECT_NE(crc, UIntArray{0}) << c.what;

@@ -16,7 +16,8 @@ class CVStatic {
   CVStatic(const CVStatic&) = delete;
   CVStatic& operator=(const CVStatic&) = delete;
 
-  // White background, the print font, the text in the rectangle with the Qt text flags given.
+  // White background, the print font, the text in the rectangle with the Qt
+  // text flags given; in grey when greyed.
   void Draw(QPainter* painter, int format) const;
 
   // A rectangle given by its edges, right and bottom outside it as the controls' placements give them.
@@ -26,5 +27,6 @@ class CVStatic {
 
   QRect m_rect;
   QString m_strText;
-  const QFont* m_pFont;  // the form's print font, not owned; null draws in the painter's font
+  const QFont* m_pFont;    // the form's print font, not owned; null draws in the painter's font
+  bool m_bGreyed = false;  // the control was disabled on the form
 };

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <type_traits>
 
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
@@ -816,6 +817,14 @@ QString EditText(const QWidget* widget) {
   return CVBaseFrm::ControlText(widget);
 }
 
+// A descriptor whose text, and its caption's, prints grey when its control was disabled.
+template <typename Descriptor>
+std::unique_ptr<Descriptor> Greyed(std::unique_ptr<Descriptor> descriptor, bool disabled) {
+  descriptor->m_bGreyed = disabled;
+  if constexpr (!std::is_same_v<Descriptor, CVStatic>) descriptor->m_pCaption->m_bGreyed = disabled;
+  return descriptor;
+}
+
 template <typename List>
 void DrawAll(const List& list, QPainter* painter) {
   for (const auto& descriptor : list) descriptor->Draw(painter);
@@ -868,33 +877,36 @@ void CVBaseFrm::CollectPrintControlsBelow(QWidget* parent, bool withValues) {
 void CVBaseFrm::AddPrintControl(QWidget* control, bool withValues) {
   const QRect rect(control->mapTo(this, QPoint(0, 0)), control->size());
   const QFont* font = m_pPrintFont.get();
+  // The paper shows what the screen shows: a control that cannot be changed
+  // keeps its text, in grey.
   const bool disabled = !control->isEnabled();
   const bool quiet = IsQuietInitControl(ControlId::Of(control));
 
   if (auto* label = qobject_cast<QLabel*>(control)) {
-    m_staticList.push_back(std::make_unique<CVStatic>(rect, label->text(), font));
+    m_staticList.push_back(Greyed(std::make_unique<CVStatic>(rect, label->text(), font), disabled));
   } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
-    const QString caption = disabled && !quiet ? QString() : group->title();
-    m_groupBoxList.push_back(std::make_unique<CVGroupBox>(rect, caption, font));
+    m_groupBoxList.push_back(Greyed(std::make_unique<CVGroupBox>(rect, group->title(), font), disabled));
   } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
     const int style = ButtonStyle(button);
     const int kind = style & 0x0F;
-    QString caption = disabled && kind != kPushButtonKind && !quiet ? QString() : button->text();
     if (kind == kPushButtonKind || kind == kDefaultPushButtonKind) {
-      m_pushButtonList.push_back(std::make_unique<CVPushButton>(rect, caption, font));
+      m_pushButtonList.push_back(
+          Greyed(std::make_unique<CVPushButton>(rect, button->text(), font), disabled));
       return;
     }
     const int check = withValues ? CheckState(button) : CVRadioButton::kUnchecked;
-    // A ticked check box says what is ticked, even when it cannot be changed.
-    if (check == CVRadioButton::kChecked && (style & CVRadioButton::kSquareBit)) caption = button->text();
-    m_checkList.push_back(std::make_unique<CVRadioButton>(rect, caption, font, style, check));
+    m_checkList.push_back(
+        Greyed(std::make_unique<CVRadioButton>(rect, button->text(), font, style, check), disabled));
   } else if (IsEditBox(control)) {
+    // A box that does not apply stays off the paper, unless the form keeps
+    // it disabled only while its data cannot be changed.
     if (disabled && !quiet) return;
-    m_editList.push_back(std::make_unique<CVEdit>(rect, withValues ? EditText(control) : QString(), font));
+    m_editList.push_back(
+        Greyed(std::make_unique<CVEdit>(rect, withValues ? EditText(control) : QString(), font), disabled));
   } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
     if (disabled && !quiet) return;
-    const QString chosen = withValues ? combo->currentText() : QString();
-    m_comboList.push_back(std::make_unique<CVCombo>(rect, chosen, font));
+    m_comboList.push_back(Greyed(
+        std::make_unique<CVCombo>(rect, withValues ? combo->currentText() : QString(), font), disabled));
   } else if (!IsContainer(control)) {
     // Grids, lists and rich edits print themselves, in the same font.
     control->setFont(font ? *font : QFont());

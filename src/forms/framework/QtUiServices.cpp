@@ -220,10 +220,14 @@ QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (!request.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
-  dialog.setSidebarUrls(FileDialogPlaces());
-  ShowAllFileColumns(dialog);
+  PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
+}
+
+void QtUiServices::PrepareFileDialog(QFileDialog& dialog) {
+  dialog.setSidebarUrls(FileDialogPlaces());
+  ShowAllFileColumns(dialog);
 }
 
 QString QtUiServices::ChooseFolder(const QString& title, const QString& folder) {

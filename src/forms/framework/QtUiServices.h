@@ -5,6 +5,8 @@
 
 #include "foundation/UiServices.h"
 
+class QFileDialog;
+
 // The user-interface services shown with Qt's message boxes and dialogs.
 class QtUiServices : public UiServices {
  public:
@@ -19,6 +21,12 @@ class QtUiServices : public UiServices {
   void SetWaitCursor(bool on) override;
   void SetBusy(bool on) override;
   void ProcessEvents() override;
+
+  // What every file dialog of the program shows alike, these services' own
+  // and File > Open with its issue preview: the side bar with the home,
+  // data, samples and working folders, and the file list in detail with its
+  // columns whole. Called once the dialog holds all its controls.
+  static void PrepareFileDialog(QFileDialog& dialog);
 
  private:
   // The window a message or a file dialog belongs to: the modal dialog that

@@ -70,7 +70,6 @@ constexpr int kLmuGeneralScreen = 10;
 constexpr int kLmuSensorsScreen = 11;
 
 constexpr int kMaxWord = 65535;
-constexpr int kMaxByte = 255;
 constexpr int kRaskFirmwareIssue = 19;
 constexpr unsigned kKelmoFirstIssue = 7;
 
@@ -668,10 +667,10 @@ void CVGeneralJunctionData::CheckPowerFigures() {
   if (m_peakCurrent == kBlank) {
     AddErrorLine(LoadText(kNoPeakCurrent));
   } else {
-    const int limit = m_hardware.contains(QLatin1String("LED"))   ? 10
-                      : m_hardware.contains(QLatin1String("ELV")) ? -1
-                                                                  : 30;
-    if (limit >= 0 && m_peakCurrent > limit) AddErrorLine(texts.Format(kPeakCurrentTooHigh, {limit}));
+    // An extra-low-voltage model has no limit of its own: the byte's is checked below.
+    const ValueRange current = CDConfigGeneral::PeakCurrentRange(m_hardware);
+    if (current != kByteRange && m_peakCurrent > current.high)
+      AddErrorLine(texts.Format(kPeakCurrentTooHigh, {static_cast<int>(current.high)}));
   }
   if (m_lampPower == kBlank) {
     AddErrorLine(LoadText(kNoLampPower));
@@ -746,11 +745,11 @@ void CVGeneralJunctionData::CheckStorableValues() {
     bool blankAllowed;  // a blank has its own message above
   } numbers[] = {{"PROM Variant", m_promVariant, kMaxWord, false},
                  {"PROM Number", m_promNumber, kMaxWord, false},
-                 {"Mains Supply Volts", m_volts, kMaxWord, true},
-                 {"Mains Supply Hz", m_frequency, kMaxWord, true},
-                 {"Total Average Power", m_totalPower, kMaxWord, true},
+                 {"Mains Supply Volts", m_volts, int(CDConfigGeneral::kVoltsRange.high), true},
+                 {"Mains Supply Hz", m_frequency, int(CDConfigGeneral::kFrequencyRange.high), true},
+                 {"Total Average Power", m_totalPower, int(CDConfigGeneral::kTotalPowerRange.high), true},
                  {"Average Lamp Power", m_lampPower, kMaxWord, true},
-                 {"Peak Lamp Current", m_peakCurrent, kMaxByte, true}};
+                 {"Peak Lamp Current", m_peakCurrent, int(CDConfigGeneral::PeakCurrentRange({}).high), true}};
   for (const auto& n : numbers) {
     if (n.value == kBlank && n.blankAllowed) continue;
     if (n.value >= 0 && n.value <= n.maximum) continue;

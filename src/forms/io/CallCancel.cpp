@@ -141,7 +141,7 @@ void CVCallCancel::ValidateUnit(int i) {
 
 void CVCallCancel::ValidateTimes(int i) {
   for (const int delay : {m_callDelays[i], m_cancelDelays[i]})
-    if (delay < 0 || delay >= 256) AddErrorLine(UnitMessage(kInvalidTimes, i));
+    if (!CDCallCancel::kDelayRange.Contains(delay)) AddErrorLine(UnitMessage(kInvalidTimes, i));
 }
 
 bool CVCallCancel::ApplyInputNames() {

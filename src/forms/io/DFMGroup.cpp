@@ -25,7 +25,8 @@ constexpr int kMinInactiveInvalid = 40489;
 constexpr int kMaxInactiveInvalid = 40490;
 constexpr int kActiveMinAboveMax = 40491;
 constexpr int kInactiveMinAboveMax = 40492;
-constexpr std::uint8_t kDisabled = 255;  // the stored "no monitoring" time
+// The stored "no monitoring" time.
+constexpr auto kDisabled = static_cast<std::uint8_t>(CDDFMGroup::kTimeRange.none);
 
 // ---------------------------------------------------------------- template 200, in dialog units
 
@@ -137,7 +138,7 @@ void CVDFMGroup::LoadFrmData() {
 }
 
 void CVDFMGroup::Validate() {
-  auto timeValid = [](int value) { return value == kBlank || (value >= 1 && value <= 255); };
+  auto timeValid = [](int value) { return value == kBlank || CDDFMGroup::kTimeRange.Allows(value); };
   for (int g = 0; g < kGroups; ++g) {
     for (int k = 0; k < kSets; ++k)
       if (!timeValid(m_active[g][k]))
@@ -147,7 +148,7 @@ void CVDFMGroup::Validate() {
         AddErrorLine(StringTable::Instance().Format(kInactiveInvalid, {g, SetLetter(k)}));
   }
   // A handset limit is a byte: below 0 is as wrong as above 255.
-  auto limitValid = [](int value) { return value == kBlank || (value >= 0 && value <= 255); };
+  auto limitValid = [](int value) { return value == kBlank || CDGroupDFM::kLimitRange.Contains(value); };
   if (!limitValid(m_hsMinActive)) AddErrorLine(LoadText(kMinActiveInvalid));
   if (!limitValid(m_hsMaxActive)) AddErrorLine(LoadText(kMaxActiveInvalid));
   if (!limitValid(m_hsMinInactive)) AddErrorLine(LoadText(kMinInactiveInvalid));

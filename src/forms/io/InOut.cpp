@@ -45,8 +45,8 @@ constexpr int kSpecialInstructions = 92548;  // "S.I. = See Special Instructions
 constexpr int kNoUndo = 92549;
 
 // A DFM group is 0 to 7; 255 (shown blank) means none.
-constexpr int kHighestDfmGroup = 7;
-constexpr std::uint8_t kNoDfmGroup = 255;
+constexpr int kHighestDfmGroup = static_cast<int>(CDInOut::kDfmGroupRange.high);
+constexpr auto kNoDfmGroup = static_cast<std::uint8_t>(CDInOut::kDfmGroupRange.none);
 // Extension times run from 0.0 to 31.8 s in steps of 0.2 s.
 const QString kExtTimeMinimum = QStringLiteral("0.0");
 const QString kExtTimeMaximum = QStringLiteral("31.8");

@@ -29,8 +29,6 @@ constexpr int kInvalidMaxTime = 40127;      // "Invalid Max time entered for Str
 constexpr int kInvalidDetectorName =
     40029;  // "Extend All Red Unit %d, one or more signal name(s) contain invalid characters."
 constexpr unsigned kExtendAllRedFacility = 12;
-constexpr int kMaxWholeSeconds = 31;
-constexpr int kMaxByte = 255;
 
 using Form = CVExtendAllRed;
 
@@ -265,9 +263,9 @@ void CVExtendAllRed::ValidateFormData() {
     int whole = 0;
     int tenths = 0;
     ReadExtensionTime(m_extTimes[at], whole, tenths);
-    if (!KeepsStoredExtension(s) && (whole < 0 || whole > kMaxWholeSeconds))
+    if (!KeepsStoredExtension(s) && !CDExtendAllRed::kExtensionSecondsRange.Contains(whole))
       AddErrorLine(Message(kInvalidExtendTime, s));
-    if (m_maxTimes[at] < 0 || m_maxTimes[at] > kMaxByte) AddErrorLine(Message(kInvalidMaxTime, s));
+    if (!CDExtendAllRed::kMaxTimeRange.Contains(m_maxTimes[at])) AddErrorLine(Message(kInvalidMaxTime, s));
   }
   for (int k = 0; k < kDetectors; ++k)
     for (int u = 0; u < kUnits; ++u) {

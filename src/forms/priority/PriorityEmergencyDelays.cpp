@@ -28,7 +28,6 @@ constexpr int kFirstMinAboveMax = 40113;  // "The First Delay Handset Range MIN 
 constexpr int kSecondMinAboveMax =
     40114;  // "The Second Delay Handset Range MIN is greater than the MAX.\r\n"
 constexpr unsigned kPriorityFacility = 3;  // bus priority or emergency vehicles
-constexpr int kMaxByte = 255;
 
 using Form = CVPriorityEmergencyDelays;
 
@@ -121,8 +120,6 @@ void BuildTemplate(CVBaseFrm& form) {
 
 QString UnitMessage(int id, int unit) { return StringTable::Instance().Format(id, {unit}); }
 
-bool OutsideByte(int value) { return value < 0 || value > kMaxByte; }
-
 // The delay and limit boxes, which take their values only from conditioning unless it is ticked.
 std::vector<int> DelayAndLimitIds() {
   std::vector<int> ids(Form::kFirstDelayIds.begin(), Form::kFirstDelayIds.end());
@@ -197,9 +194,9 @@ void CVPriorityEmergencyDelays::LoadFrmData() {
 // A box that accepts digits can still be given a minus sign by pasting: below 0 is refused as above 255 is.
 void CVPriorityEmergencyDelays::ValidateDelays() {
   for (int u = 0; u < kUnits; ++u) {
-    if (OutsideByte(m_firstDelays[static_cast<std::size_t>(u)]))
+    if (!CDPriorityEmergency::kPriorityDelayRange.Contains(m_firstDelays[static_cast<std::size_t>(u)]))
       AddErrorLine(UnitMessage(kFirstDelayInvalid, u));
-    if (OutsideByte(m_secondDelays[static_cast<std::size_t>(u)]))
+    if (!CDPriorityEmergency::kPriorityDelayRange.Contains(m_secondDelays[static_cast<std::size_t>(u)]))
       AddErrorLine(UnitMessage(kSecondDelayInvalid, u));
   }
 }
@@ -212,7 +209,7 @@ void CVPriorityEmergencyDelays::ValidateLimits() {
                 {m_secondMin, kSecondMinInvalid},
                 {m_secondMax, kSecondMaxInvalid}};
   for (const auto& limit : limits)
-    if (OutsideByte(limit.value)) AddErrorLine(LoadText(limit.messageId));
+    if (!CDPriorityEmergency::kDelayLimitRange.Contains(limit.value)) AddErrorLine(LoadText(limit.messageId));
   if (m_firstMax < m_firstMin) AddErrorLine(LoadText(kFirstMinAboveMax));
   if (m_secondMax < m_secondMin) AddErrorLine(LoadText(kSecondMinAboveMax));
 }

@@ -32,9 +32,9 @@ constexpr int kUnitsTitle = 42232;         // "Priority Units", left of the grid
 constexpr int kCopyLabel = 40156;          // "Select Set To Copy From:"
 constexpr int kSetChoice = 42233;          // "Set %d"
 constexpr unsigned kPriorityFacility = 3;  // bus priority or emergency vehicles
-constexpr int kMaxByte = 255;
-constexpr int kMaxExtensionSeconds = 31;
-constexpr int kMaxTenthsAtLongest = 8;  // 31.8 s is the longest extension
+constexpr int kMaxExtensionSeconds = static_cast<int>(CDPriorityTimeSets::kExtensionSecondsRange.high);
+// 31.8 s is the longest extension.
+constexpr int kMaxTenthsAtLongest = static_cast<int>(CDPriorityTimeSets::kExtensionTenthsRange.high);
 const QString kLineEnd = QStringLiteral("\r\n");
 
 using Form = CVPriorityTimeSets;
@@ -95,15 +95,13 @@ void BuildTemplate(CVBaseFrm& form) {
 
 QString UnitMessage(int id, int unit) { return FormatText(LoadText(id), {unit}); }
 
-bool OutsideByte(int value) { return value < 0 || value > kMaxByte; }
-
 // A row of boxes' times go into the working copy when every one fits a
 // byte; otherwise each unit whose time does not adds its message.
-bool TakeByteTimes(const std::array<int, Form::kUnits>& entered, int message, ByteArray& times,
-                   QStringList& lines) {
+bool TakeByteTimes(const std::array<int, Form::kUnits>& entered, const ValueRange& range, int message,
+                   ByteArray& times, QStringList& lines) {
   bool valid = true;
   for (int u = 0; u < Form::kUnits; ++u)
-    if (OutsideByte(entered[static_cast<std::size_t>(u)])) {
+    if (!range.Contains(entered[static_cast<std::size_t>(u)])) {
       lines.append(UnitMessage(message, u));
       valid = false;
     }
@@ -310,13 +308,13 @@ bool CVPriorityTimeSets::ValidateExtensionTimes(QStringList& lines) {
 }
 
 bool CVPriorityTimeSets::ValidateMaxTimes(QStringList& lines) {
-  return TakeByteTimes(m_maxTimes, kMaxTimeRange, m_work[static_cast<std::size_t>(m_nShownSet)].maxTimes,
-                       lines);
+  return TakeByteTimes(m_maxTimes, CDPriorityTimeSets::kMaxTimeRange, kMaxTimeRange,
+                       m_work[static_cast<std::size_t>(m_nShownSet)].maxTimes, lines);
 }
 
 bool CVPriorityTimeSets::ValidateInhibitTimes(QStringList& lines) {
-  return TakeByteTimes(m_inhibitTimes, kInhibitRange, m_work[static_cast<std::size_t>(m_nShownSet)].inhibits,
-                       lines);
+  return TakeByteTimes(m_inhibitTimes, CDPriorityTimeSets::kInhibitTimeRange, kInhibitRange,
+                       m_work[static_cast<std::size_t>(m_nShownSet)].inhibits, lines);
 }
 
 bool CVPriorityTimeSets::ValidateShownSet(QStringList& lines) {

@@ -41,7 +41,7 @@ constexpr int kDuplicateNames = 40553;          // "Duplicate names defined for 
 constexpr int kInternalNotAllowed = 40574;      // "Internal SDE is selected but is not Allowed with the ..."
 constexpr unsigned kSpeedFacility = 11;
 constexpr unsigned kInternalSdeIssue = 5;  // of KX512: the first with internal SDE/SA
-constexpr int kMaxExtraIntergreen = 50;
+constexpr int kMaxExtraIntergreen = static_cast<int>(CDSdeSa::kExtraIntergreenRange.high);
 constexpr int kCardPhaseMask = 0xFFFF;
 
 using Form = CVSdeSa;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datamodel/InterGreenRanges.h"
 #include "forms/controls/GridContainer.h"
 #include "forms/structure/GridForm.h"
 
@@ -14,7 +15,7 @@ class CVHandsetRangeLimits : public CVGridForm {
   static constexpr int kHighLimitId = 2286;
   static constexpr int kCopyIntergreensId = 2045;
   static constexpr int kGridTopInset = 100;
-  static constexpr unsigned kMaxHighLimit = 199;
+  static constexpr unsigned kMaxHighLimit = static_cast<unsigned>(CDInterGreenRanges::kHighLimitRange.high);
 
   CVHandsetRangeLimits();
 

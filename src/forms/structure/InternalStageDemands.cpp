@@ -16,7 +16,7 @@ using Form = CVInternalStageDemands;
 using PhaseFormTemplate::Kind;
 
 constexpr int kInvalidWindowTime = 40068;  // "Invalid window time entered for Stage %d.\r\n"
-constexpr int kMaxWindowTime = 255;
+constexpr int kMaxWindowTime = static_cast<int>(CDStage::kWindowTimeRange.high);
 
 // The four flags of a stage, each with its column of check boxes.
 struct StageFlag {

@@ -50,9 +50,9 @@ constexpr int kDefaultsFilter = 42377;  // "PROM Default Data Files"
 constexpr int kTextNotStorable = 92762;
 
 constexpr int kReserveStateScreen = 75;
-constexpr int kFlashLow = 200;
-constexpr int kFlashHigh = 1260;
-constexpr int kFlashStep = 20;
+constexpr int kFlashLow = static_cast<int>(SiteDataRanges::kFlashTimeRange.low);
+constexpr int kFlashHigh = static_cast<int>(SiteDataRanges::kFlashTimeRange.high);
+constexpr int kFlashStep = static_cast<int>(SiteDataRanges::kFlashTimeRange.step);
 constexpr int kBlank = INT_MAX;
 
 // ---- the check boxes and the site data keys they edit, in the order a save stores them

@@ -7,6 +7,7 @@
 #include <map>
 #include <span>
 
+#include "datamodel/SiteDataRanges.h"
 #include "forms/framework/BaseFrm.h"
 
 class QButtonGroup;
@@ -21,7 +22,7 @@ class CVModesAndFacilities : public CVBaseFrm {
  public:
   static constexpr int kFormType = 3;
   static constexpr int kTemplateId = 140;
-  static constexpr int kLevels = 13;
+  static constexpr int kLevels = static_cast<int>(SiteDataRanges::kPriorityLevelRange.high);
 
   enum ControlIds {
     kFacilitiesGroupId = 1086,

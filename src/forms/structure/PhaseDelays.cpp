@@ -27,7 +27,7 @@ constexpr int kInvalidFromStage = 40122;  // "The From Stage for phase delay %d 
 constexpr int kInvalidToStage = 40121;    // "The To Stage for phase delay %d is invalid.\r\n"
 constexpr int kInvalidSeconds = 40123;    // "The time delay for phase delay %d is invalid.\r\n"
 constexpr int kInvalidPhase = 40211;      // "The Phase specified for delay %d is invalid.\r\n"
-constexpr int kMaxSeconds = 255;
+constexpr int kMaxSeconds = static_cast<int>(CDPhaseDelays::kDelayRange.high);
 // Pages 3 and 4 need KX512 issue 4.
 constexpr unsigned kAllPagesIssue = 4;
 constexpr int kBlank = INT_MAX;

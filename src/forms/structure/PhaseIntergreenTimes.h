@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "datamodel/InterGreens.h"
 #include "forms/controls/GridContainer.h"
 #include "forms/structure/GridForm.h"
 
@@ -20,8 +21,9 @@ class CVPhaseIntergreenTimes : public CVGridForm {
   // The grid keeps this far below the top of the frame, under the stream buttons and the note.
   static constexpr int kGridTopInset = 155;
   // Intergreens run from 0 to 199 seconds; 255 stores "no intergreen".
-  static constexpr int kMaxIntergreen = 199;
-  static constexpr std::uint8_t kNoIntergreen = 255;
+  static constexpr int kMaxIntergreen = static_cast<int>(CDInterGreens::kIntergreenRange.high);
+  static constexpr std::uint8_t kNoIntergreen =
+      static_cast<std::uint8_t>(CDInterGreens::kIntergreenRange.none);
 
   CVPhaseIntergreenTimes();
 

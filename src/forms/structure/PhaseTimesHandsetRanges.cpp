@@ -24,9 +24,14 @@ constexpr int kMinGreenHighOut =
     40011;  // "Min. Green Maximum Handset Range Limit, out of range for Phase %s."
 constexpr int kMinGreenLowAbove =
     40012;  // "...Minimum Handset Range Limit greater than Maximum Range Limit for Phase %s."
-constexpr int kByteLimit = 255;
-const QString kLeastTime = QStringLiteral("0.0");
-const QString kMostTime = QStringLiteral("31.8");
+// The extension and leaving limits run from 0.0 to 31.8 s.
+QString TimeText(long long seconds, long long tenths) {
+  return QStringLiteral("%1.%2").arg(seconds).arg(tenths);
+}
+const QString kLeastTime =
+    TimeText(CDPhaseCom::kFifthSecondsLimitRange.low, CDPhaseCom::kFifthTenthsLimitRange.low);
+const QString kMostTime =
+    TimeText(CDPhaseCom::kFifthSecondsLimitRange.high, CDPhaseCom::kFifthTenthsLimitRange.high);
 
 // The high minimum-green boxes of phases A to F2.
 constexpr std::array<int, Form::kPhaseSlots> kMinGreenHighIds = {
@@ -104,8 +109,6 @@ const DecimalBytes kDecimalBytes[] = {
      {&CDPhaseCom::GetMinExtDec, &CDPhaseCom::GetMaxExtDec, &CDPhaseCom::SetMinExtDec,
       &CDPhaseCom::SetMaxExtDec}},
 };
-
-bool OutOfByte(int value) { return value < 0 || value > kByteLimit; }
 
 QString PhaseName(int phase) { return LoadText(kFirstPhaseName + phase); }
 
@@ -251,8 +254,10 @@ void CVPhaseTimesHandsetRanges::CheckMinGreens() {
   for (int phase = 0; phase < CDPhases::NumPhases(); ++phase) {
     const int low = m_minGreenLow[static_cast<std::size_t>(phase)];
     const int high = m_minGreenHigh[static_cast<std::size_t>(phase)];
-    if (OutOfByte(low)) AddErrorLine(FormatText(LoadText(kMinGreenLowOut), {PhaseName(phase)}));
-    if (OutOfByte(high)) AddErrorLine(FormatText(LoadText(kMinGreenHighOut), {PhaseName(phase)}));
+    if (!CDPhase::kMinGreenLimitRange.Contains(low))
+      AddErrorLine(FormatText(LoadText(kMinGreenLowOut), {PhaseName(phase)}));
+    if (!CDPhase::kMinGreenLimitRange.Contains(high))
+      AddErrorLine(FormatText(LoadText(kMinGreenHighOut), {PhaseName(phase)}));
     if (low > high) AddErrorLine(FormatText(LoadText(kMinGreenLowAbove), {PhaseName(phase)}));
   }
 }
@@ -262,8 +267,8 @@ void CVPhaseTimesHandsetRanges::CheckIntegerRanges() {
   for (const IntegerRange& range : kIntegerRanges) {
     const int low = this->*range.low;
     const int high = this->*range.high;
-    if (OutOfByte(low)) AddErrorLine(LoadText(range.lowMessage));
-    if (OutOfByte(high)) AddErrorLine(LoadText(range.highMessage));
+    if (!CDPhaseCom::kSecondsLimitRange.Contains(low)) AddErrorLine(LoadText(range.lowMessage));
+    if (!CDPhaseCom::kSecondsLimitRange.Contains(high)) AddErrorLine(LoadText(range.highMessage));
     if (high < low) AddErrorLine(LoadText(range.lowAboveMessage));
   }
 }

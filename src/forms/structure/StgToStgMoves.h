@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datamodel/StgToStgMoves.h"
 #include "forms/structure/GridForm.h"
 
 // The screen "Extend All Red - Stage To Stage Moves" (form type 46): one row
@@ -10,8 +11,8 @@ class CVStgToStgMoves : public CVGridForm {
  public:
   static constexpr int kFormType = 46;
   // The entries a cell takes: 1 to 7 (the grid's upper limit is exclusive).
-  static constexpr int kMinMove = 1;
-  static constexpr int kMaxMove = 7;
+  static constexpr int kMinMove = static_cast<int>(CDStgToStgMoves::kMoveRange.low);
+  static constexpr int kMaxMove = static_cast<int>(CDStgToStgMoves::kMoveRange.high);
 
   CVStgToStgMoves();
 

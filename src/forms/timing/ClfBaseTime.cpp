@@ -29,8 +29,8 @@ constexpr unsigned kClfBaseTimeFacility = 0;
 // The firmware from which the base date is edited, and from which plans 8 to 15 exist.
 constexpr unsigned kBaseDateIssue = 5;
 constexpr unsigned kLaterPlansIssue = 12;
-constexpr int kMaxMinutes = 255;
-constexpr int kMaxSeconds = 59;
+constexpr int kMaxMinutes = static_cast<int>(CDClfPlans::kOffsetMinutesLimitRange.high);
+constexpr int kMaxSeconds = static_cast<int>(CDClfPlans::kOffsetSecondsLimitRange.high);
 
 const QString kNoDate = QStringLiteral("XX/XX/XX");
 const QString kFirstOfJanuary = QStringLiteral("01/01/");

@@ -405,11 +405,11 @@ bool CVClfPlans::ValidateSet(int set) {
 
 bool CVClfPlans::ValidateHandsetRange() {
   bool valid = true;
-  if (Outside(m_groupOffsetMin, 0, kMaxByte)) {
+  if (!CDClfPlans::kGroupOffsetLimitRange.Contains(m_groupOffsetMin)) {
     m_blocks.append(LoadText(kMinInvalid));
     valid = false;
   }
-  if (Outside(m_groupOffsetMax, 0, kMaxByte)) {
+  if (!CDClfPlans::kGroupOffsetLimitRange.Contains(m_groupOffsetMax)) {
     m_blocks.append(LoadText(kMaxInvalid));
     valid = false;
   }

@@ -28,7 +28,7 @@ constexpr int kNextStageOtherStream = 42407;
 constexpr int kTimeInvalid = 40125;         // "The time value in set %d is invalid\r\n"
 constexpr int kNextStageBlank = 42394;      // "The Next Stage for Stage(s) %s cannot be blank ..."
 constexpr unsigned kBlankRefusedIssue = 1;  // of firmware 47514
-constexpr int kMaxTime = 255;
+constexpr int kMaxTime = static_cast<int>(CDFixedTime::kTimeRange.high);
 const QString kLineEnd = QStringLiteral("\r\n");
 
 // ---- template 177, in pixels at the forms' font

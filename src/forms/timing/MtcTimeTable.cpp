@@ -40,18 +40,6 @@ const QString kFunctionField = QStringLiteral("Function Number. ");
 const QString kPlanField = QStringLiteral("Plan/Parameter. ");
 const QString kLineEnd = QStringLiteral("\r\n");
 
-// Day type codes: 0 to 15 the day types, from KX512 issue 9 also 0 to 99 the
-// special day types of the holiday clock, and 100 + d and 200 + d the day
-// type d on the special days.
-constexpr int kHighestDayType = 15;
-constexpr int kHighestSpecialDayType = 99;
-constexpr int kFirstOffsetHundred = 100;
-constexpr int kFirstOffsetTwoHundred = 200;
-constexpr int kHighestParameter = 31;
-constexpr int kOlderFirmwarePlans = 8;
-constexpr int kPlans = 16;
-constexpr int kHighestByte = 255;
-
 // ---- template 150, in pixels at the forms' font
 constexpr int kLineHeight = 22;
 constexpr int kRowPitch = 26;
@@ -240,17 +228,15 @@ QString CVMtcTimeTable::DayTypeFieldText(int entry) const {
   if (!general) return {};
   const int code = m_dayTypes[entry];
   int dayType = code;
-  if (general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX512, kSpecialDayTypesIssue)) {
-    if (code >= 0 && code <= kHighestSpecialDayType) return {};
-    if (code >= kFirstOffsetHundred && code <= kFirstOffsetHundred + kHighestDayType) {
-      dayType = code - kFirstOffsetHundred;
-    } else if (code >= kFirstOffsetTwoHundred && code <= kFirstOffsetTwoHundred + kHighestDayType) {
-      dayType = code - kFirstOffsetTwoHundred;
-    } else {
-      return kSpecialDayTypeField;
-    }
-  } else if (code < 0 || code > kHighestDayType) {
-    return kDayTypeRangeField;
+  const bool specialDayTypes = general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX512, kSpecialDayTypesIssue);
+  if (!CDMtc::IsDayTypeAllowed(code, specialDayTypes))
+    return specialDayTypes ? kSpecialDayTypeField : kDayTypeRangeField;
+  if (specialDayTypes) {
+    // A special-day type code gets no weekday check; a day type plus 100 or 200 does.
+    if (CDMtc::kSpecialDayTypeRange.Contains(code)) return {};
+    dayType = CDMtc::kPlusHundredDayTypeRange.Contains(code)
+                  ? code - static_cast<int>(CDMtc::kPlusHundredDayTypeRange.low)
+                  : code - static_cast<int>(CDMtc::kPlusTwoHundredDayTypeRange.low);
   }
   if (!m_pMtc || m_times[entry].isEmpty()) return {};
   int days[7] = {};
@@ -263,22 +249,13 @@ QString CVMtcTimeTable::DayTypeFieldText(int entry) const {
 
 QString CVMtcTimeTable::PlanFieldText(int entry) const {
   const int plan = m_plans[entry];
-  int highest = 0;
-  switch (m_functions[entry]) {
-    case CDMtc::kIntroducePlan:
-      if (const CDConfigGeneral* general = CDConfigGeneral::GetPointer())
-        highest = general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX512, kLaterPlansIssue)
-                      ? kPlans - 1
-                      : kOlderFirmwarePlans - 1;
-      else
-        highest = kHighestByte;  // no firmware to bound it: what a byte holds
-      break;
-    case CDMtc::kIntroduceParameter:
-    case CDMtc::kSetEventSwitch:
-    case CDMtc::kClearEventSwitch: highest = kHighestParameter; break;
-    default: highest = 0; break;  // isolate, or no function: no argument
-  }
-  return plan >= 0 && plan <= highest ? QString() : kPlanField;
+  const int function = m_functions[entry];
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  ValueRange plans = CDMtc::PlanRange(
+      function, general && general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX512, kLaterPlansIssue));
+  // No firmware to bound a CLF plan: what a byte holds.
+  if (function == CDMtc::kIntroducePlan && !general) plans = kByteRange;
+  return plans.Contains(plan) ? QString() : kPlanField;
 }
 
 bool CVMtcTimeTable::ValidateEntry(int entry) {
@@ -294,8 +271,7 @@ bool CVMtcTimeTable::ValidateEntry(int entry) {
   }
   // The data object refuses a description the file cannot hold.
   if (!IsStorableLineText(m_descriptions[entry])) fields += LoadText(kDescriptionField);
-  if (m_functions[entry] < CDMtc::kIsolateFromClf || m_functions[entry] > CDMtc::kClearEventSwitch)
-    fields += kFunctionField;
+  if (!CDMtc::kFunctionRange.Contains(m_functions[entry])) fields += kFunctionField;
   fields += PlanFieldText(entry);
   if (fields.isEmpty()) return true;
   m_blocks += FormatText(LoadText(kEntryBlock), {entry}) + fields + kLineEnd;

@@ -2,9 +2,8 @@
 
 #include <array>
 
+#include "facilities/TimeSwitchParams.h"
 #include "forms/framework/BaseFrm.h"
-
-class CDTimeSwitchParams;
 
 // "MTC - Time Switch Parameters": the 32 event switches of the master time
 // clock, each with a type (what the switch does in the controller, chosen
@@ -15,7 +14,7 @@ class CVTimeSwitchParam : public CVBaseFrm {
   static constexpr int kFormType = 40;
   static constexpr int kTemplateId = 186;
   static constexpr int kEvents = 32;
-  static constexpr int kEventTypes = 16;
+  static constexpr int kEventTypes = static_cast<int>(CDTimeSwitchParams::kEventTypeRange.high) + 1;
   // The list entry of a type the list does not hold: nothing is selected.
   static constexpr int kNoSelection = -1;
 

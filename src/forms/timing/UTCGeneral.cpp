@@ -154,16 +154,8 @@ void CVUTCGeneral::SetWordLimits() {
     serial = site->GetSerialUTCReqd() != 0;
     freestanding = site->GetFreestandingOTUReqd() != 0;
   }
-  if (integral) {
-    m_nMaxControlWords = 3;
-    m_nMaxReplyWords = 14;
-  } else if (serial && !freestanding) {
-    m_nMaxControlWords = 4;
-    m_nMaxReplyWords = 4;
-  } else {
-    m_nMaxControlWords = 2;
-    m_nMaxReplyWords = 2;
-  }
+  m_nMaxControlWords = static_cast<int>(CDUTCGeneral::ControlWordsRange(integral, serial, freestanding).high);
+  m_nMaxReplyWords = static_cast<int>(CDUTCGeneral::ReplyWordsRange(integral, serial, freestanding).high);
   if (auto* spin = ControlId::Find<UpDownControl>(this, kControlSpinId))
     spin->SetRange(0, m_nMaxControlWords);
   if (auto* spin = ControlId::Find<UpDownControl>(this, kReplySpinId)) spin->SetRange(0, m_nMaxReplyWords);
@@ -316,7 +308,7 @@ bool CVUTCGeneral::ValidateSyncTimes() {
 
 bool CVUTCGeneral::ValidateOtuAddress() {
   // A blank box holds INT_MAX, so it fails too.
-  if (m_nAddress >= 0 && m_nAddress <= kMaxOtuAddress) return true;
+  if (CDUTCGeneral::kAddressRange.Contains(m_nAddress)) return true;
   AddErrorLine(LoadText(kAddressOutOfRange));
   return false;
 }

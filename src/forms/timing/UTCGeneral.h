@@ -37,8 +37,6 @@ class CVUTCGeneral : public CVBaseFrm {
   };
   // Day codes 0 Saturday to 6 Friday, then 7 "Time Only".
   static constexpr int kDays = 8;
-  // The highest valid address of an integral OTU.
-  static constexpr int kMaxOtuAddress = 14;
 
   CVUTCGeneral();
 

@@ -13,6 +13,7 @@
 
 #include "forms/FormTestSupport.h"
 #include "forms/PdfText.h"
+#include "forms/controls/FormPalette.h"
 #include "forms/framework/BaseFrm.h"
 #include "support/ScriptedUiServices.h"
 
@@ -110,10 +111,10 @@ TEST_F(FormPrintingTest, PrintsTheControlsThatApplyWithOrWithoutTheirValues) {
     bool blank;
   };
   const Case cases[] = {
-      {"Timings", true, true},        {"Junction name", true, true}, {"Apply", true, true},
-      {"EDITVALUE", true, false},     {"COMBOVALUE", true, false},   {"QUIETVALUE", true, false},
-      {"HIDDENVALUE", false, false},  {"OFFCOMBO", false, false},    {"Radio caption", false, false},
-      {"Ticked locked", true, false}, {"Ticked open", true, true},   {"Box at right", true, true},
+      {"Timings", true, true},       {"Junction name", true, true}, {"Apply", true, true},
+      {"EDITVALUE", true, false},    {"COMBOVALUE", true, false},   {"QUIETVALUE", true, false},
+      {"HIDDENVALUE", false, false}, {"OFFCOMBO", false, false},    {"Radio caption", true, true},
+      {"Ticked locked", true, true}, {"Ticked open", true, true},   {"Box at right", true, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(withValues.contains(QLatin1String(c.text)), c.withValues) << c.text << " with values";
@@ -133,6 +134,44 @@ TEST_F(FormPrintingTest, LeavesOutDisabledBoxesButKeepsQuietInitialisationOnes) 
   EXPECT_EQ(form.m_comboList.front()->m_pCaption->m_strText, "COMBOVALUE");
   form.FreePrintControls();
   EXPECT_TRUE(form.m_editList.empty());
+}
+
+// A button that cannot be changed keeps its text on paper, in grey as on the
+// screen; the text of one that can is black.
+TEST_F(FormPrintingTest, ADisabledButtonPrintsItsTextInGrey) {
+  SampleForm form;
+  form.show();
+  EXPECT_TRUE(PrintToText(form, true).contains(QLatin1String("Radio caption")));
+
+  QImage sheet(2000, 2000, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  sheet.setDotsPerMeterX(qRound(300 / 0.0254));
+  sheet.setDotsPerMeterY(qRound(300 / 0.0254));
+  const QRect area(0, 0, 700, 700);
+  QTransform mapping;
+  {
+    QPainter scratch(&sheet);
+    ASSERT_TRUE(form.ApplyPrintMapping(&scratch, area));
+    mapping = scratch.combinedTransform();
+  }
+  {
+    QPainter painter(&sheet);
+    form.PrintForm(&painter, area, true, true);
+  }
+  // The darkest dot of a caption, right of its box.
+  const auto darkest = [&](const QRect& control) {
+    const QRect caption = mapping.mapRect(control.adjusted(17, 0, 0, 0)).intersected(sheet.rect());
+    int gray = 255;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+      for (int x = caption.left(); x <= caption.right(); ++x) gray = std::min(gray, qGray(sheet.pixel(x, y)));
+    return gray;
+  };
+  const int locked = darkest({20, 170, 150, 20});  // "Radio caption", disabled
+  const int open = darkest({200, 200, 150, 20});   // "Ticked open"
+  const int grey = qGray(FormPalette::kDisabledText.rgb());
+  EXPECT_LT(open, grey / 2) << "enabled text is black";
+  EXPECT_GE(locked, grey - 8) << "disabled text is in the screen's grey";
+  EXPECT_LT(locked, grey + 48) << "disabled text is there";
 }
 
 TEST_F(FormPrintingTest, AHiddenFormPrintsNothing) {

@@ -89,7 +89,9 @@ TEST_F(LmuExternSensorsTest, EachCardInUseKeepsTheFourHighestSensorsLeft) {
     EXPECT_EQ(Form().CardsInUse(), c.lastGroup + 1);
     EXPECT_EQ(Rows(0, 3), c.firstRows);
     EXPECT_EQ(Rows(4 * c.lastGroup, 4 * c.lastGroup + 3), c.lastGroupRows);
-    if (c.lastGroup < 5) EXPECT_EQ(Row(4 * c.lastGroup + 4), "-");
+    if (c.lastGroup < 5) {
+      EXPECT_EQ(Row(4 * c.lastGroup + 4), "-");
+    }
   }
 }
 

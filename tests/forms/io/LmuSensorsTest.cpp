@@ -48,7 +48,9 @@ TEST(LmuDriveTableTest, StoredDrivesAndEntriesMapBothWays) {
   } cases[] = {{0, 0}, {1, 1}, {7, 7}, {12, 12}, {13, -1}, {0xFF, 13}, {0xFE, 14}, {0xFD, -1}, {0x80, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(table.EntryOf(c.drive), c.entry) << int(c.drive);
-    if (c.entry >= 0) EXPECT_EQ(table.DriveOf(c.entry), c.drive) << int(c.drive);
+    if (c.entry >= 0) {
+      EXPECT_EQ(table.DriveOf(c.entry), c.drive) << int(c.drive);
+    }
   }
   EXPECT_EQ(table.DriveOf(15), std::nullopt);
   EXPECT_EQ(table.DriveOf(-1), std::nullopt);

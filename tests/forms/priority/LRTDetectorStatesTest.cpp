@@ -26,8 +26,9 @@ class LRTDetectorStatesTest : public LRTFormTest<D> {
   // The unit's names as the data object stores them, with their signals on the I/O lines.
   static void Store(int unit, int event, const QString& name) {
     ASSERT_TRUE(Lrt().SetInput(static_cast<CDLRTData::Event>(event), static_cast<std::uint8_t>(unit), name));
-    if (!name.startsWith('*'))
+    if (!name.startsWith('*')) {
       ASSERT_EQ(Io().ChangeIOName(QString(), name, D::kFirstUsage + event, unit, 'I', false, false), 0);
+    }
   }
   void ShowPage(int page) { List(D::kPageListId).setCurrentIndex(page); }
   QLineEdit& Input(int event, int row) { return Box(D::InputId(event, row)); }
@@ -66,7 +67,9 @@ TEST_F(LRTDetectorStatesTest, InputNamesAreCheckedAsSignalsOrReferences) {
     Open();
     Input(kPrepare, 3).setText(c.typed);
     EXPECT_EQ(form_->SaveFrmData(), c.valid);
-    if (!c.valid) EXPECT_EQ(Errors(), PageLines({"Prepare Input invalid for Unit 3"}));
+    if (!c.valid) {
+      EXPECT_EQ(Errors(), PageLines({"Prepare Input invalid for Unit 3"}));
+    }
     EXPECT_EQ(LinesNamed(c.typed), c.lines);
     EXPECT_EQ(Lrt().GetPrepareInput(3), c.valid ? QString(c.typed) : QString());
     Lrt().SetInput(CDLRTData::Event::Prepare, 3, QString());

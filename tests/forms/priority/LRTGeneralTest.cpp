@@ -83,7 +83,9 @@ TEST_F(LRTGeneralTest, EventMonitoringValuesOutsideAByteGiveOneMessagePerUnit) {
     for (const auto& [id, text] : c.typed) Box(id).setText(text);
     EXPECT_EQ(form_->SaveFrmData(), c.valid);
     EXPECT_EQ(Errors(), c.valid ? LoadText(40404) : PageLines({Unit(42408, c.row)}));
-    if (!c.valid) EXPECT_EQ(Lrt().GetEMDCountThreshold(4), 0) << "nothing stored";
+    if (!c.valid) {
+      EXPECT_EQ(Lrt().GetEMDCountThreshold(4), 0) << "nothing stored";
+    }
   }
 }
 

@@ -87,7 +87,9 @@ TEST_F(PelPufToucIOTest, NamesAndTimesAreCheckedWithTheirStreamsMessage) {
     Open();
     Cell(c.row, 1).setText(c.text);
     EXPECT_EQ(form_->SaveFrmData(), c.message == 0) << c.text;
-    if (c.message != 0) EXPECT_EQ(Errors(), Lines({Message(c.message, {1})})) << c.text;
+    if (c.message != 0) {
+      EXPECT_EQ(Errors(), Lines({Message(c.message, {1})})) << c.text;
+    }
   }
   for (const char* bad : {"M,T", "**EOO", " MT"}) {
     Open();

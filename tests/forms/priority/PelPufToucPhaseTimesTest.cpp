@@ -151,7 +151,9 @@ TEST_F(PelPufToucPhaseTimesTest, WholeNumberLimitsMustBeBytesWithTheMinimumNotAb
     Type(Form::MinId(c.range), QString::fromLatin1(c.minimum));
     Type(Form::MaxId(c.range), QString::fromLatin1(c.maximum));
     EXPECT_EQ(form_->SaveFrmData(), c.message == 0);
-    if (c.message != 0) EXPECT_EQ(Errors(), LoadText(40310) + Line(c.message, {}));
+    if (c.message != 0) {
+      EXPECT_EQ(Errors(), LoadText(40310) + Line(c.message, {}));
+    }
   }
   EXPECT_EQ(Com().GetMaxPDD(), 255);
 }

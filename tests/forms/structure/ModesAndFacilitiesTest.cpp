@@ -241,7 +241,9 @@ TEST_F(ModesAndFacilitiesTest, TheStartingIntergreenIsCheckedAgainstTheHandsetLi
     Open();
     qobject_cast<QLineEdit*>(form_->Control(Form::kStartingIntergreenId))->setText(c.typed);
     EXPECT_EQ(Save(), c.valid) << c.typed.toStdString();
-    if (!c.valid) EXPECT_EQ(Errors(), ErrorsOf({outside})) << c.typed.toStdString();
+    if (!c.valid) {
+      EXPECT_EQ(Errors(), ErrorsOf({outside})) << c.typed.toStdString();
+    }
     EXPECT_EQ(phaseCom->GetStartingIG(), c.stored) << c.typed.toStdString();
   }
 }

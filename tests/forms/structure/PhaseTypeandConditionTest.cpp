@@ -440,7 +440,14 @@ TEST_F(PhaseTypeandConditionTest, SixteenPhasesPrintOnePageAndSeventeenTwo) {
     form_.reset();
     nav_->SetCurrentScreen(Form::kFormType);
     QTemporaryDir folder;
-    EXPECT_EQ(PrintCurrentScreen(folder.filePath(QStringLiteral("types.pdf")), false).size(), c.sheets);
+    const QStringList sheets = PrintCurrentScreen(folder.filePath(QStringLiteral("types.pdf")), false);
+    EXPECT_EQ(sheets.size(), c.sheets);
+    // Both page buttons on every sheet, the second also when it is greyed out
+    // for want of phases beyond P.
+    for (const QString& sheet : sheets) {
+      EXPECT_TRUE(sheet.contains(QLatin1String("Phases A to P"))) << sheet.toStdString();
+      EXPECT_TRUE(sheet.contains(QLatin1String("Phases Q to F2"))) << sheet.toStdString();
+    }
   }
 }
 

@@ -295,7 +295,7 @@ TEST_F(ManualPanelTest, ImmediateSignalsOnNeedsConfirming) {
 
 TEST_F(ManualPanelTest, ATitleTheFileCannotKeepIsRefusedNamingTheButton) {
   Build({0});
-  for (const QString title : {QStringLiteral("A**EOO"), QStringLiteral("A\tB\x01")}) {
+  for (const QString& title : {QStringLiteral("A**EOO"), QStringLiteral("A\tB\x01")}) {
     Open();
     Type(CVManualPanel::TitleId(4), title);
     EXPECT_FALSE(form_->SaveFrmData());

@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+
+#include "PimScreenTestSupport.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/Phase.h"
+#include "datamodel/PhaseDelays.h"
+#include "datamodel/Phases.h"
+#include "datamodel/PriorityEmergency.h"
+#include "datamodel/PriorityTimeSets.h"
+#include "datamodel/ProAltIgnore.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/Stage.h"
+#include "datamodel/Stages.h"
+#include "datamodel/StgToStgMoves.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
+#include "facilities/ExtendAllRed.h"
+#include "facilities/FixedTime.h"
+#include "facilities/FixedTimeSteps.h"
+#include "facilities/HurryCall.h"
+#include "facilities/InOut.h"
+#include "facilities/IndependIntrgrns.h"
+#include "facilities/InputsOutputs.h"
+#include "facilities/ManStepOn.h"
+#include "facilities/ManualMode.h"
+#include "facilities/Mtc.h"
+#include "facilities/UTCGeneral.h"
+#include "import/LinsigImport.h"
+
+// Values the screens refuse, values they take and refusals that took other
+// data with them: each case a site file or junction-design export, with the
+// report and the values stored, the rest of a refused record included.
+namespace {
+
+CDPhase& PhaseNo(int index) { return *CDPhases::GetPointer()->at(static_cast<std::size_t>(index)); }
+CDStage& StageNo(int index) { return *(*CDStages::GetPointer())[static_cast<std::size_t>(index)]; }
+CDStream& StreamNo(int index) { return *(*CDStreams::GetPointer())[static_cast<std::size_t>(index)]; }
+
+struct TimetableEntry {
+  std::uint8_t dayType = 0;
+  QString time;
+  std::uint8_t function = 0;
+  std::uint8_t plan = 0;
+};
+TimetableEntry Entry(int n) {
+  TimetableEntry entry;
+  QString description;
+  CDMtc::GetInstance()->GetTimeTableEntry(static_cast<std::uint8_t>(n), &entry.dayType, entry.time,
+                                          description, &entry.function, &entry.plan);
+  return entry;
+}
+
+class ImportRefusalCasesTest : public PimScreenTest {
+ protected:
+  struct Case {
+    const char* name;
+    QStringList records;
+    QString errors;               // the whole error report
+    std::function<void()> check;  // what was stored
+    QString warnings = QString();
+  };
+
+  void RunCases(const std::vector<Case>& cases, Structure structure = Structure()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      StartAfresh();
+      const CPimImport& import = Run(c.records, structure);
+      EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString());
+      EXPECT_EQ(import.Warnings().toStdString(), c.warnings.toStdString());
+      c.check();
+    }
+  }
+
+  static QStringList Facilities(std::initializer_list<Item> flags) { return Screen("0040", flags); }
+
+  // The junction-design export: six phases, five stages, three streams.
+  CILinsigImport& RunLinsig(const QStringList& records) {
+    const QStringList header = {QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("A004 6")};
+    QByteArray bytes;
+    for (const QString& line : header + records + QStringList{QStringLiteral("EOF")})
+      bytes += line.toLatin1() + "\r\n";
+    PlainTextFile& file = OpenBytes(bytes, QStringLiteral("SITE.DAT"));
+    CILinsigImport* import = CILinsigImport::GetInstance();
+    EXPECT_TRUE(import->Prepare(file));
+    import->Import(QStringLiteral("SITE.DAT"), file);
+    return *import;
+  }
+  void TearDown() override {
+    CILinsigImport::DeleteInstance();
+    PimScreenTest::TearDown();
+  }
+  static QString LinsigRangeError(const QString& item, const QString& value, const QString& range) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: the value is outside %3, so the value held "
+               "was kept\r\n")
+        .arg(item, value, range);
+  }
+};
+
+// ---------------------------------------------------------------- values the screens refuse (1 to 8)
+
+TEST_F(ImportRefusalCasesTest, ValuesTheScreensRefuseAreReportedAndLeaveTheFieldAsItWas) {
+  const auto moves = [] { return CDStgToStgMoves::GetInstance(); };
+  const auto timeSet = [] { return CDPriorityTimeSets::GetSet(1); };
+  const std::vector<Case> cases = {
+      {"1: stage-to-stage moves 9 and 255; 7 and 1 stored, the move still asks for extended all-red",
+       Screen("0550", {{"IGEXUT01", "9"}, {"IGEXUT02", "255"}, {"IGEXUT10", "7"}, {"IGEXUT12", "1"}}),
+       RangeError("0550", "IGEXUT01", "9", "1 to 7 (or 0 for none)") +
+           RangeError("0550", "IGEXUT02", "255", "1 to 7 (or 0 for none)"),
+       [&] {
+         EXPECT_EQ(moves()->GetAt(0, 1), 0);
+         EXPECT_EQ(moves()->GetAt(0, 2), 0);
+         EXPECT_EQ(moves()->GetAt(1, 0), 7);
+         EXPECT_EQ(moves()->GetAt(1, 2), 1);
+         EXPECT_EQ(CDSiteData::GetInstance()->GetExtendAllRedReqd(), 1);
+       }},
+      {"2: independent intergreen flags 2 and 255; 1 stored",
+       Screen("0550", {{"IGEXUT01", "3"}}) +
+           Screen("0561", {{"SCIGMK01", "2"}, {"SCIGMK02", "255"}, {"SCIGMK03", "1"}}),
+       RangeError("0561", "SCIGMK01", "2", "0 to 1") + RangeError("0561", "SCIGMK02", "255", "0 to 1"),
+       [] {
+         EXPECT_EQ(CDIndependIntrgrns::GetInstance()->GetAt(0, 1), 0);
+         EXPECT_EQ(CDIndependIntrgrns::GetInstance()->GetAt(0, 2), 0);
+         EXPECT_EQ(CDIndependIntrgrns::GetInstance()->GetAt(0, 3), 1);
+       }},
+      {"3: all-red extensions 32 and 255; 31 stored",
+       Screen("0550", {{"IGEXUT01", "3"}}) +
+           Screen("0560", {{"REXINT0", "32"}, {"REXINT1", "255"}, {"REXINT2", "31"}, {"REXDEC2", "8"}}),
+       RangeError("0560", "REXINT0", "32", "0 to 31") + RangeError("0560", "REXINT1", "255", "0 to 31"),
+       [] {
+         const CDExtendAllRed* allRed = CDExtendAllRed::GetInstance();
+         EXPECT_EQ(allRed->GetExtInt(0), 0);
+         EXPECT_EQ(allRed->GetExtInt(1), 0);
+         EXPECT_EQ(allRed->GetExtInt(2), 31);
+         EXPECT_EQ(allRed->GetExtDec(2), 8);
+       }},
+      {"4: priority extensions 32, 255 and tenths 10, 255; 31.8 stored",
+       Facilities({{"BP", "Y"}}) + Screen("0880", {{"TS1INT00", "32"},
+                                                   {"TS1INT10", "255"},
+                                                   {"TS1DEC00", "10"},
+                                                   {"TS1DEC10", "255"},
+                                                   {"TS1INT20", "31"},
+                                                   {"TS1DEC20", "8"}}),
+       RangeError("0880", "TS1INT00", "32", "0 to 31") + RangeError("0880", "TS1INT10", "255", "0 to 31") +
+           RangeError("0880", "TS1DEC00", "10", "0 to 8 in steps of 2") +
+           RangeError("0880", "TS1DEC10", "255", "0 to 8 in steps of 2"),
+       [&] {
+         EXPECT_EQ(timeSet()->GetExtInt(0), 10);
+         EXPECT_EQ(timeSet()->GetExtInt(1), 10);
+         EXPECT_EQ(timeSet()->GetExtDec(0), 0);
+         EXPECT_EQ(timeSet()->GetExtDec(1), 0);
+         EXPECT_EQ(timeSet()->GetExtInt(2), 31);
+         EXPECT_EQ(timeSet()->GetExtDec(2), 8);
+       }},
+      {"5: intergreens 200 and 254; 199 stored, 255 and -1 are none",
+       Screen("0140",
+              {{"IGR01", "200"}, {"IGR02", "254"}, {"IGR03", "199"}, {"IGR10", "255"}, {"IGR12", "-1"}}),
+       RangeError("0140", "IGR01", "200", "0 to 199 (or 255 for none)") +
+           RangeError("0140", "IGR02", "254", "0 to 199 (or 255 for none)"),
+       [] {
+         const CDInterGreens* intergreens = CDInterGreens::GetInstance();
+         EXPECT_EQ(intergreens->GetAt(0, 1), 255);
+         EXPECT_EQ(intergreens->GetAt(0, 2), 255);
+         EXPECT_EQ(intergreens->GetAt(0, 3), 199);
+         EXPECT_EQ(intergreens->GetAt(1, 0), 255);
+         EXPECT_EQ(intergreens->GetAt(1, 2), 255);
+       }},
+      {"6: a confirm time of 24:60:60 is not stored; a good sync time is",
+       Facilities({{"UTC", "Y"}}) + Screen("0795", {{"RTCONDAY", "2"},
+                                                    {"RTCONHR", "24"},
+                                                    {"RTCONMIN", "60"},
+                                                    {"RTCONSEC", "60"},
+                                                    {"RTCDAY", "3"},
+                                                    {"RTCHR", "23"},
+                                                    {"RTCMIN", "59"},
+                                                    {"RTCSEC", "59"}}),
+       RangeError("0795", "RTCONHR", "24", "0 to 23") + RangeError("0795", "RTCONMIN", "60", "0 to 59") +
+           RangeError("0795", "RTCONSEC", "60", "0 to 59"),
+       [] {
+         const CDUTCGeneral* utc = CDUTCGeneral::GetInstance();
+         EXPECT_EQ(utc->GetSyncConfirmTime(), QStringLiteral("00:00:00"));
+         EXPECT_EQ(utc->m_syncConfirmDay, 2);
+         EXPECT_EQ(utc->GetSyncTime(), QStringLiteral("23:59:59"));
+         EXPECT_EQ(utc->m_syncDay, 3);
+       }},
+      {"7: a first delay minimum above its maximum keeps the minimum it had",
+       Facilities({{"BP", "Y"}}) +
+           Screen("0815", {{"PDLM000", "0"}, {"PDLM001", "255"}, {"PDLM010", "40"}, {"PDLM011", "40"}}),
+       QStringLiteral(
+           "Unable to import for Pim screen [0815]  item [PDLM001   ]  data [255]: the low limit would "
+           "lie above the high limit (255 above 0), so the value held was kept\r\n"),
+       [] {
+         const CDPriorityEmergency* units = CDPriorityEmergency::GetInstance();
+         EXPECT_EQ(units->Get1stPriDelayMax(), 0);
+         EXPECT_EQ(units->Get1stPriDelayMin(), 0);
+         EXPECT_EQ(units->Get2ndPriDelayMax(), 40);
+         EXPECT_EQ(units->Get2ndPriDelayMin(), 40);
+       }},
+      {"8: an alternative stage past the four stages is refused; the ALTMO record's set is checked",
+       Screen("0345", {{"ALTSET00", "0"}}) +
+           Screen("0350", {{"ALTMO012", "9"}, {"ALTMO013", "2"}, {"ALTMO4FE", "."}}),
+       RangeError("0350", "ALTMO012", "9", "stages 0 to 3 (or 255 for none)"),
+       [] {
+         const CDProAltIgnore* set = CDProAltIgnore::GetSet(0);
+         EXPECT_EQ(set->GetAt(1, 2), 255);
+         EXPECT_EQ(set->GetAt(1, 3), 2);
+       }},
+  };
+  RunCases(cases);
+}
+
+TEST_F(ImportRefusalCasesTest, AJunctionDesignIntergreenOutsideTheScreensRangeIsRefused) {
+  const CILinsigImport& import =
+      RunLinsig({QStringLiteral("H0102 200"), QStringLiteral("H0103 254"), QStringLiteral("H0104 199")});
+  EXPECT_EQ(import.Errors(), LinsigRangeError("H0102", "200", "0 to 199 (or 255 for none)") +
+                                 LinsigRangeError("H0103", "254", "0 to 199 (or 255 for none)"));
+  EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), 255);
+  EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 2), 255);
+  EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 3), 199);
+}
+
+// ---------------------------------------------------------------- valid values now taken (9 to 15)
+
+TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
+  // Screen 140 of a 16-phase junction: 256 intergreen records after its header.
+  QStringList sixteen = {Record(QStringLiteral("0140"), QStringLiteral("DUMMYHDR"), QStringLiteral("256"))};
+  for (int from = 0; from < 16; ++from)
+    for (int to = 0; to < 16; ++to)
+      sixteen << Record(QStringLiteral("0140"),
+                        QStringLiteral("IGR%1%2").arg(from, 0, 16).arg(to, 0, 16).toUpper(),
+                        QStringLiteral("5"));
+  const std::vector<Case> cases = {
+      {"10: day types 99, 115 and 215 are taken; 116 and 216 are not",
+       Facilities({{"MTCREQ", "Y"}}) + Screen("0570", {{"HOUR", "07"},
+                                                       {"MIN", "30"},
+                                                       {"SEC", "00"},
+                                                       {"DAY", "99"},
+                                                       {"FNUM", "2"},
+                                                       {"PLAN110", "31"},
+                                                       {"HOUR", "08"},
+                                                       {"MIN", "00"},
+                                                       {"SEC", "00"},
+                                                       {"DAY", "115"},
+                                                       {"PLAN120", "0"},
+                                                       {"HOUR", "09"},
+                                                       {"MIN", "00"},
+                                                       {"SEC", "00"},
+                                                       {"DAY", "215"},
+                                                       {"PLAN130", "0"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(Entry(1).dayType, 99);
+         EXPECT_EQ(Entry(1).function, 2);
+         EXPECT_EQ(Entry(1).plan, 31);
+         EXPECT_EQ(Entry(2).dayType, 115);
+         EXPECT_EQ(Entry(3).dayType, 215);
+       }},
+      {"11: -1 and 255 spell no stage on every stage row",
+       Facilities({{"HCM", "Y"}, {"MC", "Y"}, {"MANSTPON", "Y"}, {"LFTREQ", "Y"}}) +
+           Screen("0130", {{"PSWST0", "-1"}, {"SWST0", "-1"}, {"SWST1", "255"}}) +
+           Screen("0160", {{"APHDE110", "B"}, {"APHDE111", "-1"}, {"APHDE112", "-1"}, {"APHDE113", "4"}}) +
+           Screen("0230", {{"FTORD1", "-1"}, {"LFTOR3", "-1"}}) + Screen("0255", {{"MAPSTG01", "-1"}}) +
+           Screen("0266", {{"STEP0002", "-1"}, {"STEP0016", "-1"}}) + Screen("0270", {{"REVERT0", "-1"}}) +
+           Screen("0345", {{"ALTSET00", "0"}}) +
+           Screen("0350", {{"ALTMO012", "-1"}, {"ALTMO013", "255"}, {"ALTMO021", "3"}, {"ALTMO4FE", "."}}) +
+           Screen("0520", {{"HURCAL00", "-1"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 255);
+         EXPECT_EQ(StreamNo(0).GetStartUpStage(), 255);
+         EXPECT_EQ(StreamNo(1).GetStartUpStage(), 255);
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), 1);
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(1), 255);
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetToStage(1), 255);
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(1), 4);
+         EXPECT_EQ(CDFixedTime::GetInstance()->m_nextStage[1], 255);
+         EXPECT_EQ(CDFixedTimeSteps::GetInstance()->GetAt(0, 3), 255);
+         EXPECT_EQ((*CDManualMode::GetInstance()->GetButtonCalls(0))[1], 255);
+         EXPECT_EQ(CDManStepOn::GetInstance()->GetAt(0, 2), 255);
+         EXPECT_EQ(StreamNo(0).GetAllRedStage(), 255);
+         EXPECT_EQ(CDHurryCall::GetInstance()->m_stage[0], 255);
+         EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(2, 1), 3);
+       }},
+      {"12: a blank delayed phase is no phase", Screen("0160", {{"APHDE110", "   "}, {"APHDE111", "1"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), 255);
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(1), 1);
+       }},
+      {"13: a phase value of - or 0 names no phase, as the letter parser reads it",
+       Facilities({{"BP", "Y"}}) + Screen("0160", {{"APHDE110", "-"}}) +
+           Screen("0210", {{"REV0", "-"}, {"REV1", "0"}}) +
+           Screen("0390", {{"INP", "DETA"}, {"PHD", "-"}, {"PHE", "0"}, {"BUS", "."}}) +
+           Screen("0810", {{"EVDATA01", "-"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), 255);
+         EXPECT_EQ(CDPriorityEmergency::GetInstance()->GetUnitPhase(0), 255);
+         for (int p = 0; p < 4; ++p) EXPECT_EQ(PhaseNo(p).GetVADemInput(0), QString());
+         EXPECT_NE(CDInputsOutputs::GetInstance()->FindIOLine(QStringLiteral("DETA")), nullptr);
+       }},
+      {"15: without the master time clock the clock screens are not read, so not checked",
+       Screen("0570", {{"HOUR", "25"}, {"DAY", "999"}, {"FNUM", "9"}, {"PLAN110", "77"}}), QString(),
+       [] { EXPECT_EQ(Entry(1).time, QString()); }},
+  };
+  RunCases(cases);
+  // 9: a count beyond a byte is a count.
+  StartAfresh();
+  const CPimImport& import = Run(sixteen + Screen("0150", {{"IGRLIM", "199"}}), Structure{16, 0, 4, 2});
+  EXPECT_EQ(import.Errors(), QString());
+  EXPECT_EQ(import.Warnings(), QString());
+  EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(15, 14), 5);
+}
+
+TEST_F(ImportRefusalCasesTest, JunctionDesignStagesOfMinusOneAreNoStage) {
+  const CILinsigImport& import = RunLinsig({QStringLiteral("J011 -1"), QStringLiteral("J012 -1"),
+                                            QStringLiteral("J013 C"), QStringLiteral("J014 4")});
+  EXPECT_EQ(import.Errors(), QString());
+  const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  EXPECT_EQ(delays->GetFromStage(0), 255);
+  EXPECT_EQ(delays->GetToStage(0), 255);
+  EXPECT_EQ(delays->GetDelayPhase(0), 2);
+  EXPECT_EQ(delays->GetDelay(0), 4);
+}
+
+// 14: of "AF" on five phases, A is made fixed in stage 2 and F left out.
+TEST_F(ImportRefusalCasesTest, AFixedPhaseLetterPastThePhasesIsLeftOutAlone) {
+  const CILinsigImport& import = RunLinsig({QStringLiteral("C2 AG")});
+  EXPECT_EQ(import.Errors(),
+            QStringLiteral("Unable to import for Linsig item [C2]  data [AG]: phase G is outside "
+                           "phases A to F, so it was left out and the other phases were stored\r\n"));
+  EXPECT_EQ(StageNo(2).GetFixedPhase(0), 1);
+  for (int p = 1; p < 6; ++p) EXPECT_EQ(StageNo(2).GetFixedPhase(static_cast<std::uint8_t>(p)), 0);
+}
+
+// ---------------------------------------------------------------- a refusal takes nothing else (16 to 18)
+
+TEST_F(ImportRefusalCasesTest, ASignalWithAUnitPastThePriorityUnitsIsImportedWithoutThatInput) {
+  const CPimImport& import = Run(Facilities({{"BP", "Y"}}) + Screen("0390", {{"INP", "DETA...."},
+                                                                             {"INV", "Y"},
+                                                                             {"PHD", "A"},
+                                                                             {"PHE", "B"},
+                                                                             {"LAT", "Y"},
+                                                                             {"DFM", "F"},
+                                                                             {"DFG", "2"},
+                                                                             {"BUS", "9"},
+                                                                             {"INP", "DETB"},
+                                                                             {"PHD", "A"},
+                                                                             {"BUS", "3"}}));
+  EXPECT_EQ(import.Errors(),
+            QStringLiteral(
+                "Unable to import for Pim screen [0390]  item [BUS       ]  data [9]: the value is outside "
+                "0 to 7, so the signal was imported without a priority unit input\r\n"));
+  // The refused unit's signal: its line, demand and extend inputs, inversion and monitoring.
+  const CDInOut* line = CDInputsOutputs::GetInstance()->FindIOLine(QStringLiteral("DETA"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetInv(), 1);
+  EXPECT_EQ(line->GetDFM(), 'F');
+  EXPECT_EQ(line->GetDFMGroup(), 2);
+  EXPECT_EQ(PhaseNo(0).GetVADemInput(0), QStringLiteral("DETA"));
+  EXPECT_EQ(PhaseNo(1).GetVAExtInput(0), QStringLiteral("DETA"));
+  // The next signal is the next, with its own unit.
+  EXPECT_EQ(PhaseNo(0).GetVADemInput(1), QStringLiteral("#DETB"));
+  const CDPriorityEmergency* units = CDPriorityEmergency::GetInstance();
+  EXPECT_EQ(units->GetInputName(3), QStringLiteral("DETB"));
+  for (std::uint8_t unit = 0; unit < 8; ++unit) EXPECT_NE(units->GetInputName(unit), QStringLiteral("DETA"));
+}
+
+TEST_F(ImportRefusalCasesTest, ARefusedDayTypeLeavesTheEntrysDayTypeAndTheRestOfTheEntryIsWritten) {
+  const CPimImport& import = Run(Facilities({{"MTCREQ", "Y"}}) + Screen("0570", {{"HOUR", "07"},
+                                                                                 {"MIN", "30"},
+                                                                                 {"SEC", "00"},
+                                                                                 {"DAY", "150"},
+                                                                                 {"FNUM", "3"},
+                                                                                 {"PLAN140", "12"},
+                                                                                 {"HOUR", "08"},
+                                                                                 {"MIN", "00"},
+                                                                                 {"SEC", "00"},
+                                                                                 {"DAY", "2"},
+                                                                                 {"FNUM", "1"},
+                                                                                 {"PLAN150", "3"}}));
+  EXPECT_EQ(import.Errors(), RangeError("0570", "DAY", "150", "0 to 99 or 100 to 115 or 200 to 215"));
+  // The entry keeps the day type it held; its time, function and plan are the file's.
+  EXPECT_EQ(Entry(4).dayType, 0);
+  EXPECT_EQ(Entry(4).time, QStringLiteral("07:30:00"));
+  EXPECT_EQ(Entry(4).function, 3);
+  EXPECT_EQ(Entry(4).plan, 12);
+  // The next entry is the file's.
+  EXPECT_EQ(Entry(5).dayType, 2);
+  EXPECT_EQ(Entry(5).time, QStringLiteral("08:00:00"));
+  EXPECT_EQ(Entry(5).function, 1);
+  EXPECT_EQ(Entry(5).plan, 3);
+}
+
+TEST_F(ImportRefusalCasesTest, ARefusedDelayLeavesItsRowsDelayAndTheNextRowIsWritten) {
+  const CILinsigImport& import =
+      RunLinsig({QStringLiteral("J011 1"), QStringLiteral("J012 2"), QStringLiteral("J013 C"),
+                 QStringLiteral("J014 300"), QStringLiteral("J021 3"), QStringLiteral("J022 4"),
+                 QStringLiteral("J023 D"), QStringLiteral("J024 5")});
+  EXPECT_EQ(import.Errors(), LinsigRangeError("J014", "300", "0 to 255"));
+  const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  EXPECT_EQ(delays->GetFromStage(0), 1);
+  EXPECT_EQ(delays->GetToStage(0), 2);
+  EXPECT_EQ(delays->GetDelayPhase(0), 2);
+  EXPECT_EQ(delays->GetDelay(0), 0);
+  EXPECT_EQ(delays->GetFromStage(1), 3);
+  EXPECT_EQ(delays->GetToStage(1), 4);
+  EXPECT_EQ(delays->GetDelayPhase(1), 3);
+  EXPECT_EQ(delays->GetDelay(1), 5);
+}
+
+}  // namespace
