@@ -600,8 +600,11 @@ TEST_P(ProgrammerAnswers, RightAnswersProgramTheImageAndAWrongOneFailsItsAction)
   if (row.step->limit) {
     EXPECT_GE(took, bound);
   }
-  // The data-format paging's twenty rounds each take a little longer than their waits.
-  EXPECT_LE(took, bound + row.step->readsMs + 100 + row.step->readsMs / 10);
+  // The data-format paging's twenty rounds each take a little longer than
+  // their waits, the more so on a loaded machine (runs side by side under the
+  // sanitizers took up to 17 ms a round). A run held till the user cancels
+  // takes many times as long.
+  EXPECT_LE(took, bound + row.step->readsMs + 100 + row.step->readsMs / 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgrammerAnswers, ::testing::ValuesIn(AllRows()), RowName);
