@@ -29,6 +29,12 @@ class CDUTCGeneral : public CDConfigItem, public ConfigSingleton<CDUTCGeneral> {
   static constexpr ValueRange kSyncSecondRange{0, 59};
   // The integral OTU's address.
   static constexpr ValueRange kAddressRange{0, 14};
+  // The address the site's UTC interface takes: an integral OTU's; on any
+  // other site the address is not checked (the screen leaves its box
+  // disabled), so the byte's.
+  static constexpr ValueRange AddressRange(bool integralOtu) {
+    return integralOtu ? kAddressRange : kByteRange;
+  }
   // The numbers of control and reply words the site's UTC interface takes:
   // an integral OTU 3 and 14; serial UTC without an integral or
   // free-standing OTU 4 and 4; any other 2 and 2.

@@ -38,6 +38,9 @@ enum ImportMessage {
   kImportSignalWithoutBus = 93100,
   // "... data [%s]: the low limit would lie above the high limit (%s above %s), so the value held was kept"
   kImportLimitsCrossed = 93102,
+  // "... data [%s]: the value is outside %s for the control words, so the control words held were kept and
+  // the reply words took the value"
+  kImportReplyWordsOnly = 93104,
   kImportFileCut = 93052,        // "The Pim file ends inside screen %s after %s of its %s records: ..."
   kImportLinsigFileCut = 93053,  // "The Linsig file ends at line %s without its EOF line: ..."
   // Causes of a failed preparation, shown under the failure message.

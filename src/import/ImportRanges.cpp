@@ -1,5 +1,7 @@
 #include "import/ImportRanges.h"
 
+#include "datamodel/Phases.h"
+
 namespace ImportRanges {
 
 namespace {
@@ -72,8 +74,13 @@ int PhaseOrNone(const QString& value) {
   if (IsUnset(value)) return kNoReference;
   qsizetype i = 0;
   while (i < value.size() && value[i].isSpace()) ++i;
-  if (i == value.size() || !value[i].isLetter()) return kNoReference;
-  return (value[i].unicode() - u'A') & kByteMask;
+  if (i == value.size()) return kNoReference;
+  // The letter parser reads the character's distance from "A": past "Z" the
+  // characters up to "`" name phases 27 to 32 ("A2" to "F2"). Any other
+  // character that is no letter ("-", a digit) names no phase.
+  const int index = (value[i].unicode() - u'A') & kByteMask;
+  if (!value[i].isLetter() && index >= CDPhases::MaxPhases) return kNoReference;
+  return index;
 }
 
 QString RangeText(const FieldCheck& field, const Junction& junction) {

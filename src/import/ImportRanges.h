@@ -89,7 +89,7 @@ Checked Check(const FieldCheck& field, const QString& value, const Junction& jun
 
 // The phase index a letter value names, 255 (none) for a value that holds no
 // letter; as the letter parser reads it otherwise (a letter past the phases
-// gives an index past them).
+// gives an index past them; "[" to "`" name phases 27 to 32).
 int PhaseOrNone(const QString& value);
 
 // A keyword pattern matches a keyword holding it anywhere; "#" in the

@@ -445,13 +445,15 @@ void CILinsigImport::FieldCimport(const QString& group, const QString& record, c
   const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
   const ImportRanges::FieldCheck& phases = FindValueField(group, record)->check;
   for (const QChar letter : value) {
-    // Only capital letters name phases; the other characters are skipped.
-    if (letter < u'A' || letter > u'Z') continue;
+    // Capital letters name phases 1 to 26, the characters after "Z" up to
+    // "`" phases 27 to 32; the other characters are skipped.
+    if (letter < u'A' || letter > u'`') continue;
     const int phase = letter.unicode() - u'A';
     if (phase >= m_nTotalPhases) {
-      // A phase the junction does not have is left out alone.
-      AddErrorWith(kLinsigPhaseLeftOut,
-                   {group + record, value, QString(letter), ImportRanges::RangeText(phases, junction)});
+      // A letter of a phase the junction does not have is left out alone.
+      if (letter <= u'Z')
+        AddErrorWith(kLinsigPhaseLeftOut,
+                     {group + record, value, QString(letter), ImportRanges::RangeText(phases, junction)});
       continue;
     }
     if (stage->SetFixedPhase(static_cast<std::uint8_t>(phase), 1) != 0)
@@ -567,7 +569,12 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
   // A row without a delayed phase of the junction is not written: the phase
   // the file gives, or the one the row held when the file's was refused.
   const std::uint8_t phase = pending.phaseRefused ? delays->GetDelayPhase(at) : pending.phase;
-  if (phase >= m_nTotalPhases) return;
+  if (phase >= m_nTotalPhases) {
+    // The refusal left the row without a phase: its stages and delay, which
+    // the screen takes only with a phase, go nowhere, and the report says so.
+    if (pending.phaseRefused) AddErrorWith(kLinsigDelayRowNotWritten, {group + record, value});
+    return;
+  }
   const bool failed = (!pending.fromRefused && delays->SetFromStage(at, pending.fromStage) != 0) ||
                       (!pending.phaseRefused && delays->SetDelayPhase(at, pending.phase) != 0) ||
                       (!pending.toRefused && delays->SetToStage(at, pending.toStage) != 0) ||

@@ -21,8 +21,11 @@ enum LinsigImportMessage {
   kLinsigRecordFailed = 41712,    // "Unable to import for Linsig item [%s]  data [%s]"
   // "Unable to import for Linsig item [%s]  data [%s]: the value is outside %s, so the value held was kept"
   kLinsigValueOutOfRange = 93090,
-  // "Unable to import for Linsig item [%s]  data [%s]: phase %s is outside %s, so it was left out and ..."
+  // "Unable to import for Linsig item [%s]  data [%s]: phase %s is outside %s, so only that phase was ..."
   kLinsigPhaseLeftOut = 93101,
+  // "Unable to import for Linsig item [%s]  data [%s]: the delayed phase of the row was refused and the row
+  // held none, so the phase delay row was not written"
+  kLinsigDelayRowNotWritten = 93103,
 };
 
 // The importer of a junction-design program's data export (a ".DAT" text

@@ -63,10 +63,12 @@ void CPimImport::Screen550import(const QString& keyword, const QString& value) {
     return;
   }
   if (!keyword.contains(QLatin1String("IGEXUT")) || !IsSet(value)) return;
-  // A cell outside the matrix is ignored, and a move the screen refuses is
-  // not stored; either still says the site extends its all-red.
-  if (Accepts(keyword, value))
-    moves->SetAt(HexDigitFromRight(keyword, 2), HexDigitFromRight(keyword, 1), ParseByte(value));
+  // A cell outside the matrix is ignored, so its value is not checked, and
+  // a move the screen refuses is not stored; either still says the site
+  // extends its all-red.
+  const int from = HexDigitFromRight(keyword, 2);
+  const int to = HexDigitFromRight(keyword, 1);
+  if (moves->GetAt(from, to) >= 0 && Accepts(keyword, value)) moves->SetAt(from, to, ParseByte(value));
   if (m_pSiteData) m_pSiteData->SetExtendAllRedReqd(1);
 }
 
@@ -107,9 +109,11 @@ void CPimImport::Screen560import(const QString& keyword, const QString& value) {
     ReportScreenError("0560", keyword, value);
     return;
   }
-  if (!IsSet(value) || !Accepts(keyword, value)) return;
-  // A stream beyond the arrays is refused by the setters.
-  const auto stream = static_cast<std::uint8_t>(HexDigitFromRight(keyword, 1));
+  // A stream beyond the arrays (a missing digit included) is ignored, so its
+  // value is not checked.
+  const int digit = HexDigitFromRight(keyword, 1);
+  if (!IsSet(value) || digit >= CDExtendAllRed::kStreams || !Accepts(keyword, value)) return;
+  const auto stream = static_cast<std::uint8_t>(digit);
   if (keyword.contains(QLatin1String("REXINT")))
     allRed->SetExtInt(stream, ParseByte(value));
   else if (keyword.contains(QLatin1String("REXDEC")))
@@ -125,8 +129,12 @@ void CPimImport::Screen561import(const QString& keyword, const QString& value) {
     ReportScreenError("0561", keyword, value);
     return;
   }
-  if (!keyword.contains(QLatin1String("SCIGMK")) || !IsSet(value) || !Accepts(keyword, value)) return;
-  independent->SetAt(HexDigitFromRight(keyword, 2), HexDigitFromRight(keyword, 1), ParseByte(value));
+  if (!keyword.contains(QLatin1String("SCIGMK")) || !IsSet(value)) return;
+  // A cell outside the matrix is ignored, so its value is not checked.
+  const int from = HexDigitFromRight(keyword, 2);
+  const int to = HexDigitFromRight(keyword, 1);
+  if (independent->GetAt(from, to) >= 0 && Accepts(keyword, value))
+    independent->SetAt(from, to, ParseByte(value));
 }
 
 // ---------------------------------------------------------------- speed discrimination and assessment

@@ -68,7 +68,9 @@ void CPimImport::Screen266import(const QString& keyword, const QString& value) {
       CDStream* target = StreamAt(stream);
       if (target && Accepts(keyword, value)) target->SetAllRedStage(ParseByte(value));
     } else if (step < kAllRedEntry) {
-      if (Accepts(keyword, value)) stepOn->SetAt(stream, step, ParseByte(value));
+      // A step outside the table is ignored, so its stage is not checked.
+      if (stepOn->GetAt(stream, step) >= 0 && Accepts(keyword, value))
+        stepOn->SetAt(stream, step, ParseByte(value));
     }
   } else if (keyword.contains(QLatin1String("STDUR"))) {
     const int n = ParseInt(keyword, 5, kDecimal);

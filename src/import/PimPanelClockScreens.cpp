@@ -72,7 +72,10 @@ void CPimImport::Screen230import(const QString& keyword, const QString& value) {
     CDFixedTimeSteps* steps = CDFixedTimeSteps::GetInstance();
     if (!steps) return missing();
     const int n = ParseInt(keyword, 5, kDecimal);
-    if (n < 0 || n == kNoNumber || !Accepts(keyword, value)) return;
+    // A step outside the table is ignored, so its stage is not checked.
+    if (n < 0 || n == kNoNumber || steps->GetAt(n / kStepsPerStream, n % kStepsPerStream) < 0 ||
+        !Accepts(keyword, value))
+      return;
     steps->SetAt(n / kStepsPerStream, n % kStepsPerStream, ParseByte(value));
   }
 }

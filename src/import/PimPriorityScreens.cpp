@@ -166,21 +166,23 @@ void CPimImport::Screen810import(const QString& keyword, const QString& value) {
     return;
   }
   if (!keyword.contains(QLatin1String("EVDATA")) || !IsSet(value)) return;
-  // Units past the last one are ignored by the setters.
+  // Units past the last one are ignored by the setters, so their values are
+  // not checked.
   const int unit = HexDigitFromRight(keyword, 2);
+  const bool stored = unit < static_cast<int>(CDPriorityEmergency::kUnits);
   switch (HexDigitFromRight(keyword, 1)) {
     case 0: units->SetUnitType(unit, value.contains(u'B') ? 0 : 1); break;
     case 1:
       // A letter past the junction's phases is refused; a value that holds
       // no letter names no phase.
-      if (Accepts(keyword, value))
+      if (stored && Accepts(keyword, value))
         units->SetUnitPhase(unit, static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value)));
       break;
     case 2:
-      if (Accepts(keyword, value)) units->SetUnitDFMTime(unit, ParseByte(value));
+      if (stored && Accepts(keyword, value)) units->SetUnitDFMTime(unit, ParseByte(value));
       break;
     case 3:
-      if (Accepts(keyword, value)) units->SetUnitGapTime(unit, ParseByte(value));
+      if (stored && Accepts(keyword, value)) units->SetUnitGapTime(unit, ParseByte(value));
       break;
     default: ReportScreenError("810", keyword, value); break;
   }

@@ -170,8 +170,8 @@ constexpr long long kFlashUnitMs = 20;
 // once the engineer has.
 ValueRange WidestPeakCurrent() { return CDConfigGeneral::PeakCurrentRange(QString()); }
 
-// The switched signs the configuration's controller takes: each needs its
-// drives on the controller as it stands.
+// The switched signs the configuration's controller takes, as the Phases,
+// Stages and Streams screen's spin box does: 32 with firmware 47514, else 8.
 ValueRange SwitchedSigns() {
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   return general && general->IsFirmware47514() ? SiteDataRanges::kSwitchedSigns47514Range
@@ -199,6 +199,8 @@ ValueRange UtcReplyWords() {
   const UtcSite site = SiteUtc();
   return CDUTCGeneral::ReplyWordsRange(site.integral, site.serial, site.freestanding);
 }
+// Only an integral OTU's address is checked.
+ValueRange OtuAddresses() { return CDUTCGeneral::AddressRange(SiteUtc().integral); }
 
 constexpr FieldCheck WithRangeOf(ValueRange (*rangeOf)()) {
   FieldCheck check{ValueKind::kNumber};
@@ -314,7 +316,7 @@ const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
       {600, 600, "TTSDEF#0", Number(CDTimeSwitchParams::kEventTypeRange)},
       {710, 710, "UTCDAT10", WithRangeOf(&UtcWords)},
       {710, 710, "UTCDAT15", WithRangeOf(&UtcReplyWords)},
-      {710, 710, "OTUADD", Number(CDUTCGeneral::kAddressRange)},
+      {710, 710, "OTUADD", WithRangeOf(&OtuAddresses)},
       {760, 760, "DBIT", MarkedPhase()},
       {770, 770, "DEXT", Phase()},
       {790, 790, "DDFOF", Phase()},

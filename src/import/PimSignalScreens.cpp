@@ -75,12 +75,15 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
   } else if (keyword.contains(QLatin1String("SPD"))) {
     signal.speed = HoldsYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("BUS"))) {
+    // Speed inputs are committed by the speed assessment screens, and a
+    // signal without a name is not committed.
+    const bool commits = !signal.name.isEmpty() && signal.speed == 0;
     // A unit past the priority units leaves the signal without a priority
     // unit input; the signal itself is committed all the same.
     const ImportRanges::Checked unit = Reads(keyword, value);
     if (unit.reading == ImportRanges::Reading::kOutside) {
       AddErrorWith(
-          kImportSignalWithoutBus,
+          commits ? kImportSignalWithoutBus : kImportValueOutOfRange,
           {m_strScreenText, keyword, value,
            ImportRanges::RangeText(FindValueField(m_nScreen, keyword)->check, JunctionBeingBuilt())});
       signal.bus = 0;
@@ -89,8 +92,7 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
       signal.bus = IsSet(value) ? 1 : 0;
       signal.busUnit = IsSet(value) ? ParseByte(value) : 0;
     }
-    // Speed inputs are committed by the speed assessment screens.
-    if (!signal.name.isEmpty() && signal.speed == 0) {
+    if (commits) {
       AddVAInputs();
       AddBusInput();
       AddSignalInput();

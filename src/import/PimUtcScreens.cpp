@@ -54,10 +54,23 @@ void CPimImport::Screen710import(const QString& keyword, const QString& value) {
   if (keyword.contains(QLatin1String("UTCDAT00"))) {
     general->m_type = value.contains(kType316) ? CDUTCGeneral::kType316 : CDUTCGeneral::kType106;
   } else if (keyword.contains(QLatin1String("UTCDAT10"))) {
-    // Read set or not: an unset count is 0 words.
-    if (!Accepts(keyword, value)) return;
-    general->m_controlWords = ParseByte(value);
-    general->m_replyWords = ParseByte(value);
+    // Read set or not: an unset count is 0 words. The count gives the control
+    // and the reply words; an integral OTU takes more reply words than
+    // control words, so a count refused as control words may still be
+    // the reply words'.
+    const ImportRanges::Junction junction = JunctionBeingBuilt();
+    const ImportRanges::FieldCheck& control = FindValueField(m_nScreen, keyword)->check;
+    const ImportRanges::FieldCheck& reply = FindValueField(m_nScreen, QStringLiteral("UTCDAT15"))->check;
+    if (ImportRanges::Check(control, value, junction).reading != ImportRanges::Reading::kOutside) {
+      general->m_controlWords = ParseByte(value);
+      general->m_replyWords = ParseByte(value);
+    } else if (ImportRanges::Check(reply, value, junction).reading == ImportRanges::Reading::kValue) {
+      AddErrorWith(kImportReplyWordsOnly,
+                   {m_strScreenText, keyword, value, ImportRanges::RangeText(control, junction)});
+      general->m_replyWords = ParseByte(value);
+    } else {
+      ReportOutOfRange(keyword, value, ImportRanges::RangeText(control, junction));
+    }
   } else if (keyword.contains(QLatin1String("UTCDAT15"))) {
     // An integral OTU has its own reply word count.
     if (IsSet(value) && m_pSiteData->GetIntegOTUReqd() != 0 && Accepts(keyword, value))

@@ -422,8 +422,9 @@ TEST_F(InputsOutputsLinesTest, TerminalsOfTheCpuPortTakeTwoOrThreeNumbers) {
     for (int n = c.start; n < c.start + c.numbers.size(); ++n) numbers << Line(n).GetTermNo();
     EXPECT_EQ(numbers, c.numbers);
     EXPECT_EQ(Line(c.start).GetTermBlock(), QStringLiteral("TB"));
-    if (const CDInOut* after = Io().GetIOLine(c.start + int(c.numbers.size())))
+    if (const CDInOut* after = Io().GetIOLine(c.start + int(c.numbers.size()))) {
       EXPECT_TRUE(after->GetTermNo().isEmpty()) << "the run ends";
+    }
     Release();
   }
 }

@@ -6,6 +6,7 @@
 #include "PimScreenTestSupport.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
+#include "datamodel/PhaseCommonItems.h"
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityEmergency.h"
@@ -76,9 +77,10 @@ class ImportRefusalCasesTest : public PimScreenTest {
 
   static QStringList Facilities(std::initializer_list<Item> flags) { return Screen("0040", flags); }
 
-  // The junction-design export: six phases, five stages, three streams.
-  CILinsigImport& RunLinsig(const QStringList& records) {
-    const QStringList header = {QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("A004 6")};
+  // The junction-design export: six phases (unless said), five stages, three streams.
+  CILinsigImport& RunLinsig(const QStringList& records, int phases = 6) {
+    const QStringList header = {QStringLiteral("A002 3"), QStringLiteral("A003 4"),
+                                QStringLiteral("A004 %1").arg(phases)};
     QByteArray bytes;
     for (const QString& line : header + records + QStringList{QStringLiteral("EOF")})
       bytes += line.toLatin1() + "\r\n";
@@ -199,6 +201,26 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensRefuseAreReportedAndLeaveTheField
          EXPECT_EQ(units->Get2ndPriDelayMax(), 40);
          EXPECT_EQ(units->Get2ndPriDelayMin(), 40);
        }},
+      {"odd tenths of a handset range, which its screen refuses",
+       Screen("0201", {{"MXEXTDEC", "4"}, {"MXEXTDEC", "3"}, {"MNAMBDEC", "9"}}),
+       RangeError("0201", "MXEXTDEC", "3", "0 to 8 in steps of 2") +
+           RangeError("0201", "MNAMBDEC", "9", "0 to 8 in steps of 2"),
+       [] { EXPECT_EQ(CDPhaseCom::GetInstance()->GetMinExtDec(), 4); }},
+      {"an integral OTU's count of 5 words is past its control words, not its reply words",
+       Facilities({{"UTC", "Y"}, {"INTOTU", "Y"}}) +
+           Screen("0710", {{"UTCDAT10", "2"}, {"UTCDAT10", "5"}, {"UTCDAT10", "15"}}),
+       QStringLiteral("Unable to import for Pim screen [0710]  item [UTCDAT10  ]  data [5]: the value is "
+                      "outside 0 to 3 for the control words, so the control words held were kept and the "
+                      "reply words took the value\r\n") +
+           RangeError("0710", "UTCDAT10", "15", "0 to 3"),
+       [] {
+         EXPECT_EQ(CDUTCGeneral::GetInstance()->m_controlWords, 2);
+         EXPECT_EQ(CDUTCGeneral::GetInstance()->m_replyWords, 5);
+       }},
+      {"an integral OTU's address past 14 is refused; the address before it is kept",
+       Facilities({{"UTC", "Y"}, {"INTOTU", "Y"}}) + Screen("0710", {{"OTUADD", "3"}, {"OTUADD", "15"}}),
+       RangeError("0710", "OTUADD", "15", "0 to 14"),
+       [] { EXPECT_EQ(CDUTCGeneral::GetInstance()->GetAddress(), 3); }},
       {"8: an alternative stage past the four stages is refused; the ALTMO record's set is checked",
        Screen("0345", {{"ALTSET00", "0"}}) +
            Screen("0350", {{"ALTMO012", "9"}, {"ALTMO013", "2"}, {"ALTMO4FE", "."}}),
@@ -302,9 +324,25 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
          for (int p = 0; p < 4; ++p) EXPECT_EQ(PhaseNo(p).GetVADemInput(0), QString());
          EXPECT_NE(CDInputsOutputs::GetInstance()->FindIOLine(QStringLiteral("DETA")), nullptr);
        }},
+      {"a site without an integral OTU: its OTU address is not checked, as its screen leaves it",
+       Facilities({{"UTC", "Y"}}) + Screen("0710", {{"OTUADD", "20"}}), QString(),
+       [] { EXPECT_EQ(CDUTCGeneral::GetInstance()->GetAddress(), 20); }},
       {"15: without the master time clock the clock screens are not read, so not checked",
        Screen("0570", {{"HOUR", "25"}, {"DAY", "999"}, {"FNUM", "9"}, {"PLAN110", "77"}}), QString(),
        [] { EXPECT_EQ(Entry(1).time, QString()); }},
+      {"a record naming a step, cell, stream or unit the data does not have is ignored, so not checked",
+       Facilities({{"BP", "Y"}, {"MANSTPON", "Y"}}) + Screen("0230", {{"LFTOR99", "99"}}) +
+           Screen("0266", {{"STEP0099", "99"}, {"STEP0001", "2"}}) +
+           Screen("0550", {{"IGEXUT01", "3"}, {"IGEXUT9A", "9"}}) +
+           Screen("0560", {{"REXINT9", "99"}, {"REXINT1", "5"}}) + Screen("0561", {{"SCIGMK9A", "9"}}) +
+           Screen("0810", {{"EVDATA91", "Z"}, {"EVDATA92", "999"}, {"EVDATA12", "40"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(CDManStepOn::GetInstance()->GetAt(0, 1), 2);
+         EXPECT_EQ(CDStgToStgMoves::GetInstance()->GetAt(0, 1), 3);
+         EXPECT_EQ(CDExtendAllRed::GetInstance()->GetExtInt(1), 5);
+         EXPECT_EQ(CDPriorityEmergency::GetInstance()->GetUnitDFMTime(1), 40);
+       }},
   };
   RunCases(cases);
   // 9: a count beyond a byte is a count.
@@ -331,7 +369,7 @@ TEST_F(ImportRefusalCasesTest, AFixedPhaseLetterPastThePhasesIsLeftOutAlone) {
   const CILinsigImport& import = RunLinsig({QStringLiteral("C2 AG")});
   EXPECT_EQ(import.Errors(),
             QStringLiteral("Unable to import for Linsig item [C2]  data [AG]: phase G is outside "
-                           "phases A to F, so it was left out and the other phases were stored\r\n"));
+                           "phases A to F, so only that phase was left out\r\n"));
   EXPECT_EQ(StageNo(2).GetFixedPhase(0), 1);
   for (int p = 1; p < 6; ++p) EXPECT_EQ(StageNo(2).GetFixedPhase(static_cast<std::uint8_t>(p)), 0);
 }
@@ -410,6 +448,78 @@ TEST_F(ImportRefusalCasesTest, ARefusedDelayLeavesItsRowsDelayAndTheNextRowIsWri
   EXPECT_EQ(delays->GetToStage(1), 4);
   EXPECT_EQ(delays->GetDelayPhase(1), 3);
   EXPECT_EQ(delays->GetDelay(1), 5);
+}
+
+// Past "Z" the letter parser reads "[" to "`" as phases 27 to 32 ("A2" to
+// "F2"): a 32-phase junction names them so in every phase field.
+TEST_F(ImportRefusalCasesTest, TheCharactersAfterZNamePhasesTwentySevenToThirtyTwo) {
+  const CILinsigImport& design =
+      RunLinsig({QStringLiteral("C1 A["), QStringLiteral("F1 `"), QStringLiteral("J011 0"),
+                 QStringLiteral("J012 4"), QStringLiteral("J013 ["), QStringLiteral("J014 5")},
+                32);
+  EXPECT_EQ(design.Errors(), QString());
+  EXPECT_EQ(StageNo(1).GetFixedPhase(0), 1);
+  EXPECT_EQ(StageNo(1).GetFixedPhase(26), 1);
+  EXPECT_EQ(PhaseNo(0).GetAssociatedPhase(), 31);
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(0), 26);
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(0), 5);
+  // On six phases "[" names none of them and is skipped, as other characters are.
+  CILinsigImport::DeleteInstance();
+  StartAfresh();
+  const CILinsigImport& six = RunLinsig({QStringLiteral("C1 [B")});
+  EXPECT_EQ(six.Errors(), QString());
+  EXPECT_EQ(StageNo(1).GetFixedPhase(1), 1);
+  CILinsigImport::DeleteInstance();
+  // A site file of 28 phases.
+  StartAfresh();
+  const CPimImport& site =
+      Run(Screen("0080", {{"PHASIN02", "["}, {"PHASIN12", "\\"}}) + Screen("0210", {{"REV0", "["}}),
+          Structure{28, 0, 4, 2});
+  EXPECT_EQ(site.Errors(), QString());
+  EXPECT_EQ(PhaseNo(0).GetAssociatedPhase(), 26);
+  EXPECT_EQ(PhaseNo(1).GetAssociatedPhase(), 27);
+  EXPECT_EQ(PhaseNo(0).GetRevDem(), 26);
+}
+
+// ---------------------------------------------------------------- the message says what was kept
+
+TEST_F(ImportRefusalCasesTest, TheReportSaysWhatARefusalKept) {
+  const std::vector<Case> cases = {
+      {"a signal without a name is not imported: its refused unit is reported as such",
+       Facilities({{"BP", "Y"}}) +
+           Screen("0390", {{"INP", "....."}, {"PHD", "A"}, {"BUS", "9"}, {"INP", "DETB"}, {"BUS", "3"}}),
+       RangeError("0390", "BUS", "9", "0 to 7"),
+       [] {
+         EXPECT_EQ(PhaseNo(0).GetVADemInput(0), QString());
+         EXPECT_EQ(CDPriorityEmergency::GetInstance()->GetInputName(3), QStringLiteral("DETB"));
+       }},
+  };
+  RunCases(cases);
+}
+
+TEST_F(ImportRefusalCasesTest, ADelayRowLeftWithoutAPhaseIsReportedAsNotWritten) {
+  const CILinsigImport& import = RunLinsig({QStringLiteral("J011 1"), QStringLiteral("J012 2"),
+                                            QStringLiteral("J013 G"), QStringLiteral("J014 4")});
+  EXPECT_EQ(import.Errors(),
+            LinsigRangeError("J013", "G", "phases A to F") +
+                QStringLiteral("Unable to import for Linsig item [J014]  data [4]: the delayed "
+                               "phase of the row was refused and the row held none, so the "
+                               "phase delay row was not written\r\n"));
+  const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  EXPECT_EQ(delays->GetDelayPhase(0), 255);
+  EXPECT_EQ(delays->GetFromStage(0), 255);
+  EXPECT_EQ(delays->GetDelay(0), 0);
+  // A row that holds a phase keeps it and takes the rest: only the refusal is reported.
+  CILinsigImport::DeleteInstance();
+  StartAfresh();
+  const CILinsigImport& again =
+      RunLinsig({QStringLiteral("J011 1"), QStringLiteral("J012 2"), QStringLiteral("J013 C"),
+                 QStringLiteral("J014 4"), QStringLiteral("J011 3"), QStringLiteral("J012 4"),
+                 QStringLiteral("J013 G"), QStringLiteral("J014 6")});
+  EXPECT_EQ(again.Errors(), LinsigRangeError("J013", "G", "phases A to F"));
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(0), 2);
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(0), 3);
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(0), 6);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ const std::vector<PimRow>& PimRows() {
       {30, "PWR", Numbers(kAdministration, "Total Average Power", 0, 65535), "PWR", Context::kNone},
       // No model is chosen yet: the widest, an ELV model's byte.
       {30, "MAXCURR", Numbers(kAdministration, "Peak Lamp Current", 0, 255), "MAXCURR", Context::kNone},
-      // As the configuration's controller takes them (32 with firmware 47514), for their drives.
+      // No firmware is chosen yet: the widest, firmware 47514's.
       {50, "SS ", Numbers(kPhasesStagesStreams, "Number of Switched Signs", 0, 8), "SS", Context::kNone},
       {80, "PHASIN#0", Numbers(kPhaseType, "Appearance Type", 0, 3), "PHASIN10", Context::kNone},
       {80, "PHASIN#1", Numbers(kPhaseType, "Termination Type", 0, 2), "PHASIN11", Context::kNone},
@@ -215,7 +215,8 @@ const std::vector<PimRow>& PimRows() {
        "UTCDAT10", Context::kNone},
       {710, "UTCDAT15", Numbers(kUtcGeneral, "Number of Reply Words", 0, 2), "UTCDAT15",
        Context::kIntegralOtu},
-      {710, "OTUADD", Numbers(kUtcGeneral, "Integral OTU Address", 0, 14), "OTUADD", Context::kNone},
+      // Without an integral OTU the screen leaves the address unchecked: the byte.
+      {710, "OTUADD", Numbers(kUtcGeneral, "Integral OTU Address", 0, 255), "OTUADD", Context::kNone},
       {760, "DBIT", MarkedPhases(kUtcDemandExtend, "demanded phase"), "DBITAB", Context::kNone},
       {770, "DEXT", Phases(kUtcDemandExtend, "extended phase"), "DEXTAB", Context::kNone},
       {790, "DDFOF", Phases(kDemandsToConsider, "phase"), "DDFOFAB", Context::kNone},
@@ -478,15 +479,17 @@ TEST_F(PimRowsAtWorkTest, EachRowTakesItsRangeAndRefusesJustOutsideIt) {
 
 // The rows whose screen range depends on the site follow it as the UTC
 // General Data screen does: an integral OTU takes 3 control and 14 reply
-// words, serial UTC alone 4 and 4.
+// words, serial UTC alone 4 and 4; only an integral OTU's address is checked.
 TEST_F(ImportScreenRangesTest, TheUtcWordRowsFollowTheSitesOtuAsTheScreenDoes) {
   const auto range = [](const char* keyword) {
     return CPimImport::FindValueField(710, QLatin1String(keyword))->check.Range();
   };
   CDSiteData* site = CDSiteData::GetInstance();
+  EXPECT_EQ(range("OTUADD"), kByteRange);
   site->SetIntegOTUReqd(1);
   EXPECT_EQ(range("UTCDAT10"), (ValueRange{0, 3}));
   EXPECT_EQ(range("UTCDAT15"), (ValueRange{0, 14}));
+  EXPECT_EQ(range("OTUADD"), (ValueRange{0, 14}));
   site->SetIntegOTUReqd(0);
   site->SetSerialUTCReqd(1);
   EXPECT_EQ(range("UTCDAT10"), (ValueRange{0, 4}));

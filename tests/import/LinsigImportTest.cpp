@@ -146,7 +146,7 @@ TEST_F(LinsigImportTest, EachLetterOfAStageRecordIsAFixedPhaseOfThatStageIndex) 
   EXPECT_EQ(CILinsigImport::GetPointer()->Errors(),
             QStringLiteral(
                 "Unable to import for Linsig item [C2]  data [aG?]: phase G is outside phases A to F, so "
-                "it was left out and the other phases were stored\r\n"));
+                "only that phase was left out\r\n"));
   StartAfresh();
   Run(Header() + QStringList{QStringLiteral("C2 a?B")});
   EXPECT_EQ(Stage(2).GetFixedPhase(1), 1);
@@ -539,8 +539,16 @@ TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNot
       else
         lines << item + u' ' + held << item + u' ' + value;
       const CILinsigImport& import = Run(lines);
-      EXPECT_EQ(import.Errors().toStdString(),
-                RangeError(item, value, ImportRanges::RangeText(check, junction)).toStdString());
+      // A row whose refused phase leaves it none is not written, and the report says so.
+      const QString notWritten =
+          field.kind == 3 ? QStringLiteral(
+                                "Unable to import for Linsig item [J024]  data [2]: the delayed phase "
+                                "of the row was refused and the row held none, so the phase delay "
+                                "row was not written\r\n")
+                          : QString();
+      EXPECT_EQ(
+          import.Errors().toStdString(),
+          (RangeError(item, value, ImportRanges::RangeText(check, junction)) + notWritten).toStdString());
       if (delayRow) {
         // Row 2 (index 1): the refused field as it was, the others the
         // file's; a row left without a delayed phase is not written.

@@ -101,4 +101,21 @@ TEST_F(ValidFilesImportTest, AValidJunctionDesignFileImportsWithoutAMessage) {
   EXPECT_EQ(CDInterGreens::GetPointer()->GetAt(0, 2), 199);
 }
 
+// Each valid file, imported and saved, reopens with a valid checksum and
+// holds what was saved.
+TEST_F(ValidFilesImportTest, EachValidFileImportedSavesAndReopensUnchanged) {
+  for (const char* name : {"V2001.ANS", "V2001.DAT"}) {
+    SCOPED_TRACE(name);
+    const int imported = doc_.LoadImportObjects(PathOf(QLatin1String(name)));
+    EXPECT_TRUE(imported == 0 || imported == CJyxDoc::kImportWithWarnings) << imported;
+    const QString saved = PathOf(QStringLiteral("SAVED.QSD"));
+    ASSERT_EQ(doc_.SaveAs(saved), 0);
+    const QByteArray held = doc_.SavedText();
+    doc_.CloseSource();
+    ASSERT_EQ(doc_.Load(saved), 0) << doc_.LastFailureCause().toStdString();
+    EXPECT_EQ(doc_.SavedText().toStdString(), held.toStdString());
+    doc_.CloseSource();
+  }
+}
+
 }  // namespace
