@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reply.received && !reply.text.isEmpty()) __builtin_trap();
     anyReceived = anyReceived || reply.received;
     action.Add(reply);
-    (void)action.LastIsEcho();
+    (void)action.LastSaysNothing();
     (void)CPPromBlow::ReplyMatches(reply, response);
     CPPromBlow::CleanReply(reply.text);
     if (!reply.text.isEmpty() && reply.text.at(0) == ' ') __builtin_trap();

@@ -1,5 +1,7 @@
 #include "facilities/LslsAllocator.h"
 
+#include <algorithm>
+
 #include "datamodel/LampSequence.h"
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
@@ -57,7 +59,7 @@ void CDLslsAllocator::AllocatePhasesAfresh(const PlaceOutput& place) {
   for (int i = 0; i < PhasesInList(); ++i) {
     const CDPhase* phase = CDPhases::GetPhase(i);
     if (phase == nullptr) continue;
-    const PhaseDrives drives = DrivesOf(*phase);
+    const PhaseDrives drives = DrivesToAllocate(i, *phase);
     const std::uint8_t s = GetFirstFreeSensor();
     SetSensorType(s, CDLmu::kSensorAsSequence);
     const std::uint8_t red = drives.counts[kRedIndex];
@@ -88,7 +90,7 @@ void CDLslsAllocator::AdjustPhases(const AdjustColour& adjust) {
   for (int i = 0; i < PhasesInList(); ++i) {
     const CDPhase* phase = CDPhases::GetPhase(i);
     if (phase == nullptr) continue;
-    const PhaseDrives drives = DrivesOf(*phase);
+    const PhaseDrives drives = DrivesToAllocate(i, *phase);
     for (int c = 0; c < kColours; ++c)
       if (drives.counts[c] != 255) adjust(i, c, drives.counts[c], drives.waitIndicator);
   }
@@ -151,6 +153,15 @@ CDLslsAllocator::PhaseDrives CDLslsAllocator::DrivesOf(const CDPhase& phase) {
   // 1 the red aspect flashes, 2 the amber one; any other value flashes nothing.
   const std::uint8_t failFlash = phase.GetFailFlash();
   drives.failFlashIndex = failFlash == 1 || failFlash == 2 ? failFlash - 1 : -1;
+  return drives;
+}
+
+CDLslsAllocator::PhaseDrives CDLslsAllocator::DrivesToAllocate(int i, const CDPhase& phase) {
+  PhaseDrives drives = DrivesOf(phase);
+  const bool neverSet = std::all_of(std::begin(drives.counts), std::end(drives.counts),
+                                    [](std::uint8_t count) { return count == kCountNotSet; });
+  if (neverSet && i < CDPhases::NumRealPhases())
+    for (std::uint8_t& count : drives.counts) count = 1;
   return drives;
 }
 

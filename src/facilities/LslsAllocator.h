@@ -34,6 +34,8 @@ class CDLslsAllocator : public CDConfigItem {
   static constexpr int kCards = 6;
   // GetPhaseSensor's colour index meaning any colour.
   static constexpr int kAnyColour = 255;
+  // A phase's drive-line count that was never set.
+  static constexpr std::uint8_t kCountNotSet = 255;
 
   // ---- structure hooks (real phases only; the phase list has already changed)
   virtual void DelLastRealPhase() = 0;
@@ -111,11 +113,16 @@ class CDLslsAllocator : public CDConfigItem {
 
   // What the allocation reads of phase index i.
   struct PhaseDrives {
-    std::uint8_t counts[kColours] = {255, 255, 255};  // red, amber, green; 255 not set
+    std::uint8_t counts[kColours] = {kCountNotSet, kCountNotSet, kCountNotSet};  // red, amber, green
     bool waitIndicator = false;                       // its lamp sequence uses amber as a wait indicator
     int failFlashIndex = -1;                          // colour index of the fail-flash aspect; -1 none
   };
   static PhaseDrives DrivesOf(const CDPhase& phase);
+  // DrivesOf the phase at index i as the allocation takes it: a real phase
+  // whose three counts were never set (the Phase Type and Conditions screen
+  // has not been stored since it was added) has the one output per colour
+  // that the screen shows for it and stores at its next store.
+  static PhaseDrives DrivesToAllocate(int i, const CDPhase& phase);
 
   // The two ways of PerformOutputAllocation, once the lamp monitoring data is there.
   virtual void AllocateAfresh() = 0;

@@ -161,7 +161,6 @@ using ImportRanges::Phase;
 using ImportRanges::Stage;
 using ImportRanges::ValueKind;
 
-constexpr int kLast = 1000;
 // Flash times come in units of 20 ms.
 constexpr long long kFlashUnitMs = 20;
 

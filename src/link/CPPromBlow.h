@@ -56,6 +56,9 @@ class CPPromBlow {
   struct ProgrammerReply {
     QByteArray text;
     bool received = false;
+    // The line had not ended when the read timed out: the next read goes on
+    // with it and gives the line from its start.
+    bool partial = false;
   };
 
   // Programmer types of the tool option "ProgrammerType".

@@ -30,11 +30,15 @@ constexpr int kUnknownProgrammer = 42149;
 // Ours: "The Dataman Pro USB programmer is not supported on Linux."
 constexpr int kUsbProgrammerMissing = 90311;
 
-// The image's source: its path up to the last "." with "QSD" after it.
+// The image's source: its path up to the last "." with "QSD" after it. Where
+// the file system tells case apart and only a ".qsd" was saved there, that is
+// the source.
 QString SourcePathOf(const QString& imagePath) {
   const qsizetype dot = imagePath.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0) return imagePath + QStringLiteral(".QSD");
-  return imagePath.left(dot + 1) + QStringLiteral("QSD");
+  const QString stem = dot < 0 ? imagePath + QLatin1Char('.') : imagePath.left(dot + 1);
+  const QString source = stem + QStringLiteral("QSD");
+  const QString lowerCase = stem + QStringLiteral("qsd");
+  return !QFileInfo(source).exists() && QFileInfo(lowerCase).isFile() ? lowerCase : source;
 }
 
 bool IsExistingFile(const QFileInfo& info) { return info.exists() && info.isFile(); }

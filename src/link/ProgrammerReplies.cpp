@@ -23,25 +23,41 @@ QByteArray Plain(const QByteArray& text) {
 ProgrammerLines::Reply ProgrammerLines::Next(int timeoutMs) {
   const SerialDeadline deadline(timeoutMs);
   Reply reply;
+  reply.text = partial_;
+  partial_.clear();
+  const qsizetype had = reply.text.size();
   for (;;) {
     const int c = CPSerialPort::ReadCharTimed(port_, std::max(0, deadline.Left()));
     if (c < 0) {  // nothing more within the time-out, or the port failed
-      reply.received = !reply.text.isEmpty();
+      partial_ = reply.text;
+      if (reply.text.size() == had) return {};  // nothing more of the line
+      reply.received = true;
+      reply.partial = true;
       return reply;
     }
+    const bool lineEnd = c == '\r' || c == '\n';
     const bool endOfCrLf = c == '\n' && afterCr_;
+    const bool endOfFull = lineEnd && afterFull_;
     afterCr_ = c == '\r';
-    if (endOfCrLf) continue;
-    if (c == '\r' || c == '\n') {
+    afterFull_ = false;
+    // The LF of a CR LF, or the line end of a line cut at its full length, ends no line of its own.
+    if (endOfCrLf || endOfFull) continue;
+    if (lineEnd) {
       reply.received = true;
       return reply;
     }
     reply.text.append(static_cast<char>(c));
     if (reply.text.size() >= kMaxReply) {
+      afterFull_ = true;
       reply.received = true;
       return reply;
     }
   }
+}
+
+void ProgrammerLines::Forget() {
+  partial_.clear();
+  afterFull_ = false;
 }
 
 ProgrammerReplies::ProgrammerReplies(const QByteArray& response, Compare compare)
@@ -61,10 +77,26 @@ bool ProgrammerReplies::Matches(const Reply& reply) const {
                                             : CPPromBlow::ReplyEquals(cleaned, response_);
 }
 
-void ProgrammerReplies::Add(const Reply& reply) { replies_.push_back(reply); }
+void ProgrammerReplies::Add(const Reply& reply) {
+  if (reply.received) {
+    for (auto last = replies_.rbegin(); last != replies_.rend(); ++last) {
+      if (!last->received) continue;  // reads that got nothing in between
+      if (last->partial && reply.text.startsWith(last->text)) {
+        *last = reply;
+        return;
+      }
+      break;
+    }
+  }
+  replies_.push_back(reply);
+}
 
 std::vector<ProgrammerReplies::Kind> ProgrammerReplies::Kinds() const {
   QList<QByteArray> unechoed = sent_;  // each text sent comes back once at most
+  auto begunOf = [&unechoed](const QByteArray& plain) {
+    return std::any_of(unechoed.begin(), unechoed.end(),
+                       [&plain](const QByteArray& sent) { return sent.startsWith(plain); });
+  };
   std::vector<Kind> kinds;
   kinds.reserve(replies_.size());
   for (const Reply& reply : replies_) {
@@ -73,23 +105,32 @@ std::vector<ProgrammerReplies::Kind> ProgrammerReplies::Kinds() const {
       kinds.push_back(Kind::kNothing);
     } else if (plain.isEmpty()) {
       kinds.push_back(Kind::kBlank);
+    } else if (!prompt_.isEmpty() && plain.startsWith(prompt_)) {
+      kinds.push_back(Kind::kPrompt);
     } else if (unechoed.removeOne(plain)) {
       kinds.push_back(echoing_ || !Matches(reply) ? Kind::kEcho : Kind::kAlike);
+    } else if (reply.partial && begunOf(plain)) {
+      kinds.push_back(Kind::kBegun);
     } else {
       kinds.push_back(Kind::kAnswer);
     }
   }
   // A programmer answers an action once: a line like the echo that another
-  // line follows was the echo.
+  // line follows was the echo. Its prompt follows its answer.
   bool later = false;
   for (auto kind = kinds.rbegin(); kind != kinds.rend(); ++kind) {
     if (*kind == Kind::kAlike && later) *kind = Kind::kEcho;
-    if (*kind == Kind::kEcho || *kind == Kind::kAlike || *kind == Kind::kAnswer) later = true;
+    if (*kind == Kind::kEcho || *kind == Kind::kAlike || *kind == Kind::kBegun || *kind == Kind::kAnswer)
+      later = true;
   }
   return kinds;
 }
 
-bool ProgrammerReplies::LastIsEcho() const { return !replies_.empty() && Kinds().back() == Kind::kEcho; }
+bool ProgrammerReplies::LastSaysNothing() const {
+  if (replies_.empty()) return false;
+  const Kind last = Kinds().back();
+  return last == Kind::kEcho || (last == Kind::kBlank && !Matches(replies_.back()));
+}
 
 bool ProgrammerReplies::ShowsEchoing() const {
   const std::vector<Kind> kinds = Kinds();
@@ -99,7 +140,7 @@ bool ProgrammerReplies::ShowsEchoing() const {
 bool ProgrammerReplies::HasAnswer() const {
   const std::vector<Kind> kinds = Kinds();
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    if (kinds[i] == Kind::kAnswer) return true;
+    if (kinds[i] == Kind::kAnswer || kinds[i] == Kind::kPrompt) return true;
     if ((kinds[i] == Kind::kBlank || kinds[i] == Kind::kAlike) && Matches(replies_[i])) return true;
   }
   return false;

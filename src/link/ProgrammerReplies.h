@@ -10,7 +10,8 @@ class CPSerialPort;
 
 // The lines a serial device programmer sends, read one at a time whatever
 // ends them: CR LF, LF or CR alone. So a command line sent back and the
-// answer after it are two lines however they arrive.
+// answer after it are two lines however they arrive, and a line that a
+// read's time-out cut is read on by the next read.
 class ProgrammerLines {
  public:
   using Reply = CPPromBlow::ProgrammerReply;
@@ -23,11 +24,17 @@ class ProgrammerLines {
 
   // The next line within the time-out, without its line end: received when
   // a line ended (also an empty one) or characters came before the time-out.
+  // A line the time-out cut is partial; the next call goes on with it and
+  // gives it from its start.
   Reply Next(int timeoutMs);
+  // The receive queue was emptied: what came of a line before is gone.
+  void Forget();
 
  private:
   CPSerialPort& port_;
-  bool afterCr_ = false;  // the last line ended with a CR: an LF next is its own
+  QByteArray partial_;      // a line the last time-out cut
+  bool afterCr_ = false;    // the last line ended with a CR: an LF next is its own
+  bool afterFull_ = false;  // the last line was cut at kMaxReply: a line end next is its own
 };
 
 // What a serial device programmer said during one of its actions, every line
@@ -55,14 +62,22 @@ class ProgrammerReplies {
   // is sent: a line equal to a text sent is then its echo, even where it
   // would match the response; only a further such line can be the answer.
   void AssumeEchoing() { echoing_ = true; }
+  // The programmer shows this text at the start of a line once it has done
+  // the action and waits for the next (the DataMan's "RAM="): such a line
+  // says it has finished, but is no answer.
+  void ExpectPrompt(const QByteArray& prompt) { prompt_ = prompt; }
+  // A line read; one that goes on with the partial line read last takes its place.
   void Add(const Reply& reply);
 
-  // The last line read is an echo: the read goes on for the answer.
-  bool LastIsEcho() const;
+  // The last line read says nothing yet: an echo, or an empty line where
+  // the response is not empty. The read goes on for the answer.
+  bool LastSaysNothing() const;
   // A line of this action can only have been an echo: the programmer echoes.
   bool ShowsEchoing() const;
   // The programmer has answered: a line that is not an echo and not blank,
-  // or one that matches the response where an echo cannot be told from it.
+  // or one that matches the response where an echo cannot be told from it,
+  // or its prompt. The beginning of a line that could still become the
+  // echo is not yet an answer.
   bool HasAnswer() const;
   // The verdict: once any line that is not an echo has come, one of those
   // matches the response; else a line like the echo matches it (it cannot be
@@ -80,6 +95,8 @@ class ProgrammerReplies {
     kBlank,    // an empty line, or only blanks and backspaces
     kEcho,     // a text sent, sent back
     kAlike,    // equal to a text sent and matching the response: echo or answer
+    kBegun,    // the beginning of a text sent, cut by a time-out: echo or answer
+    kPrompt,   // the programmer's prompt
     kAnswer,   // anything else
   };
   std::vector<Kind> Kinds() const;
@@ -87,6 +104,7 @@ class ProgrammerReplies {
 
   QByteArray response_;
   Compare compare_;
+  QByteArray prompt_;
   QList<QByteArray> sent_;  // as compared with echoes (see Plain)
   qint64 lastSentMs_ = -1;
   bool echoing_ = false;

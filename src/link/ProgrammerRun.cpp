@@ -95,7 +95,7 @@ bool ProgrammerRun::Start() {
 void ProgrammerRun::Pause(int ms) { CPSerialPort::WaitMs(&port_, ms); }
 
 void ProgrammerRun::Command(const QByteArray& text, int terminator) {
-  CPSerialPort::ClearRxBuffer(port_);
+  ClearReceived();
   CPSerialPort::WriteString(port_, text, terminator);
 }
 
@@ -117,7 +117,10 @@ void ProgrammerRun::WriteCharTimed(char c) {
   CPSerialPort::WriteCharTimed(port_, static_cast<unsigned char>(c), times_.charWriteMs);
 }
 
-void ProgrammerRun::ClearReceived() { CPSerialPort::ClearRxBuffer(port_); }
+void ProgrammerRun::ClearReceived() {
+  CPSerialPort::ClearRxBuffer(port_);
+  lines_.Forget();
+}
 
 void ProgrammerRun::Read(ProgrammerReplies& step, int ms) {
   if (echoing_) step.AssumeEchoing();
@@ -127,7 +130,7 @@ void ProgrammerRun::Read(ProgrammerReplies& step, int ms) {
     const Reply reply = lines_.Next(std::max(0, deadline.Left()));
     step.Add(reply);
     if (step.ShowsEchoing()) echoing_ = true;
-    if (!reply.received || !step.LastIsEcho() || deadline.Expired()) return;
+    if (!reply.received || !step.LastSaysNothing() || deadline.Expired()) return;
   }
 }
 
@@ -158,6 +161,7 @@ void ProgrammerRun::BusyWait(ProgrammerReplies& step, int n, int limitMs) {
 }
 
 void ProgrammerRun::TransferImage() {
+  lines_.Forget();  // a line begun before the image is no answer to it
   OpenProgress(kTransferringData);
   if (reader_.TransferImage(port_) == CPPromBlow::kFailed) cancelled_ = true;
   CloseProgress();

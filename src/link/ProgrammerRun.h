@@ -58,12 +58,13 @@ class ProgrammerRun {
   void WriteChars(const QByteArray& bytes);
   void WriteChars(ProgrammerReplies& step, const QByteArray& bytes);
   void WriteCharTimed(char c);
+  // Empties the receive queue; a line begun before is forgotten with it.
   void ClearReceived();
   // One read of the action's: the next line the programmer sends within the
   // time-out (whatever ends it), or what came of it before the time-out.
-  // Lines that echo what was sent are kept and read past within the same
-  // time-out, so an echoing programmer is read as one that does not echo.
-  // The lines are kept in `step`.
+  // Lines that echo what was sent, and empty lines, are kept and read past
+  // within the same time-out, so an echoing programmer is read as one that
+  // does not echo. The lines are kept in `step`.
   void Read(ProgrammerReplies& step, int ms);
   // Waits while the programmer works: until its answer is in `step`, it
   // drops clear-to-send, the run is cancelled or limitMs have passed since

@@ -218,6 +218,8 @@ class DataManDriver {
   // The command opens the list of data formats; blanks page through it until
   // the wanted one shows, a carriage return takes it. Only the lines read
   // since the last key count: they show the format the carriage return takes.
+  // What came before a blank, also the rest of a line the reads cut, belongs
+  // to the page before: it goes, or a late page would be taken for the next.
   bool SelectIntel() {
     const Action& action = actions_.selectIntel;
     if (action.Skipped()) return true;
@@ -232,6 +234,7 @@ class DataManDriver {
       }
       if (blanks == kMaxFormatBlanks) return false;
       shown = ProgrammerReplies(action.response, Compare::kCleanedStart);
+      run_.ClearReceived();
       run_.WriteChars(shown, " ");
       ReadFormat(shown);
       run_.Pause(T().shortPauseMs);
@@ -341,6 +344,7 @@ class DataManDriver {
     const Action& action = actions_.blankCheck;
     if (action.Skipped()) return !run_.IsCancelled();
     ProgrammerReplies replies(action.response);
+    replies.ExpectPrompt(kDataManPrompt);
     run_.ClearReceived();
     if (run_.IsCtsOn() && !run_.HasReceived() && !run_.IsCancelled()) {
       run_.Pause(T().busySliceMs);
@@ -361,6 +365,7 @@ class DataManDriver {
     const Action& action = actions_.progProm;
     if (action.Skipped()) return !run_.IsCancelled();
     ProgrammerReplies replies(action.response);
+    replies.ExpectPrompt(kDataManPrompt);
     run_.Pause(T().pauseMs);
     run_.Command(replies, action.command, kTerminatorCrLf);
     ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
@@ -375,6 +380,7 @@ class DataManDriver {
     const Action& action = actions_.verify;
     if (action.Skipped()) return !run_.IsCancelled();
     ProgrammerReplies replies(action.response);
+    replies.ExpectPrompt(kDataManPrompt);
     run_.Command(replies, action.command, kTerminatorCrLf);
     run_.Command(replies, "\r", kTerminatorCrLf);
     ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "facilities/LslsAutomaticAllocator.h"
 #include "facilities/LslsManualAllocator.h"
@@ -182,6 +183,31 @@ TEST_F(LslsConfigTest, CardsInUseCountThoseWithAPhaseOutput) {
   Lsls().SetManualOutputs(list);
   EXPECT_EQ(Lsls().GetNumCardsUsed(), 2);
   EXPECT_EQ(manual->GetNumManualOutputs(), 65);
+}
+
+// A real phase whose drive-line counts were never set (the Phase Type and
+// Conditions screen not stored since it was added) has the one output a
+// colour that screen shows for it, with either allocator, on a fresh
+// allocation and on a later one; a phase with some counts set keeps "not
+// set" as no output of that colour, and a dummy phase gets none.
+TEST_F(LslsConfigTest, ARealPhaseWhoseDrivesWereNeverSetHasOneOutputAColour) {
+  for (const int automatic : {1, 0}) {
+    SCOPED_TRACE(automatic ? "automatic" : "manual");
+    SetUp();
+    Site().SetAutomaticAllocation(static_cast<std::uint8_t>(automatic));
+    AddPhase(kNone, kNone, kNone);
+    AddPhase(2, kNone, 1);
+    ASSERT_TRUE(StructureChanger::AppendDummyPhase());
+    EXPECT_EQ(Lsls().GetNumCardsUsed(), 1);
+    EXPECT_EQ(CardSlots(0, false).size(), 6);
+    const QStringList fresh = {"A/Red@1", "A/Amber@1", "A/Green@1", "B/Red@2", "B/Red@2", "B/Green@2"};
+    QStringList inOrder = CardSlots(0);
+    if (Lsls().GetCard(0)->GetReversed() == 0) std::reverse(inOrder.begin(), inOrder.end());
+    EXPECT_EQ(inOrder, fresh);
+    // Added after the allocation, 11 more never-set phases fill a second card.
+    for (int k = 0; k < 11; ++k) AddPhase(kNone, kNone, kNone);
+    EXPECT_EQ(Lsls().GetNumCardsUsed(), 2);
+  }
 }
 
 TEST_F(LslsConfigTest, ChangesOfSensorAlongAPhaseColourAreCounted) {

@@ -72,6 +72,27 @@ TEST_F(ProgramPromTest, TheOlderImageQuestionNamesBothFiles) {
   EXPECT_TRUE(text.contains(sourcePath_) && text.contains(imagePath_)) << text.toStdString();
 }
 
+// A source saved with a lower-case ".qsd" is the image's source all the same.
+TEST_F(ProgramPromTest, ASourceSavedInLowerCaseIsFoundBesideItsImage) {
+  UseElan(kUnknownType);
+  WriteImage();
+  QString lowerCase = sourcePath_;
+  lowerCase.replace(lowerCase.size() - 3, 3, QStringLiteral("qsd"));
+  ASSERT_NE(lowerCase, sourcePath_);
+  ASSERT_TRUE(QFile::rename(sourcePath_, lowerCase));
+  WriteAt(imagePath_, ReadFile(imagePath_), Stamp(60));
+  Ui().ClearRecord();
+  EXPECT_EQ(ProgramProm(), 0);
+  EXPECT_EQ(Shown(), std::vector<int>{kUnknownProgrammer}) << "a newer image asks nothing";
+
+  WriteAt(imagePath_, ReadFile(imagePath_), Stamp(-60));
+  Ui().ClearRecord();
+  Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+  EXPECT_EQ(ProgramProm(), 255);
+  EXPECT_TRUE(Ui().Messages().front().text.contains(lowerCase));
+  QFile::rename(lowerCase, sourcePath_);
+}
+
 TEST_F(ProgramPromTest, AnImageThatFailsToLoadOpensNoPort) {
   UseElan();
   QByteArray file = WriteImage();

@@ -1,9 +1,13 @@
 // When a serial programmer's answers come, whether it echoes its commands
 // and how it ends its lines must not change the outcome: every action of both
-// programmers is answered at once, a little later, or after the programmer has
-// been busy, by a programmer that echoes each command line or not, rightly or
-// wrongly, also where the echo reads like the right answer; a programmer that
-// only echoes, or only sends empty lines, fails the action within its bound.
+// programmers is answered at once, a little later, after the programmer has
+// been busy or shortly before the action's bound, by a programmer that echoes
+// each command line, some or none, rightly or wrongly, also where the echo
+// reads like the right answer or the answer is the command's own text; with
+// empty lines or a prompt before its answers, answers or echoes cut by a read's
+// time-out or longer than a reply holds, and answers at the edge of what
+// matches. A programmer that only echoes, or only sends empty lines, fails
+// the action within its bound.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,7 +20,7 @@ namespace {
 constexpr int kSelectDeviceFailed = 42163;
 
 enum class Peer { kElan, kDataMan };
-enum class When { kAtOnce, kAfterFirstRead, kAfterBusyTime };
+enum class When { kAtOnce, kAfterFirstRead, kAfterBusyTime, kNearBound };
 
 // The programmers' own waits at a quarter of their length, so that the table
 // runs in reasonable time; the answer times below are scaled alike.
@@ -154,14 +158,50 @@ const Step kDataManAlikeSteps[] = {
      325},
 };
 
+// Command sets whose right answers are the command texts themselves.
+const Step kElanSelfSteps[] = {
+    {"CarriageReturn", "IDN", "IDN", "IDN", "ERROR 01", kNotResponding, false, 150, nullptr, 225},
+    {"SelectIntel", "F83", "F83", "F83", "ERROR 02 FORMAT", kSelectIntelFailed, false, kBusyMs,
+     &Times::settingLimitMs, 50},
+    {"Device512", "DEV27C512", "DEV27C512", "DEV27C512", "ERROR 03 DEVICE", kSelect512Failed, false, kBusyMs,
+     &Times::settingLimitMs, 150},
+    {"ClearRam", "RAM FF", "RAM FF", "RAM FF", "ERROR 04 RAM", kClearRamFailed, false, kBusyMs,
+     &Times::clearRamLimitMs, 150},
+    {"InputData", "LOAD", "LOAD", "LOAD", "ERROR 08 LOAD", kDownloadFailed, false, 100, nullptr, 150},
+    {"BlankCheck", "BLANK", "BLANK", "BLANK", "NOT BLANK", kBlankCheckFailed, true, kBusyMs,
+     &Times::blankCheckLimitMs, 150},
+    {"ProgramProm", "PROG", "PROG", "PROG", "ERROR 05 PROGRAM", kProgramFailed, true, kBusyMs,
+     &Times::programLimitMs, 150},
+    {"Verify", "VERIFY", "VERIFY", "VERIFY", "ERROR 06 VERIFY", kVerifyFailed, true, kBusyMs,
+     &Times::verifyLimitMs, 150},
+};
+
+const Step kDataManSelfSteps[] = {
+    {"CarriageReturn", "DMS", "DMS", "DMS", "ERROR 01", kNotResponding, false, 150, nullptr, 225},
+    {"SelectIntel", "INT", "INT", "", "", kSelectIntelFailed, false, 37, nullptr, 2125},
+    {"SelectDevice", "SD", "SD", "SD", "ERROR 09", kSelectDeviceFailed, false, kBusyMs,
+     &Times::settingLimitMs, 200},
+    {"Device512", "27C512", "27C512", "27C512", "27C256", kSelect512Failed, false, kBusyMs,
+     &Times::settingLimitMs, 275},
+    {"ClearRam", "RF", "RF", "RF", "ERROR 04", kClearRamFailed, false, kBusyMs, &Times::clearRamLimitMs, 200},
+    {"InputData", "LDI", "LDI", "LDI", "ERR 08", kDownloadFailed, false, kBusyMs, nullptr, 500},
+    {"BlankCheck", "BLANK", "BLANK", "BLANK", "NOT BLANK", kBlankCheckFailed, true, kBusyMs,
+     &Times::blankCheckLimitMs, 325},
+    {"ProgramProm", "PROG", "PROG", "PROG", "ERROR 05", kProgramFailed, true, kBusyMs, &Times::programLimitMs,
+     325},
+    {"Verify", "VERIFY", "VERIFY", "VERIFY", "ERROR 06", kVerifyFailed, true, kBusyMs, &Times::verifyLimitMs,
+     325},
+};
+
 const QByteArrayList kFormats = {"MOTOROLA S", "TEKHEX", "INTEL 80806"};
 
-enum class Commands { kOwn, kAlike };
+enum class Commands { kOwn, kAlike, kSelf };
 
 std::vector<Step> StepsOf(Peer peer, Commands commands = Commands::kOwn) {
   auto all = [](const auto& steps) { return std::vector<Step>(std::begin(steps), std::end(steps)); };
   if (commands == Commands::kAlike)
     return peer == Peer::kElan ? all(kElanAlikeSteps) : all(kDataManAlikeSteps);
+  if (commands == Commands::kSelf) return peer == Peer::kElan ? all(kElanSelfSteps) : all(kDataManSelfSteps);
   return peer == Peer::kElan ? all(kElanSteps) : all(kDataManSteps);
 }
 
@@ -170,9 +210,34 @@ int DelayMs(When when, const Step& step) {
     case When::kAtOnce: return 0;
     case When::kAfterFirstRead: return std::min(kAfterFirstReadMs, step.lateMs);
     case When::kAfterBusyTime: return step.lateMs;
+    case When::kNearBound: return step.limit ? TableTimes().*step.limit - 75 : step.lateMs;
   }
   return 0;
 }
+
+// How the programmer sends its lines, all through the run.
+enum class Style {
+  kPlain,
+  kEchoesFirstOnly,    // echoes its first command only
+  kEchoesAllButFirst,  // echoes every command but its first
+  kEchoEndsCr,         // its echoes end with CR alone, its other lines with CR LF
+  kEchoCrLfAnswersLf,  // its echoes end with CR LF, its other lines with LF alone
+  kSplitEcho,          // an echo's first two characters, the rest a while later
+  kBlankLinesFirst,    // two empty lines before each answer
+  kPromptFirst,        // a line ">" before each answer
+  kSplitAnswer,        // an answer's first two characters, the rest a while later
+  kSplitCrLf,          // the CR ending a line, its LF a while later
+  kLongAnswer,         // each answer goes on past 49 characters
+  // The answers at the edge of the response: a right one only the first
+  // three characters of the response (all of it where it is shorter, or
+  // compared whole), a wrong one differing from it in the third (one
+  // character longer where compared whole).
+  kEdgeOfMatch,
+};
+
+// A pause within a reply, past the first read of an action.
+constexpr int kSplitMs = 40;
+constexpr char kSplitMark = '\x01';
 
 // What the programmer does at the row's step.
 enum class Fault {
@@ -208,8 +273,8 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
     programmer.SetEchoCommands(echo);
     for (const Step& step : StepsOf(peer, commands)) {
       const bool faultHere = QByteArray(step.name) == faulty;
-      const QByteArray answer = !faultHere                  ? QByteArray(step.right)
-                                : fault == Fault::kWrong    ? QByteArray(step.wrong)
+      const QByteArray answer = !faultHere                  ? Shaped(peer, step, RightOf(peer, step))
+                                : fault == Fault::kWrong    ? Shaped(peer, step, WrongOf(peer, step))
                                 : fault == Fault::kEchoOnly ? QByteArray()
                                                             : QByteArray("");
       programmer.SetCommandBusyMs(step.heard, delayMs(step));
@@ -219,10 +284,20 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
         programmer.SetBlankLines(step.heard, TableTimes().busySliceMs, forMs);
       }
       if (QByteArray(step.name) == "SelectIntel" && peer == Peer::kDataMan) {
-        const QByteArrayList formats = !faultHere                    ? kFormats
-                                       : fault == Fault::kWrong      ? kFormats.mid(0, 2)
-                                       : fault == Fault::kBlankLines ? QByteArrayList{""}
-                                                                     : QByteArrayList{};
+        QByteArrayList formats = !faultHere                    ? kFormats
+                                 : fault == Fault::kWrong      ? kFormats.mid(0, 2)
+                                 : fault == Fault::kBlankLines ? QByteArrayList{""}
+                                                               : QByteArrayList{};
+        if (style_ == Style::kEdgeOfMatch && (!faultHere || fault == Fault::kWrong))
+          formats = kFormats.mid(0, 2) << (faultHere ? WrongOf(peer, step) : RightOf(peer, step));
+        if (style_ == Style::kSplitAnswer && !faultHere) {
+          // The Intel format first shows cut: where its rest comes only after
+          // the next blank has gone, the format then shown is another; the
+          // Intel format shows whole later.
+          formats = {kFormats.at(0), Shaped(peer, step, kFormats.at(2)), kFormats.at(1), kFormats.at(2)};
+        } else if (!faultHere || fault == Fault::kWrong) {
+          for (QByteArray& format : formats) format = Shaped(peer, step, format);
+        }
         dataMan_.SetFormats(formats);
       } else if (QByteArray(step.name) == "InputData") {
         programmer.SetInputData(step.heard, answer, "ERROR 07 CHECKSUM");
@@ -231,6 +306,69 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
       }
     }
   }
+
+  // The DataMan's device must come back whole.
+  static bool ComparedWhole(Peer peer, const Step& step) {
+    return peer == Peer::kDataMan && QByteArray(step.name) == "Device512";
+  }
+
+  // The row's right and wrong answers to the step.
+  QByteArray RightOf(Peer peer, const Step& step) const {
+    if (style_ != Style::kEdgeOfMatch) return step.right;
+    const QByteArray response = step.response;
+    return ComparedWhole(peer, step) ? response : response.left(3);
+  }
+  QByteArray WrongOf(Peer peer, const Step& step) const {
+    if (style_ != Style::kEdgeOfMatch) return step.wrong;
+    const QByteArray response = step.response;
+    // A response of fewer than three characters ends the text its answer is held against.
+    if (ComparedWhole(peer, step) || response.size() < 3) return response + "A";
+    return response.left(2) + (response.at(2) == 'X' ? "Y" : "X");
+  }
+
+  // An answer as the row's style sends it.
+  QByteArray Shaped(Peer peer, const Step& step, const QByteArray& answer) const {
+    switch (style_) {
+      case Style::kBlankLinesFirst: return "\r\n\r\n" + answer;
+      case Style::kPromptFirst: return ">\r\n" + answer;
+      case Style::kSplitAnswer: return answer.left(2) + kSplitMark + answer.mid(2);
+      case Style::kLongAnswer:
+        // The DataMan's device must come back whole; a response of fewer than
+        // three characters ends the text its answer is held against.
+        if (ComparedWhole(peer, step) || qstrlen(step.response) < 3) return answer;
+        return answer + " " + QByteArray(60, '-');
+      default: return answer;
+    }
+  }
+
+  // The row's style, after its line ends.
+  void ApplyStyle(Peer peer, Commands commands) {
+    SimulatedProgrammer& programmer = PeerOf(peer);
+    const std::vector<Step> steps = StepsOf(peer, commands);
+    QByteArrayList heard;
+    for (const Step& step : steps) heard.append(step.heard);
+    switch (style_) {
+      case Style::kEchoesFirstOnly: programmer.SetEchoCommands(true, heard.mid(0, 1)); break;
+      case Style::kEchoesAllButFirst: programmer.SetEchoCommands(true, heard.mid(1)); break;
+      case Style::kEchoEndsCr: programmer.SendEchoesEndingWith("\r"); break;
+      case Style::kEchoCrLfAnswersLf:
+        programmer.SendEchoesEndingWith("\r\n");
+        programmer.SendLinesEndingWith("\n");
+        break;
+      case Style::kSplitAnswer: programmer.SplitRepliesAt(kSplitMark, kSplitMs); break;
+      case Style::kSplitEcho:
+        programmer.SplitRepliesAt(kSplitMark, kSplitMs);
+        programmer.SplitEchoes(true);
+        break;
+      case Style::kSplitCrLf:
+        programmer.SendLinesEndingWith(QByteArray("\r") + kSplitMark + "\n");
+        programmer.SplitRepliesAt(kSplitMark, kSplitMs);
+        break;
+      default: break;
+    }
+  }
+
+  Style style_ = Style::kPlain;
 
   // The step's command and response in the options; its command as the DataMan hears it.
   void SetAction(const Step& step, SimulatedDataMan::Commands& heard) {
@@ -261,6 +399,12 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
 
   void ExpectProgrammed(Peer peer, const QByteArray& file) {
     EXPECT_EQ(Shown(), std::vector<int>{kProgrammingSuccessful});
+    if (peer == Peer::kDataMan) {
+      // The carriage return took the Intel format, not one shown after it.
+      QByteArray taken = dataMan_.TakenFormat().replace(QByteArray(1, kSplitMark), {});
+      CPPromBlow::CleanReply(taken);
+      EXPECT_TRUE(taken.contains("INT")) << taken.toStdString();
+    }
     EXPECT_EQ(PeerOf(peer).LoadedFile(), file);
     EXPECT_FALSE(PeerOf(peer).ImageFaulty());
   }
@@ -283,7 +427,13 @@ struct Row {
   // without which no run starts (the others are skipped); only the step at
   // fault answers at `when`, the others at once.
   bool alone = false;
+  Style style = Style::kPlain;
 };
+
+Row Styled(Row row, Style style) {
+  row.style = style;
+  return row;
+}
 
 std::vector<Row> AllRows() {
   std::vector<Row> rows;
@@ -334,15 +484,75 @@ std::vector<Row> AllRows() {
       }
     }
   }
+  for (const Peer peer : {Peer::kElan, Peer::kDataMan}) {
+    // Programmers as real ones may send their lines: each programs.
+    for (const Style style : {Style::kEchoesFirstOnly, Style::kEchoesAllButFirst, Style::kEchoEndsCr,
+                              Style::kEchoCrLfAnswersLf, Style::kSplitEcho}) {
+      for (const When when : {When::kAtOnce, When::kAfterBusyTime}) {
+        rows.push_back(Styled({peer, true, when, std::nullopt}, style));
+      }
+    }
+    for (const Style style : {Style::kBlankLinesFirst, Style::kPromptFirst, Style::kSplitAnswer,
+                              Style::kSplitCrLf, Style::kLongAnswer, Style::kEdgeOfMatch}) {
+      // A line before the answer takes one of the reads of an action without
+      // a busy wait ("Input Data" has two): the answer must come with them.
+      const When late = style == Style::kPromptFirst ? When::kAtOnce : When::kAfterBusyTime;
+      rows.push_back(Styled({peer, false, When::kAtOnce, std::nullopt}, style));
+      rows.push_back(Styled({peer, true, late, std::nullopt}, style));
+    }
+    // ... and a wrong answer after the echo still fails each action: after a
+    // prompt, cut by a read's time-out, or differing from the response in
+    // its third character (the DataMan's device: one character too many).
+    for (const Style style : {Style::kPromptFirst, Style::kSplitAnswer, Style::kEdgeOfMatch}) {
+      for (const Step& step : StepsOf(peer)) {
+        rows.push_back(Styled(
+            {peer, true, When::kAtOnce, step, Fault::kWrong, Commands::kOwn, LineEnds::kCrLf, true}, style));
+      }
+    }
+    // Right answers that are the command texts themselves program, echoed or
+    // not; a wrong one fails, echoed or not.
+    for (const bool echo : {false, true}) {
+      rows.push_back({peer, echo, When::kAfterBusyTime, std::nullopt, Fault::kWrong, Commands::kSelf});
+      for (const Step& step : StepsOf(peer, Commands::kSelf)) {
+        rows.push_back(
+            {peer, echo, When::kAtOnce, step, Fault::kWrong, Commands::kSelf, LineEnds::kCrLf, true});
+      }
+    }
+    // A slow echoing programmer: each answer comes shortly before its
+    // action's bound; a wrong one then still fails.
+    for (const Commands commands : {Commands::kOwn, Commands::kAlike}) {
+      rows.push_back({peer, true, When::kNearBound, std::nullopt, Fault::kWrong, commands});
+    }
+    for (const Step& step : StepsOf(peer)) {
+      if (!step.limit) continue;
+      rows.push_back(
+          {peer, true, When::kNearBound, step, Fault::kWrong, Commands::kOwn, LineEnds::kCrLf, true});
+    }
+  }
   return rows;
 }
 
 std::string NameOf(const Row& row) {
-  const char* when[] = {"AtOnce", "AfterFirstRead", "AfterBusyTime"};
+  const char* when[] = {"AtOnce", "AfterFirstRead", "AfterBusyTime", "NearItsBound"};
+  const char* styles[] = {"",
+                          "EchoesFirstOnly_",
+                          "EchoesAllButFirst_",
+                          "EchoEndsCr_",
+                          "EchoCrLfAnswersLf_",
+                          "SplitEcho_",
+                          "BlankLinesFirst_",
+                          "PromptFirst_",
+                          "SplitAnswer_",
+                          "SplitCrLf_",
+                          "LongAnswer_",
+                          "EdgeOfMatch_"};
   const char* ends[] = {"", "LF_", "CR_"};
   std::string name = std::string(row.peer == Peer::kElan ? "Elan" : "DataMan") + (row.echo ? "Echoing" : "") +
-                     "_" + (row.commands == Commands::kAlike ? "Alike_" : "") +
-                     ends[static_cast<int>(row.ends)];
+                     "_" +
+                     (row.commands == Commands::kAlike  ? "Alike_"
+                      : row.commands == Commands::kSelf ? "AnswerIsCommand_"
+                                                        : "") +
+                     ends[static_cast<int>(row.ends)] + styles[static_cast<int>(row.style)];
   if (row.step && row.fault == Fault::kEchoOnly) return name + "EchoOnly_" + row.step->name;
   if (row.step && row.fault == Fault::kBlankLines) return name + "BlankLinesOnly_" + row.step->name;
   return name + when[static_cast<int>(row.when)] + "_" +
@@ -355,6 +565,7 @@ class ProgrammerAnswers : public ProgrammerAnswersFixture, public ::testing::Wit
 
 TEST_P(ProgrammerAnswers, RightAnswersProgramTheImageAndAWrongOneFailsItsAction) {
   const Row& row = GetParam();
+  style_ = row.style;
   const char* faulty = row.step ? row.step->name : "";
   Arrange(
       row.peer, row.echo,
@@ -364,6 +575,7 @@ TEST_P(ProgrammerAnswers, RightAnswersProgramTheImageAndAWrongOneFailsItsAction)
       faulty, row.fault, row.commands, row.alone);
   const char* ends[] = {"\r\n", "\n", "\r"};
   PeerOf(row.peer).SendLinesEndingWith(ends[static_cast<int>(row.ends)]);
+  ApplyStyle(row.peer, row.commands);
   const QByteArray file = WriteImage(300);
   // A device-loop failure asks whether to try another device: Cancel ends the run.
   if (row.step && row.step->inLoop) Ui().AnswerNext(row.step->message, kAnswerCancel);
@@ -388,8 +600,11 @@ TEST_P(ProgrammerAnswers, RightAnswersProgramTheImageAndAWrongOneFailsItsAction)
   if (row.step->limit) {
     EXPECT_GE(took, bound);
   }
-  // The data-format paging's twenty rounds each take a little longer than their waits.
-  EXPECT_LE(took, bound + row.step->readsMs + 100 + row.step->readsMs / 10);
+  // The data-format paging's twenty rounds each take a little longer than
+  // their waits, the more so on a loaded machine (runs side by side under the
+  // sanitizers took up to 17 ms a round). A run held till the user cancels
+  // takes many times as long.
+  EXPECT_LE(took, bound + row.step->readsMs + 100 + row.step->readsMs / 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgrammerAnswers, ::testing::ValuesIn(AllRows()), RowName);

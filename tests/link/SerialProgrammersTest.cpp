@@ -66,7 +66,8 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
     std::vector<Reply> lines;
     bool answer;  // the busy wait ends
     bool passed;
-    bool echoing;  // the lines show the programmer echoes
+    bool echoing;            // the lines show the programmer echoes
+    QByteArray prompt = {};  // the programmer's prompt (the DataMan's device loop)
   };
   const QByteArray fill = QByteArray(10, ' ') + "FF";
   const Case cases[] = {
@@ -239,12 +240,83 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        false,
        false,
        true},
+      // A read's time-out may cut a line: its beginning, where it could still
+      // be the echo, is no answer yet; the next read gives the whole line.
+      {"the beginning of the echo, cut by a time-out",
+       "FOR",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"F8", true, true}},
+       false,
+       false,
+       false},
+      {"the beginning of the answer, then the whole line",
+       "FOR",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"FO", true, true}, {"", false}, {"FORMAT INTEL", true}},
+       true,
+       true,
+       false},
+      {"the beginning of a wrong answer, then the whole line",
+       "FOR",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"ER", true, true}, {"ERROR 02", true}},
+       true,
+       false,
+       false},
+      {"the echo cut by a time-out, then the whole echo",
+       "F82",
+       Compare::kStart,
+       "F82",
+       true,
+       {{"F8", true, true}, {"F82", true}},
+       false,
+       false,
+       true},
+      // The DataMan's prompt follows its answer: it makes no echo of a line
+      // like the command, and says the programmer has done.
+      {"a response like the command, then the prompt",
+       "PG",
+       Compare::kStart,
+       "PG",
+       false,
+       {{"PG", true}, {"RAM=", true, true}},
+       true,
+       true,
+       false,
+       "RAM="},
+      {"a response like the command: the echo, a wrong answer, the prompt",
+       "PG",
+       Compare::kStart,
+       "PG",
+       false,
+       {{"PG", true}, {"ERROR 05", true}, {"RAM=", true, true}},
+       true,
+       false,
+       true,
+       "RAM="},
+      {"known to echo: the echo, then the prompt",
+       "PG",
+       Compare::kStart,
+       "PG",
+       true,
+       {{"PG", true}, {"RAM=", true, true}},
+       true,
+       false,
+       true,
+       "RAM="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgrammerReplies replies(c.response, c.compare);
     replies.Sent(c.sent);
     if (c.knownToEcho) replies.AssumeEchoing();
+    if (!c.prompt.isEmpty()) replies.ExpectPrompt(c.prompt);
     for (const Reply& line : c.lines) replies.Add(line);
     EXPECT_EQ(replies.HasAnswer(), c.answer);
     EXPECT_EQ(replies.Passed(), c.passed);
@@ -289,6 +361,10 @@ TEST(ProgrammerLines, ALineEndsAtCrLfAtLfOrAtCrAlone) {
       {"A\n\rB\r", {"A", "", "B"}},      // LF then CR: two line ends
       {"ID\r\nRD", {"ID", "RD"}},        // part of a line at the time-out
       {QByteArray(60, 'x') + "\r\n", {QByteArray(49, 'x'), QByteArray(11, 'x')}},  // 49 characters a reply
+      // The line end of a line of 49 characters ends that line, not an empty one.
+      {QByteArray(49, 'x') + "\r\nB\r\n", {QByteArray(49, 'x'), "B"}},
+      {QByteArray(49, 'x') + "\nB\n", {QByteArray(49, 'x'), "B"}},
+      {QByteArray(49, 'x') + "\r\n\r\n", {QByteArray(49, 'x'), ""}},
   };
   for (const auto& [arrived, lines] : cases) {
     SCOPED_TRACE(arrived.toStdString());
@@ -301,17 +377,45 @@ TEST(ProgrammerLines, ALineEndsAtCrLfAtLfOrAtCrAlone) {
   }
 }
 
-// A line ended by CR is taken at once; the LF of its CR LF, coming later, is no line of its own.
-TEST(ProgrammerLines, TheLfOfACrLfComingLaterIsNoEmptyLine) {
-  QByteArray bytes = "OK\r";
-  SerialPortHandle port(CPSerialPort::OpenOnDriver(0, std::make_unique<ArrivedBytes>(&bytes)));
-  ProgrammerLines reader(*port);
-  EXPECT_EQ(reader.Next(0).text, QByteArray("OK"));
-  EXPECT_FALSE(reader.Next(0).received);
-  bytes = "\nNEXT\r\n";
-  const Reply next = reader.Next(0);
-  EXPECT_TRUE(next.received);
-  EXPECT_EQ(next.text, QByteArray("NEXT"));
+// Lines arriving in pieces, read after each piece: a line ended by CR is
+// taken at once and the LF of its CR LF, coming later, is no line of its own;
+// a line cut by a read's time-out is given as far as it came, then whole by
+// the read that gets its end.
+TEST(ProgrammerLines, ALineArrivingInPiecesIsReadWhole) {
+  struct Line {
+    QByteArray text;
+    bool partial;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<QByteArray, std::vector<Line>>> pieces;  // each piece, and the lines read after it
+  };
+  const Case cases[] = {
+      {"the LF of a CR LF later", {{"OK\r", {{"OK", false}}}, {"\nNEXT\r\n", {{"NEXT", false}}}}},
+      {"an answer cut", {{"PR", {{"PR", true}}}, {"", {}}, {"OGRAMMED\r\n", {{"PROGRAMMED", false}}}}},
+      {"an answer cut before its CR LF",
+       {{"DONE", {{"DONE", true}}}, {"\r\nNEXT\r\n", {{"DONE", false}, {"NEXT", false}}}}},
+      {"a full line, its CR LF later", {{QByteArray(49, 'x'), {{QByteArray(49, 'x'), false}}}, {"\r\n", {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray bytes;
+    SerialPortHandle port(CPSerialPort::OpenOnDriver(0, std::make_unique<ArrivedBytes>(&bytes)));
+    ProgrammerLines reader(*port);
+    for (const auto& [piece, lines] : c.pieces) {
+      bytes += piece;
+      std::vector<Line> read;
+      for (Reply line = reader.Next(0); line.received; line = reader.Next(0)) {
+        read.push_back({line.text, line.partial});
+        if (line.partial) break;  // the rest is still to come
+      }
+      ASSERT_EQ(read.size(), lines.size()) << piece.toStdString();
+      for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].text, lines[i].text);
+        EXPECT_EQ(read[i].partial, lines[i].partial);
+      }
+    }
+  }
 }
 
 TEST_F(SerialProgrammersTest, ElanFullRunLeavesTheImageInTheProgrammer) {
@@ -499,6 +603,15 @@ TEST_F(SerialProgrammersTest, InjectedFaultsNeverReportSuccess) {
        true,
        [](SerialProgrammersTest& t) { t.Attach(t.elan_); },
        {kNotResponding}},
+      // A line of 49 characters and its line end are one line, not that line
+      // and an empty one, which would match an empty response.
+      {"an error of 49 characters where an empty line is the response",
+       false,
+       [](SerialProgrammersTest& t) {
+         t.options_->SetVerifyRes({});
+         t.elan_.SetAnswer("VF", {"ERROR 06 VERIFY FAILED AT 0000" + QByteArray(19, '.')});
+       },
+       {kVerifyFailed, kMayNotBeProgrammed}},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.name);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <memory>
+#include <utility>
 
 #include "foundation/ToolOptions.h"
 #include "link/CPPromBlow.h"
@@ -35,11 +39,63 @@ constexpr int kCancelledByUser = 42144;
 constexpr int kCannotDisconnect = 42147;
 constexpr int kServiceInUse = 42484;
 
-quint16 FreeLoopbackPort() {
-  QTcpServer probe;
-  EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  return probe.serverPort();
+// The ports the system hands out by itself, to a listener on port 0 or an
+// outgoing connection: first and last.
+std::pair<int, int> EphemeralPorts() {
+  QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+  if (range.open(QIODevice::ReadOnly)) {
+    const QList<QByteArray> fields = range.readAll().simplified().split(' ');
+    bool firstOk = false;
+    bool lastOk = false;
+    const int first = fields.value(0).toInt(&firstOk);
+    const int last = fields.value(1).toInt(&lastOk);
+    if (firstOk && lastOk) return {first, last};
+  }
+  return {32768, 65535};  // the usual ranges elsewhere lie within
 }
+
+// A loopback port for the service that nothing else takes while the test
+// runs. A port the system picks is free only while its probe holds it: once
+// the probe closes, any program's next connection or listener may be given
+// it before the run listens there (copies of these tests run side by side).
+// So the port lies beside the range the system hands out, and each copy of
+// the tests claims its port with a lock file in the temporary folder, held
+// until the test ends (the lock of a copy that died is taken over).
+class ReservedLoopbackPort {
+ public:
+  ReservedLoopbackPort() {
+    const auto [first, last] = EphemeralPorts();
+    int lowest = 0;
+    if (first - kCandidates > 1024) {
+      lowest = first - kCandidates;
+    } else if (last + kCandidates <= 65535) {
+      lowest = last + 1;
+    } else {
+      return;  // no room: Port() says so
+    }
+    // Copies start at different places, so that they seldom try the same port.
+    const int start = static_cast<int>(QCoreApplication::applicationPid() % kCandidates);
+    for (int i = 0; i < kCandidates; ++i) {
+      const int port = lowest + (start + i) % kCandidates;
+      auto lock = std::make_unique<QLockFile>(
+          QDir::temp().filePath(QStringLiteral("jyxvorn-test-port-%1.lock").arg(port)));
+      lock->setStaleLockTime(0);  // stale only when its process has gone
+      if (!lock->tryLock(0)) continue;
+      QTcpServer probe;  // another program may listen there for good
+      if (!probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) continue;
+      lock_ = std::move(lock);
+      port_ = static_cast<quint16>(port);
+      return;
+    }
+  }
+  // 0 when no port could be claimed.
+  quint16 Port() const { return port_; }
+
+ private:
+  static constexpr int kCandidates = 2048;
+  std::unique_ptr<QLockFile> lock_;
+  quint16 port_ = 0;
+};
 
 std::vector<int> Shown() {
   std::vector<int> ids;
@@ -54,7 +110,7 @@ void SetAllFlags() {
 }
 
 // The USB programmer run against the simulated remote, on a 64-byte image in
-// a folder of its own, the service on a free loopback port.
+// a folder of its own, the service on a loopback port reserved for the test.
 class UsbProgrammerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,7 +128,8 @@ class UsbProgrammerTest : public ::testing::Test {
     options_->SetProgrammerType(CPPromBlow::kDatamanProUsb);
     options_->SetDPPromManuf(QStringLiteral("Atmel"));
     options_->SetDPPromType(QStringLiteral("ABC-27C512"));
-    port_ = FreeLoopbackPort();
+    port_ = reserved_.Port();
+    ASSERT_NE(port_, 0) << "no loopback port could be claimed";
     QSettings(QStringLiteral("Veltrix plc"), QStringLiteral("Jyx Vorn"))
         .setValue(QStringLiteral("Settings/DatamanService"), QString::number(port_));
     SetAllFlags();
@@ -97,6 +154,7 @@ class UsbProgrammerTest : public ::testing::Test {
   QString image_;
   QByteArray imageBytes_;
   CDToolOptions* options_ = nullptr;
+  ReservedLoopbackPort reserved_;
   quint16 port_ = 0;
   SimulatedDatamanRemote remote_;
 };

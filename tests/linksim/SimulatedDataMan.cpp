@@ -35,6 +35,11 @@ bool SimulatedDataMan::FormatTaken() const {
   return formatTaken_;
 }
 
+QByteArray SimulatedDataMan::TakenFormat() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return takenFormat_;
+}
+
 void SimulatedDataMan::Fire(const QByteArray& command, const QByteArray& prefix, const QByteArray& suffix) {
   pending_.clear();
   Act(command, prefix, suffix);
@@ -58,6 +63,7 @@ void SimulatedDataMan::TakeByte(char byte) {
       } else if (Ends(kTake)) {
         pending_.clear();
         formatTaken_ = true;
+        if (!formats_.isEmpty()) takenFormat_ = formats_.at(format_ % formats_.size());
         mode_ = Mode::Menu;
       }
       return;
@@ -85,6 +91,7 @@ void SimulatedDataMan::TakeByte(char byte) {
   } else if (Ends(c.selectIntel)) {
     pending_.clear();
     formatBlanks_ = 0;
+    takenFormat_.clear();
     mode_ = Mode::Formats;
     format_ = 0;
     Heard(c.selectIntel);

@@ -27,6 +27,8 @@ class SimulatedDataMan : public SimulatedProgrammer {
   QByteArray ClearRamFill() const;
   int FormatBlanks() const;
   bool FormatTaken() const;
+  // The data format shown when the carriage return took it, as set (empty: none taken).
+  QByteArray TakenFormat() const;
 
  protected:
   void TakeByte(char byte) override;
@@ -47,5 +49,6 @@ class SimulatedDataMan : public SimulatedProgrammer {
   int format_ = 0;
   int formatBlanks_ = 0;
   bool formatTaken_ = false;
+  QByteArray takenFormat_;
   QByteArray clearRamFill_;
 };

@@ -28,14 +28,31 @@ void SimulatedProgrammer::SetInputData(const QByteArray& command, const QByteArr
   badInput_ = bad;
 }
 
-void SimulatedProgrammer::SetEchoCommands(bool echo) {
+void SimulatedProgrammer::SetEchoCommands(bool echo, const QByteArrayList& only) {
   std::lock_guard<std::mutex> hold(lock_);
   echo_ = echo;
+  echoOnly_ = only;
 }
 
 void SimulatedProgrammer::SendLinesEndingWith(const QByteArray& end) {
   std::lock_guard<std::mutex> hold(lock_);
   lineEnd_ = end;
+}
+
+void SimulatedProgrammer::SendEchoesEndingWith(const QByteArray& end) {
+  std::lock_guard<std::mutex> hold(lock_);
+  echoEnd_ = end;
+}
+
+void SimulatedProgrammer::SplitRepliesAt(char mark, int pauseMs) {
+  std::lock_guard<std::mutex> hold(lock_);
+  splitMark_ = mark;
+  splitMs_ = pauseMs;
+}
+
+void SimulatedProgrammer::SplitEchoes(bool split) {
+  std::lock_guard<std::mutex> hold(lock_);
+  splitEchoes_ = split;
 }
 
 void SimulatedProgrammer::SetBlankLines(const QByteArray& command, int everyMs, int forMs) {
@@ -149,7 +166,13 @@ void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefi
 }
 
 void SimulatedProgrammer::Echo(const QByteArray& command) {
-  if (echo_) SendLines(command + "\r\n");
+  if (!echo_ || (!echoOnly_.isEmpty() && !echoOnly_.contains(command))) return;
+  if (echoEnd_.isEmpty()) {
+    const bool split = splitEchoes_ && splitMark_ != 0;
+    SendLines((split ? command.left(2) + splitMark_ + command.mid(2) : command) + "\r\n");
+  } else {
+    Write(command + echoEnd_);
+  }
 }
 
 void SimulatedProgrammer::Reply(const QByteArray& text, int busyMs) {
@@ -169,7 +192,16 @@ bool SimulatedProgrammer::SendBlankLines(const QByteArray& command) {
 }
 
 void SimulatedProgrammer::SendLines(const QByteArray& text) {
-  Write(QByteArray(text).replace("\r\n", lineEnd_));
+  const QByteArray lines = QByteArray(text).replace("\r\n", lineEnd_);
+  if (splitMark_ == 0) {
+    Write(lines);
+    return;
+  }
+  const QList<QByteArray> pieces = lines.split(splitMark_);
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (i > 0) RestOnLineClock(splitMs_);
+    if (!pieces[i].isEmpty()) Write(pieces[i]);
+  }
 }
 
 void SimulatedProgrammer::StartImage() {

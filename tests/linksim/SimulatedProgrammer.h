@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QHash>
 #include <QList>
 #include <atomic>
@@ -32,10 +33,18 @@ class SimulatedProgrammer : public SimulatedController {
   // turn, the last one then stays. A null reply leaves the command unanswered.
   void SetAnswer(const QByteArray& command, const QList<QByteArray>& replies);
   // Sends each command it acts on back as a line as soon as it has come,
-  // before it works on it and answers.
-  void SetEchoCommands(bool echo);
+  // before it works on it and answers; with `only`, just those commands.
+  void SetEchoCommands(bool echo, const QByteArrayList& only = {});
   // What ends every line it sends: CR LF (the default), LF or CR alone.
   void SendLinesEndingWith(const QByteArray& end);
+  // What ends the lines it echoes, when not what ends its other lines.
+  void SendEchoesEndingWith(const QByteArray& end);
+  // A reply holding the character `mark` is sent in pieces, cut there: each
+  // piece after the first pauseMs later (on the serial clock); the mark
+  // itself is not sent. 0: replies go whole.
+  void SplitRepliesAt(char mark, int pauseMs);
+  // Its echoes are sent in pieces too, cut after their first two characters.
+  void SplitEchoes(bool split);
   // Instead of answering the command it sends empty lines: one at once, then
   // one every everyMs for forMs.
   void SetBlankLines(const QByteArray& command, int everyMs, int forMs);
@@ -107,6 +116,11 @@ class SimulatedProgrammer : public SimulatedController {
   };
   QHash<QByteArray, BlankLines> blankLines_;
   QByteArray lineEnd_ = "\r\n";
+  QByteArray echoEnd_;
+  QByteArrayList echoOnly_;
+  char splitMark_ = 0;
+  int splitMs_ = 0;
+  bool splitEchoes_ = false;
   QHash<QByteArray, int> commandBusy_;
   QByteArray inputCommand_;
   QByteArray goodInput_;

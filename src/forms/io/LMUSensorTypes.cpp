@@ -80,8 +80,8 @@ void BuildTemplate(CVBaseFrm& form) {
   } headings[] = {
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Sensor"), 14, 30},
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Phase"), 48, 40},
-      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Sensor Type"), 92, 130},
-      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Load Type"), 224, 142},
+      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Sensor Type"), 92, 116},
+      {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "Load Type"), 210, 156},
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LLF Profile"), 370, 74},
       {QT_TRANSLATE_NOOP("CVLMUSensorTypes", "LED R+W"), 448, 50},
   };
@@ -91,8 +91,8 @@ void BuildTemplate(CVBaseFrm& form) {
     const int top = kFirstRowTop + r * kRowHeight;
     Label(form, QString::number(r + 1), T::SensorIds()[i], 14, top + 1, 26, Qt::AlignRight);
     Label(form, QString(), T::PhaseIds()[i], 48, top + 1, 40, Qt::AlignHCenter);
-    Label(form, QString(), T::TypeIds()[i], 92, top + 1, 130);
-    AddCombo(form, T::LoadIds()[i], FromDialogUnits(224, top, 142, 12));
+    Label(form, QString(), T::TypeIds()[i], 92, top + 1, 116);
+    AddCombo(form, T::LoadIds()[i], FromDialogUnits(210, top, 156, 12));
     AddCombo(form, T::LlfIds()[i], FromDialogUnits(370, top, 74, 12));
     AddCombo(form, T::LedIds()[i], FromDialogUnits(448, top, 50, 12));
   }

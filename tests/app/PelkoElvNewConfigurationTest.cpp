@@ -1,0 +1,238 @@
+// A Pelko ELV configuration made as a new user makes one: File > New from a
+// template (the four-arm sample saved as a template), Pelko ELV chosen on the
+// Administration screen, the screens filled in one order or another, the
+// configuration saved under its own name and its I/O compiled. The Aspect
+// Drives (ELV) screen then counts the LSLS cards that the phases' drive
+// outputs fill, and the external sensors screen offers the four top sensors
+// of each of those cards.
+#include <QCheckBox>
+#include <functional>
+
+#include "SampleControllerModelsTestSupport.h"
+#include "datamodel/Phases.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
+#include "forms/io/AspectDrivesVimboElv.h"
+#include "forms/io/LmuExternSensors.h"
+#include "forms/structure/ModesAndFacilities.h"
+#include "forms/structure/PhaseTypeandCondition.h"
+#include "forms/structure/StreamsStagesPhasesFrm.h"
+#include "forms/timing/FixedTime.h"
+
+namespace {
+
+constexpr int kIoAllocated = 40532;  // "I/O Allocation Completed successfully."
+constexpr int kAllocationNotSaved =
+    40515;                            // "Hardware allocation data just generated has not been saved. ..."
+constexpr int kPelkoElvSensors = 96;  // the LMU sensors of Pelko ELV hardware
+constexpr int kExternalSensorsPerCard = 4;
+
+}  // namespace
+
+class PelkoElvNewConfigurationTest : public SampleControllerModelsTest {
+ protected:
+  // The sample saved with File > Save As Template.
+  QString MakeTemplate() {
+    OpenSample();
+    const QString path = PathOf(QStringLiteral("Junction.QTP"));
+    Ui().ChooseNextFiles({path});
+    EXPECT_EQ(commands_->OnFileSaveAsTemplate(), 1);
+    CloseWithoutSaving();
+    return path;
+  }
+
+  // File > New from the template, with the EM number the template leaves blank.
+  Gjd& NewFrom(const QString& path) {
+    Ui().ChooseNextFiles({path});
+    GiveNameAndReason();
+    EXPECT_TRUE(frame_->RunCommandId(CommandId::kFileNew));
+    Ui().ClearRecord();
+    auto* form = dynamic_cast<Gjd*>(view_->EditMode()->GetForm());
+    if (!form) throw std::runtime_error("File > New does not open on the Administration screen");
+    qobject_cast<QLineEdit*>(form->Control(Gjd::kEmId))->setText(QStringLiteral("E1234"));
+    return *form;
+  }
+
+  // Pelko ELV chosen on the Administration screen, which is left with Next.
+  void ChoosePelkoElv() {
+    auto* form = dynamic_cast<Gjd*>(g_pEditMode->GetForm());
+    ASSERT_NE(form, nullptr);
+    const int pelkoElv = List(*form, Gjd::kHardwareId).findText(QStringLiteral("Pelko ELV"));
+    ASSERT_GE(pelkoElv, 0);
+    SwitchTo(*form, pelkoElv, 0);
+    ASSERT_FALSE(ErrorsWindowShown()) << g_pErrorsWindow->Text().toStdString();
+  }
+
+  // What the engineer does on a screen on the way: integral lamp monitoring
+  // ticked on Modes and Facilities, each stage's next stage on Fixed Time
+  // (47514 firmware wants them), and, when asked for, manual output
+  // allocation on Phase Type and Conditions.
+  void FillScreen(bool manualAllocation) {
+    CVBaseFrm* form = g_pEditMode->GetForm();
+    if (auto* modes = dynamic_cast<CVModesAndFacilities*>(form))
+      qobject_cast<QCheckBox*>(modes->Control(CVModesAndFacilities::kLampMonitoringId))->setChecked(true);
+    if (CDScreenNav::GetPointer()->GetCurrentScreen() == CVFixedTime::kFormType) {
+      const int stages = CDStages::NumStages();
+      for (int stage = 0; stage < stages; ++stage)
+        qobject_cast<QLineEdit*>(form->Control(CVFixedTime::NextStageId(stage)))
+            ->setText(QString::number((stage + 1) % stages));
+    }
+    if (auto* types = dynamic_cast<CVPhaseTypeandCondition*>(form); types && manualAllocation)
+      qobject_cast<QCheckBox*>(types->Control(CVPhaseTypeandCondition::kManualAllocationId))
+          ->setChecked(true);
+  }
+
+  // Next through every remaining screen, each filled on the way.
+  void WalkEveryScreen(bool manualAllocation = false) {
+    ErrorsNotViewed services;
+    services.DeclineQuestions();
+    CDScreenNav* nav = CDScreenNav::GetPointer();
+    for (int step = 0; step < CDScreenNav::GetEntryCount(); ++step) {
+      FillScreen(manualAllocation);
+      const std::uint16_t here = nav->GetCurrentScreen();
+      if (nav->GetNextScreen(true) == here) break;
+      Run(CommandId::kNextScreen);
+      ASSERT_FALSE(ErrorsWindowShown()) << here << ": " << g_pErrorsWindow->Text().toStdString();
+      ASSERT_NE(nav->GetCurrentScreen(), here);
+    }
+    ASSERT_TRUE(view_->ValidateForm());
+  }
+
+  // Next from the Administration screen to Modes and Facilities, which is filled and left.
+  void FillModesAndFacilitiesOnly() {
+    while (CDScreenNav::GetPointer()->GetCurrentScreen() != CVModesAndFacilities::kFormType)
+      Run(CommandId::kNextScreen);
+    FillScreen(false);
+    Run(CommandId::kNextScreen);
+    ASSERT_FALSE(ErrorsWindowShown()) << g_pErrorsWindow->Text().toStdString();
+  }
+
+  // More real phases on the Phases, Stages and Streams screen, one at a time.
+  void AddRealPhases(int more) {
+    g_pEditMode->GotoScreen(CVStreamsStagesPhasesFrm::kFormType);
+    auto* form = dynamic_cast<CVStreamsStagesPhasesFrm*>(g_pEditMode->GetForm());
+    ASSERT_NE(form, nullptr);
+    for (int k = 0; k < more; ++k) {
+      qobject_cast<QLineEdit*>(form->Control(CVStreamsStagesPhasesFrm::kRealPhasesId))
+          ->setText(QString::number(CDPhases::NumRealPhases() + 1));
+      form->OnCountChanged(CVStreamsStagesPhasesFrm::Object::Phases, false);
+    }
+  }
+
+  QString SavedPath() const { return PathOf(QStringLiteral("E1234.QSD")); }
+  void SaveUnderItsName() {
+    Ui().ChooseNextFiles({SavedPath()});
+    ASSERT_EQ(commands_->OnFileSaveAs(), 1);
+  }
+  // Compile > I/O on the configuration open for editing.
+  void CompileIoHere() {
+    Ui().AnswerNext(kAskOptimise, kAnswerYes);  // a new configuration's I/O layout is not fixed yet
+    Run(CommandId::kCompileIo);
+    EXPECT_TRUE(Ui().WasShown(kIoAllocated));
+  }
+  // Compile > I/O with nothing open, on the saved file, then File > Open of it.
+  void CompileIoOnTheFileThenOpen() {
+    commands_->OnFileEditClose();
+    Ui().ClearRecord();
+    Ui().AnswerNext(kAskOptimise, kAnswerYes);
+    Ui().AnswerNext(kAllocationNotSaved, kAnswerYes);
+    Ui().ChooseNextFiles({SavedPath()});
+    Run(CommandId::kCompileIo);
+    EXPECT_TRUE(Ui().WasShown(kIoAllocated));
+    Open(SavedPath());
+    ASSERT_EQ(frame_->FrameMode(), 1);
+  }
+};
+
+TEST_F(PelkoElvNewConfigurationTest, TheElvScreensShowTheCardsThePhasesDrivesFillAfterCompileIo) {
+  const QString templatePath = MakeTemplate();
+  struct Path {
+    const char* name;
+    std::function<void()> steps;
+    int cards;  // the template's six phases drive one output a colour: 18 outputs on one card
+  };
+  const std::vector<Path> paths = {
+      {"every screen with Next",
+       [&] {
+         ChoosePelkoElv();
+         WalkEveryScreen();
+         SaveUnderItsName();
+         CompileIoHere();
+       },
+       1},
+      // The phases' drive outputs never stored: the Phase Type and
+      // Conditions screen shows one a colour for each of them.
+      {"Modes and Facilities only, then Compile > I/O",
+       [&] {
+         ChoosePelkoElv();
+         FillModesAndFacilitiesOnly();
+         SaveUnderItsName();
+         CompileIoHere();
+       },
+       1},
+      // Five phases added after the drive outputs were stored: 33 outputs.
+      {"every screen, then five more phases",
+       [&] {
+         ChoosePelkoElv();
+         WalkEveryScreen();
+         AddRealPhases(5);
+         SaveUnderItsName();
+         CompileIoHere();
+       },
+       2},
+      {"every screen with manual output allocation",
+       [&] {
+         ChoosePelkoElv();
+         WalkEveryScreen(true);
+         SaveUnderItsName();
+         CompileIoHere();
+       },
+       1},
+      {"every screen on the template's model, then Pelko ELV and every screen again",
+       [&] {
+         Run(CommandId::kNextScreen);
+         WalkEveryScreen();
+         g_pEditMode->GotoScreen(Gjd::kFormType);
+         ChoosePelkoElv();
+         WalkEveryScreen();
+         SaveUnderItsName();
+         CompileIoHere();
+       },
+       1},
+      {"Modes and Facilities only, saved, Compile > I/O on the file, File > Open",
+       [&] {
+         ChoosePelkoElv();
+         FillModesAndFacilitiesOnly();
+         SaveUnderItsName();
+         CompileIoOnTheFileThenOpen();
+       },
+       1},
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    QFile::remove(SavedPath());
+    NewFrom(templatePath);
+    path.steps();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(g_pEditMode, nullptr);
+
+    using Elv = CVAspectDrivesVimboElv;
+    g_pEditMode->GotoScreen(Elv::kFormType);
+    auto* drives = dynamic_cast<Elv*>(g_pEditMode->GetForm());
+    ASSERT_NE(drives, nullptr);
+    const QString title = CVBaseFrm::ControlText(drives->Control(Elv::kCardGroupId));
+    EXPECT_TRUE(title.contains(QStringLiteral("LSLS 1 of %1 cards").arg(path.cards))) << title.toStdString();
+
+    g_pEditMode->GotoScreen(CVLmuExternSensors::kFormType);
+    auto* sensors = dynamic_cast<CVLmuExternSensors*>(g_pEditMode->GetForm());
+    ASSERT_NE(sensors, nullptr);
+    for (int row = 0; row < kExternalSensorsPerCard * CVLmuExternSensors::kGroups; ++row) {
+      const QString shown = CVBaseFrm::ControlText(
+          sensors->Control(CVLmuExternSensors::SensorIds()[static_cast<std::size_t>(row)]));
+      EXPECT_EQ(shown, row < kExternalSensorsPerCard * path.cards ? QString::number(kPelkoElvSensors - row)
+                                                                  : QString())
+          << row;
+    }
+    CloseWithoutSaving();
+  }
+}
