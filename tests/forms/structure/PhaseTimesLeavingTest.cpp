@@ -116,10 +116,12 @@ TEST_F(PhaseTimesLeavingTest, StoredLeavingPeriodsInTheRangePassPageChangesAndAS
   }
   Form& form = Edit();
   const auto shownOnPage = [&form, &stored](int page) {
-    for (const auto& s : stored)
-      if (s.phase / Form::kRows == page)
+    for (const auto& s : stored) {
+      if (s.phase / Form::kRows == page) {
         EXPECT_EQ(Box(form, Form::LeavingId(s.phase % Form::kRows, s.set))->text(), s.shown)
             << s.phase << " " << s.set;
+      }
+    }
   };
   shownOnPage(0);
   Radio(form, Form::kSecondPageId)->click();

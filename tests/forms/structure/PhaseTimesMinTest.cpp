@@ -99,13 +99,18 @@ TEST_F(PhaseTimesMinTest, StoredExtensionsInTheRangePassPageChangesAndAStoreUnch
     CDPhases::GetPhase(s.phase)->SetExtTimeDec(static_cast<std::uint8_t>(s.tenths));
   }
   Form& form = Edit();
-  for (const auto& s : stored)
-    if (s.phase < Form::kRows) EXPECT_EQ(Box(form, Form::ExtensionId(s.phase))->text(), s.shown) << s.phase;
+  for (const auto& s : stored) {
+    if (s.phase < Form::kRows) {
+      EXPECT_EQ(Box(form, Form::ExtensionId(s.phase))->text(), s.shown) << s.phase;
+    }
+  }
   Radio(form, Form::kSecondPageId)->click();
   EXPECT_EQ(form.Pages().Page(), 1) << form.m_strErrorText.toStdString();
-  for (const auto& s : stored)
-    if (s.phase >= Form::kRows)
+  for (const auto& s : stored) {
+    if (s.phase >= Form::kRows) {
       EXPECT_EQ(Box(form, Form::ExtensionId(s.phase - Form::kRows))->text(), s.shown) << s.phase;
+    }
+  }
   Radio(form, Form::kFirstPageId)->click();
   EXPECT_EQ(form.Pages().Page(), 0) << form.m_strErrorText.toStdString();
   EXPECT_TRUE(form.SaveFrmData()) << form.m_strErrorText.toStdString();
