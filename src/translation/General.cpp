@@ -172,15 +172,11 @@ std::optional<std::uint8_t> CTGeneral::EncodeTimerText(const QString& where, con
     return {};
   }
   if (pos < normalised.size() && normalised[pos] == u'.') ScanDecimalInteger(normalised, ++pos, tenths);
-  // "-0.4" reads as 0 seconds: the sign still makes it no time the byte holds.
-  const bool negative = normalised.startsWith(u'-');
-  if (steps200ms && !negative) return CTCommon::EncodeTime(where, seconds, tenths);
-  if (steps200ms) {
-    CTCommon::ReportTimeUnsendable(where, text);
-    return {};
-  }
+  // "-0.4" reads as 0 seconds and 4 tenths, as the screen that accepted it
+  // read it; a negative second is outside every range below.
+  if (steps200ms) return CTCommon::EncodeTime(where, seconds, tenths);
   // Whole seconds: tenths would be dropped, a second past the byte cut down.
-  if (!negative && tenths == 0 && kByteRange.Contains(seconds)) return static_cast<std::uint8_t>(seconds);
+  if (tenths == 0 && kByteRange.Contains(seconds)) return static_cast<std::uint8_t>(seconds);
   CTCommon::ReportUnsendableInSteps(where, text, QString::number(kByteRange.low),
                                     QString::number(kByteRange.high), QStringLiteral("1"));
   return {};
