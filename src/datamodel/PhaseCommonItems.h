@@ -6,6 +6,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/FieldTable.h"
+#include "datamodel/LimitPair.h"
 #include "datamodel/ValueRange.h"
 
 // The single-byte items of "[PhaseCommonItems]" in member and file order:
@@ -65,6 +66,29 @@ class CDPhaseCom : public CDConfigItem, public ConfigSingleton<CDPhaseCom> {
   // The handset limits of the extension and the leaving times: seconds and tenths, in steps of 0.2 s.
   static constexpr ValueRange kFifthSecondsLimitRange = kFifthSecondsRange;
   static constexpr ValueRange kFifthTenthsLimitRange = kFifthTenthsRange;
+  // A limit of seconds and tenths as one number of tenths of a second, as
+  // the handset ranges' two ends are compared: 0 to 318 in steps of 2.
+  static constexpr long long Tenths(long long seconds, long long tenths) { return seconds * 10 + tenths; }
+  static constexpr ValueRange kTenthsLimitRange{
+      kFifthSecondsLimitRange.low * 10 + kFifthTenthsLimitRange.low,
+      kFifthSecondsLimitRange.high * 10 + kFifthTenthsLimitRange.high, kNoNone, kFifthTenthsLimitRange.step};
+  // A handset range keeps its minimum at or below its maximum (LimitPair):
+  // the whole-second ranges as stored, the extension and leaving ranges in
+  // tenths. The ranges give the values each end may take while the other
+  // holds its value.
+  static constexpr bool LimitsInOrder(long long min, long long max) { return LimitPair::InOrder(min, max); }
+  static constexpr ValueRange MinLimitRange(long long max) {
+    return LimitPair::LowEndRange(kSecondsLimitRange, max);
+  }
+  static constexpr ValueRange MaxLimitRange(long long min) {
+    return LimitPair::HighEndRange(kSecondsLimitRange, min);
+  }
+  static constexpr ValueRange MinTimeLimitRange(long long maxTenths) {
+    return LimitPair::LowEndRange(kTenthsLimitRange, maxTenths);
+  }
+  static constexpr ValueRange MaxTimeLimitRange(long long minTenths) {
+    return LimitPair::HighEndRange(kTenthsLimitRange, minTenths);
+  }
 
   static QString GetSectionHeader();
 

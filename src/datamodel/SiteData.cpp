@@ -6,6 +6,7 @@
 #include "datamodel/LampSequence.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SdeSa.h"
+#include "datamodel/SiteDataRanges.h"
 #include "datamodel/StorableText.h"
 #include "foundation/UiServices.h"
 
@@ -133,8 +134,12 @@ CDSiteData::~CDSiteData() = default;
 // ---------------------------------------------------------------- getters
 
 std::uint8_t CDSiteData::GetMaxSwitchedSigns() {
+  return static_cast<std::uint8_t>(SwitchedSignsRange().high);
+}
+
+ValueRange CDSiteData::SwitchedSignsRange() {
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
-  return general != nullptr && general->IsFirmware47514() ? 32 : 8;
+  return SiteDataRanges::SwitchedSignsRange(general != nullptr && general->IsFirmware47514());
 }
 
 std::uint8_t CDSiteData::IsSdeSaReqd(int kind) const {

@@ -7,6 +7,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/FieldTable.h"
+#include "datamodel/ValueRange.h"
 
 // Section "[Site Data]:": which facilities and control modes the junction has,
 // the priority level of each mode, the lamp monitoring correspondence checks,
@@ -98,6 +99,9 @@ class CDSiteData : public CDConfigItem, public ConfigSingleton<CDSiteData> {
 
   // 32 with 47514 firmware, else 8 (also without a general configuration).
   static std::uint8_t GetMaxSwitchedSigns();
+  // The switched-sign counts the configuration's controller takes
+  // (SiteDataRanges::SwitchedSignsRange of its firmware).
+  static ValueRange SwitchedSignsRange();
 
 // Flag setters take the value by reference, the others by value.
 #define JV_SITE_FLAG(Name)                                    \

@@ -4,6 +4,7 @@
 
 #include "datamodel/LampSequence.h"
 #include "datamodel/Phases.h"
+#include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StorableText.h"
 #include "datamodel/Streams.h"
@@ -303,6 +304,15 @@ std::uint8_t CDStream::GetStage(std::uint8_t stage) const {
       "Index %d  Upper Bound %d");
 }
 
+bool CDStream::IsStageIn(const ByteArray& flags, long long stage) {
+  return stage >= 0 && stage < static_cast<long long>(flags.size()) &&
+         flags[static_cast<std::size_t>(stage)] != 0;
+}
+
+bool CDStream::HoldsStage(long long stage) const {
+  return stage < CDStages::NumStages() && IsStageIn(GetStages(), stage);
+}
+
 int CDStream::SetStage(std::uint8_t stage, std::uint8_t value) {
   return WriteEntry(
       m_arrays[kStageIn], stage, value,
@@ -436,6 +446,24 @@ bool CDStream::SetArtRevFromText(const QString& text) {
     case ArtRevTarget::Phase: SetPhaseArtRev(target->index, 1); break;
   }
   return true;
+}
+
+bool CDStream::IsReversionIn(const std::optional<ArtRevTarget>& target, const ByteArray& stageFlags) {
+  if (!target) return false;
+  switch (target->kind) {
+    case ArtRevTarget::None: return true;
+    case ArtRevTarget::Stage: return IsStageIn(stageFlags, target->index);
+    case ArtRevTarget::Phase:
+      // A phase belongs to the stream of the lowest-numbered stage that runs it.
+      for (int j = 0; j < CDStages::NumStages(); ++j) {
+        const CDStage* stage = CDStages::GetStage(j);
+        if (!stage) continue;
+        const ByteArray& phases = stage->GetPhases();
+        if (target->index < phases.size() && phases[target->index] != 0) return IsStageIn(stageFlags, j);
+      }
+      return false;
+  }
+  return false;
 }
 
 // ---- phases by lamp sequence

@@ -144,6 +144,12 @@ class CDStream : public CDConfigItem {
   int SetModesDis(const ByteArray& source) { return CopyArray(kDisabledModes, source); }
   int SetModeDis(std::uint8_t mode, std::uint8_t value);
   const ByteArray& GetStages() const { return m_arrays[kStageIn]; }
+  // Whether the flags (one entry per stage, non-zero held) hold the stage:
+  // the range of a stream's start-up, switch-off and reversion stages and of
+  // a manual panel button's call in the stream.
+  static bool IsStageIn(const ByteArray& flags, long long stage);
+  // Whether a stage of the junction (below the stage count) is in this stream.
+  bool HoldsStage(long long stage) const;
   std::uint8_t GetStage(std::uint8_t stage) const;
   int SetStages(const ByteArray& source) { return CopyArray(kStageIn, source); }
   int SetStage(std::uint8_t stage, std::uint8_t value);
@@ -176,6 +182,11 @@ class CDStream : public CDConfigItem {
   // Stores what the text names (an empty text clears both); false and nothing
   // changed for any other text.
   bool SetArtRevFromText(const QString& text);
+  // Whether a reversion target lies in the stream whose stages the flags
+  // give (one entry per stage): no reversion does; a stage the flags hold;
+  // a phase whose lowest-numbered stage that runs it is one of them. A text
+  // that named nothing (no target) does not.
+  static bool IsReversionIn(const std::optional<ArtRevTarget>& target, const ByteArray& stageFlags);
 
   // The lowest phase that runs in a stage of this stream and whose lamp
   // sequence is of the category; 255 when none.

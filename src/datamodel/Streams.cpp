@@ -216,6 +216,20 @@ int CDStreams::GetPhaseStream(std::uint8_t phase) {
   return -1;
 }
 
+ByteArray CDStreams::StagesShownInStream(int stream) {
+  const CDStream* data = GetStream(stream);
+  if (!data) return {};
+  const std::size_t stages = CDStages::NumStages();
+  ByteArray shown(stages, 0);
+  bool anySet = false;
+  for (int s = 0; s < NumStreams(); ++s)
+    if (const CDStream* other = GetStream(s))
+      for (std::size_t j = 0; j < stages; ++j) anySet = anySet || CDStream::IsStageIn(other->GetStages(), j);
+  for (std::size_t j = 0; j < stages; ++j)
+    shown[j] = (NumStreams() == 1 && !anySet) || CDStream::IsStageIn(data->GetStages(), j) ? 1 : 0;
+  return shown;
+}
+
 namespace {
 
 bool IsSelected(const CDStreams::GridCells& grid, int row, int column) {

@@ -55,6 +55,12 @@ class CDStreams : public ConfigCollection<CDStream> {
   static int GetStageStream(std::uint8_t stage, bool rebuild);
   // The stream of the first stage that runs the phase, -1 when none.
   static int GetPhaseStream(std::uint8_t phase);
+  // The stages of a stream as the Stages in Streams screen shows them: one
+  // entry per stage of the junction, 1 for a stage the stream's flags hold;
+  // a single stream none of whose flags is set holds every stage. Its
+  // start-up, switch-off and reversion stages must be among them. Empty for
+  // a stream that does not exist.
+  static ByteArray StagesShownInStream(int stream);
   // Checks a form's grid against the streams; each error appends a line made
   // from string formatId to messages. 1 when nothing was appended.
   static int CheckGridStreams(const GridCells& grid, QString& messages, int formatId, int mode);

@@ -5,6 +5,7 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/LimitPair.h"
 #include "datamodel/ValueRange.h"
 
 // The cableless linking plans, section "[ClfPlans]": the base time and
@@ -24,6 +25,29 @@ class CDClfPlans : public CDConfigItem, public ConfigSingleton<CDClfPlans> {
   static constexpr ValueRange kGroupOffsetLimitRange = kByteRange;
   static constexpr ValueRange kOffsetMinutesLimitRange = kByteRange;
   static constexpr ValueRange kOffsetSecondsLimitRange{0, 59};
+  // The handset limits keep their minimum at or below their maximum
+  // (LimitPair): the group offsets as stored, the plan offsets as seconds
+  // (minutes x 60 + seconds). The ranges give the values each end may take
+  // while the other holds its value.
+  static constexpr bool LimitsInOrder(long long min, long long max) { return LimitPair::InOrder(min, max); }
+  static constexpr ValueRange GroupOffsetMinRange(long long max) {
+    return LimitPair::LowEndRange(kGroupOffsetLimitRange, max);
+  }
+  static constexpr ValueRange GroupOffsetMaxRange(long long min) {
+    return LimitPair::HighEndRange(kGroupOffsetLimitRange, min);
+  }
+  static constexpr long long OffsetSeconds(long long minutes, long long seconds) {
+    return minutes * 60 + seconds;
+  }
+  static constexpr ValueRange kOffsetLimitSecondsRange{
+      kOffsetMinutesLimitRange.low * 60 + kOffsetSecondsLimitRange.low,
+      kOffsetMinutesLimitRange.high * 60 + kOffsetSecondsLimitRange.high};
+  static constexpr ValueRange OffsetMinLimitRange(long long maxSeconds) {
+    return LimitPair::LowEndRange(kOffsetLimitSecondsRange, maxSeconds);
+  }
+  static constexpr ValueRange OffsetMaxLimitRange(long long minSeconds) {
+    return LimitPair::HighEndRange(kOffsetLimitSecondsRange, minSeconds);
+  }
   static constexpr std::uint8_t kNotSet = 255;  // a group not used, an entry or exit point not set
   static const QString kNoBaseDate;             // "xx/xx/xx"
 

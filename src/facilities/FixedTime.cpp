@@ -3,6 +3,7 @@
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/Stages.h"
+#include "datamodel/Streams.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
@@ -146,4 +147,26 @@ int CDFixedTime::Save(TextLineFile& file) {
     for (const Field& field : kFields)
       WriteByteArrayField(out, QLatin1String(field.key), this->*field.member, ElementStyle::BlankBefore);
   });
+}
+
+// ---------------------------------------------------------------- next stage
+
+CDFixedTime::NextStageFault CDFixedTime::CheckNextStage(int stage, std::optional<long long> next,
+                                                        bool firmware47514Iss1) {
+  if (!next) return firmware47514Iss1 ? NextStageFault::kBlank : NextStageFault::kNone;
+  if (*next < 0 || *next >= CDStages::NumStages()) return NextStageFault::kNoSuchStage;
+  if (*next == stage) return NextStageFault::kItself;
+  // The cache follows the streams as they are now (the next stage is a stage, so it is rebuilt).
+  const int nextStream = CDStreams::GetStageStream(static_cast<std::uint8_t>(*next), true);
+  if (CDStreams::GetStageStream(static_cast<std::uint8_t>(stage), false) != nextStream)
+    return NextStageFault::kOtherStream;
+  return NextStageFault::kNone;
+}
+
+ByteArray CDFixedTime::AllowedNextStages(int stage) {
+  ByteArray allowed(CDStages::NumStages(), 0);
+  for (std::size_t next = 0; next < allowed.size(); ++next)
+    allowed[next] =
+        CheckNextStage(stage, static_cast<long long>(next), true) == NextStageFault::kNone ? 1 : 0;
+  return allowed;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
@@ -17,6 +18,22 @@ class CDFixedTime : public CDConfigItem, public ConfigSingleton<CDFixedTime> {
   static constexpr std::uint8_t kNoStage = 255;
   // A stage's fixed time, in seconds.
   static constexpr ValueRange kTimeRange = kByteRange;
+
+  // Whether the stage moves and times are in use (edited, checked and sent):
+  // never with linked fixed time, and before firmware 47514 issue 1 not with
+  // fixed time to current maximum either.
+  static constexpr bool StageMovesLive(bool linkedFT, bool toCurrentMax, bool firmware47514Iss1) {
+    return !linkedFT && (firmware47514Iss1 || !toCurrentMax);
+  }
+  // What is wrong with a stage's next stage, in the order the Fixed Time
+  // screen checks: none (nullopt, stored as 255) only before firmware 47514
+  // issue 1; a stage of the junction; not the stage itself; in the stage's
+  // stream (CDStreams::GetStageStream: two stages in no stream share one).
+  enum class NextStageFault { kNone, kBlank, kNoSuchStage, kItself, kOtherStream };
+  static NextStageFault CheckNextStage(int stage, std::optional<long long> next, bool firmware47514Iss1);
+  // The stages that may follow the stage (stage count entries, 1 allowed),
+  // for the lines that name them.
+  static ByteArray AllowedNextStages(int stage);
 
   static QString GetSectionHeader();
 

@@ -4,6 +4,7 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/LimitPair.h"
 #include "datamodel/ValueRange.h"
 
 // The limits within which the controller's handset may change the detector
@@ -13,6 +14,16 @@ class CDGroupDFM : public CDConfigItem, public ConfigSingleton<CDGroupDFM> {
  public:
   // The handset limits of the active and inactive monitoring times.
   static constexpr ValueRange kLimitRange = kByteRange;
+  // Each pair keeps its minimum at or below its maximum (LimitPair); 255,
+  // which the screen stores for a blank box, is the largest. The ranges give
+  // the values each end may take while the other holds its value.
+  static constexpr bool LimitsInOrder(long long min, long long max) { return LimitPair::InOrder(min, max); }
+  static constexpr ValueRange MinLimitRange(long long max) {
+    return LimitPair::LowEndRange(kLimitRange, max);
+  }
+  static constexpr ValueRange MaxLimitRange(long long min) {
+    return LimitPair::HighEndRange(kLimitRange, min);
+  }
   static QString GetSectionHeader();
 
   void CalculateCrc(std::uint8_t* crc) override;

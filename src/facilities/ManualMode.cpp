@@ -3,6 +3,7 @@
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StorableText.h"
+#include "datamodel/Streams.h"
 
 namespace {
 
@@ -84,6 +85,22 @@ bool CDManualMode::SetButtonTitle(std::uint8_t button, const QString& title) {
 
 ByteArray* CDManualMode::GetButtonCalls(std::uint8_t button) {
   return button < kButtons ? &m_buttonCalls[button] : nullptr;
+}
+
+bool CDManualMode::IsCallAllowed(int button, int stream, int streams) const {
+  if (button < 0 || button >= kButtons || stream < 0) return false;
+  const ByteArray& calls = m_buttonCalls[static_cast<std::size_t>(button)];
+  const auto call = [&calls](int s) {
+    return s < static_cast<int>(calls.size()) ? calls[static_cast<std::size_t>(s)] : kNoStage;
+  };
+  if (call(stream) != kNoStage) {
+    const CDStream* data = CDStreams::GetStream(stream);
+    return data && data->HoldsStage(call(stream));
+  }
+  // A button calls a stage in every stream or in none.
+  for (int s = 0; s < streams; ++s)
+    if (call(s) != kNoStage) return false;
+  return true;
 }
 
 void CDManualMode::RenumberStages(std::uint8_t position, bool inserted) {

@@ -44,6 +44,10 @@ class CDManualMode : public CDConfigItem, public ConfigSingleton<CDManualMode> {
   // The calls of button 0 to 7 (entry n: the stage called in stream n);
   // null for any other number.
   ByteArray* GetButtonCalls(std::uint8_t button);
+  // Whether a button's call in a stream is one the Manual Panel screen takes
+  // from the first streams streams: a stage of the stream, or none while the
+  // button calls no stage in any of them.
+  bool IsCallAllowed(int button, int stream, int streams) const;
 
   // Gives every byte array (appearance, calls, LEDs, switches) its default
   // size and values; 1 when they all exist. The constructor calls it.

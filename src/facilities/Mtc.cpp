@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "datamodel/ConfigGeneral.h"
 #include "datamodel/ElementAccess.h"
 #include "datamodel/StorableText.h"
 
@@ -121,6 +122,39 @@ ValueRange CDMtc::PlanRange(long long functionCode, bool sixteenPlans) {
     case kClearEventSwitch: return kEventSwitches;
     default: return kNoArgument;
   }
+}
+
+bool CDMtc::TakesSpecialDayTypes(const CDConfigGeneral& general) {
+  return general.IsFirmwareAtLeast(CDConfigGeneral::kPartKX512, kSpecialDayTypesIssue);
+}
+
+bool CDMtc::TakesSixteenPlans(const CDConfigGeneral& general) {
+  return general.IsFirmwareAtLeast(CDConfigGeneral::kPartKX512, kSixteenPlansIssue);
+}
+
+CDMtc::DayTypeFault CDMtc::EntryDayTypeFault(long long code, bool timed,
+                                             const CDConfigGeneral* general) const {
+  if (!general) return DayTypeFault::kNone;
+  const bool specialDayTypes = TakesSpecialDayTypes(*general);
+  if (!IsDayTypeAllowed(code, specialDayTypes)) return DayTypeFault::kOutOfRange;
+  long long dayType = code;
+  if (specialDayTypes) {
+    // A special-day type code gets no weekday check; a day type plus 100 or 200 does.
+    if (kSpecialDayTypeRange.Contains(code)) return DayTypeFault::kNone;
+    dayType = kPlusHundredDayTypeRange.Contains(code) ? code - kPlusHundredDayTypeRange.low
+                                                      : code - kPlusTwoHundredDayTypeRange.low;
+  }
+  if (!timed || dayType >= static_cast<long long>(m_dayTypes.size())) return DayTypeFault::kNone;
+  constexpr std::uint8_t kWeekdays =
+      kMonday | kTuesday | kWednesday | kThursday | kFriday | kSaturday | kSunday;
+  return (m_dayTypes[static_cast<std::size_t>(dayType)] & kWeekdays) != 0 ? DayTypeFault::kNone
+                                                                          : DayTypeFault::kNoWeekday;
+}
+
+ValueRange CDMtc::PlanRangeFor(long long functionCode, const CDConfigGeneral* general) {
+  // No firmware to bound a CLF plan: what a byte holds.
+  if (!general && functionCode == kIntroducePlan) return kByteRange;
+  return PlanRange(functionCode, general && TakesSixteenPlans(*general));
 }
 
 bool CDMtc::IsDayTypeUsed(int dayType) const {

@@ -8,6 +8,8 @@
 #include "datamodel/ConfigItem.h"
 #include "datamodel/ValueRange.h"
 
+class CDConfigGeneral;
+
 // The master time clock, section "[DMtc]": 16 day types, each a set of
 // weekdays, and a timetable of 64 entries, each acting at a time of day on
 // the days of one day type with one function. Neither follows the structure.
@@ -51,6 +53,23 @@ class CDMtc : public CDConfigItem, public ConfigSingleton<CDMtc> {
   // 0 to 15 from firmware KX512 issue 12 on, else 0 to 7; an event switch or
   // a parameter 0 to 31; a code outside the functions 0.
   static ValueRange PlanRange(long long functionCode, bool sixteenPlans);
+
+  // Of firmware KX512: the special-day type codes from issue 9, plans 8 to
+  // 15 from issue 12.
+  static constexpr unsigned kSpecialDayTypesIssue = 9;
+  static constexpr unsigned kSixteenPlansIssue = 12;
+  static bool TakesSpecialDayTypes(const CDConfigGeneral& general);
+  static bool TakesSixteenPlans(const CDConfigGeneral& general);
+  // What is wrong with an entry's day type, as the timetable screen checks
+  // it with the configuration's firmware: a code the firmware does not take;
+  // for an entry with a time, a day type (plain, or plus 100 or 200) whose
+  // mask holds no weekday. Without a general configuration nothing is.
+  enum class DayTypeFault { kNone, kOutOfRange, kNoWeekday };
+  DayTypeFault EntryDayTypeFault(long long code, bool timed, const CDConfigGeneral* general) const;
+  // The plan or parameter the function takes with the configuration's
+  // firmware (PlanRange); a CLF plan without a general configuration may be
+  // any byte.
+  static ValueRange PlanRangeFor(long long functionCode, const CDConfigGeneral* general);
 
   static QString GetSectionHeader();
 

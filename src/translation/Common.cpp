@@ -1,5 +1,6 @@
 #include "translation/Common.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "datamodel/ConfigDocText.h"
@@ -30,6 +31,11 @@ constexpr int kItemMinimum = 92908;     // "%s, minimum"
 constexpr int kItemTimer = 92909;       // "%s, timer %d"
 constexpr int kItemStreamStep = 92910;  // "%s, stream %d, step %d"
 constexpr int kItemGroupPhase = 92911;  // "%s, group %d, phase %s"
+
+constexpr int kCannotBeSentAs = 92960;  // "%s - %s cannot be sent to the controller: it must be %s."
+constexpr int kFromTo = 92961;          // "from %s to %s"
+constexpr int kOrNone = 92962;          // "%s, or %s for none"
+constexpr int kNoStages = 92964;        // "none"
 
 constexpr char16_t kHighestByteCharacter = 0xFF;
 constexpr long long kMaskBits = 32;
@@ -124,6 +130,31 @@ void CTCommon::ReportUnsendableInSteps(const QString& where, const QString& valu
                                        const QString& high, const QString& step) {
   CTTranslate::AddErrorText(
       StringTable::Instance().Format(kCannotBeSentInSteps, {where, value, low, high, step}));
+}
+
+bool CTCommon::SendableIn(const QString& where, long long value, const ValueRange& range) {
+  if (range.Allows(value)) return true;
+  if (!range.HasNone() && range.step <= 1) return Sendable(where, value, range.low, range.high);
+  ReportUnsendableAs(where, QString::number(value), RangeWords(range));
+  return false;
+}
+
+void CTCommon::ReportUnsendableAs(const QString& where, const QString& value, const QString& range) {
+  CTTranslate::AddErrorText(StringTable::Instance().Format(kCannotBeSentAs, {where, value, range}));
+}
+
+QString CTCommon::RangeWords(const ValueRange& range) {
+  const QString span =
+      StringTable::Instance().Format(kFromTo, {QString::number(range.low), QString::number(range.high)});
+  if (!range.HasNone()) return span;
+  return StringTable::Instance().Format(kOrNone, {span, QString::number(range.none)});
+}
+
+QString CTCommon::StageListText(const ByteArray& flags) {
+  QStringList stages;
+  for (std::size_t j = 0; j < flags.size(); ++j)
+    if (flags[j] != 0) stages << QString::number(j);
+  return stages.isEmpty() ? LoadText(kNoStages) : stages.join(QStringLiteral(", "));
 }
 
 QString CTCommon::ItemRow(unsigned itemId, int row) {

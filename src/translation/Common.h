@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "datamodel/ConfigItem.h"
+#include "datamodel/ValueRange.h"
 
 // Small operations that several translators share (bus and emergency
 // vehicles, inputs and outputs, lamp monitoring, light rail, phases, UTC and
@@ -67,6 +68,18 @@ class CTCommon {
   // from <low> to <high> in steps of <step>."
   static void ReportUnsendableInSteps(const QString& where, const QString& value, const QString& low,
                                       const QString& high, const QString& step);
+
+  // A value whose range another field gives it (the minimum of a pair of
+  // limits, a plan the firmware takes): true when the range holds it or it is
+  // the range's "none"; otherwise the line "... it must be from <low> to
+  // <high>." (", or <none> for none" added) and false.
+  static bool SendableIn(const QString& where, long long value, const ValueRange& range);
+  // The line "<where> - <value> cannot be sent to the controller: it must be <range>."
+  static void ReportUnsendableAs(const QString& where, const QString& value, const QString& range);
+  // A range as such a line names it: "from 0 to 7", ", or 255 for none" added.
+  static QString RangeWords(const ValueRange& range);
+  // The stages that flags (one entry per stage) hold: "2, 3, 5", or "none".
+  static QString StageListText(const ByteArray& flags);
 
   // Where a value lies in its item, for the lines above: the item's
   // description followed by ", row 3", ", profile 2", ", phase B", ", phase B,

@@ -46,6 +46,7 @@ constexpr int kIntegralOmu = 41626;  // "Integral OMU has been requested"
 constexpr int kActFlagSet = 41627;   // "- At least one Act Flag has been set. ..."
 // "%s - %s cannot be sent to the controller: each character must be from U+0000 to U+00FF."
 constexpr int kCharacterBeyondByte = 92853;
+constexpr int kStageOfStream = 92963;  // "one of the stages of stream %d (%s)"
 constexpr char16_t kHighestByteCharacter = 0xFF;
 
 constexpr std::uint8_t kSet = 0xFF;
@@ -519,13 +520,28 @@ UIntArray& CTGeneral::GetandSetManPanelButtonStages(unsigned itemId) {
   if (!manual) return s_dwords;
   UIntArray words(CDManualMode::kButtons, 0);
   const std::size_t stages = CDStages::NumStages();
+  const int streams = CDStreams::NumStreams();
   for (std::uint8_t button = 0; button < CDManualMode::kButtons; ++button) {
     const ByteArray* calls = manual->GetButtonCalls(button);
     if (!calls) continue;
-    // A stage past the word's 32 bits is an error line, never the bit of its low five bits.
-    for (std::size_t i = 0; i < std::min(stages, calls->size()); ++i)
-      if ((*calls)[i] != kNoStage)
-        words[button] |= CTCommon::MaskBit(CTCommon::ItemRow(itemId, button), (*calls)[i]).value_or(0);
+    // A call the Manual Panel screen refuses (a stage of another stream, a
+    // stream left without a call while another has one) is an error line and
+    // no bit; a stage past the word's 32 bits is one too, never the bit of its
+    // low five bits.
+    for (std::size_t i = 0; i < std::min(stages, calls->size()); ++i) {
+      const std::uint8_t stage = (*calls)[i];
+      if (int(i) < streams && !manual->IsCallAllowed(button, int(i), streams)) {
+        ByteArray inStream(stages, 0);
+        for (std::size_t j = 0; j < stages; ++j)
+          inStream[j] = CDStreams::GetStream(int(i))->HoldsStage(j) ? 1 : 0;
+        CTCommon::ReportUnsendableAs(
+            CTCommon::ItemRow(itemId, button), QString::number(stage),
+            StringTable::Instance().Format(kStageOfStream, {int(i), CTCommon::StageListText(inStream)}));
+        continue;
+      }
+      if (stage != kNoStage)
+        words[button] |= CTCommon::MaskBit(CTCommon::ItemRow(itemId, button), stage).value_or(0);
+    }
   }
   s_dwords = std::move(words);
   return s_dwords;

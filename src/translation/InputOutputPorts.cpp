@@ -428,6 +428,11 @@ ByteArray& CTInputOutput::GetandSetHandsetDFMLimits(unsigned itemId, int kind) {
     m_bytes = {limits->GetHSetMaxAct(), limits->GetHSetMinAct()};
   else
     m_bytes = {limits->GetHSetMaxInact(), limits->GetHSetMinInact()};
+  // A minimum above its maximum, which the DFM Group Timings screen refuses,
+  // is an error line and a 0 byte.
+  if (!CTCommon::SendableIn(CTCommon::ItemLimit(itemId, false), m_bytes[1],
+                            CDGroupDFM::MinLimitRange(m_bytes[0])))
+    m_bytes[1] = 0;
   return m_bytes;
 }
 

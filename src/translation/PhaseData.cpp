@@ -160,6 +160,9 @@ const RangePair* FindRangePair(int kind) {
 
 bool IsPedestrianRange(int kind) { return kind >= CTPhase::kRangePAR && kind <= CTPhase::kRangePDD; }
 
+// A limit in tenths of a second as the lines name it: "3.2".
+QString TenthsText(long long tenths) { return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10); }
+
 }  // namespace
 
 ByteArray& CTPhase::GetPhaseData(int kind, unsigned itemId, int index) {
@@ -338,11 +341,24 @@ ByteArray& CTPhase::GetandSetHSRanges(unsigned itemId, int kind) {
     ReportNoData(itemId);
     return m_bytes;
   }
-  // The time ranges: maximum then minimum, each a time byte.
-  const auto timeRange = [this, itemId](std::uint8_t maxSeconds, std::uint8_t maxTenths,
-                                        std::uint8_t minSeconds, std::uint8_t minTenths) {
+  // The time ranges: maximum then minimum, each a time byte. A minimum
+  // above its maximum, which the handset ranges screen refuses, is an error
+  // line and a 0 byte.
+  const auto timeRange = [this, itemId, kind](std::uint8_t maxSeconds, std::uint8_t maxTenths,
+                                              std::uint8_t minSeconds, std::uint8_t minTenths) {
     m_bytes = {EncodeTime(ItemLimit(itemId, true), maxSeconds, maxTenths).value_or(0),
                EncodeTime(ItemLimit(itemId, false), minSeconds, minTenths).value_or(0)};
+    if (IsPedestrianRange(kind) || !FitsTimeByte(maxSeconds, maxTenths) ||
+        !FitsTimeByte(minSeconds, minTenths))
+      return;
+    const long long max = CDPhaseCom::Tenths(maxSeconds, maxTenths);
+    const long long min = CDPhaseCom::Tenths(minSeconds, minTenths);
+    if (!CDPhaseCom::LimitsInOrder(min, max)) {
+      const ValueRange allowed = CDPhaseCom::MinTimeLimitRange(max);
+      ReportUnsendable(ItemLimit(itemId, false), TenthsText(min), TenthsText(allowed.low),
+                       TenthsText(allowed.high));
+      m_bytes[1] = 0;
+    }
   };
   switch (kind) {
     case kRangeExtension:
@@ -364,8 +380,13 @@ ByteArray& CTPhase::GetandSetHSRanges(unsigned itemId, int kind) {
       }
       break;
     default:
-      if (const RangePair* pair = FindRangePair(kind))
-        m_bytes = {(common->*pair->max)(), (common->*pair->min)()};
+      if (const RangePair* pair = FindRangePair(kind)) {
+        const std::uint8_t max = (common->*pair->max)();
+        const std::uint8_t min = (common->*pair->min)();
+        m_bytes = {max, min};
+        if (!pair->pedestrian && !SendableIn(ItemLimit(itemId, false), min, CDPhaseCom::MinLimitRange(max)))
+          m_bytes[1] = 0;
+      }
       break;
   }
   return m_bytes;

@@ -4,6 +4,7 @@
 // extension and the intergreen delays.
 #include <algorithm>
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/LampSequence.h"
@@ -88,6 +89,16 @@ struct SwitchedSigns {
   std::uint8_t count = 0;
 };
 
+// The site's number of switched signs. A count above the most the
+// controller's firmware takes (which the Phases, Stages and Streams screen's
+// spin box never gives) is an error line naming the item, and no signs: the
+// signs are never cut down to that most.
+std::uint8_t SwitchedSignCount(unsigned itemId, const CDSiteData& site) {
+  const std::uint8_t count = site.GetNoSwitchedSigns();
+  return CTCommon::SendableIn(GetItemIdDescription(itemId), count, CDSiteData::SwitchedSignsRange()) ? count
+                                                                                                     : 0;
+}
+
 SwitchedSigns SwitchedSignsOrReport(unsigned itemId) {
   const CDSiteData* site = CDSiteData::GetPointer();
   const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
@@ -95,7 +106,7 @@ SwitchedSigns SwitchedSignsOrReport(unsigned itemId) {
     ReportNoData(itemId);
     return {};
   }
-  return {io, site->GetNoSwitchedSigns()};
+  return {io, SwitchedSignCount(itemId, *site)};
 }
 
 // The masks of the switched signs' phases by the aspect their drive shows.
@@ -105,9 +116,9 @@ struct SignMasks {
   std::uint32_t green = 0;
 };
 
-SignMasks SwitchedSignMasks(const CDSiteData& site, const CDInputsOutputs& io) {
+SignMasks SwitchedSignMasks(unsigned itemId, const CDSiteData& site, const CDInputsOutputs& io) {
   SignMasks masks;
-  const int signs = std::min<int>(site.GetNoSwitchedSigns(), CDSiteData::GetMaxSwitchedSigns());
+  const int signs = SwitchedSignCount(itemId, site);
   for (int n = 1; n <= signs; ++n) {
     const QString name = SignName(n);
     const std::uint8_t phase = io.m_aspectDrives.FindAspectDrivePhase(name);
@@ -245,7 +256,7 @@ UIntArray& CTPhase::GetandSetCorrespondence(unsigned itemId, int kind) {
     ReportNoData(itemId);
     return m_dwords;
   }
-  const SignMasks signMasks = SwitchedSignMasks(*site, *io);
+  const SignMasks signMasks = SwitchedSignMasks(itemId, *site, *io);
   const std::uint32_t all = CTUtills::GetLowBitsMask(static_cast<unsigned>(CDPhases::NumRealPhases()));
   const bool red = site->GetRedCorrespondenceReq() != 0;
   const bool amber = site->GetAmberCorrespondenceReq() != 0;
@@ -312,7 +323,7 @@ ByteArray& CTPhase::GetandSetSwitchSigns(unsigned itemId, int kind) {
     case 2: {
       const std::uint8_t max = CDSiteData::GetMaxSwitchedSigns();
       m_bytes.assign(max, 0);
-      for (int n = 1; n <= std::min<int>(signs, max); ++n)
+      for (int n = 1; n <= signs; ++n)
         m_bytes[std::size_t(n - 1)] = io->m_aspectDrives.FindAspectDriveColour(SignName(n));
       break;
     }
@@ -327,9 +338,8 @@ UIntArray& CTPhase::GetandSetSwitchedSignAspects(unsigned itemId) {
   m_dwords.clear();
   const auto [io, signs] = SwitchedSignsOrReport(itemId);
   if (signs == 0) return m_dwords;
-  const std::uint8_t max = CDSiteData::GetMaxSwitchedSigns();
-  m_dwords.assign(max, 0);
-  for (int n = 1; n <= std::min<int>(signs, max); ++n) {
+  m_dwords.assign(CDSiteData::GetMaxSwitchedSigns(), 0);
+  for (int n = 1; n <= signs; ++n) {
     const std::uint8_t phase = io->m_aspectDrives.FindAspectDrivePhase(SignName(n));
     // A sign without a drive gives the top bit, as phase 255 modulo 32 would.
     m_dwords[std::size_t(n - 1)] = std::uint32_t{1} << (phase % kMaskBits);

@@ -40,6 +40,9 @@ constexpr int kSetsBeyondEight =
 constexpr int kLaterFirmwareData =
     41618;  // "- data has been entered on this screen using a later firmware issue. ..."
 
+constexpr int kThreeSpans = 92966;     // "%s, %s or %s"
+constexpr int kDayWithoutDay = 92967;  // "a day type with a day of the week (day type %d has none)"
+
 constexpr std::uint8_t kNoTime = 'X';            // every byte of a timetable entry without a time
 constexpr std::uint8_t kNoBaseDate = 136;        // a base date left open ("XX")
 constexpr std::uint8_t kOpenYear = 255;          // a holiday date recurring every year
@@ -149,6 +152,11 @@ bool SmoothingSupported() {
          general->IsFirmwareAtLeast(CDConfigGeneral::kPart47514, 6);
 }
 
+// A plan offset in seconds as the lines name it: "9:59".
+QString MinutesText(long long seconds) {
+  return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 void PushDate(ByteArray& bytes, const std::optional<CTSWandCLF::DateBytes>& date) {
   if (date) {
     bytes.insert(bytes.end(), {date->day, date->month, date->year});
@@ -174,6 +182,52 @@ int DateField(const QString& field, bool year) {
 }  // namespace
 
 // ---------------------------------------------------------------- master time clock
+
+// The day type of a timed entry as the timetable screen takes it with the
+// firmware (CDMtc::EntryDayTypeFault): any other is an error line and a 0 byte.
+std::uint8_t CTSWandCLF::TimetableDayType(const CDMtc& mtc, int entry, const QString& where) {
+  const std::uint8_t code = EntryOf(mtc.m_ttDayType, entry);
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  switch (mtc.EntryDayTypeFault(code, true, general)) {
+    case CDMtc::DayTypeFault::kNone: return code;
+    case CDMtc::DayTypeFault::kOutOfRange:
+      if (CDMtc::TakesSpecialDayTypes(*general))
+        CTCommon::ReportUnsendableAs(
+            where, QString::number(code),
+            StringTable::Instance().Format(kThreeSpans,
+                                           {CTCommon::RangeWords(CDMtc::kSpecialDayTypeRange),
+                                            CTCommon::RangeWords(CDMtc::kPlusHundredDayTypeRange),
+                                            CTCommon::RangeWords(CDMtc::kPlusTwoHundredDayTypeRange)}));
+      else
+        CTCommon::SendableIn(where, code, CDMtc::kDayTypeRange);
+      return 0;
+    case CDMtc::DayTypeFault::kNoWeekday: {
+      const long long dayType =
+          CDMtc::kPlusTwoHundredDayTypeRange.Contains(code) ? code - CDMtc::kPlusTwoHundredDayTypeRange.low
+          : CDMtc::kPlusHundredDayTypeRange.Contains(code)  ? code - CDMtc::kPlusHundredDayTypeRange.low
+                                                            : code;
+      CTCommon::ReportUnsendableAs(where, QString::number(code),
+                                   StringTable::Instance().Format(kDayWithoutDay, {int(dayType)}));
+      return 0;
+    }
+  }
+  return 0;
+}
+
+// The function of a timed entry and its plan or parameter as the timetable
+// screen takes them with the firmware (CDMtc::PlanRangeFor); a refused one is
+// an error line and a 0 byte.
+void CTSWandCLF::TimetableFunctionAndPlan(const CDMtc& mtc, int entry, const QString& where) {
+  const std::uint8_t function = EntryOf(mtc.m_ttFunctionCode, entry);
+  const std::uint8_t plan = EntryOf(mtc.m_ttPlanParameter, entry);
+  if (!CTCommon::SendableIn(where, function, CDMtc::kFunctionRange)) {
+    m_bytes.insert(m_bytes.end(), {0, 0});
+    return;
+  }
+  const bool planSendable =
+      CTCommon::SendableIn(where, plan, CDMtc::PlanRangeFor(function, CDConfigGeneral::GetPointer()));
+  m_bytes.insert(m_bytes.end(), {function, planSendable ? plan : std::uint8_t{0}});
+}
 
 ByteArray& CTSWandCLF::GetandSetDayTypes(unsigned itemId) {
   m_bytes.clear();
@@ -203,9 +257,9 @@ ByteArray& CTSWandCLF::GetandSetTimeTable(unsigned itemId) {
       if (ScanNumbers(time, u':', hms) < 3)
         CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kTimeNotRead);
       const QString entry = CTCommon::ItemRow(itemId, e);
-      m_bytes.insert(m_bytes.end(), {EntryOf(mtc->m_ttDayType, e), SendableField(entry, hms[0]),
-                                     SendableField(entry, hms[1]), SendableField(entry, hms[2]),
-                                     EntryOf(mtc->m_ttFunctionCode, e), EntryOf(mtc->m_ttPlanParameter, e)});
+      m_bytes.insert(m_bytes.end(), {TimetableDayType(*mtc, e, entry), SendableField(entry, hms[0]),
+                                     SendableField(entry, hms[1]), SendableField(entry, hms[2])});
+      TimetableFunctionAndPlan(*mtc, e, entry);
     }
   }
   // Linking introduces its plans through the timetable, so an empty
@@ -439,8 +493,13 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
 
 ByteArray& CTSWandCLF::GetandSetGroupOffsetLimits(unsigned itemId) {
   m_bytes.clear();
-  if (const CDClfPlans* plans = Required<CDClfPlans>(itemId, ClfRequired()))
+  if (const CDClfPlans* plans = Required<CDClfPlans>(itemId, ClfRequired())) {
     m_bytes = {plans->m_groupOffsetMax, plans->m_groupOffsetMin};
+    // A minimum above the maximum, which the CLF plans screen refuses, is an error line and a 0 byte.
+    if (!CTCommon::SendableIn(CTCommon::ItemLimit(itemId, false), plans->m_groupOffsetMin,
+                              CDClfPlans::GroupOffsetMinRange(plans->m_groupOffsetMax)))
+      m_bytes[1] = 0;
+  }
   return m_bytes;
 }
 
@@ -451,7 +510,20 @@ ByteArray& CTSWandCLF::GetandSetClfOffHSData(unsigned itemId, int type) {
   switch (type) {
     case 0: m_bytes = {1, 0}; break;
     case 1: m_bytes = {59, 0}; break;
-    case 2: m_bytes = {plans->m_offsetMinMinutes, plans->m_offsetMinSeconds}; break;
+    case 2: {
+      m_bytes = {plans->m_offsetMinMinutes, plans->m_offsetMinSeconds};
+      // A minimum above the maximum, which the CLF base time screen refuses,
+      // is an error line and 0 bytes.
+      const long long min = CDClfPlans::OffsetSeconds(plans->m_offsetMinMinutes, plans->m_offsetMinSeconds);
+      const long long max = CDClfPlans::OffsetSeconds(plans->m_offsetMaxMinutes, plans->m_offsetMaxSeconds);
+      if (!CDClfPlans::LimitsInOrder(min, max)) {
+        const ValueRange allowed = CDClfPlans::OffsetMinLimitRange(max);
+        CTCommon::ReportUnsendable(CTCommon::ItemLimit(itemId, false), MinutesText(min),
+                                   MinutesText(allowed.low), MinutesText(allowed.high));
+        m_bytes = {0, 0};
+      }
+      break;
+    }
     case 3: m_bytes = {plans->m_offsetMaxMinutes, plans->m_offsetMaxSeconds}; break;
     default:
       ShowDeveloperText(QStringLiteral("CTSWandCLF::GetandSetClfOffHSData - Error Default switch case"));

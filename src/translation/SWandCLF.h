@@ -7,6 +7,8 @@
 #include "datamodel/ConfigItem.h"
 #include "translation/TranslatorSingleton.h"
 
+class CDMtc;
+
 // Translates the time switch, timetable, day type, special day and week and
 // cableless linking data into PROM items.
 // Each item operation takes the item id it builds (for its reports) and,
@@ -69,6 +71,11 @@ class CTSWandCLF : public TranslatorSingleton<CTSWandCLF> {
  private:
   friend class TranslatorSingleton<CTSWandCLF>;
   CTSWandCLF() = default;
+
+  // The checked day type, and function and plan, of a timetable entry with a
+  // time; where names the entry in the error lines.
+  static std::uint8_t TimetableDayType(const CDMtc& mtc, int entry, const QString& where);
+  void TimetableFunctionAndPlan(const CDMtc& mtc, int entry, const QString& where);
 
   ByteArray m_bytes;
   WordArray m_words;

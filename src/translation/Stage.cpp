@@ -3,6 +3,7 @@
 #include "translation/Stage.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
@@ -17,6 +18,7 @@
 #include "datamodel/Streams.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "translation/Common.h"
 #include "translation/Translate.h"
 #include "translation/TranslationQueries.h"
 #include "translation/Utills.h"
@@ -32,6 +34,8 @@ constexpr int kNotVisited =
     41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
 constexpr int kTooManyStreams = 41556;        // "Too Many Streams configured (Maximum of  8)"
 constexpr int kArterialReversionPed = 41612;  // "Arterial Reversion - Stream %d is a StandAlone Stream..."
+constexpr int kStageOfStream = 92963;         // "one of the stages of stream %d (%s)"
+constexpr int kPhaseOfStream = 92968;  // "a phase whose first stage is one of the stages of stream %d (%s)"
 
 constexpr int kMaskBits = 32;
 constexpr int kMaxStreams = 8;
@@ -328,11 +332,24 @@ UIntArray& CTStage::GetandSetStagePhases(unsigned itemId, int which) {
   return m_dwords;
 }
 
-UIntArray& CTStage::GetandSetArterialReversion(unsigned /*itemId*/) {
+UIntArray& CTStage::GetandSetArterialReversion(unsigned itemId) {
   m_dwords.assign(2, 0);
   for (int t = 0; t < CDStreams::NumStreams(); ++t) {
     const CDStream* stream = CDStreams::GetStream(t);
     if (!stream) continue;
+    // A reversion the Stages in Streams screen refuses (a stage of another
+    // stream, a phase of another stream's stage) is an error line; none of
+    // the stream's reversion bits is sent.
+    const QString reversion = stream->GetArtRevText();
+    const std::optional<CDStream::ArtRevTarget> target = CDStream::ParseArtRevText(reversion);
+    const ByteArray stages = CDStreams::StagesShownInStream(t);
+    if (!CDStream::IsReversionIn(target, stages)) {
+      const bool phase = target && target->kind == CDStream::ArtRevTarget::Phase;
+      CTCommon::ReportUnsendableAs(CTCommon::ItemStream(itemId, t), reversion,
+                                   StringTable::Instance().Format(phase ? kPhaseOfStream : kStageOfStream,
+                                                                  {t, CTCommon::StageListText(stages)}));
+      continue;
+    }
     m_dwords[0] |= CTUtills::ConvertArraytoLong(stream->GetPhaseArtRevs());
     m_dwords[1] |= CTUtills::ConvertArraytoLong(stream->GetStageArtRevs());
     if (!stream->GetStandalonePedestrian()) continue;

@@ -42,6 +42,10 @@ constexpr int kLinkedStagesNotFound =
 constexpr int kLinkedFTEmpty =
     42418;  // "The Linked Fixed Time facility has been configured but no data has been entered ..."
 
+constexpr int kStageOfStream = 92963;        // "one of the stages of stream %d (%s)"
+constexpr int kStageOfStagesStream = 92965;  // "a stage of the stream of stage %d other than itself (%s)"
+constexpr int kOrNone = 92962;               // "%s, or %s for none"
+
 constexpr int kMaskBits = 32;
 constexpr int kSteps = 32;
 constexpr std::uint8_t kNoStage = 255;
@@ -61,6 +65,17 @@ void ReportUnsupported(int id, int stream) {
 
 // Fixed time without linking, before 47514 issue 1, gives way to fixed time to current maximum.
 bool FixedTimeGivesWay() { return SiteFlag(&CDSiteData::GetFTToCurMaxReqd) && !NewFirmware(); }
+
+// A start-up or switch-off stage must be one of its stream's stages, as the
+// Stages in Streams screen shows them; any other is an error line and a 0 byte.
+std::uint8_t StageOfStream(unsigned itemId, int stream, std::uint8_t stage) {
+  const ByteArray stages = CDStreams::StagesShownInStream(stream);
+  if (CDStream::IsStageIn(stages, stage)) return stage;
+  CTCommon::ReportUnsendableAs(
+      CTCommon::ItemStream(itemId, stream), QString::number(stage),
+      StringTable::Instance().Format(kStageOfStream, {stream, CTCommon::StageListText(stages)}));
+  return 0;
+}
 
 // The stage mask of column j of a stream-by-step matrix, every stream's row.
 // A cell is a stage or 255 for none; a stage past the mask's bits (only from
@@ -105,13 +120,15 @@ ByteArray& CTStage::GetandStoreStreamData(unsigned itemId, int type) {
     const CDStream* stream = CDStreams::GetStream(t);
     std::uint8_t byte = 0;
     if (stream) switch (type) {
-        case 0: byte = stream->GetStartUpStage(); break;
+        case 0: byte = StageOfStream(itemId, t, stream->GetStartUpStage()); break;
         case 1:
           byte = stream->GetPartTimeOffStage();
           if (byte == kNoStage) {
             CTTranslate::ReportError(itemId, static_cast<std::uint8_t>(CTTranslate::kFirstStreamSubject + t),
                                      kInvalidStage);
             byte = 0;
+          } else {
+            byte = StageOfStream(itemId, t, byte);
           }
           break;
         case 2: byte = stream->GetStandalonePedestrian(); break;
@@ -250,12 +267,23 @@ ByteArray& CTStage::GetandSetLinkedFT(unsigned itemId, int type) {
         CTTranslate::ReportItemWarning(itemId, kNotVisited);
         break;
       }
-      // 255 (none) goes as 0; a stage past 31 (only from a hand-edited file)
-      // is an error line and 0, never sent as if it were stage 0.
+      // 255 (none) goes as 0; a next stage the Fixed Time screen refuses (a
+      // stage of another stream, the stage itself, none from firmware 47514
+      // issue 1 on) is an error line and 0, never sent as if it were stage 0.
       for (int s = 0; s < CDStages::NumStages(); ++s) {
         const std::uint8_t next = EntryOf(fixedTime->m_nextStage, s);
-        if (next != CDFixedTime::kNoStage && next >= kMaskBits)
-          CTCommon::Sendable(CTCommon::ItemRow(itemId, s), next, 0, kMaskBits - 1);
+        const std::optional<long long> stored =
+            next == CDFixedTime::kNoStage ? std::nullopt : std::optional<long long>(next);
+        if (CDFixedTime::CheckNextStage(s, stored, NewFirmware()) != CDFixedTime::NextStageFault::kNone) {
+          const ByteArray allowed = CDFixedTime::AllowedNextStages(s);
+          QString range =
+              StringTable::Instance().Format(kStageOfStagesStream, {s, CTCommon::StageListText(allowed)});
+          if (!NewFirmware())
+            range = StringTable::Instance().Format(kOrNone, {range, QString::number(CDFixedTime::kNoStage)});
+          CTCommon::ReportUnsendableAs(CTCommon::ItemRow(itemId, s), QString::number(next), range);
+          m_bytes.push_back(0);
+          continue;
+        }
         m_bytes.push_back(next < kMaskBits ? next : 0);
       }
       break;

@@ -110,12 +110,13 @@ TEST_F(StageItemsTest, AStreamWithoutStagesIsAnError) {
 }
 
 TEST_F(StageItemsTest, AStandAloneStreamRevertingToNoTrafficPhaseIsWarned) {
-  Build(3, 2, 2);
+  Build(4, 2, 2);
   CDLampSequence::GetSequence(1)->SetPedestrian();
   CDLampSequence::GetSequence(2)->SetTraffic();
   CDPhases::GetPhase(0)->SetTypeNo(2);
   CDPhases::GetPhase(1)->SetTypeNo(1);
   CDPhases::GetPhase(2)->SetTypeNo(1);
+  CDPhases::GetPhase(3)->SetTypeNo(2);
   Run(0, {0});
   Run(1, {1, 2});
   InStream(0, {0});
@@ -126,11 +127,14 @@ TEST_F(StageItemsTest, AStandAloneStreamRevertingToNoTrafficPhaseIsWarned) {
   Stream(1).SetStageArtRev(1, 1);  // stage 1 runs pedestrian phases only
   EXPECT_EQ(Translator().GetandSetArterialReversion(557), (UIntArray{0, 0b11}));
   EXPECT_EQ(WarningLines(), QStringList(StreamText(41612, 1).split(QStringLiteral("\r\n"))));
+  // Reverting to a traffic phase of its own stage instead: phase D.
+  Run(1, {3});
   Stream(1).SetStageArtRev(1, 0);
-  Stream(1).SetPhaseArtRev(0, 1);
+  Stream(1).SetPhaseArtRev(3, 1);
   CTTranslate::ClearReportTexts();
-  EXPECT_EQ(Translator().GetandSetArterialReversion(557), (UIntArray{0b001, 0b01}));
+  EXPECT_EQ(Translator().GetandSetArterialReversion(557), (UIntArray{0b1000, 0b01}));
   EXPECT_TRUE(WarningLines().isEmpty());
+  EXPECT_TRUE(ErrorLines().isEmpty());
 }
 
 TEST_F(StageItemsTest, StageDemandFlagsGiveStageMasks) {
@@ -250,6 +254,8 @@ TEST_F(StageItemsTest, OldFirmwareEmptiesStandAloneStreamItemsAndSaysSo) {
 
 TEST_F(StageItemsTest, APartTimeOffStageOfNoneIsInvalid) {
   Build(1, 2, 2);
+  InStream(0, {1});
+  InStream(1, {0});
   Site().SetPTReqd(1);
   Stream(0).SetPartTimeOffStage(1);
   Stream(1).SetPartTimeOffStage(255);
@@ -327,9 +333,9 @@ TEST_F(StageItemsTest, ALinkedCellOutsideItsStreamIsListedAndStillWritten) {
   EXPECT_EQ(stage.GetandSetLinkedFT(747, 2), (ByteArray{4, 0}));
 }
 
-// No next stage (255) goes as 0; a next stage past 31 (only from a
-// hand-edited file) also goes as 0 but is an error line, not sent as stage 0
-// silently.
+// No next stage (255) goes as 0; a next stage past the junction's stages
+// (only from a hand-edited file: the Fixed Time screen refuses it) also goes
+// as 0 but is an error line, not sent as stage 0 silently.
 TEST_F(StageItemsTest, FixedTimeNextStagesPastTheStagesAreZero) {
   Build(1, 4, 1);
   CDFixedTime& fixedTime = *CDFixedTime::GetInstance();
@@ -339,12 +345,12 @@ TEST_F(StageItemsTest, FixedTimeNextStagesPastTheStagesAreZero) {
   ASSERT_EQ(fixedTime.SetNextStage(3, 255), 0);
   ASSERT_EQ(fixedTime.SetTime(1, 12), 0);
   EXPECT_EQ(Translator().GetandSetLinkedFT(554, 3), (ByteArray{2, 0, 0, 0}));
-  EXPECT_EQ(ErrorLines(),
-            QStringList{GetItemIdDescription(554) +
-                        ", row 1 - 40 cannot be sent to the controller: it must be from 0 to 31."});
+  EXPECT_EQ(ErrorLines(), QStringList{GetItemIdDescription(554) +
+                                      ", row 1 - 40 cannot be sent to the controller: it must be a stage of "
+                                      "the stream of stage 1 other than itself (0, 2, 3), or 255 for none."});
   CTTranslate::ClearReportTexts();
-  ASSERT_EQ(fixedTime.SetNextStage(1, 31), 0);
-  EXPECT_EQ(Translator().GetandSetLinkedFT(554, 3), (ByteArray{2, 31, 0, 0}));
+  ASSERT_EQ(fixedTime.SetNextStage(1, 3), 0);
+  EXPECT_EQ(Translator().GetandSetLinkedFT(554, 3), (ByteArray{2, 3, 0, 0}));
   EXPECT_TRUE(ErrorLines().isEmpty());
   ASSERT_EQ(fixedTime.SetNextStage(1, 40), 0);
   CTTranslate::ClearReportTexts();
@@ -407,9 +413,8 @@ class StageItemWalkTest : public TranslationTest {
     TranslationTest::SetUp();
     ASSERT_TRUE(CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo")));
     ASSERT_TRUE(CDConfigGeneral::GetInstance()->SetConType(QStringLiteral("47514 ISS 1")));
-    MakeCleanConfiguration();
+    MakeCleanConfiguration();  // with two stages
     for (int p = 0; p < 2; ++p) ASSERT_TRUE(StructureChanger::AppendRealPhase());
-    ASSERT_TRUE(StructureChanger::AppendStage());
   }
 
   static QByteArray Payload(unsigned id) {
@@ -433,6 +438,7 @@ TEST_F(StageItemWalkTest, EachStageItemGetsItsOwnSelectorAndWriter) {
   ASSERT_EQ(second.SetPhase(1, 1), 0);
   ASSERT_EQ(second.SetFixedPhase(1, 1), 0);
   ASSERT_EQ(CDStreams::GetStream(0)->SetStage(1, 1), 0);
+  ASSERT_EQ(CDStreams::GetStream(0)->SetStartUpStage(1), 0);
   for (CDStage* stage : {&first, &second}) stage->SetUnlDemToStartMaxs(0);
   for (int p = 0; p < 2; ++p) {  // on by default
     CDPhases::GetPhase(p)->SetUnlDemStartMaxs(0);
@@ -448,10 +454,10 @@ TEST_F(StageItemWalkTest, EachStageItemGetsItsOwnSelectorAndWriter) {
     unsigned item;
     QByteArray payload;
   } cases[] = {
-      {537, Dwords({0b10, 0b10})}, {536, Dwords({0, 0})},           {925, Dwords({0b01})},
-      {539, Dwords({0b11})},       {540, Dwords({0b11})},           {555, Dwords({0b01, 0b10})},
-      {556, Dwords({0, 0b10})},    {534, Dwords({0b10, 0b01})},     {596, QByteArray("\x01\x00", 2)},
-      {604, QByteArray(2, '\0')},  {558, QByteArray(1, char(255))},
+      {537, Dwords({0b10, 0b10})}, {536, Dwords({0, 0})},         {925, Dwords({0b01})},
+      {539, Dwords({0b11})},       {540, Dwords({0b11})},         {555, Dwords({0b01, 0b10})},
+      {556, Dwords({0, 0b10})},    {534, Dwords({0b10, 0b01})},   {596, QByteArray("\x01\x00", 2)},
+      {604, QByteArray(2, '\0')},  {558, QByteArray(1, char(1))},
   };
   for (const auto& c : cases) EXPECT_EQ(Payload(c.item), c.payload) << c.item;
   EXPECT_EQ(Payload(545).size(), 32);

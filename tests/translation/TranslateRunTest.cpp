@@ -139,7 +139,7 @@ TEST_F(TranslateRunTest, TwoRunsInARowGiveTheSameImageAndReport) {
 
 TEST_F(TranslateRunTest, TheCountItemsFollowThePhasesStagesAndStreams) {
   MakeConfiguration();
-  ASSERT_TRUE(StructureChanger::DeleteLastStage());  // the clean configuration's one stage
+  for (int s = 0; s < 2; ++s) ASSERT_TRUE(StructureChanger::DeleteLastStage());  // the clean configuration's
   for (int p = 0; p < 5; ++p) ASSERT_TRUE(StructureChanger::AppendRealPhase());
   for (int p = 0; p < 2; ++p) ASSERT_TRUE(StructureChanger::AppendDummyPhase());
   Translate();

@@ -64,12 +64,18 @@ class TranslationTest : public ::testing::Test {
   void MakeCleanConfiguration() {
     ASSERT_FALSE(doc_.CreateMandatoryObjects());
     ASSERT_TRUE(StructureChanger::AppendStream());
-    // One stage in the stream, also its part-time switch-off stage.
-    ASSERT_TRUE(StructureChanger::AppendStage());
-    ASSERT_EQ(CDStreams::GetStream(0)->SetStage(0, 1), 0);
+    // Two stages in the stream, as the structure screen asks of a stream;
+    // the first its start-up and part-time switch-off stage. Fixed time runs
+    // one after the other.
+    for (std::uint8_t stage : {0, 1}) {
+      ASSERT_TRUE(StructureChanger::AppendStage());
+      ASSERT_EQ(CDStreams::GetStream(0)->SetStage(stage, 1), 0);
+    }
+    ASSERT_EQ(CDStreams::GetStream(0)->SetStartUpStage(0), 0);
     ASSERT_EQ(CDStreams::GetStream(0)->SetPartTimeOffStage(0), 0);
     CDManualMode::GetInstance();
-    CDFixedTime::GetInstance();
+    ASSERT_EQ(CDFixedTime::GetInstance()->SetNextStage(0, 1), 0);
+    ASSERT_EQ(CDFixedTime::GetInstance()->SetNextStage(1, 0), 0);
     // Every saved configuration holds the LSLS configuration (its save makes it).
     CDLslsConfig::GetInstance();
     // Red and amber correspondence checked, as a configuration for any hardware must have.

@@ -154,8 +154,9 @@ void CVDFMGroup::Validate() {
   if (!limitValid(m_hsMinInactive)) AddErrorLine(LoadText(kMinInactiveInvalid));
   if (!limitValid(m_hsMaxInactive)) AddErrorLine(LoadText(kMaxInactiveInvalid));
   // A blank box counts as the largest value here.
-  if (m_hsMaxActive < m_hsMinActive) AddErrorLine(LoadText(kActiveMinAboveMax));
-  if (m_hsMaxInactive < m_hsMinInactive) AddErrorLine(LoadText(kInactiveMinAboveMax));
+  if (!CDGroupDFM::LimitsInOrder(m_hsMinActive, m_hsMaxActive)) AddErrorLine(LoadText(kActiveMinAboveMax));
+  if (!CDGroupDFM::LimitsInOrder(m_hsMinInactive, m_hsMaxInactive))
+    AddErrorLine(LoadText(kInactiveMinAboveMax));
 }
 
 bool CVDFMGroup::SaveFrmData() {

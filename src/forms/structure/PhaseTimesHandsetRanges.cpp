@@ -116,7 +116,7 @@ QString PhaseName(int phase) { return LoadText(kFirstPhaseName + phase); }
 bool ReadTenths(const QString& text, long long* tenths) {
   int seconds = 0, fraction = 0;
   if (ScanSecondsAndTenths(text, &seconds, &fraction) < 2) return false;
-  *tenths = 10LL * seconds + fraction;
+  *tenths = CDPhaseCom::Tenths(seconds, fraction);
   return true;
 }
 
@@ -269,7 +269,7 @@ void CVPhaseTimesHandsetRanges::CheckIntegerRanges() {
     const int high = this->*range.high;
     if (!CDPhaseCom::kSecondsLimitRange.Contains(low)) AddErrorLine(LoadText(range.lowMessage));
     if (!CDPhaseCom::kSecondsLimitRange.Contains(high)) AddErrorLine(LoadText(range.highMessage));
-    if (high < low) AddErrorLine(LoadText(range.lowAboveMessage));
+    if (!CDPhaseCom::LimitsInOrder(low, high)) AddErrorLine(LoadText(range.lowAboveMessage));
   }
 }
 
@@ -282,7 +282,8 @@ void CVPhaseTimesHandsetRanges::CheckDecimalRanges() {
     if (ValidateDecimalTime(high, kLeastTime, kMostTime, true, 1) != kDecimalTimeValid)
       AddErrorLine(LoadText(range.highMessage));
     long long lowTenths = 0, highTenths = 0;
-    if (ReadTenths(low, &lowTenths) && ReadTenths(high, &highTenths) && highTenths < lowTenths)
+    if (ReadTenths(low, &lowTenths) && ReadTenths(high, &highTenths) &&
+        !CDPhaseCom::LimitsInOrder(lowTenths, highTenths))
       AddErrorLine(LoadText(range.lowAboveMessage));
   }
 }

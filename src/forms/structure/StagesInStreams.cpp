@@ -212,20 +212,12 @@ void CVStagesInStreams::LoadFrmData() {
   }
   UpdateData(false);
 
-  bool anySet = false;
-  for (int s = 0; s < m_nStreams; ++s) {
-    const CDStream* stream = CDStreams::GetStream(s);
-    if (!stream) continue;
-    const ByteArray& stages = stream->GetStages();
-    for (int j = 0; j < m_nStages && j < static_cast<int>(stages.size()); ++j)
-      if (stages[static_cast<std::size_t>(j)] != 0) {
-        m_pGrid->FindOrAddCell(j + 1, s + 1, true, 0);
-        anySet = true;
-      }
-  }
   // A single stream with no stage allocated yet holds them all.
-  if (m_nStreams == 1 && !anySet)
-    for (int j = 0; j < m_nStages; ++j) m_pGrid->FindOrAddCell(j + 1, 1, true, 0);
+  for (int s = 0; s < m_nStreams; ++s) {
+    const ByteArray shown = CDStreams::StagesShownInStream(s);
+    for (int j = 0; j < m_nStages && j < static_cast<int>(shown.size()); ++j)
+      if (shown[static_cast<std::size_t>(j)] != 0) m_pGrid->FindOrAddCell(j + 1, s + 1, true, 0);
+  }
 
   m_quietInitIds.append(CVGridContainer::kControlId);
   ApplyQuietInitialisation();
@@ -250,24 +242,11 @@ void CVStagesInStreams::CheckReversion(int s) {
   const QString text = m_reversionTexts[static_cast<std::size_t>(s)].trimmed();
   if (text.isEmpty()) return;
   const std::optional<CDStream::ArtRevTarget> target = CDStream::ParseArtRevText(text);
-  bool inStream = false;
-  bool isStage = IsAsciiDigit(text.at(0));
-  if (target && target->kind == CDStream::ArtRevTarget::Stage) {
-    inStream = IsStageInStream(target->index, s);
-  } else if (target && target->kind == CDStream::ArtRevTarget::Phase) {
-    isStage = false;
-    // A phase belongs to the stream of the lowest-numbered stage that runs it.
-    for (int j = 0; j < CDStages::NumStages(); ++j) {
-      const CDStage* stage = CDStages::GetStage(j);
-      if (!stage) continue;
-      const ByteArray& phases = stage->GetPhases();
-      if (target->index < phases.size() && phases[target->index] != 0) {
-        inStream = IsStageInStream(j, s);
-        break;
-      }
-    }
-  }
-  if (!inStream) AddErrorLine(FormatText(LoadText(isStage ? kReversionStage : kReversionPhase), {s}));
+  const bool isStage = IsAsciiDigit(text.at(0)) && !(target && target->kind == CDStream::ArtRevTarget::Phase);
+  ByteArray stageFlags(static_cast<std::size_t>(m_nStages), 0);
+  for (int j = 0; j < m_nStages; ++j) stageFlags[static_cast<std::size_t>(j)] = IsStageInStream(j, s) ? 1 : 0;
+  if (!CDStream::IsReversionIn(target, stageFlags))
+    AddErrorLine(FormatText(LoadText(isStage ? kReversionStage : kReversionPhase), {s}));
 }
 
 bool CVStagesInStreams::SaveFrmData() {

@@ -418,7 +418,7 @@ void CVStreamsStagesPhasesFrm::OnSwitchedSignsChanged() {
   CDSiteData* site = CDSiteData::GetPointer();
   const int signs = m_nSwitchedSigns;
   // The up-down control keeps the count within its range; anything else is not a count.
-  if (!site || signs < 0 || signs > CDSiteData::GetMaxSwitchedSigns()) {
+  if (!site || !CDSiteData::SwitchedSignsRange().Contains(signs)) {
     RefreshFromData();
     return;
   }

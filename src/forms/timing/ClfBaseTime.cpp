@@ -222,9 +222,9 @@ void CVClfBaseTime::CheckHandsetRange() {
   if (!minValid) AddErrorLine(LoadText(kMinLimitInvalid));
   if (!maxValid) AddErrorLine(LoadText(kMaxLimitInvalid));
   // Compared in 64 bits: a blank box holds the largest int.
-  const long long minimum = static_cast<long long>(m_nMinMinutes) * 60 + m_nMinSeconds;
-  const long long maximum = static_cast<long long>(m_nMaxMinutes) * 60 + m_nMaxSeconds;
-  if (maximum < minimum) AddErrorLine(LoadText(kMinAboveMax));
+  const long long minimum = CDClfPlans::OffsetSeconds(m_nMinMinutes, m_nMinSeconds);
+  const long long maximum = CDClfPlans::OffsetSeconds(m_nMaxMinutes, m_nMaxSeconds);
+  if (!CDClfPlans::LimitsInOrder(minimum, maximum)) AddErrorLine(LoadText(kMinAboveMax));
 }
 
 void CVClfBaseTime::StoreChanges() {

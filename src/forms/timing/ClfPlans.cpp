@@ -413,7 +413,7 @@ bool CVClfPlans::ValidateHandsetRange() {
     m_blocks.append(LoadText(kMaxInvalid));
     valid = false;
   }
-  if (m_groupOffsetMax < m_groupOffsetMin) {
+  if (!CDClfPlans::LimitsInOrder(m_groupOffsetMin, m_groupOffsetMax)) {
     m_blocks.append(LoadText(kMinAboveMax));
     valid = false;
   }

@@ -140,7 +140,7 @@ void CVFixedTime::SetSectionFlags() {
   if (!site) return;
   const bool linked = site->GetLinkedFTReqd() != 0;
   const bool toCurrentMax = site->GetFTToCurMaxReqd() != 0;
-  m_bStageMovesLive = m_bFirmware47514Iss1 ? !linked : (!linked && !toCurrentMax);
+  m_bStageMovesLive = CDFixedTime::StageMovesLive(linked, toCurrentMax, m_bFirmware47514Iss1);
   m_bPhasesLive = toCurrentMax;
 }
 
@@ -194,26 +194,27 @@ void CVFixedTime::LoadFrmData() {
 // of the controls does for a form whose Undo has nothing of its own to do.
 void CVFixedTime::Undo() { UpdateData(false); }
 
-void CVFixedTime::CheckStage(int s, QStringList& blankStages, bool& firstStreamLookup) {
+void CVFixedTime::CheckStage(int s, QStringList& blankStages) {
   const auto at = static_cast<std::size_t>(s);
   const int next = m_nextStageValues[at];
-  if (next == INT_MAX) {
-    if (m_bFirmware47514Iss1) {
+  const std::optional<long long> typed = next == INT_MAX ? std::nullopt : std::optional<long long>(next);
+  using Fault = CDFixedTime::NextStageFault;
+  switch (CDFixedTime::CheckNextStage(s, typed, m_bFirmware47514Iss1)) {
+    case Fault::kBlank:
       blankStages << QString::number(s);
       m_bValid = false;
-    } else {
-      m_nextStage[at] = CDFixedTime::kNoStage;
-    }
-  } else if (next < 0 || next >= m_nStages) {
-    AddErrorLine(FormatText(LoadText(kNextStageInvalid), {s}));
-  } else {
-    if (next == s) AddErrorLine(FormatText(LoadText(kNextStageIsCurrent), {s}) + kLineEnd);
-    // The stream cache is rebuilt for the first lookup of a save; a stage in no stream gives -1.
-    const int stream = CDStreams::GetStageStream(static_cast<std::uint8_t>(s), firstStreamLookup);
-    firstStreamLookup = false;
-    if (stream != CDStreams::GetStageStream(static_cast<std::uint8_t>(next), false))
+      break;
+    case Fault::kNoSuchStage: AddErrorLine(FormatText(LoadText(kNextStageInvalid), {s})); break;
+    case Fault::kItself: AddErrorLine(FormatText(LoadText(kNextStageIsCurrent), {s}) + kLineEnd); break;
+    case Fault::kOtherStream:
       AddErrorLine(FormatText(LoadText(kNextStageOtherStream), {s}) + kLineEnd);
-    if (m_bValid) m_nextStage[at] = static_cast<std::uint8_t>(next);
+      break;
+    case Fault::kNone:
+      if (!typed)
+        m_nextStage[at] = CDFixedTime::kNoStage;
+      else if (m_bValid)
+        m_nextStage[at] = static_cast<std::uint8_t>(next);
+      break;
   }
   const int time = m_timeValues[at];
   if (time == INT_MAX || time < 0 || time > kMaxTime)
@@ -233,8 +234,7 @@ bool CVFixedTime::SaveFrmData() {
   UpdateData(true);
   if (m_bStageMovesLive) {
     QStringList blankStages;
-    bool firstStreamLookup = true;
-    for (int s = 0; s < m_nStages; ++s) CheckStage(s, blankStages, firstStreamLookup);
+    for (int s = 0; s < m_nStages; ++s) CheckStage(s, blankStages);
     if (!blankStages.isEmpty())
       AddErrorLine(FormatText(LoadText(kNextStageBlank), {blankStages.join(QStringLiteral(", "))}) +
                    kLineEnd);

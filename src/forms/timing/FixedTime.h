@@ -59,7 +59,7 @@ class CVFixedTime : public CVBaseFrm {
   void EnableSections();
   // The checks of one stage's next stage and time; the stages left blank
   // where blanks are refused are collected for one line after the others.
-  void CheckStage(int stage, QStringList& blankStages, bool& firstStreamLookup);
+  void CheckStage(int stage, QStringList& blankStages);
   void StoreIfDiffer(ByteArray& stored, const ByteArray& working);
 
   bool m_bStageMovesLive = false;

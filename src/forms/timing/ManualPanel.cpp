@@ -348,16 +348,13 @@ void CVManualPanel::OnImmediateSignalsOn() {
 
 bool CVManualPanel::ValidateCalledStages(int stream) {
   const CDStream* data = CDStreams::GetStream(stream);
-  const int stages = CDStages::NumStages();
   bool valid = true;
   for (int b = 0; b < kButtons; ++b) {
     const std::size_t at = static_cast<std::size_t>(b * kStreams + stream);
     const int stage = m_calledStages[at];
     m_blank[at] = stage == INT_MAX;
     if (m_blank[at]) continue;
-    if (data && stage >= 0 && stage < stages &&
-        Entry(data->GetStages(), static_cast<std::size_t>(stage), 0) != 0)
-      continue;
+    if (data && data->HoldsStage(stage)) continue;
     AddErrorLine(FormatText(LoadText(kCalledStageNotInStream), {b, stream}) + kLineEnd);
     valid = false;
   }

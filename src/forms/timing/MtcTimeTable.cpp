@@ -26,9 +26,6 @@ constexpr int kNoValidationErrors = 40404;
 constexpr int kEntryBlock = 40300;        // "Timetable entry %d has invalid data in field(s):\r\n"
 constexpr int kDescriptionField = 92650;  // "Description. "
 constexpr unsigned kMtcFacility = 6;
-// Of KX512: special day types from issue 9, plans 8 to 15 from issue 12.
-constexpr unsigned kSpecialDayTypesIssue = 9;
-constexpr unsigned kLaterPlansIssue = 12;
 
 // The field texts of an entry's block, in the order they are listed.
 const QString kSpecialDayTypeField = QStringLiteral("Invalid Special Day Type ");
@@ -226,36 +223,25 @@ void CVMtcTimeTable::OnPage(int page) {
 QString CVMtcTimeTable::DayTypeFieldText(int entry) const {
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   if (!general) return {};
-  const int code = m_dayTypes[entry];
-  int dayType = code;
-  const bool specialDayTypes = general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX512, kSpecialDayTypesIssue);
-  if (!CDMtc::IsDayTypeAllowed(code, specialDayTypes))
-    return specialDayTypes ? kSpecialDayTypeField : kDayTypeRangeField;
-  if (specialDayTypes) {
-    // A special-day type code gets no weekday check; a day type plus 100 or 200 does.
-    if (CDMtc::kSpecialDayTypeRange.Contains(code)) return {};
-    dayType = CDMtc::kPlusHundredDayTypeRange.Contains(code)
-                  ? code - static_cast<int>(CDMtc::kPlusHundredDayTypeRange.low)
-                  : code - static_cast<int>(CDMtc::kPlusTwoHundredDayTypeRange.low);
+  // Without the clock's data no day type's weekdays are known.
+  const bool timed = m_pMtc && !m_times[entry].isEmpty();
+  const CDMtc::DayTypeFault fault =
+      m_pMtc ? m_pMtc->EntryDayTypeFault(m_dayTypes[entry], timed, general)
+             : (CDMtc::IsDayTypeAllowed(m_dayTypes[entry], CDMtc::TakesSpecialDayTypes(*general))
+                    ? CDMtc::DayTypeFault::kNone
+                    : CDMtc::DayTypeFault::kOutOfRange);
+  switch (fault) {
+    case CDMtc::DayTypeFault::kOutOfRange:
+      return CDMtc::TakesSpecialDayTypes(*general) ? kSpecialDayTypeField : kDayTypeRangeField;
+    case CDMtc::DayTypeFault::kNoWeekday: return kNoWeekdayField;
+    case CDMtc::DayTypeFault::kNone: break;
   }
-  if (!m_pMtc || m_times[entry].isEmpty()) return {};
-  int days[7] = {};
-  m_pMtc->GetDayTypeDays(static_cast<std::uint8_t>(dayType), &days[0], &days[1], &days[2], &days[3], &days[4],
-                         &days[5], &days[6]);
-  for (int day : days)
-    if (day != 0) return {};
-  return kNoWeekdayField;
+  return {};
 }
 
 QString CVMtcTimeTable::PlanFieldText(int entry) const {
-  const int plan = m_plans[entry];
-  const int function = m_functions[entry];
-  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
-  ValueRange plans = CDMtc::PlanRange(
-      function, general && general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX512, kLaterPlansIssue));
-  // No firmware to bound a CLF plan: what a byte holds.
-  if (function == CDMtc::kIntroducePlan && !general) plans = kByteRange;
-  return plans.Contains(plan) ? QString() : kPlanField;
+  const ValueRange plans = CDMtc::PlanRangeFor(m_functions[entry], CDConfigGeneral::GetPointer());
+  return plans.Contains(m_plans[entry]) ? QString() : kPlanField;
 }
 
 bool CVMtcTimeTable::ValidateEntry(int entry) {
