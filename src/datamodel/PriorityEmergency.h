@@ -7,6 +7,7 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/LimitPair.h"
 #include "datamodel/StructureChange.h"
 #include "datamodel/ValueRange.h"
 
@@ -45,6 +46,16 @@ class CDPriorityEmergency : public CDConfigItem, public ConfigSingleton<CDPriori
   // A unit's first and second priority delays, and their handset limits, in seconds.
   static constexpr ValueRange kPriorityDelayRange = kByteRange;
   static constexpr ValueRange kDelayLimitRange = kByteRange;
+  // Each pair of delay limits keeps its minimum at or below its maximum
+  // (LimitPair); the ranges give the values each end may take while the
+  // other holds its value.
+  static constexpr bool LimitsInOrder(long long min, long long max) { return LimitPair::InOrder(min, max); }
+  static constexpr ValueRange DelayMinLimitRange(long long max) {
+    return LimitPair::LowEndRange(kDelayLimitRange, max);
+  }
+  static constexpr ValueRange DelayMaxLimitRange(long long min) {
+    return LimitPair::HighEndRange(kDelayLimitRange, min);
+  }
 
   enum Property {
 #define JV_ENUM(name, initial) k##name,

@@ -72,6 +72,8 @@ void CPimImport::ResetRunState() {
   m_clockEntry = ClockEntry();
   m_strRtcTime.clear();
   m_bRtcTimeRefused = false;
+  m_deferredUnits.clear();
+  m_nDeferredSequence = 0;
   m_strScreenText.clear();
   ResetFileProgress();
 }
@@ -251,6 +253,9 @@ int CPimImport::ImportScreens() {
   if (result == 0 && m_bScreenHeaderRead && m_nScreenRecords > 0 && m_nScreenRecords < m_nExpectedRecords)
     AddWarning(kImportFileCut, QString::number(m_nScreen), QString::number(m_nScreenRecords),
                QString::number(m_nExpectedRecords));
+  // The values whose range the rest of the file gave, also after a cancel:
+  // what was read is kept.
+  CheckDeferredValues();
   // A file without the last alternative-move record still has its moves.
   if (!m_bMovesTransferred) TransferMoveSets();
   RewindSiteFile();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "datamodel/ConfigItem.h"
 #include "import/BaseImport.h"
 #include "import/ImportRanges.h"
 
@@ -170,6 +173,70 @@ class CPimImport : public CBaseImport {
   ImportRanges::Checked Reads(const QString& keyword, const QString& value) const;
   // Adds error 93051 for the record being handled, with the range allowed.
   void ReportOutOfRange(const QString& keyword, const QString& value, const QString& range);
+
+  // ---- values whose range depends on fields the file may give later
+  // (the other end of a pair of limits, the stages of a stream, the site's
+  // facilities): the handler stores such a value as the record comes, and it
+  // is checked once the whole file is read (CheckDeferredValues), so that the
+  // order of the records never decides. A value outside the range then is
+  // reported and the field gets back what it held before the record; the
+  // rest of the record, and every other record, stays as stored.
+  //
+  // What a unit of deferred fields breaks now: the message (93051 with the
+  // range, 93102 with both ends of a crossed pair) and its arguments after
+  // the record's screen, keyword and value; nullopt while it lies in range.
+  struct DeferredFault {
+    int messageId;
+    QStringList args;
+  };
+  using DeferredCheck = std::function<std::optional<DeferredFault>()>;
+  // A record stored into such a field: apply stores it, restore puts back
+  // what it found; refused once it has given back.
+  struct DeferredRecord {
+    int sequence = 0;
+    QString screenText, keyword, value;
+    std::function<void()> apply;
+    std::function<void()> restore;
+    bool refused = false;
+  };
+  struct DeferredUnit {
+    QString key;
+    QString partner;  // the other end of a pair of limits; empty for a field
+    DeferredCheck check;
+    std::vector<DeferredRecord> records;
+  };
+  // Stores a value into a field whose range depends on other fields: get and
+  // set reach the field, check tells what the fields break now. When the
+  // check fails the field's last record gives back what it found (an earlier
+  // record of the same field is then checked in turn).
+  void StoreDeferred(const QString& keyword, const QString& value, const QString& unit,
+                     const std::function<std::uint8_t()>& get, const std::function<void(std::uint8_t)>& set,
+                     std::uint8_t stored, const DeferredCheck& check);
+  // The same for a field whose state is more than a byte: store applies the
+  // record, restore puts back what it found (taken before the record).
+  void StoreDeferred(const QString& keyword, const QString& value, const QString& unit,
+                     const std::function<void()>& store, const std::function<void()>& restore,
+                     const DeferredCheck& check);
+  // Stores an end of a pair of limits, or one field of it (its seconds or its
+  // tenths): unit names the end, partner the pair's other end, check tells
+  // whether the ends cross. A crossed pair gives back one end whole, every
+  // record of it: the end read later, unless only giving back the other one
+  // puts the pair in order; both ends when neither alone does.
+  void StoreLimit(const QString& keyword, const QString& value, const QString& unit, const QString& partner,
+                  const std::function<std::uint8_t()>& get, const std::function<void(std::uint8_t)>& set,
+                  std::uint8_t stored, const DeferredCheck& check);
+  // Checks every deferred unit against the fields as the file left them,
+  // until no check fails: the unit whose last record came latest gives
+  // back first, and a unit that depends on it is checked again after. The
+  // lines come in the order of the records.
+  void CheckDeferredValues();
+  // The fault of a crossed pair: "(low above high)".
+  static std::optional<DeferredFault> CrossedLimits(bool inOrder, const QString& low, const QString& high);
+  // The fault of a value outside a range the error line names.
+  static std::optional<DeferredFault> OutsideRange(bool inRange, const QString& range);
+  // The stages flags (one entry per stage) hold, as such a range names them:
+  // "the stages of stream 1 (2, 3)", "(none)" for none.
+  static QString StreamStagesText(int stream, const ByteArray& flags);
   // The phases, stages and streams built so far.
   ImportRanges::Junction JunctionBeingBuilt() const;
 
@@ -422,6 +489,11 @@ class CPimImport : public CBaseImport {
     std::optional<std::uint8_t> function = 0;
   };
   ClockEntry m_clockEntry;
+  // The deferred units of the run (a field, or an end of a pair), each with
+  // its records in file order.
+  DeferredUnit& DeferredUnitOf(const QString& key, const QString& partner, const DeferredCheck& check);
+  std::vector<DeferredUnit> m_deferredUnits;
+  int m_nDeferredSequence = 0;
   // Screen 795: the synchronise or confirm time built from its hour, minute
   // and second records ("06:00:00"), emptied by the day records.
   QString m_strRtcTime;

@@ -2,6 +2,7 @@
 #include "datamodel/ProAltIgnore.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
 #include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 #include "import/PimImport.h"
@@ -84,8 +85,23 @@ void CPimImport::Screen266import(const QString& keyword, const QString& value) {
 void CPimImport::Screen270import(const QString& keyword, const QString& value) {
   if (!IsSet(value)) return;
   if (keyword.contains(QLatin1String("REVERT"))) {
-    CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1));
-    if (stream && Accepts(keyword, value)) stream->SetStageArtRev(ParseByte(value), 1);
+    const int index = HexDigitFromRight(keyword, 1);
+    CDStream* stream = StreamAt(index);
+    if (!stream || !Accepts(keyword, value)) return;
+    // A stage of the stream, as the Stages in Streams screen takes it once
+    // the file has given the streams their stages.
+    const QString held = stream->GetArtRevText();
+    const std::uint8_t stage = ParseByte(value);
+    StoreDeferred(
+        keyword, value, QStringLiteral("0270 %1").arg(index),
+        [stream, stage] { stream->SetStageArtRev(stage, 1); },
+        [stream, held] { stream->SetArtRevFromText(held); },
+        [stream, index] {
+          const ByteArray stages = CDStreams::StagesShownInStream(index);
+          return OutsideRange(
+              CDStream::IsReversionIn(CDStream::ParseArtRevText(stream->GetArtRevText()), stages),
+              StreamStagesText(index, stages));
+        });
   } else if (keyword.contains(QLatin1String("SIGSEQ")) && m_pSiteData && m_pSiteData->GetMCReqd() != 0) {
     if (CDManualMode* manual = CDManualMode::GetInstance())
       manual->m_signalsOn = value.contains(u'Y') ? 1 : 0;

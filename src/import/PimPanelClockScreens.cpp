@@ -1,6 +1,9 @@
 #include <optional>
 
 #include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
 #include "facilities/ConditioningTimers.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
@@ -53,8 +56,41 @@ void CPimImport::Screen230import(const QString& keyword, const QString& value) {
     CDFixedTime* fixedTime = CDFixedTime::GetInstance();
     if (!fixedTime) return missing();
     // A digit that names no stage stores nothing.
-    if (Accepts(keyword, value))
-      fixedTime->SetNextStage(static_cast<std::uint8_t>(HexDigitFromRight(keyword, 1)), ParseByte(value));
+    const int stage = HexDigitFromRight(keyword, 1);
+    if (!Accepts(keyword, value)) return;
+    if (stage >= CDStages::NumStages()) {
+      fixedTime->SetNextStage(static_cast<std::uint8_t>(stage), ParseByte(value));
+      return;
+    }
+    // As the Fixed Time screen takes it once the file has given the streams
+    // their stages and the site its modes: only while the stage moves are in
+    // use whatever the firmware, and none allowed, as before firmware 47514.
+    ByteArray& nextStages = fixedTime->m_nextStage;
+    const CDSiteData* site = m_pSiteData;
+    StoreDeferred(
+        keyword, value, QStringLiteral("0230 %1").arg(stage),
+        [&nextStages, stage] { return nextStages[static_cast<std::size_t>(stage)]; },
+        [fixedTime, stage](std::uint8_t v) { fixedTime->SetNextStage(static_cast<std::uint8_t>(stage), v); },
+        ParseByte(value),
+        [&nextStages, stage, site]() -> std::optional<DeferredFault> {
+          const bool linked = site && site->GetLinkedFTReqd() != 0;
+          const bool toCurrentMax = site && site->GetFTToCurMaxReqd() != 0;
+          if (!CDFixedTime::StageMovesLive(linked, toCurrentMax, false) ||
+              !CDFixedTime::StageMovesLive(linked, toCurrentMax, true))
+            return std::nullopt;
+          const std::uint8_t next = nextStages[static_cast<std::size_t>(stage)];
+          const std::optional<long long> stored =
+              next == CDFixedTime::kNoStage ? std::nullopt : std::optional<long long>(next);
+          QStringList allowed;
+          const ByteArray flags = CDFixedTime::AllowedNextStages(stage);
+          for (std::size_t j = 0; j < flags.size(); ++j)
+            if (flags[j] != 0) allowed << QString::number(j);
+          return OutsideRange(
+              CDFixedTime::CheckNextStage(stage, stored, false) == CDFixedTime::NextStageFault::kNone,
+              QStringLiteral("the stages of the stream of stage %1 other than itself (%2) (or 255 for none)")
+                  .arg(stage)
+                  .arg(allowed.isEmpty() ? QStringLiteral("none") : allowed.join(QStringLiteral(", "))));
+        });
   } else if (keyword.contains(QLatin1String("FTDUR"))) {
     CDFixedTime* fixedTime = CDFixedTime::GetInstance();
     if (!fixedTime) return missing();
@@ -125,8 +161,38 @@ void CPimImport::Screen255import(const QString& keyword, const QString& value) {
     // Button high calls a stage in stream low.
     if (!IsSet(value) || high > 0xFF) return;
     ByteArray* calls = manual->GetButtonCalls(static_cast<std::uint8_t>(high));
-    if (calls && low < static_cast<int>(calls->size()) && Accepts(keyword, value))
-      (*calls)[static_cast<std::size_t>(low)] = ParseByte(value);
+    if (!calls || low >= static_cast<int>(calls->size()) || !Accepts(keyword, value)) return;
+    std::uint8_t& call = (*calls)[static_cast<std::size_t>(low)];
+    if (low >= CDStreams::NumStreams()) {
+      call = ParseByte(value);
+      return;
+    }
+    // A stage of the stream, as the Manual Panel screen takes it once the
+    // file has given the streams their stages; none only while the button
+    // calls no stage in another stream.
+    const int button = high;
+    const int stream = low;
+    StoreDeferred(
+        keyword, value, QStringLiteral("0255 %1 %2").arg(button).arg(stream), [&call] { return call; },
+        [&call](std::uint8_t v) { call = v; }, ParseByte(value),
+        [manual, button, stream]() -> std::optional<DeferredFault> {
+          const int streams = CDStreams::NumStreams();
+          if (!manual->IsCallAllowed(button, stream, streams)) {
+            ByteArray stages(CDStages::NumStages(), 0);
+            if (const CDStream* data = CDStreams::GetStream(stream))
+              for (std::size_t j = 0; j < stages.size(); ++j) stages[j] = data->HoldsStage(j) ? 1 : 0;
+            return OutsideRange(false, StreamStagesText(stream, stages));
+          }
+          // A stage called here asks for one in every stream of the button.
+          const ByteArray& calls = *manual->GetButtonCalls(static_cast<std::uint8_t>(button));
+          if (calls[static_cast<std::size_t>(stream)] != CDManualMode::kNoStage)
+            for (int other = 0; other < streams && other < static_cast<int>(calls.size()); ++other)
+              if (calls[static_cast<std::size_t>(other)] == CDManualMode::kNoStage)
+                return OutsideRange(
+                    false,
+                    QStringLiteral("a stage in every stream or in none (stream %1 has none)").arg(other));
+          return std::nullopt;
+        });
   } else if (keyword.contains(QLatin1String("MPADES"))) {
     // Line low of button high's description; the lines join with commas.
     if (value.contains(u'@') || low >= m_nStreams || high > 0xFF) return;

@@ -3,7 +3,9 @@
 #include "datamodel/OppConPhases.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
 #include "import/PimImport.h"
 
 // The phase data of a Pim site file: descriptions and kinds (screens 60,
@@ -208,12 +210,29 @@ void CPimImport::Screen130import(const QString& keyword, const QString& value) {
     const int stage = HexDigitFromRight(keyword, 1);
     CDStream* target = stream >= 1 ? StreamAt(stream - 1) : nullptr;
     if (target && stage < m_nStages) target->SetStage(static_cast<std::uint8_t>(stage), kYes);
-  } else if (keyword.contains(QLatin1String("PSWST"))) {
-    CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1));
-    if (stream && Accepts(keyword, value)) stream->SetPartTimeOffStage(ParseByte(value));
-  } else if (keyword.contains(QLatin1String("SWST"))) {
-    CDStream* stream = StreamAt(HexDigitFromRight(keyword, 1));
-    if (stream && Accepts(keyword, value)) stream->SetStartUpStage(ParseByte(value));
+  } else if (keyword.contains(QLatin1String("PSWST")) || keyword.contains(QLatin1String("SWST"))) {
+    const int index = HexDigitFromRight(keyword, 1);
+    CDStream* stream = StreamAt(index);
+    if (!stream || !Accepts(keyword, value)) return;
+    // A stage of the stream, as the Stages in Streams screen takes it once
+    // the file has given the streams their stages. The switch-off stage is
+    // checked there only with part time or firmware 47514; an import knows
+    // no firmware, so only with part time.
+    const bool switchOff = keyword.contains(QLatin1String("PSWST"));
+    std::uint8_t (CDStream::*get)() const =
+        switchOff ? &CDStream::GetPartTimeOffStage : &CDStream::GetStartUpStage;
+    int (CDStream::*set)(std::uint8_t) =
+        switchOff ? &CDStream::SetPartTimeOffStage : &CDStream::SetStartUpStage;
+    const CDSiteData* site = m_pSiteData;
+    StoreDeferred(
+        keyword, value, QStringLiteral("0130 %1 %2").arg(switchOff ? u'P' : u'S').arg(index),
+        [stream, get] { return (stream->*get)(); }, [stream, set](std::uint8_t v) { (stream->*set)(v); },
+        ParseByte(value),
+        [stream, get, index, switchOff, site]() -> std::optional<DeferredFault> {
+          if (switchOff && !(site && site->GetPTReqd() != 0)) return std::nullopt;
+          const ByteArray stages = CDStreams::StagesShownInStream(index);
+          return OutsideRange(CDStream::IsStageIn(stages, (stream->*get)()), StreamStagesText(index, stages));
+        });
   }
 }
 

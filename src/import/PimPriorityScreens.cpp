@@ -210,14 +210,45 @@ void CPimImport::Screen815import(const QString& keyword, const QString& value) {
       units->Set1stPriDelay(static_cast<std::uint8_t>(unit), time);
     else
       units->Set2ndPriDelay(static_cast<std::uint8_t>(unit), time);
-  } else if (keyword.contains(QLatin1String("PDLM000"))) {
-    if (AcceptsLimit(keyword, value, false, units->Get1stPriDelayMin())) units->Set1stPriDelayMax(time);
-  } else if (keyword.contains(QLatin1String("PDLM001"))) {
-    if (AcceptsLimit(keyword, value, true, units->Get1stPriDelayMax())) units->Set1stPriDelayMin(time);
-  } else if (keyword.contains(QLatin1String("PDLM010"))) {
-    if (AcceptsLimit(keyword, value, false, units->Get2ndPriDelayMin())) units->Set2ndPriDelayMax(time);
-  } else if (keyword.contains(QLatin1String("PDLM011"))) {
-    if (AcceptsLimit(keyword, value, true, units->Get2ndPriDelayMax())) units->Set2ndPriDelayMin(time);
+  } else {
+    // The delay limits: each record an end of the first or the second pair,
+    // whose order is checked once the file is read, as the priority delays
+    // screen checks it.
+    const struct {
+      const char* keyword;
+      bool first, lowEnd;
+      std::uint8_t (CDPriorityEmergency::*get)() const;
+      void (CDPriorityEmergency::*set)(std::uint8_t);
+    } limits[] = {
+        {"PDLM000", true, false, &CDPriorityEmergency::Get1stPriDelayMax,
+         &CDPriorityEmergency::Set1stPriDelayMax},
+        {"PDLM001", true, true, &CDPriorityEmergency::Get1stPriDelayMin,
+         &CDPriorityEmergency::Set1stPriDelayMin},
+        {"PDLM010", false, false, &CDPriorityEmergency::Get2ndPriDelayMax,
+         &CDPriorityEmergency::Set2ndPriDelayMax},
+        {"PDLM011", false, true, &CDPriorityEmergency::Get2ndPriDelayMin,
+         &CDPriorityEmergency::Set2ndPriDelayMin},
+    };
+    for (const auto& limit : limits) {
+      if (!keyword.contains(QLatin1String(limit.keyword))) continue;
+      if (!Accepts(keyword, value)) return;
+      const bool first = limit.first;
+      const auto get = limit.get;
+      const auto set = limit.set;
+      const auto end = [first](bool low) {
+        return QStringLiteral("0815 %1 %2").arg(first ? 1 : 2).arg(low ? u'L' : u'H');
+      };
+      StoreLimit(
+          keyword, value, end(limit.lowEnd), end(!limit.lowEnd), [units, get] { return (units->*get)(); },
+          [units, set](std::uint8_t v) { (units->*set)(v); }, time,
+          [units, first] {
+            const long long min = first ? units->Get1stPriDelayMin() : units->Get2ndPriDelayMin();
+            const long long max = first ? units->Get1stPriDelayMax() : units->Get2ndPriDelayMax();
+            return CrossedLimits(CDPriorityEmergency::LimitsInOrder(min, max), QString::number(min),
+                                 QString::number(max));
+          });
+      return;
+    }
   }
 }
 

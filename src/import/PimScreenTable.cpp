@@ -169,14 +169,6 @@ constexpr long long kFlashUnitMs = 20;
 // once the engineer has.
 ValueRange WidestPeakCurrent() { return CDConfigGeneral::PeakCurrentRange(QString()); }
 
-// The switched signs the configuration's controller takes, as the Phases,
-// Stages and Streams screen's spin box does: 32 with firmware 47514, else 8.
-ValueRange SwitchedSigns() {
-  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
-  return general && general->IsFirmware47514() ? SiteDataRanges::kSwitchedSigns47514Range
-                                               : SiteDataRanges::kSwitchedSignsRange;
-}
-
 // The UTC word counts depend on the OTU the site file asked for (screen 40).
 struct UtcSite {
   bool integral = false;
@@ -235,7 +227,8 @@ const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
       {30, 30, "FREQ", Number(CDConfigGeneral::kFrequencyRange)},
       {30, 30, "PWR", Number(CDConfigGeneral::kTotalPowerRange)},
       {30, 30, "MAXCURR", WithRangeOf(&WidestPeakCurrent)},
-      {50, 50, "SS ", WithRangeOf(&SwitchedSigns)},
+      // The most any firmware takes: an import chooses no firmware.
+      {50, 50, "SS ", Number(SiteDataRanges::kWidestSwitchedSignsRange)},
       {80, 80, "PHASIN#0", Number(CDPhase::kAppearanceRange)},
       {80, 80, "PHASIN#1", Number(CDPhase::kTerminationRange)},
       {80, 80, "PHASIN#2", Phase()},
@@ -249,7 +242,8 @@ const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
       {110, 110, "MNMG", Number(CDPhase::kMinGreenLimitRange)},
       {120, 120, "MAX", Number(CDPhase::kMaxGreenRange)},
       {130, 130, "PSWST", Stage()},
-      {130, 130, "SWST", Stage()},
+      // The start-up stage is a stage of its stream, never none.
+      {130, 130, "SWST", Stage(kNoNone)},
       {140, 140, "IGR", Number(CDInterGreens::kIntergreenRange)},
       {145, 145, "MINGR", Number(CDInterGreenRanges::kPairLimitRange)},
       {150, 150, "IGRLIM", Number(CDInterGreenRanges::kHighLimitRange)},

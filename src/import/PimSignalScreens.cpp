@@ -190,22 +190,37 @@ void CPimImport::SetSignalDFM() {
 void CPimImport::Screen450import(const QString& keyword, const QString& value) {
   if (!IsSet(value)) return;
   const std::uint8_t time = ParseByte(value);
-  const auto handsetLimit = [&](void (CDGroupDFM::*setter)(std::uint8_t)) {
-    if (CDGroupDFM* limits = CDGroupDFM::GetInstance()) {
-      if (Accepts(keyword, value)) (limits->*setter)(time);
-    } else {
+  // Each limit is an end of the active or the inactive pair, whose order is
+  // checked once the file is read, as the DFM Group Timings screen checks it.
+  const auto handsetLimit = [&](std::uint8_t CDGroupDFM::*limit, bool active, bool lowEnd) {
+    CDGroupDFM* limits = CDGroupDFM::GetInstance();
+    if (!limits) {
       ReportScreenError("0450", keyword, value);
+      return;
     }
+    if (!Accepts(keyword, value)) return;
+    std::uint8_t& field = limits->*limit;
+    const DeferredCheck check = [limits, active] {
+      const long long min = active ? limits->m_hSetMinAct : limits->m_hSetMinInact;
+      const long long max = active ? limits->m_hSetMaxAct : limits->m_hSetMaxInact;
+      return CrossedLimits(CDGroupDFM::LimitsInOrder(min, max), QString::number(min), QString::number(max));
+    };
+    const auto end = [active](bool low) {
+      return QStringLiteral("0450 %1 %2").arg(active ? u'A' : u'I').arg(low ? u'L' : u'H');
+    };
+    StoreLimit(
+        keyword, value, end(lowEnd), end(!lowEnd), [&field] { return field; },
+        [&field](std::uint8_t v) { field = v; }, time, check);
   };
   if (m_bGroupDfm == 1) {
     if (keyword.contains(QLatin1String("DFMACT0")))
-      handsetLimit(&CDGroupDFM::SetHSetMinAct);
+      handsetLimit(&CDGroupDFM::m_hSetMinAct, true, true);
     else if (keyword.contains(QLatin1String("DFMACT1")))
-      handsetLimit(&CDGroupDFM::SetHSetMaxAct);
+      handsetLimit(&CDGroupDFM::m_hSetMaxAct, true, false);
     else if (keyword.contains(QLatin1String("DFMINA0")))
-      handsetLimit(&CDGroupDFM::SetHSetMinInact);
+      handsetLimit(&CDGroupDFM::m_hSetMinInact, false, true);
     else if (keyword.contains(QLatin1String("DFMINA1")))
-      handsetLimit(&CDGroupDFM::SetHSetMaxInact);
+      handsetLimit(&CDGroupDFM::m_hSetMaxInact, false, false);
     return;
   }
   if (keyword.contains(QLatin1String("DFMTIM"))) {
@@ -218,9 +233,9 @@ void CPimImport::Screen450import(const QString& keyword, const QString& value) {
     if (!Accepts(keyword, value)) return;
     for (int set = 0; set < kDfmTimeSets; ++set) group->SetInactiveTime(set, time);
   } else if (keyword.contains(QLatin1String("DFM0"))) {
-    handsetLimit(&CDGroupDFM::SetHSetMinInact);
+    handsetLimit(&CDGroupDFM::m_hSetMinInact, false, true);
   } else if (keyword.contains(QLatin1String("DFM1"))) {
-    handsetLimit(&CDGroupDFM::SetHSetMaxInact);
+    handsetLimit(&CDGroupDFM::m_hSetMaxInact, false, false);
   }
 }
 

@@ -18,37 +18,109 @@ constexpr int kDelayRowsPerGroup = 15;
 constexpr int kHighStageOffset = 8;
 
 // Screen 201: the first row whose keyword the record's keyword contains acts.
+// Each record is one end of a pair of handset limits (of a time: its seconds
+// or its tenths), whose order is checked once the file is read.
+enum class Limits { kPhaseDelay, kStartingIG, kGroupOffset, kMaxGreen, kPbt, kExtension, kLeaving };
 using PhaseComSetter = void (CDPhaseCom::*)(std::uint8_t);
+using PhaseComGetter = std::uint8_t (CDPhaseCom::*)() const;
 struct RangeRow {
   const char* keyword;
   PhaseComSetter set;             // null for the CLF group offsets
+  PhaseComGetter get;             // likewise
   std::uint8_t CDClfPlans::*clf;  // the CLF group offset limit, else null
+  Limits limits;
+  bool lowEnd;
 };
 // For the vehicle extension the MX keywords give the range minimum and the
 // MN keywords its maximum, the other way round from the leaving amber.
 const RangeRow kRangeRows[] = {
-    {"MNV000", &CDPhaseCom::SetMinPDly, nullptr},       {"MXV001", &CDPhaseCom::SetMaxPDly, nullptr},
-    {"MNV010", &CDPhaseCom::SetMinSIG, nullptr},        {"MXV011", &CDPhaseCom::SetMaxSIG, nullptr},
-    {"MNV020", nullptr, &CDClfPlans::m_groupOffsetMin}, {"MXV021", nullptr, &CDClfPlans::m_groupOffsetMax},
-    {"MNV030", &CDPhaseCom::SetMinMax, nullptr},        {"MXV031", &CDPhaseCom::SetMaxMax, nullptr},
-    {"MNV040", &CDPhaseCom::SetMinPBT, nullptr},        {"MXV041", &CDPhaseCom::SetMaxPBT, nullptr},
-    {"MXEXTINT", &CDPhaseCom::SetMinExtInt, nullptr},   {"MXEXTDEC", &CDPhaseCom::SetMinExtDec, nullptr},
-    {"MNEXTINT", &CDPhaseCom::SetMaxExtInt, nullptr},   {"MNEXTDEC", &CDPhaseCom::SetMaxExtDec, nullptr},
-    {"MNAMBINT", &CDPhaseCom::SetMinLATInt, nullptr},   {"MNAMBDEC", &CDPhaseCom::SetMinLATDec, nullptr},
-    {"MXAMBINT", &CDPhaseCom::SetMaxLATInt, nullptr},   {"MXAMBDEC", &CDPhaseCom::SetMaxLATDec, nullptr},
+    {"MNV000", &CDPhaseCom::SetMinPDly, &CDPhaseCom::GetMinPDly, nullptr, Limits::kPhaseDelay, true},
+    {"MXV001", &CDPhaseCom::SetMaxPDly, &CDPhaseCom::GetMaxPDly, nullptr, Limits::kPhaseDelay, false},
+    {"MNV010", &CDPhaseCom::SetMinSIG, &CDPhaseCom::GetMinSIG, nullptr, Limits::kStartingIG, true},
+    {"MXV011", &CDPhaseCom::SetMaxSIG, &CDPhaseCom::GetMaxSIG, nullptr, Limits::kStartingIG, false},
+    {"MNV020", nullptr, nullptr, &CDClfPlans::m_groupOffsetMin, Limits::kGroupOffset, true},
+    {"MXV021", nullptr, nullptr, &CDClfPlans::m_groupOffsetMax, Limits::kGroupOffset, false},
+    {"MNV030", &CDPhaseCom::SetMinMax, &CDPhaseCom::GetMinMax, nullptr, Limits::kMaxGreen, true},
+    {"MXV031", &CDPhaseCom::SetMaxMax, &CDPhaseCom::GetMaxMax, nullptr, Limits::kMaxGreen, false},
+    {"MNV040", &CDPhaseCom::SetMinPBT, &CDPhaseCom::GetMinPBT, nullptr, Limits::kPbt, true},
+    {"MXV041", &CDPhaseCom::SetMaxPBT, &CDPhaseCom::GetMaxPBT, nullptr, Limits::kPbt, false},
+    {"MXEXTINT", &CDPhaseCom::SetMinExtInt, &CDPhaseCom::GetMinExtInt, nullptr, Limits::kExtension, true},
+    {"MXEXTDEC", &CDPhaseCom::SetMinExtDec, &CDPhaseCom::GetMinExtDec, nullptr, Limits::kExtension, true},
+    {"MNEXTINT", &CDPhaseCom::SetMaxExtInt, &CDPhaseCom::GetMaxExtInt, nullptr, Limits::kExtension, false},
+    {"MNEXTDEC", &CDPhaseCom::SetMaxExtDec, &CDPhaseCom::GetMaxExtDec, nullptr, Limits::kExtension, false},
+    {"MNAMBINT", &CDPhaseCom::SetMinLATInt, &CDPhaseCom::GetMinLATInt, nullptr, Limits::kLeaving, true},
+    {"MNAMBDEC", &CDPhaseCom::SetMinLATDec, &CDPhaseCom::GetMinLATDec, nullptr, Limits::kLeaving, true},
+    {"MXAMBINT", &CDPhaseCom::SetMaxLATInt, &CDPhaseCom::GetMaxLATInt, nullptr, Limits::kLeaving, false},
+    {"MXAMBDEC", &CDPhaseCom::SetMaxLATDec, &CDPhaseCom::GetMaxLATDec, nullptr, Limits::kLeaving, false},
 };
+
+// A limit of seconds and tenths as the error line names it: "3.2".
+QString TenthsText(long long tenths) { return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10); }
+
+// Whether the pair's ends lie in order, as the Phase Timing Handset Ranges
+// and CLF Plans screens check them, and the crossing as the line names it.
+std::optional<CPimImport::DeferredFault> PairFault(Limits limits) {
+  const CDPhaseCom* com = CDPhaseCom::GetPointer();
+  const auto whole = [](long long low, long long high) {
+    return CPimImport::CrossedLimits(CDPhaseCom::LimitsInOrder(low, high), QString::number(low),
+                                     QString::number(high));
+  };
+  const auto time = [](long long lowSeconds, long long lowTenths, long long highSeconds,
+                       long long highTenths) {
+    const long long low = CDPhaseCom::Tenths(lowSeconds, lowTenths);
+    const long long high = CDPhaseCom::Tenths(highSeconds, highTenths);
+    return CPimImport::CrossedLimits(CDPhaseCom::LimitsInOrder(low, high), TenthsText(low), TenthsText(high));
+  };
+  if (limits == Limits::kGroupOffset) {
+    const CDClfPlans* plans = CDClfPlans::GetPointer();
+    if (!plans) return std::nullopt;
+    return CPimImport::CrossedLimits(
+        CDClfPlans::LimitsInOrder(plans->m_groupOffsetMin, plans->m_groupOffsetMax),
+        QString::number(plans->m_groupOffsetMin), QString::number(plans->m_groupOffsetMax));
+  }
+  if (!com) return std::nullopt;
+  switch (limits) {
+    case Limits::kPhaseDelay: return whole(com->GetMinPDly(), com->GetMaxPDly());
+    case Limits::kStartingIG: return whole(com->GetMinSIG(), com->GetMaxSIG());
+    case Limits::kMaxGreen: return whole(com->GetMinMax(), com->GetMaxMax());
+    case Limits::kPbt: return whole(com->GetMinPBT(), com->GetMaxPBT());
+    case Limits::kExtension:
+      return time(com->GetMinExtInt(), com->GetMinExtDec(), com->GetMaxExtInt(), com->GetMaxExtDec());
+    case Limits::kLeaving:
+      return time(com->GetMinLATInt(), com->GetMinLATDec(), com->GetMaxLATInt(), com->GetMaxLATDec());
+    case Limits::kGroupOffset: break;
+  }
+  return std::nullopt;
+}
 
 // Screen 205.
 struct OffsetRow {
   const char* keyword;
   std::uint8_t CDClfPlans::*field;
+  bool lowEnd;
 };
 const OffsetRow kOffsetRows[] = {
-    {"MINGO0", &CDClfPlans::m_offsetMinMinutes},
-    {"MINGO1", &CDClfPlans::m_offsetMinSeconds},
-    {"MAXG00", &CDClfPlans::m_offsetMaxMinutes},
-    {"MAXG01", &CDClfPlans::m_offsetMaxSeconds},
+    {"MINGO0", &CDClfPlans::m_offsetMinMinutes, true},
+    {"MINGO1", &CDClfPlans::m_offsetMinSeconds, true},
+    {"MAXG00", &CDClfPlans::m_offsetMaxMinutes, false},
+    {"MAXG01", &CDClfPlans::m_offsetMaxSeconds, false},
 };
+
+// A plan offset limit in seconds as the error line names it: "9:59".
+QString MinutesText(long long seconds) {
+  return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The plan offset limits in order, as the CLF Base Time screen checks them:
+// only while the site has base-time CLF, which that screen edits.
+std::optional<CPimImport::DeferredFault> OffsetLimitsFault() {
+  const CDClfPlans* plans = CDClfPlans::GetPointer();
+  const CDSiteData* site = CDSiteData::GetPointer();
+  if (!plans || !site || site->GetCLFReqd() == 0) return std::nullopt;
+  const long long low = CDClfPlans::OffsetSeconds(plans->m_offsetMinMinutes, plans->m_offsetMinSeconds);
+  const long long high = CDClfPlans::OffsetSeconds(plans->m_offsetMaxMinutes, plans->m_offsetMaxSeconds);
+  return CPimImport::CrossedLimits(CDClfPlans::LimitsInOrder(low, high), MinutesText(low), MinutesText(high));
+}
 
 bool StartsHighStage(const QString& keyword) {
   // The prefix and exactly the stage and phase digits after it: PHIST23 is
@@ -144,12 +216,24 @@ void CPimImport::Screen201import(const QString& keyword, const QString& value) {
   }
   for (const RangeRow& row : kRangeRows) {
     if (!keyword.contains(QLatin1String(row.keyword))) continue;
+    const auto end = [&row](bool low) {
+      return QStringLiteral("0201 %1 %2").arg(int(row.limits)).arg(low ? u'L' : u'H');
+    };
+    const Limits limits = row.limits;
+    const DeferredCheck check = [limits] { return PairFault(limits); };
     if (row.set) {
-      if (Accepts(keyword, value)) (common->*row.set)(ParseByte(value));
+      if (Accepts(keyword, value))
+        StoreLimit(
+            keyword, value, end(row.lowEnd), end(!row.lowEnd), [common, row] { return (common->*row.get)(); },
+            [common, row](std::uint8_t v) { (common->*row.set)(v); }, ParseByte(value), check);
     } else if (m_pSiteData && m_pSiteData->GetNBTCLFReqd() != 0) {
       // The CLF group offsets only once the site file has asked for CLF.
       if (CDClfPlans* plans = CDClfPlans::GetInstance()) {
-        if (Accepts(keyword, value)) plans->*row.clf = ParseByte(value);
+        std::uint8_t& field = plans->*row.clf;
+        if (Accepts(keyword, value))
+          StoreLimit(
+              keyword, value, end(row.lowEnd), end(!row.lowEnd), [&field] { return field; },
+              [&field](std::uint8_t v) { field = v; }, ParseByte(value), check);
       } else {
         ReportScreenError("0201", keyword, value);
       }
@@ -167,7 +251,12 @@ void CPimImport::Screen205import(const QString& keyword, const QString& value) {
   }
   for (const OffsetRow& row : kOffsetRows) {
     if (keyword.contains(QLatin1String(row.keyword))) {
-      if (Accepts(keyword, value)) plans->*row.field = ParseByte(value);
+      std::uint8_t& field = plans->*row.field;
+      if (Accepts(keyword, value))
+        StoreLimit(
+            keyword, value, row.lowEnd ? QStringLiteral("0205 L") : QStringLiteral("0205 H"),
+            row.lowEnd ? QStringLiteral("0205 H") : QStringLiteral("0205 L"), [&field] { return field; },
+            [&field](std::uint8_t v) { field = v; }, ParseByte(value), [] { return OffsetLimitsFault(); });
       return;
     }
   }

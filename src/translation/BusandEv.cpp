@@ -243,6 +243,11 @@ ByteArray& CTBusandEv::GetandSetPvDelayRange(unsigned itemId, int type) {
     s_bytes = {units.Get1stPriDelayMax(), units.Get1stPriDelayMin()};
   else
     s_bytes = {units.Get2ndPriDelayMax(), units.Get2ndPriDelayMin()};
+  // A minimum above its maximum, which the priority delays screen refuses, is
+  // an error line and a 0 byte.
+  if (!CTCommon::SendableIn(CTCommon::ItemLimit(itemId, false), s_bytes[1],
+                            CDPriorityEmergency::DelayMinLimitRange(s_bytes[0])))
+    s_bytes[1] = 0;
   return s_bytes;
 }
 

@@ -280,9 +280,10 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
          EXPECT_EQ(Entry(2).dayType, 115);
          EXPECT_EQ(Entry(3).dayType, 215);
        }},
-      {"11: -1 and 255 spell no stage on every stage row",
+      // The start-up stage is no such row: its screen takes a stage of the stream only.
+      {"11: -1 and 255 spell no stage on every stage row that takes none",
        Facilities({{"HCM", "Y"}, {"MC", "Y"}, {"MANSTPON", "Y"}, {"LFTREQ", "Y"}}) +
-           Screen("0130", {{"PSWST0", "-1"}, {"SWST0", "-1"}, {"SWST1", "255"}}) +
+           Screen("0130", {{"PSWST0", "-1"}, {"PSWST1", "255"}}) +
            Screen("0160", {{"APHDE110", "B"}, {"APHDE111", "-1"}, {"APHDE112", "-1"}, {"APHDE113", "4"}}) +
            Screen("0230", {{"FTORD1", "-1"}, {"LFTOR3", "-1"}}) + Screen("0255", {{"MAPSTG01", "-1"}}) +
            Screen("0266", {{"STEP0002", "-1"}, {"STEP0016", "-1"}}) + Screen("0270", {{"REVERT0", "-1"}}) +
@@ -292,8 +293,7 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
        QString(),
        [] {
          EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 255);
-         EXPECT_EQ(StreamNo(0).GetStartUpStage(), 255);
-         EXPECT_EQ(StreamNo(1).GetStartUpStage(), 255);
+         EXPECT_EQ(StreamNo(1).GetPartTimeOffStage(), 255);
          EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), 1);
          EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(1), 255);
          EXPECT_EQ(CDPhaseDelays::GetInstance()->GetToStage(1), 255);

@@ -41,6 +41,10 @@ ScreenField MarkedPhases(const char* screen, const char* field) {
 ScreenField Stages(const char* screen, const char* field) {
   return {screen, field, ValueKind::kStage, {ValueRange{}.OrNone(255)}};
 }
+// Stages of the junction that the screen never takes blank.
+ScreenField StagesWithoutNone(const char* screen, const char* field) {
+  return {screen, field, ValueKind::kStage, {ValueRange{}}};
+}
 
 // The screens, as their titles read.
 constexpr const char* kAdministration = "Administration";
@@ -93,6 +97,7 @@ enum class Context {
   kGroupDfm,        // a site with group detector fault monitoring
   kIntegralOtu,     // a site with an integral OTU
   kAlternativeSet,  // mode 0 uses alternative move set 0
+  kStreamStages,    // every stage in every stream: a stage of the junction is one of its stream
   kOwnTest,         // a refusal with its own outcome, tested on its own
 };
 struct PimRow {
@@ -110,7 +115,7 @@ const std::vector<PimRow>& PimRows() {
       // No model is chosen yet: the widest, an ELV model's byte.
       {30, "MAXCURR", Numbers(kAdministration, "Peak Lamp Current", 0, 255), "MAXCURR", Context::kNone},
       // No firmware is chosen yet: the widest, firmware 47514's.
-      {50, "SS ", Numbers(kPhasesStagesStreams, "Number of Switched Signs", 0, 8), "SS", Context::kNone},
+      {50, "SS ", Numbers(kPhasesStagesStreams, "Number of Switched Signs", 0, 32), "SS", Context::kNone},
       {80, "PHASIN#0", Numbers(kPhaseType, "Appearance Type", 0, 3), "PHASIN10", Context::kNone},
       {80, "PHASIN#1", Numbers(kPhaseType, "Termination Type", 0, 2), "PHASIN11", Context::kNone},
       {80, "PHASIN#2", Phases(kPhaseType, "Associated Phase"), "PHASIN12", Context::kNone},
@@ -126,7 +131,7 @@ const std::vector<PimRow>& PimRows() {
       {110, "MNMG", Numbers(kHandsetRanges, "Min. Green Min.", 0, 255), "MNMG10", Context::kNone},
       {120, "MAX", Numbers(kPhaseMinimums, "Maximums A to H", 0, 255), "MAX11", Context::kNone},
       {130, "PSWST", Stages(kStagesInStreams, "Switch Off Stage"), "PSWST1", Context::kNone},
-      {130, "SWST", Stages(kStagesInStreams, "Startup Stage"), "SWST1", Context::kNone},
+      {130, "SWST", StagesWithoutNone(kStagesInStreams, "Startup Stage"), "SWST1", Context::kStreamStages},
       {140, "IGR", Numbers(kIntergreens, "intergreen cell", 0, 199, 255), "IGR01", Context::kNone},
       {145, "MINGR", Numbers(kIntergreenLimits, "pair limit cell", 0, 255), "MINGR01", Context::kNone},
       {150, "IGRLIM", Numbers(kIntergreenLimits, "HIGH", 0, 199), "IGRLIM", Context::kNone},
@@ -162,10 +167,11 @@ const std::vector<PimRow>& PimRows() {
       {230, "FTORD", Stages(kFixedTime, "Next Stage"), "FTORD1", Context::kNone},
       {230, "FTDUR", Numbers(kFixedTime, "time", 0, 255), "FTDUR1", Context::kNone},
       {230, "LFTOR", Stages(kLinkedFixedTime, "step stage"), "LFTOR1", Context::kNone},
-      {255, "MAPSTG", Stages(kManualPanel, "button's stage in a stream"), "MAPSTG01", Context::kNone},
+      // A stage of its stream, and a stage in every stream of the button or in none: tested on its own.
+      {255, "MAPSTG", Stages(kManualPanel, "button's stage in a stream"), "MAPSTG01", Context::kOwnTest},
       {266, "STEP", Stages(kManualStepOn, "step stage, All Red Stage"), "STEP0002", Context::kNone},
       {266, "STDUR", Numbers(kManualStepOn, "step time", 0, 255), "STDUR02", Context::kNone},
-      {270, "REVERT", Stages(kStagesInStreams, "Reversion stage"), "REVERT1", Context::kNone},
+      {270, "REVERT", Stages(kStagesInStreams, "Reversion stage"), "REVERT1", Context::kStreamStages},
       {350, "ALTM", Stages(kMoves, "alternative stage"), "ALTMO012", Context::kAlternativeSet},
       {390, "PHD", Phases(kVaDemandExtend, "demanded phase"), "PHD", Context::kSignal},
       {390, "PHE", Phases(kVaDemandExtend, "extended phase"), "PHE", Context::kSignal},
@@ -368,6 +374,15 @@ class PimRowsAtWorkTest : public PimScreenTest {
     if (row.context == Context::kGroupDfm) lines += Screen("0040", {{"GRPDFM", "Y"}});
     if (row.context == Context::kIntegralOtu) lines += Screen("0040", {{"INTOTU", "Y"}});
     if (row.context == Context::kAlternativeSet) lines += Screen("0345", {{"ALTSET00", "0"}});
+    if (row.context == Context::kStreamStages)
+      lines += Screen("0130", {{"STRM1X0", "Y"},
+                               {"STRM1X1", "Y"},
+                               {"STRM1X2", "Y"},
+                               {"STRM1X3", "Y"},
+                               {"STRM2X0", "Y"},
+                               {"STRM2X1", "Y"},
+                               {"STRM2X2", "Y"},
+                               {"STRM2X3", "Y"}});
     const QString keyword = QLatin1String(row.example);
     Items items;
     if (row.context == Context::kEntry || row.context == Context::kPlan) {
@@ -386,10 +401,32 @@ class PimRowsAtWorkTest : public PimScreenTest {
       }
     } else {
       if (row.context == Context::kSignal) items.push_back({QStringLiteral("INP"), QStringLiteral("DET1")});
+      // The low end of a pair of limits: its high end at its widest first, so
+      // that the pair stays in order whatever the low end takes.
+      for (const auto& [end, records] : WidestHighEnds())
+        if (keyword == QLatin1String(end))
+          for (const auto& [other, value] : records)
+            items.push_back({QLatin1String(other), QLatin1String(value)});
       for (const QString& value : values) items.push_back({keyword, value});
       if (row.context == Context::kSignal) items.push_back({QStringLiteral("BUS"), QStringLiteral(".")});
     }
     return lines + ScreenOf(row.screen, items);
+  }
+
+  // The high ends of the pairs of limits whose low end a row fills, at their widest.
+  static const std::vector<std::pair<const char*, std::vector<std::pair<const char*, const char*>>>>&
+  WidestHighEnds() {
+    static const std::vector<std::pair<const char*, std::vector<std::pair<const char*, const char*>>>> ends =
+        {
+            {"MNAMBINT", {{"MXAMBINT", "31"}, {"MXAMBDEC", "8"}}},
+            {"MNAMBDEC", {{"MXAMBINT", "31"}, {"MXAMBDEC", "8"}}},
+            {"MXEXTINT", {{"MNEXTINT", "31"}, {"MNEXTDEC", "8"}}},
+            {"MXEXTDEC", {{"MNEXTINT", "31"}, {"MNEXTDEC", "8"}}},
+            {"DFMACT0", {{"DFMACT1", "255"}}},
+            {"DFMINA0", {{"DFMINA1", "255"}}},
+            {"DFM0", {{"DFM1", "255"}}},
+        };
+    return ends;
   }
 
   QByteArray Imported(const QStringList& lines, QString* errors) {
@@ -449,11 +486,14 @@ TEST_F(PimRowsAtWorkTest, EachRowTakesItsRangeAndRefusesJustOutsideIt) {
         outside = {QString(QChar(u'A' + junction.phases)), QStringLiteral("Z")};
         break;
       case ValueKind::kStage:
-      case ValueKind::kStream:
-        inside = {QStringLiteral("0"), QString::number(junction.stages - 1), QStringLiteral("255"),
-                  QStringLiteral("-1")};
+      case ValueKind::kStream: {
+        inside = {QStringLiteral("0"), QString::number(junction.stages - 1)};
         outside = {QString::number(junction.stages), QStringLiteral("254"), QStringLiteral("-2")};
+        // Its none, in both spellings, where the field takes one.
+        const QStringList none = {QStringLiteral("255"), QStringLiteral("-1")};
+        (check.range.HasNone() ? inside : outside) += none;
         break;
+      }
     }
     ASSERT_FALSE(outside.isEmpty());
     for (const QString& value : inside) {

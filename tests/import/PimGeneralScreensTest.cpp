@@ -205,10 +205,10 @@ TEST_F(PimGeneralScreensTest, ASwitchedSignCountThatCannotBeHeldIsReported) {
   EXPECT_EQ(Site().GetNoSwitchedSigns(), 1) << "the last count the drives could take";
   const CAspectDriveList& drives = CDInputsOutputs::GetPointer()->m_aspectDrives;
   EXPECT_NE(drives.FindAspectDriveIndex(QStringLiteral("S1")), CAspectDriveList::kNone);
-  // The screen takes 8 switched signs on this controller.
+  // An import chooses no firmware: the most any firmware takes, 32 switched signs.
   EXPECT_EQ(import.Errors(), RecordError("0050", "SS", QStringLiteral("TWO")) +
-                                 RangeError("0050", "SS", QStringLiteral("-1"), "0 to 8") +
-                                 RangeError("0050", "SS", QStringLiteral("95"), "0 to 8"));
+                                 RangeError("0050", "SS", QStringLiteral("-1"), "0 to 32") +
+                                 RangeError("0050", "SS", QStringLiteral("95"), "0 to 32"));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(PimHostileRecordsTest, IndexesOutsideTheJunctionAreIgnoredOrReported) {
       {"0010", "SITE", "**EOO", "0010"},
       {"0030", "VOLTAGE", "99999999999", "0030", "0 to 65535"},
       {"0030", "PWR", "-5", "0030", "0 to 65535"},
-      {"0050", "SS", "2147483648", "0050", "0 to 8"},
+      {"0050", "SS", "2147483648", "0050", "0 to 32"},
       {"0060", "NAMES99999", "X", nullptr},
       {"0060", "NAMES-2147", "X", nullptr},
       {"0060", "NAMES1", "A,B**EOO", "0060"},

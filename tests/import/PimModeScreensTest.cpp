@@ -127,7 +127,8 @@ TEST_F(PimModeScreensTest, StepsOfStepSixteenSetTheAllRedStageOfTheirStream) {
 }
 
 TEST_F(PimModeScreensTest, ArterialReversionLeavesOnlyTheStage) {
-  Run(Screen("0270", {{"REVERT0", "2"}, {"REVERT9", "1"}}));
+  // Stage 2 in stream 0, as the Stages in Streams screen asks of its reversion.
+  Run(Screen("0130", {{"STRM1X2", "1"}}) + Screen("0270", {{"REVERT0", "2"}, {"REVERT9", "1"}}));
   const ByteArray& stages = StreamNo(0).GetStageArtRevs();
   for (std::size_t stage = 0; stage < stages.size(); ++stage)
     EXPECT_EQ(stages[stage], stage == 2 ? 1 : 0) << stage;

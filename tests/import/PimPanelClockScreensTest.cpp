@@ -90,10 +90,12 @@ TEST_F(PimPanelClockScreensTest, StageTimesGoToTheStepsWithLinkedFixedTime) {
 }
 
 TEST_F(PimPanelClockScreensTest, ManualPanelButtonsSwitchesAndAppearance) {
-  Run(Screen("0040", {{"MC", "Y"}}) +
+  // Button 3 calls a stage of each stream, as the Manual Panel screen asks.
+  Run(Screen("0040", {{"MC", "Y"}}) + Screen("0130", {{"STRM1X0", "Y"}, {"STRM2X2", "Y"}}) +
       Screen("0255", {{"MPADES20", "PED"},
                       {"MPADES21", "CROSSING.."},
                       {"MPADES22", "THIRD"},  // no third stream
+                      {"MAPSTG30", "0"},
                       {"MAPSTG31", "2"},
                       {"MPSW12", "Y"},
                       {"MPSW20", "Y"},

@@ -136,12 +136,12 @@ TEST_F(PimPhaseScreensTest, StrmCountsStreamsFromOneAndTheSwitchStagesFromZero) 
                       {"STRM3X1", "Y"},
                       {"STRM1X9", "Y"},
                       {"PSWST1", "3"},
-                      {"SWST0", "1"}}));
+                      {"SWST0", "2"}}));
   EXPECT_EQ(StreamNo(0).GetStage(2), 1);
   EXPECT_EQ(StreamNo(1).GetStage(3), 1);
   EXPECT_EQ(StreamNo(0).GetStage(1), 0) << "stream digit 0 is no stream";
   EXPECT_EQ(StreamNo(1).GetPartTimeOffStage(), 3);
-  EXPECT_EQ(StreamNo(0).GetStartUpStage(), 1);
+  EXPECT_EQ(StreamNo(0).GetStartUpStage(), 2);
   EXPECT_NE(StreamNo(1).GetStartUpStage(), 3) << "PSWST never reaches SWST";
 }
 

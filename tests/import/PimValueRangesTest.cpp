@@ -32,7 +32,8 @@ class PimValueRangesTest : public PimScreenTest {
 
 TEST_F(PimValueRangesTest, ValuesOnceWrappedOrTakenSilentlyAreReportedAndTheFieldKeepsWhatItHeld) {
   const Structure threeStages{4, 0, 3, 2};
-  const QStringList site = Screen("0040", {{"HCM", "Y"}, {"BP", "Y"}});
+  // Stage 1 in stream 0, as a start-up stage must be.
+  const QStringList site = Screen("0040", {{"HCM", "Y"}, {"BP", "Y"}}) + Screen("0130", {{"STRM1X1", "Y"}});
   const struct {
     const char* name;
     const char* screen;
@@ -49,7 +50,7 @@ TEST_F(PimValueRangesTest, ValuesOnceWrappedOrTakenSilentlyAreReportedAndTheFiel
        [] { return int(CDHurryCall::GetInstance()->m_stage[0]); }, 2},
       {"priority unit DFM time below 0", "0810", "EVDATA02", "7", "-3", "0 to 255",
        [] { return int(CDPriorityEmergency::GetInstance()->GetUnitDFMTime(0)); }, 7},
-      {"start-up stage past the stages", "0130", "SWST0", "1", "40", "stages 0 to 2 (or 255 for none)",
+      {"start-up stage past the stages", "0130", "SWST0", "1", "40", "stages 0 to 2",
        [] { return int(StreamNo(0).GetStartUpStage()); }, 1},
       {"associated phase past the phases", "0080", "PHASIN22", "D", "Z", "phases A to D",
        [] { return int(PhaseNo(2).GetAssociatedPhase()); }, 3},
@@ -104,7 +105,8 @@ TEST_F(PimValueRangesTest, ReferencesPastTheJunctionAreReportedAndChangeNothing)
       {"UTC demand input of phase Z", "0760", "DBITAB", "#C", "#Z", "phases A to D"},
       {"speed assessor phase Z", "0940", "SPDASS01", "A", "Z", "phases A to D"},
   };
-  const QStringList site = Screen("0040", {{"UTC", "Y"}, {"SMD", "Y"}});
+  // Stage 1 in stream 0, as a reversion stage must be.
+  const QStringList site = Screen("0040", {{"UTC", "Y"}, {"SMD", "Y"}}) + Screen("0130", {{"STRM1X1", "Y"}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StartAfresh();
@@ -145,7 +147,7 @@ TEST_F(PimValueRangesTest, NoneValuesStayAllowed) {
   } cases[] = {
       {"0345", "ALTSET00", "-1"},   // no alternative move set
       {"0350", "ALTM012", "-1"},    // no alternative stage
-      {"0130", "SWST0", "255"},     // no start-up stage
+      {"0130", "PSWST0", "255"},    // no switch-off stage (the start-up stage takes none)
       {"0080", "PHASIN02", "   "},  // no associated phase
       {"0210", "REV0", "."},        // unset
   };

@@ -210,8 +210,9 @@ void CVPriorityEmergencyDelays::ValidateLimits() {
                 {m_secondMax, kSecondMaxInvalid}};
   for (const auto& limit : limits)
     if (!CDPriorityEmergency::kDelayLimitRange.Contains(limit.value)) AddErrorLine(LoadText(limit.messageId));
-  if (m_firstMax < m_firstMin) AddErrorLine(LoadText(kFirstMinAboveMax));
-  if (m_secondMax < m_secondMin) AddErrorLine(LoadText(kSecondMinAboveMax));
+  if (!CDPriorityEmergency::LimitsInOrder(m_firstMin, m_firstMax)) AddErrorLine(LoadText(kFirstMinAboveMax));
+  if (!CDPriorityEmergency::LimitsInOrder(m_secondMin, m_secondMax))
+    AddErrorLine(LoadText(kSecondMinAboveMax));
 }
 
 bool CVPriorityEmergencyDelays::SaveFrmData() {

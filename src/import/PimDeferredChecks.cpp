@@ -1,0 +1,155 @@
+#include <algorithm>
+
+#include "import/PimImport.h"
+
+// Values whose range depends on fields the site file may give later: stored
+// as they come, checked once the file is read.
+
+namespace {
+
+using Unit = CPimImport::DeferredUnit;
+
+int LastActive(const Unit& unit) {
+  for (auto record = unit.records.rbegin(); record != unit.records.rend(); ++record)
+    if (!record->refused) return record->sequence;
+  return 0;
+}
+
+// Gives back every record of the unit not yet given back, the latest first;
+// the records it gave back, in file order.
+std::vector<CPimImport::DeferredRecord*> GiveBack(Unit& unit) {
+  std::vector<CPimImport::DeferredRecord*> given;
+  for (auto record = unit.records.rbegin(); record != unit.records.rend(); ++record) {
+    if (record->refused) continue;
+    record->refused = true;
+    record->restore();
+    given.insert(given.begin(), &*record);
+  }
+  return given;
+}
+
+// Stores the records again, in file order.
+void Reapply(const std::vector<CPimImport::DeferredRecord*>& records) {
+  for (CPimImport::DeferredRecord* record : records) {
+    record->refused = false;
+    record->apply();
+  }
+}
+
+}  // namespace
+
+CPimImport::DeferredUnit& CPimImport::DeferredUnitOf(const QString& key, const QString& partner,
+                                                     const DeferredCheck& check) {
+  for (DeferredUnit& unit : m_deferredUnits)
+    if (unit.key == key) return unit;
+  m_deferredUnits.push_back({key, partner, check, {}});
+  return m_deferredUnits.back();
+}
+
+void CPimImport::StoreDeferred(const QString& keyword, const QString& value, const QString& unit,
+                               const std::function<std::uint8_t()>& get,
+                               const std::function<void(std::uint8_t)>& set, std::uint8_t stored,
+                               const DeferredCheck& check) {
+  const std::uint8_t held = get();
+  StoreDeferred(
+      keyword, value, unit, [set, stored] { set(stored); }, [set, held] { set(held); }, check);
+}
+
+void CPimImport::StoreDeferred(const QString& keyword, const QString& value, const QString& unit,
+                               const std::function<void()>& store, const std::function<void()>& restore,
+                               const DeferredCheck& check) {
+  store();
+  DeferredUnitOf(unit, QString(), check)
+      .records.push_back({++m_nDeferredSequence, m_strScreenText, keyword, value, store, restore});
+}
+
+void CPimImport::StoreLimit(const QString& keyword, const QString& value, const QString& unit,
+                            const QString& partner, const std::function<std::uint8_t()>& get,
+                            const std::function<void(std::uint8_t)>& set, std::uint8_t stored,
+                            const DeferredCheck& check) {
+  const std::uint8_t held = get();
+  set(stored);
+  DeferredUnitOf(unit, partner, check)
+      .records.push_back({++m_nDeferredSequence, m_strScreenText, keyword, value,
+                          [set, stored] { set(stored); }, [set, held] { set(held); }});
+}
+
+void CPimImport::CheckDeferredValues() {
+  struct Line {
+    int sequence;
+    int messageId;
+    FormatArgs args;
+  };
+  std::vector<Line> lines;
+  const auto report = [&lines](const std::vector<DeferredRecord*>& records, const DeferredFault& fault) {
+    for (const DeferredRecord* record : records) {
+      FormatArgs args{record->screenText, record->keyword, record->value};
+      for (const QString& arg : fault.args) args.push_back(arg);
+      lines.push_back({record->sequence, fault.messageId, args});
+    }
+  };
+  // Each pass gives back at least one record, so the passes end.
+  for (bool refused = true; refused;) {
+    refused = false;
+    std::vector<DeferredUnit*> order;
+    for (DeferredUnit& unit : m_deferredUnits)
+      if (LastActive(unit) != 0) order.push_back(&unit);
+    std::stable_sort(order.begin(), order.end(), [](const DeferredUnit* a, const DeferredUnit* b) {
+      return LastActive(*a) > LastActive(*b);
+    });
+    for (DeferredUnit* unit : order) {
+      if (LastActive(*unit) == 0) continue;
+      const std::optional<DeferredFault> fault = unit->check();
+      if (!fault) continue;
+      refused = true;
+      if (unit->partner.isEmpty()) {
+        // A field gives back its last record.
+        for (auto record = unit->records.rbegin(); record != unit->records.rend(); ++record) {
+          if (record->refused) continue;
+          record->refused = true;
+          record->restore();
+          report({&*record}, *fault);
+          break;
+        }
+        continue;
+      }
+      // An end of a crossed pair, read later than the other (the order gives
+      // it first): it alone, else the other end alone, else both.
+      DeferredUnit* partner = nullptr;
+      for (DeferredUnit& candidate : m_deferredUnits)
+        if (candidate.key == unit->partner) partner = &candidate;
+      const std::vector<DeferredRecord*> later = GiveBack(*unit);
+      if (unit->check() && partner && LastActive(*partner) != 0) {
+        Reapply(later);
+        const std::vector<DeferredRecord*> earlier = GiveBack(*partner);
+        report(earlier, *fault);
+        if (!unit->check()) continue;
+        GiveBack(*unit);
+      }
+      report(later, *fault);
+    }
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& a, const Line& b) { return a.sequence < b.sequence; });
+  for (const Line& line : lines) AddErrorWith(line.messageId, line.args);
+}
+
+std::optional<CPimImport::DeferredFault> CPimImport::CrossedLimits(bool inOrder, const QString& low,
+                                                                   const QString& high) {
+  if (inOrder) return std::nullopt;
+  return DeferredFault{kImportLimitsCrossed, {low, high}};
+}
+
+std::optional<CPimImport::DeferredFault> CPimImport::OutsideRange(bool inRange, const QString& range) {
+  if (inRange) return std::nullopt;
+  return DeferredFault{kImportValueOutOfRange, {range}};
+}
+
+QString CPimImport::StreamStagesText(int stream, const ByteArray& flags) {
+  QStringList stages;
+  for (std::size_t j = 0; j < flags.size(); ++j)
+    if (flags[j] != 0) stages << QString::number(j);
+  return QStringLiteral("the stages of stream %1 (%2)")
+      .arg(stream)
+      .arg(stages.isEmpty() ? QStringLiteral("none") : stages.join(QStringLiteral(", ")));
+}
