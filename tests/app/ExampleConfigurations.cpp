@@ -351,6 +351,12 @@ int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardwa
   return WriteBuilt(
       [kind, conHardware] {
         BuildFourArmJunction();
+        // The fixed time stages follow each other in their stream, as the
+        // Fixed Time screen asks from firmware 47514 on, where a case may move.
+        CDFixedTime& fixedTime = *CDFixedTime::GetInstance();
+        const int stages = CDStages::NumStages();
+        for (int s = 0; s < stages; ++s)
+          fixedTime.SetNextStage(static_cast<std::uint8_t>(s), static_cast<std::uint8_t>((s + 1) % stages));
         if (!conHardware.isEmpty()) CDConfigGeneral::GetInstance()->SetConHardware(conHardware);
         if (kind != BuildCase::TranslationWarning) CDManualMode::GetInstance();
         // No conditioning to compile: a translation needs no compile first.
