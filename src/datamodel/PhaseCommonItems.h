@@ -89,6 +89,12 @@ class CDPhaseCom : public CDConfigItem, public ConfigSingleton<CDPhaseCom> {
   static constexpr ValueRange MaxTimeLimitRange(long long minTenths) {
     return LimitPair::HighEndRange(kTenthsLimitRange, minTenths);
   }
+  // A pedestrian crossing time that its handset range limits: from the
+  // range's minimum to its maximum (in tenths for PDX), or 0, which turns the
+  // time off.
+  static constexpr ValueRange LimitedTimeRange(long long min, long long max) {
+    return ValueRange{min, max}.OrNone(0);
+  }
 
   static QString GetSectionHeader();
 

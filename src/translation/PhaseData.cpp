@@ -2,6 +2,7 @@
 // masks of appearance and demands, the intergreen matrices, the handset
 // ranges and the lamp switch card and kerbside pushbutton items.
 #include <algorithm>
+#include <optional>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreenRanges.h"
@@ -163,6 +164,76 @@ bool IsPedestrianRange(int kind) { return kind >= CTPhase::kRangePAR && kind <= 
 // A limit in tenths of a second as the lines name it: "3.2".
 QString TenthsText(long long tenths) { return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10); }
 
+// ---- pedestrian crossing times and their handset limits, as the crossing
+// screens check them: only on a site with the crossing facilities, whose
+// screens they are.
+bool CrossingsRequired() {
+  const CDSiteData* site = CDSiteData::GetPointer();
+  return site && site->GetPuffinToucanReqd() != 0 && CDPhaseCom::GetPointer();
+}
+
+// The handset limits of a pedestrian phase time kind, PDX in tenths.
+struct CrossingLimits {
+  long long min = 0;
+  long long max = 0;
+  bool tenths = false;
+};
+std::optional<CrossingLimits> PedestrianLimits(int kind) {
+  const CDPhaseCom* c = CDPhaseCom::GetPointer();
+  if (!c) return std::nullopt;
+  switch (kind) {
+    case CTPhase::kPDD: return CrossingLimits{c->GetMinPDD(), c->GetMaxPDD()};
+    case CTPhase::kPDX:
+      return CrossingLimits{CDPhaseCom::Tenths(c->GetMinPDXInt(), c->GetMinPDXDec()),
+                            CDPhaseCom::Tenths(c->GetMaxPDXInt(), c->GetMaxPDXDec()), true};
+    case CTPhase::kCMX: return CrossingLimits{c->GetMinCMX(), c->GetMaxCMX()};
+    case CTPhase::kClearanceDelays: return CrossingLimits{c->GetMinCDY0(), c->GetMaxCDY0()};
+    case CTPhase::kCRD: return CrossingLimits{c->GetMinCRD(), c->GetMaxCRD()};
+    default: return std::nullopt;
+  }
+}
+
+// The phase times screen checks the times only once all its limit pairs lie in order.
+bool PhaseCrossingLimitsInOrder() {
+  for (int kind : {CTPhase::kPDD, CTPhase::kPDX, CTPhase::kCMX, CTPhase::kClearanceDelays, CTPhase::kCRD})
+    if (const std::optional<CrossingLimits> limits = PedestrianLimits(kind);
+        !limits || !CDPhaseCom::LimitsInOrder(limits->min, limits->max))
+      return false;
+  return true;
+}
+
+// A pedestrian phase time outside its limits (0 is off) is an error line
+// naming the item and phase; false then, and nothing is sent from it.
+bool CrossingTimeSendable(unsigned itemId, int phase, int kind, long long value) {
+  const std::optional<CrossingLimits> limits = PedestrianLimits(kind);
+  if (!limits) return true;
+  const ValueRange range = CDPhaseCom::LimitedTimeRange(limits->min, limits->max);
+  const QString where = CTCommon::ItemPhase(itemId, phase);
+  if (!limits->tenths) return CTCommon::SendableIn(where, value, range);
+  if (range.Allows(value)) return true;
+  constexpr int kFromTo = 92961;  // "from %s to %s"
+  constexpr int kOrNone = 92962;  // "%s, or %s for none"
+  const QString span =
+      StringTable::Instance().Format(kFromTo, {TenthsText(range.low), TenthsText(range.high)});
+  CTCommon::ReportUnsendableAs(where, TenthsText(value),
+                               StringTable::Instance().Format(kOrNone, {span, TenthsText(range.none)}));
+  return false;
+}
+
+// The phase's pedestrian time of the kind within its limits; the clearance
+// delays are checked where they are sent, each on its own.
+bool CrossingTimesSendable(unsigned itemId, int kind, int p, const CDPhase& phase) {
+  switch (kind) {
+    case CTPhase::kPDD: return CrossingTimeSendable(itemId, p, kind, phase.GetPDDTime());
+    case CTPhase::kPDX:
+      return CrossingTimeSendable(itemId, p, kind,
+                                  CDPhaseCom::Tenths(phase.GetPDXTimeInt(), phase.GetPDXTimeDec()));
+    case CTPhase::kCMX: return CrossingTimeSendable(itemId, p, kind, phase.GetCMXTime());
+    case CTPhase::kCRD: return CrossingTimeSendable(itemId, p, kind, phase.GetCRDTime());
+    default: return true;
+  }
+}
+
 }  // namespace
 
 ByteArray& CTPhase::GetPhaseData(int kind, unsigned itemId, int index) {
@@ -180,6 +251,7 @@ ByteArray& CTPhase::GetPhaseData(int kind, unsigned itemId, int index) {
     return m_bytes;
   }
   const bool keepNoAssociation = FirmwareAtLeast(CDConfigGeneral::kPart47514, 1);
+  const bool checkCrossingTimes = CrossingsRequired() && PhaseCrossingLimitsInOrder();
   for (int p = 0; p < phases; ++p) {
     const CDPhase* phase = CDPhases::GetPhase(p);
     if (!phase) {
@@ -187,6 +259,8 @@ ByteArray& CTPhase::GetPhaseData(int kind, unsigned itemId, int index) {
       continue;
     }
     std::uint8_t& byte = m_bytes[static_cast<std::size_t>(kind == kClearanceDelays ? 2 * p : p)];
+    if (IsPedestrianTime(kind) && checkCrossingTimes && !CrossingTimesSendable(itemId, kind, p, *phase))
+      continue;
     if (PlainPhaseByte(*phase, p, itemId, kind, index, byte)) {
       if (kind == kTermination && byte != 0) {
         const CDLampSequence* sequence = CDLampSequence::GetSequence(phase->GetTypeNo());
@@ -196,8 +270,11 @@ ByteArray& CTPhase::GetPhaseData(int kind, unsigned itemId, int index) {
       continue;
     }
     if (kind == kClearanceDelays) {
-      byte = phase->GetCDY0Time();
-      m_bytes[static_cast<std::size_t>(2 * p + 1)] = phase->GetCDY1Time();
+      const std::uint8_t gapChange = phase->GetCDY0Time();
+      const std::uint8_t maxChange = phase->GetCDY1Time();
+      byte = !checkCrossingTimes || CrossingTimeSendable(itemId, p, kind, gapChange) ? gapChange : 0;
+      m_bytes[static_cast<std::size_t>(2 * p + 1)] =
+          !checkCrossingTimes || CrossingTimeSendable(itemId, p, kind, maxChange) ? maxChange : 0;
     } else if (kind == kAssociatedPhase) {
       byte = phase->GetAssociatedPhase();
       if (byte == kNoPhase && !keepNoAssociation) byte = 0;
@@ -348,7 +425,7 @@ ByteArray& CTPhase::GetandSetHSRanges(unsigned itemId, int kind) {
                                               std::uint8_t minSeconds, std::uint8_t minTenths) {
     m_bytes = {EncodeTime(ItemLimit(itemId, true), maxSeconds, maxTenths).value_or(0),
                EncodeTime(ItemLimit(itemId, false), minSeconds, minTenths).value_or(0)};
-    if (IsPedestrianRange(kind) || !FitsTimeByte(maxSeconds, maxTenths) ||
+    if ((IsPedestrianRange(kind) && !CrossingsRequired()) || !FitsTimeByte(maxSeconds, maxTenths) ||
         !FitsTimeByte(minSeconds, minTenths))
       return;
     const long long max = CDPhaseCom::Tenths(maxSeconds, maxTenths);
@@ -375,8 +452,14 @@ ByteArray& CTPhase::GetandSetHSRanges(unsigned itemId, int kind) {
       break;
     case kRangePIT:
       for (std::uint8_t n = 0; n < CDPhaseCom::kPitEntries; ++n) {
-        m_bytes.push_back(common->GetPitRangeMax(n));
-        m_bytes.push_back(common->GetPitRangeMin(n));
+        const std::uint8_t max = common->GetPitRangeMax(n);
+        const std::uint8_t min = common->GetPitRangeMin(n);
+        // A minimum above its maximum, which the crossing stream times screen
+        // refuses, is an error line and 0.
+        const bool sendable =
+            !CrossingsRequired() || SendableIn(ItemRow(itemId, n), min, CDPhaseCom::MinLimitRange(max));
+        m_bytes.push_back(max);
+        m_bytes.push_back(sendable ? min : 0);
       }
       break;
     default:
@@ -384,7 +467,11 @@ ByteArray& CTPhase::GetandSetHSRanges(unsigned itemId, int kind) {
         const std::uint8_t max = (common->*pair->max)();
         const std::uint8_t min = (common->*pair->min)();
         m_bytes = {max, min};
-        if (!pair->pedestrian && !SendableIn(ItemLimit(itemId, false), min, CDPhaseCom::MinLimitRange(max)))
+        // A minimum above its maximum, which the handset ranges screen (the
+        // crossing screens for the pedestrian ranges) refuses, is an error
+        // line and a 0 byte.
+        if ((!pair->pedestrian || CrossingsRequired()) &&
+            !SendableIn(ItemLimit(itemId, false), min, CDPhaseCom::MinLimitRange(max)))
           m_bytes[1] = 0;
       }
       break;

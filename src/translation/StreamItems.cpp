@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/PhaseCommonItems.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Stream.h"
@@ -65,6 +66,33 @@ void ReportUnsupported(int id, int stream) {
 
 // Fixed time without linking, before 47514 issue 1, gives way to fixed time to current maximum.
 bool FixedTimeGivesWay() { return SiteFlag(&CDSiteData::GetFTToCurMaxReqd) && !NewFirmware(); }
+
+// The handset limits of a stream's pedestrian all-red times, and of its
+// pedestrian intergreen n, as the crossing stream times screen checks them:
+// only on a site with the crossing facilities, and only while the pair lies
+// in order.
+std::optional<ValueRange> CrossingLimits(long long min, long long max) {
+  const CDSiteData* site = CDSiteData::GetPointer();
+  if (!site || site->GetPuffinToucanReqd() == 0 || !CDPhaseCom::LimitsInOrder(min, max)) return std::nullopt;
+  return CDPhaseCom::LimitedTimeRange(min, max);
+}
+std::optional<ValueRange> PedestrianAllRedLimits() {
+  const CDPhaseCom* common = CDPhaseCom::GetPointer();
+  return common ? CrossingLimits(common->GetMinPelAR(), common->GetMaxPelAR()) : std::nullopt;
+}
+std::optional<ValueRange> PedestrianIntergreenLimits(int n) {
+  const CDPhaseCom* common = CDPhaseCom::GetPointer();
+  if (!common) return std::nullopt;
+  const auto entry = static_cast<std::uint8_t>(n);
+  return CrossingLimits(common->GetPitRangeMin(entry), common->GetPitRangeMax(entry));
+}
+// A stream's pedestrian time: one outside its limits (0 is off) is an error
+// line naming the item and stream, and a 0 byte.
+std::uint8_t CrossingTime(unsigned itemId, int stream, std::uint8_t time,
+                          const std::optional<ValueRange>& limits) {
+  if (!limits || CTCommon::SendableIn(CTCommon::ItemStream(itemId, stream), time, *limits)) return time;
+  return 0;
+}
 
 // A start-up or switch-off stage must be one of its stream's stages, as the
 // Stages in Streams screen shows them; any other is an error line and a 0 byte.
@@ -167,11 +195,13 @@ ByteArray& CTStage::GetandStoreStreamPelTimesData(unsigned itemId, int type) {
     switch (type) {
       case 0:
         for (int n = 0; n < kPedARTimes; ++n)
-          bytes.push_back(stream ? stream->GetPedARTime(std::uint8_t(n)) : 0);
+          bytes.push_back(CrossingTime(itemId, t, stream ? stream->GetPedARTime(std::uint8_t(n)) : 0,
+                                       supported ? PedestrianAllRedLimits() : std::nullopt));
         break;
       case 1:
         for (int n = 0; n < kPedITTimes; ++n)
-          bytes.push_back(stream ? stream->GetPedITTime(std::uint8_t(n)) : 0);
+          bytes.push_back(CrossingTime(itemId, t, stream ? stream->GetPedITTime(std::uint8_t(n)) : 0,
+                                       supported ? PedestrianIntergreenLimits(n) : std::nullopt));
         break;
       case 2:
       case 3:

@@ -7,6 +7,7 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
+#include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/PriorityEmergency.h"
 #include "datamodel/SiteData.h"
@@ -24,6 +25,8 @@
 #include "facilities/Mtc.h"
 #include "forms/FormTestSupport.h"
 #include "forms/io/DFMGroup.h"
+#include "forms/priority/PelPufToucPhaseTimes.h"
+#include "forms/priority/PelPufToucStreamTimes.h"
 #include "forms/priority/PriorityEmergencyDelays.h"
 #include "forms/structure/PhaseTimesHandsetRanges.h"
 #include "forms/structure/StagesInStreams.h"
@@ -296,6 +299,57 @@ TEST_F(DependentRangesCrossCheckTest, ClfPlanOffsetHandsetLimits) {
                                    [] { CTSWandCLF::GetInstance()->GetandSetClfOffHSData(618, 2); }),
                   min <= max);
     }
+}
+
+// The site-file import gives no crossing data: the crossing screens and the
+// translation alone.
+TEST_F(DependentRangesCrossCheckTest, CrossingLimitsAndTheTimesWithinThem) {
+  for (const bool crossings : {false, true})
+    for (int min : {0, 5, 6})
+      for (int max : {5, 20})
+        for (int time : {0, 4, 5, 20, 21}) {
+          SCOPED_TRACE(QStringLiteral("%1 crossing facilities, limits %2 to %3, time %4")
+                           .arg(crossings ? "with" : "without")
+                           .arg(min)
+                           .arg(max)
+                           .arg(time)
+                           .toStdString());
+          const bool expected = !crossings || (min <= max && (time == 0 || (time >= min && time <= max)));
+          // A phase's demand delay (PDD) and its limits.
+          const Configure phase = [=] {
+            TwoStreams();
+            CDSiteData::GetInstance()->SetPuffinToucanReqd(crossings ? 1 : 0);
+            CDPhaseCom::GetInstance()->SetMinPDD(std::uint8_t(min));
+            CDPhaseCom::GetInstance()->SetMaxPDD(std::uint8_t(max));
+            CDPhases::GetPhase(1)->SetPDDTime(std::uint8_t(time));
+          };
+          const bool screen = ScreenTakes(CVPelPufToucPhaseTimes::kFormType, "KX513 ISS 1", phase);
+          EXPECT_EQ(screen, expected) << "the phase times screen";
+          EXPECT_EQ(TranslationTakes("KX513 ISS 1", phase,
+                                     [] {
+                                       CTPhase::GetInstance()->GetandSetHSRanges(846, CTPhase::kRangePDD);
+                                       CTPhase::GetInstance()->GetPhaseData(CTPhase::kPDD, 435, 0);
+                                     }),
+                    screen)
+              << "the translation";
+          // A stream's pedestrian intergreen 2 and its limits.
+          const Configure stream = [=] {
+            TwoStreams();
+            CDSiteData::GetInstance()->SetPuffinToucanReqd(crossings ? 1 : 0);
+            CDPhaseCom::GetInstance()->SetPitRangeMin(std::uint8_t(min), 2);
+            CDPhaseCom::GetInstance()->SetPitRangeMax(std::uint8_t(max), 2);
+            CDStreams::GetStream(1)->SetPedITTime(std::uint8_t(time), 2);
+          };
+          const bool streamScreen = ScreenTakes(CVPelPufToucStreamTimes::kFormType, "KX513 ISS 1", stream);
+          EXPECT_EQ(streamScreen, expected) << "the stream times screen";
+          EXPECT_EQ(TranslationTakes("KX513 ISS 1", stream,
+                                     [] {
+                                       CTPhase::GetInstance()->GetandSetHSRanges(637, CTPhase::kRangePIT);
+                                       CTStage::GetInstance()->GetandStoreStreamPelTimesData(436, 1);
+                                     }),
+                    streamScreen)
+              << "the translation";
+        }
 }
 
 // ---------------------------------------------------------------- stages of a stream

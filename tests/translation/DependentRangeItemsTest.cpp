@@ -3,6 +3,7 @@
 #include "TranslationTestSupport.h"
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityEmergency.h"
@@ -210,6 +211,54 @@ TEST_F(DependentRangeItemsTest, CrossedClfDfmAndPriorityLimitsAreErrorLines) {
   EXPECT_EQ(Fresh<CTBusandEv>().GetandSetPvDelayRange(625, 15), (ByteArray{39, 0}));
   EXPECT_EQ(ErrorLines(),
             QStringList{Minimum(625, QStringLiteral("40"), QStringLiteral("0"), QStringLiteral("39"))});
+}
+
+// The crossing screens check their limits and the times within them only on
+// a site with the crossing facilities.
+TEST_F(DependentRangeItemsTest, CrossingLimitsAndTheTimesWithinThemAreCheckedOnACrossingSite) {
+  ASSERT_TRUE(StructureChanger::AppendRealPhase());
+  ASSERT_TRUE(StructureChanger::AppendStream());
+  CDPhase& phase = *CDPhases::GetPhase(0);
+  CDStream& stream = *CDStreams::GetStream(0);
+  Common().SetMinPDD(10);
+  Common().SetMaxPDD(5);
+  EXPECT_EQ(Fresh<CTPhase>().GetandSetHSRanges(846, CTPhase::kRangePDD), (ByteArray{5, 10}));
+  EXPECT_TRUE(ErrorLines().isEmpty()) << "no crossing facilities: not checked, as the screen does not";
+  Site().SetPuffinToucanReqd(1);
+  EXPECT_EQ(Fresh<CTPhase>().GetandSetHSRanges(846, CTPhase::kRangePDD), (ByteArray{5, 0}));
+  EXPECT_EQ(ErrorLines(),
+            QStringList{Minimum(846, QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("5"))});
+
+  // The phase times within their limits once every pair lies in order; 0 is off.
+  CTTranslate::ClearReportTexts();
+  Common().SetMinPDD(5);
+  Common().SetMaxPDD(20);
+  Common().SetMinPDXInt(1);
+  Common().SetMaxPDXInt(3);
+  for (std::uint8_t pdd : {0, 5, 20}) {
+    phase.SetPDDTime(pdd);
+    EXPECT_EQ(Fresh<CTPhase>().GetPhaseData(CTPhase::kPDD, 435, 0), ByteArray{pdd});
+  }
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  phase.SetPDDTime(21);
+  EXPECT_EQ(Fresh<CTPhase>().GetPhaseData(CTPhase::kPDD, 435, 0), ByteArray{0});
+  phase.SetPDXTimeInt(3);
+  phase.SetPDXTimeDec(2);
+  EXPECT_EQ(Fresh<CTPhase>().GetPhaseData(CTPhase::kPDX, 442, 0), ByteArray{0});
+  EXPECT_EQ(ErrorLines(), (QStringList{Refused(435, QStringLiteral(", phase A"), QStringLiteral("21"),
+                                               QStringLiteral("from 5 to 20, or 0 for none")),
+                                       Refused(442, QStringLiteral(", phase A"), QStringLiteral("3.2"),
+                                               QStringLiteral("from 1.0 to 3.0, or 0.0 for none"))}));
+
+  // A stream's pedestrian all-red time within its limits.
+  CTTranslate::ClearReportTexts();
+  Common().SetMinPelAR(2);
+  Common().SetMaxPelAR(6);
+  stream.SetPedARTime(6, 0);
+  stream.SetPedARTime(7, 1);
+  EXPECT_EQ(Fresh<CTStage>().GetandStoreStreamPelTimesData(74, 0), (ByteArray{6, 0, 0, 0, 0}));
+  EXPECT_EQ(ErrorLines(), QStringList{Refused(74, QStringLiteral(", stream 0"), QStringLiteral("7"),
+                                              QStringLiteral("from 2 to 6, or 0 for none"))});
 }
 
 // ---------------------------------------------------------------- stages of a stream

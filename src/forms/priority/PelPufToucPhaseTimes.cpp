@@ -277,7 +277,8 @@ bool CVPelPufToucPhaseTimes::ValidateHandsetRanges() {
                 ValidateDecimalTime(m_minPDX, kLowestPDX, kHighestPDX, true, 1) != kDecimalTimeValid ||
                 !IsDecimalNotLess(m_maxPDX, m_minPDX);
     } else {
-      inError = m_maximums[r] > kByteLimit || m_minimums[r] < 0 || m_minimums[r] > m_maximums[r];
+      inError = m_maximums[r] > kByteLimit || m_minimums[r] < 0 ||
+                !CDPhaseCom::LimitsInOrder(m_minimums[r], m_maximums[r]);
     }
     if (!inError) continue;
     AddErrorLine(LoadText(kRangeLimits[r].message));
@@ -292,7 +293,7 @@ bool CVPelPufToucPhaseTimes::ValidateTime(Time time, int phase) {
   const int low = m_minimums[range];
   const int high = m_maximums[range];
   // 0 turns the time off; any other must lie within the limits (a negative time is none).
-  if (value == 0 || (value >= low && value <= high)) return true;
+  if (CDPhaseCom::LimitedTimeRange(low, high).Allows(value)) return true;
   AddErrorLine(FormatText(LoadText(kTimeColumns[time].message), {PhaseName(phase), low, high}));
   return false;
 }

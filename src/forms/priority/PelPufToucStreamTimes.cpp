@@ -211,7 +211,7 @@ bool CVPelPufToucStreamTimes::ValidatePedData(int n, TimeKind kind) {
   const auto at = static_cast<std::size_t>(n);
   const int minimum = par ? m_parMin : m_pitMin[at];
   const int maximum = par ? m_parMax : m_pitMax[at];
-  if (OutsideByte(minimum) || OutsideByte(maximum) || minimum > maximum) {
+  if (OutsideByte(minimum) || OutsideByte(maximum) || !CDPhaseCom::LimitsInOrder(minimum, maximum)) {
     // The PAR pair limits all five PAR times: its fault is told once.
     if (!par)
       AddErrorLine(LoadText(kPitRangeInvalid + n));
@@ -224,7 +224,7 @@ bool CVPelPufToucStreamTimes::ValidatePedData(int n, TimeKind kind) {
     const auto column = static_cast<std::size_t>(s);
     const int value = par ? m_par[column][at] : m_pit[column][at];
     // 0 turns the time off; anything else must lie within the limits (a negative time is none).
-    if (value == 0 || (value >= minimum && value <= maximum)) continue;
+    if (CDPhaseCom::LimitedTimeRange(minimum, maximum).Allows(value)) continue;
     AddErrorLine(StringTable::Instance().Format(par ? kParOutOfRange : kPitOutOfRange, {n, s}));
     valid = false;
   }
