@@ -56,6 +56,12 @@ class CDPriorityEmergency : public CDConfigItem, public ConfigSingleton<CDPriori
   static constexpr ValueRange DelayMaxLimitRange(long long min) {
     return LimitPair::HighEndRange(kDelayLimitRange, min);
   }
+  // A unit's DFM self-reset: a count up to a byte from firmware KX513 issue
+  // 1 on, before it 0 or 1 (off or on).
+  static constexpr unsigned kWideSelfResetIssue = 1;  // of KX513
+  static constexpr ValueRange SelfResetRange(bool wideFirmware) {
+    return wideFirmware ? kByteRange : ValueRange{0, 1};
+  }
 
   enum Property {
 #define JV_ENUM(name, initial) k##name,

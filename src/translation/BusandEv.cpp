@@ -156,7 +156,12 @@ ByteArray& CTBusandEv::GetandSetPriTimes(unsigned itemId, int type) {
       case 0: value = units->GetUnitDFMTime(j); break;
       case 1: value = units->GetUnitGapTime(j); break;
       case 2: {
+        // Before KX513 issue 1 a self-reset is on or off; a count there,
+        // which the priority units screen refuses, is an error line and 0.
         const std::uint8_t reset = units->GetUnitDFMSelfReset(j);
+        if (!CTCommon::SendableIn(CTCommon::ItemUnit(itemId, j), reset,
+                                  CDPriorityEmergency::SelfResetRange(selfResetAsIs)))
+          break;
         value = selfResetAsIs ? reset : (reset ? kSet : 0);
         break;
       }

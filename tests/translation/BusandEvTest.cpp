@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TranslationTestSupport.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityEmergency.h"
@@ -199,8 +200,17 @@ TEST_F(BusandEvTest, TheSelfResetIsAFlagBeforeKX513) {
   Units().SetUnitDFMSelfReset(2, 3);
   EXPECT_EQ(Translator().GetandSetPriTimes(333, 2)[2], 3);
   CDConfigGeneral::GetInstance()->SetConType(QStringLiteral("KX512 ISS 30"));
+  Units().SetUnitDFMSelfReset(2, 1);
   EXPECT_EQ(Translator().GetandSetPriTimes(333, 2)[2], 0xFF);
   EXPECT_EQ(Translator().GetandSetPriTimes(333, 2)[1], 0);
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  // A count, which the priority units screen takes only from KX513 issue 1,
+  // is an error line and 0 before it, never taken for "on".
+  Units().SetUnitDFMSelfReset(2, 3);
+  EXPECT_EQ(Translator().GetandSetPriTimes(333, 2)[2], 0);
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(333) +
+                        ", unit 2 - 3 cannot be sent to the controller: it must be from 0 to 1."});
 }
 
 TEST_F(BusandEvTest, UnitPhasesBecomeBitsAndNoPhaseAZeroWord) {

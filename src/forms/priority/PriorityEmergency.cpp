@@ -44,11 +44,9 @@ constexpr int kNoPhaseText = 40067;           // " ", the list entry of no phase
 constexpr int kFirstPhaseName = 40321;        // "A"; the names run to "F2" at 40352
 constexpr int kMaxPhaseNames = 32;
 constexpr unsigned kPriorityFacility = 3;  // bus priority or emergency vehicles
-constexpr unsigned kSelfResetIssue = 1;    // of KX513: self-reset values up to 255
 constexpr std::uint8_t kNoPhase = 255;
 constexpr int kPriorityType = 0;
 constexpr int kEmergencyType = 1;
-constexpr int kMaxByte = 255;
 
 using Form = CVPriorityEmergency;
 
@@ -153,8 +151,6 @@ void BuildTemplate(CVBaseFrm& form) {
 }
 
 QString UnitMessage(int id, int unit) { return StringTable::Instance().Format(id, {unit}); }
-
-bool OutsideByte(int value) { return value < 0 || value > kMaxByte; }
 
 QAbstractButton* Button(const CVBaseFrm& form, int id) {
   return qobject_cast<QAbstractButton*>(form.Control(id));
@@ -320,11 +316,12 @@ void CVPriorityEmergency::ValidateInputNames() {
 
 void CVPriorityEmergency::ValidateDFMSelfReset() {
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
-  const bool wide = general && general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX513, kSelfResetIssue);
+  const bool wide = general && general->IsFirmwareAtLeast(CDConfigGeneral::kPartKX513,
+                                                          CDPriorityEmergency::kWideSelfResetIssue);
   for (int u = 0; u < kUnits; ++u) {
     const int value = m_selfResets[static_cast<std::size_t>(u)];
-    if (wide && OutsideByte(value)) AddErrorLine(UnitMessage(kSelfResetRange, u));
-    if (!wide && value != 0 && value != 1) AddErrorLine(UnitMessage(kSelfResetZeroOrOne, u));
+    if (!CDPriorityEmergency::SelfResetRange(wide).Contains(value))
+      AddErrorLine(UnitMessage(wide ? kSelfResetRange : kSelfResetZeroOrOne, u));
   }
 }
 
