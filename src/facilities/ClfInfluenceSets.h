@@ -6,6 +6,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The cableless linking influence sets, section "[ClfInfluenceSets]": for
 // each of 16 sets and each of the 32 groups of a plan, the influence and the
@@ -16,6 +17,10 @@ class CDClfInfluenceSets : public CDConfigItem, public ConfigSingleton<CDClfInfl
   static constexpr int kGroups = 32;
   static constexpr int kFirstLaterSet = 8;  // counted in the checksum only where set
   static constexpr std::uint8_t kNone = 255;
+  // The stage related to a group: a stage of the junction, or none.
+  static constexpr ValueRange RelatedStageRange(int stages) {
+    return ValueRange{0, stages - 1}.OrNone(kNone);
+  }
 
   static QString GetSectionHeader();
 

@@ -36,6 +36,7 @@ constexpr int kCannotBeSentAs = 92960;  // "%s - %s cannot be sent to the contro
 constexpr int kFromTo = 92961;          // "from %s to %s"
 constexpr int kOrNone = 92962;          // "%s, or %s for none"
 constexpr int kNoStages = 92964;        // "none"
+constexpr int kItemSetGroup = 92969;    // "%s, influence set %d, group %d"
 
 constexpr char16_t kHighestByteCharacter = 0xFF;
 constexpr long long kMaskBits = 32;
@@ -205,4 +206,8 @@ QString CTCommon::ItemStreamStep(unsigned itemId, int stream, int step) {
 QString CTCommon::ItemGroupPhase(unsigned itemId, int group, int phase) {
   return Where(kItemGroupPhase,
                {GetItemIdDescription(itemId), group, GetPhaseName(static_cast<std::uint8_t>(phase))});
+}
+
+QString CTCommon::ItemSetGroup(unsigned itemId, int set, int group) {
+  return Where(kItemSetGroup, {GetItemIdDescription(itemId), set, group});
 }

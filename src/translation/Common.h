@@ -99,4 +99,6 @@ class CTCommon {
   static QString ItemTimer(unsigned itemId, int timer);
   static QString ItemStreamStep(unsigned itemId, int stream, int step);
   static QString ItemGroupPhase(unsigned itemId, int group, int phase);
+  // ", influence set 2, group 7".
+  static QString ItemSetGroup(unsigned itemId, int set, int group);
 };

@@ -8,6 +8,7 @@
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/ClfPlans.h"
 #include "facilities/Mtc.h"
@@ -452,7 +453,16 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
       break;
     }
     case 11: perSetRows(sets->m_influence); break;
-    case 12: perSetRows(sets->m_stages); break;
+    case 12:
+      perSetRows(sets->m_stages);
+      // A related stage past the junction's stages, which the CLF plans
+      // screen refuses, is an error line and no stage.
+      for (std::size_t i = 0; i < m_bytes.size(); ++i)
+        if (!CTCommon::SendableIn(CTCommon::ItemSetGroup(itemId, int(i) / CDClfInfluenceSets::kGroups,
+                                                         int(i) % CDClfInfluenceSets::kGroups),
+                                  m_bytes[i], CDClfInfluenceSets::RelatedStageRange(CDStages::NumStages())))
+          m_bytes[i] = CDClfInfluenceSets::kNone;
+      break;
     case 13: {
       if (!FirmwareAtLeast(kKX512, 5)) break;
       if (upperDate.right(2).contains(QLatin1String("XX"))) {

@@ -27,6 +27,7 @@
 #include "forms/io/DFMGroup.h"
 #include "forms/priority/PelPufToucPhaseTimes.h"
 #include "forms/priority/PelPufToucStreamTimes.h"
+#include "forms/priority/PriorityEmergency.h"
 #include "forms/priority/PriorityEmergencyDelays.h"
 #include "forms/structure/PhaseTimesHandsetRanges.h"
 #include "forms/structure/StagesInStreams.h"
@@ -176,6 +177,12 @@ class DependentRangesCrossCheckTest : public ConfigurationTest {
   static void ExpectAgree(bool screen, bool imported, bool translated, bool expected) {
     EXPECT_EQ(screen, expected) << "the screen";
     EXPECT_EQ(imported, screen) << "the import";
+    EXPECT_EQ(translated, screen) << "the translation";
+  }
+
+  // For a field the site-file import does not give.
+  static void ExpectAgree(bool screen, bool translated, bool expected) {
+    EXPECT_EQ(screen, expected) << "the screen";
     EXPECT_EQ(translated, screen) << "the translation";
   }
 
@@ -445,7 +452,42 @@ TEST_F(DependentRangesCrossCheckTest, AManualPanelButtonsCalls) {
     }
 }
 
+// The site-file import gives no CLF plans: the CLF plans screen and the translation alone.
+TEST_F(DependentRangesCrossCheckTest, AClfInfluenceSetsRelatedStage) {
+  for (int stage : {-1, 0, 3, 4, 254}) {
+    SCOPED_TRACE(QStringLiteral("related stage %1 of four").arg(stage).toStdString());
+    const Configure setup = [=] {
+      TwoStreams();
+      CDSiteData::GetInstance()->SetNBTCLFReqd(1);
+      CDClfPlans::GetInstance();
+      CDClfInfluenceSets& sets = *CDClfInfluenceSets::GetInstance();
+      sets.m_influence[0] = 1;
+      sets.m_stages[5] = Stored(stage);
+    };
+    ExpectAgree(
+        ScreenTakes(CVClfPlans::kFormType, "KX513 ISS 1", setup),
+        TranslationTakes("KX513 ISS 1", setup, [] { CTSWandCLF::GetInstance()->GetandSetCLFdata(380, 12); }),
+        stage < 4);
+  }
+}
+
 // ---------------------------------------------------------------- by firmware
+
+// The site-file import gives no self-reset: the priority units screen and the translation alone.
+TEST_F(DependentRangesCrossCheckTest, APriorityUnitsDfmSelfReset) {
+  for (const char* firmware : {"KX512 ISS 30", "KX513 ISS 1"})
+    for (int reset : {0, 1, 2, 255}) {
+      SCOPED_TRACE(QStringLiteral("%1: self-reset %2").arg(QLatin1String(firmware)).arg(reset).toStdString());
+      const Configure setup = [=] {
+        CDSiteData::GetInstance()->SetBPReqd(1);
+        CDPriorityEmergency::GetInstance()->SetUnitDFMSelfReset(3, std::uint8_t(reset));
+      };
+      ExpectAgree(
+          ScreenTakes(CVPriorityEmergency::kFormType, firmware, setup),
+          TranslationTakes(firmware, setup, [] { CTBusandEv::GetInstance()->GetandSetPriTimes(333, 2); }),
+          reset <= 1 || QLatin1String(firmware).startsWith(QLatin1String("KX513")));
+    }
+}
 
 TEST_F(DependentRangesCrossCheckTest, ATimetableEntrysDayTypeAndPlan) {
   const struct {

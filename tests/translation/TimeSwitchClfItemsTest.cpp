@@ -502,6 +502,8 @@ TEST_F(TimeSwitchClfItemsTest, ACycleTimeBelowAGroupOffsetIsWarnedWithItsPlan) {
 
 TEST_F(TimeSwitchClfItemsTest, InfluenceSetsFollowTheFirmware) {
   RequireClf();
+  for (int s = 0; s < 3; ++s)
+    ASSERT_TRUE(StructureChanger::AppendStage());  // stage 2 is a stage of the junction
   Sets().m_influence[1 * 32 + 3] = 4;
   Sets().m_stages[1 * 32 + 3] = 2;
   SetController("Vimbo", "KX512 ISS 12");
@@ -517,6 +519,16 @@ TEST_F(TimeSwitchClfItemsTest, InfluenceSetsFollowTheFirmware) {
   EXPECT_EQ(translator.GetandSetCLFdata(379, 11).size(), 8u * 32);
   translator.GetandSetCLFdata(312, 7);
   EXPECT_EQ(WarningLines(), QStringList{ItemWarning(312, 41617)});
+  EXPECT_TRUE(ErrorLines().isEmpty());
+
+  // A related stage past the junction's stages, which the CLF plans screen
+  // refuses, is an error line naming the set and group, and no stage.
+  Sets().m_stages[1 * 32 + 4] = 3;
+  stages[36] = CDClfInfluenceSets::kNone;
+  stages.resize(8 * 32, CDClfInfluenceSets::kNone);
+  EXPECT_EQ(translator.GetandSetCLFdata(380, 12), stages);
+  EXPECT_EQ(ErrorLines(), QStringList{Title(380) + ", influence set 1, group 4 - 3 cannot be sent to the "
+                                                   "controller: it must be from 0 to 2, or 255 for none."});
 }
 
 TEST_F(TimeSwitchClfItemsTest, SmoothingFactorsNeedAMurvOrLaterFirmware) {

@@ -395,7 +395,7 @@ bool CVClfPlans::ValidateSet(int set) {
     if (influence != kBlank && Outside(influence, 0, kMaxInfluence))
       influenceLines += FormatText(LoadText(kInfluenceRange), {group});
     const int stage = m_stages[set][group];
-    if (stage != kBlank && (stage < 0 || stage >= stageCount))
+    if (stage != kBlank && !CDClfInfluenceSets::RelatedStageRange(stageCount).Contains(stage))
       stageLines += FormatText(LoadText(kStageRange), {group});
   }
   if (influenceLines.isEmpty() && stageLines.isEmpty()) return true;
