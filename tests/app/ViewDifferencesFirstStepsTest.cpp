@@ -23,6 +23,7 @@
 #include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhaseTimesMin.h"
 #include "link/ControllerHandshake.h"
+#include "link/ItemRecords.h"
 #include "linksim/SimulatedRetrieveController.h"
 #include "prom/ItemDifference.h"
 #include "support/TestFiles.h"
@@ -254,8 +255,8 @@ TEST_F(ViewDifferencesFirstStepsTest, TwoTimingsChangedOnTheScreensAreListedWrit
     EXPECT_EQ(RowsOfTab(dialog, 0),
               (std::vector<ShownRow>{{"41", "MIN A", "8", "7"}, {"418", "IGN A C", "6", "5"}}));
 
-    // Both chosen to update the controller, which then holds the new values.
-    RowsOfTab(dialog, 0);
+    // Both chosen to update the controller: it is written those two items,
+    // one write for each of their groups, and then holds the new values.
     Control<QTreeWidget>(dialog, CPViewDifferences::kListId).selectAll();
     Control<QRadioButton>(dialog, CPViewDifferences::kChooseControllerId).setChecked(true);
     Click(dialog, CPViewDifferences::kSetSelectionId);
@@ -263,6 +264,11 @@ TEST_F(ViewDifferencesFirstStepsTest, TwoTimingsChangedOnTheScreensAreListedWrit
     simulator_.ClearWrites();
     Click(dialog, CPViewDifferences::kUpdateControllerId);
     EXPECT_TRUE(Ui().WasShown(kUpdateDone));
+    QList<QByteArray> written;
+    for (const QByteArray& write : simulator_.Writes()) {
+      if (write.size() >= 14 && ReadWord(write, 5) == 871) written.append(write.mid(12, write.size() - 14));
+    }
+    EXPECT_EQ(written, (QList<QByteArray>{ImageRecords(41), ImageRecords(418)}));
     EXPECT_EQ(simulator_.ItemRecords(41), ImageRecords(41));
     EXPECT_EQ(simulator_.ItemRecords(418), ImageRecords(418));
     // The Refresh that follows the update lists nothing, nor does another.
