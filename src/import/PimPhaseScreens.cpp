@@ -161,7 +161,8 @@ void CPimImport::Screen110import(const QString& keyword, const QString& value) {
     if (which == u'0')
       phase->SetBlackoutTime(byte);
     else if (which == u'1')
-      phase->SetMinGreen(byte);
+      // Within the phase's handset limits, which the screen may give after it.
+      Defer(DeferredField::kMinGreen, PhaseFromHexDigit(keyword, 2), keyword, value);
     else
       ReportScreenError("0110", keyword, value);
   } else if (keyword.contains(QLatin1String("AMBINT"))) {
@@ -173,9 +174,10 @@ void CPimImport::Screen110import(const QString& keyword, const QString& value) {
   } else if (keyword.contains(QLatin1String("EXTDEC"))) {
     phase->SetExtTimeDec(byte);
   } else if (keyword.contains(QLatin1String("MXMG"))) {
-    phase->SetMaxLimitMinGrn(byte);
+    // A pair: each end is checked against the other once both are read.
+    Defer(DeferredField::kMinGreenHighLimit, PhaseFromHexDigit(keyword, 2), keyword, value);
   } else if (keyword.contains(QLatin1String("MNMG"))) {
-    phase->SetMinLimitMinGrn(byte);
+    Defer(DeferredField::kMinGreenLowLimit, PhaseFromHexDigit(keyword, 2), keyword, value);
   }
 }
 
@@ -264,6 +266,7 @@ void CPimImport::Screen150import(const QString& keyword, const QString& value) {
   if (keyword.contains(QLatin1String("IGRLIM"))) {
     if (ranges) ranges->SetMaxLimit(ParseByte(value));
   } else if (keyword.contains(QLatin1String("STRTIG"))) {
-    if (common) common->SetStartingIG(ParseByte(value));
+    // Within its handset limits, which screen 201 gives after this one.
+    if (common) Defer(DeferredField::kStartingIG, 0, keyword, value);
   }
 }
