@@ -48,12 +48,10 @@ class CDPhase : public CDConfigItem {
   static constexpr bool MinGreenLimitsInOrder(long long lowLimit, long long highLimit) {
     return lowLimit <= highLimit;
   }
-  // What either limit may be, the other one given.
+  // What the low limit may be, the high one given: the range a crossed
+  // pair is refused with.
   static constexpr ValueRange MinGreenLowLimitRange(long long highLimit) {
     return {kMinGreenLimitRange.low, std::min(highLimit, kMinGreenLimitRange.high)};
-  }
-  static constexpr ValueRange MinGreenHighLimitRange(long long lowLimit) {
-    return {std::max(lowLimit, kMinGreenLimitRange.low), kMinGreenLimitRange.high};
   }
   // The associated phase: one of the junction's phases, or none (255),
   // which a phase may have only when its termination type needs no

@@ -3,9 +3,13 @@
 // both), the handset limits of the minimum green as a pair, the starting
 // intergreen within its handset limits (screen 150, the limits on screen
 // 201 after it), the demanded phase of a call/cancel unit (screen 460, its
-// signal name in another record). Their records are kept until the whole
+// signal name in another record), an intergreen between phases that share
+// a stage (screen 140, the stages' phases on screens 180 to 195). Their records are kept until the whole
 // file is read and then checked against the ranges the data objects give,
 // the same functions the screens and the translation ask.
+#include <bit>
+
+#include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
@@ -35,6 +39,9 @@ constexpr int kStartingIGStaysOutside = 93134;
 constexpr int kNoAssociatedPhase = 93135;
 // "Hurry call unit %s has a call input but no stage: give it one on the Hurry Call screen"
 constexpr int kCallWithoutStage = 93136;
+// "Unable to import for Pim screen [%s]  item [%s]  data [%s]: phases %s and %s both run in stage %s, so
+// no intergreen was stored"
+constexpr int kIntergreenWithinStage = 93137;
 
 QString Number(long long value) { return QString::number(value); }
 
@@ -46,7 +53,28 @@ void CPimImport::Defer(DeferredField field, int index, const QString& keyword, c
   m_deferred[{field, index}] = DeferredRecord{m_strScreenText, keyword, value};
 }
 
+void CPimImport::StoreDeferredIntergreens() {
+  CDInterGreens* intergreens = CDInterGreens::GetPointer();
+  if (!intergreens) return;
+  const int stages = m_pStages ? static_cast<int>(m_pStages->size()) : 0;
+  for (const auto& [field, record] : m_deferred) {
+    if (field.first != DeferredField::kIntergreen) continue;
+    const int from = field.second / CDPhases::MaxPhases;
+    const int to = field.second % CDPhases::MaxPhases;
+    const std::uint8_t seconds = ParseByte(record.value);
+    const std::uint32_t shared = CDInterGreens::SharedStages(from, to, stages);
+    if (CDInterGreens::CellRange(shared != 0).Allows(seconds))
+      intergreens->SetAt(from, to, seconds);
+    else
+      AddErrorWith(kIntergreenWithinStage,
+                   {record.screenText, record.keyword, record.value, CDPhases::PhaseName(from),
+                    CDPhases::PhaseName(to), Number(std::countr_zero(shared))});
+  }
+}
+
 void CPimImport::StoreDeferredValues() {
+  StoreDeferredIntergreens();
+
   const auto deferred = [this](DeferredField field, int index) -> const DeferredRecord* {
     const auto found = m_deferred.find({field, index});
     return found == m_deferred.end() ? nullptr : &found->second;

@@ -178,6 +178,7 @@ class CPimImport : public CBaseImport {
     kMinGreen,           // BMETIM#1 of a phase: within the phase's limits
     kStartingIG,         // STRTIG: 0 or within MNV010 to MXV011 (screen 201)
     kDemandedPhase,      // PDEM of a unit: a phase of the junction, for a unit with a signal name
+    kIntergreen,         // IGR of a pair (index from x 32 + to): none between phases of one stage
   };
   // Keeps the record, whose value lies in its field's own range, as the
   // value of the field of the phase or unit index; a later record of the
@@ -192,6 +193,9 @@ class CPimImport : public CBaseImport {
   // intergreen outside its limits, a termination without its associated
   // phase, a hurry call with a call input and no stage.
   void StoreDeferredValues();
+  // The intergreens of the file, once the stages' phases (screens 180 to
+  // 195, after them) are known.
+  void StoreDeferredIntergreens();
   // Adds error 93051 for the record being handled, with the range allowed.
   void ReportOutOfRange(const QString& keyword, const QString& value, const QString& range);
   // The phases, stages and streams built so far.

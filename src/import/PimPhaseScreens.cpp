@@ -3,6 +3,7 @@
 #include "datamodel/OppConPhases.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/Phases.h"
 #include "datamodel/Stream.h"
 #include "import/PimImport.h"
 
@@ -232,9 +233,10 @@ void CPimImport::Screen140import(const QString& keyword, const QString& value) {
   const int from = PhaseFromHexDigit(keyword, 2);
   const int to = PhaseFromHexDigit(keyword, 1);
   if (from >= m_nTotalPhases || to >= m_nTotalPhases || !Accepts(keyword, value)) return;
-  const std::uint8_t seconds = ParseByte(value);
-  // A zero intergreen is not stored.
-  if (seconds != 0) intergreens->SetAt(from, to, seconds);
+  // A zero intergreen is not stored; the others only between phases that
+  // share no stage, which screens 180 to 195 give after this one.
+  if (ParseByte(value) != 0)
+    Defer(DeferredField::kIntergreen, from * CDPhases::MaxPhases + to, keyword, value);
 }
 
 void CPimImport::Screen145import(const QString& keyword, const QString& value) {

@@ -2,6 +2,7 @@
 // masks of appearance and demands, the intergreen matrices, the handset
 // ranges and the lamp switch card and kerbside pushbutton items.
 #include <algorithm>
+#include <bit>
 
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
@@ -12,6 +13,7 @@
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/LslsConfig.h"
 #include "foundation/StringTable.h"
@@ -35,6 +37,9 @@ constexpr int kSmallExportController =
     40605;  // "This is a Small Export Type Controller as such it can only have %d Real Phases."
 // "%s - none cannot be sent to the controller: termination type %s needs an associated phase."
 constexpr int kNoAssociatedPhase = 92931;
+// "%s - %s cannot be sent to the controller: phases %s and %s both run in stage %s, so they have no
+// intergreen."
+constexpr int kIntergreenWithinStage = 92934;
 
 // What a pedestrian ("P") controller may have.
 constexpr int kPedestrianStreams = 2;
@@ -326,7 +331,24 @@ ByteArray& CTPhase::MatrixRows(unsigned itemId, CD32X32Array* matrix) {
 }
 
 ByteArray& CTPhase::GetandSetIntergreens(unsigned itemId) {
-  return MatrixRows(itemId, CDInterGreens::GetPointer());
+  MatrixRows(itemId, CDInterGreens::GetPointer());
+  // Two phases that share a stage have no intergreen, as the Phase
+  // Intergreen Times screen takes them.
+  const int phases = CDPhases::NumPhases();
+  const int stages = CDStages::NumStages();
+  for (int from = 0; from < phases && !m_bytes.empty(); ++from)
+    for (int to = 0; to < phases && to < kMatrixRowBytes; ++to) {
+      std::uint8_t& cell = m_bytes[static_cast<std::size_t>(from * kMatrixRowBytes + to)];
+      if (from == to || cell == CDInterGreens::kIntergreenRange.none) continue;
+      const std::uint32_t shared = CDInterGreens::SharedStages(from, to, stages);
+      if (CDInterGreens::CellRange(shared != 0).Allows(cell)) continue;
+      CTTranslate::AddErrorText(StringTable::Instance().Format(
+          kIntergreenWithinStage,
+          {CTCommon::ItemPhase(itemId, from), QString::number(cell), CDPhases::PhaseName(from),
+           CDPhases::PhaseName(to), QString::number(std::countr_zero(shared))}));
+      cell = CDInterGreens::kIntergreenRange.none;
+    }
+  return m_bytes;
 }
 
 ByteArray& CTPhase::GetandSetMinIntergreenRanges(unsigned itemId) {

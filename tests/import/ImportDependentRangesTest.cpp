@@ -4,9 +4,12 @@
 #include <functional>
 
 #include "PimScreenTestSupport.h"
+#include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
+#include "datamodel/Stage.h"
+#include "datamodel/Stages.h"
 #include "facilities/CallCancel.h"
 #include "facilities/HurryCall.h"
 #include "import/LinsigImport.h"
@@ -55,7 +58,8 @@ class ImportDependentRangesTest : public PimScreenTest {
   }
   static QString Crossed(const char* keyword, const char* value, int low, int high) {
     return QStringLiteral(
-               "Unable to import for Pim screen [0110]  item [%1]  data [%2]: the low limit would lie above the "
+               "Unable to import for Pim screen [0110]  item [%1]  data [%2]: the low limit would lie above "
+               "the "
                "high limit (%3 above %4), so the value held was kept\r\n")
         .arg(QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(value))
         .arg(low)
@@ -65,9 +69,9 @@ class ImportDependentRangesTest : public PimScreenTest {
   // The junction-design export: six phases, five stages, three streams.
   CILinsigImport& RunLinsig(const QStringList& records) {
     QByteArray bytes;
-    for (const QString& line : QStringList{QStringLiteral("A002 3"), QStringLiteral("A003 4"),
-                                           QStringLiteral("A004 6")} +
-                                   records + QStringList{QStringLiteral("EOF")})
+    for (const QString& line :
+         QStringList{QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("A004 6")} + records +
+             QStringList{QStringLiteral("EOF")})
       bytes += line.toLatin1() + "\r\n";
     PlainTextFile& file = OpenBytes(bytes, QStringLiteral("SITE.DAT"));
     CILinsigImport* import = CILinsigImport::GetInstance();
@@ -156,8 +160,9 @@ TEST_F(ImportDependentRangesTest, CrossedMinimumGreenLimitsAreRefusedAtTheEndsTh
        }},
       {"limits that leave the minimum green held outside say so",
        Screen("0110", {{"MNMG10", "10"}, {"MXMG10", "20"}}),
-       QStringLiteral("The minimum green of phase B is 7, outside its handset limits 10 to 20: correct it on the "
-                      "Phase Minimums, Maximums, Extensions, Ped Leaving Periods screen\r\n"),
+       QStringLiteral(
+           "The minimum green of phase B is 7, outside its handset limits 10 to 20: correct it on the "
+           "Phase Minimums, Maximums, Extensions, Ped Leaving Periods screen\r\n"),
        [] { EXPECT_EQ(PhaseNo(1).GetMinLimitMinGrn(), 10); }},
   };
   RunCases(cases);
@@ -170,19 +175,21 @@ TEST_F(ImportDependentRangesTest, TheStartingIntergreenLiesWithinTheLimitsOfTheL
   const QString range = QStringLiteral("2 to 20 (or 0 for none), the starting intergreen handset limits");
   std::vector<Case> cases;
   for (const char* value : {"2", "20", "0"})
-    cases.push_back({value, Screen("0150", {{"STRTIG", value}}) + limits, "",
-                     [value] { EXPECT_EQ(Common().GetStartingIG(), QString(QLatin1String(value)).toInt()); }});
+    cases.push_back({value, Screen("0150", {{"STRTIG", value}}) + limits, "", [value] {
+                       EXPECT_EQ(Common().GetStartingIG(), QString(QLatin1String(value)).toInt());
+                     }});
   for (const char* value : {"1", "21", "50"})
     cases.push_back({value, Screen("0150", {{"STRTIG", value}, {"IGRLIM", "150"}}) + limits,
                      Outside("0150", "STRTIG", value, range), [] {
                        EXPECT_EQ(Common().GetStartingIG(), 9);
                        EXPECT_EQ(Common().GetMaxSIG(), 20);
                      }});
-  cases.push_back({"limits that leave the starting intergreen held outside",
-                   Screen("0201", {{"MNV010", "10"}, {"MXV011", "20"}}),
-                   QStringLiteral("The starting intergreen is 9, outside its handset limits 10 to 20: correct it on "
-                                  "the Facilities/Modes Enabled and Mode Priority Levels screen\r\n"),
-                   [] { EXPECT_EQ(Common().GetStartingIG(), 9); }});
+  cases.push_back(
+      {"limits that leave the starting intergreen held outside",
+       Screen("0201", {{"MNV010", "10"}, {"MXV011", "20"}}),
+       QStringLiteral("The starting intergreen is 9, outside its handset limits 10 to 20: correct it on "
+                      "the Facilities/Modes Enabled and Mode Priority Levels screen\r\n"),
+       [] { EXPECT_EQ(Common().GetStartingIG(), 9); }});
   RunCases(cases);
 }
 
@@ -200,8 +207,9 @@ TEST_F(ImportDependentRangesTest, ACallCancelUnitDemandsAPhaseOfTheJunctionAndHa
                        {"CCUNTS30", "PB4.."},
                        {"CCUNTS31", "5"}}),
        Outside("0460", "PDEM2", "E", QStringLiteral("phases A to D")) +
-           QStringLiteral("Unable to import for Pim screen [0460]  item [PDEM3     ]  data [B]: call/cancel unit 2 "
-                          "has no signal name to demand the phase with, so the value held was kept\r\n"),
+           QStringLiteral(
+               "Unable to import for Pim screen [0460]  item [PDEM3     ]  data [B]: call/cancel unit 2 "
+               "has no signal name to demand the phase with, so the value held was kept\r\n"),
        [] {
          EXPECT_EQ(CallCancel().GetDemandedPhase(0), QStringLiteral("A"));
          EXPECT_EQ(CallCancel().GetDemandedPhase(1), QString());
@@ -220,12 +228,14 @@ TEST_F(ImportDependentRangesTest, ACallCancelUnitDemandsAPhaseOfTheJunctionAndHa
 
 // ---------------------------------------------------------------- screens 80 and 520
 
-TEST_F(ImportDependentRangesTest, ATerminationThatNeedsAnAssociatedPhaseAndAHurryCallWithoutAStageAreReported) {
+TEST_F(ImportDependentRangesTest,
+       ATerminationThatNeedsAnAssociatedPhaseAndAHurryCallWithoutAStageAreReported) {
   const std::vector<Case> cases = {
       {"terminations 1 and 2 with and without their associated phase",
        Screen("0080", {{"PHASIN01", "1"}, {"PHASIN11", "2"}, {"PHASIN12", "D"}, {"PHASIN21", "0"}}),
-       QStringLiteral("Phase A has termination type 1 but no associated phase: give it one on the Phase Type and "
-                      "Conditions screen\r\n"),
+       QStringLiteral(
+           "Phase A has termination type 1 but no associated phase: give it one on the Phase Type and "
+           "Conditions screen\r\n"),
        [] {
          EXPECT_EQ(PhaseNo(0).GetTermination(), 1);
          EXPECT_EQ(PhaseNo(1).GetAssociatedPhase(), 3);
@@ -233,7 +243,8 @@ TEST_F(ImportDependentRangesTest, ATerminationThatNeedsAnAssociatedPhaseAndAHurr
       {"a hurry call with a call input and no stage; one with both",
        Screen("0040", {{"HCM", "Y"}}) +
            Screen("0520", {{"HURCAL01", "HC1.."}, {"HURCAL10", "3"}, {"HURCAL11", "HC2.."}}),
-       QStringLiteral("Hurry call unit 0 has a call input but no stage: give it one on the Hurry Call screen\r\n"),
+       QStringLiteral(
+           "Hurry call unit 0 has a call input but no stage: give it one on the Hurry Call screen\r\n"),
        [] {
          EXPECT_EQ(CDHurryCall::GetInstance()->m_stage[0], CDHurryCall::kNoStage);
          EXPECT_EQ(CDHurryCall::GetInstance()->m_stage[1], 3);
@@ -242,12 +253,39 @@ TEST_F(ImportDependentRangesTest, ATerminationThatNeedsAnAssociatedPhaseAndAHurr
   RunCases(cases);
 }
 
+// ---------------------------------------------------------------- screens 140 and 180
+
+TEST_F(ImportDependentRangesTest,
+       AnIntergreenBetweenPhasesOfOneStageIsRefusedOnceTheLaterScreenGivesTheStages) {
+  const std::vector<Case> cases = {
+      {"A and B run in stage 1 (given after them), C in stage 2: A to B and B to A refused, A to C, the "
+       "highest, "
+       "stored, the records after them stored",
+       Screen("0140", {{"IGR01", "5"}, {"IGR10", "199"}, {"IGR02", "199"}, {"IGR20", "1"}, {"IGR03", "0"}}) +
+           Screen("0180", {{"PHI10", "1"}, {"PHI11", "1"}, {"PHI22", "1"}, {"FIX23", "1"}}),
+       QStringLiteral(
+           "Unable to import for Pim screen [0140]  item [IGR01     ]  data [5]: phases A and B both run "
+           "in stage 1, so no intergreen was stored\r\n"
+           "Unable to import for Pim screen [0140]  item [IGR10     ]  data [199]: phases B and A both "
+           "run in stage 1, so no intergreen was stored\r\n"),
+       [] {
+         const CDInterGreens& intergreens = *CDInterGreens::GetPointer();
+         EXPECT_EQ(intergreens.GetAt(0, 1), 255);
+         EXPECT_EQ(intergreens.GetAt(1, 0), 255);
+         EXPECT_EQ(intergreens.GetAt(0, 2), 199);
+         EXPECT_EQ(intergreens.GetAt(2, 0), 1);
+         EXPECT_TRUE(CDStages::GetStage(2)->GetFixedPhases()[3] != 0);
+       }},
+  };
+  RunCases(cases);
+}
+
 // ---------------------------------------------------------------- group G
 
 TEST_F(ImportDependentRangesTest, AJunctionDesignMinimumGreenLiesWithinItsPhasesHandsetLimits) {
-  const CILinsigImport& import = RunLinsig({QStringLiteral("G1 3"), QStringLiteral("G2 255"),
-                                            QStringLiteral("G3 2"), QStringLiteral("G4 0"),
-                                            QStringLiteral("M3 40")});
+  const CILinsigImport& import =
+      RunLinsig({QStringLiteral("G1 3"), QStringLiteral("G2 255"), QStringLiteral("G3 2"),
+                 QStringLiteral("G4 0"), QStringLiteral("M3 40")});
   const auto outside = [](const char* item, const char* value, const char* phase) {
     return QStringLiteral(
                "Unable to import for Linsig item [%1]  data [%2]: the value is outside %3, so the value held "

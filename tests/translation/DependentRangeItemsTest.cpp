@@ -5,9 +5,11 @@
 #include "TranslationTestSupport.h"
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
+#include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/CallCancel.h"
@@ -79,7 +81,9 @@ class DependentRangeItemsTest : public TranslationTest {
 };
 
 TEST_F(DependentRangeItemsTest, APhasesMinimumGreenAndItsLimitsAreSentOnlyInOrder) {
-  const auto minGreens = [] { return Bytes(CTPhase::GetInstance()->GetPhaseData(CTPhase::kMinGreen, 41, 0)); };
+  const auto minGreens = [] {
+    return Bytes(CTPhase::GetInstance()->GetPhaseData(CTPhase::kMinGreen, 41, 0));
+  };
   const auto lowLimits = [] {
     return Bytes(CTPhase::GetInstance()->GetPhaseData(CTPhase::kMinLimitMinGreen, 621, 0));
   };
@@ -106,7 +110,32 @@ TEST_F(DependentRangeItemsTest, APhasesMinimumGreenAndItsLimitsAreSentOnlyInOrde
          limits(1, 3, 60, 7);
          limits(3, 50, 10, 20);
        },
-       lowLimits, "3,3,10,0", ", phase D - 50 cannot be sent to the controller: it must be from 0 to 10.", 621},
+       lowLimits, "3,3,10,0", ", phase D - 50 cannot be sent to the controller: it must be from 0 to 10.",
+       621},
+  });
+}
+
+TEST_F(DependentRangeItemsTest, PhasesOfOneStageHaveNoIntergreenBetweenThem) {
+  CDInterGreens& intergreens = *CDInterGreens::GetInstance();
+  // A and B run in stage 2, C in stage 3.
+  for (int p : {0, 1}) CDStages::GetStage(2)->SetPhase(std::uint8_t(p), 1);
+  CDStages::GetStage(3)->SetPhase(2, 1);
+  const auto cells = [] {
+    const ByteArray& bytes = CTPhase::GetInstance()->GetandSetIntergreens(418);
+    // A to B, B to A, A to C, C to B.
+    return Bytes({bytes[1], bytes[32], bytes[2], bytes[65]});
+  };
+  Check({
+      {"none between A and B, 0 and 199 between the others",
+       [&] {
+         intergreens.SetAt(0, 2, 0);
+         intergreens.SetAt(2, 1, 199);
+       },
+       cells, "255,255,0,199", "", 418},
+      {"5 from B to A", [&] { intergreens.SetAt(1, 0, 5); }, cells, "255,255,0,199",
+       ", phase B - 5 cannot be sent to the controller: phases B and A both run in stage 2, so they have no "
+       "intergreen.",
+       418},
   });
 }
 
@@ -115,13 +144,15 @@ TEST_F(DependentRangeItemsTest, TheStartingIntergreenIsSentWithinItsLimitsOrAsNo
   common.SetMinSIG(2);
   common.SetMaxSIG(20);
   const auto startingIG = [] { return Bytes(CTPhase::GetInstance()->GetandSetStartingIntergreen(54)); };
-  const auto set = [&common](int value) { return [&common, value] { common.SetStartingIG(std::uint8_t(value)); }; };
+  const auto set = [&common](int value) {
+    return [&common, value] { common.SetStartingIG(std::uint8_t(value)); };
+  };
   Check({
       {"2", set(2), startingIG, "2", "", 54},
       {"20", set(20), startingIG, "20", "", 54},
       {"0, none", set(0), startingIG, "0", "", 54},
-      {"1", set(1), startingIG, "0", " - 1 cannot be sent to the controller: it must be from 2 to 20, or 0 for none.",
-       54},
+      {"1", set(1), startingIG, "0",
+       " - 1 cannot be sent to the controller: it must be from 2 to 20, or 0 for none.", 54},
       {"50", set(50), startingIG, "0",
        " - 50 cannot be sent to the controller: it must be from 2 to 20, or 0 for none.", 54},
   });
@@ -133,18 +164,22 @@ TEST_F(DependentRangeItemsTest, ATerminationThatNeedsAnAssociatedPhaseIsNotSentW
     return Bytes(CTPhase::GetInstance()->GetPhaseData(CTPhase::kAssociatedPhase, 527, 0));
   };
   Check({
-      {"termination 2 with phase D, termination 0 without", [] {
+      {"termination 2 with phase D, termination 0 without",
+       [] {
          Phase(0).SetTermination(2);
          Phase(0).SetAssociatedPhase(3, 1);
        },
        associated, "3,0,0,0", "", 527},
       {"termination 1 without", [] { Phase(1).SetTermination(1); }, associated, "3,0,0,0",
-       ", phase B - none cannot be sent to the controller: termination type 1 needs an associated phase.", 527},
+       ", phase B - none cannot be sent to the controller: termination type 1 needs an associated phase.",
+       527},
   });
 }
 
 TEST_F(DependentRangeItemsTest, ACallCancelUnitDemandsAPhaseOfTheJunctionWithItsSignal) {
-  const auto demanded = [] { return Bytes(CTHurryandCallCan::GetInstance()->GetandSetCallCancelTimes(745, 2)); };
+  const auto demanded = [] {
+    return Bytes(CTHurryandCallCan::GetInstance()->GetandSetCallCancelTimes(745, 2));
+  };
   const auto units = [](std::initializer_list<std::pair<const char*, const char*>> entries) {
     return [entries] {
       for (std::uint8_t unit = 0; unit < CDCallCancel::kUnits; ++unit) {
@@ -160,8 +195,8 @@ TEST_F(DependentRangeItemsTest, ACallCancelUnitDemandsAPhaseOfTheJunctionWithIts
     };
   };
   Check({
-      {"A and D, the junction's first and last, and none", units({{"CC", "A"}, {"CC", "D"}, {"CC", ""}}), demanded,
-       "0,3,255", "", 745},
+      {"A and D, the junction's first and last, and none", units({{"CC", "A"}, {"CC", "D"}, {"CC", ""}}),
+       demanded, "0,3,255", "", 745},
       {"E past the junction's phases", units({{"CC", "A"}, {"CC", "E"}}), demanded, "0,255",
        ", row 1 - E cannot be sent to the controller: it must be from A to D.", 745},
       {"a unit without a signal name before one with", units({{"", "B"}, {"CC", "C"}}), demanded, "255,2",
@@ -171,7 +206,9 @@ TEST_F(DependentRangeItemsTest, ACallCancelUnitDemandsAPhaseOfTheJunctionWithIts
 
 TEST_F(DependentRangeItemsTest, AHurryCallsStageAndLimitsAreSentOnlyAsTheScreenTakesThem) {
   const auto stages = [] { return Dwords(CTHurryandCallCan::GetInstance()->GetandSetHurryStages(704)); };
-  const auto delayLimits = [] { return Bytes(CTHurryandCallCan::GetInstance()->GetandSetHurryTimes(609, 3)); };
+  const auto delayLimits = [] {
+    return Bytes(CTHurryandCallCan::GetInstance()->GetandSetHurryTimes(609, 3));
+  };
   const auto unit = [](std::uint8_t u, const char* call, int stage) {
     ASSERT_TRUE(Hurry().SetCallInput(u, QLatin1String(call)));
     Hurry().m_stage[u] = std::uint8_t(stage);
@@ -187,11 +224,19 @@ TEST_F(DependentRangeItemsTest, AHurryCallsStageAndLimitsAreSentOnlyAsTheScreenT
       {"stage 4 of four", [&] { unit(1, "HC2", 4); }, stages, "1,0,0,0,0,0,0,0",
        ", unit 1 - 4 cannot be sent to the controller: it must be from 0 to 3.", 704},
       {"a call input without a stage", [&] { unit(1, "HC2", 255); }, stages, "1,0,0,0,0,0,0,0",
-       ", unit 1 - none cannot be sent to the controller: a unit with a call input must have a stage from 0 to 3.",
+       ", unit 1 - none cannot be sent to the controller: a unit with a call input must have a stage from 0 "
+       "to 3.",
        704},
-      {"equal limits", [] { Hurry().m_delayLimits = {30, 30}; }, delayLimits, "30,30", "", 609},
-      {"crossed limits, refused on the minimum", [] { Hurry().m_delayLimits = {5, 30}; }, delayLimits, "5,0",
-       ", minimum - 30 cannot be sent to the controller: it must be from 0 to 5.", 609},
+      {"equal limits",
+       [] {
+         Hurry().m_delayLimits = {30, 30};
+       },
+       delayLimits, "30,30", "", 609},
+      {"crossed limits, refused on the minimum",
+       [] {
+         Hurry().m_delayLimits = {5, 30};
+       },
+       delayLimits, "5,0", ", minimum - 30 cannot be sent to the controller: it must be from 0 to 5.", 609},
   });
 }
 

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "datamodel/ConfigDocText.h"
+#include "datamodel/InterGreens.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/Stage.h"
 #include "facilities/CallCancel.h"
 #include "facilities/HurryCall.h"
 #include "forms/FormTestSupport.h"
@@ -16,6 +18,7 @@
 #include "forms/io/SignalNames.h"
 #include "forms/priority/HurryCall.h"
 #include "forms/structure/ModesAndFacilities.h"
+#include "forms/structure/PhaseIntergreenTimes.h"
 #include "forms/structure/PhaseTimesHandsetRanges.h"
 #include "forms/structure/PhaseTimesMin.h"
 #include "forms/structure/PhaseTypeandCondition.h"
@@ -195,6 +198,37 @@ TEST_F(DependentRangesCrossCheckTest, TheHandsetLimitsOfAMinimumGreenInOrder) {
           ImportErrors({Record("0110", "MNMG10", Number(low)), Record("0110", "MXMG10", Number(high))})
               .contains(QStringLiteral("the low limit would lie above the high limit"));
       ExpectAgreement(point, screen, import, translation);
+      refused += screen;
+    }
+  EXPECT_GT(refused, 0);
+}
+
+TEST_F(DependentRangesCrossCheckTest, AnIntergreenOnlyBetweenPhasesThatShareNoStage) {
+  int refused = 0;
+  for (const int stageOfB : {0, 1})
+    for (const int seconds : {0, 5, 199, 255}) {
+      const QString point =
+          QStringLiteral("A in stage 0, B in stage %1, %2 s from A to B").arg(stageOfB).arg(seconds);
+      Fresh();
+      CDStages::GetStage(0)->SetPhase(0, 1);
+      CDStages::GetStage(stageOfB)->SetPhase(kPhaseB, 1);
+      CDInterGreens::GetInstance()->SetAt(0, kPhaseB, std::uint8_t(seconds));
+      const bool screen =
+          ScreenErrors<CVPhaseIntergreenTimes>([](CVPhaseIntergreenTimes&) {
+          }).contains(FormatText(LoadText(40087), {QStringLiteral("A"), QStringLiteral("B"), 0}));
+      const bool translation = TranslationErrors([] {
+                                 CTPhase::GetInstance()->GetandSetIntergreens(418);
+                               }).contains(QStringLiteral(", phase A - "));
+      ExpectAgreement(point, screen, screen, translation);
+      // A zero intergreen in a site file is not stored, so it has no refusal to agree with.
+      if (seconds != 0 && seconds != 255) {
+        const bool import =
+            ImportErrors({Record("0140", "IGR01", Number(seconds)),
+                          Record("0180", "PHI00", QStringLiteral("1")),
+                          Record("0180", QStringLiteral("PHI%1").arg(stageOfB) + u'1', QStringLiteral("1"))})
+                .contains(QStringLiteral("[IGR01     ]"));
+        ExpectAgreement(point, screen, import, translation);
+      }
       refused += screen;
     }
   EXPECT_GT(refused, 0);
