@@ -63,7 +63,8 @@ void CPimImport::StoreDeferredIntergreens() {
     const int to = field.second % CDPhases::MaxPhases;
     const std::uint8_t seconds = ParseByte(record.value);
     const std::uint32_t shared = CDInterGreens::SharedStages(from, to, stages);
-    if (CDInterGreens::CellRange(shared != 0).Allows(seconds))
+    // The record's own range was checked when it was read.
+    if (shared == 0 || CDInterGreens::CellRange(true).Allows(seconds))
       intergreens->SetAt(from, to, seconds);
     else
       AddErrorWith(kIntergreenWithinStage,

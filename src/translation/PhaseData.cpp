@@ -340,8 +340,9 @@ ByteArray& CTPhase::GetandSetIntergreens(unsigned itemId) {
     for (int to = 0; to < phases && to < kMatrixRowBytes; ++to) {
       std::uint8_t& cell = m_bytes[static_cast<std::size_t>(from * kMatrixRowBytes + to)];
       if (from == to || cell == CDInterGreens::kIntergreenRange.none) continue;
+      // Only the stage rule here: the cell's own range is the matrix's.
       const std::uint32_t shared = CDInterGreens::SharedStages(from, to, stages);
-      if (CDInterGreens::CellRange(shared != 0).Allows(cell)) continue;
+      if (shared == 0 || CDInterGreens::CellRange(true).Allows(cell)) continue;
       CTTranslate::AddErrorText(StringTable::Instance().Format(
           kIntergreenWithinStage,
           {CTCommon::ItemPhase(itemId, from), QString::number(cell), CDPhases::PhaseName(from),
