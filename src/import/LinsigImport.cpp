@@ -9,6 +9,7 @@
 #include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseDelays.h"
+#include "datamodel/Phases.h"
 #include "datamodel/ProAltIgnore.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
@@ -43,6 +44,9 @@ constexpr qsizetype kShortestPair = 4;
 enum DelayKind { kFromStage = 1, kToStage = 2, kDelayedPhase = 3, kDelay = 4 };
 constexpr int kFirstDelayRow = 1;
 constexpr int kLastDelayRow = static_cast<int>(CDPhaseDelays::kRows);
+
+// "%s to %s, the minimum green handset limits of phase %s"
+constexpr int kMinGreenLimitsText = 93130;
 
 // White space as the C library's isspace sees it.
 bool IsCSpace(QChar c) {
@@ -522,7 +526,19 @@ void CILinsigImport::FieldGimport(const QString& group, const QString& record, c
     return;
   }
   CDPhase* phase = NumberedPhase(record);
-  if (phase && Accepts(group, record, value)) phase->SetMinGreen(ParseByte(value));
+  if (!phase || !Accepts(group, record, value)) return;
+  // Within the phase's handset limits, as the Phase Minimums screen takes
+  // it: the file gives no limits, so the phase's own stand.
+  const std::uint8_t minGreen = ParseByte(value);
+  const ValueRange range = phase->MinGreenRange();
+  if (range.Contains(minGreen)) {
+    phase->SetMinGreen(minGreen);
+    return;
+  }
+  const QString limits = StringTable::Instance().Format(
+      kMinGreenLimitsText, {QString::number(range.low), QString::number(range.high),
+                            CDPhases::PhaseName(RecordIndex(record) - 1)});
+  AddErrorWith(kLinsigValueOutOfRange, {group + record, value, limits});
 }
 
 void CILinsigImport::FieldMimport(const QString& group, const QString& record, const QString& value) {

@@ -72,6 +72,7 @@ void CPimImport::ResetRunState() {
   m_clockEntry = ClockEntry();
   m_strRtcTime.clear();
   m_bRtcTimeRefused = false;
+  m_deferred.clear();
   m_strScreenText.clear();
   ResetFileProgress();
 }
@@ -261,6 +262,8 @@ int CPimImport::ImportScreens() {
                QString::number(m_nExpectedRecords));
   // A file without the last alternative-move record still has its moves.
   if (!m_bMovesTransferred) TransferMoveSets();
+  // Last: every field a deferred value depends on is final now.
+  StoreDeferredValues();
   RewindSiteFile();
   return result;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -172,6 +173,33 @@ class CPimImport : public CBaseImport {
   bool AcceptsLimit(const QString& keyword, const QString& value, bool lowEnd, long long otherEnd);
   // What the value reads as in the row's field, without a report.
   ImportRanges::Checked Reads(const QString& keyword, const QString& value) const;
+
+  // ---- values whose screen range depends on fields that later records or
+  // screens may give (PimDependentRanges.cpp)
+  enum class DeferredField {
+    kMinGreenLowLimit,   // MNMG of a phase
+    kMinGreenHighLimit,  // MXMG of a phase
+    kMinGreen,           // BMETIM#1 of a phase: within the phase's limits
+    kStartingIG,         // STRTIG: 0 or within MNV010 to MXV011 (screen 201)
+    kDemandedPhase,      // PDEM of a unit: a phase of the junction, for a unit with a signal name
+    kIntergreen,         // IGR of a pair (index from x 32 + to): none between phases of one stage
+  };
+  // Keeps the record, whose value lies in its field's own range, as the
+  // value of the field of the phase or unit index; a later record of the
+  // field replaces it.
+  void Defer(DeferredField field, int index, const QString& keyword, const QString& value);
+  // Once every record is read: each deferred value that the range its
+  // fields now give takes is stored; any other is reported with that range
+  // and the field keeps what it held. Then every field whose value lies
+  // outside the range its fields give (the value held, or one the file
+  // never gave) is reported, so that no such value waits silently for its
+  // screen: a minimum green outside its phase's limits, a starting
+  // intergreen outside its limits, a termination without its associated
+  // phase, a hurry call with a call input and no stage.
+  void StoreDeferredValues();
+  // The intergreens of the file, once the stages' phases (screens 180 to
+  // 195, after them) are known.
+  void StoreDeferredIntergreens();
   // Adds error 93051 for the record being handled, with the range allowed.
   void ReportOutOfRange(const QString& keyword, const QString& value, const QString& range);
   // Adds error 93140 for the record being handled, whose value holds no
@@ -438,6 +466,13 @@ class CPimImport : public CBaseImport {
   QString m_strRtcTime;
   // An hour, minute or second of that time was refused: the time is not stored.
   bool m_bRtcTimeRefused = false;
+  // The last record of each deferred field, by field and phase or unit.
+  struct DeferredRecord {
+    QString screenText;
+    QString keyword;
+    QString value;
+  };
+  std::map<std::pair<DeferredField, int>, DeferredRecord> m_deferred;
 
  private:
   static constexpr std::int32_t kFirstScreen = 10;

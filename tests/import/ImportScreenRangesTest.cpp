@@ -94,6 +94,9 @@ enum class Context {
   kIntegralOtu,     // a site with an integral OTU
   kAlternativeSet,  // mode 0 uses alternative move set 0
   kOwnTest,         // a refusal with its own outcome, tested on its own
+  kWidestOwnRange,  // the fields its range depends on at their widest (phase B's
+                    // minimum green limits, its associated phase, the starting
+                    // intergreen limits), so that the row's whole range is the field's
 };
 struct PimRow {
   int screen;
@@ -112,25 +115,25 @@ const std::vector<PimRow>& PimRows() {
       // No firmware is chosen yet: the widest, firmware 47514's.
       {50, "SS ", Numbers(kPhasesStagesStreams, "Number of Switched Signs", 0, 8), "SS", Context::kNone},
       {80, "PHASIN#0", Numbers(kPhaseType, "Appearance Type", 0, 3), "PHASIN10", Context::kNone},
-      {80, "PHASIN#1", Numbers(kPhaseType, "Termination Type", 0, 2), "PHASIN11", Context::kNone},
+      {80, "PHASIN#1", Numbers(kPhaseType, "Termination Type", 0, 2), "PHASIN11", Context::kWidestOwnRange},
       {80, "PHASIN#2", Phases(kPhaseType, "Associated Phase"), "PHASIN12", Context::kNone},
       {110, "BMETIM#0", Numbers(kPhaseMinimums, "Min Ped Clr", 0, 255), "BMETIM10", Context::kNone},
-      {110, "BMETIM#1", Numbers(kPhaseMinimums, "Min Green", 0, 255), "BMETIM11", Context::kNone},
+      {110, "BMETIM#1", Numbers(kPhaseMinimums, "Min Green", 0, 255), "BMETIM11", Context::kWidestOwnRange},
       {110, "AMBINT", Numbers(kPhaseLeaving, "Leaving periods, seconds", 0, 31), "AMBINT10", Context::kNone},
       {110, "AMBDEC", Numbers(kPhaseLeaving, "Leaving periods, tenths", 0, 8, kNoNone, 2), "AMBDEC10",
        Context::kNone},
       {110, "EXTINT", Numbers(kPhaseMinimums, "Extensions, seconds", 0, 31), "EXTINT10", Context::kNone},
       {110, "EXTDEC", Numbers(kPhaseMinimums, "Extensions, tenths", 0, 8, kNoNone, 2), "EXTDEC10",
        Context::kNone},
-      {110, "MXMG", Numbers(kHandsetRanges, "Min. Green Max.", 0, 255), "MXMG10", Context::kNone},
-      {110, "MNMG", Numbers(kHandsetRanges, "Min. Green Min.", 0, 255), "MNMG10", Context::kNone},
+      {110, "MXMG", Numbers(kHandsetRanges, "Min. Green Max.", 0, 255), "MXMG10", Context::kWidestOwnRange},
+      {110, "MNMG", Numbers(kHandsetRanges, "Min. Green Min.", 0, 255), "MNMG10", Context::kWidestOwnRange},
       {120, "MAX", Numbers(kPhaseMinimums, "Maximums A to H", 0, 255), "MAX11", Context::kNone},
       {130, "PSWST", Stages(kStagesInStreams, "Switch Off Stage"), "PSWST1", Context::kNone},
       {130, "SWST", Stages(kStagesInStreams, "Startup Stage"), "SWST1", Context::kNone},
       {140, "IGR", Numbers(kIntergreens, "intergreen cell", 0, 199, 255), "IGR01", Context::kNone},
       {145, "MINGR", Numbers(kIntergreenLimits, "pair limit cell", 0, 255), "MINGR01", Context::kNone},
       {150, "IGRLIM", Numbers(kIntergreenLimits, "HIGH", 0, 199), "IGRLIM", Context::kNone},
-      {150, "STRTIG", Numbers(kModes, "Starting Intergreen", 0, 255), "STRTIG", Context::kNone},
+      {150, "STRTIG", Numbers(kModes, "Starting Intergreen", 0, 255), "STRTIG", Context::kWidestOwnRange},
       {160, "APHDE##0", Phases(kPhaseDelays, "Phase"), "APHDE110", Context::kNone},
       {160, "APHDE##1", Stages(kPhaseDelays, "From Stage"), "APHDE111", Context::kNone},
       {160, "APHDE##2", Stages(kPhaseDelays, "To Stage"), "APHDE112", Context::kNone},
@@ -386,10 +389,24 @@ class PimRowsAtWorkTest : public PimScreenTest {
       }
     } else {
       if (row.context == Context::kSignal) items.push_back({QStringLiteral("INP"), QStringLiteral("DET1")});
+      if (row.context == Context::kWidestOwnRange && row.screen == 80)
+        items.push_back({QStringLiteral("PHASIN12"), QStringLiteral("A")});
+      // Phase B's limits as wide as the row's value needs, and a minimum
+      // green within them whatever the limit the row's value sets.
+      if (row.context == Context::kWidestOwnRange && row.screen == 110) {
+        const QString key = QLatin1String(row.keyword);
+        if (key != QStringLiteral("MNMG")) items.push_back({QStringLiteral("MNMG10"), QStringLiteral("0")});
+        if (key == QStringLiteral("MXMG")) items.push_back({QStringLiteral("BMETIM11"), QStringLiteral("0")});
+        if (key == QStringLiteral("MNMG"))
+          items.push_back({QStringLiteral("BMETIM11"), QStringLiteral("255")});
+      }
       for (const QString& value : values) items.push_back({keyword, value});
       if (row.context == Context::kSignal) items.push_back({QStringLiteral("BUS"), QStringLiteral(".")});
     }
-    return lines + ScreenOf(row.screen, items);
+    lines += ScreenOf(row.screen, items);
+    if (row.context == Context::kWidestOwnRange && row.screen == 150)
+      lines += Screen("0201", {{"MNV010", "0"}, {"MXV011", "255"}});
+    return lines;
   }
 
   QByteArray Imported(const QStringList& lines, QString* errors) {
