@@ -81,8 +81,10 @@ TEST_F(DottedNamesTest, EachSiteKeepsItsOwnImageAndAFailedBuildDeletesOnlyItsOwn
   // Two images, each the one its own build wrote, each of its own site.
   EXPECT_EQ(ReadFile(johnsImage), johnsBuilt);
   EXPECT_NE(johnsBuilt, petersBuilt);
-  EXPECT_TRUE(Identity(johnsImage).startsWith(QStringLiteral("E1001 "))) << Identity(johnsImage).toStdString();
-  EXPECT_TRUE(Identity(petersImage).startsWith(QStringLiteral("E2002 "))) << Identity(petersImage).toStdString();
+  EXPECT_TRUE(Identity(johnsImage).startsWith(QStringLiteral("E1001 ")))
+      << Identity(johnsImage).toStdString();
+  EXPECT_TRUE(Identity(petersImage).startsWith(QStringLiteral("E2002 ")))
+      << Identity(petersImage).toStdString();
 
   // St. Peters breaks: its build fails and takes its own image only.
   WriteSite(Peters(), BuildCase::TranslationError, QStringLiteral("E2002"));
@@ -206,7 +208,8 @@ TEST_F(NamedConfigurationsTest, EmulatorImagesAndPackagesAreNamedAfterTheWholeNa
     Ui().ChooseNextFiles({source});
     Run(CommandId::kMultiEmulatorBuild);
     EXPECT_EQ(Shown(), Ids{kEmulatorBuildDone});
-    EXPECT_TRUE(Ui().WasShownText(QStringLiteral("Build of configuration ") + Name(c) + QStringLiteral(" complete.")));
+    EXPECT_TRUE(Ui().WasShownText(QStringLiteral("Build of configuration ") + Name(c) +
+                                  QStringLiteral(" complete.")));
     EXPECT_TRUE(QFile::exists(DataFile(Name(c) + QStringLiteral(".QSM"))));
 
     // The configuration open for editing, built under the name the frame gave
