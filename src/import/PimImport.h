@@ -113,7 +113,9 @@ class CPimImport : public CBaseImport {
   // The next record: kRecord with its three fields, kEndOfFile, or
   // kEndOfAppend for the end-of-append marker line (no record, fields kept).
   // A short line is reported (41676) and read as a record with an empty
-  // keyword and value under the screen text before it.
+  // keyword and value under the screen text before it. Of a line longer than
+  // PlainTextFile::kMaxLineLength characters the rest is skipped: the main
+  // loop warns of the value cut (93143) once its record is handled.
   int ReadRecord(QString& screen, QString& keyword, QString& value);
   // The header pass: reads the four counts and rewinds the file. 1 when the
   // file ended before all four were read, else 0.
@@ -153,11 +155,13 @@ class CPimImport : public CBaseImport {
   // Whether the value of the record being handled may be stored where the
   // handler stores it: true when its row (of the screen being read) takes it
   // as a value in range or as the field's "none", or when it holds nothing
-  // the row checks (unset, no number, no row); false, after error 93051
-  // naming the screen, the record, the value and the range allowed, when it
-  // lies outside. A handler asks only where it stores, so a record the
-  // format ignores (a facility the site does not have) is not checked, and
-  // only the refused value is left out: the field keeps what it held.
+  // the row checks (unset, no row); false, after error 93051 naming the
+  // screen, the record, the value and the range allowed, when it lies
+  // outside, or error 93140 when it holds no number (text, or a blank or "-"
+  // where the field has no "none"), which is never read as 0. A handler
+  // asks only where it stores, so a record the format ignores (a facility
+  // the site does not have) is not checked, and only the refused value is
+  // left out: the field keeps what it held.
   bool Accepts(const QString& keyword, const QString& value);
   // The same against a range the handler gives (a range that depends on
   // another value of the entry).
@@ -170,6 +174,13 @@ class CPimImport : public CBaseImport {
   ImportRanges::Checked Reads(const QString& keyword, const QString& value) const;
   // Adds error 93051 for the record being handled, with the range allowed.
   void ReportOutOfRange(const QString& keyword, const QString& value, const QString& range);
+  // Adds error 93140 for the record being handled, whose value holds no
+  // number, with what the field takes.
+  void ReportNoNumber(const QString& keyword, const QString& value, const QString& range);
+  // The record's value as its handler reads it: a blank or "-" that is its
+  // row's "none" is given as the none's number (ImportRanges::NoneAsNumber),
+  // so that it is stored as the none and never as 0.
+  QString ValueAsRead(const QString& keyword, const QString& value) const;
   // The phases, stages and streams built so far.
   ImportRanges::Junction JunctionBeingBuilt() const;
 
@@ -457,6 +468,11 @@ class CPimImport : public CBaseImport {
   // count the header pass took (0 none).
   std::int64_t m_nLineNumber = 0;
   std::int64_t m_nHeaderPassLines = 0;
+  // The length of the line last read as the file has it, and the length of
+  // its record's value when the line was longer than a read delivers (0 when
+  // the whole value was read).
+  qint64 m_nLineLength = 0;
+  qint64 m_nValueLengthRead = 0;
   std::array<std::int64_t, 4> m_headerLines{};
   // The digits of a header count too large for 32 bits, as the file gives
   // them (empty when the count was read whole).

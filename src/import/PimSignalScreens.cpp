@@ -82,10 +82,11 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
     // unit input; the signal itself is committed all the same.
     const ImportRanges::Checked unit = Reads(keyword, value);
     if (unit.reading == ImportRanges::Reading::kOutside) {
-      AddErrorWith(
-          commits ? kImportSignalWithoutBus : kImportValueOutOfRange,
-          {m_strScreenText, keyword, value,
-           ImportRanges::RangeText(FindValueField(m_nScreen, keyword)->check, JunctionBeingBuilt())});
+      const int refused = unit.noNumber ? (commits ? kImportSignalWithoutBusNoNumber : kImportValueNotANumber)
+                                        : (commits ? kImportSignalWithoutBus : kImportValueOutOfRange);
+      AddErrorWith(refused, {m_strScreenText, keyword, value,
+                             ImportRanges::RangeText(FindValueField(m_nScreen, keyword)->check,
+                                                     JunctionBeingBuilt())});
       signal.bus = 0;
       signal.busUnit = 0;
     } else {

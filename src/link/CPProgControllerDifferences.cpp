@@ -448,10 +448,6 @@ int CPProgController::RefreshSteps(const QString& identity) {
     errorCode_ = kNoConnection;
     return 0;
   }
-  if (ReadTimingsIds(0, 0) != 0) {
-    errorCode_ = kNoRulesFile;
-    return 0;
-  }
   rowCount_ = 0;
   CIItemDifference::DeleteAll();
   if (UploadConfigCheckItems() == 0) return 0;
@@ -492,6 +488,14 @@ int CPProgController::RefreshDifferences(const QString& identity, DifferencesVie
   junctionFile_.clear();
   stagedDefaults_.clear();
   stagedGroups_.clear();
+  // The rules are read before the controller is spoken to: without them
+  // nothing can be compared, and the link's start already writes to the
+  // controller (item 870).
+  if (ReadTimingsIds(0, 0) != 0) {
+    errorCode_ = kNoRulesFile;
+    ShowFailureCode();
+    return 0;
+  }
   if (OpenPort() != 0) return 0;
   ShowCommunicatingDialog(false);
   const int result = RefreshSteps(identity);

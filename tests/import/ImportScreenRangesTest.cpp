@@ -406,6 +406,13 @@ class PimRowsAtWorkTest : public PimScreenTest {
                "held was kept\r\n")
         .arg(QString::number(screen).rightJustified(4, u'0'), keyword.leftJustified(10), value, range);
   }
+  static QString NoNumberLine(int screen, const QString& keyword, const QString& value,
+                              const QString& range) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is not a number, and "
+               "the field takes %4, so the value held was kept\r\n")
+        .arg(QString::number(screen).rightJustified(4, u'0'), keyword.leftJustified(10), value, range);
+  }
 };
 
 // For each row: its example record is taken by the row; both ends of the
@@ -472,6 +479,67 @@ TEST_F(PimRowsAtWorkTest, EachRowTakesItsRangeAndRefusesJustOutsideIt) {
       EXPECT_EQ(errors.toStdString(), RangeLine(row.screen, keyword, value, range).toStdString());
       if (row.context != Context::kEntry && row.context != Context::kPlan) {
         EXPECT_EQ(after, held) << "the refused record changed the configuration";
+      }
+    }
+  }
+}
+
+// A number, stage or stream row never reads text as 0: a value that begins
+// with no number ("ABC", "?", "x5", "N/A") is refused with a line naming the
+// record, its value and what the field takes, the field keeps what it held
+// and the record after it is stored. A blank or "-" is the field's "none"
+// where its range has one, stored as its number spelling is, and is refused
+// as text where the range has none.
+TEST_F(PimRowsAtWorkTest, EachRowRefusesTextAndReadsABlankOrDashAsItsNone) {
+  const Structure structure;
+  const ImportRanges::Junction junction{structure.real + structure.dummy, structure.stages,
+                                        structure.streams};
+  for (const PimRow& row : PimRows()) {
+    if (row.context == Context::kOwnTest) continue;
+    const QString keyword = QLatin1String(row.example);
+    SCOPED_TRACE(QStringLiteral("screen %1 record %2").arg(row.screen).arg(keyword).toStdString());
+    const CPimImport::ValueField* field = CPimImport::FindValueField(row.screen, keyword.leftJustified(10));
+    ASSERT_NE(field, nullptr);
+    const FieldCheck& check = field->check;
+    if (check.kind == ValueKind::kPhase || check.kind == ValueKind::kMarkedPhase) continue;
+
+    QString errors;
+    // The range as the site of the run has it.
+    Imported(Records(row, {}), &errors);
+    const ValueRange range = check.Range();
+    const long long none = check.kind == ValueKind::kNumber ? range.none : check.range.none;
+    const QString valid = check.kind == ValueKind::kNumber ? QString::number(range.high / check.scale)
+                                                           : QString::number(junction.stages - 1);
+    // Entries and clock times are written from several records: tested on their own.
+    const bool ownRecord = row.context != Context::kEntry && row.context != Context::kPlan;
+    const QByteArray stored = Imported(Records(row, {valid}), &errors);
+    ASSERT_EQ(errors.toStdString(), "");
+
+    QStringList refused = {QStringLiteral("ABC"), QStringLiteral("?"), QStringLiteral("x5"),
+                           QStringLiteral("N/A")};
+    if (none == kNoNone) {
+      refused << QStringLiteral("-") << QStringLiteral(" ");
+    } else {
+      const QByteArray asNumber = Imported(Records(row, {QString::number(none)}), &errors);
+      for (const QString& value : {QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("  -  ")}) {
+        SCOPED_TRACE(("none spelled [" + value + "]").toStdString());
+        const QByteArray after = Imported(Records(row, {value}), &errors);
+        EXPECT_EQ(errors.toStdString(), "");
+        if (ownRecord) {
+          EXPECT_EQ(after, asNumber) << "not stored as the field's none";
+        }
+      }
+    }
+    const QString rangeText = ImportRanges::RangeText(check, junction);
+    for (const QString& value : refused) {
+      SCOPED_TRACE(("[" + value + "]").toStdString());
+      // A second PLAN record would end no entry: a plan is given once.
+      const QStringList values =
+          row.context == Context::kPlan ? QStringList{value} : QStringList{value, valid};
+      const QByteArray after = Imported(Records(row, values), &errors);
+      EXPECT_EQ(errors.toStdString(), NoNumberLine(row.screen, keyword, value, rangeText).toStdString());
+      if (ownRecord) {
+        EXPECT_EQ(after, stored) << "the refused record changed the configuration or the next was lost";
       }
     }
   }
