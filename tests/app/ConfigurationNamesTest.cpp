@@ -10,6 +10,7 @@
 #include "forms/link/CPViewDifferences.h"
 #include "forms/link/CSelectConfigDlg.h"
 #include "foundation/DotQZPFile.h"
+#include "foundation/TextFormat.h"
 #include "prom/PromImage.h"
 #include "support/ConfigurationNameCases.h"
 
@@ -103,8 +104,17 @@ TEST_F(DottedNamesTest, ProgramPromOfADottedImageFindsItsSourceAndAsksItsIssue) 
   Ui().AnswerNext(kConfirmProm, kAnswerCancel);
   RunOn(CommandId::kProgramProm, DataFile(QStringLiteral("St. Johns Rd.QBN")));
   ASSERT_EQ(Shown(), (Ids{kConfirmProm}));
-  EXPECT_TRUE(Ui().Messages().front().text.contains(QStringLiteral("PROM identity number is E1001")))
-      << Ui().Messages().front().text.toStdString();
+  // The issue of "St. Johns Rd.QSD" beside the image, and the image's own identity.
+  CJyxDoc reader;
+  ASSERT_EQ(reader.LoadConfigIssue(JohnsRd()), 0);
+  const QString issue = FormatText(QStringLiteral("%d.%d.%d"), {int{CDNameReason::GetCurrentMajorIssue()},
+                                                                int{CDNameReason::GetCurrentMinorIssue()},
+                                                                int{CDNameReason::GetCurrentPointIssue()}});
+  CDNameReason::DeleteAll();
+  const QString text = Ui().Messages().front().text;
+  EXPECT_TRUE(text.contains(QStringLiteral("Configuration issue is ") + issue +
+                            QStringLiteral(" \n\nPROM identity number is E1001")))
+      << text.toStdString();
 }
 
 // ---------------------------------------------------------------- every place, every name
@@ -121,6 +131,7 @@ class NamedConfigurationsTest : public ControllerCommandsTest {
     Ui().ClearRecord();
   }
   void TearDown() override {
+    if (!previousCurrent_.isEmpty()) QDir::setCurrent(previousCurrent_);
     ControllerCommands::SetSelectConfigRunner({});
     ControllerCommands::SetDifferencesRunner({});
     ControllerCommandsTest::TearDown();
@@ -148,6 +159,8 @@ class NamedConfigurationsTest : public ControllerCommandsTest {
     RunOn(CommandId::kCompileAll, path);
     return Shown();
   }
+
+  QString previousCurrent_;  // the current folder a test changed, put back after it
 };
 
 // File > Open titles the window with the whole name; Save As and Save As
@@ -262,7 +275,7 @@ TEST_F(NamedConfigurationsTest, ViewDifferencesNamesTheImageTheChoicesAndTheRepo
   // The folder "x.y" is listed from "config_files.ini" in the current folder.
   QTemporaryDir current;
   ASSERT_TRUE(current.isValid());
-  const QString previous = QDir::currentPath();
+  previousCurrent_ = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(current.path()));
   WriteFile(current.filePath(QStringLiteral("config_files.ini")),
             "[CONFIG_FILES]\r\nPATH_LIST=" + QFile::encodeName(data_.path()) + "/x.y/\r\n");
@@ -288,7 +301,6 @@ TEST_F(NamedConfigurationsTest, ViewDifferencesNamesTheImageTheChoicesAndTheRepo
     EXPECT_TRUE(QFile::exists(Beside(source, c.name, "QBN")));
     EXPECT_EQ(files, (QStringList{Beside(source, c.name, "QUD"), Beside(source, c.name, "QTX")}));
   }
-  QDir::setCurrent(previous);
 }
 
 // The File > Open preview reads the EM number of the image of the whole name
