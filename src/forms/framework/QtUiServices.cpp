@@ -206,14 +206,14 @@ QStringList PatternsOf(const QString& nameFilter) {
   return patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// A save dialog that gives the file its default extension whenever the name
-// typed is not one of the chosen file type. Qt adds it only to a name without
-// any ".", so a site saved as "St. Johns Rd" would lose ".QSD": Open and the
-// build commands would not offer it, and its image would not find it. The
-// name is completed before Qt's own check, so the overwrite question asks
+// A file dialog that, saving, gives the file its default extension whenever
+// the name typed is not one of the chosen file type. Qt adds it only to a name
+// without any ".", so a site saved as "St. Johns Rd" would lose ".QSD": Open
+// and the build commands would not offer it, and its image would not find it.
+// The name is completed before Qt's own check, so the overwrite question asks
 // about the file that will be written. A type whose pattern takes any name
 // ("All Files") keeps the name as typed.
-class SaveFileDialog : public QFileDialog {
+class CompletingFileDialog : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
 
@@ -251,7 +251,7 @@ int QtUiServices::ShowMessage(const MessageRequest& request) {
 }
 
 QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
-  SaveFileDialog dialog(Owner(), request.title, request.folder, request.filter);
+  CompletingFileDialog dialog(Owner(), request.title, request.folder, request.filter);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A desktop's own save dialog would add the extension by its own rule.
   if (request.save && !request.defaultSuffix.isEmpty()) dialog.setOption(QFileDialog::DontUseNativeDialog);
