@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datamodel/ConfigDocText.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/FileFailure.h"
@@ -88,10 +89,7 @@ QString LeftTrimmed(const QString& text) {
 // --- Files and lists ---------------------------------------------------------
 
 QString CPProgController::DataFilePath(const QString& extension) const {
-  const QString name = QFileInfo(sourcePath_).fileName();
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0) return sourcePath_ + QLatin1Char('.') + extension;
-  return sourcePath_.left(sourcePath_.size() - (name.size() - dot - 1)) + extension;
+  return ConfigurationFiles::SiblingOf(sourcePath_, extension);
 }
 
 int CPProgController::ReadTimingsIds(int item, int check) {
