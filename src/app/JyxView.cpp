@@ -25,6 +25,7 @@
 #include "forms/framework/FormHost.h"
 #include "forms/io/InOut.h"
 #include "forms/structure/ModesAndFacilities.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileFailure.h"
@@ -339,7 +340,7 @@ QString CJyxView::PromFileName(const QString& name, PromFileUse use) {
   } else if (general && general->IsAnyPelko()) {
     extension = use == PromFileUse::Save ? QStringLiteral("QSB") : QStringLiteral("QZP");
   }
-  return folder + name + QLatin1Char('.') + extension;
+  return ConfigurationFiles::FileOf(folder, name, extension);
 }
 
 CJyxView::PromFolderScope::PromFolderScope(const QString& folder) : previous_(g_promFolder) {

@@ -17,8 +17,8 @@ int LastActive(const Unit& unit) {
 
 // Gives back every record of the unit not yet given back, the latest first;
 // the records it gave back, in file order.
-std::vector<CPimImport::DeferredRecord*> GiveBack(Unit& unit) {
-  std::vector<CPimImport::DeferredRecord*> given;
+std::vector<CPimImport::RevertibleRecord*> GiveBack(Unit& unit) {
+  std::vector<CPimImport::RevertibleRecord*> given;
   for (auto record = unit.records.rbegin(); record != unit.records.rend(); ++record) {
     if (record->refused) continue;
     record->refused = true;
@@ -29,8 +29,8 @@ std::vector<CPimImport::DeferredRecord*> GiveBack(Unit& unit) {
 }
 
 // Stores the records again, in file order.
-void Reapply(const std::vector<CPimImport::DeferredRecord*>& records) {
-  for (CPimImport::DeferredRecord* record : records) {
+void Reapply(const std::vector<CPimImport::RevertibleRecord*>& records) {
+  for (CPimImport::RevertibleRecord* record : records) {
     record->refused = false;
     record->apply();
   }
@@ -81,8 +81,8 @@ void CPimImport::CheckDeferredValues() {
     FormatArgs args;
   };
   std::vector<Line> lines;
-  const auto report = [&lines](const std::vector<DeferredRecord*>& records, const DeferredFault& fault) {
-    for (const DeferredRecord* record : records) {
+  const auto report = [&lines](const std::vector<RevertibleRecord*>& records, const DeferredFault& fault) {
+    for (const RevertibleRecord* record : records) {
       FormatArgs args{record->screenText, record->keyword, record->value};
       for (const QString& arg : fault.args) args.push_back(arg);
       lines.push_back({record->sequence, fault.messageId, args});
@@ -118,10 +118,10 @@ void CPimImport::CheckDeferredValues() {
       DeferredUnit* partner = nullptr;
       for (DeferredUnit& candidate : m_deferredUnits)
         if (candidate.key == unit->partner) partner = &candidate;
-      const std::vector<DeferredRecord*> later = GiveBack(*unit);
+      const std::vector<RevertibleRecord*> later = GiveBack(*unit);
       if (unit->check() && partner && LastActive(*partner) != 0) {
         Reapply(later);
-        const std::vector<DeferredRecord*> earlier = GiveBack(*partner);
+        const std::vector<RevertibleRecord*> earlier = GiveBack(*partner);
         report(earlier, *fault);
         if (!unit->check()) continue;
         GiveBack(*unit);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datamodel/ConfigDocText.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/FileFailure.h"
@@ -88,10 +89,7 @@ QString LeftTrimmed(const QString& text) {
 // --- Files and lists ---------------------------------------------------------
 
 QString CPProgController::DataFilePath(const QString& extension) const {
-  const QString name = QFileInfo(sourcePath_).fileName();
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0) return sourcePath_ + QLatin1Char('.') + extension;
-  return sourcePath_.left(sourcePath_.size() - (name.size() - dot - 1)) + extension;
+  return ConfigurationFiles::SiblingOf(sourcePath_, extension);
 }
 
 int CPProgController::ReadTimingsIds(int item, int check) {
@@ -450,10 +448,6 @@ int CPProgController::RefreshSteps(const QString& identity) {
     errorCode_ = kNoConnection;
     return 0;
   }
-  if (ReadTimingsIds(0, 0) != 0) {
-    errorCode_ = kNoRulesFile;
-    return 0;
-  }
   rowCount_ = 0;
   CIItemDifference::DeleteAll();
   if (UploadConfigCheckItems() == 0) return 0;
@@ -494,6 +488,14 @@ int CPProgController::RefreshDifferences(const QString& identity, DifferencesVie
   junctionFile_.clear();
   stagedDefaults_.clear();
   stagedGroups_.clear();
+  // The rules are read before the controller is spoken to: without them
+  // nothing can be compared, and the link's start already writes to the
+  // controller (item 870).
+  if (ReadTimingsIds(0, 0) != 0) {
+    errorCode_ = kNoRulesFile;
+    ShowFailureCode();
+    return 0;
+  }
   if (OpenPort() != 0) return 0;
   ShowCommunicatingDialog(false);
   const int result = RefreshSteps(identity);

@@ -31,6 +31,8 @@ constexpr int kItemMinimum = 92908;     // "%s, minimum"
 constexpr int kItemTimer = 92909;       // "%s, timer %d"
 constexpr int kItemStreamStep = 92910;  // "%s, stream %d, step %d"
 constexpr int kItemGroupPhase = 92911;  // "%s, group %d, phase %s"
+// "%s - %s cannot be sent to the controller: it must be from %s to %s, or %s for none."
+constexpr int kCannotBeSentOrNone = 92930;
 
 constexpr int kCannotBeSentAs = 92960;  // "%s - %s cannot be sent to the controller: it must be %s."
 constexpr int kFromTo = 92961;          // "from %s to %s"
@@ -122,6 +124,18 @@ bool CTCommon::Sendable(const QString& where, long long value, long long low, lo
   return false;
 }
 
+bool CTCommon::SendableIn(const QString& where, long long value, const ValueRange& range) {
+  if (range.Allows(value)) return true;
+  if (!range.HasNone()) {
+    ReportUnsendable(where, QString::number(value), QString::number(range.low), QString::number(range.high));
+    return false;
+  }
+  CTTranslate::AddErrorText(StringTable::Instance().Format(
+      kCannotBeSentOrNone, {where, QString::number(value), QString::number(range.low),
+                            QString::number(range.high), QString::number(range.none)}));
+  return false;
+}
+
 void CTCommon::ReportUnsendable(const QString& where, const QString& value, const QString& low,
                                 const QString& high) {
   CTTranslate::AddErrorText(StringTable::Instance().Format(kCannotBeSent, {where, value, low, high}));
@@ -131,13 +145,6 @@ void CTCommon::ReportUnsendableInSteps(const QString& where, const QString& valu
                                        const QString& high, const QString& step) {
   CTTranslate::AddErrorText(
       StringTable::Instance().Format(kCannotBeSentInSteps, {where, value, low, high, step}));
-}
-
-bool CTCommon::SendableIn(const QString& where, long long value, const ValueRange& range) {
-  if (range.Allows(value)) return true;
-  if (!range.HasNone() && range.step <= 1) return Sendable(where, value, range.low, range.high);
-  ReportUnsendableAs(where, QString::number(value), RangeWords(range));
-  return false;
 }
 
 void CTCommon::ReportUnsendableAs(const QString& where, const QString& value, const QString& range) {

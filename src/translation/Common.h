@@ -64,16 +64,16 @@ class CTCommon {
   static bool Sendable(const QString& where, long long value, long long low, long long high);
   static void ReportUnsendable(const QString& where, const QString& value, const QString& low,
                                const QString& high);
+  // The same for a range that depends on other fields of the configuration
+  // (a data object's range function): true when the range allows the value,
+  // its "none" included; otherwise the line above, ending "..., or <none>
+  // for none." when the range has a none.
+  static bool SendableIn(const QString& where, long long value, const ValueRange& range);
   // The same line for a value that must also keep to steps: "... it must be
   // from <low> to <high> in steps of <step>."
   static void ReportUnsendableInSteps(const QString& where, const QString& value, const QString& low,
                                       const QString& high, const QString& step);
 
-  // A value whose range another field gives it (the minimum of a pair of
-  // limits, a plan the firmware takes): true when the range holds it or it is
-  // the range's "none"; otherwise the line "... it must be from <low> to
-  // <high>." (", or <none> for none" added) and false.
-  static bool SendableIn(const QString& where, long long value, const ValueRange& range);
   // The line "<where> - <value> cannot be sent to the controller: it must be <range>."
   static void ReportUnsendableAs(const QString& where, const QString& value, const QString& range);
   // A range as such a line names it: "from 0 to 7", ", or 255 for none" added.

@@ -57,13 +57,12 @@ class CTTranslate {
   // From firmware 47514 issue 1: item 898 holds the checksum of the safety
   // items; before it item 898 is removed.
   void CalculateSafetyChecksum();
-  // Writes the emulator I/O file "<name up to its first dot>.QIN" into the
+  // Writes the emulator I/O file "<configuration name>.QIN" into the
   // data folder: the signal names of every I/O port and, for an integral or
   // serial UTC OTU that is not free-standing, of the OTU's bits. A file that
   // cannot be written is a developer message; the run's result stays.
   static void CreateSimulatorTextFile(const QString& name);
-  // The file's name and text.
-  static QString SimulatorFileName(const QString& name);
+  // The file's text.
   static QString SimulatorText();
 
   // The byte count of all items (0 without an image).

@@ -4,26 +4,28 @@
 #include <functional>
 
 #include "PimScreenTestSupport.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
-#include "datamodel/PriorityEmergency.h"
-#include "datamodel/SiteData.h"
-#include "datamodel/Stream.h"
-#include "datamodel/Streams.h"
-#include "facilities/ClfPlans.h"
-#include "facilities/FixedTime.h"
-#include "facilities/GroupDFM.h"
-#include "facilities/ManualMode.h"
+#include "datamodel/Phases.h"
+#include "datamodel/Stage.h"
+#include "datamodel/Stages.h"
+#include "facilities/CallCancel.h"
+#include "facilities/HurryCall.h"
+#include "import/LinsigImport.h"
 
-// Values whose range another field gives them, as the site-file import
-// checks them once the whole file is read: the other end of a pair of
-// handset limits, a stage of the field's own stream, the stages a button
-// calls. Both ends of each range are stored, one past is reported with the
-// range it broke and the field keeps what it held; the rest of the record
-// and the records after it are stored.
+// Values whose screen range depends on other fields: a minimum green within
+// its phase's handset limits, the limits as a pair, the starting intergreen
+// within its limits (which a later screen gives), the phase a call/cancel
+// unit demands, a hurry call's stage, a termination's associated phase.
+// Each case a site file or junction-design export, with the whole report
+// and the values stored: both ends of each range taken, one past refused,
+// the field keeping what it held and the records after it stored.
 namespace {
 
-CDStream& StreamNo(int index) { return *CDStreams::GetStream(index); }
+CDPhase& PhaseNo(int index) { return *CDPhases::GetPointer()->at(static_cast<std::size_t>(index)); }
 CDPhaseCom& Common() { return *CDPhaseCom::GetInstance(); }
+CDCallCancel& CallCancel() { return *CDCallCancel::GetInstance(); }
 
 class ImportDependentRangesTest : public PimScreenTest {
  protected:
@@ -32,257 +34,270 @@ class ImportDependentRangesTest : public PimScreenTest {
     QStringList records;
     QString errors;               // the whole error report
     std::function<void()> check;  // what was stored
-    Structure structure = Structure();
   };
 
-  void RunCases(const std::vector<Case>& cases) {
+  void RunCases(const std::vector<Case>& cases, Structure structure = Structure()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       StartAfresh();
-      const CPimImport& import = Run(c.records, c.structure);
+      const CPimImport& import = Run(c.records, structure);
       EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString());
       c.check();
     }
   }
 
-  // The line of an end of a crossed pair that was given back.
-  static QString Crossed(const char* screen, const char* keyword, const char* value, const char* low,
-                         const char* high) {
+  // The line of a value outside the range its other fields give.
+  static QString Outside(const char* screen, const char* keyword, const char* value, const QString& range) {
+    return RangeError(screen, keyword, QLatin1String(value), range.toLatin1().constData());
+  }
+  static QString MinGreenLimits(int low, int high, const char* phase) {
+    return QStringLiteral("%1 to %2, the minimum green handset limits of phase %3")
+        .arg(low)
+        .arg(high)
+        .arg(QLatin1String(phase));
+  }
+  static QString Crossed(const char* keyword, const char* value, int low, int high) {
     return QStringLiteral(
-               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the low limit would lie above "
+               "Unable to import for Pim screen [0110]  item [%1]  data [%2]: the low limit would lie above "
                "the "
-               "high limit (%4 above %5), so the value held was kept\r\n")
-        .arg(QLatin1String(screen), QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(value),
-             QLatin1String(low), QLatin1String(high));
+               "high limit (%3 above %4), so the value held was kept\r\n")
+        .arg(QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(value))
+        .arg(low)
+        .arg(high);
   }
-  static QString Outside(const char* screen, const char* keyword, const char* value, const char* range) {
-    return RangeError(screen, keyword, QLatin1String(value), range);
+
+  // The junction-design export: six phases, five stages, three streams.
+  CILinsigImport& RunLinsig(const QStringList& records) {
+    QByteArray bytes;
+    for (const QString& line :
+         QStringList{QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("A004 6")} + records +
+             QStringList{QStringLiteral("EOF")})
+      bytes += line.toLatin1() + "\r\n";
+    PlainTextFile& file = OpenBytes(bytes, QStringLiteral("SITE.DAT"));
+    CILinsigImport* import = CILinsigImport::GetInstance();
+    EXPECT_TRUE(import->Prepare(file));
+    import->Import(QStringLiteral("SITE.DAT"), file);
+    return *import;
   }
-  // Two streams: stages 0 and 1 in stream 0, 2 and 3 in stream 1.
-  static QStringList TwoStreams() {
-    return Screen("0130", {{"STRM1X0", "Y"}, {"STRM1X1", "Y"}, {"STRM2X2", "Y"}, {"STRM2X3", "Y"}});
+  void TearDown() override {
+    CILinsigImport::DeleteInstance();
+    PimScreenTest::TearDown();
   }
 };
 
-// ---------------------------------------------------------------- pairs of handset limits
+// ---------------------------------------------------------------- screen 110
 
-TEST_F(ImportDependentRangesTest, ACrossedPairOfLimitsGivesBackOneEndAndTheOthersAreStored) {
-  RunCases({
-      {"max green limits crossed: the maximum, read later, is given back; the next pair is stored",
-       Screen("0201", {{"MNV030", "50"}, {"MXV031", "10"}, {"MNV040", "3"}, {"MXV041", "20"}}),
-       Crossed("0201", "MXV031", "10", "50", "10"),
+TEST_F(ImportDependentRangesTest, AMinimumGreenLiesWithinItsPhasesHandsetLimitsWhereverTheScreenGivesThem) {
+  const std::vector<Case> cases = {
+      {"both ends of the limits, equal limits, and limits the screen gives after the minimum green",
+       Screen("0110", {{"MNMG00", "3"},
+                       {"MXMG00", "60"},
+                       {"BMETIM01", "3"},
+                       {"BMETIM11", "60"},
+                       {"MNMG10", "3"},
+                       {"MXMG10", "60"},
+                       {"MNMG20", "10"},
+                       {"MXMG20", "10"},
+                       {"BMETIM21", "10"}}),
+       "",
        [] {
-         EXPECT_EQ(Common().GetMinMax(), 50);
-         EXPECT_EQ(Common().GetMaxMax(), 255);
-         EXPECT_EQ(Common().GetMinPBT(), 3);
-         EXPECT_EQ(Common().GetMaxPBT(), 20);
+         EXPECT_EQ(PhaseNo(0).GetMinGreen(), 3);
+         EXPECT_EQ(PhaseNo(1).GetMinGreen(), 60);
+         EXPECT_EQ(PhaseNo(2).GetMinGreen(), 10);
+         EXPECT_EQ(PhaseNo(2).GetMinLimitMinGrn(), 10);
+         EXPECT_EQ(PhaseNo(2).GetMaxLimitMinGrn(), 10);
        }},
-      {"both ends equal, and each range from its lowest to its highest, are valid pairs",
-       Screen("0201", {{"MNV030", "20"},
-                       {"MXV031", "20"},
-                       {"MNV000", "0"},
-                       {"MXV001", "255"},
-                       {"MXEXTINT", "31"},
-                       {"MXEXTDEC", "8"},
-                       {"MNEXTINT", "31"},
-                       {"MNEXTDEC", "8"},
-                       {"MNAMBINT", "0"},
-                       {"MNAMBDEC", "0"},
-                       {"MXAMBINT", "0"},
-                       {"MXAMBDEC", "0"}}),
-       QString(),
+      {"0 and 61 with the limits 3 to 60, one of them given after: refused, the minimum green held kept and "
+       "the records after them stored",
+       Screen("0110", {{"MNMG00", "3"},
+                       {"MXMG00", "60"},
+                       {"BMETIM01", "0"},
+                       {"BMETIM00", "9"},
+                       {"BMETIM11", "61"},
+                       {"MNMG10", "3"},
+                       {"MXMG10", "60"},
+                       {"EXTINT10", "4"}}),
+       Outside("0110", "BMETIM01", "0", MinGreenLimits(3, 60, "A")) +
+           Outside("0110", "BMETIM11", "61", MinGreenLimits(3, 60, "B")),
        [] {
-         EXPECT_EQ(Common().GetMinMax(), 20);
-         EXPECT_EQ(Common().GetMaxMax(), 20);
-         EXPECT_EQ(Common().GetMinPDly(), 0);
-         EXPECT_EQ(Common().GetMaxPDly(), 255);
-         EXPECT_EQ(Common().GetMinExtInt(), 31);
-         EXPECT_EQ(Common().GetMaxExtDec(), 8);
-         EXPECT_EQ(Common().GetMaxLATInt(), 0);
+         EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7);
+         EXPECT_EQ(PhaseNo(0).GetBlackoutTime(), 9);
+         EXPECT_EQ(PhaseNo(0).GetMaxLimitMinGrn(), 60);
+         EXPECT_EQ(PhaseNo(1).GetMinGreen(), 7);
+         EXPECT_EQ(PhaseNo(1).GetExtTimeInt(), 4);
        }},
-      {"a minimum one past its maximum: giving back the maximum leaves them crossed, so the minimum goes",
-       Screen("0201", {{"MNV010", "13"}, {"MXV011", "12"}}), Crossed("0201", "MNV010", "13", "13", "12"),
+      {"without limits a phase's own stand: 3 to 255",
+       Screen("0110", {{"BMETIM01", "2"}, {"BMETIM11", "255"}, {"BMETIM21", "3"}}),
+       Outside("0110", "BMETIM01", "2", MinGreenLimits(3, 255, "A")),
        [] {
-         EXPECT_EQ(Common().GetMinSIG(), 4);
-         EXPECT_EQ(Common().GetMaxSIG(), 12);
+         EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7);
+         EXPECT_EQ(PhaseNo(1).GetMinGreen(), 255);
+         EXPECT_EQ(PhaseNo(2).GetMinGreen(), 3);
        }},
-      {"the order of the records decides nothing: a minimum above the maximum held, then a higher maximum",
-       Screen("0201", {{"MNV010", "15"}, {"MXV011", "20"}}), QString(),
-       [] {
-         EXPECT_EQ(Common().GetMinSIG(), 15);
-         EXPECT_EQ(Common().GetMaxSIG(), 20);
-       }},
-      {"a leaving range of seconds and tenths: the end given back is both of its records",
-       Screen("0201", {{"MNAMBINT", "5"}, {"MNAMBDEC", "0"}, {"MXAMBINT", "3"}, {"MXAMBDEC", "2"}}),
-       Crossed("0201", "MNAMBINT", "5", "5.0", "3.2") + Crossed("0201", "MNAMBDEC", "0", "5.0", "3.2"),
-       [] {
-         EXPECT_EQ(Common().GetMinLATInt(), 3);
-         EXPECT_EQ(Common().GetMinLATDec(), 0);
-         EXPECT_EQ(Common().GetMaxLATInt(), 3);
-         EXPECT_EQ(Common().GetMaxLATDec(), 2);
-       }},
-      {"a vehicle extension range a tenth past: its maximum (the MN records) is given back",
-       Screen("0201", {{"MXEXTINT", "3"}, {"MXEXTDEC", "2"}, {"MNEXTINT", "3"}, {"MNEXTDEC", "0"}}),
-       Crossed("0201", "MNEXTINT", "3", "3.2", "3.0") + Crossed("0201", "MNEXTDEC", "0", "3.2", "3.0"),
-       [] {
-         EXPECT_EQ(Common().GetMinExtInt(), 3);
-         EXPECT_EQ(Common().GetMinExtDec(), 2);
-         EXPECT_EQ(Common().GetMaxExtInt(), 10);
-         EXPECT_EQ(Common().GetMaxExtDec(), 0);
-       }},
-      {"CLF group offset limits crossed on a CLF site",
-       Screen("0040", {{"CLF", "Y"}}) + Screen("0201", {{"MNV020", "200"}, {"MXV021", "100"}}),
-       Crossed("0201", "MXV021", "100", "200", "100"),
-       [] {
-         EXPECT_EQ(CDClfPlans::GetInstance()->m_groupOffsetMin, 200);
-         EXPECT_EQ(CDClfPlans::GetInstance()->m_groupOffsetMax, 255);
-       }},
-      {"CLF group offset limits equal at 0",
-       Screen("0040", {{"CLF", "Y"}}) + Screen("0201", {{"MNV020", "0"}, {"MXV021", "0"}}), QString(),
-       [] { EXPECT_EQ(CDClfPlans::GetInstance()->m_groupOffsetMax, 0); }},
-      {"DFM handset limits: active crossed, inactive equal at 255",
-       Screen("0040", {{"GRPDFM", "Y"}}) +
-           Screen("0450", {{"DFMACT0", "100"}, {"DFMACT1", "99"}, {"DFMINA0", "255"}, {"DFMINA1", "255"}}),
-       Crossed("0450", "DFMACT1", "99", "100", "99"),
-       [] {
-         const CDGroupDFM& limits = *CDGroupDFM::GetInstance();
-         EXPECT_EQ(limits.GetHSetMinAct(), 100);
-         EXPECT_EQ(limits.GetHSetMaxAct(), 254);
-         EXPECT_EQ(limits.GetHSetMinInact(), 255);
-         EXPECT_EQ(limits.GetHSetMaxInact(), 255);
-       }},
-      {"DFM inactive limits of a site without group DFM, one past",
-       Screen("0450", {{"DFM0", "11"}, {"DFM1", "10"}}), Crossed("0450", "DFM1", "10", "11", "10"),
-       [] {
-         EXPECT_EQ(CDGroupDFM::GetInstance()->GetHSetMinInact(), 11);
-         EXPECT_EQ(CDGroupDFM::GetInstance()->GetHSetMaxInact(), 254);
-       }},
-      {"priority delay limits: the first pair crossed whatever their order, the second equal",
-       Screen("0040", {{"BP", "Y"}}) +
-           Screen("0815", {{"PDLM001", "30"}, {"PDLM000", "20"}, {"PDLM011", "7"}, {"PDLM010", "7"}}),
-       Crossed("0815", "PDLM000", "20", "30", "20"),
-       [] {
-         const CDPriorityEmergency& units = *CDPriorityEmergency::GetInstance();
-         EXPECT_EQ(units.Get1stPriDelayMin(), 30);
-         EXPECT_EQ(units.Get1stPriDelayMax(), 255);
-         EXPECT_EQ(units.Get2ndPriDelayMin(), 7);
-         EXPECT_EQ(units.Get2ndPriDelayMax(), 7);
-       }},
-  });
+  };
+  RunCases(cases);
 }
 
-// ---------------------------------------------------------------- stages of a stream
-
-TEST_F(ImportDependentRangesTest, AStageOfAnotherStreamIsReportedWithTheStagesOfItsOwn) {
-  RunCases({
-      {"start-up stages: the first and last stage of each stream taken, a stage of the other stream not",
-       TwoStreams() + Screen("0130", {{"SWST0", "0"}, {"SWST1", "3"}}) +
-           Screen("0130", {{"SWST0", "1"}, {"SWST1", "1"}, {"PSWST0", "2"}}),
-       Outside("0130", "SWST1", "1", "the stages of stream 1 (2, 3)"),
+TEST_F(ImportDependentRangesTest, CrossedMinimumGreenLimitsAreRefusedAtTheEndsTheFileGave) {
+  const std::vector<Case> cases = {
+      {"both ends crossed: both refused, the limits held kept; one end crossed with the other held: that end",
+       Screen("0110", {{"MNMG00", "50"},
+                       {"MXMG00", "10"},
+                       {"MXMG10", "2"},
+                       {"MNMG20", "255"},
+                       {"BMETIM21", "255"},
+                       {"MXMG30", "3"},
+                       {"BMETIM31", "3"}}),
+       Crossed("MNMG00", "50", 50, 10) + Crossed("MXMG00", "10", 50, 10) + Crossed("MXMG10", "2", 3, 2),
        [] {
-         EXPECT_EQ(StreamNo(0).GetStartUpStage(), 1);
-         EXPECT_EQ(StreamNo(1).GetStartUpStage(), 3) << "the stage it held";
-         EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 2) << "not checked without part time";
+         for (int p : {0, 1}) {
+           EXPECT_EQ(PhaseNo(p).GetMinLimitMinGrn(), 3) << p;
+           EXPECT_EQ(PhaseNo(p).GetMaxLimitMinGrn(), 255) << p;
+         }
+         // Each end may meet the other.
+         EXPECT_EQ(PhaseNo(2).GetMinLimitMinGrn(), 255);
+         EXPECT_EQ(PhaseNo(3).GetMaxLimitMinGrn(), 3);
        }},
-      {"a start-up stage is never none", TwoStreams() + Screen("0130", {{"SWST0", "-1"}, {"SWST1", "255"}}),
-       Outside("0130", "SWST0", "-1", "stages 0 to 3") + Outside("0130", "SWST1", "255", "stages 0 to 3"),
-       [] { EXPECT_EQ(StreamNo(0).GetStartUpStage(), 255); }},
-      {"the streams' stages given after the start-up stages decide",
-       Screen("0130", {{"SWST1", "2"}, {"SWST0", "2"}}) + TwoStreams(),
-       Outside("0130", "SWST0", "2", "the stages of stream 0 (0, 1)"),
-       [] {
-         EXPECT_EQ(StreamNo(1).GetStartUpStage(), 2);
-         EXPECT_EQ(StreamNo(0).GetStartUpStage(), 255);
-       }},
-      {"with part time the switch-off stage is checked: one of the other stream, and none, are refused",
-       Screen("0040", {{"PT", "Y"}}) + TwoStreams() +
-           Screen("0130", {{"PSWST0", "1"}, {"PSWST0", "3"}, {"PSWST1", "-1"}}),
-       Outside("0130", "PSWST0", "3", "the stages of stream 0 (0, 1)") +
-           Outside("0130", "PSWST1", "-1", "the stages of stream 1 (2, 3)"),
-       [] {
-         EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 1) << "the stage its record before gave";
-         EXPECT_EQ(StreamNo(1).GetPartTimeOffStage(), 255);
-       }},
-      {"a single stream without stages holds them all, as the Stages in Streams screen shows it",
-       Screen("0130", {{"SWST0", "3"}}), QString(), [] { EXPECT_EQ(StreamNo(0).GetStartUpStage(), 3); },
-       Structure{4, 0, 4, 1}},
-      {"reversion stages: one of the stream taken, one of the other stream not, none taken",
-       TwoStreams() + Screen("0270", {{"REVERT0", "1"}, {"REVERT1", "0"}}),
-       Outside("0270", "REVERT1", "0", "the stages of stream 1 (2, 3)"),
-       [] {
-         EXPECT_EQ(StreamNo(0).GetStageArtRev(), 1);
-         EXPECT_EQ(StreamNo(1).GetArtRevText(), QString());
-       }},
-  });
+      {"limits that leave the minimum green held outside say so",
+       Screen("0110", {{"MNMG10", "10"}, {"MXMG10", "20"}}),
+       QStringLiteral(
+           "The minimum green of phase B is 7, outside its handset limits 10 to 20: correct it on the "
+           "Phase Minimums, Maximums, Extensions, Ped Leaving Periods screen\r\n"),
+       [] { EXPECT_EQ(PhaseNo(1).GetMinLimitMinGrn(), 10); }},
+  };
+  RunCases(cases);
 }
 
-TEST_F(ImportDependentRangesTest, AFixedTimeNextStageIsAnotherStageOfItsStream) {
-  RunCases({
-      {"next stages within each stream; none taken, as firmware before 47514 takes it",
-       TwoStreams() + Screen("0230", {{"FTORD0", "1"}, {"FTORD1", "0"}, {"FTORD2", "3"}, {"FTORD3", "-1"}}),
-       QString(),
-       [] {
-         const ByteArray& next = CDFixedTime::GetInstance()->m_nextStage;
-         EXPECT_EQ(next[0], 1);
-         EXPECT_EQ(next[1], 0);
-         EXPECT_EQ(next[2], 3);
-         EXPECT_EQ(next[3], 255);
-       }},
-      {"a next stage of the other stream, and the stage itself",
-       TwoStreams() + Screen("0230", {{"FTORD0", "1"}, {"FTORD1", "2"}, {"FTORD2", "2"}, {"FTORD3", "2"}}),
-       Outside("0230", "FTORD1", "2",
-               "the stages of the stream of stage 1 other than itself (0) (or 255 for none)") +
-           Outside("0230", "FTORD2", "2",
-                   "the stages of the stream of stage 2 other than itself (3) (or 255 for none)"),
-       [] {
-         const ByteArray& next = CDFixedTime::GetInstance()->m_nextStage;
-         EXPECT_EQ(next[1], 255);
-         EXPECT_EQ(next[2], 255);
-         EXPECT_EQ(next[3], 2);
-       }},
-      {"fixed time to current maximum leaves the stage moves unused before firmware 47514: not checked",
-       TwoStreams() + Screen("0220", {{"FTOMAX", "Y"}}) + Screen("0230", {{"FTORD1", "2"}}), QString(),
-       [] { EXPECT_EQ(CDFixedTime::GetInstance()->m_nextStage[1], 2); }},
-  });
+// ---------------------------------------------------------------- screens 150 and 201
+
+TEST_F(ImportDependentRangesTest, TheStartingIntergreenLiesWithinTheLimitsOfTheLaterScreenOrIsNone) {
+  const auto limits = Screen("0201", {{"MNV010", "2"}, {"MXV011", "20"}});
+  const QString range = QStringLiteral("2 to 20 (or 0 for none), the starting intergreen handset limits");
+  std::vector<Case> cases;
+  for (const char* value : {"2", "20", "0"})
+    cases.push_back({value, Screen("0150", {{"STRTIG", value}}) + limits, "", [value] {
+                       EXPECT_EQ(Common().GetStartingIG(), QString(QLatin1String(value)).toInt());
+                     }});
+  for (const char* value : {"1", "21", "50"})
+    cases.push_back({value, Screen("0150", {{"STRTIG", value}, {"IGRLIM", "150"}}) + limits,
+                     Outside("0150", "STRTIG", value, range), [] {
+                       EXPECT_EQ(Common().GetStartingIG(), 9);
+                       EXPECT_EQ(Common().GetMaxSIG(), 20);
+                     }});
+  cases.push_back(
+      {"limits that leave the starting intergreen held outside",
+       Screen("0201", {{"MNV010", "10"}, {"MXV011", "20"}}),
+       QStringLiteral("The starting intergreen is 9, outside its handset limits 10 to 20: correct it on "
+                      "the Facilities/Modes Enabled and Mode Priority Levels screen\r\n"),
+       [] { EXPECT_EQ(Common().GetStartingIG(), 9); }});
+  RunCases(cases);
 }
 
-TEST_F(ImportDependentRangesTest, AManualPanelButtonCallsAStageOfEachStreamOrNone) {
-  RunCases({
-      {"a stage of each stream, and a button calling none anywhere",
-       Screen("0040", {{"MC", "Y"}}) + TwoStreams() +
-           Screen("0255", {{"MAPSTG00", "0"}, {"MAPSTG01", "3"}, {"MAPSTG10", "-1"}, {"MAPSTG11", "255"}}),
-       QString(),
+// ---------------------------------------------------------------- screen 460
+
+TEST_F(ImportDependentRangesTest, ACallCancelUnitDemandsAPhaseOfTheJunctionAndHasASignalToDemandItWith) {
+  const std::vector<Case> cases = {
+      {"the first and the last phase, a phase past the junction's, a unit without a signal name",
+       Screen("0460", {{"CCUNTS00", "PB1.."},
+                       {"PDEM1", "A"},
+                       {"CCUNTS10", "PB2.."},
+                       {"PDEM2", "E"},
+                       {"PDEM3", "B"},
+                       {"PDEM4", "D"},
+                       {"CCUNTS30", "PB4.."},
+                       {"CCUNTS31", "5"}}),
+       Outside("0460", "PDEM2", "E", QStringLiteral("phases A to D")) +
+           QStringLiteral(
+               "Unable to import for Pim screen [0460]  item [PDEM3     ]  data [B]: call/cancel unit 2 "
+               "has no signal name to demand the phase with, so the value held was kept\r\n"),
        [] {
-         EXPECT_EQ((*CDManualMode::GetInstance()->GetButtonCalls(0))[0], 0);
-         EXPECT_EQ((*CDManualMode::GetInstance()->GetButtonCalls(0))[1], 3);
+         EXPECT_EQ(CallCancel().GetDemandedPhase(0), QStringLiteral("A"));
+         EXPECT_EQ(CallCancel().GetDemandedPhase(1), QString());
+         EXPECT_EQ(CallCancel().GetDemandedPhase(2), QString());
+         EXPECT_EQ(CallCancel().GetDemandedPhase(3), QStringLiteral("D"));
+         EXPECT_EQ(CallCancel().m_callDelay[3], 5);
        }},
-      {"a stage of the other stream; then none in one stream while another calls a stage",
-       Screen("0040", {{"MC", "Y"}}) + TwoStreams() +
-           Screen("0255", {{"MAPSTG00", "2"}, {"MAPSTG01", "3"}, {"MAPSTG10", "1"}}),
-       Outside("0255", "MAPSTG00", "2", "the stages of stream 0 (0, 1)") +
-           Outside("0255", "MAPSTG01", "3", "a stage in every stream or in none (stream 0 has none)") +
-           Outside("0255", "MAPSTG10", "1", "a stage in every stream or in none (stream 1 has none)"),
-       [] {
-         for (std::uint8_t button : {0, 1})
-           for (std::size_t stream : {0, 1})
-             EXPECT_EQ((*CDManualMode::GetInstance()->GetButtonCalls(button))[stream], 255);
-       }},
-  });
+  };
+  RunCases(cases);
+  // Phase Z on a six-phase junction.
+  RunCases({{"Z of six phases", Screen("0460", {{"CCUNTS00", "PB1.."}, {"PDEM1", "Z"}}),
+             Outside("0460", "PDEM1", "Z", QStringLiteral("phases A to F")),
+             [] { EXPECT_EQ(CallCancel().GetDemandedPhase(0), QString()); }}},
+           Structure{6, 0, 4, 2});
 }
 
-// ---------------------------------------------------------------- switched signs
+// ---------------------------------------------------------------- screens 80 and 520
 
-// An import chooses no firmware: the switched signs up to the most any
-// firmware takes, as the timetable's day types and plans are.
-TEST_F(ImportDependentRangesTest, SwitchedSignsAreTakenUpToTheMostAnyFirmwareTakes) {
-  RunCases({
-      {"12 signs for a 47514 controller", Screen("0050", {{"SS", "12"}}), QString(),
-       [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 12); }},
-      {"32 and 0", Screen("0050", {{"SS", "32"}, {"SS", "0"}}), QString(),
-       [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 0); }},
-      {"33", Screen("0050", {{"SS", "32"}, {"SS", "33"}}), Outside("0050", "SS", "33", "0 to 32"),
-       [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 32); }},
-  });
+TEST_F(ImportDependentRangesTest,
+       ATerminationThatNeedsAnAssociatedPhaseAndAHurryCallWithoutAStageAreReported) {
+  const std::vector<Case> cases = {
+      {"terminations 1 and 2 with and without their associated phase",
+       Screen("0080", {{"PHASIN01", "1"}, {"PHASIN11", "2"}, {"PHASIN12", "D"}, {"PHASIN21", "0"}}),
+       QStringLiteral(
+           "Phase A has termination type 1 but no associated phase: give it one on the Phase Type and "
+           "Conditions screen\r\n"),
+       [] {
+         EXPECT_EQ(PhaseNo(0).GetTermination(), 1);
+         EXPECT_EQ(PhaseNo(1).GetAssociatedPhase(), 3);
+       }},
+      {"a hurry call with a call input and no stage; one with both",
+       Screen("0040", {{"HCM", "Y"}}) +
+           Screen("0520", {{"HURCAL01", "HC1.."}, {"HURCAL10", "3"}, {"HURCAL11", "HC2.."}}),
+       QStringLiteral(
+           "Hurry call unit 0 has a call input but no stage: give it one on the Hurry Call screen\r\n"),
+       [] {
+         EXPECT_EQ(CDHurryCall::GetInstance()->m_stage[0], CDHurryCall::kNoStage);
+         EXPECT_EQ(CDHurryCall::GetInstance()->m_stage[1], 3);
+       }},
+  };
+  RunCases(cases);
+}
+
+// ---------------------------------------------------------------- screens 140 and 180
+
+TEST_F(ImportDependentRangesTest,
+       AnIntergreenBetweenPhasesOfOneStageIsRefusedOnceTheLaterScreenGivesTheStages) {
+  const std::vector<Case> cases = {
+      {"A and B run in stage 1 (given after them), C in stage 2: A to B and B to A refused, A to C, the "
+       "highest, "
+       "stored, the records after them stored",
+       Screen("0140", {{"IGR01", "5"}, {"IGR10", "199"}, {"IGR02", "199"}, {"IGR20", "1"}, {"IGR03", "0"}}) +
+           Screen("0180", {{"PHI10", "1"}, {"PHI11", "1"}, {"PHI22", "1"}, {"FIX23", "1"}}),
+       QStringLiteral(
+           "Unable to import for Pim screen [0140]  item [IGR01     ]  data [5]: phases A and B both run "
+           "in stage 1, so no intergreen was stored\r\n"
+           "Unable to import for Pim screen [0140]  item [IGR10     ]  data [199]: phases B and A both "
+           "run in stage 1, so no intergreen was stored\r\n"),
+       [] {
+         const CDInterGreens& intergreens = *CDInterGreens::GetPointer();
+         EXPECT_EQ(intergreens.GetAt(0, 1), 255);
+         EXPECT_EQ(intergreens.GetAt(1, 0), 255);
+         EXPECT_EQ(intergreens.GetAt(0, 2), 199);
+         EXPECT_EQ(intergreens.GetAt(2, 0), 1);
+         EXPECT_TRUE(CDStages::GetStage(2)->GetFixedPhases()[3] != 0);
+       }},
+  };
+  RunCases(cases);
+}
+
+// ---------------------------------------------------------------- group G
+
+TEST_F(ImportDependentRangesTest, AJunctionDesignMinimumGreenLiesWithinItsPhasesHandsetLimits) {
+  const CILinsigImport& import =
+      RunLinsig({QStringLiteral("G1 3"), QStringLiteral("G2 255"), QStringLiteral("G3 2"),
+                 QStringLiteral("G4 0"), QStringLiteral("M3 40")});
+  const auto outside = [](const char* item, const char* value, const char* phase) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: the value is outside %3, so the value held "
+               "was kept\r\n")
+        .arg(QLatin1String(item), QLatin1String(value), MinGreenLimits(3, 255, phase));
+  };
+  EXPECT_EQ(import.Errors().toStdString(), (outside("G3", "2", "C") + outside("G4", "0", "D")).toStdString());
+  EXPECT_EQ(PhaseNo(0).GetMinGreen(), 3);
+  EXPECT_EQ(PhaseNo(1).GetMinGreen(), 255);
+  EXPECT_EQ(PhaseNo(2).GetMinGreen(), 7);
+  EXPECT_EQ(PhaseNo(2).GetMaxGreen(0), 40);
+  EXPECT_EQ(PhaseNo(3).GetMinGreen(), 7);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The comparison of the data files of the last Refresh with the local image.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "link/CPProgController.h"
 #include "link/DifferencesTestSupport.h"
 #include "linksim/PromImageFiles.h"
+#include "support/ConfigurationNameCases.h"
 
 namespace {
 
@@ -72,6 +75,35 @@ TEST_F(StoredComparison, ALocalItemTheControllerLacksGivesOneJunctionRow) {
   const std::vector<Row> rows = Compare(image);
   ASSERT_EQ(rows, (std::vector<Row>{{1, "100", "", "", ""}}));
   EXPECT_EQ(CIItemDifference::GetCount(CIItemDifference::kJunctionData), 1);
+}
+
+// The data files of the last Refresh are those of the configuration's whole
+// name beside it; files of a first-dot name ("St.QJD") belong to another site.
+TEST_F(StoredComparison, TheDataFilesAreReadUnderTheConfigurationsWholeName) {
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("x.y")));
+  const QByteArray image = kStructure + Rec(100, 0, Bytes({1}));
+  for (const ConfigurationNameCase& c : kConfigurationNameCases) {
+    SCOPED_TRACE(c.file);
+    CIItemDifference::DeleteAll();
+    const QString source = folder_.filePath(QString::fromUtf8(c.file));
+    const QString folder = source.left(source.lastIndexOf(QLatin1Char('/')) + 1);
+    link_.SetSourcePath(source);
+    for (const char* extension : {"QTD", "QDD", "QJD"}) {
+      EXPECT_EQ(link_.DataFilePath(QString::fromLatin1(extension)),
+                folder + QString::fromUtf8(c.name) + u'.' + QString::fromLatin1(extension));
+    }
+    const auto put = [&folder](const char* name, const char* extension, const QByteArray& bytes) {
+      ASSERT_TRUE(PutFile(folder + QString::fromUtf8(name) + u'.' + QString::fromLatin1(extension), bytes));
+    };
+    put(c.name, "QTD", kNoGroups);
+    put(c.name, "QDD", kSomeDefault);
+    put(c.name, "QJD", kStructure);
+    if (qstrcmp(c.firstDotName, c.name) != 0)
+      put(c.firstDotName, "QJD", kStructure + Rec(100, 0, Bytes({1})));
+    Ui().ClearRecord();
+    EXPECT_EQ(Compare(image), (std::vector<Row>{{1, "100", "", "", ""}}));
+    EXPECT_FALSE(Ui().WasShown(kNoDataFiles));
+  }
 }
 
 TEST_F(StoredComparison, AfterItem514WithTwelveNoControllerOnlyItemGivesARow) {

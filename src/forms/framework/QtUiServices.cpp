@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
@@ -195,6 +196,44 @@ QList<QUrl> FileDialogPlaces() {
   return places;
 }
 
+// The patterns of a dialog filter entry, "Source Data Files (*.QSD *.qsd)";
+// an entry without brackets is its own pattern.
+QStringList PatternsOf(const QString& nameFilter) {
+  const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+  const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+  const QString patterns =
+      open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
+  return patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A file dialog that, saving, gives the file its default extension whenever
+// the name typed is not one of the chosen file type. Qt adds it only to a name
+// without any ".", so a site saved as "St. Johns Rd" would lose ".QSD": Open
+// and the build commands would not offer it, and its image would not find it.
+// The name is completed before Qt's own check, so the overwrite question asks
+// about the file that will be written. A type whose pattern takes any name
+// ("All Files") keeps the name as typed.
+class CompletingFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    if (acceptMode() == AcceptSave && !defaultSuffix().isEmpty()) CompleteTypedName();
+    QFileDialog::accept();
+  }
+
+ private:
+  void CompleteTypedName() {
+    const QStringList files = selectedFiles();
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (files.size() != 1 || !edit || edit->text().isEmpty()) return;
+    const QFileInfo chosen(files.first());
+    if (chosen.isDir()) return;
+    if (QDir::match(PatternsOf(selectedNameFilter()), chosen.fileName())) return;
+    edit->setText(edit->text() + QLatin1Char('.') + defaultSuffix());
+  }
+};
+
 }  // namespace
 
 QWidget* QtUiServices::Owner() const {
@@ -212,8 +251,10 @@ int QtUiServices::ShowMessage(const MessageRequest& request) {
 }
 
 QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
-  QFileDialog dialog(Owner(), request.title, request.folder, request.filter);
+  CompletingFileDialog dialog(Owner(), request.title, request.folder, request.filter);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // A desktop's own save dialog would add the extension by its own rule.
+  if (request.save && !request.defaultSuffix.isEmpty()) dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(request.save       ? QFileDialog::AnyFile
                      : request.multiple ? QFileDialog::ExistingFiles
                                         : QFileDialog::ExistingFile);

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -201,6 +203,64 @@ TEST_F(QtUiServicesTest, TheFileDialogsSideBarListsTheDataSamplesAndWorkingFolde
   }
   options.SetDataPath(previousData);
   options.SetWorkingPath(previousWorking);
+}
+
+// A save dialog given the configuration's extension saves the name typed with
+// it unless the name is already one of the chosen type: Qt alone would add it
+// only to names without a ".", and "St. Johns Rd" would lose its ".QSD".
+TEST_F(QtUiServicesTest, ASavedNameGetsTheExtensionOfItsTypeWhateverDotsItHolds) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  struct Case {
+    const char* typed;
+    bool allFiles;  // the type "All Files" chosen
+    const char* saved;
+  } cases[] = {
+      {"St. Johns Rd", false, "St. Johns Rd.QSD"},
+      {"a.b.c", false, "a.b.c.QSD"},
+      {"plain", false, "plain.QSD"},
+      {"x.qsd", false, "x.qsd"},
+      {"a.b.c.QSD", false, "a.b.c.QSD"},
+      {"notes.txt", true, "notes.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    bool typed = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog || !dialog->isVisible()) continue;
+        poll->deleteLater();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) {
+          dialog->reject();
+          return;
+        }
+        if (c.allFiles) dialog->selectNameFilter(QStringLiteral("All Files (*)"));
+        edit->setFocus();
+        edit->setText(QString::fromUtf8(c.typed));
+        typed = true;
+        // The Save button, as the engineer presses it.
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (save && save->isEnabled())
+          save->click();
+        else
+          dialog->reject();
+        return;
+      }
+    });
+    poll->start(10);
+    FileDialogRequest request;
+    request.save = true;
+    request.folder = folder.path();
+    request.filter = QStringLiteral("Source Data Files (*.QSD *.qsd);;All Files (*)");
+    request.defaultSuffix = QStringLiteral("QSD");
+    const QStringList chosen = services_.ChooseFiles(request);
+    ASSERT_TRUE(typed) << "no file name to type into";
+    EXPECT_EQ(chosen, QStringList{folder.filePath(QString::fromUtf8(c.saved))});
+  }
 }
 
 }  // namespace

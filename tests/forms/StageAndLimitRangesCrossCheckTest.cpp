@@ -62,7 +62,7 @@ namespace {
 // values; the same for the three.
 using Configure = std::function<void()>;
 
-class DependentRangesCrossCheckTest : public ConfigurationTest {
+class StageAndLimitRangesCrossCheckTest : public ConfigurationTest {
  protected:
   void SetUp() override {
     doc_.CloseSource();
@@ -192,7 +192,7 @@ class DependentRangesCrossCheckTest : public ConfigurationTest {
 
 // ---------------------------------------------------------------- pairs of handset limits
 
-TEST_F(DependentRangesCrossCheckTest, PhaseTimingHandsetLimitPairs) {
+TEST_F(StageAndLimitRangesCrossCheckTest, PhaseTimingHandsetLimitPairs) {
   for (int min : {0, 10, 11, 255})
     for (int max : {0, 10, 255}) {
       SCOPED_TRACE(QStringLiteral("max green %1 to %2").arg(min).arg(max).toStdString());
@@ -232,7 +232,7 @@ TEST_F(DependentRangesCrossCheckTest, PhaseTimingHandsetLimitPairs) {
     }
 }
 
-TEST_F(DependentRangesCrossCheckTest, ClfDfmAndPriorityLimitPairs) {
+TEST_F(StageAndLimitRangesCrossCheckTest, ClfDfmAndPriorityLimitPairs) {
   for (int min : {0, 100, 101, 255})
     for (int max : {0, 100, 255}) {
       SCOPED_TRACE(QStringLiteral("limits %1 to %2").arg(min).arg(max).toStdString());
@@ -282,7 +282,7 @@ TEST_F(DependentRangesCrossCheckTest, ClfDfmAndPriorityLimitPairs) {
     }
 }
 
-TEST_F(DependentRangesCrossCheckTest, ClfPlanOffsetHandsetLimits) {
+TEST_F(StageAndLimitRangesCrossCheckTest, ClfPlanOffsetHandsetLimits) {
   const int limits[] = {0, 599, 600, 255 * 60 + 59};  // minutes x 60 + seconds
   for (int min : limits)
     for (int max : limits) {
@@ -310,7 +310,7 @@ TEST_F(DependentRangesCrossCheckTest, ClfPlanOffsetHandsetLimits) {
 
 // The site-file import gives no crossing data: the crossing screens and the
 // translation alone.
-TEST_F(DependentRangesCrossCheckTest, CrossingLimitsAndTheTimesWithinThem) {
+TEST_F(StageAndLimitRangesCrossCheckTest, CrossingLimitsAndTheTimesWithinThem) {
   for (const bool crossings : {false, true})
     for (int min : {0, 5, 6})
       for (int max : {5, 20})
@@ -361,7 +361,7 @@ TEST_F(DependentRangesCrossCheckTest, CrossingLimitsAndTheTimesWithinThem) {
 
 // ---------------------------------------------------------------- stages of a stream
 
-TEST_F(DependentRangesCrossCheckTest, StartUpSwitchOffAndReversionStagesOfAStream) {
+TEST_F(StageAndLimitRangesCrossCheckTest, StartUpSwitchOffAndReversionStagesOfAStream) {
   for (int stage : {-1, 0, 1, 2, 3}) {
     SCOPED_TRACE(QStringLiteral("stage %1 of stream 1 (2, 3)").arg(stage).toStdString());
     const bool ofStream = stage == 2 || stage == 3;
@@ -400,7 +400,7 @@ TEST_F(DependentRangesCrossCheckTest, StartUpSwitchOffAndReversionStagesOfAStrea
   }
 }
 
-TEST_F(DependentRangesCrossCheckTest, AFixedTimeNextStage) {
+TEST_F(StageAndLimitRangesCrossCheckTest, AFixedTimeNextStage) {
   for (const char* firmware : {"KX513 ISS 1", "47514 ISS 1"})
     for (int next : {-1, 0, 1, 2, 3}) {
       SCOPED_TRACE(
@@ -429,7 +429,7 @@ TEST_F(DependentRangesCrossCheckTest, AFixedTimeNextStage) {
     }
 }
 
-TEST_F(DependentRangesCrossCheckTest, AManualPanelButtonsCalls) {
+TEST_F(StageAndLimitRangesCrossCheckTest, AManualPanelButtonsCalls) {
   for (int first : {-1, 0, 1, 2})
     for (int second : {-1, 2, 0}) {
       SCOPED_TRACE(QStringLiteral("button 0 calls %1 and %2").arg(first).arg(second).toStdString());
@@ -453,7 +453,7 @@ TEST_F(DependentRangesCrossCheckTest, AManualPanelButtonsCalls) {
 }
 
 // The site-file import gives no CLF plans: the CLF plans screen and the translation alone.
-TEST_F(DependentRangesCrossCheckTest, AClfInfluenceSetsRelatedStage) {
+TEST_F(StageAndLimitRangesCrossCheckTest, AClfInfluenceSetsRelatedStage) {
   for (int stage : {-1, 0, 3, 4, 254}) {
     SCOPED_TRACE(QStringLiteral("related stage %1 of four").arg(stage).toStdString());
     const Configure setup = [=] {
@@ -474,7 +474,7 @@ TEST_F(DependentRangesCrossCheckTest, AClfInfluenceSetsRelatedStage) {
 // ---------------------------------------------------------------- by firmware
 
 // The site-file import gives no self-reset: the priority units screen and the translation alone.
-TEST_F(DependentRangesCrossCheckTest, APriorityUnitsDfmSelfReset) {
+TEST_F(StageAndLimitRangesCrossCheckTest, APriorityUnitsDfmSelfReset) {
   for (const char* firmware : {"KX512 ISS 30", "KX513 ISS 1"})
     for (int reset : {0, 1, 2, 255}) {
       SCOPED_TRACE(QStringLiteral("%1: self-reset %2").arg(QLatin1String(firmware)).arg(reset).toStdString());
@@ -489,7 +489,7 @@ TEST_F(DependentRangesCrossCheckTest, APriorityUnitsDfmSelfReset) {
     }
 }
 
-TEST_F(DependentRangesCrossCheckTest, ATimetableEntrysDayTypeAndPlan) {
+TEST_F(StageAndLimitRangesCrossCheckTest, ATimetableEntrysDayTypeAndPlan) {
   const struct {
     int dayType, plan;
   } entries[] = {{0, 0},   {9, 7},   {15, 7},  {16, 7},  {99, 7}, {100, 7}, {109, 7},
@@ -531,7 +531,7 @@ TEST_F(DependentRangesCrossCheckTest, ATimetableEntrysDayTypeAndPlan) {
   }
 }
 
-TEST_F(DependentRangesCrossCheckTest, SwitchedSignsByFirmware) {
+TEST_F(StageAndLimitRangesCrossCheckTest, SwitchedSignsByFirmware) {
   for (const char* firmware : {"KX513 ISS 1", "47514 ISS 1"})
     for (int signs : {0, 8, 9, 32, 33}) {
       SCOPED_TRACE(QStringLiteral("%1 signs on %2").arg(signs).arg(QLatin1String(firmware)).toStdString());

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+
+#include "PimScreenTestSupport.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PriorityEmergency.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
+#include "facilities/ClfPlans.h"
+#include "facilities/FixedTime.h"
+#include "facilities/GroupDFM.h"
+#include "facilities/ManualMode.h"
+
+// Values whose range another field gives them, as the site-file import
+// checks them once the whole file is read: the other end of a pair of
+// handset limits, a stage of the field's own stream, the stages a button
+// calls. Both ends of each range are stored, one past is reported with the
+// range it broke and the field keeps what it held; the rest of the record
+// and the records after it are stored.
+namespace {
+
+CDStream& StreamNo(int index) { return *CDStreams::GetStream(index); }
+CDPhaseCom& Common() { return *CDPhaseCom::GetInstance(); }
+
+class ImportStageAndLimitRangesTest : public PimScreenTest {
+ protected:
+  struct Case {
+    const char* name;
+    QStringList records;
+    QString errors;               // the whole error report
+    std::function<void()> check;  // what was stored
+    Structure structure = Structure();
+  };
+
+  void RunCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      StartAfresh();
+      const CPimImport& import = Run(c.records, c.structure);
+      EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString());
+      c.check();
+    }
+  }
+
+  // The line of an end of a crossed pair that was given back.
+  static QString Crossed(const char* screen, const char* keyword, const char* value, const char* low,
+                         const char* high) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the low limit would lie above "
+               "the "
+               "high limit (%4 above %5), so the value held was kept\r\n")
+        .arg(QLatin1String(screen), QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(value),
+             QLatin1String(low), QLatin1String(high));
+  }
+  static QString Outside(const char* screen, const char* keyword, const char* value, const char* range) {
+    return RangeError(screen, keyword, QLatin1String(value), range);
+  }
+  // Two streams: stages 0 and 1 in stream 0, 2 and 3 in stream 1.
+  static QStringList TwoStreams() {
+    return Screen("0130", {{"STRM1X0", "Y"}, {"STRM1X1", "Y"}, {"STRM2X2", "Y"}, {"STRM2X3", "Y"}});
+  }
+};
+
+// ---------------------------------------------------------------- pairs of handset limits
+
+TEST_F(ImportStageAndLimitRangesTest, ACrossedPairOfLimitsGivesBackOneEndAndTheOthersAreStored) {
+  RunCases({
+      {"max green limits crossed: the maximum, read later, is given back; the next pair is stored",
+       Screen("0201", {{"MNV030", "50"}, {"MXV031", "10"}, {"MNV040", "3"}, {"MXV041", "20"}}),
+       Crossed("0201", "MXV031", "10", "50", "10"),
+       [] {
+         EXPECT_EQ(Common().GetMinMax(), 50);
+         EXPECT_EQ(Common().GetMaxMax(), 255);
+         EXPECT_EQ(Common().GetMinPBT(), 3);
+         EXPECT_EQ(Common().GetMaxPBT(), 20);
+       }},
+      {"both ends equal, and each range from its lowest to its highest, are valid pairs",
+       Screen("0201", {{"MNV030", "20"},
+                       {"MXV031", "20"},
+                       {"MNV000", "0"},
+                       {"MXV001", "255"},
+                       {"MXEXTINT", "31"},
+                       {"MXEXTDEC", "8"},
+                       {"MNEXTINT", "31"},
+                       {"MNEXTDEC", "8"},
+                       {"MNAMBINT", "0"},
+                       {"MNAMBDEC", "0"},
+                       {"MXAMBINT", "0"},
+                       {"MXAMBDEC", "0"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(Common().GetMinMax(), 20);
+         EXPECT_EQ(Common().GetMaxMax(), 20);
+         EXPECT_EQ(Common().GetMinPDly(), 0);
+         EXPECT_EQ(Common().GetMaxPDly(), 255);
+         EXPECT_EQ(Common().GetMinExtInt(), 31);
+         EXPECT_EQ(Common().GetMaxExtDec(), 8);
+         EXPECT_EQ(Common().GetMaxLATInt(), 0);
+       }},
+      {"a minimum one past its maximum: giving back the maximum leaves them crossed, so the minimum goes",
+       Screen("0201", {{"MNV010", "13"}, {"MXV011", "12"}}), Crossed("0201", "MNV010", "13", "13", "12"),
+       [] {
+         EXPECT_EQ(Common().GetMinSIG(), 4);
+         EXPECT_EQ(Common().GetMaxSIG(), 12);
+       }},
+      {"the order of the records decides nothing: a minimum above the maximum held, then a higher maximum",
+       Screen("0201", {{"MNV040", "15"}, {"MXV041", "20"}}), QString(),
+       [] {
+         EXPECT_EQ(Common().GetMinPBT(), 15);
+         EXPECT_EQ(Common().GetMaxPBT(), 20);
+       }},
+      {"a leaving range of seconds and tenths: the end given back is both of its records",
+       Screen("0201", {{"MNAMBINT", "5"}, {"MNAMBDEC", "0"}, {"MXAMBINT", "3"}, {"MXAMBDEC", "2"}}),
+       Crossed("0201", "MNAMBINT", "5", "5.0", "3.2") + Crossed("0201", "MNAMBDEC", "0", "5.0", "3.2"),
+       [] {
+         EXPECT_EQ(Common().GetMinLATInt(), 3);
+         EXPECT_EQ(Common().GetMinLATDec(), 0);
+         EXPECT_EQ(Common().GetMaxLATInt(), 3);
+         EXPECT_EQ(Common().GetMaxLATDec(), 2);
+       }},
+      {"a vehicle extension range a tenth past: its maximum (the MN records) is given back",
+       Screen("0201", {{"MXEXTINT", "3"}, {"MXEXTDEC", "2"}, {"MNEXTINT", "3"}, {"MNEXTDEC", "0"}}),
+       Crossed("0201", "MNEXTINT", "3", "3.2", "3.0") + Crossed("0201", "MNEXTDEC", "0", "3.2", "3.0"),
+       [] {
+         EXPECT_EQ(Common().GetMinExtInt(), 3);
+         EXPECT_EQ(Common().GetMinExtDec(), 2);
+         EXPECT_EQ(Common().GetMaxExtInt(), 10);
+         EXPECT_EQ(Common().GetMaxExtDec(), 0);
+       }},
+      {"CLF group offset limits crossed on a CLF site",
+       Screen("0040", {{"CLF", "Y"}}) + Screen("0201", {{"MNV020", "200"}, {"MXV021", "100"}}),
+       Crossed("0201", "MXV021", "100", "200", "100"),
+       [] {
+         EXPECT_EQ(CDClfPlans::GetInstance()->m_groupOffsetMin, 200);
+         EXPECT_EQ(CDClfPlans::GetInstance()->m_groupOffsetMax, 255);
+       }},
+      {"CLF group offset limits equal at 0",
+       Screen("0040", {{"CLF", "Y"}}) + Screen("0201", {{"MNV020", "0"}, {"MXV021", "0"}}), QString(),
+       [] { EXPECT_EQ(CDClfPlans::GetInstance()->m_groupOffsetMax, 0); }},
+      {"DFM handset limits: active crossed, inactive equal at 255",
+       Screen("0040", {{"GRPDFM", "Y"}}) +
+           Screen("0450", {{"DFMACT0", "100"}, {"DFMACT1", "99"}, {"DFMINA0", "255"}, {"DFMINA1", "255"}}),
+       Crossed("0450", "DFMACT1", "99", "100", "99"),
+       [] {
+         const CDGroupDFM& limits = *CDGroupDFM::GetInstance();
+         EXPECT_EQ(limits.GetHSetMinAct(), 100);
+         EXPECT_EQ(limits.GetHSetMaxAct(), 254);
+         EXPECT_EQ(limits.GetHSetMinInact(), 255);
+         EXPECT_EQ(limits.GetHSetMaxInact(), 255);
+       }},
+      {"DFM inactive limits of a site without group DFM, one past",
+       Screen("0450", {{"DFM0", "11"}, {"DFM1", "10"}}), Crossed("0450", "DFM1", "10", "11", "10"),
+       [] {
+         EXPECT_EQ(CDGroupDFM::GetInstance()->GetHSetMinInact(), 11);
+         EXPECT_EQ(CDGroupDFM::GetInstance()->GetHSetMaxInact(), 254);
+       }},
+      {"priority delay limits: the first pair crossed whatever their order, the second equal",
+       Screen("0040", {{"BP", "Y"}}) +
+           Screen("0815", {{"PDLM001", "30"}, {"PDLM000", "20"}, {"PDLM011", "7"}, {"PDLM010", "7"}}),
+       Crossed("0815", "PDLM000", "20", "30", "20"),
+       [] {
+         const CDPriorityEmergency& units = *CDPriorityEmergency::GetInstance();
+         EXPECT_EQ(units.Get1stPriDelayMin(), 30);
+         EXPECT_EQ(units.Get1stPriDelayMax(), 255);
+         EXPECT_EQ(units.Get2ndPriDelayMin(), 7);
+         EXPECT_EQ(units.Get2ndPriDelayMax(), 7);
+       }},
+  });
+}
+
+// ---------------------------------------------------------------- stages of a stream
+
+TEST_F(ImportStageAndLimitRangesTest, AStageOfAnotherStreamIsReportedWithTheStagesOfItsOwn) {
+  RunCases({
+      {"start-up stages: the first and last stage of each stream taken, a stage of the other stream not",
+       TwoStreams() + Screen("0130", {{"SWST0", "0"}, {"SWST1", "3"}}) +
+           Screen("0130", {{"SWST0", "1"}, {"SWST1", "1"}, {"PSWST0", "2"}}),
+       Outside("0130", "SWST1", "1", "the stages of stream 1 (2, 3)"),
+       [] {
+         EXPECT_EQ(StreamNo(0).GetStartUpStage(), 1);
+         EXPECT_EQ(StreamNo(1).GetStartUpStage(), 3) << "the stage it held";
+         EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 2) << "not checked without part time";
+       }},
+      {"a start-up stage is never none", TwoStreams() + Screen("0130", {{"SWST0", "-1"}, {"SWST1", "255"}}),
+       Outside("0130", "SWST0", "-1", "stages 0 to 3") + Outside("0130", "SWST1", "255", "stages 0 to 3"),
+       [] { EXPECT_EQ(StreamNo(0).GetStartUpStage(), 255); }},
+      {"the streams' stages given after the start-up stages decide",
+       Screen("0130", {{"SWST1", "2"}, {"SWST0", "2"}}) + TwoStreams(),
+       Outside("0130", "SWST0", "2", "the stages of stream 0 (0, 1)"),
+       [] {
+         EXPECT_EQ(StreamNo(1).GetStartUpStage(), 2);
+         EXPECT_EQ(StreamNo(0).GetStartUpStage(), 255);
+       }},
+      {"with part time the switch-off stage is checked: one of the other stream, and none, are refused",
+       Screen("0040", {{"PT", "Y"}}) + TwoStreams() +
+           Screen("0130", {{"PSWST0", "1"}, {"PSWST0", "3"}, {"PSWST1", "-1"}}),
+       Outside("0130", "PSWST0", "3", "the stages of stream 0 (0, 1)") +
+           Outside("0130", "PSWST1", "-1", "the stages of stream 1 (2, 3)"),
+       [] {
+         EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 1) << "the stage its record before gave";
+         EXPECT_EQ(StreamNo(1).GetPartTimeOffStage(), 255);
+       }},
+      {"a single stream without stages holds them all, as the Stages in Streams screen shows it",
+       Screen("0130", {{"SWST0", "3"}}), QString(), [] { EXPECT_EQ(StreamNo(0).GetStartUpStage(), 3); },
+       Structure{4, 0, 4, 1}},
+      {"reversion stages: one of the stream taken, one of the other stream not, none taken",
+       TwoStreams() + Screen("0270", {{"REVERT0", "1"}, {"REVERT1", "0"}}),
+       Outside("0270", "REVERT1", "0", "the stages of stream 1 (2, 3)"),
+       [] {
+         EXPECT_EQ(StreamNo(0).GetStageArtRev(), 1);
+         EXPECT_EQ(StreamNo(1).GetArtRevText(), QString());
+       }},
+  });
+}
+
+TEST_F(ImportStageAndLimitRangesTest, AFixedTimeNextStageIsAnotherStageOfItsStream) {
+  RunCases({
+      {"next stages within each stream; none taken, as firmware before 47514 takes it",
+       TwoStreams() + Screen("0230", {{"FTORD0", "1"}, {"FTORD1", "0"}, {"FTORD2", "3"}, {"FTORD3", "-1"}}),
+       QString(),
+       [] {
+         const ByteArray& next = CDFixedTime::GetInstance()->m_nextStage;
+         EXPECT_EQ(next[0], 1);
+         EXPECT_EQ(next[1], 0);
+         EXPECT_EQ(next[2], 3);
+         EXPECT_EQ(next[3], 255);
+       }},
+      {"a next stage of the other stream, and the stage itself",
+       TwoStreams() + Screen("0230", {{"FTORD0", "1"}, {"FTORD1", "2"}, {"FTORD2", "2"}, {"FTORD3", "2"}}),
+       Outside("0230", "FTORD1", "2",
+               "the stages of the stream of stage 1 other than itself (0) (or 255 for none)") +
+           Outside("0230", "FTORD2", "2",
+                   "the stages of the stream of stage 2 other than itself (3) (or 255 for none)"),
+       [] {
+         const ByteArray& next = CDFixedTime::GetInstance()->m_nextStage;
+         EXPECT_EQ(next[1], 255);
+         EXPECT_EQ(next[2], 255);
+         EXPECT_EQ(next[3], 2);
+       }},
+      {"fixed time to current maximum leaves the stage moves unused before firmware 47514: not checked",
+       TwoStreams() + Screen("0220", {{"FTOMAX", "Y"}}) + Screen("0230", {{"FTORD1", "2"}}), QString(),
+       [] { EXPECT_EQ(CDFixedTime::GetInstance()->m_nextStage[1], 2); }},
+  });
+}
+
+TEST_F(ImportStageAndLimitRangesTest, AManualPanelButtonCallsAStageOfEachStreamOrNone) {
+  RunCases({
+      {"a stage of each stream, and a button calling none anywhere",
+       Screen("0040", {{"MC", "Y"}}) + TwoStreams() +
+           Screen("0255", {{"MAPSTG00", "0"}, {"MAPSTG01", "3"}, {"MAPSTG10", "-1"}, {"MAPSTG11", "255"}}),
+       QString(),
+       [] {
+         EXPECT_EQ((*CDManualMode::GetInstance()->GetButtonCalls(0))[0], 0);
+         EXPECT_EQ((*CDManualMode::GetInstance()->GetButtonCalls(0))[1], 3);
+       }},
+      {"a stage of the other stream; then none in one stream while another calls a stage",
+       Screen("0040", {{"MC", "Y"}}) + TwoStreams() +
+           Screen("0255", {{"MAPSTG00", "2"}, {"MAPSTG01", "3"}, {"MAPSTG10", "1"}}),
+       Outside("0255", "MAPSTG00", "2", "the stages of stream 0 (0, 1)") +
+           Outside("0255", "MAPSTG01", "3", "a stage in every stream or in none (stream 0 has none)") +
+           Outside("0255", "MAPSTG10", "1", "a stage in every stream or in none (stream 1 has none)"),
+       [] {
+         for (std::uint8_t button : {0, 1})
+           for (std::size_t stream : {0, 1})
+             EXPECT_EQ((*CDManualMode::GetInstance()->GetButtonCalls(button))[stream], 255);
+       }},
+  });
+}
+
+// ---------------------------------------------------------------- switched signs
+
+// An import chooses no firmware: the switched signs up to the most any
+// firmware takes, as the timetable's day types and plans are.
+TEST_F(ImportStageAndLimitRangesTest, SwitchedSignsAreTakenUpToTheMostAnyFirmwareTakes) {
+  RunCases({
+      {"12 signs for a 47514 controller", Screen("0050", {{"SS", "12"}}), QString(),
+       [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 12); }},
+      {"32 and 0", Screen("0050", {{"SS", "32"}, {"SS", "0"}}), QString(),
+       [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 0); }},
+      {"33", Screen("0050", {{"SS", "32"}, {"SS", "33"}}), Outside("0050", "SS", "33", "0 to 32"),
+       [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 32); }},
+  });
+}
+
+}  // namespace
