@@ -689,14 +689,16 @@ void CMainFrame::RemoveFromRecentFileList(const QString& path) {
   BuildMenus();
 }
 
-void CMainFrame::OpenFromShell(const QString& path) {
-  if (path.isEmpty()) return;
+bool CMainFrame::OpenFromShell(const QString& path) {
+  if (path.isEmpty()) return true;
   if (!shellOpen_) {
     pendingShellPath_ = path;
-    return;
+    return true;
   }
-  RunUserCommand("CMainFrame::OpenFromShell", [&] { shellOpen_(path); });
+  bool opened = false;
+  RunUserCommand("CMainFrame::OpenFromShell", [&] { opened = shellOpen_(path); });
   UpdateCommandUi();
+  return opened;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
