@@ -69,8 +69,19 @@ TEST_F(StartUpTest, AConfigurationNamedOnTheCommandLineThatCannotBeOpenedEndsThe
   EXPECT_TRUE(document_.GetSourceFileName().isEmpty());
 }
 
-// A file that opens is edited, with the engineer's name and reason; without a
-// file the program starts with nothing open. Both go on to run.
+// The engineer who gives no name and reason for the edit has the file not
+// opened either: the program ends as for a file that does not open.
+TEST_F(StartUpTest, AConfigurationNamedOnTheCommandLineWithoutANameAndReasonEndsTheProgram) {
+  const QString path = folder_.filePath(QStringLiteral("FourArmJunction.QSD"));
+  ASSERT_EQ(WriteExample(ExampleConfigurations().front(), path), 0);
+  WhenNameReasonShows([](CVNameReason& dialog) { dialog.reject(); });
+  EXPECT_FALSE(Start({path}));
+  EXPECT_EQ(app_->MainFrame()->FrameMode(), 0);
+  EXPECT_TRUE(document_.GetSourceFileName().isEmpty());
+}
+
+// A file that opens is edited, with the engineer's name and reason, and the
+// program goes on to run.
 TEST_F(StartUpTest, AConfigurationNamedOnTheCommandLineOpensForEditing) {
   const QString path = folder_.filePath(QStringLiteral("FourArmJunction.QSD"));
   ASSERT_EQ(WriteExample(ExampleConfigurations().front(), path), 0);
@@ -82,9 +93,9 @@ TEST_F(StartUpTest, AConfigurationNamedOnTheCommandLineOpensForEditing) {
   EXPECT_EQ(app_->MainFrame()->FrameMode(), 1);
   EXPECT_EQ(QDir::cleanPath(document_.GetSourceFileName()), QDir::cleanPath(path));
   EXPECT_EQ(Shown(), std::vector<int>{});
+}
 
-  TearDown();
-  SetUp();
+TEST_F(StartUpTest, WithoutAConfigurationOnTheCommandLineTheProgramStartsWithNothingOpen) {
   ASSERT_TRUE(Start({}));
   EXPECT_EQ(app_->MainFrame()->FrameMode(), 0);
   EXPECT_TRUE(Ui().Messages().empty());

@@ -682,6 +682,48 @@ TEST_F(ProgrammersAtTheirOwnTimes, AnErrorAfterAnEchoLikeTheResponseFailsTheActi
   }
 }
 
+// The replies of the report, at the programmers' own times: an Elan that
+// answers the data format rightly and then reports an error in the same
+// reply; one that verifies and then reports an error; a DataMan that
+// programs, or verifies, and then reports an error before its prompt. Each
+// fails its step with the step's message, never "PROM Programming successful".
+TEST_F(ProgrammersAtTheirOwnTimes, AnErrorLineBehindTheRightAnswerFailsTheStep) {
+  struct Case {
+    Peer peer;
+    const char* command;
+    const char* reply;
+    int message;
+    bool inLoop;
+  };
+  const Case cases[] = {
+      {Peer::kElan, "FMT INTEL", "FMT OK\r\nERROR 05 DEVICE", kSelectIntelFailed, false},
+      {Peer::kElan, "VF", "VERIFIED\r\nERROR 06 VERIFY", kVerifyFailed, true},
+      {Peer::kDataMan, "PG", "PROGRAMMED\r\nERROR 05 DEVICE", kProgramFailed, true},
+      {Peer::kDataMan, "VF", "VERIFIED\r\nERROR 06 VERIFY", kVerifyFailed, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    if (c.peer == Peer::kElan) {
+      UseElan();
+      options_->SetSelectIntelCmd(QStringLiteral("FMT INTEL"));
+      options_->SetSelectIntelRes(QStringLiteral("FMT"));
+    } else {
+      UseDataMan();
+    }
+    PeerOf(c.peer).SetAnswer(c.command, {c.reply});
+    WriteImage();
+    Ui().ClearRecord();
+    std::vector<int> expected{c.message};
+    if (c.inLoop) {
+      Ui().AnswerNext(c.message, kAnswerCancel);
+      expected.push_back(kMayNotBeProgrammed);
+    }
+    EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 255);
+    EXPECT_EQ(Shown(), expected);
+    Ui().CheckAllAnswersUsed();
+  }
+}
+
 // A programmer that never answers fails at the first action once its reads
 // have run out, whether it echoes the command or not: 900 ms of reads and
 // pauses (the DataMan first rests 200 ms after its reset).
