@@ -707,6 +707,7 @@ TEST_F(ProgrammersAtTheirOwnTimes, AnErrorLineBehindTheRightAnswerFailsTheStep) 
       UseElan();
       options_->SetSelectIntelCmd(QStringLiteral("FMT INTEL"));
       options_->SetSelectIntelRes(QStringLiteral("FMT"));
+      elan_.SetAnswer("FMT INTEL", {"FMT OK"});
     } else {
       UseDataMan();
     }
