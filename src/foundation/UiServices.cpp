@@ -1,5 +1,7 @@
 #include "foundation/UiServices.h"
 
+#include <QSet>
+
 #include "foundation/SilentUiServices.h"
 #include "foundation/StringTable.h"
 
@@ -10,7 +12,29 @@ SilentUiServices& Silent() {
   static SilentUiServices silent;
   return silent;
 }
+
+// The command running (OneCommandScope) and the notices it has shown.
+int g_commandDepth = 0;
+QSet<QString> g_noticesShown;
+
+// Shows the message, unless it is a notice the running command has shown already.
+int Show(const MessageRequest& request) {
+  const bool notice =
+      request.buttons == MessageButtons::Ok && request.icon == MessageIcon::Information && !request.developer;
+  if (notice && g_commandDepth > 0) {
+    const QString key = request.caption + QLatin1Char('\n') + request.text;
+    if (g_noticesShown.contains(key)) return kAnswerOk;
+    g_noticesShown.insert(key);
+  }
+  return UiServices::Get().ShowMessage(request);
+}
 }  // namespace
+
+OneCommandScope::OneCommandScope() { ++g_commandDepth; }
+
+OneCommandScope::~OneCommandScope() {
+  if (--g_commandDepth == 0) g_noticesShown.clear();
+}
 
 UiServices& UiServices::Get() { return g_installed ? *g_installed : Silent(); }
 
@@ -25,7 +49,7 @@ int ShowUserMessage(int stringId, const FormatArgs& args, MessageButtons buttons
   request.icon = icon;
   request.defaultButton = defaultButton;
   request.caption = caption;
-  return UiServices::Get().ShowMessage(request);
+  return Show(request);
 }
 
 int ShowComposedMessage(int stringId, const QString& text, MessageIcon icon) {
@@ -33,7 +57,7 @@ int ShowComposedMessage(int stringId, const QString& text, MessageIcon icon) {
   request.stringId = stringId;
   request.text = text;
   request.icon = icon;
-  return UiServices::Get().ShowMessage(request);
+  return Show(request);
 }
 
 int ShowUserText(const QString& text, MessageButtons buttons, MessageIcon icon, int defaultButton,
@@ -44,7 +68,7 @@ int ShowUserText(const QString& text, MessageButtons buttons, MessageIcon icon, 
   request.icon = icon;
   request.defaultButton = defaultButton;
   request.caption = caption;
-  return UiServices::Get().ShowMessage(request);
+  return Show(request);
 }
 
 int ShowDeveloperText(const QString& text, DebugFlags::Gate gate, MessageButtons buttons) {

@@ -123,6 +123,20 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// One command of the user, for the life of the object (scopes may nest; the
+// outermost counts): an information box with only an OK button whose text
+// was already shown during the command is not shown again. A command may
+// check the current form more than once (Compile > All checks it, then saves
+// it twice, each save checking it again); what the check only tells the
+// engineer is said once. Warnings, errors and questions always show.
+class OneCommandScope {
+ public:
+  OneCommandScope();
+  ~OneCommandScope();
+  OneCommandScope(const OneCommandScope&) = delete;
+  OneCommandScope& operator=(const OneCommandScope&) = delete;
+};
+
 // Disables the main window for the life of the object while a local loop runs.
 class BusyScope {
  public:

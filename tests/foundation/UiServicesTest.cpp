@@ -89,3 +89,38 @@ TEST(ScopedHelpers, WaitCursorAndBusyScopeBalance) {
 }
 
 }  // namespace
+
+// Within one command a notice (information, OK only) is said once; any
+// other box, a notice with other words, and the same notice in the next
+// command all show.
+TEST(OneCommandScope, TellsANoticeOncePerCommand) {
+  const QString notice = QStringLiteral("Select firmware issue 19 or later.");
+  auto tell = [&notice] { ShowUserText(notice, MessageButtons::Ok, MessageIcon::Information); };
+  Ui().ClearRecord();
+  {
+    const OneCommandScope command;
+    tell();
+    {
+      const OneCommandScope inner;  // a step of the same command
+      tell();
+    }
+    tell();
+    ShowUserText(QStringLiteral("Another notice."), MessageButtons::Ok, MessageIcon::Information);
+    ShowUserText(notice, MessageButtons::Ok, MessageIcon::Warning);
+    ShowUserText(notice, MessageButtons::Ok, MessageIcon::Warning);
+    Ui().AnswerNext(kAnswerCancel);
+    Ui().AnswerNext(kAnswerCancel);
+    ShowUserText(notice, MessageButtons::OkCancel, MessageIcon::Information);
+    ShowUserText(notice, MessageButtons::OkCancel, MessageIcon::Information);
+  }
+  EXPECT_EQ(Ui().Messages().size(), 6u);
+  {
+    const OneCommandScope next;
+    tell();
+  }
+  tell();  // outside any command: as it comes
+  tell();
+  EXPECT_EQ(Ui().Messages().size(), 9u);
+  Ui().CheckAllAnswersUsed();
+  Ui().ClearRecord();
+}
