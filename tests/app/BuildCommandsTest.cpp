@@ -322,6 +322,34 @@ TEST_F(BuildCommandsTest, AnOldRaskFirmwareIsAdvisedAgainstOncePerCommand) {
   }
 }
 
+// An Errors window left open shows the report of the build just run: a
+// translation that failed for screens not yet visited, then, once they are
+// visited, a Compile All that completes, which leaves no stale line behind.
+TEST_F(BuildCommandsTest, AnOpenErrorsWindowShowsTheReportOfTheLastBuild) {
+  const QString notVisited = QStringLiteral("has not been visited");
+  Edit(BuildCase::TranslationError);
+  view_->ShowErrors();
+  ASSERT_NE(g_pErrorsWindow, nullptr);
+  Run(CommandId::kCompileTranslation);
+  ASSERT_TRUE(g_pErrorsWindow->isVisible());
+  ASSERT_TRUE(g_pErrorsWindow->Text().contains(notVisited)) << g_pErrorsWindow->Text().toStdString();
+
+  // The engineer looks at every screen the report names.
+  CDScreenNav* navigator = CDScreenNav::GetPointer();
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
+    navigator->SetScreenVisited(navigator->GetEntry(i).screenId);
+  Ui().ClearRecord();
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Run(CommandId::kCompileAll);
+  EXPECT_EQ(Shown(), (Ids{kAskOptimise, kBuildAllDone}));
+  EXPECT_TRUE(g_pErrorsWindow->isVisible());
+  EXPECT_FALSE(g_pErrorsWindow->Text().contains(notVisited)) << g_pErrorsWindow->Text().toStdString();
+  EXPECT_FALSE(g_pErrorsWindow->Text().contains(QStringLiteral("Translation error Messages")));
+  EXPECT_TRUE(
+      g_pErrorsWindow->Text().contains(QStringLiteral("Last configuration translation performed at")));
+  commands_->OnFileEditClose();
+}
+
 TEST_F(BuildCommandsTest, AReadOnlyEditCannotBeCompiled) {
   Edit(BuildCase::Clean);
   const int compiles[] = {CommandId::kCompileIo, CommandId::kCompileConditioning,
