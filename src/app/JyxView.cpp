@@ -523,7 +523,10 @@ int CJyxView::Print(int kind) {
 
 // ---------------------------------------------------------------- forwarders
 
-bool CJyxView::ValidateForm() { return editMode_ ? editMode_->ValidateForm() : true; }
+bool CJyxView::ValidateForm() {
+  const FormCheckScope check;
+  return editMode_ ? editMode_->ValidateForm() : true;
+}
 void CJyxView::CheckPromIssueIncrement() {
   if (editMode_) editMode_->CheckPromIssueIncrement();
 }

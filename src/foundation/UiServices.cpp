@@ -13,15 +13,18 @@ SilentUiServices& Silent() {
   return silent;
 }
 
-// The command running (OneCommandScope) and the notices it has shown.
+// The command running (OneCommandScope), whether the current form is being
+// checked (FormCheckScope), and the notices those checks have shown.
 int g_commandDepth = 0;
+int g_formCheckDepth = 0;
 QSet<QString> g_noticesShown;
 
-// Shows the message, unless it is a notice the running command has shown already.
+// Shows the message, unless it is a notice a check of the current form has
+// already shown during the running command.
 int Show(const MessageRequest& request) {
   const bool notice =
       request.buttons == MessageButtons::Ok && request.icon == MessageIcon::Information && !request.developer;
-  if (notice && g_commandDepth > 0) {
+  if (notice && g_commandDepth > 0 && g_formCheckDepth > 0) {
     const QString key = request.caption + QLatin1Char('\n') + request.text;
     if (g_noticesShown.contains(key)) return kAnswerOk;
     g_noticesShown.insert(key);
@@ -35,6 +38,10 @@ OneCommandScope::OneCommandScope() { ++g_commandDepth; }
 OneCommandScope::~OneCommandScope() {
   if (--g_commandDepth == 0) g_noticesShown.clear();
 }
+
+FormCheckScope::FormCheckScope() { ++g_formCheckDepth; }
+
+FormCheckScope::~FormCheckScope() { --g_formCheckDepth; }
 
 UiServices& UiServices::Get() { return g_installed ? *g_installed : Silent(); }
 
