@@ -259,7 +259,7 @@ void FileCommands::Connect() {
   CJyxDoc::SetShellHooks(std::move(hooks));
   CDScreenNav::SetFrameModeSource(
       [] { return CMainFrame::Instance() ? CMainFrame::Instance()->FrameMode() : 0; });
-  frame_.SetShellOpen([this](const QString& path) { document_.OnOpenDocument(path); });
+  frame_.SetShellOpen([this](const QString& path) { return document_.OnOpenDocument(path) != 0; });
 }
 
 int FileCommands::EditSource(const QString& path, bool readOnly) {

@@ -454,6 +454,7 @@ int CJyxView::StartCompile(const QString& name, bool quiet) {
     DeletePromDoc();
     DeletePromFile(name);
   }
+  ShowCurrentReports();
   return result;
 }
 
@@ -481,7 +482,15 @@ int CJyxView::Translate(const QString& name) {
     DeletePromDoc();
     DeletePromFile(name);
   }
+  ShowCurrentReports();
   return result;
+}
+
+// An Errors window left open shows the reports as they now are, whatever the
+// command goes on to ask: a line of an earlier run must not stand there as if
+// it were still to be put right. The window stays where and as it is.
+void CJyxView::ShowCurrentReports() {
+  if (editMode_ && g_pErrorsWindow) editMode_->UpdateErrorsWindow(true);
 }
 
 // ---------------------------------------------------------------- printing
@@ -514,7 +523,10 @@ int CJyxView::Print(int kind) {
 
 // ---------------------------------------------------------------- forwarders
 
-bool CJyxView::ValidateForm() { return editMode_ ? editMode_->ValidateForm() : true; }
+bool CJyxView::ValidateForm() {
+  const FormCheckScope check;
+  return editMode_ ? editMode_->ValidateForm() : true;
+}
 void CJyxView::CheckPromIssueIncrement() {
   if (editMode_) editMode_->CheckPromIssueIncrement();
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include "foundation/ReportLines.h"
 
@@ -92,6 +93,13 @@ class CTTranslate {
   // Appends the item title, then " <message>" unless messageId is 0, and CR LF
   // to the warning text.
   static void ReportItemWarning(unsigned itemId, int messageId);
+  // The item warning of a facility configured without the data its screens
+  // make: 41544 "... has/have not been visited during Edit" when the
+  // configuration offers one of the screens. When it offers none, the warning
+  // names the screen and the complexity that offers it, or says that this
+  // configuration offers no such screen: a screen the engineer cannot open is
+  // never reported as one to visit.
+  static void ReportScreensNotVisited(unsigned itemId, std::initializer_list<std::uint16_t> screens);
 
   // Each list keeps its first 1,000 lines and then one line with the count
   // of the rest (ReportLines), so no configuration can make the stored report

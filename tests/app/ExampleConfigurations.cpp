@@ -347,9 +347,10 @@ int WriteExample(const ExampleConfiguration& example, const QString& path) {
   return WriteBuilt(example.build, path, VisitEveryScreen);
 }
 
-int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardware) {
+int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardware,
+                   const std::function<void()>& adjust) {
   return WriteBuilt(
-      [kind, conHardware] {
+      [kind, conHardware, adjust] {
         BuildFourArmJunction();
         // The fixed time stages follow each other in their stream, as the
         // Fixed Time screen asks from firmware 47514 on, where a case may move.
@@ -358,6 +359,7 @@ int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardwa
         for (int s = 0; s < stages; ++s)
           fixedTime.SetNextStage(static_cast<std::uint8_t>(s), static_cast<std::uint8_t>((s + 1) % stages));
         if (!conHardware.isEmpty()) CDConfigGeneral::GetInstance()->SetConHardware(conHardware);
+        if (adjust) adjust();
         if (kind != BuildCase::TranslationWarning) CDManualMode::GetInstance();
         // No conditioning to compile: a translation needs no compile first.
         CDConditioning* conditioning = CDConditioning::GetInstance();

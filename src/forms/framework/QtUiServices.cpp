@@ -8,8 +8,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
@@ -154,6 +156,30 @@ class QtActivity : public ActivityWindow {
   int marker_ = 0;
 };
 
+// The side bar as wide as the name of its widest place, so that every name
+// shows whole and nothing scrolls sideways; the user can still widen it. Only
+// a name wider than a third of the screen is cut, at its end. The places'
+// names come from the file system, so the width follows them when they change.
+void ShowSideBarNamesWhole(QFileDialog& dialog) {
+  auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  if (!sidebar || !sidebar->model()) return;  // the desktop's own dialog lays itself out
+  sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sidebar->setTextElideMode(Qt::ElideRight);
+  const auto fit = [sidebar] {
+    const QAbstractItemModel* model = sidebar->model();
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+      widest = std::max(widest, sidebar->sizeHintForIndex(model->index(row, 0)).width());
+    const QScreen* screen = sidebar->screen();
+    const int most = screen ? screen->availableGeometry().width() / 3 : widest;
+    sidebar->setMinimumWidth(std::min(widest, most) + 2 * sidebar->frameWidth());
+  };
+  QObject::connect(sidebar->model(), &QAbstractItemModel::dataChanged, sidebar, fit);
+  QObject::connect(sidebar->model(), &QAbstractItemModel::rowsInserted, sidebar, fit);
+  QObject::connect(sidebar->model(), &QAbstractItemModel::modelReset, sidebar, fit);
+  fit();
+}
+
 // The file list in detail with its name, size, type and date columns whole: the
 // dialog opens wide enough for them, and each column fits its contents once the
 // folder is read.
@@ -162,7 +188,7 @@ void ShowAllFileColumns(QFileDialog& dialog) {
   const QFontMetrics metrics(dialog.font());
   // The side bar takes its width from beside the list.
   const QWidget* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"));
-  const int sidebarWidth = sidebar ? sidebar->sizeHint().width() : 0;
+  const int sidebarWidth = sidebar ? std::max(sidebar->sizeHint().width(), sidebar->minimumWidth()) : 0;
   dialog.resize(std::max(dialog.sizeHint().width(), metrics.averageCharWidth() * 120 + sidebarWidth),
                 std::max(dialog.sizeHint().height(), metrics.height() * 28));
   auto* list = dialog.findChild<QTreeView*>();
@@ -268,6 +294,7 @@ QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
 
 void QtUiServices::PrepareFileDialog(QFileDialog& dialog) {
   dialog.setSidebarUrls(FileDialogPlaces());
+  ShowSideBarNamesWhole(dialog);
   ShowAllFileColumns(dialog);
 }
 

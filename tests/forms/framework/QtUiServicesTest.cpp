@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -23,6 +25,7 @@
 #include "forms/framework/QtUiServices.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UserFolders.h"
+#include "support/TestFiles.h"
 
 // The Qt side of the user-interface services: where its boxes and dialogs open.
 namespace {
@@ -261,6 +264,54 @@ TEST_F(QtUiServicesTest, ASavedNameGetsTheExtensionOfItsTypeWhateverDotsItHolds)
     ASSERT_TRUE(typed) << "no file name to type into";
     EXPECT_EQ(chosen, QStringList{folder.filePath(QString::fromUtf8(c.saved))});
   }
+}
+
+// The side bar of the Open, Save As and New dialogs shows each place's name
+// whole, with no scrolling sideways, however long the name of a folder.
+TEST_F(QtUiServicesTest, TheFileDialogsSideBarShowsEveryNameWhole) {
+  QTemporaryDir top;
+  ASSERT_TRUE(top.isValid());
+  const QString data = top.filePath(QStringLiteral("Configurations of the County Council"));
+  const QString working = top.filePath(QStringLiteral("Working"));
+  ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(working));
+  const QString samples = UserFolders::Samples();
+  const bool samplesWereThere = QFileInfo(samples).isDir();
+  ASSERT_TRUE(QDir().mkpath(samples));
+  CDToolOptions& options = *CDToolOptions::GetInstance();
+  const QString previousData = options.GetDataPath();
+  const QString previousWorking = options.GetWorkingPath();
+  options.SetDataPath(data + QLatin1Char('/'));
+  options.SetWorkingPath(working + QLatin1Char('/'));
+
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    int entries = 0;
+    WhenShown<QFileDialog>([&entries](QFileDialog& dialog) {
+      auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+      if (!sidebar) return;  // a desktop's own dialog
+      QApplication::processEvents();
+      const QAbstractItemModel* model = sidebar->model();
+      entries = model->rowCount();
+      for (int row = 0; row < entries; ++row) {
+        const QModelIndex place = model->index(row, 0);
+        EXPECT_LE(sidebar->sizeHintForIndex(place).width(), sidebar->viewport()->width())
+            << "\"" << place.data().toString().toStdString() << "\" is cut";
+      }
+      EXPECT_FALSE(sidebar->horizontalScrollBar()->isVisible());
+      EXPECT_EQ(sidebar->horizontalScrollBar()->maximum(), 0);
+      if (const QString path = ScreenshotPath(QStringLiteral("FileDialogSideBar.png")); !path.isEmpty())
+        EXPECT_TRUE(dialog.grab().save(path));
+    });
+    FileDialogRequest request;
+    request.save = save;
+    request.folder = data;
+    request.filter = QStringLiteral("Site Source Data (*.QSD)");
+    EXPECT_TRUE(services_.ChooseFiles(request).isEmpty()) << "cancelled";
+    EXPECT_GE(entries, 4);
+  }
+  if (!samplesWereThere) ASSERT_TRUE(QDir(samples).removeRecursively());
+  options.SetDataPath(previousData);
+  options.SetWorkingPath(previousWorking);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <array>
 #include <memory>
 
 #include "datamodel/JyxDoc.h"
@@ -822,6 +823,47 @@ TEST_F(GeneralJunctionDataTest, TheKitListsFollowTheChoices) {
   EXPECT_FALSE(Combo(Form::kKitVariantId)->isEnabled());
   EXPECT_TRUE(Combo(Form::kOtherOptionsId)->isEnabled());
   EXPECT_EQ(Combo(Form::kOtherOptionsId)->currentText(), "KTD SE");
+}
+
+// The kit options the model offers are the only ones enabled from the moment
+// the screen opens, whichever option the file holds; a radio that is enabled
+// keeps the click it takes.
+TEST_F(GeneralJunctionDataTest, TheKitOptionsOfTheModelAreEnabledFromOpening) {
+  const struct {
+    const char* hardware;
+    int kitType;
+    int stored;
+    std::array<bool, 4> enabled;  // UK-Std, Non-UK, Small Non-UK, Ped
+  } kCases[] = {
+      {"Kelmo", 0, 2, {false, false, true, true}},     {"Kelmo", 0, 1, {false, false, true, true}},
+      {"Kelmo", 1, 0, {false, false, true, true}},     {"Kelmo", 0, -1, {false, false, true, true}},
+      {"Kelmo ELV", 1, 3, {false, false, true, true}}, {"Vimbo", 0, 0, {true, true, false, false}},
+      {"Vimbo", 1, 2, {true, true, true, false}},      {"Vimbo ELV", 1, 1, {true, true, false, false}},
+      {"Pelko", 0, 3, {true, true, false, false}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(QStringLiteral("%1, kit type %2, options %3")
+                     .arg(c.hardware)
+                     .arg(c.kitType)
+                     .arg(c.stored)
+                     .toStdString());
+    Configure(c.hardware);
+    general_->SetKitType(c.kitType);
+    general_->SetKitTypeOptions(c.stored);
+    Open();
+    for (std::size_t n = 0; n < Form::kKitOptionIds.size(); ++n) {
+      QAbstractButton* radio = Button(Form::kKitOptionIds[n]);
+      EXPECT_EQ(radio->isEnabled(), c.enabled[n]) << radio->text().toStdString();
+      if (!c.enabled[n]) EXPECT_FALSE(radio->isChecked()) << radio->text().toStdString();
+    }
+    for (std::size_t n = 0; n < Form::kKitOptionIds.size(); ++n) {
+      QAbstractButton* radio = Button(Form::kKitOptionIds[n]);
+      if (!radio->isEnabled()) continue;
+      radio->click();
+      EXPECT_TRUE(radio->isChecked()) << radio->text().toStdString();
+      EXPECT_TRUE(radio->isEnabled()) << radio->text().toStdString();
+    }
+  }
 }
 
 TEST_F(GeneralJunctionDataTest, ScreenshotOfAVimbo) {
