@@ -34,11 +34,11 @@ constexpr int kItemGroupPhase = 92911;  // "%s, group %d, phase %s"
 // "%s - %s cannot be sent to the controller: it must be from %s to %s, or %s for none."
 constexpr int kCannotBeSentOrNone = 92930;
 
-constexpr int kCannotBeSentAs = 92960;  // "%s - %s cannot be sent to the controller: it must be %s."
-constexpr int kFromTo = 92961;          // "from %s to %s"
-constexpr int kOrNone = 92962;          // "%s, or %s for none"
-constexpr int kNoStages = 92964;        // "none"
-constexpr int kItemSetGroup = 92969;    // "%s, influence set %d, group %d"
+constexpr int kCannotBeSentAs = 92970;  // "%s - %s cannot be sent to the controller: it must be %s."
+constexpr int kFromTo = 92971;          // "from %s to %s"
+constexpr int kOrNone = 92972;          // "%s, or %s for none"
+constexpr int kNoStages = 92974;        // "none"
+constexpr int kItemSetGroup = 92979;    // "%s, influence set %d, group %d"
 
 constexpr char16_t kHighestByteCharacter = 0xFF;
 constexpr long long kMaskBits = 32;

@@ -46,7 +46,7 @@ constexpr int kIntegralOmu = 41626;  // "Integral OMU has been requested"
 constexpr int kActFlagSet = 41627;   // "- At least one Act Flag has been set. ..."
 // "%s - %s cannot be sent to the controller: each character must be from U+0000 to U+00FF."
 constexpr int kCharacterBeyondByte = 92853;
-constexpr int kStageOfStream = 92963;  // "one of the stages of stream %d (%s)"
+constexpr int kStageOfStream = 92973;  // "one of the stages of stream %d (%s)"
 constexpr char16_t kHighestByteCharacter = 0xFF;
 
 constexpr std::uint8_t kSet = 0xFF;

@@ -230,8 +230,8 @@ bool CrossingTimeSendable(unsigned itemId, int phase, int kind, long long value)
   const QString where = CTCommon::ItemPhase(itemId, phase);
   if (!limits->tenths) return CTCommon::SendableIn(where, value, range);
   if (range.Allows(value)) return true;
-  constexpr int kFromTo = 92961;  // "from %s to %s"
-  constexpr int kOrNone = 92962;  // "%s, or %s for none"
+  constexpr int kFromTo = 92971;  // "from %s to %s"
+  constexpr int kOrNone = 92972;  // "%s, or %s for none"
   const QString span =
       StringTable::Instance().Format(kFromTo, {TenthsText(range.low), TenthsText(range.high)});
   CTCommon::ReportUnsendableAs(where, TenthsText(value),

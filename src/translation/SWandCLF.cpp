@@ -43,8 +43,8 @@ constexpr int kSetsBeyondEight =
 constexpr int kLaterFirmwareData =
     41618;  // "- data has been entered on this screen using a later firmware issue. ..."
 
-constexpr int kThreeSpans = 92966;     // "%s, %s or %s"
-constexpr int kDayWithoutDay = 92967;  // "a day type with a day of the week (day type %d has none)"
+constexpr int kThreeSpans = 92976;     // "%s, %s or %s"
+constexpr int kDayWithoutDay = 92977;  // "a day type with a day of the week (day type %d has none)"
 
 constexpr std::uint8_t kNoTime = 'X';            // every byte of a timetable entry without a time
 constexpr std::uint8_t kNoBaseDate = 136;        // a base date left open ("XX")

@@ -34,8 +34,8 @@ constexpr int kNotVisited =
     41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
 constexpr int kTooManyStreams = 41556;        // "Too Many Streams configured (Maximum of  8)"
 constexpr int kArterialReversionPed = 41612;  // "Arterial Reversion - Stream %d is a StandAlone Stream..."
-constexpr int kStageOfStream = 92963;         // "one of the stages of stream %d (%s)"
-constexpr int kPhaseOfStream = 92968;  // "a phase whose first stage is one of the stages of stream %d (%s)"
+constexpr int kStageOfStream = 92973;         // "one of the stages of stream %d (%s)"
+constexpr int kPhaseOfStream = 92978;  // "a phase whose first stage is one of the stages of stream %d (%s)"
 
 constexpr int kMaskBits = 32;
 constexpr int kMaxStreams = 8;

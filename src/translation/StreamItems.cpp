@@ -43,9 +43,9 @@ constexpr int kLinkedStagesNotFound =
 constexpr int kLinkedFTEmpty =
     42418;  // "The Linked Fixed Time facility has been configured but no data has been entered ..."
 
-constexpr int kStageOfStream = 92963;        // "one of the stages of stream %d (%s)"
-constexpr int kStageOfStagesStream = 92965;  // "a stage of the stream of stage %d other than itself (%s)"
-constexpr int kOrNone = 92962;               // "%s, or %s for none"
+constexpr int kStageOfStream = 92973;        // "one of the stages of stream %d (%s)"
+constexpr int kStageOfStagesStream = 92975;  // "a stage of the stream of stage %d other than itself (%s)"
+constexpr int kOrNone = 92972;               // "%s, or %s for none"
 
 constexpr int kMaskBits = 32;
 constexpr int kSteps = 32;
