@@ -5,15 +5,19 @@
 #include "datamodel/ConfigGeneral.h"
 #include "foundation/UiServices.h"
 
+namespace {
+// Day zero of the date type the records were first written with: no date set.
+QDateTime DayZero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+}  // namespace
+
 std::vector<CDNameReason*>* CDNameReason::s_newestFirst = nullptr;
 std::uint16_t CDNameReason::s_currentMajor = 0;
 std::uint16_t CDNameReason::s_currentMinor = 0;
 std::uint16_t CDNameReason::s_currentPoint = 0;
 bool CDNameReason::s_plainIssueSeen = false;
 bool CDNameReason::s_dottedIssueSeen = false;
-// Day zero of the date type the records were first written with.
-QDateTime CDNameReason::s_latestIssueDate(QDate(1899, 12, 30), QTime(0, 0));
-QDateTime CDNameReason::s_pendingStampDate(QDate(1899, 12, 30), QTime(0, 0));
+QDateTime CDNameReason::s_latestIssueDate = DayZero();
+QDateTime CDNameReason::s_pendingStampDate = DayZero();
 
 namespace {
 
@@ -151,6 +155,10 @@ void CDNameReason::DeleteAll() {
   delete s_newestFirst;
   s_newestFirst = nullptr;
   s_currentMajor = s_currentMinor = s_currentPoint = 0;
+  // The dates belong to the records just released: the next configuration's
+  // sheets must show its own last-modified date, not a later one of these.
+  s_latestIssueDate = DayZero();
+  s_pendingStampDate = DayZero();
 }
 
 bool CDNameReason::IsStorableText(const QString& text) { return !IsEndOfObject(text); }

@@ -206,9 +206,17 @@ bool CPProgController::ReadDataFile(const QString& path, QByteArray& bytes, bool
 }
 
 int CPProgController::LoadUploadedItems(bool defaults) {
+  const QString path = DataFilePath(defaults ? QStringLiteral("QDD") : QStringLiteral("QJD"));
+  // The three files are put in place together by a Refresh that went through,
+  // so an empty defaults file is a Refresh that needed no default record (the
+  // usual case when the image is as the controller runs it); a record that a
+  // comparison or an update needs and lacks is reported where it is looked for.
+  if (defaults && QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+    defaultData_.clear();
+    return 1;
+  }
   QByteArray bytes;
-  if (!ReadDataFile(DataFilePath(defaults ? QStringLiteral("QDD") : QStringLiteral("QJD")), bytes, true))
-    return 0;
+  if (!ReadDataFile(path, bytes, true)) return 0;
   ItemRecordWalker walk(bytes);
   ItemRecord record;
   while (walk.Next(record)) {

@@ -45,7 +45,6 @@ TEST_F(AboutTest, TextsOfTheBox) {
   EXPECT_EQ(CAboutDlg::VersionText(1, 0), QStringLiteral("Jyx Vorn 1.0"));
   EXPECT_EQ(CAboutDlg::NoticeText(built), QStringLiteral("Copyright (C) 2026 Veltrix plc"));
   EXPECT_EQ(CAboutDlg::NoticeText(QDateTime()), QStringLiteral("Copyright (C) -1 Veltrix plc"));
-  QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(AboutTest, BoxShowsThisProgramsVersionAndBuild) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QSettings>
 #include <functional>
@@ -14,7 +15,13 @@
 #include "app/MultiLanguage.h"
 #include "app/ShellSettings.h"
 #include "app/SplashWnd.h"
+#include "forms/framework/BaseFrm.h"
+#include "forms/general/SpecialTextBaseFrm.h"
 #include "foundation/StringTable.h"
+#include "link/CPProgController.h"
+#include "link/ControllerActivity.h"
+#include "link/MergeDocument.h"
+#include "link/ProgrammingActivity.h"
 
 // Every test of the shell starts from an empty profile, the built-in English
 // texts, no splash and nothing known of an open configuration.
@@ -39,11 +46,22 @@ class ShellTest : public testing::Test {
     CMainFrame::SetHelpOpener(nullptr);
     StringTable::Instance().ResetToBuiltIn();
     qunsetenv("APPLICATION_LANGID");
+    QLocale::setDefault(locale_);  // the application takes its language's locale
+    // What an application's start-up registered with the layers below the shell.
+    ControllerActivity::SetFactory(nullptr);
+    ProgrammingActivity::SetFactory(nullptr);
+    CPProgController::SetHandsetWindow(nullptr);
+    CPProgController::SetTextEntryDialog(nullptr);
+    MergeDocument::Install(nullptr);
+    CVSpecialTextBaseFrm::SetTextEditorSource({});
+    CVBaseFrm::SetConditioningErrorsSource({});
   }
   static QSettings Profile() { return QSettings(QStringLiteral("Veltrix plc"), QStringLiteral("Jyx Vorn")); }
   static void ShowFacts(const ConfigurationFacts& facts) {
     ConfigurationFacts::SetProvider([facts] { return facts; });
   }
+
+  const QLocale locale_;  // the one the test found
 };
 
 // A key press and release sent as the window system delivers a key that is no

@@ -33,6 +33,7 @@ namespace {
 constexpr int kRefreshDone = 41900;
 constexpr int kRefreshFailed = 41901;
 constexpr int kUpdateDone = 41910;
+constexpr int kPressLevel3 = 41918;
 constexpr int kRulesOpenCaption = 42084;  // "Timings IDs File Open Error"
 
 using Sim = SimulatedRetrieveController;
@@ -319,4 +320,50 @@ TEST_F(ViewDifferencesFirstStepsTest, WithoutTheRulesFileTheMessageNamesItAndThe
   EXPECT_TRUE(simulator_.Received().isEmpty()) << simulator_.Received().toStdString();
   EXPECT_TRUE(simulator_.Writes().isEmpty());
   EXPECT_EQ(simulator_.ItemRecords(41), held);
+}
+
+// A site whose name holds dots, end to end: a Refresh stores the controller's
+// data under the site's whole name, and View Differences opened again, away
+// from the controller, lists what that Refresh found (the image as long as the
+// controller's items needed no default record of it) and writes it.
+TEST_F(ViewDifferencesFirstStepsTest, ADottedSiteListsItsDifferencesAgainWhenOpenedAgainAndUpdatesFromThem) {
+  sample_ = QStringLiteral("St. Johns Rd");
+  ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("FourArmJunction.QSD")), Sample()));
+  Open(Sample());
+  CompileAll();
+  LoadTheImageIntoTheController();
+  Open(Sample());
+  g_pEditMode->GotoScreen(CVPhaseTimesMin::kFormType);
+  auto* times = dynamic_cast<CVPhaseTimesMin*>(g_pEditMode->GetForm());
+  ASSERT_NE(times, nullptr);
+  qobject_cast<QLineEdit*>(times->Control(CVPhaseTimesMin::MinGreenId(0)))->setText(QStringLiteral("8"));
+  ASSERT_EQ(commands_->OnFileSave(), 1);
+  CompileAll();
+  const std::vector<ShownRow> changed{{"41", "MIN A", "8", "7"}};
+
+  ViewDifferences([&](CPViewDifferences& dialog) {
+    Ui().ClearRecord();
+    Click(dialog, CPViewDifferences::kRefreshId);
+    EXPECT_EQ(Shown(), std::vector<int>{kRefreshDone});
+    EXPECT_EQ(RowsOfTab(dialog, 0), changed);
+  });
+  QStringList files = QDir(DataFile(QString())).entryList({QStringLiteral("St*")}, QDir::Files, QDir::Name);
+  EXPECT_EQ(files,
+            (QStringList{"St. Johns Rd.QBN", "St. Johns Rd.QDD", "St. Johns Rd.QIN", "St. Johns Rd.QJD",
+                         "St. Johns Rd.QSD", "St. Johns Rd.QTD", "St. Johns Rd.QUD"}));
+
+  Ui().ClearRecord();
+  ViewDifferences([&](CPViewDifferences& dialog) {
+    EXPECT_EQ(Shown(), std::vector<int>{});
+    EXPECT_EQ(RowsOfTab(dialog, 0), changed);
+    Control<QTreeWidget>(dialog, CPViewDifferences::kListId).selectAll();
+    Control<QRadioButton>(dialog, CPViewDifferences::kChooseControllerId).setChecked(true);
+    Click(dialog, CPViewDifferences::kSetSelectionId);
+    Ui().ClearRecord();
+    Click(dialog, CPViewDifferences::kUpdateControllerId);
+    // The level-3 button asked for, the update done, the Refresh after it.
+    EXPECT_EQ(Shown(), (std::vector<int>{kPressLevel3, kUpdateDone, kRefreshDone}));
+    EXPECT_EQ(Titles(dialog), kNoDifferences);
+  });
+  EXPECT_EQ(simulator_.ItemRecords(41), ImageRecords(41));
 }

@@ -177,6 +177,17 @@ TEST_F(IssueHistory, TheLatestIssueDateOnlyMovesLater) {
   EXPECT_EQ(CDNameReason::GetLatestIssueDate(), latest);
 }
 
+// The latest issue date belongs to the configuration whose records gave it:
+// once they are released, the next configuration's records alone set it, so
+// that a sheet printed from an older configuration shows its own date.
+TEST_F(IssueHistory, ReleasingTheRecordsForgetsTheirLatestIssueDate) {
+  SectionRoundTrip::Load(*CDNameReason::New(), QStringLiteral("Date:14/12/26 09:05:01\n**EOO\n"));
+  CDNameReason::DeleteAll();
+  EXPECT_FALSE(CDNameReason::GetLatestIssueDate() > QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+  SectionRoundTrip::Load(*CDNameReason::New(), QStringLiteral("Date:03/11/25 10:00:00\n**EOO\n"));
+  EXPECT_EQ(CDNameReason::GetLatestIssueDate(), QDateTime(QDate(2025, 11, 3), QTime(10, 0)));
+}
+
 TEST_F(IssueHistory, ARecordRoundTripsByteForByteWithItsChecksum) {
   const QString section = QStringLiteral(
       "[NameReason]\nIssue:2.1.7\nName:J. Smith\nReason:Issue: timings for phase B: changed\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTimer>
@@ -118,6 +119,7 @@ class ConfigurationTest : public ::testing::Test {
     FormHost::Install(nullptr);
     host_.reset();
     area_.reset();
+    QLocale::setDefault(locale_);  // for the tests of a form in other locales
   }
   // An edit mode started on a screen, with a name and reason given.
   void StartEditOn(std::uint16_t screen) {
@@ -146,4 +148,5 @@ class ConfigurationTest : public ::testing::Test {
   CDConfigGeneral* general_ = nullptr;
   CDSiteData* site_ = nullptr;
   CDScreenNav* nav_ = nullptr;
+  const QLocale locale_;
 };

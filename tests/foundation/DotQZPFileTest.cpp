@@ -51,12 +51,18 @@ void MakeArchive(const QString& path, const std::vector<Member>& members) {
 class DotQZPFileTest : public testing::Test {
  protected:
   void SetUp() override {
+    hadTemp_ = qEnvironmentVariableIsSet("TMPDIR");
+    oldTemp_ = qgetenv("TMPDIR");
     ASSERT_TRUE(folder_.isValid());
     ASSERT_TRUE(temp_.isValid());
-    oldTemp_ = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temp_.path()));
   }
-  void TearDown() override { qputenv("TMPDIR", oldTemp_); }
+  void TearDown() override {
+    if (hadTemp_)
+      qputenv("TMPDIR", oldTemp_);
+    else
+      qunsetenv("TMPDIR");
+  }
 
   QString Path(const QString& name) const { return folder_.filePath(name); }
   QStringList TemporaryFolders() const {
@@ -74,6 +80,7 @@ class DotQZPFileTest : public testing::Test {
 
   QTemporaryDir folder_;
   QTemporaryDir temp_;
+  bool hadTemp_ = false;
   QByteArray oldTemp_;
 };
 

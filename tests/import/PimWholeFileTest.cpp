@@ -68,7 +68,7 @@ class PimWholeFileTest : public ImportTest {
       WriteFile(PathOf(QLatin1String(name)), ReadFile(kFixtures + QLatin1String(name)));
   }
   void TearDown() override {
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(locale_);
     CJyxDoc::SetImporterMaker({});
     ImportTest::TearDown();
   }
@@ -103,6 +103,8 @@ class PimWholeFileTest : public ImportTest {
   static CDInOut* Line(const char* name) {
     return CDInputsOutputs::GetPointer()->FindIOLine(QLatin1String(name));
   }
+
+  const QLocale locale_;  // the one the test found
 };
 
 constexpr int kA = 0, kB = 1, kC = 2, kD = 3;

@@ -165,6 +165,22 @@ TEST_F(StoredComparison, ADefaultRecordMissingStopsTheGroupWalkWith41924) {
   EXPECT_EQ(Ui().CountShown(kDataMissing), 1);
 }
 
+// A Refresh puts its three files in place only when it went through, and one
+// that needed no default record of the controller leaves an empty .QDD (as it
+// does whenever the image is as long as the controller's items): the
+// comparison goes on without defaults, and stops only where one is needed.
+TEST_F(StoredComparison, AnEmptyDefaultsFileIsARefreshThatNeededNoDefaultRecord) {
+  Files(Group(900, Rec(371, 0, Bytes({2}))), "", kStructure);
+  EXPECT_EQ(Compare(kStructure + Rec(371, 0, Bytes({1})) + Rec(100, 0, Bytes({1}))),
+            (std::vector<Row>{{0, "371", "MAX A", "1", "2"}, {1, "100", "", "", ""}}));
+  EXPECT_TRUE(Ui().Messages().empty());
+
+  CIItemDifference::DeleteAll();
+  Files(Group(900, Rec(371, 0, Bytes({1, 2}))), "", kStructure);
+  EXPECT_TRUE(Compare(kStructure + Rec(371, 0, Bytes({1}))).empty());
+  EXPECT_EQ(Ui().CountShown(kDataMissing), 1);
+}
+
 TEST_F(StoredComparison, GroupItemsAreComparedFromTheirChunkOffset) {
   // 374 and 375 are decoded even when equal; the differing 375 byte gives one row.
   // 380's chunk at offset 2 runs past its local record: the byte missing there is a difference.
@@ -201,7 +217,6 @@ TEST_F(StoredComparison, MissingOrEmptyFilesStopTheComparison) {
       {"no files", false, false, false, {}, {}, {}, kNoDataFiles},
       {"no .QJD", true, true, false, kNoGroups, kSomeDefault, {}, kNoDataFiles},
       {"empty .QJD", true, true, true, kNoGroups, kSomeDefault, "", kDataMissing},
-      {"empty .QDD", true, true, true, kNoGroups, "", kStructure, kDataMissing},
       {"empty .QTD", true, true, true, "", kSomeDefault, kStructure, 0},
       {"record past the end of .QJD", true, true, true, kNoGroups, kSomeDefault,
        kStructure + Rec(20, 0, Bytes({1, 2, 3})).left(8), kDataMissing},

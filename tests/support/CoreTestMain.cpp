@@ -5,6 +5,7 @@
 #include "support/TestEnvironment.h"
 #ifdef JV_REGISTER_FACILITIES
 #include "facilities/FacilityRegistration.h"
+#include "support/ConfigurationObjectsReset.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   QCoreApplication application(argc, argv);
   TestEnvironment::InstallPerTestListener();
+#ifdef JV_REGISTER_FACILITIES
+  ResetConfigurationObjectsBeforeEachTest();
+#endif
   const int result = RUN_ALL_TESTS();
   QDir(TestEnvironment::HomeFolder()).removeRecursively();
   return result;

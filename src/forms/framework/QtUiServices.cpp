@@ -1,6 +1,7 @@
 #include "forms/framework/QtUiServices.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -232,13 +233,34 @@ QStringList PatternsOf(const QString& nameFilter) {
   return patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// A file dialog that, saving, gives the file its default extension whenever
-// the name typed is not one of the chosen file type. Qt adds it only to a name
-// without any ".", so a site saved as "St. Johns Rd" would lose ".QSD": Open
-// and the build commands would not offer it, and its image would not find it.
-// The name is completed before Qt's own check, so the overwrite question asks
-// about the file that will be written. A type whose pattern takes any name
-// ("All Files") keeps the name as typed.
+// The extension of a dialog filter entry's type: what follows "*." in its first
+// pattern ("Source Data Files (*.QSD *.qsd)" gives "QSD"); empty for a type
+// that takes other names too ("All Files (*)").
+QString ExtensionOf(const QString& nameFilter) {
+  const QStringList patterns = PatternsOf(nameFilter);
+  if (patterns.isEmpty() || !patterns.first().startsWith(QStringLiteral("*."))) return {};
+  const QString extension = patterns.first().mid(2);
+  for (const QChar c : extension) {
+    if (c == u'*' || c == u'?' || c == u'[' || c == u'.') return {};
+  }
+  return extension;
+}
+
+// A file dialog that, saving, gives the file the extension of the chosen type
+// (or its default extension, for a type that takes any name) whenever the
+// name typed is of none of the types it offers. Qt adds the default extension
+// only to a name without any ".", so a site saved as "St. Johns Rd" would lose
+// ".QSD": Open and the build commands would not offer it, and its image would
+// not find it. A name typed with the extension of another type the dialog
+// offers ("site.QSD" in the template dialog, which offers source files too) is
+// saved as typed. The name is completed before Qt's own check, so the
+// overwrite question asks about the file that will be written. A type whose
+// pattern takes any name ("All Files") keeps the name as typed.
+//
+// On a change of type Qt puts the new type's extension in place of whatever
+// follows the last "." of the name typed, so "St. Johns Rd" would become
+// "St.QSD", another site's file; here only an extension of one of the types
+// offered is replaced, and any other name is kept whole.
 class CompletingFileDialog : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
@@ -248,7 +270,41 @@ class CompletingFileDialog : public QFileDialog {
     QFileDialog::accept();
   }
 
+  // Called once the dialog is set up for saving with its own widgets.
+  void FollowTypeChanges() {
+    auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!types || !edit) return;
+    // Without Qt's own handling to take over, its rule stays.
+    if (!QObject::disconnect(types, SIGNAL(activated(int)), this, nullptr)) return;
+    QObject::connect(types, &QComboBox::activated, this, [this, types, edit](int index) {
+      const QString typed = edit->text();
+      const QString type = types->itemText(index);
+      selectNameFilter(type);  // the list shows the files of the new type
+      edit->setText(NameForType(typed, type));
+    });
+  }
+
  private:
+  // The typed name of one of the offered types that have an extension.
+  bool IsOfAnOfferedType(const QString& fileName) const {
+    for (const QString& type : nameFilters()) {
+      if (!ExtensionOf(type).isEmpty() && QDir::match(PatternsOf(type), fileName)) return true;
+    }
+    return false;
+  }
+
+  QString NameForType(const QString& typed, const QString& type) const {
+    const QString extension = ExtensionOf(type);
+    if (typed.isEmpty() || extension.isEmpty()) return typed;
+    for (const QString& offered : nameFilters()) {
+      const QString old = ExtensionOf(offered);
+      if (!old.isEmpty() && typed.endsWith(QLatin1Char('.') + old, Qt::CaseInsensitive))
+        return typed.left(typed.size() - old.size()) + extension;
+    }
+    return typed;
+  }
+
   void CompleteTypedName() {
     const QStringList files = selectedFiles();
     auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -256,7 +312,10 @@ class CompletingFileDialog : public QFileDialog {
     const QFileInfo chosen(files.first());
     if (chosen.isDir()) return;
     if (QDir::match(PatternsOf(selectedNameFilter()), chosen.fileName())) return;
-    edit->setText(edit->text() + QLatin1Char('.') + defaultSuffix());
+    if (IsOfAnOfferedType(chosen.fileName())) return;
+    QString extension = ExtensionOf(selectedNameFilter());
+    if (extension.isEmpty()) extension = defaultSuffix();
+    edit->setText(edit->text() + QLatin1Char('.') + extension);
   }
 };
 
@@ -287,6 +346,7 @@ QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (!request.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
+  if (request.save && !request.defaultSuffix.isEmpty()) dialog.FollowTypeChanges();
   PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();

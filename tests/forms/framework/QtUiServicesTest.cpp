@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -312,6 +313,76 @@ TEST_F(QtUiServicesTest, TheFileDialogsSideBarShowsEveryNameWhole) {
   if (!samplesWereThere) ASSERT_TRUE(QDir(samples).removeRecursively());
   options.SetDataPath(previousData);
   options.SetWorkingPath(previousWorking);
+}
+
+// The template dialog offers templates and source files. A name typed with an
+// offered type's extension is saved as typed; a name of neither takes the
+// extension of the type chosen; changing the type changes only an offered
+// type's extension, never the end of a name after one of its own dots (Qt's
+// own rule makes "St. Johns Rd" "St.QSD", another site's file).
+TEST_F(QtUiServicesTest, ASavedNameIsOfTheTypeChosenAndChangingTheTypeKeepsItsDots) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString sources = QStringLiteral("Source Data Files (*.QSD *.qsd)");
+  struct Case {
+    const char* typed;
+    bool sourcesFirst;  // the source file type chosen before the name is typed
+    bool sourcesAfter;  // and after it
+    const char* saved;
+  } cases[] = {
+      {"site.QSD", false, false, "site.QSD"},
+      {"St. Johns Rd", false, false, "St. Johns Rd.QTP"},
+      {"St. Johns Rd", true, false, "St. Johns Rd.QSD"},
+      {"St. Johns Rd", false, true, "St. Johns Rd.QSD"},
+      {"St. Johns Rd.qtp", false, true, "St. Johns Rd.QSD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.typed << (c.sourcesFirst ? " sources first" : "")
+                                    << (c.sourcesAfter ? " sources after" : ""));
+    bool typed = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog || !dialog->isVisible()) continue;
+        poll->deleteLater();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (!edit || !types || !save) {
+          dialog->reject();
+          return;
+        }
+        // The type chosen from the list, as the engineer chooses it.
+        const auto chooseSources = [types, &sources] {
+          const int index = types->findText(sources);
+          types->setCurrentIndex(index);
+          emit types->activated(index);
+        };
+        if (c.sourcesFirst) chooseSources();
+        edit->setFocus();
+        edit->setText(QString::fromUtf8(c.typed));
+        if (c.sourcesAfter) chooseSources();
+        typed = true;
+        if (save->isEnabled())
+          save->click();
+        else
+          dialog->reject();
+        return;
+      }
+    });
+    poll->start(10);
+    FileDialogRequest request;
+    request.save = true;
+    request.folder = folder.path();
+    request.filter =
+        QStringLiteral("Source Template Files (*.QTP *.qtp);;") + sources + QStringLiteral(";;All Files (*)");
+    request.defaultSuffix = QStringLiteral("QTP");
+    const QStringList chosen = services_.ChooseFiles(request);
+    ASSERT_TRUE(typed) << "no file name to type into";
+    EXPECT_EQ(chosen, QStringList{folder.filePath(QString::fromUtf8(c.saved))});
+  }
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ class ClfBaseTimeTest : public ConfigurationTest {
   void TearDown() override {
     form_.reset();
     CDClfPlans::DeleteInstance();
-    QLocale::setDefault(QLocale::c());
     ConfigurationTest::TearDown();
   }
   CVClfBaseTime& Open() {

@@ -46,7 +46,6 @@ class MtcTimeTableTest : public ConfigurationTest {
   void TearDown() override {
     form_.reset();
     doc_.CloseSource();
-    QLocale::setDefault(QLocale::c());
     ConfigurationTest::TearDown();
   }
   CVMtcTimeTable& Open() {

@@ -43,7 +43,6 @@ class UTCGeneralTest : public ConfigurationTest {
   }
   void TearDown() override {
     form_.reset();
-    QLocale::setDefault(QLocale::c());
     doc_.CloseSource();
     ConfigurationTest::TearDown();
   }
