@@ -43,9 +43,11 @@ class ProgrammerLines {
 // in the order read. It also keeps the texts the driver sent in the action,
 // because some programmers send each command line back before they answer:
 // such a line is the programmer's echo, not its answer. Once a line that is
-// not an echo has come, the verdict is taken from such lines only, and every
-// one of them must be the response: a programmer that answers rightly and
-// then says in an error line that the action went wrong has not done it.
+// not an echo has come, the verdict is taken from such lines only, and none
+// of them may report a failure: a programmer that answers rightly and then
+// says in an error line that the action went wrong has not done it. Its
+// other lines (a banner, a status or checksum line, its own prompt) do not
+// count against the action.
 class ProgrammerReplies {
  public:
   using Reply = CPPromBlow::ProgrammerReply;
@@ -69,7 +71,8 @@ class ProgrammerReplies {
   // The programmer shows this text at the start of a line once it has done
   // the action and waits for the next (the DataMan's "RAM="): such a line
   // says it has finished, but is no answer. A line holding only a command
-  // line's prompt ">" is read so with every programmer.
+  // line's prompt ">" is read so with every programmer, unless ">" is the
+  // response.
   void ExpectPrompt(const QByteArray& prompt) { prompt_ = prompt; }
   // A line read; one that goes on with the partial line read last takes its place.
   void Add(const Reply& reply);
@@ -85,9 +88,10 @@ class ProgrammerReplies {
   // echo is not yet an answer.
   bool HasAnswer() const;
   // The verdict: once any line that is not an echo has come, one of those
-  // matches the response and none says anything else; else a line like the
-  // echo matches it (it cannot be told from an answer). Echoes, empty lines,
-  // prompts and the rest of a line too long for a reply say nothing.
+  // matches the response and none that does not match reports a failure (a
+  // word of error or failure, or a "?"); else a line like the echo matches
+  // it (it cannot be told from an answer). Echoes, empty lines and prompts
+  // say nothing; the rest of a line too long for a reply is read with it.
   bool Passed() const;
   // The reads ended on a line that was no prompt: more of the same reply
   // may still be on its way.
