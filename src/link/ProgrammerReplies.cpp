@@ -131,12 +131,14 @@ void ProgrammerReplies::Add(const Reply& reply) {
       if (!last->received) continue;  // reads that got nothing in between
       if (last->partial && reply.text.startsWith(last->text)) {
         *last = reply;
+        lastLine_ = replies_.size() - 1 - static_cast<std::size_t>(last - replies_.rbegin());
         return;
       }
       break;
     }
   }
   replies_.push_back(reply);
+  lastLine_ = reply.received ? replies_.size() - 1 : kNone;
 }
 
 std::vector<ProgrammerReplies::Kind> ProgrammerReplies::Kinds() const {
@@ -222,9 +224,7 @@ bool ProgrammerReplies::Passed() const {
   return false;
 }
 
-bool ProgrammerReplies::MayGoOn() const {
-  return !replies_.empty() && replies_.back().received && Kinds().back() != Kind::kPrompt;
-}
+bool ProgrammerReplies::MayGoOn() const { return lastLine_ != kNone && Kinds()[lastLine_] != Kind::kPrompt; }
 
 bool ProgrammerReplies::AnyHolds(const QByteArray& text) const {
   for (const Reply& reply : replies_) {

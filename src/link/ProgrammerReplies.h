@@ -93,11 +93,12 @@ class ProgrammerReplies {
   // it (it cannot be told from an answer). Echoes, empty lines and prompts
   // say nothing; the rest of a line too long for a reply is read with it.
   bool Passed() const;
-  // The reads ended on a line that was no prompt: more of the same reply
+  // The reads ended on a line that was no prompt (the last read gave it,
+  // also where it ended a line an earlier read cut): more of the same reply
   // may still be on its way.
   bool MayGoOn() const;
   // The last line read was cut by the time-out of the read.
-  bool EndsCut() const { return !replies_.empty() && replies_.back().received && replies_.back().partial; }
+  bool EndsCut() const { return lastLine_ != kNone && replies_[lastLine_].partial; }
   // A reply holds this text (the DataMan's prompt).
   bool AnyHolds(const QByteArray& text) const;
   // The n-th line read (0 = the first); an empty one when there were fewer.
@@ -125,4 +126,8 @@ class ProgrammerReplies {
   qint64 lastSentMs_ = -1;
   bool echoing_ = false;
   std::vector<Reply> replies_;
+  // The line the last read gave (the place of a cut line it ended), or none
+  // when the last read got nothing.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t lastLine_ = kNone;
 };

@@ -483,6 +483,31 @@ TEST(ProgrammerReplies, AMatchInAnyReadCounts) {
   EXPECT_FALSE(replies.At(5).received);
 }
 
+// The reads ended on a line (more of the reply may follow) or on a read that
+// got nothing (the reply is over), also where a line cut by a read's time-out
+// was ended by a later read after one that got nothing.
+TEST(ProgrammerReplies, TheReadsEndOnTheLineTheLastReadGave) {
+  ProgrammerReplies replies("PRO");
+  replies.Sent("PG");
+  replies.Add({"PROGR", true, true});
+  EXPECT_TRUE(replies.MayGoOn());
+  EXPECT_TRUE(replies.EndsCut());
+  replies.Add({});
+  EXPECT_FALSE(replies.MayGoOn());
+  EXPECT_FALSE(replies.EndsCut());
+  replies.Add({"PROGRAMMED", true});
+  EXPECT_TRUE(replies.MayGoOn()) << "the line the last read ended";
+  EXPECT_FALSE(replies.EndsCut());
+  replies.Add({"ERROR 05 DEV", true, true});
+  EXPECT_TRUE(replies.EndsCut());
+  replies.Add({});
+  replies.Add({"ERROR 05 DEVICE", true});
+  EXPECT_TRUE(replies.MayGoOn());
+  EXPECT_FALSE(replies.Passed());
+  replies.Add({">", true, true});
+  EXPECT_FALSE(replies.MayGoOn()) << "the prompt ends the reply";
+}
+
 // Bytes as they have come from a programmer, read by the lines reader.
 class ArrivedBytes : public SerialDriver {
  public:
@@ -862,6 +887,16 @@ TEST_F(SerialProgrammersTest, LinesBesideTheAnswerFailAnActionOnlyWhenTheyReport
       {"an Elan's answer after NUL fill", false,
        [](SerialProgrammersTest& t) { t.elan_.SetAnswer("PG", {QByteArray("\0\0\0PROGRAMMED", 13)}); },
        programmed},
+      // The answer's first characters in one read, its rest in a later one
+      // after a read that got nothing: the line behind it is still read.
+      {"an Elan's answer in two pieces, then an error line",
+       false,
+       [](SerialProgrammersTest& t) {
+         t.elan_.SetAnswer("PG", {"PROGR\x01"
+                                  "AMMED\r\nERROR 05 DEVICE"});
+         t.elan_.SplitRepliesAt('\x01', 40);
+       },
+       {kProgramFailed, kMayNotBeProgrammed}},
       {"an Elan pacing the line with XOFF, then XON and its answer after its busy time", false,
        [](SerialProgrammersTest& t) {
          t.elan_.SetCommandBusyMs("PG", 0);
@@ -872,6 +907,7 @@ TEST_F(SerialProgrammersTest, LinesBesideTheAnswerFailAnActionOnlyWhenTheyReport
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    dialogs_->animations = 0;  // each run's own dialog steps, before its Cancel in a stuck run
     row.dataMan ? UseDataMan() : UseElan();
     const QByteArray file = WriteImage();
     row.say(*this);
