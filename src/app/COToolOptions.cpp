@@ -11,6 +11,7 @@
 #include "app/CODirectoriesPage.h"
 #include "app/COProgrammerPage.h"
 #include "foundation/StringTable.h"
+#include "foundation/UiServices.h"
 
 namespace {
 COToolOptions::Runner g_runner;
@@ -60,6 +61,7 @@ COToolOptions::~COToolOptions() = default;
 void COToolOptions::SetRunner(Runner runner) { g_runner = std::move(runner); }
 
 void COToolOptions::OnOptions(QWidget* parent) {
+  const EngineerActionsScope engineer;  // each action on a page is told its notices
   COToolOptions sheet(parent);
   if (g_runner) {
     g_runner(sheet);

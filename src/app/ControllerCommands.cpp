@@ -132,6 +132,9 @@ ControllerCommands::DifferencesRunner& ControllerCommands::DiffRunner() {
 }
 
 void ControllerCommands::OnViewDifferences() {
+  // The engineer chooses the configuration until one is chosen, then works
+  // in the View Differences window: each of their actions is told its notices.
+  const EngineerActionsScope engineer;
   auto differences = std::make_unique<CPViewDifferences>();
   auto link = std::make_unique<CPProgController>();
   const QString dataFolder = DataFolder("OnViewDifferences");

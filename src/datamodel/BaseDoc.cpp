@@ -101,6 +101,7 @@ int CBaseDoc::Load(const QString& path) {
   bool readable = true;
   unreadSections_.clear();
   lastFailureCause_.clear();
+  const bool claimedPackage = IsPackagePath(path) && inUse_ != 0 && GetInUseMarker() == path;
   if (IsPackagePath(path)) {
     // A package is read through its unpacked source member; a package that
     // does not open is a failed load, never read as text.
@@ -146,6 +147,14 @@ int CBaseDoc::Load(const QString& path) {
       package->CloseWithoutSave();
     } catch (const std::exception& error) {
       ShowDeveloperText(QString::fromUtf8(error.what()));
+    }
+    // The claim this document made on the package moves to the source member
+    // it holds, which the close releases (none after a failed load): left on
+    // the package it would stay, and the next opening would be taken for
+    // another session's. Another session's claim is left alone.
+    if (claimedPackage) {
+      inUse_ = sourcePath_.isEmpty() ? 0 : 1;
+      SetInUseMarker(sourcePath_.isEmpty() ? QStringLiteral("BLANK") : sourcePath_);
     }
   }
   return result;

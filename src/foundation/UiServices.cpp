@@ -1,6 +1,7 @@
 #include "foundation/UiServices.h"
 
 #include <QSet>
+#include <vector>
 
 #include "foundation/SilentUiServices.h"
 #include "foundation/StringTable.h"
@@ -42,6 +43,27 @@ OneCommandScope::~OneCommandScope() {
 FormCheckScope::FormCheckScope() { ++g_formCheckDepth; }
 
 FormCheckScope::~FormCheckScope() { --g_formCheckDepth; }
+
+namespace {
+// The commands set aside by EngineerActionsScope, innermost last.
+struct SetAside {
+  int depth;
+  QSet<QString> shown;
+};
+std::vector<SetAside> g_setAside;
+}  // namespace
+
+EngineerActionsScope::EngineerActionsScope() {
+  g_setAside.push_back({g_commandDepth, g_noticesShown});
+  g_commandDepth = 0;
+  g_noticesShown.clear();
+}
+
+EngineerActionsScope::~EngineerActionsScope() {
+  g_commandDepth = g_setAside.back().depth;
+  g_noticesShown = g_setAside.back().shown;
+  g_setAside.pop_back();
+}
 
 UiServices& UiServices::Get() { return g_installed ? *g_installed : Silent(); }
 

@@ -148,6 +148,20 @@ class FormCheckScope {
   FormCheckScope& operator=(const FormCheckScope&) = delete;
 };
 
+// What a command hands over to the engineer, for the life of the object: a
+// dialog they work in (View Differences' Refresh and Update, the pages of
+// the options) or a choice it asks again until it is made. Each of their
+// actions there is a command of its own, told every notice it gives, however
+// often (a second Refresh is complete too); the command's once-only rule
+// applies again after, with what it had said before.
+class EngineerActionsScope {
+ public:
+  EngineerActionsScope();
+  ~EngineerActionsScope();
+  EngineerActionsScope(const EngineerActionsScope&) = delete;
+  EngineerActionsScope& operator=(const EngineerActionsScope&) = delete;
+};
+
 // Disables the main window for the life of the object while a local loop runs.
 class BusyScope {
  public:

@@ -1,6 +1,8 @@
 #include "link/ProgrammerReplies.h"
 
+#include <QByteArrayList>
 #include <algorithm>
+#include <cctype>
 
 #include "link/CPSerialPort.h"
 #include "link/SerialClock.h"
@@ -18,8 +20,44 @@ QByteArray Plain(const QByteArray& text) {
   return plain;
 }
 
+// Bytes a programmer may send between its characters: NUL fill after a line
+// end, XON and XOFF when it paces the line in software.
+constexpr int kNul = 0x00;
+constexpr int kXon = 0x11;
+constexpr int kXoff = 0x13;
+
 // A command line's prompt: the programmer waits for a command.
 const QByteArray kCommandLinePrompt(">");
+
+// The programmer says in this line that something went wrong: a word of
+// error or failure ("ERROR 05 DEVICE", "VERIFY FAILED", "NOT BLANK",
+// "INVALID COMMAND"), or a "?" for a command it did not take. Its other
+// lines (a banner, a status or checksum line, a prompt of its own, a
+// flow-control byte) say nothing against the action.
+bool ReportsFailure(const QByteArray& plain) {
+  if (plain.startsWith('?')) return true;
+  static const QByteArrayList kWordStarts = {"ERR", "FAIL", "ABORT"};
+  static const QByteArrayList kWords = {"NOT",      "BAD",    "INVALID",  "ILLEGAL", "UNKNOWN",
+                                        "MISMATCH", "FAULT",  "FAULTY",   "WRONG",   "TIMEOUT",
+                                        "CANNOT",   "UNABLE", "REJECTED", "NAK"};
+  const QByteArray upper = plain.toUpper();
+  const auto isWordChar = [&upper](qsizetype i) {
+    return std::isalnum(static_cast<unsigned char>(upper.at(i))) != 0;
+  };
+  qsizetype at = 0;
+  while (at < upper.size()) {
+    while (at < upper.size() && !isWordChar(at)) ++at;
+    qsizetype end = at;
+    while (end < upper.size() && isWordChar(end)) ++end;
+    const QByteArray word = upper.mid(at, end - at);
+    at = end;
+    if (word.isEmpty()) continue;
+    if (kWords.contains(word)) return true;
+    for (const QByteArray& start : kWordStarts)
+      if (word.startsWith(start)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -41,6 +79,8 @@ ProgrammerLines::Reply ProgrammerLines::Next(int timeoutMs) {
       reply.partial = true;
       return reply;
     }
+    // Fill characters and software flow control are no part of a line.
+    if (c == kNul || c == kXon || c == kXoff) continue;
     const bool lineEnd = c == '\r' || c == '\n';
     const bool endOfCrLf = c == '\n' && afterCr_;
     const bool endOfFull = lineEnd && afterFull_;
@@ -91,12 +131,14 @@ void ProgrammerReplies::Add(const Reply& reply) {
       if (!last->received) continue;  // reads that got nothing in between
       if (last->partial && reply.text.startsWith(last->text)) {
         *last = reply;
+        lastLine_ = replies_.size() - 1 - static_cast<std::size_t>(last - replies_.rbegin());
         return;
       }
       break;
     }
   }
   replies_.push_back(reply);
+  lastLine_ = reply.received ? replies_.size() - 1 : kNone;
 }
 
 std::vector<ProgrammerReplies::Kind> ProgrammerReplies::Kinds() const {
@@ -115,7 +157,8 @@ std::vector<ProgrammerReplies::Kind> ProgrammerReplies::Kinds() const {
       kinds.push_back(Kind::kRest);
     } else if (plain.isEmpty()) {
       kinds.push_back(Kind::kBlank);
-    } else if ((!prompt_.isEmpty() && plain.startsWith(prompt_)) || plain == kCommandLinePrompt) {
+    } else if ((!prompt_.isEmpty() && plain.startsWith(prompt_)) ||
+               (plain == kCommandLinePrompt && !Matches(reply))) {  // unless ">" is the response
       kinds.push_back(Kind::kPrompt);
     } else if (unechoed.removeOne(plain)) {
       kinds.push_back(echoing_ || !Matches(reply) ? Kind::kEcho : Kind::kAlike);
@@ -161,10 +204,17 @@ bool ProgrammerReplies::Passed() const {
   bool answered = false;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     if (kinds[i] != Kind::kAnswer) continue;
-    // Whatever else the programmer says about the action, such as an error
-    // behind its right answer, is believed.
-    if (!Matches(replies_[i])) return false;
-    answered = true;
+    if (Matches(replies_[i])) {
+      answered = true;
+      continue;
+    }
+    // A programmer that says the action went wrong, also behind its right
+    // answer, is believed; the line is read with the rest of a line too
+    // long for one reply.
+    QByteArray line = replies_[i].text;
+    for (std::size_t rest = i + 1; rest < kinds.size() && kinds[rest] == Kind::kRest; ++rest)
+      line += replies_[rest].text;
+    if (ReportsFailure(Plain(line))) return false;
   }
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const bool counts =
@@ -174,9 +224,7 @@ bool ProgrammerReplies::Passed() const {
   return false;
 }
 
-bool ProgrammerReplies::MayGoOn() const {
-  return !replies_.empty() && replies_.back().received && Kinds().back() != Kind::kPrompt;
-}
+bool ProgrammerReplies::MayGoOn() const { return lastLine_ != kNone && Kinds()[lastLine_] != Kind::kPrompt; }
 
 bool ProgrammerReplies::AnyHolds(const QByteArray& text) const {
   for (const Reply& reply : replies_) {

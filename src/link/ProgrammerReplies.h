@@ -43,9 +43,11 @@ class ProgrammerLines {
 // in the order read. It also keeps the texts the driver sent in the action,
 // because some programmers send each command line back before they answer:
 // such a line is the programmer's echo, not its answer. Once a line that is
-// not an echo has come, the verdict is taken from such lines only, and every
-// one of them must be the response: a programmer that answers rightly and
-// then says in an error line that the action went wrong has not done it.
+// not an echo has come, the verdict is taken from such lines only, and none
+// of them may report a failure: a programmer that answers rightly and then
+// says in an error line that the action went wrong has not done it. Its
+// other lines (a banner, a status or checksum line, its own prompt) do not
+// count against the action.
 class ProgrammerReplies {
  public:
   using Reply = CPPromBlow::ProgrammerReply;
@@ -69,7 +71,8 @@ class ProgrammerReplies {
   // The programmer shows this text at the start of a line once it has done
   // the action and waits for the next (the DataMan's "RAM="): such a line
   // says it has finished, but is no answer. A line holding only a command
-  // line's prompt ">" is read so with every programmer.
+  // line's prompt ">" is read so with every programmer, unless ">" is the
+  // response.
   void ExpectPrompt(const QByteArray& prompt) { prompt_ = prompt; }
   // A line read; one that goes on with the partial line read last takes its place.
   void Add(const Reply& reply);
@@ -85,15 +88,17 @@ class ProgrammerReplies {
   // echo is not yet an answer.
   bool HasAnswer() const;
   // The verdict: once any line that is not an echo has come, one of those
-  // matches the response and none says anything else; else a line like the
-  // echo matches it (it cannot be told from an answer). Echoes, empty lines,
-  // prompts and the rest of a line too long for a reply say nothing.
+  // matches the response and none that does not match reports a failure (a
+  // word of error or failure, or a "?"); else a line like the echo matches
+  // it (it cannot be told from an answer). Echoes, empty lines and prompts
+  // say nothing; the rest of a line too long for a reply is read with it.
   bool Passed() const;
-  // The reads ended on a line that was no prompt: more of the same reply
+  // The reads ended on a line that was no prompt (the last read gave it,
+  // also where it ended a line an earlier read cut): more of the same reply
   // may still be on its way.
   bool MayGoOn() const;
   // The last line read was cut by the time-out of the read.
-  bool EndsCut() const { return !replies_.empty() && replies_.back().received && replies_.back().partial; }
+  bool EndsCut() const { return lastLine_ != kNone && replies_[lastLine_].partial; }
   // A reply holds this text (the DataMan's prompt).
   bool AnyHolds(const QByteArray& text) const;
   // The n-th line read (0 = the first); an empty one when there were fewer.
@@ -121,4 +126,8 @@ class ProgrammerReplies {
   qint64 lastSentMs_ = -1;
   bool echoing_ = false;
   std::vector<Reply> replies_;
+  // The line the last read gave (the place of a cut line it ended), or none
+  // when the last read got nothing.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t lastLine_ = kNone;
 };

@@ -166,11 +166,13 @@ bool ProgrammerRun::Verdict(ProgrammerReplies& step) {
   // the prompt.
   if (!step.Passed() && !step.EndsCut()) return false;
   // A programmer still sending keeps the trailing read going, but no longer
-  // than an action's last read.
+  // than an action's last read; a line still coming then is read to its end
+  // (a slow line's error words may come last), while its bytes keep coming.
   const SerialDeadline most(times_.longReplyMs);
-  while (step.MayGoOn() && !most.Expired()) {
+  while (step.MayGoOn() && (!most.Expired() || step.EndsCut())) {
     port_.ClearError();
-    step.Add(lines_.Next(std::min(times_.trailingLineMs, std::max(0, most.Left()))));
+    const int wait = most.Expired() ? times_.trailingLineMs : std::min(times_.trailingLineMs, most.Left());
+    step.Add(lines_.Next(std::max(0, wait)));
   }
   return step.Passed();
 }

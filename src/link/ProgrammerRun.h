@@ -76,7 +76,8 @@ class ProgrammerRun {
   void BusyWait(ProgrammerReplies& step, int n, int limitMs);
   // Whether the action was done, once its reads are over. When they ended
   // on a line (its answer came last, or a line was cut), the lines that
-  // follow within the trailing-line time are read as well: an error line
+  // follow within the trailing-line time are read as well, and a line still
+  // coming when the trailing read ends is read to its end: an error line
   // right behind a right answer fails the action.
   bool Verdict(ProgrammerReplies& step);
   bool IsCtsOn();

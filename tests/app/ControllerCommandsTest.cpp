@@ -217,6 +217,21 @@ TEST_F(ViewDifferencesTest, SelectConfigWithoutAFileAsksForOneAndShowsTheChoiceA
   EXPECT_EQ(frame_->FrameMode(), 0);
 }
 
+// Each choice made without a file is answered: the engineer is asked for a
+// file every time, not only the first.
+TEST_F(ViewDifferencesTest, EachChoiceWithoutAFileIsAskedForOne) {
+  int shown = 0;
+  ControllerCommands::SetSelectConfigRunner([&](CSelectConfigDlg& dialog) {
+    if (++shown <= 2)
+      Select(dialog, QString());
+    else
+      dialog.reject();
+  });
+  Run(CommandId::kViewDifferences);
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(Shown(), (Ids{kNothingToCompare, kNothingToCompare}));
+}
+
 TEST_F(ViewDifferencesTest, AMissingImageIsRebuiltBeforeTheComparison) {
   ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), DataFile(QStringLiteral("Clean.QSD"))));
   ControllerCommands::SetSelectConfigRunner(

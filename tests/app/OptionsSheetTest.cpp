@@ -381,6 +381,24 @@ TEST_F(OptionsSheetTest, OptionsCommandRunsTheSheetInModeZeroOnly) {
   EXPECT_EQ(runs, 1);
 }
 
+// Run from the Options command, the sheet tells each try to leave an
+// incomplete USB programmer page why it stays, not only the first.
+TEST_F(OptionsSheetTest, EachTryToLeaveAnIncompletePageIsToldWhy) {
+  CMainFrame frame;
+  ASSERT_EQ(frame.OnCreate(), 0);
+  COToolOptions::SetRunner([](COToolOptions& sheet) {
+    ASSERT_TRUE(sheet.SetActivePage(kProgrammer));
+    auto* type = Control<QComboBox>(sheet.Programmer(), COProgrammerPage::kProgrammerType);
+    type->setCurrentIndex(3);
+    emit type->activated(3);
+    EXPECT_FALSE(sheet.SetActivePage(kController));
+    EXPECT_FALSE(sheet.SetActivePage(kController));
+  });
+  Ui().ClearRecord();
+  EXPECT_TRUE(frame.RunCommandId(CommandId::kOptions));
+  EXPECT_EQ(Ui().CountShown(42272), 2);
+}
+
 // Pictures of the four pages for a person to look at, in the folder that
 // JV_SCREENSHOT_DIR names.
 TEST_F(OptionsSheetTest, TheSheetTakesTheSizeOfThePageShown) {

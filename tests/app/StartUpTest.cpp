@@ -2,6 +2,7 @@
 // the main window's view and commands made once the frame exists, and a
 // configuration named on the command line.
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -13,12 +14,15 @@
 #include "app/ProgramCommands.h"
 #include "datamodel/JyxDoc.h"
 #include "forms/FormTestSupport.h"
+#include "foundation/DotQZPFile.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
 
 namespace {
 
-constexpr int kLoadFailed = 40412;  // "Configuration data load failed."
+constexpr int kLoadFailed = 40412;   // "Configuration data load failed."
+constexpr int kLoadSuspect = 40270;  // "Configuration data load suspect.\n\nContinue anyway?"
+constexpr int kFileInUse = 40181;    // the file is being edited elsewhere: open it read-only?
 
 class StartUpTest : public ShellTest {
  protected:
@@ -93,6 +97,60 @@ TEST_F(StartUpTest, AConfigurationNamedOnTheCommandLineOpensForEditing) {
   EXPECT_EQ(app_->MainFrame()->FrameMode(), 1);
   EXPECT_EQ(QDir::cleanPath(document_.GetSourceFileName()), QDir::cleanPath(path));
   EXPECT_EQ(Shown(), std::vector<int>{});
+}
+
+// A configuration named on the command line that opens after the engineer
+// was asked keeps the program running: one changed outside the program (its
+// checksum is "suspect", answered OK), a package (read-only) and one that
+// another copy of the program edits (answered Yes: read-only). Closed, each
+// leaves the in-use marker free, or to the other copy.
+TEST_F(StartUpTest, AConfigurationOpenedAfterAQuestionOrReadOnlyKeepsTheProgramRunning) {
+  enum class Way { kSuspect, kPackage, kInUse };
+  for (const Way way : {Way::kSuspect, Way::kPackage, Way::kInUse}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    const QString source = folder_.filePath(QStringLiteral("FourArmJunction.QSD"));
+    ASSERT_EQ(WriteExample(ExampleConfigurations().front(), source), 0);
+    QString path = source;
+    std::vector<int> asked;
+    if (way == Way::kSuspect) {
+      QFile file(source);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      QByteArray text = file.readAll();
+      file.close();
+      ASSERT_TRUE(text.contains("four-arm junction"));
+      text.replace("four-arm junction", "four-arm junction, edited by hand");
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(text);
+      file.close();
+      Ui().AnswerNext(kLoadSuspect, kAnswerOk);
+      asked = {kLoadSuspect};
+    } else if (way == Way::kPackage) {
+      path = folder_.filePath(QStringLiteral("FourArmJunction.QZP"));
+      std::unique_ptr<DotQZPFile> zip = DotQZPFile::OpenOrCreate(path, true);
+      ASSERT_NE(zip, nullptr);
+      ASSERT_TRUE(zip->Compress(source));
+      ASSERT_TRUE(zip->Close());
+    } else {
+      CDToolOptions::GetInstance()->SetCurrentEdit(source);  // another running copy edits it
+      Ui().AnswerNext(kFileInUse, kAnswerYes);
+      asked = {kFileInUse};
+    }
+    WhenNameReasonShows([](CVNameReason& dialog) {
+      Fill(dialog, QStringLiteral("Ann"), QStringLiteral("Checking"));
+      dialog.OnOK();
+    });
+    EXPECT_TRUE(Start({path}));
+    EXPECT_EQ(app_->MainFrame()->FrameMode(), 1);
+    EXPECT_EQ(app_->MainFrame()->IsReadOnly(), way != Way::kSuspect);
+    EXPECT_EQ(Shown(), asked);
+    Ui().CheckAllAnswersUsed();
+    // Closed, it leaves the file to the next session, or to the other copy still editing it.
+    commands_->Files().OnFileEditClose();
+    EXPECT_EQ(CDToolOptions::GetInstance()->GetCurrentEdit(),
+              way == Way::kInUse ? source : QStringLiteral("BLANK"));
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(StartUpTest, WithoutAConfigurationOnTheCommandLineTheProgramStartsWithNothingOpen) {

@@ -8,6 +8,7 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/SectionRegistry.h"
 #include "foundation/DebugFlags.h"
+#include "foundation/DotQZPFile.h"
 #include "foundation/ToolOptions.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestFiles.h"
@@ -198,6 +199,37 @@ TEST_F(JyxDocTest, TheInUseMarkerIsClaimedOnlyWhenFreeOrWhenTheUserTakesItBack) 
     doc.CloseSource();
     EXPECT_EQ(Marker(), c.markerAfterClose) << c.what;
   }
+}
+
+// A package is read through its unpacked source member: the claim on the
+// package moves to the member the document holds, so that the close releases
+// it and the next opening of the package is not taken for another session's.
+// A claim that is another session's stays theirs.
+TEST_F(JyxDocTest, ThePackagesClaimIsReleasedByTheClose) {
+  const QString source = PathOf("site.QSD");
+  WriteFile(source, "[ConfigCrc]\r\nCrc:0,255\r\n**EOO\r\n");
+  const QString package = PathOf("site.QZP");
+  {
+    std::unique_ptr<DotQZPFile> zip = DotQZPFile::OpenOrCreate(package, true);
+    ASSERT_NE(zip, nullptr);
+    ASSERT_TRUE(zip->Compress(source));
+    ASSERT_TRUE(zip->Close());
+  }
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    Ui().ClearRecord();
+    EXPECT_EQ(doc.CheckFileInUse(package), 0);
+    EXPECT_FALSE(Ui().WasShown(40181)) << "no other session edits it";
+    doc.Load(package);
+    EXPECT_EQ(Marker(), doc.GetSourceFileName());
+    doc.CloseSource();
+    EXPECT_EQ(Marker(), QStringLiteral("BLANK"));
+  }
+  SetMarker(PathOf("theirs.QSD"));
+  doc.CheckFileInUse(package);
+  doc.Load(package);
+  doc.CloseSource();
+  EXPECT_EQ(Marker(), PathOf("theirs.QSD"));
 }
 
 TEST_F(JyxDocTest, CloseReleasesOnlyAMarkerThatStillNamesThisFile) {

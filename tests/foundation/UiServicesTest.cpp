@@ -134,3 +134,33 @@ TEST(OneCommandScope, TellsAFormChecksNoticeOncePerCommand) {
   Ui().CheckAllAnswersUsed();
   Ui().ClearRecord();
 }
+
+// What a command hands over to the engineer (a dialog they work in) is told
+// each notice every time it gives it; after it, the command's once-only rule
+// goes on with what the command had said.
+TEST(EngineerActionsScope, EachActionOfTheEngineerIsToldItsNotices) {
+  const QString done = QStringLiteral("The Refresh process is complete.");
+  const QString before = QStringLiteral("Select firmware issue 19 or later.");
+  // Each notice comes from a check of the current form.
+  auto tell = [](const QString& text) {
+    const FormCheckScope check;
+    ShowUserText(text, MessageButtons::Ok, MessageIcon::Information);
+  };
+  Ui().ClearRecord();
+  {
+    const OneCommandScope command;
+    tell(before);
+    {
+      const EngineerActionsScope dialog;
+      tell(done);
+      tell(done);
+      tell(before);
+    }
+    EXPECT_EQ(Ui().Messages().size(), 4u);
+    tell(before);  // said by the command already
+    tell(done);    // said in the dialog, not yet by the command itself
+    tell(done);
+  }
+  EXPECT_EQ(Ui().Messages().size(), 5u);
+  Ui().ClearRecord();
+}

@@ -725,6 +725,34 @@ TEST_F(ProgrammersAtTheirOwnTimes, AnErrorLineBehindTheRightAnswerFailsTheStep) 
   }
 }
 
+// A programmer on a slow line (a byte every 20 ms) verifies, then sends a
+// line longer than the trailing read lasts: it is read to its end, so a
+// failure it reports at its end fails the verification, and a checksum line
+// of the same length does not.
+TEST_F(ProgrammersAtTheirOwnTimes, ALineStillComingBehindTheAnswerIsReadToItsEnd) {
+  const QByteArray line = "DATA 0000-FFFF AGAINST RAM: ";
+  const struct {
+    QByteArray end;
+    std::vector<int> shown;
+  } cases[] = {
+      {"MISMATCH AT 0010", {kVerifyFailed, kMayNotBeProgrammed}},
+      {"SUM 1A2B OF 1A2B", {kProgrammingSuccessful}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end.toStdString());
+    UseElan();
+    elan_.SetByteDelayMs(20);
+    elan_.SetAnswer("CR", {"ELAN 5000 REMOTE"});
+    elan_.SetAnswer("VF", {"VERIFIED\r\n" + line + c.end});
+    WriteImage();
+    Ui().ClearRecord();
+    if (c.shown.size() > 1) Ui().AnswerNext(kVerifyFailed, kAnswerCancel);
+    RunDriver(CPPromBlow::ProgrammerTimes());
+    EXPECT_EQ(Shown(), c.shown);
+    Ui().CheckAllAnswersUsed();
+  }
+}
+
 // A programmer that never answers fails at the first action once its reads
 // have run out, whether it echoes the command or not: 900 ms of reads and
 // pauses (the DataMan first rests 200 ms after its reset).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 #include "link/ProgrammerReplies.h"
 #include "linksim/ProgrammerLinkTest.h"
@@ -148,6 +149,94 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        true,
        false,
        true},
+      // A programmer says an action failed in a word of error or failure,
+      // in any case and anywhere in the line, or with a "?".
+      {"the right answer, then a failure in small letters",
+       "VER",
+       Compare::kStart,
+       "VF",
+       false,
+       {{"VERIFIED", true}, {"verify failed at 0010", true}},
+       true,
+       false,
+       false},
+      {"the right answer, then a question mark",
+       "FOR",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"FORMAT INTEL 8086", true}, {"?", true}},
+       true,
+       false,
+       false},
+      {"the right answer, then a failure word in the rest of a long line",
+       "BLA",
+       Compare::kStart,
+       "BC",
+       false,
+       {{"BLANK OK", true},
+        {"DEVICE 27C512 ADDRESSES 0000 TO FFFF -------------", true},
+        {"- NOT BLANK", true, false, true}},
+       true,
+       false,
+       false},
+      // Its other lines, before the answer or behind it, say nothing against
+      // the action: a banner, a status or checksum line, its own prompt, a
+      // flow-control byte, the command sent back in capitals.
+      {"a banner, then the right answer",
+       "ELA",
+       Compare::kStart,
+       "CR",
+       false,
+       {{"COPYRIGHT 1994", true}, {"ELAN 5000 REMOTE", true}},
+       true,
+       true,
+       false},
+      {"the right answer, then a checksum line",
+       "VER",
+       Compare::kStart,
+       "VF",
+       false,
+       {{"VERIFIED", true}, {"SUM=1A2B", true}},
+       true,
+       true,
+       false},
+      {"the right answer, then the programmer's own prompt",
+       "FOR",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"FORMAT INTEL 8086", true}, {"ELAN>", true, true}},
+       true,
+       true,
+       false},
+      {"the right answer, then XON",
+       "DON",
+       Compare::kStart,
+       "LH",
+       false,
+       {{"DONE", true}, {"\x11", true, true}},
+       true,
+       true,
+       false},
+      {"the command sent back in capitals, then the right answer",
+       "PRO",
+       Compare::kStart,
+       "pg",
+       false,
+       {{"PG", true}, {"PROGRAMMED", true}},
+       true,
+       true,
+       false},
+      {"a response that is the command line's prompt",
+       ">",
+       Compare::kStart,
+       "F82",
+       false,
+       {{">", true, true}},
+       true,
+       true,
+       false},
       // ... but a command line's prompt, empty lines and the rest of a line
       // too long for a reply say nothing more.
       {"the right answer, an empty line, then the command line's prompt",
@@ -394,6 +483,31 @@ TEST(ProgrammerReplies, AMatchInAnyReadCounts) {
   EXPECT_FALSE(replies.At(5).received);
 }
 
+// The reads ended on a line (more of the reply may follow) or on a read that
+// got nothing (the reply is over), also where a line cut by a read's time-out
+// was ended by a later read after one that got nothing.
+TEST(ProgrammerReplies, TheReadsEndOnTheLineTheLastReadGave) {
+  ProgrammerReplies replies("PRO");
+  replies.Sent("PG");
+  replies.Add({"PROGR", true, true});
+  EXPECT_TRUE(replies.MayGoOn());
+  EXPECT_TRUE(replies.EndsCut());
+  replies.Add({});
+  EXPECT_FALSE(replies.MayGoOn());
+  EXPECT_FALSE(replies.EndsCut());
+  replies.Add({"PROGRAMMED", true});
+  EXPECT_TRUE(replies.MayGoOn()) << "the line the last read ended";
+  EXPECT_FALSE(replies.EndsCut());
+  replies.Add({"ERROR 05 DEV", true, true});
+  EXPECT_TRUE(replies.EndsCut());
+  replies.Add({});
+  replies.Add({"ERROR 05 DEVICE", true});
+  EXPECT_TRUE(replies.MayGoOn());
+  EXPECT_FALSE(replies.Passed());
+  replies.Add({">", true, true});
+  EXPECT_FALSE(replies.MayGoOn()) << "the prompt ends the reply";
+}
+
 // Bytes as they have come from a programmer, read by the lines reader.
 class ArrivedBytes : public SerialDriver {
  public:
@@ -424,6 +538,9 @@ TEST(ProgrammerLines, ALineEndsAtCrLfAtLfOrAtCrAlone) {
       {QByteArray(49, 'x') + "\r\nB\r\n", {QByteArray(49, 'x'), "B"}},
       {QByteArray(49, 'x') + "\nB\n", {QByteArray(49, 'x'), "B"}},
       {QByteArray(49, 'x') + "\r\n\r\n", {QByteArray(49, 'x'), ""}},
+      // NUL fill after a line end, XOFF and XON pacing the line: no characters of a line.
+      {QByteArray("ID\r\n\0\0\0RDY\r\0\0\n", 13), {"ID", "RDY"}},
+      {"\x13\x11OK\x13\x11\r\n", {"OK"}},
   };
   for (const auto& [arrived, lines] : cases) {
     SCOPED_TRACE(arrived.toStdString());
@@ -693,6 +810,116 @@ TEST_F(SerialProgrammersTest, InjectedFaultsNeverReportSuccess) {
     dataMan_.CorruptDataLine(-1);
     dataMan_.DisconnectOn({});
     dataMan_.SetCts(true);
+  }
+}
+
+// What a programmer says beside its answer: a banner, a status, menu or
+// checksum line, its own prompt, NUL fill, flow-control bytes or its command
+// sent back in capitals leave the run to its answers and it programs the device; a word
+// of failure or a "?" in the same reply, in any case, fails the action.
+TEST_F(SerialProgrammersTest, LinesBesideTheAnswerFailAnActionOnlyWhenTheyReportAFailure) {
+  struct Row {
+    const char* name;
+    bool dataMan;
+    std::function<void(SerialProgrammersTest&)> say;
+    std::vector<int> shown;
+  };
+  const std::vector<int> programmed{kProgrammingSuccessful};
+  const Row rows[] = {
+      {"an Elan's banner of two lines", false,
+       [](SerialProgrammersTest& t) { t.elan_.SetAnswer("CR", {"ELAN 5000 REMOTE\r\nFIRMWARE V2.31"}); },
+       programmed},
+      {"an Elan whose answer is its prompt", false,
+       [](SerialProgrammersTest& t) {
+         t.options_->SetSelectIntelRes(QStringLiteral(">"));
+         t.elan_.SetAnswer("F83", {">"});
+       },
+       programmed},
+      {"an Elan's own prompt behind its answer", false,
+       [](SerialProgrammersTest& t) { t.elan_.SetAnswer("F83", {"F83 INTEL\r\nELAN>"}); }, programmed},
+      {"an Elan's checksum of the image", false,
+       [](SerialProgrammersTest& t) {
+         t.elan_.SetInputData("LH", "DONE 64 BYTES\r\nCHECKSUM 3F2A", "ERROR 07 CHECKSUM");
+       },
+       programmed},
+      {"an Elan's XON behind its answer", false,
+       [](SerialProgrammersTest& t) {
+         t.elan_.SetInputData("LH", "DONE 64 BYTES\r\n\x11", "ERROR 07 CHECKSUM");
+       },
+       programmed},
+      {"an Elan's command sent back in capitals", false,
+       [](SerialProgrammersTest& t) {
+         t.options_->SetProgPromCmd(QStringLiteral("pg"));
+         t.elan_.SetAnswer("pg", {"PG\r\nPROGRAMMED"});
+       },
+       programmed},
+      {"an Elan's checksum behind the verification", false,
+       [](SerialProgrammersTest& t) { t.elan_.SetAnswer("VF", {"VERIFIED\r\nSUM=1A2B"}); }, programmed},
+      {"an Elan's failure in small letters behind the verification",
+       false,
+       [](SerialProgrammersTest& t) { t.elan_.SetAnswer("VF", {"VERIFIED\r\nverify failed at 0010"}); },
+       {kVerifyFailed, kMayNotBeProgrammed}},
+      {"an Elan's question mark behind the data format",
+       false,
+       [](SerialProgrammersTest& t) { t.elan_.SetAnswer("F83", {"F83 INTEL\r\n?"}); },
+       {kSelectIntelFailed}},
+      {"a DataMan's banner of two lines", true,
+       [](SerialProgrammersTest& t) { t.dataMan_.SetAnswer("H", {"DATAMAN S4\r\nVERSION 3.02"}); },
+       programmed},
+      {"a DataMan's data formats shown with a hint line", true,
+       [](SerialProgrammersTest& t) {
+         t.dataMan_.SetFormats({"MOTOROLA S\r\nSPACE=NEXT CR=SELECT", "TEKHEX\r\nSPACE=NEXT CR=SELECT",
+                                "INTEL 80806\r\nSPACE=NEXT CR=SELECT"});
+       },
+       programmed},
+      {"a DataMan's device menu", true,
+       [](SerialProgrammersTest& t) { t.dataMan_.SetAnswer("SD", {"MANUFACTURER ?\r\nDEVICE?"}); },
+       programmed},
+      {"a DataMan's RAM fill form", true,
+       [](SerialProgrammersTest& t) {
+         t.dataMan_.SetAnswer("RF", {"FILL FROM 0000 TO FFFF\r\nRAM FILLED FF"});
+       },
+       programmed},
+      {"a DataMan's prompt behind the image's answer", true,
+       [](SerialProgrammersTest& t) { t.dataMan_.SetInputData("LI", "OK\r\nRAM=", "ERR 07"); }, programmed},
+      {"a DataMan's checksum behind the verification", true,
+       [](SerialProgrammersTest& t) { t.dataMan_.SetAnswer("VF", {"VERIFY OK\r\nSUM=1A2B"}); }, programmed},
+      {"an Elan's answer after NUL fill", false,
+       [](SerialProgrammersTest& t) { t.elan_.SetAnswer("PG", {QByteArray("\0\0\0PROGRAMMED", 13)}); },
+       programmed},
+      // The answer's first characters in one read, its rest in a later one
+      // after a read that got nothing: the line behind it is still read.
+      {"an Elan's answer in two pieces, then an error line",
+       false,
+       [](SerialProgrammersTest& t) {
+         t.elan_.SetAnswer("PG", {"PROGR\x01"
+                                  "AMMED\r\nERROR 05 DEVICE"});
+         t.elan_.SplitRepliesAt('\x01', 40);
+       },
+       {kProgramFailed, kMayNotBeProgrammed}},
+      {"an Elan pacing the line with XOFF, then XON and its answer after its busy time", false,
+       [](SerialProgrammersTest& t) {
+         t.elan_.SetCommandBusyMs("PG", 0);
+         t.elan_.SetAnswer("PG", {"\x13\x01\x11PROGRAMMED"});
+         t.elan_.SplitRepliesAt('\x01', 300);
+       },
+       programmed},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    dialogs_->animations = 0;  // each run's own dialog steps, before its Cancel in a stuck run
+    row.dataMan ? UseDataMan() : UseElan();
+    const QByteArray file = WriteImage();
+    row.say(*this);
+    Ui().ClearRecord();
+    if (row.shown.size() > 1) Ui().AnswerNext(row.shown.front(), kAnswerCancel);
+    const std::uint8_t result = RunDriver();
+    EXPECT_EQ(Shown(), row.shown);
+    Ui().CheckAllAnswersUsed();
+    elan_.SplitRepliesAt(0, 0);
+    if (row.shown != programmed) continue;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ((row.dataMan ? static_cast<SimulatedProgrammer&>(dataMan_) : elan_).LoadedFile(), file);
   }
 }
 

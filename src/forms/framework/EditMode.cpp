@@ -126,6 +126,7 @@ int CVEditMode::StartEdit() {
 
 int CVEditMode::AskNameAndReason() {
   CVNameReason dialog;
+  const EngineerActionsScope engineer;  // each Up Issue is told its notices
   const int result = dialog.exec();
   if (result != QDialog::Accepted) return kCancel;
   return dialog.m_bShift ? kOkWithShift : kOk;

@@ -137,6 +137,26 @@ TEST_F(EditModeTest, UpIssueAsksFirstWhenAllocationIsAutomaticAndFailToFlashIsSe
   EXPECT_EQ(Numbers(dialog), QStringList({"4", "0", "8"}));
 }
 
+// The name and reason dialog of a command (File > Open): each Up Issue the
+// engineer declines is answered that the issue stays.
+TEST_F(EditModeTest, EachDeclinedUpIssueInTheDialogOfACommandIsAnswered) {
+  site_->SetAutomaticAllocation(1);
+  site_->SetFailToFlashReqd(1);
+  Ui().AnswerNext(42039, kAnswerNo);
+  Ui().AnswerNext(42039, kAnswerNo);
+  WhenNameReasonShows([](CVNameReason& dialog) {
+    dialog.OnUpIssue();
+    dialog.OnUpIssue();
+    Fill(dialog, "Ann", "New timings");
+    dialog.OnOK();
+  });
+  const OneCommandScope command;
+  editMode_ = std::make_unique<CVEditMode>();
+  ASSERT_EQ(editMode_->StartEdit(), CVEditMode::kEditing);
+  EXPECT_EQ(Ui().CountShown(42040), 2);
+  Ui().CheckAllAnswersUsed();
+}
+
 TEST_F(EditModeTest, UpIssueWithoutSiteDataChangesNothing) {
   CDSiteData::DeleteInstance();
   CVNameReason dialog;
