@@ -1,3 +1,4 @@
+#include <QStringList>
 #include <algorithm>
 
 #include "import/PimImport.h"
@@ -15,12 +16,18 @@ int LastActive(const Unit& unit) {
   return 0;
 }
 
-// Gives back every record of the unit not yet given back, the latest first;
-// the records it gave back, in file order.
+// Gives back the value the unit holds now: of each of its fields (an end of
+// a time has its seconds and its tenths), the latest record not yet given
+// back. An earlier record of the same field, which the latest replaced, is
+// then the field's value again, as if the latest had been absent. The
+// records it gave back, in file order.
 std::vector<CPimImport::RevertibleRecord*> GiveBack(Unit& unit) {
   std::vector<CPimImport::RevertibleRecord*> given;
+  QStringList fields;
   for (auto record = unit.records.rbegin(); record != unit.records.rend(); ++record) {
-    if (record->refused) continue;
+    const QString field = record->keyword.trimmed();
+    if (record->refused || fields.contains(field)) continue;
+    fields << field;
     record->refused = true;
     record->restore();
     given.insert(given.begin(), &*record);

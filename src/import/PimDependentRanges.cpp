@@ -1,6 +1,6 @@
 // The values of a Pim site file whose screen range depends on other fields:
 // the minimum green within its phase's handset limits (screen 110 gives
-// both), the handset limits of the minimum green as a pair, the starting
+// both; the limits are a pair, checked as every pair before), the starting
 // intergreen within its handset limits (screen 150, the limits on screen
 // 201 after it), the demanded phase of a call/cancel unit (screen 460, its
 // signal name in another record), an intergreen between phases that share
@@ -88,21 +88,7 @@ void CPimImport::StoreDeferredValues() {
   for (int p = 0; p < phases; ++p) {
     CDPhase* phase = PhaseAt(p);
     if (!phase) continue;
-    // The handset limits of the minimum green, each end against the other
-    // as the file leaves it: a crossed pair is refused at the ends the file gave.
-    const DeferredRecord* low = deferred(DeferredField::kMinGreenLowLimit, p);
-    const DeferredRecord* high = deferred(DeferredField::kMinGreenHighLimit, p);
-    const std::uint8_t lowLimit = low ? ParseByte(low->value) : phase->GetMinLimitMinGrn();
-    const std::uint8_t highLimit = high ? ParseByte(high->value) : phase->GetMaxLimitMinGrn();
-    if (CDPhase::MinGreenLimitsInOrder(lowLimit, highLimit)) {
-      phase->SetMinLimitMinGrn(lowLimit);
-      phase->SetMaxLimitMinGrn(highLimit);
-    } else {
-      for (const DeferredRecord* end : {low, high})
-        if (end)
-          AddErrorWith(kImportLimitsCrossed,
-                       {end->screenText, end->keyword, end->value, Number(lowLimit), Number(highLimit)});
-    }
+    // Within the handset limits as the pairs' check left them (CheckDeferredValues).
     const ValueRange range = phase->MinGreenRange();
     if (const DeferredRecord* minGreen = deferred(DeferredField::kMinGreen, p)) {
       const std::uint8_t value = ParseByte(minGreen->value);

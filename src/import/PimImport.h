@@ -170,22 +170,16 @@ class CPimImport : public CBaseImport {
   // The same against a range the handler gives (a range that depends on
   // another value of the entry).
   bool AcceptsAs(const QString& keyword, const QString& value, const ImportRanges::FieldCheck& field);
-  // The same for the low or the high end of a pair of handset limits: also
-  // false, after error 93102, when the low end would lie above the high one
-  // (otherEnd is the end the pair holds now).
-  bool AcceptsLimit(const QString& keyword, const QString& value, bool lowEnd, long long otherEnd);
   // What the value reads as in the row's field, without a report.
   ImportRanges::Checked Reads(const QString& keyword, const QString& value) const;
 
   // ---- values whose screen range depends on fields that later records or
   // screens may give (PimDependentRanges.cpp)
   enum class DeferredField {
-    kMinGreenLowLimit,   // MNMG of a phase
-    kMinGreenHighLimit,  // MXMG of a phase
-    kMinGreen,           // BMETIM#1 of a phase: within the phase's limits
-    kStartingIG,         // STRTIG: 0 or within MNV010 to MXV011 (screen 201)
-    kDemandedPhase,      // PDEM of a unit: a phase of the junction, for a unit with a signal name
-    kIntergreen,         // IGR of a pair (index from x 32 + to): none between phases of one stage
+    kMinGreen,       // BMETIM#1 of a phase: within the phase's limits (MNMG, MXMG)
+    kStartingIG,     // STRTIG: 0 or within MNV010 to MXV011 (screen 201)
+    kDemandedPhase,  // PDEM of a unit: a phase of the junction, for a unit with a signal name
+    kIntergreen,     // IGR of a pair (index from x 32 + to): none between phases of one stage
   };
   // Keeps the record, whose value lies in its field's own range, as the
   // value of the field of the phase or unit index; a later record of the
@@ -260,9 +254,11 @@ class CPimImport : public CBaseImport {
                      const DeferredCheck& check);
   // Stores an end of a pair of limits, or one field of it (its seconds or its
   // tenths): unit names the end, partner the pair's other end, check tells
-  // whether the ends cross. A crossed pair gives back one end whole, every
-  // record of it: the end read later, unless only giving back the other one
-  // puts the pair in order; both ends when neither alone does.
+  // whether the ends cross. A crossed pair gives back one end whole (the
+  // latest record of each of its fields, so that an earlier record of a
+  // field given twice holds again): the end read later, unless only giving
+  // back the other one puts the pair in order; both ends when neither alone
+  // does, and again while the pair stays crossed.
   void StoreLimit(const QString& keyword, const QString& value, const QString& unit, const QString& partner,
                   const std::function<std::uint8_t()>& get, const std::function<void(std::uint8_t)>& set,
                   std::uint8_t stored, const DeferredCheck& check);

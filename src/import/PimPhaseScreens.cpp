@@ -176,11 +176,30 @@ void CPimImport::Screen110import(const QString& keyword, const QString& value) {
     phase->SetExtTimeInt(byte);
   } else if (keyword.contains(QLatin1String("EXTDEC"))) {
     phase->SetExtTimeDec(byte);
-  } else if (keyword.contains(QLatin1String("MXMG"))) {
-    // A pair: each end is checked against the other once both are read.
-    Defer(DeferredField::kMinGreenHighLimit, PhaseFromHexDigit(keyword, 2), keyword, value);
-  } else if (keyword.contains(QLatin1String("MNMG"))) {
-    Defer(DeferredField::kMinGreenLowLimit, PhaseFromHexDigit(keyword, 2), keyword, value);
+  } else if (keyword.contains(QLatin1String("MXMG")) || keyword.contains(QLatin1String("MNMG"))) {
+    // An end of the pair of handset limits of the minimum green, checked
+    // against the other end once the file is read, as every pair of limits.
+    const bool lowEnd = keyword.contains(QLatin1String("MNMG"));
+    const int index = PhaseFromHexDigit(keyword, 2);
+    const auto end = [index](bool low) {
+      return QStringLiteral("0110 %1 %2").arg(index).arg(low ? u'L' : u'H');
+    };
+    StoreLimit(
+        keyword, value, end(lowEnd), end(!lowEnd),
+        [phase, lowEnd] { return lowEnd ? phase->GetMinLimitMinGrn() : phase->GetMaxLimitMinGrn(); },
+        [phase, lowEnd](std::uint8_t v) {
+          if (lowEnd)
+            phase->SetMinLimitMinGrn(v);
+          else
+            phase->SetMaxLimitMinGrn(v);
+        },
+        byte,
+        [phase] {
+          const long long low = phase->GetMinLimitMinGrn();
+          const long long high = phase->GetMaxLimitMinGrn();
+          return CrossedLimits(CDPhase::MinGreenLimitsInOrder(low, high), QString::number(low),
+                               QString::number(high));
+        });
   }
 }
 

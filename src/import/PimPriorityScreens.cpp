@@ -144,12 +144,28 @@ void CPimImport::Screen520import(const QString& keyword, const QString& value) {
   if (!set) return;
   for (const HurryCallLimit& limit : kHurryCallLimits) {
     if (keyword.contains(QLatin1String(limit.keyword))) {
-      // The pair's other entry as it stands: the minimum may not lie above the maximum.
+      if (!Accepts(keyword, value)) return;
+      // An end of the pair, whose minimum may not lie above its maximum:
+      // checked once the file is read, as every pair of limits.
       ByteArray& limits = hurryCall->*limit.limits;
-      const std::size_t other = limit.entry == kMaximum ? kMinimum : kMaximum;
-      const long long otherEnd = other < limits.size() ? limits[other] : (limit.entry == kMaximum ? 0 : 255);
-      if (AcceptsLimit(keyword, value, limit.entry == kMinimum, otherEnd))
-        StoreEntry(limits, limit.entry, ParseByte(value));
+      const std::size_t entry = limit.entry;
+      const bool lowEnd = entry == kMinimum;
+      const QString pair = QString::fromLatin1(limit.keyword).left(5);  // HCDEL, HCHLD, HCPRV
+      const auto end = [&pair](bool low) {
+        return QStringLiteral("0520 %1 %2").arg(pair).arg(low ? u'L' : u'H');
+      };
+      const auto held = [&limits](std::size_t at) -> long long {
+        return at < limits.size() ? limits[at] : (at == kMaximum ? CDHurryCall::kTimeRange.high : 0);
+      };
+      StoreLimit(
+          keyword, value, end(lowEnd), end(!lowEnd), [held, entry] { return std::uint8_t(held(entry)); },
+          [&limits, entry](std::uint8_t v) { StoreEntry(limits, entry, v); }, ParseByte(value),
+          [held] {
+            const long long min = held(kMinimum);
+            const long long max = held(kMaximum);
+            return CrossedLimits(CDHurryCall::LimitsInOrder(min, max), QString::number(min),
+                                 QString::number(max));
+          });
       return;
     }
   }

@@ -388,18 +388,6 @@ bool CPimImport::AcceptsAs(const QString& keyword, const QString& value,
   return false;
 }
 
-bool CPimImport::AcceptsLimit(const QString& keyword, const QString& value, bool lowEnd, long long otherEnd) {
-  if (!Accepts(keyword, value)) return false;
-  const ImportRanges::Checked checked = Reads(keyword, value);
-  if (checked.reading != ImportRanges::Reading::kValue) return true;
-  const long long low = lowEnd ? checked.number : otherEnd;
-  const long long high = lowEnd ? otherEnd : checked.number;
-  if (low <= high) return true;
-  AddErrorWith(kImportLimitsCrossed,
-               {m_strScreenText, keyword, value, QString::number(low), QString::number(high)});
-  return false;
-}
-
 void CPimImport::ReportOutOfRange(const QString& keyword, const QString& value, const QString& range) {
   AddErrorWith(kImportValueOutOfRange, {m_strScreenText, keyword, value, range});
 }

@@ -138,22 +138,27 @@ TEST_F(ImportDependentRangesTest, AMinimumGreenLiesWithinItsPhasesHandsetLimitsW
   RunCases(cases);
 }
 
+// A crossed pair gives back one end, as every pair of limits of the site
+// file does (the end read later, unless the other alone puts the pair in
+// order): the value read later is the one that crossed them.
 TEST_F(ImportDependentRangesTest, CrossedMinimumGreenLimitsAreRefusedAtTheEndsTheFileGave) {
   const std::vector<Case> cases = {
-      {"both ends crossed: both refused, the limits held kept; one end crossed with the other held: that end",
+      {"both ends crossed: the end read later is refused; one end crossed with the other held: that end",
        Screen("0110", {{"MNMG00", "50"},
                        {"MXMG00", "10"},
+                       {"BMETIM01", "60"},
                        {"MXMG10", "2"},
                        {"MNMG20", "255"},
                        {"BMETIM21", "255"},
                        {"MXMG30", "3"},
                        {"BMETIM31", "3"}}),
-       Crossed("MNMG00", "50", 50, 10) + Crossed("MXMG00", "10", 50, 10) + Crossed("MXMG10", "2", 3, 2),
+       Crossed("MXMG00", "10", 50, 10) + Crossed("MXMG10", "2", 3, 2),
        [] {
-         for (int p : {0, 1}) {
-           EXPECT_EQ(PhaseNo(p).GetMinLimitMinGrn(), 3) << p;
-           EXPECT_EQ(PhaseNo(p).GetMaxLimitMinGrn(), 255) << p;
-         }
+         EXPECT_EQ(PhaseNo(0).GetMinLimitMinGrn(), 50);
+         EXPECT_EQ(PhaseNo(0).GetMaxLimitMinGrn(), 255);
+         EXPECT_EQ(PhaseNo(0).GetMinGreen(), 60);
+         EXPECT_EQ(PhaseNo(1).GetMinLimitMinGrn(), 3);
+         EXPECT_EQ(PhaseNo(1).GetMaxLimitMinGrn(), 255);
          // Each end may meet the other.
          EXPECT_EQ(PhaseNo(2).GetMinLimitMinGrn(), 255);
          EXPECT_EQ(PhaseNo(3).GetMaxLimitMinGrn(), 3);
@@ -164,6 +169,14 @@ TEST_F(ImportDependentRangesTest, CrossedMinimumGreenLimitsAreRefusedAtTheEndsTh
            "The minimum green of phase B is 7, outside its handset limits 10 to 20: correct it on the "
            "Phase Minimums, Maximums, Extensions, Ped Leaving Periods screen\r\n"),
        [] { EXPECT_EQ(PhaseNo(1).GetMinLimitMinGrn(), 10); }},
+      {"an end given twice: only its later value, which crossed the pair, is refused; the earlier holds",
+       Screen("0110", {{"MNMG10", "5"}, {"MXMG10", "10"}, {"MNMG10", "50"}, {"BMETIM11", "10"}}),
+       Crossed("MNMG10", "50", 50, 10),
+       [] {
+         EXPECT_EQ(PhaseNo(1).GetMinLimitMinGrn(), 5);
+         EXPECT_EQ(PhaseNo(1).GetMaxLimitMinGrn(), 10);
+         EXPECT_EQ(PhaseNo(1).GetMinGreen(), 10);
+       }},
   };
   RunCases(cases);
 }
@@ -216,6 +229,20 @@ TEST_F(ImportDependentRangesTest, ACallCancelUnitDemandsAPhaseOfTheJunctionAndHa
          EXPECT_EQ(CallCancel().GetDemandedPhase(2), QString());
          EXPECT_EQ(CallCancel().GetDemandedPhase(3), QStringLiteral("D"));
          EXPECT_EQ(CallCancel().m_callDelay[3], 5);
+       }},
+      {"a blank or \"-\" is the screen's blank box, no phase, with a signal name or without",
+       Screen("0460", {{"CCUNTS00", "PB1.."},
+                       {"PDEM1", "A"},
+                       {"PDEM1", "-"},
+                       {"CCUNTS10", "PB2.."},
+                       {"PDEM2", "   "},
+                       {"PDEM3", "-"},
+                       {"CCUNTS30", "PB4.."},
+                       {"PDEM4", "D"}}),
+       QString(),
+       [] {
+         for (int unit : {0, 1, 2}) EXPECT_EQ(CallCancel().GetDemandedPhase(unit), QString()) << unit;
+         EXPECT_EQ(CallCancel().GetDemandedPhase(3), QStringLiteral("D"));
        }},
   };
   RunCases(cases);

@@ -12,6 +12,7 @@
 #include "facilities/ClfPlans.h"
 #include "facilities/FixedTime.h"
 #include "facilities/GroupDFM.h"
+#include "facilities/HurryCall.h"
 #include "facilities/ManualMode.h"
 
 // Values whose range another field gives them, as the site-file import
@@ -111,6 +112,35 @@ TEST_F(ImportStageAndLimitRangesTest, ACrossedPairOfLimitsGivesBackOneEndAndTheO
        [] {
          EXPECT_EQ(Common().GetMinPBT(), 15);
          EXPECT_EQ(Common().GetMaxPBT(), 20);
+       }},
+      {"an end given twice: only its later value, which crossed the pair, is given back",
+       Screen("0201", {{"MNV030", "5"},
+                       {"MXV031", "10"},
+                       {"MNV030", "50"},
+                       {"MXV041", "10"},
+                       {"MNV040", "5"},
+                       {"MXV041", "3"}}),
+       Crossed("0201", "MNV030", "50", "50", "10") + Crossed("0201", "MXV041", "3", "5", "3"),
+       [] {
+         EXPECT_EQ(Common().GetMinMax(), 5);
+         EXPECT_EQ(Common().GetMaxMax(), 10);
+         EXPECT_EQ(Common().GetMinPBT(), 5);
+         EXPECT_EQ(Common().GetMaxPBT(), 10);
+       }},
+      {"a hurry call pair whose end given twice ends in order is stored whatever the order",
+       Screen("0040", {{"HCM", "Y"}}) + Screen("0520", {{"HCDELMIN", "40"},
+                                                        {"HCDELMAX", "30"},
+                                                        {"HCDELMIN", "20"},
+                                                        {"HCHLDMIN", "9"},
+                                                        {"HCHLDMAX", "9"},
+                                                        {"HCPRVMAX", "5"},
+                                                        {"HCPRVMIN", "6"}}),
+       Crossed("0520", "HCPRVMIN", "6", "6", "5"),
+       [] {
+         const CDHurryCall& units = *CDHurryCall::GetInstance();
+         EXPECT_EQ(units.m_delayLimits, (ByteArray{30, 20}));
+         EXPECT_EQ(units.m_holdLimits, (ByteArray{9, 9}));
+         EXPECT_EQ(units.m_preventLimits, (ByteArray{5, 0}));
        }},
       {"a leaving range of seconds and tenths: the end given back is both of its records",
        Screen("0201", {{"MNAMBINT", "5"}, {"MNAMBDEC", "0"}, {"MXAMBINT", "3"}, {"MXAMBDEC", "2"}}),
