@@ -157,8 +157,14 @@ void SimulatedController::Write(const QByteArray& bytes) {
     const ssize_t n = ::write(terminal_.MasterFd(), bytes.constData() + done, chunk);
     if (n > 0) {
       done += n;
-      std::lock_guard<std::mutex> hold(trafficLock_);
-      bytesOut_ += n;
+      {
+        std::lock_guard<std::mutex> hold(trafficLock_);
+        bytesOut_ += n;
+      }
+      if (stallAfterByte_ > 0 && done >= stallAfterByte_) {
+        stallAfterByte_ = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(stallMs_));
+      }
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
       return;
     } else {
@@ -198,6 +204,12 @@ void SimulatedController::SetByteDelayMs(int ms) {
 void SimulatedController::HangUpAfterReplyBytes(int bytes) {
   std::lock_guard<std::mutex> hold(lock_);
   hangUpAfter_ = bytes;
+}
+
+void SimulatedController::StallAfterByte(int byte, int ms) {
+  std::lock_guard<std::mutex> hold(lock_);
+  stallAfterByte_ = byte;
+  stallMs_ = ms;
 }
 
 void SimulatedController::SetSilent(bool silent) {

@@ -44,6 +44,10 @@ class SimulatedController {
   // A controller that goes away: after this many bytes of its next answer
   // line it closes its side of the line. Negative: never.
   void HangUpAfterReplyBytes(int bytes);
+  // A machine too busy to run the controller: once the byte of this number
+  // (1 = the first) of its next answer is on the line, its thread stops for
+  // `ms` of wall time, which is no rest of its own.
+  void StallAfterByte(int byte, int ms);
 
   // Everything received so far.
   QByteArray Received() const;
@@ -102,6 +106,8 @@ class SimulatedController {
   QByteArray lineEnd_ = "\r\n";
   int byteDelayMs_ = 0;
   int hangUpAfter_ = -1;
+  int stallAfterByte_ = 0;
+  int stallMs_ = 0;
   std::atomic<int> inputWhileAnswering_{0};
 
   // What the settled-line clock looks at, under its own lock: the peer's
