@@ -1,15 +1,10 @@
 #include <QApplication>
+#include <memory>
 
-#include "app/BuildCommands.h"
-#include "app/ControllerCommands.h"
-#include "app/FileCommands.h"
-#include "app/ImportCommands.h"
-#include "app/IssuePreviewDialog.h"
 #include "app/JyxApp.h"
-#include "app/JyxView.h"
 #include "app/MainFrame.h"
 #include "app/Pictures.h"
-#include "app/PrintCommands.h"
+#include "app/ProgramCommands.h"
 #include "datamodel/JyxDoc.h"
 #include "facilities/FacilityRegistration.h"
 #include "forms/framework/QtUiServices.h"
@@ -26,25 +21,19 @@ int main(int argc, char** argv) {
   {
     CJyxDoc document;  // outlives the view, which the frame owns
     CJyxApp app(QApplication::arguments());
+    std::unique_ptr<ProgramCommands> commands;  // goes before the frame
+    app.SetFrameSetUp([&](CMainFrame& frame) {
+      services.SetMainWindow(&frame);
+      frame.show();
+      commands = std::make_unique<ProgramCommands>(frame, document);
+    });
+    // Start-up failed, or the file named on the command line did not open
+    // (the document has said why): the program ends.
     if (!app.InitInstance()) {
+      commands.reset();
       UiServices::Install(nullptr);
       return 1;
     }
-    services.SetMainWindow(app.MainFrame());
-    app.MainFrame()->show();
-    auto* view = new CJyxView(document);
-    app.MainFrame()->SetView(view);
-    FileCommands fileCommands(*app.MainFrame(), *view, document);
-    fileCommands.Connect();
-    PrintCommands printCommands(*app.MainFrame(), *view);
-    printCommands.Connect();
-    BuildCommands buildCommands(*app.MainFrame(), *view, fileCommands);
-    buildCommands.Connect();
-    ControllerCommands controllerCommands(*app.MainFrame(), *view, buildCommands);
-    controllerCommands.Connect();
-    ImportCommands importCommands(*app.MainFrame(), *view, fileCommands);
-    importCommands.Connect();
-    IssuePreviewDialog::InstallAsOpenChooser(app.MainFrame());
     result = app.ExitInstance(application.exec());
   }
   UiServices::Install(nullptr);

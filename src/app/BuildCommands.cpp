@@ -15,6 +15,7 @@
 #include "forms/framework/EditMode.h"
 #include "forms/framework/TextForm.h"
 #include "forms/io/AspectDrivePrinting.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -147,7 +148,7 @@ void BuildCommands::OnCompileIo() {
 void BuildCommands::CompileIoChosen() {
   const QString path = ChooseAndLoad("OnCompileIo");
   if (path.isEmpty()) return;
-  const QString name = FileCommands::FileTitleOf(path);
+  const QString name = ConfigurationFiles::NameOf(path);
   StartChosenBuild(FrameMode::kIoAllocation, name);
   if (view_.AllocateIo() != 0) {
     frame_.SetFrameMode(FrameMode::kNone);
@@ -186,7 +187,7 @@ void BuildCommands::OnCompileConditioning() {
 void BuildCommands::CompileConditioningChosen() {
   const QString path = ChooseAndLoad("OnCompileConditioning");
   if (path.isEmpty()) return;
-  const QString name = FileCommands::FileTitleOf(path);
+  const QString name = ConfigurationFiles::NameOf(path);
   StartChosenBuild(FrameMode::kCompileConditioning, name);
   if (view_.StartCompile(name, false) != 0) {
     // The edit, if the user wants it, opens where the errors are.
@@ -233,7 +234,7 @@ void BuildCommands::OnCompileTranslation() {
 void BuildCommands::CompileTranslationChosen() {
   const QString path = ChooseAndLoad("OnCompileTranslation");
   if (path.isEmpty()) return;
-  const QString name = FileCommands::FileTitleOf(path);
+  const QString name = ConfigurationFiles::NameOf(path);
   StartChosenBuild(FrameMode::kTranslation, name);
   const int result = view_.Translate(name);
   const bool saved = SaveSource(name);
@@ -286,7 +287,7 @@ void BuildCommands::OnCompileAll() {
 void BuildCommands::CompileAllChosen() {
   const QString path = ChooseAndLoad("OnCompileAll");
   if (path.isEmpty()) return;
-  const QString name = FileCommands::FileTitleOf(path);
+  const QString name = ConfigurationFiles::NameOf(path);
   // The title shows the allocation until the translation starts.
   frame_.SetFrameMode(FrameMode::kCompileConditioning);
   StartChosenBuild(FrameMode::kIoAllocation, name);

@@ -18,6 +18,7 @@
 #include "datamodel/NameReason.h"
 #include "forms/link/CPViewDifferences.h"
 #include "forms/link/CSelectConfigDlg.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
@@ -165,10 +166,9 @@ void ControllerCommands::CompareWith(const QString& source, CPViewDifferences& d
     newest = general && general->IsFirmwareAtLeast(kNewestFirmwarePart, 1);
     view_.CloseSource();
   }
-  const int dot = source.lastIndexOf(QLatin1Char('.'));
-  const QString stem = dot < 0 ? source : source.left(dot);
-  QString image = stem + QStringLiteral(".QBN");
-  const QString packagePath = stem + QStringLiteral(".QZP");
+  // The rebuild writes the image beside the source, under the same name.
+  QString image = ConfigurationFiles::SiblingOf(source, QStringLiteral("QBN"));
+  const QString packagePath = ConfigurationFiles::SiblingOf(source, QStringLiteral("QZP"));
   std::unique_ptr<DotQZPFile> package;
   bool abandoned = false;
   const auto openPackage = [&] {
@@ -214,7 +214,7 @@ int ControllerCommands::RebuildBinary(const QString& sourcePath) {
   const CJyxView::PromFolderScope imageFolder(QFileInfo(sourcePath).absolutePath() + QLatin1Char('/'));
   if (view_.LoadSource(sourcePath, false) == CJyxView::kLoaded) {
     result = 1;
-    const QString name = FileCommands::FileTitleOf(sourcePath);
+    const QString name = ConfigurationFiles::NameOf(sourcePath);
     frame_.SetFrameMode(FrameMode::kCompileConditioning);
     frame_.SetFileTitle(name);
     frame_.RefreshTitleBar();
@@ -284,7 +284,7 @@ void ControllerCommands::SimulateChosen(bool runEmulator) {
 }
 
 void ControllerCommands::SimulateOne(const QString& path, bool runEmulator) {
-  const QString name = FileCommands::FileTitleOf(path);
+  const QString name = ConfigurationFiles::NameOf(path);
   frame_.SetFrameMode(FrameMode::kCompileConditioning);
   frame_.SetFileTitle(name);
   g_bEmulatorBuild = true;

@@ -16,6 +16,7 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileFailure.h"
@@ -65,15 +66,6 @@ QString Entry(int stringId, const char* pattern) {
   const QString patternText = QString::fromLatin1(pattern);
   return LoadText(stringId) + QStringLiteral(" (") + patternText + QStringLiteral(")|") + patternText +
          QLatin1Char('|');
-}
-
-// The same path with another extension, in the case of the path's own extension.
-QString WithExtension(const QString& path, const QString& upperExtension) {
-  const int dot = path.lastIndexOf(QLatin1Char('.'));
-  const QString stem = dot < 0 ? path : path.left(dot);
-  const QString own = dot < 0 ? QString() : path.mid(dot + 1);
-  const bool lower = !own.isEmpty() && own == own.toLower();
-  return stem + QLatin1Char('.') + (lower ? upperExtension.toLower() : upperExtension);
 }
 
 // Gives the file at path the last-write time of the reference file when its
@@ -267,13 +259,7 @@ void FileCommands::Connect() {
   CJyxDoc::SetShellHooks(std::move(hooks));
   CDScreenNav::SetFrameModeSource(
       [] { return CMainFrame::Instance() ? CMainFrame::Instance()->FrameMode() : 0; });
-  frame_.SetShellOpen([this](const QString& path) { document_.OnOpenDocument(path); });
-}
-
-QString FileCommands::FileTitleOf(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  const int dot = name.indexOf(QLatin1Char('.'));
-  return dot < 0 ? name : name.left(dot);
+  frame_.SetShellOpen([this](const QString& path) { return document_.OnOpenDocument(path) != 0; });
 }
 
 int FileCommands::EditSource(const QString& path, bool readOnly) {
@@ -294,7 +280,7 @@ int FileCommands::EditLoaded(const QString& path, bool readOnly) {
     savedText_.clear();
     ForgetImageBuilt();
     if (!readOnly) frame_.AddToRecentFileList(path);
-    frame_.SetFileTitle(FileTitleOf(path));
+    frame_.SetFileTitle(ConfigurationFiles::NameOf(path));
     frame_.SetReadOnly(readOnly);
     frame_.SetFrameMode(1);
   }
@@ -401,7 +387,7 @@ void FileCommands::AfterSourceSaved(const QByteArray& savedText) {
 void FileCommands::ForgetImageBuilt() { built_ = {}; }
 
 void FileCommands::AfterSaveUnderNewName(const QString& path) {
-  frame_.SetFileTitle(FileTitleOf(path));
+  frame_.SetFileTitle(ConfigurationFiles::NameOf(path));
   frame_.AddToRecentFileList(path);
   frame_.SetReadOnly(false);
 }
@@ -505,10 +491,10 @@ FileCommands::IssuePreview FileCommands::PreviewIssue(const QString& path) {
   const QString upper = path.toUpper();
   if (!upper.endsWith(QStringLiteral(".QSD")) && !upper.endsWith(QStringLiteral(".QZP"))) return preview;
   CIPromDoc image;
-  QString imagePath = WithExtension(path, QStringLiteral("QBN"));
+  QString imagePath = ConfigurationFiles::FindSiblingOf(path, QStringLiteral("QBN"));
   std::unique_ptr<DotQZPFile> package;
   try {
-    package = DotQZPFile::OpenOrCreate(WithExtension(path, QStringLiteral("QZP")), false);
+    package = DotQZPFile::OpenOrCreate(ConfigurationFiles::FindSiblingOf(path, QStringLiteral("QZP")), false);
     if (package) imagePath = package->GetPromImageFilename();
   } catch (const std::exception& error) {
     ShowDeveloperText(QString::fromUtf8(error.what()));

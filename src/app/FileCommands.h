@@ -55,9 +55,6 @@ class FileCommands {
       std::function<QString(const QString& title, const QString& folder, const QString& filter)>;
   static void SetOpenChooser(OpenChooser chooser);
 
-  // The file title of a path: its file name cut before its first ".".
-  static QString FileTitleOf(const QString& path);
-
   // Compile All has just written the PROM image of the open configuration
   // (named as the frame names it) from the configuration as it stands: both
   // steps, for one step alone leaves the other's items as an earlier build

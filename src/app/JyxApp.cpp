@@ -105,14 +105,19 @@ bool CJyxApp::InitInstance() {
   });
   frame_->ConnectCommand(CommandId::kAppAbout, [this] { OnAppAbout(); });
   if (frame_->OnCreate() != 0) return false;
-  frame_->OpenFromShell(fileToOpen_);
+  if (frameSetUp_) frameSetUp_(*frame_);
 
   CDToolOptions* options = CDToolOptions::GetInstance();
   if (options)
     options->Load();
   else
     ShowDeveloperText(QStringLiteral("Unable to create DToolOptions object in CJyxApp::InitInstance"));
-  return true;
+  // The file named on the command line opens once the options it reads
+  // (folders, the file-in-use marker) are loaded; without the document's
+  // commands connected it waits for them. A file that cannot be opened ends
+  // the program: the engineer asked for that file, and the document has
+  // said why it did not open.
+  return frame_->OpenFromShell(fileToOpen_);
 }
 
 int CJyxApp::ExitInstance(int exitCode) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class AppMessageFilter;
@@ -20,7 +21,13 @@ class CJyxApp : public QObject {
   explicit CJyxApp(const QStringList& arguments);
   ~CJyxApp() override;
 
-  // The start-up sequence; false ends the program.
+  // What the program makes of the main frame once it exists, before the file
+  // named on the command line is opened: the view and the commands.
+  using FrameSetUp = std::function<void(CMainFrame& frame)>;
+  void SetFrameSetUp(FrameSetUp setUp) { frameSetUp_ = std::move(setUp); }
+
+  // The start-up sequence; false ends the program: also when the file named
+  // on the command line could not be opened (the document has said why).
   bool InitInstance();
   // Writes the chosen language; returns the exit code.
   int ExitInstance(int exitCode);
@@ -41,6 +48,7 @@ class CJyxApp : public QObject {
 
   QStringList arguments_;
   QString fileToOpen_;
+  FrameSetUp frameSetUp_;
   std::unique_ptr<AppMessageFilter> filter_;
   std::unique_ptr<CMainFrame> frame_;
 };

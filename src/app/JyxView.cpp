@@ -25,6 +25,7 @@
 #include "forms/framework/FormHost.h"
 #include "forms/io/InOut.h"
 #include "forms/structure/ModesAndFacilities.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileFailure.h"
@@ -339,7 +340,7 @@ QString CJyxView::PromFileName(const QString& name, PromFileUse use) {
   } else if (general && general->IsAnyPelko()) {
     extension = use == PromFileUse::Save ? QStringLiteral("QSB") : QStringLiteral("QZP");
   }
-  return folder + name + QLatin1Char('.') + extension;
+  return ConfigurationFiles::FileOf(folder, name, extension);
 }
 
 CJyxView::PromFolderScope::PromFolderScope(const QString& folder) : previous_(g_promFolder) {
@@ -453,6 +454,7 @@ int CJyxView::StartCompile(const QString& name, bool quiet) {
     DeletePromDoc();
     DeletePromFile(name);
   }
+  ShowCurrentReports();
   return result;
 }
 
@@ -480,7 +482,15 @@ int CJyxView::Translate(const QString& name) {
     DeletePromDoc();
     DeletePromFile(name);
   }
+  ShowCurrentReports();
   return result;
+}
+
+// An Errors window left open shows the reports as they now are, whatever the
+// command goes on to ask: a line of an earlier run must not stand there as if
+// it were still to be put right. The window stays where and as it is.
+void CJyxView::ShowCurrentReports() {
+  if (editMode_ && g_pErrorsWindow) editMode_->UpdateErrorsWindow(true);
 }
 
 // ---------------------------------------------------------------- printing
@@ -513,7 +523,10 @@ int CJyxView::Print(int kind) {
 
 // ---------------------------------------------------------------- forwarders
 
-bool CJyxView::ValidateForm() { return editMode_ ? editMode_->ValidateForm() : true; }
+bool CJyxView::ValidateForm() {
+  const FormCheckScope check;
+  return editMode_ ? editMode_->ValidateForm() : true;
+}
 void CJyxView::CheckPromIssueIncrement() {
   if (editMode_) editMode_->CheckPromIssueIncrement();
 }

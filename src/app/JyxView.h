@@ -149,6 +149,7 @@ class CJyxView : public QScrollArea {
   void TellOfUnreadSections();
   void KeepPackageOf(const QString& path);
   void AfterCleanBuild(bool& changedFlag);
+  void ShowCurrentReports();
   bool IsSourcePackage(const QString& path) const;
   QString SourceForImage() const;
 

@@ -93,6 +93,12 @@ QString TemplateTitle() {
   return title.isEmpty() ? QStringLiteral("Veltrix Jyx") : title;
 }
 
+// A command of the user, from its start to its end: a notice it shows more
+// than once (the current form checked before each step) is shown once.
+bool RunUserCommand(const char* commandName, const std::function<void()>& body) {
+  const OneCommandScope command;
+  return RunCommand(commandName, body);
+}
 }  // namespace
 
 CMainFrame::CMainFrame() {
@@ -191,7 +197,7 @@ bool CMainFrame::RunCommandId(int commandId) {
   }
   const Handler work = handler->second;
   const QByteArray name = "command " + QByteArray::number(commandId);
-  RunCommand(name.constData(), work);
+  RunUserCommand(name.constData(), work);
   UpdateCommandUi();
   return true;
 }
@@ -462,7 +468,7 @@ void CMainFrame::ReloadLanguageResources() {
 void CMainFrame::OnTimer(int timerId) {
   if (timerId != kMultiPrintTimer) return;
   multiPrintTimer_.stop();
-  if (multiPrintStep_) RunCommand("CMainFrame::PrintNextMultiPrintFile", multiPrintStep_);
+  if (multiPrintStep_) RunUserCommand("CMainFrame::PrintNextMultiPrintFile", multiPrintStep_);
 }
 
 void CMainFrame::StartMultiPrintTimer() { multiPrintTimer_.start(kMultiPrintDelayMs); }
@@ -588,7 +594,7 @@ bool CMainFrame::ShutDown() {
     case FrameMode::kEdit: {
       const auto close = handlers_.find(CommandId::kFileClose);
       if (close != handlers_.end())
-        RunCommand("CMainFrame::OnFileEditClose", close->second);
+        RunUserCommand("CMainFrame::OnFileEditClose", close->second);
       else
         SetFrameMode(FrameMode::kNone);
       break;
@@ -616,7 +622,7 @@ bool CMainFrame::OnClose() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   bool closing = false;
-  RunCommand("CMainFrame::OnClose", [&] { closing = OnClose(); });
+  RunUserCommand("CMainFrame::OnClose", [&] { closing = OnClose(); });
   if (closing) {
     CSplashWnd::HideSplashScreen();
     event->accept();
@@ -683,14 +689,16 @@ void CMainFrame::RemoveFromRecentFileList(const QString& path) {
   BuildMenus();
 }
 
-void CMainFrame::OpenFromShell(const QString& path) {
-  if (path.isEmpty()) return;
+bool CMainFrame::OpenFromShell(const QString& path) {
+  if (path.isEmpty()) return true;
   if (!shellOpen_) {
     pendingShellPath_ = path;
-    return;
+    return true;
   }
-  RunCommand("CMainFrame::OpenFromShell", [&] { shellOpen_(path); });
+  bool opened = false;
+  RunUserCommand("CMainFrame::OpenFromShell", [&] { opened = shellOpen_(path); });
   UpdateCommandUi();
+  return opened;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -55,9 +55,11 @@ class CMainFrame : public QMainWindow {
   // Opening a file that comes from the shell: the command line, a file dropped
   // on the window or an entry of the recent-file list. The document connects
   // it; a file that arrives before that waits for it.
-  using ShellOpen = std::function<void(const QString& path)>;
+  // The opener returns whether the file is open. OpenFromShell returns false
+  // when the file could not be opened; true when it opened, or waits.
+  using ShellOpen = std::function<bool(const QString& path)>;
   void SetShellOpen(ShellOpen open);
-  void OpenFromShell(const QString& path);
+  bool OpenFromShell(const QString& path);
   QString PendingShellPath() const { return pendingShellPath_; }
   // Puts a file at the top of the recent-file list (four entries) and into the File menu.
   void AddToRecentFileList(const QString& path);

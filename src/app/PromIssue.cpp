@@ -2,6 +2,7 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 #include "prom/PromDoc.h"
@@ -20,9 +21,8 @@ QString PromIdentity(const QString& imagePath) {
 }
 
 bool ConfirmImageIssue(int messageId, const QString& imagePath, const QString& identity) {
-  const int dot = imagePath.lastIndexOf(QLatin1Char('.'));
-  const QString sourcePath =
-      (dot < 0 ? imagePath + QLatin1Char('.') : imagePath.left(dot + 1)) + QStringLiteral("QSD");
+  // The source beside the image, under the image's whole name.
+  const QString sourcePath = ConfigurationFiles::FindSiblingOf(imagePath, QStringLiteral("QSD"));
   CJyxDoc reader;
   if (reader.LoadConfigIssue(sourcePath) != 0) {
     CDNameReason::DeleteAll();

@@ -1,8 +1,7 @@
 #include "app/ViewMergeDocument.h"
 
-#include <QFileInfo>
-
 #include "app/JyxView.h"
+#include "foundation/ConfigurationFiles.h"
 
 bool ViewMergeDocument::LoadSource(const QString& path) {
   CJyxView* view = CJyxView::Instance();
@@ -13,7 +12,7 @@ int ViewMergeDocument::SaveSourceAs(const QString& path) {
   CJyxView* view = CJyxView::Instance();
   if (!view) return 1;
   const CJyxView::FileTitleSource frameTitle = view->GetFileTitleSource();
-  const QString title = QFileInfo(path).completeBaseName();
+  const QString title = ConfigurationFiles::NameOf(path);
   view->SetFileTitleSource([title] { return title; });
   const int result = view->Save(path);
   view->SetFileTitleSource(frameTitle);

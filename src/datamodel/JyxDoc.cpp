@@ -1,11 +1,11 @@
 #include "datamodel/JyxDoc.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <exception>
 
 #include "datamodel/ConfigItem.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
@@ -168,20 +168,8 @@ CJyxDoc::ImportFormat CJyxDoc::ImportFormatOf(const QString& path) {
 }
 
 QString CJyxDoc::ConditioningFileOf(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  const QString folder = path.left(path.size() - name.size());
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  const QString stem = dot < 0 ? name : name.left(dot);
-  const QString wanted = stem + QStringLiteral(".cc");
-  if (QFileInfo::exists(folder + wanted)) return folder + wanted;
   // Files copied from other systems often carry the extension in capitals.
-  const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-  for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
-    if (entry.size() == wanted.size() && entry.startsWith(stem) &&
-        entry.endsWith(QStringLiteral(".cc"), Qt::CaseInsensitive))
-      return folder + entry;
-  }
-  return folder + wanted;
+  return ConfigurationFiles::FindSiblingOf(path, QStringLiteral("cc"));
 }
 
 int CJyxDoc::LoadImportObjects(const QString& path) {

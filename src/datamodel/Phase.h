@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -31,6 +32,35 @@ class CDPhase : public CDConfigItem {
   static constexpr ValueRange kLeavingTenthsRange = kFifthTenthsRange;
   // The handset limits of the phase's minimum green, in seconds.
   static constexpr ValueRange kMinGreenLimitRange = kByteRange;
+  // The termination types that need an associated phase (1 and 2).
+  static constexpr ValueRange kTerminationNeedingAssociationRange{1, 2};
+
+  // ---- ranges that depend on other fields. The screens that edit the
+  // fields, both importers and the translation all ask these.
+  // The minimum green of a phase lies within its own handset limits (kept
+  // on the Phase Timing Handset Ranges screen): crossed limits leave none.
+  static constexpr ValueRange MinGreenRange(long long lowLimit, long long highLimit) {
+    return {lowLimit, highLimit};
+  }
+  ValueRange MinGreenRange() const { return MinGreenRange(GetMinLimitMinGrn(), GetMaxLimitMinGrn()); }
+  // The low handset limit of the minimum green may not lie above the high
+  // one; equal limits are a valid pair.
+  static constexpr bool MinGreenLimitsInOrder(long long lowLimit, long long highLimit) {
+    return lowLimit <= highLimit;
+  }
+  // What the low limit may be, the high one given: the range a crossed
+  // pair is refused with.
+  static constexpr ValueRange MinGreenLowLimitRange(long long highLimit) {
+    return {kMinGreenLimitRange.low, std::min(highLimit, kMinGreenLimitRange.high)};
+  }
+  // The associated phase: one of the junction's phases, or none (255),
+  // which a phase may have only when its termination type needs no
+  // associated phase.
+  static constexpr ValueRange AssociatedPhaseRange(long long phases, long long termination) {
+    const ValueRange phaseRange{0, phases - 1};
+    return kTerminationNeedingAssociationRange.Contains(termination) ? phaseRange
+                                                                     : phaseRange.OrNone(kNoReference);
+  }
   // Byte and flag fields, in no particular order (the field table gives the file order).
   enum ByteField {
     kPhaseNo,

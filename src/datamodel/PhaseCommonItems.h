@@ -65,6 +65,12 @@ class CDPhaseCom : public CDConfigItem, public ConfigSingleton<CDPhaseCom> {
   // The handset limits of the extension and the leaving times: seconds and tenths, in steps of 0.2 s.
   static constexpr ValueRange kFifthSecondsLimitRange = kFifthSecondsRange;
   static constexpr ValueRange kFifthTenthsLimitRange = kFifthTenthsRange;
+  // A starting intergreen of 0 is held to no limits; any other lies within
+  // the handset limits of the starting intergreen (MinSIG to MaxSIG). The
+  // Facilities/Modes screen, both importers and the translation ask this.
+  static constexpr ValueRange StartingIGRange(long long minimum, long long maximum) {
+    return ValueRange{minimum, maximum}.OrNone(0);
+  }
 
   static QString GetSectionHeader();
 
@@ -77,6 +83,8 @@ class CDPhaseCom : public CDConfigItem, public ConfigSingleton<CDPhaseCom> {
   void Set##name(std::uint8_t value) { m_##name = value; }
   JV_PHASE_COMMON_BYTES(JV_ACCESSORS)
 #undef JV_ACCESSORS
+
+  ValueRange StartingIGRange() const { return StartingIGRange(GetMinSIG(), GetMaxSIG()); }
 
   // Entry index of the PIT range; 0, with a developer message, when there is none.
   std::uint8_t GetPitRangeMin(std::uint8_t index) const;

@@ -101,6 +101,22 @@ void CDProAltIgnore::RenumberCells(std::uint8_t position, bool inserted) {
   }
 }
 
+bool CDProAltIgnore::IsAlternativeStage(std::uint8_t stage) {
+  bool used = false;
+  ForEachSet([stage, &used](const CDProAltIgnore& set) { used = used || set.PassesThrough(stage); });
+  return used;
+}
+
+bool CDProAltIgnore::PassesThrough(std::uint8_t stage) const {
+  for (std::size_t from = 0; from < m_rows.size(); ++from) {
+    if (!m_rows[from] || from == stage) continue;
+    const ByteArray& row = *m_rows[from];
+    for (std::size_t to = 0; to < row.size(); ++to)
+      if (to != stage && row[to] == stage) return true;
+  }
+  return false;
+}
+
 // ---- section
 
 int CDProAltIgnore::Load(TextLineFile& file) {

@@ -36,6 +36,9 @@ class CDProAltIgnore : public CD32X32Array, public NumberedSets<CDProAltIgnore> 
   static void RenumberStages(std::uint8_t position, bool inserted);
   // The renumbering as the stage events of the structure changer's renumbering pass.
   static StructureChange& StageRenumbering();
+  // Whether a move of some set between two other stages passes through
+  // stage: deleting that stage turns the move into no restriction.
+  static bool IsAlternativeStage(std::uint8_t stage);
 
   std::uint8_t GetSetNumber() const { return m_setNumber; }
   void SetSetNumber(std::uint8_t n) { m_setNumber = n; }
@@ -80,6 +83,7 @@ class CDProAltIgnore : public CD32X32Array, public NumberedSets<CDProAltIgnore> 
 
  private:
   void RenumberCells(std::uint8_t position, bool inserted);
+  bool PassesThrough(std::uint8_t stage) const;
 
   ByteFieldMap m_modeMap;
   ByteFieldMap m_setNumberMap;

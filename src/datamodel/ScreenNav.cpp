@@ -124,6 +124,12 @@ bool CDScreenNav::KeepsScreen84Visited() {
          frameMode == 0;
 }
 
+int CDScreenNav::LowestLevelOffering(std::uint16_t id, std::uint32_t featureMask) const {
+  const int index = FindScreen(id);
+  if (index < 0 || (m_masks[std::size_t(index)] & (featureMask | 1)) == 0) return -1;
+  return m_entries[std::size_t(index)].threshold;
+}
+
 void CDScreenNav::UpdateAvailability(std::uint32_t& featureMask, int level) {
   featureMask |= 1;
   for (int i = 0; i < s_entryCount; ++i) {

@@ -30,6 +30,10 @@ class CDScreenNav : public CDBaseScreenNav, public ConfigSingleton<CDScreenNav> 
   void SetScreenNotVisited(std::uint16_t id);
 
   std::uint32_t GetScreenMask(int index) const;
+  // The lowest complexity level at which the screen applies to a
+  // configuration with these features; -1 when no level makes it apply (its
+  // facilities are not configured, or the kit never shows it).
+  int LowestLevelOffering(std::uint16_t id, std::uint32_t featureMask) const;
 
   // Problems of a screen table: no screens, too many entries, duplicate ids.
   static QStringList CheckTable(const SCREEN_ENTRY* entries, int count);

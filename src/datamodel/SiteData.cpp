@@ -238,9 +238,10 @@ std::uint32_t CDSiteData::FeatureMask() const {
   return mask;
 }
 
-int CDSiteData::ComplexityLevel() const {
+int CDSiteData::ComplexityLevel() const { return LevelOfComplexity(GetComplexity()); }
+
+int CDSiteData::LevelOfComplexity(int complexity) {
   // The field is signed: "Complexity:-1" is level -1, below every threshold.
-  const int complexity = GetComplexity();
   switch (complexity) {
     case 2: return 5;
     case 3: return 10;

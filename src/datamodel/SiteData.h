@@ -208,6 +208,8 @@ class CDSiteData : public CDConfigItem, public ConfigSingleton<CDSiteData> {
   // The complexity level of the screen thresholds: "Complexity:" 2 gives 5, 3
   // gives 10, any other value (negative ones too) is the level itself.
   int ComplexityLevel() const;
+  // The level of a "Complexity:" value: the screens' thresholds count in levels.
+  static int LevelOfComplexity(int complexity);
   // Hands the feature mask and complexity level to the screen navigator.
   void UpdateScreenNav();
 

@@ -35,6 +35,19 @@ bool CDCallCancel::SetSignalName(std::uint8_t unit, const QString& name) {
   return StoreUnitName(m_signalName, unit, name);
 }
 
+int CDCallCancel::DemandedPhaseNumber(const QString& phase) {
+  if (phase.isEmpty()) return kNoReference;
+  for (int position = 0; position < CDPhases::MaxPhases; ++position)
+    if (phase == CDPhases::PhaseName(position)) return position;
+  return -1;
+}
+
+ValueRange CDCallCancel::DemandedPhaseRange(int phases, bool signalNamed) {
+  // A span that holds nothing, when the unit has no input to demand with.
+  const ValueRange demanded = signalNamed ? ValueRange{0, phases - 1} : ValueRange{1, 0};
+  return demanded.OrNone(kNoReference);
+}
+
 void CDCallCancel::RenumberPhases(std::uint8_t position, bool inserted) {
   CDCallCancel* callCancel = GetPointer();
   if (!callCancel) return;

@@ -22,6 +22,15 @@ class CDCallCancel : public CDConfigItem, public ConfigSingleton<CDCallCancel> {
   // A unit's call and cancel delays, in seconds.
   static constexpr ValueRange kDelayRange = kByteRange;
 
+  // The number of the phase a demanded phase names: 0 to 31 for "A" to "Z"
+  // and "A2" to "F2", written as the screen writes them (capitals); 255
+  // (none) for an empty one; -1 for any other text.
+  static int DemandedPhaseNumber(const QString& phase);
+  // A unit's demanded phase: a phase of the junction, or none; a unit
+  // without a signal name demands none. The Call/Cancel screen, the
+  // importer and the translation ask this.
+  static ValueRange DemandedPhaseRange(int phases, bool signalNamed);
+
   static QString GetSectionHeader();
 
   void CalculateCrc(std::uint8_t* crc) override;

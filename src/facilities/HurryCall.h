@@ -24,6 +24,17 @@ class CDHurryCall : public CDConfigItem, public ConfigSingleton<CDHurryCall> {
   // The hold, delay and prevent times and their limits, in seconds.
   static constexpr ValueRange kTimeRange = kByteRange;
 
+  // A unit's stage: a stage of the junction, or none (a blank box), which
+  // only a unit without a call input may have. The Hurry Call screen, the
+  // importer and the translation ask this.
+  static constexpr ValueRange StageRange(long long stages, bool callNamed) {
+    const ValueRange stageRange{0, stages - 1};
+    return callNamed ? stageRange : stageRange.OrNone(kNoStage);
+  }
+  // A pair of limits of the delay, hold or prevent time: the minimum not
+  // above the maximum; equal ends are a valid pair.
+  static constexpr bool LimitsInOrder(long long minimum, long long maximum) { return minimum <= maximum; }
+
   static QString GetSectionHeader();
 
   void CalculateCrc(std::uint8_t* crc) override;

@@ -230,14 +230,19 @@ int CDLslsConfig::GetNumCardsUsed() {
   if (!m_allocator) SelectAllocator();
   if (!m_allocator) return 0;
   m_allocator->PerformOutputAllocation();
+  // The controller addresses an output by the position of its card, so the
+  // cards in use run from card 1 to the last that carries an output: an empty
+  // card before it (card 1 kept for the hardware fail-flash outputs, or a gap
+  // left in a manual layout) is fitted all the same. Counting only the cards
+  // that carry an output would leave the last ones out of every walk over the
+  // cards in use, and out of the card count the controller is given.
   int used = 0;
   for (int n = 0; n < kCards; ++n) {
     const CDLslsCard* card = GetCard(n);
-    if (card == nullptr) continue;
-    for (int slot = 0; slot < CDLslsCard::kOutputs; ++slot) {
+    for (int slot = 0; card != nullptr && slot < CDLslsCard::kOutputs; ++slot) {
       const CDLslsOutput* output = card->GetOutput(slot);
       if (output != nullptr && output->GetPhase() != 0) {
-        ++used;
+        used = n + 1;
         break;
       }
     }

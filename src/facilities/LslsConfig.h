@@ -62,7 +62,9 @@ class CDLslsConfig : public CDConfigItem, public ConfigSingleton<CDLslsConfig> {
   void ApplyKitType(int kit);
   void SetCardReversed(int n, int flag);
   int GetReversalKitType() const { return m_reversalKitType; }
-  // After an allocation: how many of the six cards carry an output with a phase.
+  // After an allocation: the cards in use, counted from card 1 to the last
+  // card that carries an output with a phase (an empty card before it is
+  // fitted too). Every walk over the cards in use goes over cards 1 to this.
   int GetNumCardsUsed();
   // The outputs sensor (1 first) watches, appended to list (only the first
   // unless all); the phase number of the last one, 0 when none.

@@ -430,13 +430,23 @@ bool PlainTextFile::ReadString(QString& line) {
   return end != RunEnd::EndOfFile || !line.isEmpty();
 }
 
-bool PlainTextFile::ReadWholeLine(QString& line) {
+bool PlainTextFile::ReadWholeLine(QString& line, qint64* wholeLength) {
   RunEnd end = ReadLineRun(line);
   const bool delivered = end != RunEnd::EndOfFile || !line.isEmpty();
   // Whatever follows a full line up to its line feed is dropped; refused
-  // bytes of a UTF-8 file end the skipping as they end a line.
+  // bytes of a UTF-8 file end the skipping as they end a line. The rest is
+  // only counted, up to its last character that is not white space.
+  qint64 length = line.size();
+  qint64 skipped = 0;
   QString rest;
-  while (end == RunEnd::Full) end = ReadLineRun(rest);
+  while (end == RunEnd::Full) {
+    end = ReadLineRun(rest);
+    qsizetype last = rest.size();
+    while (last > 0 && rest[last - 1].isSpace()) --last;
+    if (last > 0) length = line.size() + skipped + last;
+    skipped += rest.size();
+  }
+  if (wholeLength) *wholeLength = length;
   return delivered;
 }
 

@@ -75,8 +75,11 @@ class PlainTextFile : public TextLineFile {
   // Reads a line as ReadString does, except that of a physical line longer
   // than kMaxLineLength characters the rest is skipped: it is never delivered
   // as a line of its own. For readers of records, where such a rest would
-  // read as a record that the file does not hold.
-  bool ReadWholeLine(QString& line);
+  // read as a record that the file does not hold. wholeLength, when given,
+  // receives the length the whole line had up to its last character that
+  // is not white space, or the length delivered when the rest held nothing
+  // else: more than the line's size only when something was skipped.
+  bool ReadWholeLine(QString& line, qint64* wholeLength = nullptr);
   // Reads at most maxCount characters into buffer (which holds maxCount + 1),
   // stopping after a line feed, and ends them with a zero. Null when no
   // character could be delivered.

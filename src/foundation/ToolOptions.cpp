@@ -74,12 +74,14 @@ QString UserWorkingFolder() { return UserFolders::Working(); }
 // The support files an installation has beside the program (the defaults
 // files, one under each name the general junction data gives a
 // configuration's defaults file for its firmware; the extended-identifier
-// file, the items-list templates, the programmer lists), copied into the
-// user's working folder when it is taken.
+// file, the items-list templates, the programmer lists, the rules file of View
+// Differences and Update Controller), copied into the user's working folder
+// when it is taken.
 const char* const kSupportFiles[] = {
     "standard.QDF",         "standardKX513.QDF", "standard47514.QDF",    "EXT_IDDursa.TXT",
     "itmsmswi.prt",         "itmsmswiKelmo.prt", "itmsmswiKelmoELV.prt", "itmsmswiPelko.prt",
     "itmsmswiPelkoELV.prt", "itmsmswiVimbo.prt", "itmsmswiVimboELV.prt", "a dataman pro usb.txt",
+    "TimingsIDs.txt",
 };
 
 // The documents folder shared by all users: on this platform, the user's documents folder.

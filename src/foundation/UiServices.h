@@ -123,6 +123,31 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// One command of the user, for the life of the object (scopes may nest; the
+// outermost counts): an information box with only an OK button that a check
+// of the current form (FormCheckScope) already showed during the command is
+// not shown again. A command may check the current form more than once
+// (Compile > All checks it, then saves it twice, each save checking it
+// again); what the check only tells the engineer is said once. Warnings,
+// errors and questions always show, and so does every notice outside a form
+// check (a dialog the command opens tells each of its steps).
+class OneCommandScope {
+ public:
+  OneCommandScope();
+  ~OneCommandScope();
+  OneCommandScope(const OneCommandScope&) = delete;
+  OneCommandScope& operator=(const OneCommandScope&) = delete;
+};
+
+// A check of the current form, for the life of the object (see OneCommandScope).
+class FormCheckScope {
+ public:
+  FormCheckScope();
+  ~FormCheckScope();
+  FormCheckScope(const FormCheckScope&) = delete;
+  FormCheckScope& operator=(const FormCheckScope&) = delete;
+};
+
 // Disables the main window for the life of the object while a local loop runs.
 class BusyScope {
  public:

@@ -212,7 +212,11 @@ void CBaseImport::AddErrorWith(int id, const FormatArgs& args) {
 }
 
 void CBaseImport::AddWarning(int id, const QString& a, const QString& b, const QString& c) {
-  m_warnings.Add(id, ReportLine(id, {a, b, c}), IsFileMessage(id));
+  AddWarningWith(id, {a, b, c});
+}
+
+void CBaseImport::AddWarningWith(int id, const FormatArgs& args) {
+  m_warnings.Add(id, ReportLine(id, args), IsFileMessage(id));
 }
 
 std::uint8_t CBaseImport::CheckforanyErrors() {

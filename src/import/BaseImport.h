@@ -41,6 +41,15 @@ enum ImportMessage {
   // "... data [%s]: the value is outside %s for the control words, so the control words held were kept and
   // the reply words took the value"
   kImportReplyWordsOnly = 93104,
+  // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is not a number, and the field
+  // takes %s, so the value held was kept"
+  kImportValueNotANumber = 93140,
+  // "... data [%s]: the value is not a number, and the field takes %s, so the signal was imported without a
+  // priority unit input"
+  kImportSignalWithoutBusNoNumber = 93142,
+  // "Pim screen [%s]  item [%s]: the value is %s characters long, longer than a line the import reads, so
+  // only its first %s characters were kept"
+  kImportValueCut = 93143,
   kImportFileCut = 93052,        // "The Pim file ends inside screen %s after %s of its %s records: ..."
   kImportLinsigFileCut = 93053,  // "The Linsig file ends at line %s without its EOF line: ..."
   // Causes of a failed preparation, shown under the failure message.
@@ -125,6 +134,9 @@ class CBaseImport {
   // Adds an error line of a message with any number of "%s" arguments, under
   // the same rules as AddError.
   void AddErrorWith(int id, const FormatArgs& args);
+  // Adds a warning line of a message with any number of "%s" arguments, under
+  // the same rules as AddWarning.
+  void AddWarningWith(int id, const FormatArgs& args);
   // Whether the message is about the files themselves (a missing
   // conditioning file, a file cut short): such lines are never left out.
   static bool IsFileMessage(int id);

@@ -120,8 +120,11 @@ Checked Check(const FieldCheck& field, const QString& value, const Junction& jun
     return {range.Contains(index) ? Reading::kValue : Reading::kOutside, index};
   }
   long long number = 0;
-  // A value that begins with no number is the handler's to read.
-  if (!LeadingNumber(value, number)) return {};
+  if (!LeadingNumber(value, number)) {
+    // A blank box is "none" where the screen has one; text is never read as 0.
+    if (SpellsNone(value) && range.HasNone()) return {Reading::kNone, range.none};
+    return {Reading::kOutside, 0, true};
+  }
   const long long scale = field.scale > 0 ? field.scale : 1;
   const long long held = number * scale;
   if (range.Contains(held) || field.also.Contains(held) || field.alsoToo.Contains(held))
@@ -131,6 +134,18 @@ Checked Check(const FieldCheck& field, const QString& value, const Junction& jun
   if (scale == 1 && range.HasNone() && kByteSpellings.Contains(number) && (number & kByteMask) == range.none)
     return {Reading::kNone, number};
   return {Reading::kOutside, number};
+}
+
+bool SpellsNone(const QString& value) {
+  const QString trimmed = value.trimmed();
+  return trimmed.isEmpty() || trimmed == QLatin1String("-");
+}
+
+QString NoneAsNumber(const FieldCheck& field, const QString& value, const Junction& junction) {
+  if (field.kind == ValueKind::kPhase || field.kind == ValueKind::kMarkedPhase) return value;
+  if (IsUnset(value) || !SpellsNone(value)) return value;
+  const Checked checked = Check(field, value, junction);
+  return checked.reading == Reading::kNone ? QString::number(checked.number) : value;
 }
 
 bool KeywordMatches(const QString& keyword, const char* pattern) {

@@ -61,15 +61,18 @@ struct Junction {
 
 // What a value reads as in its field.
 enum class Reading {
-  kNothing,  // unset, or no number: the handler does what the format says
+  kNothing,  // unset ("." or "@"): the handler does what the format says
   kNone,     // the field's "none" in any spelling the parser reads as it
   kValue,    // a value within the field's range
-  kOutside,  // outside the range: not to be stored
+  kOutside,  // outside the range, or no number: not to be stored
 };
 struct Checked {
   Reading reading = Reading::kNothing;
   // kValue: the number as written (the field holds it times the scale), or the phase index.
   long long number = 0;
+  // kOutside: the value holds no number at all (text, or a blank or "-" in
+  // a field without a "none"), which the byte parser would read as 0.
+  bool noNumber = false;
 };
 
 // The whole number a value begins with (after white space, with its sign),
@@ -84,8 +87,22 @@ bool LeadingNumber(const QString& value, long long& number);
 QString RangeText(const FieldCheck& field, const Junction& junction);
 
 // What the value reads as in the field. A byte field's "none" is read in
-// every spelling its parser reads as that byte: 255 also as -1.
+// every spelling its parser reads as that byte: 255 also as -1. A number,
+// stage or stream field reads a value that begins with no number ("ABC",
+// "?", "x5", "N/A") as outside, never as 0; a blank or "-" is its "none"
+// where the field has one (as a blank box is on its screen), and is outside
+// where it has none. Signs, leading white space and characters after the
+// number are read as the byte parser reads them.
 Checked Check(const FieldCheck& field, const QString& value, const Junction& junction);
+
+// Whether the value is blank or a lone "-" (white space aside): a number,
+// stage or stream field's "none" where the field has one.
+bool SpellsNone(const QString& value);
+
+// The value as the handler that stores it is to read it: a blank or "-"
+// that is the field's "none" becomes the none's number, so that the byte
+// parser stores the none and not 0; any other value is given as it stands.
+QString NoneAsNumber(const FieldCheck& field, const QString& value, const Junction& junction);
 
 // The phase index a letter value names, 255 (none) for a value that holds no
 // letter; as the letter parser reads it otherwise (a letter past the phases

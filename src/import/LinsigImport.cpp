@@ -9,6 +9,7 @@
 #include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseDelays.h"
+#include "datamodel/Phases.h"
 #include "datamodel/ProAltIgnore.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
@@ -43,6 +44,9 @@ constexpr qsizetype kShortestPair = 4;
 enum DelayKind { kFromStage = 1, kToStage = 2, kDelayedPhase = 3, kDelay = 4 };
 constexpr int kFirstDelayRow = 1;
 constexpr int kLastDelayRow = static_cast<int>(CDPhaseDelays::kRows);
+
+// "%s to %s, the minimum green handset limits of phase %s"
+constexpr int kMinGreenLimitsText = 93130;
 
 // White space as the C library's isspace sees it.
 bool IsCSpace(QChar c) {
@@ -112,6 +116,8 @@ void CILinsigImport::ResetRunState() {
 
 bool CILinsigImport::ReadLineBytes(QByteArray& line) {
   line.clear();
+  m_nSkippedToLastMark = 0;
+  qint64 skipped = 0;
   bool delivered = false;
   for (;;) {
     if (m_bufferPos == m_buffer.size()) {
@@ -131,7 +137,13 @@ bool CILinsigImport::ReadLineBytes(QByteArray& line) {
     const qsizetype take = lineFeed ? lineFeed - begin : left;
     // The rest of an overlong line is dropped, never read as a record.
     const qsizetype room = PlainTextFile::kMaxLineLength - line.size();
-    line.append(begin, std::min(take, room));
+    const qsizetype kept = std::min(take, room);
+    line.append(begin, kept);
+    // What is dropped is counted, up to its last byte that is not white space.
+    qsizetype last = take;
+    while (last > kept && IsCSpace(QLatin1Char(begin[last - 1]))) --last;
+    if (last > kept) m_nSkippedToLastMark = skipped + (last - kept);
+    skipped += take - kept;
     m_bufferPos += take;
     if (lineFeed) {
       ++m_bufferPos;
@@ -157,8 +169,10 @@ void CILinsigImport::Rewind() {
 
 int CILinsigImport::ReadRecord(QString& group, QString& record, QString& value) {
   QByteArray bytes;
+  m_nValueLengthRead = 0;
   while (ReadLineBytes(bytes)) {
     QString line = PlainTextFile::DecodePlain(bytes);
+    const qsizetype lineRead = line.size();
     // A line ended by a line feed alone reads as one ended by CR LF.
     if (!line.endsWith(u'\r')) line += u'\r';
     if (line.contains(kEndOfDataMark)) {
@@ -172,6 +186,12 @@ int CILinsigImport::ReadRecord(QString& group, QString& record, QString& value) 
     group = line.left(1);
     record = TrimmedRight(word.mid(1));
     value = Trimmed(line.mid(group.size() + record.size()));
+    if (m_nSkippedToLastMark > 0) {
+      // The value from its first character to the last one the file gave.
+      qsizetype start = group.size() + record.size();
+      while (start < lineRead && IsCSpace(line[start])) ++start;
+      m_nValueLengthRead = (lineRead - start) + m_nSkippedToLastMark;
+    }
     return kRecord;
   }
   return kEndOfData;
@@ -315,6 +335,9 @@ int CILinsigImport::ImportFields() {
     } catch (const std::invalid_argument&) {
       ReportRecordError(group, record, value);
     }
+    if (known && m_nValueLengthRead > 0)
+      AddWarningWith(kLinsigValueCut,
+                     {group + record, QString::number(m_nValueLengthRead), QString::number(value.size())});
     // One warning for a run of records of one unknown group.
     if (!known && group != lastUnknownGroup) {
       lastUnknownGroup = group;
@@ -327,7 +350,9 @@ int CILinsigImport::ImportFields() {
   return result;
 }
 
-bool CILinsigImport::HandleRecord(const QString& group, const QString& record, const QString& value) {
+bool CILinsigImport::HandleRecord(const QString& group, const QString& record, const QString& given) {
+  // A blank or "-" that is the field's none reaches the handler as the none's number.
+  const QString value = ValueAsRead(group, record, given);
   switch (group.isEmpty() ? u'\0' : group[0].unicode()) {
     case u'A': FieldAimport(group, record, value); return true;
     case u'B': return true;
@@ -381,11 +406,17 @@ bool CILinsigImport::Accepts(const QString& group, const QString& record, const 
   const ValueField* field = FindValueField(group, record);
   if (!field) return true;
   const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
-  if (ImportRanges::Check(field->check, value, junction).reading != ImportRanges::Reading::kOutside)
-    return true;
-  AddErrorWith(kLinsigValueOutOfRange,
+  const ImportRanges::Checked checked = ImportRanges::Check(field->check, value, junction);
+  if (checked.reading != ImportRanges::Reading::kOutside) return true;
+  AddErrorWith(checked.noNumber ? kLinsigValueNotANumber : kLinsigValueOutOfRange,
                {group + record, value, ImportRanges::RangeText(field->check, junction)});
   return false;
+}
+
+QString CILinsigImport::ValueAsRead(const QString& group, const QString& record, const QString& value) const {
+  const ValueField* field = FindValueField(group, record);
+  if (!field) return value;
+  return ImportRanges::NoneAsNumber(field->check, value, {m_nTotalPhases, m_nStages, m_nStreams});
 }
 
 // ---------------------------------------------------------------- helpers
@@ -495,7 +526,19 @@ void CILinsigImport::FieldGimport(const QString& group, const QString& record, c
     return;
   }
   CDPhase* phase = NumberedPhase(record);
-  if (phase && Accepts(group, record, value)) phase->SetMinGreen(ParseByte(value));
+  if (!phase || !Accepts(group, record, value)) return;
+  // Within the phase's handset limits, as the Phase Minimums screen takes
+  // it: the file gives no limits, so the phase's own stand.
+  const std::uint8_t minGreen = ParseByte(value);
+  const ValueRange range = phase->MinGreenRange();
+  if (range.Contains(minGreen)) {
+    phase->SetMinGreen(minGreen);
+    return;
+  }
+  const QString limits = StringTable::Instance().Format(
+      kMinGreenLimitsText, {QString::number(range.low), QString::number(range.high),
+                            CDPhases::PhaseName(RecordIndex(record) - 1)});
+  AddErrorWith(kLinsigValueOutOfRange, {group + record, value, limits});
 }
 
 void CILinsigImport::FieldMimport(const QString& group, const QString& record, const QString& value) {

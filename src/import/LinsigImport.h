@@ -26,6 +26,12 @@ enum LinsigImportMessage {
   // "Unable to import for Linsig item [%s]  data [%s]: the delayed phase of the row was refused and the row
   // held none, so the phase delay row was not written"
   kLinsigDelayRowNotWritten = 93103,
+  // "Unable to import for Linsig item [%s]  data [%s]: the value is not a number, and the field takes %s, so
+  // the value held was kept"
+  kLinsigValueNotANumber = 93141,
+  // "Linsig item [%s]: the value is %s characters long, longer than a line the import reads, so only its
+  // first %s characters were kept"
+  kLinsigValueCut = 93144,
 };
 
 // The importer of a junction-design program's data export (a ".DAT" text
@@ -45,7 +51,9 @@ enum LinsigImportMessage {
 // feeds alone, or a last line without its end) is read as if it had it. A
 // line holding "EOF" followed by a carriage return ends the data, as does
 // the end of the file; blank lines are skipped. The rest of a line longer
-// than PlainTextFile::kMaxLineLength bytes is dropped.
+// than PlainTextFile::kMaxLineLength bytes is dropped: when it held more
+// than white space, the record's value is reported as cut, with the length
+// the file gave and the length kept (warning 93144).
 //
 // Each line is a record: its first character is the group letter, the rest
 // of its first word (up to the first blank; a tab does not end it), trimmed
@@ -76,9 +84,12 @@ enum LinsigImportMessage {
 // refuses the value, is reported (41712). A value outside the range of the
 // screen field it fills, or a phase letter or stage the junction does not
 // have, is reported with the range allowed (93090, 93101 for a letter of
-// group C) and only that value is left out (Accepts). Record numbers
-// outside the junction (phase 0, a phase past the last, a stage or delay row
-// outside the table) store and report nothing.
+// group C) and only that value is left out (Accepts). A number or stage
+// field whose value begins with no number is refused alike (93141), never
+// read as 0; a blank or "-" there is the field's "none" where it has one,
+// and is refused where it has none. Record numbers outside the junction
+// (phase 0, a phase past the last, a stage or delay row outside the table)
+// store and report nothing.
 class CILinsigImport : public CBaseImport {
  public:
   // The importer, created on first use; null when it cannot be made.
@@ -158,6 +169,10 @@ class CILinsigImport : public CBaseImport {
   // allowed, and only that value is left out (group C's letters are each
   // checked by FieldCimport, error 93101).
   bool Accepts(const QString& group, const QString& record, const QString& value);
+  // The record's value as its handler reads it: a blank or "-" that is its
+  // row's "none" is given as the none's number (ImportRanges::NoneAsNumber),
+  // so that it is stored as the none and never as 0.
+  QString ValueAsRead(const QString& group, const QString& record, const QString& value) const;
 
  protected:
   CILinsigImport();
@@ -199,6 +214,12 @@ class CILinsigImport : public CBaseImport {
   // Lines read since the last rewind; whether the data ended at its EOF line.
   std::int64_t m_nLineNumber = 0;
   bool m_bEndMarkSeen = false;
+  // Of the line last read: the bytes dropped past kMaxLineLength, up to the
+  // last that is not white space (0 when nothing but white space was
+  // dropped); and the length of the record's value as the file gave it when
+  // part of it was dropped (0 when the whole value was read).
+  qint64 m_nSkippedToLastMark = 0;
+  qint64 m_nValueLengthRead = 0;
   // What the header pass saw: its lines, the line of each count it took (0
   // none), and whether any record of group A was there.
   enum HeaderLine { kPhaseLine, kStageLine, kStreamLine, kHeaderLines };

@@ -72,6 +72,7 @@ void CPimImport::ResetRunState() {
   m_clockEntry = ClockEntry();
   m_strRtcTime.clear();
   m_bRtcTimeRefused = false;
+  m_deferred.clear();
   m_strScreenText.clear();
   ResetFileProgress();
 }
@@ -120,7 +121,8 @@ bool CPimImport::ReadLine(QString& line) {
   line.clear();
   // The rest of a line too long to deliver at once is dropped, never read as
   // a further record.
-  if (!m_pFile || !m_pFile->ReadWholeLine(line)) return false;
+  m_nLineLength = 0;
+  if (!m_pFile || !m_pFile->ReadWholeLine(line, &m_nLineLength)) return false;
   ++m_nLineNumber;
   return true;
 }
@@ -132,6 +134,7 @@ void CPimImport::RewindSiteFile() {
 
 int CPimImport::ReadRecord(QString& screen, QString& keyword, QString& value) {
   QString line;
+  m_nValueLengthRead = 0;
   if (!ReadLine(line)) return kEndOfFile;
   const qsizetype carriageReturn = line.indexOf(u'\r');
   if (carriageReturn >= 0) line.truncate(carriageReturn);
@@ -139,6 +142,9 @@ int CPimImport::ReadRecord(QString& screen, QString& keyword, QString& value) {
     screen = line.left(kScreenWidth);
     keyword = line.mid(kKeywordColumn, kKeywordWidth);
     value = line.mid(kValueColumn);
+    // A line longer than a read delivers lost the rest of its value (a
+    // carriage return in what was read ends the value before that).
+    if (carriageReturn < 0 && m_nLineLength > line.size()) m_nValueLengthRead = m_nLineLength - kValueColumn;
     return kRecord;
   }
   if (line.contains(kEndOfAppendMarker)) return kEndOfAppend;
@@ -244,6 +250,9 @@ int CPimImport::ImportScreens() {
       ReportRecordError(keyword, value);
     }
     if (!handled) --m_nScreenRecords;
+    if (handled && m_nValueLengthRead > 0)
+      AddWarningWith(kImportValueCut, {m_strScreenText, keyword, QString::number(m_nValueLengthRead),
+                                       QString::number(value.size())});
   }
   // Nothing marks the end of a site file, but a screen's header counts its
   // records: a file that stops inside its last screen was cut short.
@@ -253,6 +262,8 @@ int CPimImport::ImportScreens() {
                QString::number(m_nExpectedRecords));
   // A file without the last alternative-move record still has its moves.
   if (!m_bMovesTransferred) TransferMoveSets();
+  // Last: every field a deferred value depends on is final now.
+  StoreDeferredValues();
   RewindSiteFile();
   return result;
 }
@@ -269,7 +280,7 @@ int CPimImport::ScreenRecordCount(const QString& value) {
 bool CPimImport::HandleRecord(int screen, const QString& keyword, const QString& value) {
   const ScreenEntry* entry = FindScreen(screen);
   if (!entry || !entry->handler) return false;
-  (this->*(entry->handler))(keyword, value);
+  (this->*(entry->handler))(keyword, ValueAsRead(keyword, value));
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -113,7 +114,9 @@ class CPimImport : public CBaseImport {
   // The next record: kRecord with its three fields, kEndOfFile, or
   // kEndOfAppend for the end-of-append marker line (no record, fields kept).
   // A short line is reported (41676) and read as a record with an empty
-  // keyword and value under the screen text before it.
+  // keyword and value under the screen text before it. Of a line longer than
+  // PlainTextFile::kMaxLineLength characters the rest is skipped: the main
+  // loop warns of the value cut (93143) once its record is handled.
   int ReadRecord(QString& screen, QString& keyword, QString& value);
   // The header pass: reads the four counts and rewinds the file. 1 when the
   // file ended before all four were read, else 0.
@@ -153,11 +156,13 @@ class CPimImport : public CBaseImport {
   // Whether the value of the record being handled may be stored where the
   // handler stores it: true when its row (of the screen being read) takes it
   // as a value in range or as the field's "none", or when it holds nothing
-  // the row checks (unset, no number, no row); false, after error 93051
-  // naming the screen, the record, the value and the range allowed, when it
-  // lies outside. A handler asks only where it stores, so a record the
-  // format ignores (a facility the site does not have) is not checked, and
-  // only the refused value is left out: the field keeps what it held.
+  // the row checks (unset, no row); false, after error 93051 naming the
+  // screen, the record, the value and the range allowed, when it lies
+  // outside, or error 93140 when it holds no number (text, or a blank or "-"
+  // where the field has no "none"), which is never read as 0. A handler
+  // asks only where it stores, so a record the format ignores (a facility
+  // the site does not have) is not checked, and only the refused value is
+  // left out: the field keeps what it held.
   bool Accepts(const QString& keyword, const QString& value);
   // The same against a range the handler gives (a range that depends on
   // another value of the entry).
@@ -168,8 +173,42 @@ class CPimImport : public CBaseImport {
   bool AcceptsLimit(const QString& keyword, const QString& value, bool lowEnd, long long otherEnd);
   // What the value reads as in the row's field, without a report.
   ImportRanges::Checked Reads(const QString& keyword, const QString& value) const;
+
+  // ---- values whose screen range depends on fields that later records or
+  // screens may give (PimDependentRanges.cpp)
+  enum class DeferredField {
+    kMinGreenLowLimit,   // MNMG of a phase
+    kMinGreenHighLimit,  // MXMG of a phase
+    kMinGreen,           // BMETIM#1 of a phase: within the phase's limits
+    kStartingIG,         // STRTIG: 0 or within MNV010 to MXV011 (screen 201)
+    kDemandedPhase,      // PDEM of a unit: a phase of the junction, for a unit with a signal name
+    kIntergreen,         // IGR of a pair (index from x 32 + to): none between phases of one stage
+  };
+  // Keeps the record, whose value lies in its field's own range, as the
+  // value of the field of the phase or unit index; a later record of the
+  // field replaces it.
+  void Defer(DeferredField field, int index, const QString& keyword, const QString& value);
+  // Once every record is read: each deferred value that the range its
+  // fields now give takes is stored; any other is reported with that range
+  // and the field keeps what it held. Then every field whose value lies
+  // outside the range its fields give (the value held, or one the file
+  // never gave) is reported, so that no such value waits silently for its
+  // screen: a minimum green outside its phase's limits, a starting
+  // intergreen outside its limits, a termination without its associated
+  // phase, a hurry call with a call input and no stage.
+  void StoreDeferredValues();
+  // The intergreens of the file, once the stages' phases (screens 180 to
+  // 195, after them) are known.
+  void StoreDeferredIntergreens();
   // Adds error 93051 for the record being handled, with the range allowed.
   void ReportOutOfRange(const QString& keyword, const QString& value, const QString& range);
+  // Adds error 93140 for the record being handled, whose value holds no
+  // number, with what the field takes.
+  void ReportNoNumber(const QString& keyword, const QString& value, const QString& range);
+  // The record's value as its handler reads it: a blank or "-" that is its
+  // row's "none" is given as the none's number (ImportRanges::NoneAsNumber),
+  // so that it is stored as the none and never as 0.
+  QString ValueAsRead(const QString& keyword, const QString& value) const;
   // The phases, stages and streams built so far.
   ImportRanges::Junction JunctionBeingBuilt() const;
 
@@ -427,6 +466,13 @@ class CPimImport : public CBaseImport {
   QString m_strRtcTime;
   // An hour, minute or second of that time was refused: the time is not stored.
   bool m_bRtcTimeRefused = false;
+  // The last record of each deferred field, by field and phase or unit.
+  struct DeferredRecord {
+    QString screenText;
+    QString keyword;
+    QString value;
+  };
+  std::map<std::pair<DeferredField, int>, DeferredRecord> m_deferred;
 
  private:
   static constexpr std::int32_t kFirstScreen = 10;
@@ -457,6 +503,11 @@ class CPimImport : public CBaseImport {
   // count the header pass took (0 none).
   std::int64_t m_nLineNumber = 0;
   std::int64_t m_nHeaderPassLines = 0;
+  // The length of the line last read as the file has it, and the length of
+  // its record's value when the line was longer than a read delivers (0 when
+  // the whole value was read).
+  qint64 m_nLineLength = 0;
+  qint64 m_nValueLengthRead = 0;
   std::array<std::int64_t, 4> m_headerLines{};
   // The digits of a header count too large for 32 bits, as the file gives
   // them (empty when the count was read whole).

@@ -103,9 +103,11 @@ void CPimImport::Screen345import(const QString& keyword, const QString& value) {
   }
   if (!IsSet(value)) return;
   // The value names one of the file's alternative move sets, the set digit
-  // of the screen 350 to 380 records; -1 or 255 none.
+  // of the screen 350 to 380 records; -1, 255, "-" or a blank none.
   const ImportRanges::FieldCheck sets = ImportRanges::Number(kAlternativeSets);
-  if (AcceptsAs(keyword, value, sets)) m_altMoveSet[static_cast<std::size_t>(mode)] = ParseByte(value);
+  if (AcceptsAs(keyword, value, sets))
+    m_altMoveSet[static_cast<std::size_t>(mode)] =
+        ParseByte(ImportRanges::NoneAsNumber(sets, value, JunctionBeingBuilt()));
 }
 
 void CPimImport::Screen350import(const QString& keyword, const QString& value) {

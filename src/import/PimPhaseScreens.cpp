@@ -3,6 +3,7 @@
 #include "datamodel/OppConPhases.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/Phases.h"
 #include "datamodel/Stream.h"
 #include "import/PimImport.h"
 
@@ -161,7 +162,8 @@ void CPimImport::Screen110import(const QString& keyword, const QString& value) {
     if (which == u'0')
       phase->SetBlackoutTime(byte);
     else if (which == u'1')
-      phase->SetMinGreen(byte);
+      // Within the phase's handset limits, which the screen may give after it.
+      Defer(DeferredField::kMinGreen, PhaseFromHexDigit(keyword, 2), keyword, value);
     else
       ReportScreenError("0110", keyword, value);
   } else if (keyword.contains(QLatin1String("AMBINT"))) {
@@ -173,9 +175,10 @@ void CPimImport::Screen110import(const QString& keyword, const QString& value) {
   } else if (keyword.contains(QLatin1String("EXTDEC"))) {
     phase->SetExtTimeDec(byte);
   } else if (keyword.contains(QLatin1String("MXMG"))) {
-    phase->SetMaxLimitMinGrn(byte);
+    // A pair: each end is checked against the other once both are read.
+    Defer(DeferredField::kMinGreenHighLimit, PhaseFromHexDigit(keyword, 2), keyword, value);
   } else if (keyword.contains(QLatin1String("MNMG"))) {
-    phase->SetMinLimitMinGrn(byte);
+    Defer(DeferredField::kMinGreenLowLimit, PhaseFromHexDigit(keyword, 2), keyword, value);
   }
 }
 
@@ -230,9 +233,10 @@ void CPimImport::Screen140import(const QString& keyword, const QString& value) {
   const int from = PhaseFromHexDigit(keyword, 2);
   const int to = PhaseFromHexDigit(keyword, 1);
   if (from >= m_nTotalPhases || to >= m_nTotalPhases || !Accepts(keyword, value)) return;
-  const std::uint8_t seconds = ParseByte(value);
-  // A zero intergreen is not stored.
-  if (seconds != 0) intergreens->SetAt(from, to, seconds);
+  // A zero intergreen is not stored; the others only between phases that
+  // share no stage, which screens 180 to 195 give after this one.
+  if (ParseByte(value) != 0)
+    Defer(DeferredField::kIntergreen, from * CDPhases::MaxPhases + to, keyword, value);
 }
 
 void CPimImport::Screen145import(const QString& keyword, const QString& value) {
@@ -264,6 +268,7 @@ void CPimImport::Screen150import(const QString& keyword, const QString& value) {
   if (keyword.contains(QLatin1String("IGRLIM"))) {
     if (ranges) ranges->SetMaxLimit(ParseByte(value));
   } else if (keyword.contains(QLatin1String("STRTIG"))) {
-    if (common) common->SetStartingIG(ParseByte(value));
+    // Within its handset limits, which screen 201 gives after this one.
+    if (common) Defer(DeferredField::kStartingIG, 0, keyword, value);
   }
 }

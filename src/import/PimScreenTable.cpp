@@ -385,8 +385,12 @@ bool CPimImport::Accepts(const QString& keyword, const QString& value) {
 bool CPimImport::AcceptsAs(const QString& keyword, const QString& value,
                            const ImportRanges::FieldCheck& field) {
   const ImportRanges::Junction junction = JunctionBeingBuilt();
-  if (ImportRanges::Check(field, value, junction).reading != ImportRanges::Reading::kOutside) return true;
-  ReportOutOfRange(keyword, value, ImportRanges::RangeText(field, junction));
+  const ImportRanges::Checked checked = ImportRanges::Check(field, value, junction);
+  if (checked.reading != ImportRanges::Reading::kOutside) return true;
+  if (checked.noNumber)
+    ReportNoNumber(keyword, value, ImportRanges::RangeText(field, junction));
+  else
+    ReportOutOfRange(keyword, value, ImportRanges::RangeText(field, junction));
   return false;
 }
 
@@ -404,4 +408,13 @@ bool CPimImport::AcceptsLimit(const QString& keyword, const QString& value, bool
 
 void CPimImport::ReportOutOfRange(const QString& keyword, const QString& value, const QString& range) {
   AddErrorWith(kImportValueOutOfRange, {m_strScreenText, keyword, value, range});
+}
+
+void CPimImport::ReportNoNumber(const QString& keyword, const QString& value, const QString& range) {
+  AddErrorWith(kImportValueNotANumber, {m_strScreenText, keyword, value, range});
+}
+
+QString CPimImport::ValueAsRead(const QString& keyword, const QString& value) const {
+  const ValueField* field = FindValueField(m_nScreen, keyword);
+  return field ? ImportRanges::NoneAsNumber(field->check, value, JunctionBeingBuilt()) : value;
 }

@@ -82,10 +82,11 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
     // unit input; the signal itself is committed all the same.
     const ImportRanges::Checked unit = Reads(keyword, value);
     if (unit.reading == ImportRanges::Reading::kOutside) {
-      AddErrorWith(
-          commits ? kImportSignalWithoutBus : kImportValueOutOfRange,
-          {m_strScreenText, keyword, value,
-           ImportRanges::RangeText(FindValueField(m_nScreen, keyword)->check, JunctionBeingBuilt())});
+      const int refused = unit.noNumber ? (commits ? kImportSignalWithoutBusNoNumber : kImportValueNotANumber)
+                                        : (commits ? kImportSignalWithoutBus : kImportValueOutOfRange);
+      AddErrorWith(refused, {m_strScreenText, keyword, value,
+                             ImportRanges::RangeText(FindValueField(m_nScreen, keyword)->check,
+                                                     JunctionBeingBuilt())});
       signal.bus = 0;
       signal.busUnit = 0;
     } else {
@@ -276,8 +277,10 @@ void CPimImport::Screen460import(const QString& keyword, const QString& value) {
     CDCallCancel* units = CDCallCancel::GetInstance();
     const int unit = HexDigitFromRight(keyword, 1);
     if (units && unit == 0) return;
+    // A phase of the junction, for a unit with a signal name (CCUNTS#0),
+    // which may come after it.
     if (units && unit <= CDCallCancel::kUnits)
-      units->SetDemandedPhase(static_cast<std::uint8_t>(unit - 1), value);
+      Defer(DeferredField::kDemandedPhase, unit - 1, keyword, value);
     else
       ReportScreenError("0460", keyword, value);
   }

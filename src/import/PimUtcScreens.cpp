@@ -68,6 +68,8 @@ void CPimImport::Screen710import(const QString& keyword, const QString& value) {
       AddErrorWith(kImportReplyWordsOnly,
                    {m_strScreenText, keyword, value, ImportRanges::RangeText(control, junction)});
       general->m_replyWords = ParseByte(value);
+    } else if (ImportRanges::Check(control, value, junction).noNumber) {
+      ReportNoNumber(keyword, value, ImportRanges::RangeText(control, junction));
     } else {
       ReportOutOfRange(keyword, value, ImportRanges::RangeText(control, junction));
     }

@@ -241,7 +241,7 @@ class CPProgController {
   // The configuration source, whose name the data files take.
   void SetSourcePath(const QString& path) { sourcePath_ = path; }
   const QString& SourcePath() const { return sourcePath_; }
-  // The source path up to and including its last '.', then the extension.
+  // The controller data file beside the source, named after it, with the extension.
   QString DataFilePath(const QString& extension) const;
 
   // The data files. Writing goes to the Refresh's staged set, which replaces

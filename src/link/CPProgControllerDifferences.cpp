@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datamodel/ConfigDocText.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/FileFailure.h"
@@ -88,10 +89,7 @@ QString LeftTrimmed(const QString& text) {
 // --- Files and lists ---------------------------------------------------------
 
 QString CPProgController::DataFilePath(const QString& extension) const {
-  const QString name = QFileInfo(sourcePath_).fileName();
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0) return sourcePath_ + QLatin1Char('.') + extension;
-  return sourcePath_.left(sourcePath_.size() - (name.size() - dot - 1)) + extension;
+  return ConfigurationFiles::SiblingOf(sourcePath_, extension);
 }
 
 int CPProgController::ReadTimingsIds(int item, int check) {
@@ -208,9 +206,17 @@ bool CPProgController::ReadDataFile(const QString& path, QByteArray& bytes, bool
 }
 
 int CPProgController::LoadUploadedItems(bool defaults) {
+  const QString path = DataFilePath(defaults ? QStringLiteral("QDD") : QStringLiteral("QJD"));
+  // The three files are put in place together by a Refresh that went through,
+  // so an empty defaults file is a Refresh that needed no default record (the
+  // usual case when the image is as the controller runs it); a record that a
+  // comparison or an update needs and lacks is reported where it is looked for.
+  if (defaults && QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+    defaultData_.clear();
+    return 1;
+  }
   QByteArray bytes;
-  if (!ReadDataFile(DataFilePath(defaults ? QStringLiteral("QDD") : QStringLiteral("QJD")), bytes, true))
-    return 0;
+  if (!ReadDataFile(path, bytes, true)) return 0;
   ItemRecordWalker walk(bytes);
   ItemRecord record;
   while (walk.Next(record)) {
@@ -450,10 +456,6 @@ int CPProgController::RefreshSteps(const QString& identity) {
     errorCode_ = kNoConnection;
     return 0;
   }
-  if (ReadTimingsIds(0, 0) != 0) {
-    errorCode_ = kNoRulesFile;
-    return 0;
-  }
   rowCount_ = 0;
   CIItemDifference::DeleteAll();
   if (UploadConfigCheckItems() == 0) return 0;
@@ -494,6 +496,14 @@ int CPProgController::RefreshDifferences(const QString& identity, DifferencesVie
   junctionFile_.clear();
   stagedDefaults_.clear();
   stagedGroups_.clear();
+  // The rules are read before the controller is spoken to: without them
+  // nothing can be compared, and the link's start already writes to the
+  // controller (item 870).
+  if (ReadTimingsIds(0, 0) != 0) {
+    errorCode_ = kNoRulesFile;
+    ShowFailureCode();
+    return 0;
+  }
   if (OpenPort() != 0) return 0;
   ShowCommunicatingDialog(false);
   const int result = RefreshSteps(identity);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
@@ -474,6 +475,7 @@ void CPProgController::ConvertOutstationFile() {
   }
   retrieved_ = bytes;
   readPosition_ = 0;
-  const qsizetype dot = path.indexOf(QLatin1Char('.'));
-  ParseRetrievedStream(dot >= 0 ? path.left(dot) : path, true);
+  // Named after the outstation file's whole name: a "." of a folder on the
+  // way ("/home/j.smith/...") or inside the name is no extension.
+  ParseRetrievedStream(ConfigurationFiles::NameOf(path), true);
 }

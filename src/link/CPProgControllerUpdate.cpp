@@ -271,11 +271,16 @@ int CPProgController::UpdateController(const QString& identity, DifferencesView*
   view_ = view;
   if (CheckUpdateSelection() != 0) return 0;
   ClearDownloadTable();
-  if (OpenPort() != 0) return 0;
-  ShowCommunicatingDialog(true);
-  const int result = UpdateSteps(identity);
-  ClosePort();
-  activity_.reset();
+  // As for a Refresh, the rules are read before the controller is spoken to.
+  int result = 0;
+  if (ReadTimingsIds(0, 0) != 0) {
+    errorCode_ = kUpdateNoRulesFile;
+  } else if (OpenPort() == 0) {
+    ShowCommunicatingDialog(true);
+    result = UpdateSteps(identity);
+    ClosePort();
+    activity_.reset();
+  }
   if (result == 0 && errorCode_ != kNoError && DebugFlags::Get() != 0) {
     MessageRequest request;
     request.stringId = kFailedWithCode;
@@ -301,10 +306,6 @@ int CPProgController::UpdateSteps(const QString& identity) {
   if (CheckControllerFirmware(pic, kLowestIssue, kFirmwareTooOld, false, false) != 0 ||
       StartBinaryLink() != 0) {
     errorCode_ = kUpdateNoConnection;
-    return 0;
-  }
-  if (ReadTimingsIds(0, 0) != 0) {
-    errorCode_ = kUpdateNoRulesFile;
     return 0;
   }
   if (UploadConfigCheckItems() == 0) return 0;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -30,15 +31,10 @@ constexpr int kUnknownProgrammer = 42149;
 // Ours: "The Dataman Pro USB programmer is not supported on Linux."
 constexpr int kUsbProgrammerMissing = 90311;
 
-// The image's source: its path up to the last "." with "QSD" after it. Where
-// the file system tells case apart and only a ".qsd" was saved there, that is
-// the source.
+// The image's source: the ".QSD" of the image's name beside it, or the one
+// saved there with its extension in another case.
 QString SourcePathOf(const QString& imagePath) {
-  const qsizetype dot = imagePath.lastIndexOf(QLatin1Char('.'));
-  const QString stem = dot < 0 ? imagePath + QLatin1Char('.') : imagePath.left(dot + 1);
-  const QString source = stem + QStringLiteral("QSD");
-  const QString lowerCase = stem + QStringLiteral("qsd");
-  return !QFileInfo(source).exists() && QFileInfo(lowerCase).isFile() ? lowerCase : source;
+  return ConfigurationFiles::FindSiblingOf(imagePath, QStringLiteral("QSD"));
 }
 
 bool IsExistingFile(const QFileInfo& info) { return info.exists() && info.isFile(); }
@@ -80,7 +76,8 @@ std::uint8_t CPPromBlow::ProgramProm(const QString& imagePath) {
 
   toolOptions_ = CDToolOptions::GetInstance();
   if (!toolOptions_) {
-    ShowDeveloperText(QStringLiteral("No Programmer Tool Options.\n\nError During Prom Blow Cannot Complete Prom Programme."));
+    ShowDeveloperText(QStringLiteral(
+        "No Programmer Tool Options.\n\nError During Prom Blow Cannot Complete Prom Programme."));
     return result;
   }
   const std::uint8_t type = toolOptions_->GetProgrammerType();

@@ -18,18 +18,24 @@ QByteArray Plain(const QByteArray& text) {
   return plain;
 }
 
+// A command line's prompt: the programmer waits for a command.
+const QByteArray kCommandLinePrompt(">");
+
 }  // namespace
 
 ProgrammerLines::Reply ProgrammerLines::Next(int timeoutMs) {
   const SerialDeadline deadline(timeoutMs);
   Reply reply;
   reply.text = partial_;
+  // What follows a line cut at its full length goes on with that line.
+  reply.continues = partial_.isEmpty() ? afterFull_ : partialContinues_;
   partial_.clear();
   const qsizetype had = reply.text.size();
   for (;;) {
     const int c = CPSerialPort::ReadCharTimed(port_, std::max(0, deadline.Left()));
     if (c < 0) {  // nothing more within the time-out, or the port failed
       partial_ = reply.text;
+      partialContinues_ = reply.continues;
       if (reply.text.size() == had) return {};  // nothing more of the line
       reply.received = true;
       reply.partial = true;
@@ -41,6 +47,7 @@ ProgrammerLines::Reply ProgrammerLines::Next(int timeoutMs) {
     afterCr_ = c == '\r';
     afterFull_ = false;
     // The LF of a CR LF, or the line end of a line cut at its full length, ends no line of its own.
+    if (endOfFull) reply.continues = false;  // what comes next is a line of its own
     if (endOfCrLf || endOfFull) continue;
     if (lineEnd) {
       reply.received = true;
@@ -57,6 +64,7 @@ ProgrammerLines::Reply ProgrammerLines::Next(int timeoutMs) {
 
 void ProgrammerLines::Forget() {
   partial_.clear();
+  partialContinues_ = false;
   afterFull_ = false;
 }
 
@@ -103,9 +111,11 @@ std::vector<ProgrammerReplies::Kind> ProgrammerReplies::Kinds() const {
     const QByteArray plain = Plain(reply.text);
     if (!reply.received) {
       kinds.push_back(Kind::kNothing);
+    } else if (reply.continues) {
+      kinds.push_back(Kind::kRest);
     } else if (plain.isEmpty()) {
       kinds.push_back(Kind::kBlank);
-    } else if (!prompt_.isEmpty() && plain.startsWith(prompt_)) {
+    } else if ((!prompt_.isEmpty() && plain.startsWith(prompt_)) || plain == kCommandLinePrompt) {
       kinds.push_back(Kind::kPrompt);
     } else if (unechoed.removeOne(plain)) {
       kinds.push_back(echoing_ || !Matches(reply) ? Kind::kEcho : Kind::kAlike);
@@ -148,13 +158,24 @@ bool ProgrammerReplies::HasAnswer() const {
 
 bool ProgrammerReplies::Passed() const {
   const std::vector<Kind> kinds = Kinds();
-  const bool answered = std::find(kinds.begin(), kinds.end(), Kind::kAnswer) != kinds.end();
+  bool answered = false;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (kinds[i] != Kind::kAnswer) continue;
+    // Whatever else the programmer says about the action, such as an error
+    // behind its right answer, is believed.
+    if (!Matches(replies_[i])) return false;
+    answered = true;
+  }
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const bool counts =
         kinds[i] == Kind::kAnswer || kinds[i] == Kind::kBlank || (kinds[i] == Kind::kAlike && !answered);
     if (counts && Matches(replies_[i])) return true;
   }
   return false;
+}
+
+bool ProgrammerReplies::MayGoOn() const {
+  return !replies_.empty() && replies_.back().received && Kinds().back() != Kind::kPrompt;
 }
 
 bool ProgrammerReplies::AnyHolds(const QByteArray& text) const {

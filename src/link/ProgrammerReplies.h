@@ -25,23 +25,27 @@ class ProgrammerLines {
   // The next line within the time-out, without its line end: received when
   // a line ended (also an empty one) or characters came before the time-out.
   // A line the time-out cut is partial; the next call goes on with it and
-  // gives it from its start.
+  // gives it from its start. The rest of a line longer than kMaxReply comes
+  // as the next reply, marked as going on with it.
   Reply Next(int timeoutMs);
   // The receive queue was emptied: what came of a line before is gone.
   void Forget();
 
  private:
   CPSerialPort& port_;
-  QByteArray partial_;      // a line the last time-out cut
-  bool afterCr_ = false;    // the last line ended with a CR: an LF next is its own
-  bool afterFull_ = false;  // the last line was cut at kMaxReply: a line end next is its own
+  QByteArray partial_;             // a line the last time-out cut
+  bool partialContinues_ = false;  // ... which goes on with a line cut at kMaxReply
+  bool afterCr_ = false;           // the last line ended with a CR: an LF next is its own
+  bool afterFull_ = false;         // the last line was cut at kMaxReply: a line end next is its own
 };
 
 // What a serial device programmer said during one of its actions, every line
 // in the order read. It also keeps the texts the driver sent in the action,
 // because some programmers send each command line back before they answer:
 // such a line is the programmer's echo, not its answer. Once a line that is
-// not an echo has come, the verdict is taken from such lines only.
+// not an echo has come, the verdict is taken from such lines only, and every
+// one of them must be the response: a programmer that answers rightly and
+// then says in an error line that the action went wrong has not done it.
 class ProgrammerReplies {
  public:
   using Reply = CPPromBlow::ProgrammerReply;
@@ -64,7 +68,8 @@ class ProgrammerReplies {
   void AssumeEchoing() { echoing_ = true; }
   // The programmer shows this text at the start of a line once it has done
   // the action and waits for the next (the DataMan's "RAM="): such a line
-  // says it has finished, but is no answer.
+  // says it has finished, but is no answer. A line holding only a command
+  // line's prompt ">" is read so with every programmer.
   void ExpectPrompt(const QByteArray& prompt) { prompt_ = prompt; }
   // A line read; one that goes on with the partial line read last takes its place.
   void Add(const Reply& reply);
@@ -80,9 +85,15 @@ class ProgrammerReplies {
   // echo is not yet an answer.
   bool HasAnswer() const;
   // The verdict: once any line that is not an echo has come, one of those
-  // matches the response; else a line like the echo matches it (it cannot be
-  // told from an answer).
+  // matches the response and none says anything else; else a line like the
+  // echo matches it (it cannot be told from an answer). Echoes, empty lines,
+  // prompts and the rest of a line too long for a reply say nothing.
   bool Passed() const;
+  // The reads ended on a line that was no prompt: more of the same reply
+  // may still be on its way.
+  bool MayGoOn() const;
+  // The last line read was cut by the time-out of the read.
+  bool EndsCut() const { return !replies_.empty() && replies_.back().received && replies_.back().partial; }
   // A reply holds this text (the DataMan's prompt).
   bool AnyHolds(const QByteArray& text) const;
   // The n-th line read (0 = the first); an empty one when there were fewer.
@@ -97,6 +108,7 @@ class ProgrammerReplies {
     kAlike,    // equal to a text sent and matching the response: echo or answer
     kBegun,    // the beginning of a text sent, cut by a time-out: echo or answer
     kPrompt,   // the programmer's prompt
+    kRest,     // the rest of a line too long for one reply
     kAnswer,   // anything else
   };
   std::vector<Kind> Kinds() const;

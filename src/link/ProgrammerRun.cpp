@@ -160,6 +160,21 @@ void ProgrammerRun::BusyWait(ProgrammerReplies& step, int n, int limitMs) {
   }
 }
 
+bool ProgrammerRun::Verdict(ProgrammerReplies& step) {
+  // A wrong answer stays wrong whatever follows, so a failing action is not
+  // held up; a line the last read cut may still become the right answer or
+  // the prompt.
+  if (!step.Passed() && !step.EndsCut()) return false;
+  // A programmer still sending keeps the trailing read going, but no longer
+  // than an action's last read.
+  const SerialDeadline most(times_.longReplyMs);
+  while (step.MayGoOn() && !most.Expired()) {
+    port_.ClearError();
+    step.Add(lines_.Next(std::min(times_.trailingLineMs, std::max(0, most.Left()))));
+  }
+  return step.Passed();
+}
+
 void ProgrammerRun::TransferImage() {
   lines_.Forget();  // a line begun before the image is no answer to it
   OpenProgress(kTransferringData);

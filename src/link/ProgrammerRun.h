@@ -74,6 +74,11 @@ class ProgrammerRun {
   // (before the device loop) or animates the programming dialog, and takes
   // their Cancel.
   void BusyWait(ProgrammerReplies& step, int n, int limitMs);
+  // Whether the action was done, once its reads are over. When they ended
+  // on a line (its answer came last, or a line was cut), the lines that
+  // follow within the trailing-line time are read as well: an error line
+  // right behind a right answer fails the action.
+  bool Verdict(ProgrammerReplies& step);
   bool IsCtsOn();
   // Something waits in the receive queue.
   bool HasReceived();

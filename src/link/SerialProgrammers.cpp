@@ -86,7 +86,7 @@ class ElanDriver {
     run_.Pause(T().pauseMs);
     run_.Read(replies, T().replyMs);
     run_.Read(replies, T().longReplyMs);
-    return replies.Passed();
+    return run_.Verdict(replies);
   }
 
   // Steps 2 to 4, and the device loop's actions with the dialog open.
@@ -105,7 +105,7 @@ class ElanDriver {
     run_.BusyWait(replies, busy, limitMs);
     run_.Read(replies, T().replyMs);
     run_.Read(replies, lastReadMs);
-    return replies.Passed();
+    return run_.Verdict(replies);
   }
 
   // Only what comes after the image answers for it.
@@ -123,7 +123,7 @@ class ElanDriver {
     run_.Read(loaded, T().replyMs);
     run_.Read(loaded, T().longReplyMs);
     run_.ShowDataReplies(loaded);
-    return loaded.Passed();
+    return run_.Verdict(loaded);
   }
 
   // Blank check, programming and verification, device after device.
@@ -212,7 +212,7 @@ class DataManDriver {
     run_.Read(replies, T().replyMs);
     run_.Pause(T().pauseMs);
     ReadEach(replies, {T().replyMs, T().longReplyMs});
-    return replies.Passed();
+    return run_.Verdict(replies);
   }
 
   // The command opens the list of data formats; blanks page through it until
@@ -228,7 +228,7 @@ class DataManDriver {
     ReadFormat(shown);
     run_.Pause(T().pauseMs);
     for (int blanks = 0;; ++blanks) {
-      if (shown.Passed()) {
+      if (run_.Verdict(shown)) {
         run_.Command("\r", kTerminatorCrLf);
         return true;
       }
@@ -250,7 +250,7 @@ class DataManDriver {
     run_.Command(replies, action.command.left(2), kTerminatorNone);
     if (run_.IsCtsOn()) run_.BusyWait(replies, kSelectIntelBusy, T().settingLimitMs);
     ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
-    return replies.Passed();
+    return run_.Verdict(replies);
   }
 
   // The device type must come back whole.
@@ -262,7 +262,7 @@ class DataManDriver {
     run_.Read(replies, T().briefReplyMs);
     if (run_.IsCtsOn()) run_.BusyWait(replies, kDeviceBusy, T().settingLimitMs);
     ReadEach(replies, {T().midReplyMs, T().midReplyMs, T().midReplyMs, T().longReplyMs});
-    return replies.Passed();
+    return run_.Verdict(replies);
   }
 
   // The first two characters open the RAM fill; ten blanks and "FF" give the
@@ -279,7 +279,7 @@ class DataManDriver {
     ReadEach(replies, {T().replyMs, T().replyMs});
     if (run_.IsCtsOn()) run_.BusyWait(replies, kClearRamBusy, T().clearRamLimitMs);
     ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
-    return replies.Passed();
+    return run_.Verdict(replies);
   }
 
   // Only what comes after the image answers for it.
@@ -295,7 +295,7 @@ class DataManDriver {
     ProgrammerReplies loaded(action.response);
     ReadEach(loaded, {T().longReplyMs, T().longReplyMs, T().longReplyMs, T().longReplyMs});
     run_.ShowDataReplies(loaded);
-    return loaded.Passed();
+    return run_.Verdict(loaded);
   }
 
   void ProgramDevices() {
@@ -336,7 +336,7 @@ class DataManDriver {
              {T().replyMs, T().replyMs, T().midReplyMs, T().midReplyMs, T().midReplyMs, T().longReplyMs});
   }
 
-  bool Passed(const ProgrammerReplies& replies) { return replies.Passed() && !run_.IsCancelled(); }
+  bool Passed(ProgrammerReplies& replies) { return run_.Verdict(replies) && !run_.IsCancelled(); }
 
   // The command goes once the programmer is ready; the check ends as soon as
   // the prompt "RAM=" shows, else once the programmer has answered.

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "datamodel/ConfigGeneral.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileError.h"
@@ -213,7 +214,7 @@ int CIPromDoc::PackIntoPackage() {
 bool CIPromDoc::PackWithSource(const QString& sourcePath) const {
   // The new package replaces the old one only when it is complete (both files in it
   // and written out); until then the old package, with its source, stays as it was.
-  const QString packagePath = m_filePath.left(m_filePath.size() - 3) + QStringLiteral("QZP");
+  const QString packagePath = ConfigurationFiles::SiblingOf(m_filePath, QStringLiteral("QZP"));
   try {
     std::unique_ptr<DotQZPFile> package = DotQZPFile::OpenOrCreate(packagePath, true);
     return package && package->Compress(sourcePath) && package->Compress(m_filePath) && package->Close();

@@ -24,6 +24,8 @@ constexpr int kScreensNotVisited =
 constexpr int kNoIoData = 41546;       // "Error reading Input / Output data object "
 constexpr int kUnknownInput = 41547;   // "Input Name %s does not exist in Input Output object"
 constexpr int kTimeSetNumber = 41563;  // "set %d,"
+// "Priority - Allowed and Enforced Demands", offered from complexity High on.
+constexpr std::uint16_t kAllowedEnforcedScreen = 47;
 
 constexpr std::uint8_t kSet = 0xFF;
 
@@ -198,7 +200,7 @@ UIntArray& CTBusandEv::GetandSetAllowEnforceDems(unsigned itemId, int type) {
   if (!PriorityRequired()) return s_dwords;
   CDAllowedEnforcedDemands* demands = CDAllowedEnforcedDemands::GetPointer();
   if (!demands) {
-    CTTranslate::ReportItemWarning(itemId, kScreensNotVisited);
+    CTTranslate::ReportScreensNotVisited(itemId, {kAllowedEnforcedScreen});
     return s_dwords;
   }
   s_dwords.assign(kUnits, 0);

@@ -30,6 +30,8 @@ constexpr int kItemMinimum = 92908;     // "%s, minimum"
 constexpr int kItemTimer = 92909;       // "%s, timer %d"
 constexpr int kItemStreamStep = 92910;  // "%s, stream %d, step %d"
 constexpr int kItemGroupPhase = 92911;  // "%s, group %d, phase %s"
+// "%s - %s cannot be sent to the controller: it must be from %s to %s, or %s for none."
+constexpr int kCannotBeSentOrNone = 92930;
 
 constexpr char16_t kHighestByteCharacter = 0xFF;
 constexpr long long kMaskBits = 32;
@@ -112,6 +114,18 @@ bool CTCommon::IsUtcFacilityFitted(int kind) {
 bool CTCommon::Sendable(const QString& where, long long value, long long low, long long high) {
   if (value >= low && value <= high) return true;
   ReportUnsendable(where, QString::number(value), QString::number(low), QString::number(high));
+  return false;
+}
+
+bool CTCommon::SendableIn(const QString& where, long long value, const ValueRange& range) {
+  if (range.Allows(value)) return true;
+  if (!range.HasNone()) {
+    ReportUnsendable(where, QString::number(value), QString::number(range.low), QString::number(range.high));
+    return false;
+  }
+  CTTranslate::AddErrorText(StringTable::Instance().Format(
+      kCannotBeSentOrNone, {where, QString::number(value), QString::number(range.low),
+                            QString::number(range.high), QString::number(range.none)}));
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "datamodel/ConfigItem.h"
+#include "datamodel/ValueRange.h"
 
 // Small operations that several translators share (bus and emergency
 // vehicles, inputs and outputs, lamp monitoring, light rail, phases, UTC and
@@ -63,6 +64,11 @@ class CTCommon {
   static bool Sendable(const QString& where, long long value, long long low, long long high);
   static void ReportUnsendable(const QString& where, const QString& value, const QString& low,
                                const QString& high);
+  // The same for a range that depends on other fields of the configuration
+  // (a data object's range function): true when the range allows the value,
+  // its "none" included; otherwise the line above, ending "..., or <none>
+  // for none." when the range has a none.
+  static bool SendableIn(const QString& where, long long value, const ValueRange& range);
   // The same line for a value that must also keep to steps: "... it must be
   // from <low> to <high> in steps of <step>."
   static void ReportUnsendableInSteps(const QString& where, const QString& value, const QString& low,

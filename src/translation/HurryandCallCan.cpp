@@ -4,7 +4,9 @@
 
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
 #include "facilities/CallCancel.h"
 #include "facilities/HurryCall.h"
 #include "facilities/InOut.h"
@@ -26,9 +28,13 @@ constexpr int kUnknownInput = 41547;  // "Input Name %s does not exist in Input 
 constexpr int kInvalidScratch =
     41621;  // "An Invalid Scratch bit %s has been used. Only SCR or SCRT bits 0 - 15 allowed."
 
+// "%s - %s cannot be sent to the controller: the unit has no signal name to demand it with."
+constexpr int kDemandWithoutSignal = 92932;
+// "%s - none cannot be sent to the controller: a unit with a call input must have a stage from %s to %s."
+constexpr int kCallWithoutStage = 92933;
+
 constexpr int kUnits = 8;
 constexpr std::uint8_t kNoPhase = 255;
-constexpr int kPhaseNames = 32;  // "A" to "F2"
 
 bool HurryCallRequired() {
   const CDSiteData* site = CDSiteData::GetPointer();
@@ -122,16 +128,47 @@ int CallCancelInUse(const CDCallCancel& entries) {
 }
 
 // The phase number of a demanded phase: A = 0 .. Z = 25, A2 = 26 .. F2 = 31;
-// 255 for none. A name that is none of these (only from a hand-edited file)
-// is an error line and 255, never a number made from its first letter.
-std::uint8_t DemandedPhase(unsigned itemId, int row, const QString& name) {
-  if (name.isEmpty()) return kNoPhase;
-  for (int phase = 0; phase < kPhaseNames; ++phase)
-    if (name == CTCommon::GetPhaseName(static_cast<std::uint8_t>(phase)))
-      return static_cast<std::uint8_t>(phase);
-  CTCommon::ReportUnsendable(CTCommon::ItemRow(itemId, row), name, CTCommon::GetPhaseName(0),
-                             CTCommon::GetPhaseName(kPhaseNames - 1));
+// 255 for none. A name that is no phase of the junction, or a phase of a
+// unit without a signal name (as the Call/Cancel screen refuses them), is
+// an error line and 255, never a number made from its first letter.
+std::uint8_t DemandedPhase(unsigned itemId, int row, const QString& name, bool signalNamed) {
+  const int phases = CDPhases::NumPhases();
+  const int number = CDCallCancel::DemandedPhaseNumber(name);
+  if (CDCallCancel::DemandedPhaseRange(phases, signalNamed).Allows(number))
+    return static_cast<std::uint8_t>(number);
+  const QString where = CTCommon::ItemRow(itemId, row);
+  if (!CDCallCancel::DemandedPhaseRange(phases, true).Allows(number))
+    CTCommon::ReportUnsendable(where, name, CDPhases::PhaseName(0), CDPhases::PhaseName(phases - 1));
+  else
+    CTTranslate::AddErrorText(StringTable::Instance().Format(kDemandWithoutSignal, {where, name}));
   return kNoPhase;
+}
+
+// The stage bit of a hurry call unit, 0 for none. A stage the junction does
+// not have, or none for a unit with a call input (as the Hurry Call screen
+// refuses them), is an error line and no bit.
+std::uint32_t HurryStageBit(unsigned itemId, int unit, std::uint8_t stage, bool callNamed) {
+  const int stages = CDStages::NumStages();
+  const ValueRange range = CDHurryCall::StageRange(stages, callNamed);
+  const QString where = CTCommon::ItemUnit(itemId, unit);
+  if (stage == CDHurryCall::kNoStage && !range.HasNone()) {
+    CTTranslate::AddErrorText(StringTable::Instance().Format(
+        kCallWithoutStage, {where, QString::number(range.low), QString::number(range.high)}));
+    return 0;
+  }
+  if (stage == CDHurryCall::kNoStage || !CTCommon::Sendable(where, stage, range.low, range.high)) return 0;
+  return CTCommon::MaskBit(where, stage).value_or(0);
+}
+
+// The limits of a hurry call time, entry 0 the maximum and entry 1 the
+// minimum: crossed limits are refused on the minimum, which is then 0.
+ByteArray HurryLimits(unsigned itemId, const ByteArray& limits) {
+  ByteArray bytes{EntryOf(limits, 0), EntryOf(limits, 1)};
+  if (!CDHurryCall::LimitsInOrder(bytes[1], bytes[0])) {
+    CTCommon::Sendable(CTCommon::ItemLimit(itemId, false), bytes[1], CDHurryCall::kTimeRange.low, bytes[0]);
+    bytes[1] = 0;
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -149,9 +186,9 @@ ByteArray& CTHurryandCallCan::GetandSetHurryTimes(unsigned itemId, int type) {
     case 0: copy(units->m_delay, kUnits); break;
     case 1: copy(units->m_hold, kUnits); break;
     case 2: copy(units->m_prevent, kUnits); break;
-    case 3: copy(units->m_delayLimits, CDHurryCall::kLimitEntries); break;
-    case 4: copy(units->m_holdLimits, CDHurryCall::kLimitEntries); break;
-    case 5: copy(units->m_preventLimits, CDHurryCall::kLimitEntries); break;
+    case 3: m_bytes = HurryLimits(itemId, units->m_delayLimits); break;
+    case 4: m_bytes = HurryLimits(itemId, units->m_holdLimits); break;
+    case 5: m_bytes = HurryLimits(itemId, units->m_preventLimits); break;
     case 6: m_bytes = {static_cast<std::uint8_t>(HurryUnitsInUse(*units))}; break;
     case 7: {
       const int used = HurryUnitsInUse(*units);
@@ -214,12 +251,9 @@ UIntArray& CTHurryandCallCan::GetandSetHurryStages(unsigned itemId) {
   const CDHurryCall* units = HurryUnits(itemId);
   if (!units) return m_dwords;
   m_dwords.assign(kUnits, 0);
-  for (int i = 0; i < kUnits; ++i) {
-    const std::uint8_t stage = EntryOf(units->m_stage, i, CDHurryCall::kNoStage);
-    // A stage number past a dword's bits (only from a hand-edited file) is an error line and no bit.
-    if (stage != CDHurryCall::kNoStage)
-      m_dwords[std::size_t(i)] = CTCommon::MaskBit(CTCommon::ItemUnit(itemId, i), stage).value_or(0);
-  }
+  for (int i = 0; i < kUnits; ++i)
+    m_dwords[std::size_t(i)] = HurryStageBit(itemId, i, EntryOf(units->m_stage, i, CDHurryCall::kNoStage),
+                                             !EntryOf(units->m_call, i).isEmpty());
   return m_dwords;
 }
 
@@ -281,7 +315,8 @@ ByteArray& CTHurryandCallCan::GetandSetCallCancelTimes(unsigned itemId, int type
       break;
     case 2:
       for (int i = 0; i < used; ++i)
-        m_bytes.push_back(DemandedPhase(itemId, i, EntryOf(entries->m_demandedPhase, i)));
+        m_bytes.push_back(DemandedPhase(itemId, i, EntryOf(entries->m_demandedPhase, i),
+                                        !EntryOf(entries->m_signalName, i).isEmpty()));
       break;
     case 3: m_bytes = {static_cast<std::uint8_t>(used)}; break;
     case 4: m_bytes = {static_cast<std::uint8_t>(used == 0 ? 0 : used - 1)}; break;

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kScreensNotVisited =
     41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
+// "MOVA Stages", offered from complexity Medium on.
+constexpr std::uint16_t kMovaStagesScreenId = 74;
 constexpr int kNoIoData = 41546;  // "Error reading Input / Output data object "
 // "Mnemonics could not be translated for %s. Please check that the Ext_idDursa.txt file exists ..."
 constexpr int kMnemonicsNotTranslated = 42405;
@@ -73,7 +75,7 @@ WordArray& CTUtcMova::GetandSetMovaBits(unsigned itemId, int kind) {
   if (!MovaApplies()) return m_words;
   const CDMOVAData* mova = CDMOVAData::GetPointer();
   if (!mova) {
-    if (kind == 0) CTTranslate::ReportItemWarning(itemId, kScreensNotVisited);
+    if (kind == 0) CTTranslate::ReportScreensNotVisited(itemId, {kMovaStagesScreenId});
     return m_words;
   }
   if (!CDInputsOutputs::GetPointer()) {

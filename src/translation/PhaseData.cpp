@@ -2,7 +2,9 @@
 // masks of appearance and demands, the intergreen matrices, the handset
 // ranges and the lamp switch card and kerbside pushbutton items.
 #include <algorithm>
+#include <bit>
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreenRanges.h"
 #include "datamodel/InterGreens.h"
@@ -11,6 +13,7 @@
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/LslsConfig.h"
 #include "foundation/StringTable.h"
@@ -32,6 +35,11 @@ constexpr int kPedestrianController =
     40604;  // "This is a Pedestrian Type Controller %s and Can only have %d Streams, and/or %d Real Phases."
 constexpr int kSmallExportController =
     40605;  // "This is a Small Export Type Controller as such it can only have %d Real Phases."
+// "%s - none cannot be sent to the controller: termination type %s needs an associated phase."
+constexpr int kNoAssociatedPhase = 92931;
+// "%s - %s cannot be sent to the controller: phases %s and %s both run in stage %s, so they have no
+// intergreen."
+constexpr int kIntergreenWithinStage = 92934;
 
 // What a pedestrian ("P") controller may have.
 constexpr int kPedestrianStreams = 2;
@@ -80,7 +88,12 @@ std::uint8_t SequenceTypeCode(const CDLampSequence& sequence) {
 bool PlainPhaseByte(const CDPhase& phase, int p, unsigned itemId, int kind, int index, std::uint8_t& byte) {
   const auto set = static_cast<std::uint8_t>(index);
   switch (kind) {
-    case CTPhase::kMinGreen: byte = phase.GetMinGreen(); return true;
+    case CTPhase::kMinGreen:
+      // Within the phase's own handset limits, as its screen takes it.
+      byte = CTCommon::SendableIn(CTCommon::ItemPhase(itemId, p), phase.GetMinGreen(), phase.MinGreenRange())
+                 ? phase.GetMinGreen()
+                 : 0;
+      return true;
     case CTPhase::kMaxGreen: byte = phase.GetMaxGreen(set); return true;
     case CTPhase::kExtension:
       byte =
@@ -94,7 +107,13 @@ bool PlainPhaseByte(const CDPhase& phase, int p, unsigned itemId, int kind, int 
       return true;
     case CTPhase::kRedAmber: byte = phase.GetRATime(); return true;
     case CTPhase::kBlackout: byte = phase.GetBlackoutTime(); return true;
-    case CTPhase::kMinLimitMinGreen: byte = phase.GetMinLimitMinGrn(); return true;
+    case CTPhase::kMinLimitMinGreen:
+      // Crossed limits are refused once, on the low limit.
+      byte = CTCommon::SendableIn(CTCommon::ItemPhase(itemId, p), phase.GetMinLimitMinGrn(),
+                                  CDPhase::MinGreenLowLimitRange(phase.GetMaxLimitMinGrn()))
+                 ? phase.GetMinLimitMinGrn()
+                 : 0;
+      return true;
     case CTPhase::kMaxLimitMinGreen: byte = phase.GetMaxLimitMinGrn(); return true;
     case CTPhase::kSequenceNumber: byte = phase.GetTypeNo(); return true;
     case CTPhase::kTermination: byte = phase.GetTermination(); return true;
@@ -197,6 +216,11 @@ ByteArray& CTPhase::GetPhaseData(int kind, unsigned itemId, int index) {
       m_bytes[static_cast<std::size_t>(2 * p + 1)] = phase->GetCDY1Time();
     } else if (kind == kAssociatedPhase) {
       byte = phase->GetAssociatedPhase();
+      // A termination that needs an associated phase refuses none, as the
+      // Phase Type and Conditions screen does.
+      if (!CDPhase::AssociatedPhaseRange(phases, phase->GetTermination()).Allows(byte))
+        CTTranslate::AddErrorText(StringTable::Instance().Format(
+            kNoAssociatedPhase, {CTCommon::ItemPhase(itemId, p), QString::number(phase->GetTermination())}));
       if (byte == kNoPhase && !keepNoAssociation) byte = 0;
     } else if (kind == kSequenceType) {
       const CDLampSequence* sequence = CDLampSequence::GetSequence(phase->GetTypeNo());
@@ -274,8 +298,12 @@ UIntArray& CTPhase::GetandSetPreTimedMax(unsigned /*itemId*/) {
 
 ByteArray& CTPhase::GetandSetStartingIntergreen(unsigned itemId) {
   m_bytes.clear();
+  // Within its handset limits, or 0, as the Facilities/Modes screen takes it.
   if (const CDPhaseCom* common = CDPhaseCom::GetPointer())
-    m_bytes.push_back(common->GetStartingIG());
+    m_bytes.push_back(
+        CTCommon::SendableIn(GetItemIdDescription(itemId), common->GetStartingIG(), common->StartingIGRange())
+            ? common->GetStartingIG()
+            : 0);
   else
     ReportNoData(itemId);
   return m_bytes;
@@ -303,7 +331,25 @@ ByteArray& CTPhase::MatrixRows(unsigned itemId, CD32X32Array* matrix) {
 }
 
 ByteArray& CTPhase::GetandSetIntergreens(unsigned itemId) {
-  return MatrixRows(itemId, CDInterGreens::GetPointer());
+  MatrixRows(itemId, CDInterGreens::GetPointer());
+  // Two phases that share a stage have no intergreen, as the Phase
+  // Intergreen Times screen takes them.
+  const int phases = CDPhases::NumPhases();
+  const int stages = CDStages::NumStages();
+  for (int from = 0; from < phases && !m_bytes.empty(); ++from)
+    for (int to = 0; to < phases && to < kMatrixRowBytes; ++to) {
+      std::uint8_t& cell = m_bytes[static_cast<std::size_t>(from * kMatrixRowBytes + to)];
+      if (from == to || cell == CDInterGreens::kIntergreenRange.none) continue;
+      // Only the stage rule here: the cell's own range is the matrix's.
+      const std::uint32_t shared = CDInterGreens::SharedStages(from, to, stages);
+      if (shared == 0 || CDInterGreens::CellRange(true).Allows(cell)) continue;
+      CTTranslate::AddErrorText(StringTable::Instance().Format(
+          kIntergreenWithinStage,
+          {CTCommon::ItemPhase(itemId, from), QString::number(cell), CDPhases::PhaseName(from),
+           CDPhases::PhaseName(to), QString::number(std::countr_zero(shared))}));
+      cell = CDInterGreens::kIntergreenRange.none;
+    }
+  return m_bytes;
 }
 
 ByteArray& CTPhase::GetandSetMinIntergreenRanges(unsigned itemId) {

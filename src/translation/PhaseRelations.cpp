@@ -33,8 +33,12 @@
 namespace {
 
 constexpr int kReadError = 41532;  // "Error Reading data from configuration source file"
-constexpr int kNotVisited =
-    41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
+// The screens that make the data of the facilities below.
+constexpr std::uint16_t kFixedTimeScreen = 31;
+constexpr std::uint16_t kExtendAllRedScreen = 32;
+constexpr std::uint16_t kClfDemandDependentScreen = 19;
+constexpr std::uint16_t kUtcDemandDependentScreen = 20;
+constexpr std::uint16_t kIndependentIntergreensScreen = 45;
 constexpr int kImbalance = 41609;               // the intergreen table is not balanced
 constexpr int kMismatch = 41610;                // the conflict table does not match the intergreen table
 constexpr int kAmberOff = 42277;                // amber conflict monitoring disabled
@@ -68,14 +72,14 @@ bool IsConflictCell(int cell) { return cell == 2 || cell == 3; }
 bool IsOpposingCell(int cell) { return cell == 1 || cell == 3; }
 
 // The data of a facility that one of the site flags asks for; null when
-// none does, or after the item's warning 41544 when the facility's screens
-// were not visited.
+// none does, or after the item's warning when the facility's screens (those
+// that make the data) were not visited.
 template <class Data, class... Flags>
-auto* FacilityDataOrWarn(unsigned itemId, Flags... flags) {
+auto* FacilityDataOrWarn(unsigned itemId, std::initializer_list<std::uint16_t> screens, Flags... flags) {
   decltype(Data::GetPointer()) data = nullptr;
   if (!(SiteFlag(flags) || ...)) return data;
   data = Data::GetPointer();
-  if (!data) CTTranslate::ReportItemWarning(itemId, kNotVisited);
+  if (!data) CTTranslate::ReportScreensNotVisited(itemId, screens);
   return data;
 }
 
@@ -371,8 +375,9 @@ ByteArray& CTPhase::GetandSetPhaseDelays(int kind, unsigned /*itemId*/) {
 
 UIntArray& CTPhase::GetandSetDemandsToConsider(unsigned itemId) {
   m_dwords.clear();
-  CDDemToCon* matrix = FacilityDataOrWarn<CDDemToCon>(itemId, &CDSiteData::GetCLFReqd,
-                                                      &CDSiteData::GetNBTCLFReqd, &CDSiteData::GetUTCReqd);
+  CDDemToCon* matrix = FacilityDataOrWarn<CDDemToCon>(
+      itemId, {kClfDemandDependentScreen, kUtcDemandDependentScreen}, &CDSiteData::GetCLFReqd,
+      &CDSiteData::GetNBTCLFReqd, &CDSiteData::GetUTCReqd);
   if (!matrix) return m_dwords;
   CTStage::GetInstance();  // the stage phase masks come from the stage translator
   const int stages = std::min<int>(CDStages::NumStages(), kMaskBits);
@@ -386,7 +391,8 @@ UIntArray& CTPhase::GetandSetDemandsToConsider(unsigned itemId) {
 
 UIntArray& CTPhase::GetandSetFTmaxDemExt(unsigned itemId, int kind) {
   m_dwords.clear();
-  const CDFixedTime* fixedTime = FacilityDataOrWarn<CDFixedTime>(itemId, &CDSiteData::GetFTToCurMaxReqd);
+  const CDFixedTime* fixedTime =
+      FacilityDataOrWarn<CDFixedTime>(itemId, {kFixedTimeScreen}, &CDSiteData::GetFTToCurMaxReqd);
   if (!fixedTime) return m_dwords;
   switch (kind) {
     case 0: m_dwords.push_back(CTUtills::ConvertArraytoLong(fixedTime->m_ftMaxDemPhase)); break;
@@ -403,7 +409,8 @@ UIntArray& CTPhase::GetandSetFTmaxDemExt(unsigned itemId, int kind) {
 
 ByteArray& CTPhase::GetandStoreExtRedTimes(int kind, unsigned itemId) {
   m_bytes.clear();
-  const CDExtendAllRed* allRed = FacilityDataOrWarn<CDExtendAllRed>(itemId, &CDSiteData::GetExtendAllRedReqd);
+  const CDExtendAllRed* allRed =
+      FacilityDataOrWarn<CDExtendAllRed>(itemId, {kExtendAllRedScreen}, &CDSiteData::GetExtendAllRedReqd);
   if (!allRed) return m_bytes;
   switch (kind) {
     case 0:
@@ -424,8 +431,8 @@ ByteArray& CTPhase::GetandStoreExtRedTimes(int kind, unsigned itemId) {
 
 UIntArray& CTPhase::GetandSetIndependentIntergreens(unsigned itemId) {
   m_dwords.clear();
-  CDIndependIntrgrns* matrix =
-      FacilityDataOrWarn<CDIndependIntrgrns>(itemId, &CDSiteData::GetExtendAllRedReqd);
+  CDIndependIntrgrns* matrix = FacilityDataOrWarn<CDIndependIntrgrns>(itemId, {kIndependentIntergreensScreen},
+                                                                      &CDSiteData::GetExtendAllRedReqd);
   if (!matrix) return m_dwords;
   const int phases = PhaseCount();
   for (int n = 0; n < phases; ++n) m_dwords.push_back(CTUtills::ConvertArraytoLong(matrix->GetCol(n)));
@@ -434,7 +441,8 @@ UIntArray& CTPhase::GetandSetIndependentIntergreens(unsigned itemId) {
 
 ByteArray& CTPhase::GetandSetAllRedAutoExtend(unsigned itemId) {
   m_bytes.clear();
-  const CDExtendAllRed* allRed = FacilityDataOrWarn<CDExtendAllRed>(itemId, &CDSiteData::GetExtendAllRedReqd);
+  const CDExtendAllRed* allRed =
+      FacilityDataOrWarn<CDExtendAllRed>(itemId, {kExtendAllRedScreen}, &CDSiteData::GetExtendAllRedReqd);
   if (!allRed) return m_bytes;
   m_bytes.assign(static_cast<std::size_t>(m_allRedModeTableLength), 0);
   if (allRed->m_modeARExt.size() != kAllRedModePositions.size()) {

@@ -26,6 +26,8 @@ namespace {
 constexpr int kTimeNotRead = 41540;  // "Error converting time"
 constexpr int kScreensNotVisited =
     41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
+// "MTC - Timetable", offered with the master time clock only.
+constexpr std::uint16_t kTimetableScreen = 6;
 constexpr int kBaseDateNotRead = 41570;  // "Error converting CLF base date"
 constexpr int kNotSupported =
     41586;  // "This facility however, is not supported on the Selected Firmware/Issue. Data not translated."
@@ -211,7 +213,7 @@ ByteArray& CTSWandCLF::GetandSetTimeTable(unsigned itemId) {
   // Linking introduces its plans through the timetable, so an empty
   // timetable is worth a warning whenever either needs it.
   if (m_bytes.empty() && (MtcRequired() || ClfRequired()))
-    CTTranslate::ReportItemWarning(itemId, kScreensNotVisited);
+    CTTranslate::ReportScreensNotVisited(itemId, {kTimetableScreen});
   return m_bytes;
 }
 

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kScreensNotVisited =
     41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
+// "SDE - Gaining Phase Delays Affected", offered from complexity High on and never with a pedestrian kit.
+constexpr std::uint16_t kGainingPhaseDelaysScreen = 49;
 constexpr int kNoAssessorType = 41545;  // "No SDE/SA assessor type specified"
 constexpr int kNoIoData = 41546;        // "Error reading Input / Output data object "
 constexpr int kUnknownInput = 41547;    // "Input Name %s does not exist in Input Output object"
@@ -205,7 +207,7 @@ UIntArray& CTSde::GetandSetExtraIntergreenPhases(unsigned itemId) {
   if (!Required()) return m_dwords;
   CDSdeSaAffectedPhaseDelays* delays = CDSdeSaAffectedPhaseDelays::GetPointer();
   if (!delays) {
-    CTTranslate::ReportItemWarning(itemId, kScreensNotVisited);
+    CTTranslate::ReportScreensNotVisited(itemId, {kGainingPhaseDelaysScreen});
     return m_dwords;
   }
   const bool internal = Required(Equipment::Internal);

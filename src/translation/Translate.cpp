@@ -6,6 +6,7 @@
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/TranslateErrors.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -42,6 +43,14 @@ constexpr int kWarningHeading = 41560;  // "Translation warning Messages"
 // "The Binary file produced is Larger than the %dK limit for a %s. Try and reduce ..."
 constexpr int kImageTooLarge = 41622;
 constexpr int kSaveFailed = 40552;  // "Error Saving PROM data file %s."
+constexpr int kScreensNotVisited =
+    41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
+// "facility configured, but the %s screen is offered only at configuration complexity %s, ..."
+constexpr int kOfferedOnlyAt = 92960;
+// "facility configured, but the %s screen is not offered for this configuration, ..."
+constexpr int kNotOffered = 92961;
+// The complexities from Low (0), Medium, High or Maximum (3) up, as 92960 names them.
+constexpr std::array<int, 4> kComplexitiesFrom = {92962, 92963, 92964, 92965};
 
 // The image file adds its total-size and checksum words to the items.
 constexpr std::uint64_t kImageFileHeader = CIPromDoc::kHeaderSize;
@@ -167,6 +176,45 @@ void CTTranslate::ReportItemWarning(unsigned itemId, int messageId) {
   QString line = GetItemIdDescription(itemId);
   if (messageId != 0) line += u' ' + LoadText(messageId);
   s_warnings.Add(line);
+}
+
+void CTTranslate::ReportScreensNotVisited(unsigned itemId, std::initializer_list<std::uint16_t> screens) {
+  const CDScreenNav* navigator = CDScreenNav::GetPointer();
+  const CDSiteData* site = CDSiteData::GetPointer();
+  if (!navigator || !site || screens.size() == 0) {
+    ReportItemWarning(itemId, kScreensNotVisited);
+    return;
+  }
+  const std::uint32_t features = site->FeatureMask();
+  const int level = site->ComplexityLevel();
+  std::uint16_t named = *screens.begin();
+  auto lowest = static_cast<int>(kComplexitiesFrom.size());  // no complexity offers one
+  for (const std::uint16_t screen : screens) {
+    const int threshold = navigator->LowestLevelOffering(screen, features);
+    if (threshold < 0) continue;
+    if (level >= threshold) {
+      ReportItemWarning(itemId, kScreensNotVisited);
+      return;
+    }
+    for (int complexity = 0; complexity < lowest; ++complexity) {
+      if (CDSiteData::LevelOfComplexity(complexity) < threshold) continue;
+      lowest = complexity;
+      named = screen;
+      break;
+    }
+  }
+  const std::uint16_t index = navigator->GetScreenIndex(named);
+  if (index >= CDScreenNav::GetEntryCount()) {
+    ReportItemWarning(itemId, kScreensNotVisited);
+    return;
+  }
+  const QString title = navigator->GetScreenTitle(index);
+  const StringTable& strings = StringTable::Instance();
+  const QString message =
+      lowest < static_cast<int>(kComplexitiesFrom.size())
+          ? strings.Format(kOfferedOnlyAt, {title, strings.Text(kComplexitiesFrom[std::size_t(lowest)])})
+          : strings.Format(kNotOffered, {title});
+  s_warnings.Add(GetItemIdDescription(itemId) + u' ' + message);
 }
 
 void CTTranslate::ClearReportTexts() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include "foundation/ReportLines.h"
 
@@ -57,13 +58,12 @@ class CTTranslate {
   // From firmware 47514 issue 1: item 898 holds the checksum of the safety
   // items; before it item 898 is removed.
   void CalculateSafetyChecksum();
-  // Writes the emulator I/O file "<name up to its first dot>.QIN" into the
+  // Writes the emulator I/O file "<configuration name>.QIN" into the
   // data folder: the signal names of every I/O port and, for an integral or
   // serial UTC OTU that is not free-standing, of the OTU's bits. A file that
   // cannot be written is a developer message; the run's result stays.
   static void CreateSimulatorTextFile(const QString& name);
-  // The file's name and text.
-  static QString SimulatorFileName(const QString& name);
+  // The file's text.
   static QString SimulatorText();
 
   // The byte count of all items (0 without an image).
@@ -93,6 +93,13 @@ class CTTranslate {
   // Appends the item title, then " <message>" unless messageId is 0, and CR LF
   // to the warning text.
   static void ReportItemWarning(unsigned itemId, int messageId);
+  // The item warning of a facility configured without the data its screens
+  // make: 41544 "... has/have not been visited during Edit" when the
+  // configuration offers one of the screens. When it offers none, the warning
+  // names the screen and the complexity that offers it, or says that this
+  // configuration offers no such screen: a screen the engineer cannot open is
+  // never reported as one to visit.
+  static void ReportScreensNotVisited(unsigned itemId, std::initializer_list<std::uint16_t> screens);
 
   // Each list keeps its first 1,000 lines and then one line with the count
   // of the rest (ReportLines), so no configuration can make the stored report

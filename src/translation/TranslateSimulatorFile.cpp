@@ -1,9 +1,8 @@
 // The emulator I/O file of a translation run: the names of the signals on
 // every I/O port and of the integral OTU's bits, which the controller
 // emulator shows on its panels.
-#include <QDir>
-
 #include "datamodel/SiteData.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/FileError.h"
 #include "foundation/PlainTextFile.h"
 #include "foundation/ToolOptions.h"
@@ -11,11 +10,6 @@
 #include "translation/InputOutput.h"
 #include "translation/Translate.h"
 #include "translation/UtcMova.h"
-
-QString CTTranslate::SimulatorFileName(const QString& name) {
-  const qsizetype dot = name.indexOf(u'.');
-  return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".QIN");
-}
 
 QString CTTranslate::SimulatorText() {
   QString text = CTInputOutput::GetSimulatorIOText();
@@ -31,8 +25,7 @@ void CTTranslate::CreateSimulatorTextFile(const QString& name) {
     folder = options->GetDataPath();
   else
     ShowDeveloperText(QStringLiteral("No DToolOptions object when in CTTranslate::CreateSimulatorTextFile"));
-  const QString fileName = SimulatorFileName(name);
-  const QString path = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+  const QString path = ConfigurationFiles::FileOf(folder, name, QStringLiteral("QIN"));
 
   // Written whole in the plain code page, each line end as CR LF; a file
   // that cannot be written leaves the old one and the run's result alone.

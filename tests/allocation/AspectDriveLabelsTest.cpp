@@ -89,6 +89,25 @@ TEST_F(AspectDriveLabelsTest, EveryCardInUseGetsItsHeadingAndThirtyTwoLabelsInIt
   EXPECT_EQ(File(), (fileLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 }
 
+// Hardware fail flash keeps card 1 for the fail-flash outputs: with no phase
+// flashing it is empty and the outputs are on card 2. Both cards are fitted
+// and labelled; the labels of card 2 are those of its outputs.
+TEST_F(AspectDriveLabelsTest, WithCard1KeptForFailFlashBothCardsAreLabelled) {
+  Site().SetFailToFlashReqd(1);
+  AddPhase(1, 1, 1);
+  Lsls().GetCard(0);
+  Lsls().SetCardReversed(0, 1);
+  Lsls().SetCardReversed(1, 1);
+  QStringList labels;
+  ASSERT_EQ(AspectDriveLabels::Write(labels), 2);
+  QStringList card1;
+  for (int n = 1; n <= 32; ++n) card1 << Label(n, " -");
+  QStringList card2 = {Label(1, "A/R"), Label(2, "A/A"), Label(3, "A/G")};
+  for (int n = 4; n <= 32; ++n) card2 << Label(n, " -");
+  EXPECT_EQ(labels, card1 + card2);
+  EXPECT_TRUE(File().contains("\r\nCard 2\r\n1 A/R\r\n"));
+}
+
 TEST_F(AspectDriveLabelsTest, NoPhaseOutputLeavesAnEmptyFileAndNoCard) {
   QStringList labels;
   EXPECT_EQ(AspectDriveLabels::Write(labels), 0);

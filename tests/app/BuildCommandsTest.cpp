@@ -1,11 +1,13 @@
 // The Compile menu, Program > PROM and Print Aspect Labels, as the user runs them.
 #include <QThread>
+#include <algorithm>
 #include <functional>
 
 #include "BuildCommandsTestSupport.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
 #include "facilities/Conditioning.h"
+#include "facilities/InputsOutputs.h"
 #include "forms/framework/TextForm.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -280,6 +282,72 @@ TEST_F(BuildCommandsTest, CompileAllOfTheEditedConfigurationKeepsItsImageAndStay
   EXPECT_NE(view_->PromDoc(), nullptr);
   EXPECT_EQ(frame_->FrameMode(), 1);
   EXPECT_EQ(document_.GetSourceFileName(), CasePath(BuildCase::Clean));
+}
+
+// A Rask on KX512 firmware before issue 19, edited on General Junction Data:
+// the form's check advises the later issue (an information box). Compile >
+// All checks the form, then saves it twice, each save checking it again; the
+// engineer is told once, before the allocation's question. Each command tells
+// once: File > Save and Compile > Translation too.
+TEST_F(BuildCommandsTest, AnOldRaskFirmwareIsAdvisedAgainstOncePerCommand) {
+  constexpr int kRaskLatestIssue = 42264;  // "... please select firmware issue 19 or later."
+  const QString path = PathOf(QStringLiteral("Rask.QSD"));
+  ASSERT_EQ(WriteBuildCase(BuildCase::Clean, path, QStringLiteral("Rask"),
+                           [] {
+                             CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+                             general->SetConOptions(QStringLiteral("KTD SE"));
+                             general->SetConType(QStringLiteral("KX512 ISS 18"));
+                             // The sample's I/O on the Rask's boards, as the form's model change does.
+                             CDInputsOutputs::GetInstance()->ReMaptoHardware(1);
+                           }),
+            0);
+  Open(path);
+  ASSERT_EQ(frame_->FrameMode(), 1);
+  view_->EditMode()->GotoScreen(1);
+  ASSERT_EQ(CDScreenNav::GetPointer()->GetCurrentScreen(), 1);
+  Ui().ClearRecord();
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Run(CommandId::kCompileAll);
+  const Ids shown = Shown();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(Ids(shown.begin(), shown.begin() + 2), (Ids{kRaskLatestIssue, kAskOptimise}));
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), kRaskLatestIssue), 1);
+  EXPECT_EQ(frame_->FrameMode(), 1);
+
+  for (const int command : {CommandId::kFileSave, CommandId::kCompileTranslation}) {
+    Ui().ClearRecord();
+    Run(command);
+    const Ids told = Shown();
+    EXPECT_EQ(std::count(told.begin(), told.end(), kRaskLatestIssue), 1) << command;
+  }
+}
+
+// An Errors window left open shows the report of the build just run: a
+// translation that failed for screens not yet visited, then, once they are
+// visited, a Compile All that completes, which leaves no stale line behind.
+TEST_F(BuildCommandsTest, AnOpenErrorsWindowShowsTheReportOfTheLastBuild) {
+  const QString notVisited = QStringLiteral("has not been visited");
+  Edit(BuildCase::TranslationError);
+  view_->ShowErrors();
+  ASSERT_NE(g_pErrorsWindow, nullptr);
+  Run(CommandId::kCompileTranslation);
+  ASSERT_TRUE(g_pErrorsWindow->isVisible());
+  ASSERT_TRUE(g_pErrorsWindow->Text().contains(notVisited)) << g_pErrorsWindow->Text().toStdString();
+
+  // The engineer looks at every screen the report names.
+  CDScreenNav* navigator = CDScreenNav::GetPointer();
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
+    navigator->SetScreenVisited(navigator->GetEntry(i).screenId);
+  Ui().ClearRecord();
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Run(CommandId::kCompileAll);
+  EXPECT_EQ(Shown(), (Ids{kAskOptimise, kBuildAllDone}));
+  EXPECT_TRUE(g_pErrorsWindow->isVisible());
+  EXPECT_FALSE(g_pErrorsWindow->Text().contains(notVisited)) << g_pErrorsWindow->Text().toStdString();
+  EXPECT_FALSE(g_pErrorsWindow->Text().contains(QStringLiteral("Translation error Messages")));
+  EXPECT_TRUE(
+      g_pErrorsWindow->Text().contains(QStringLiteral("Last configuration translation performed at")));
+  commands_->OnFileEditClose();
 }
 
 TEST_F(BuildCommandsTest, AReadOnlyEditCannotBeCompiled) {

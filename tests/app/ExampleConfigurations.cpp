@@ -347,11 +347,13 @@ int WriteExample(const ExampleConfiguration& example, const QString& path) {
   return WriteBuilt(example.build, path, VisitEveryScreen);
 }
 
-int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardware) {
+int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardware,
+                   const std::function<void()>& adjust) {
   return WriteBuilt(
-      [kind, conHardware] {
+      [kind, conHardware, adjust] {
         BuildFourArmJunction();
         if (!conHardware.isEmpty()) CDConfigGeneral::GetInstance()->SetConHardware(conHardware);
+        if (adjust) adjust();
         if (kind != BuildCase::TranslationWarning) CDManualMode::GetInstance();
         // No conditioning to compile: a translation needs no compile first.
         CDConditioning* conditioning = CDConditioning::GetInstance();

@@ -30,7 +30,9 @@ int WriteExample(const ExampleConfiguration& example, const QString& path);
 // configured without its data (41544).
 enum class BuildCase { Clean, ConditioningError, TranslationError, TranslationWarning };
 // Builds the case and saves it at the path (an empty model keeps the sample's
-// Murv): the document's save result.
-int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardware = {});
+// Murv; `adjust`, when given, changes the built objects before the save):
+// the document's save result.
+int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardware = {},
+                   const std::function<void()>& adjust = {});
 // Writes "standard.QDF", the defaults file a clean translation reads, into the folder.
 bool WriteStandardDefaults(const QString& folder);

@@ -8,6 +8,7 @@
 #include "datamodel/ImportErrors.h"
 #include "datamodel/Phases.h"
 #include "import/DocumentImporters.h"
+#include "support/ConfigurationNameCases.h"
 
 namespace {
 
@@ -150,6 +151,27 @@ TEST_F(ImportCommandsTest, EachImportSaysWhetherItsReportHoldsMessages) {
   const std::vector<QString>& captions = Ui().ProgressTexts();
   EXPECT_NE(std::find(captions.begin(), captions.end(), QStringLiteral("Importing Linsig data file")),
             captions.end());
+}
+
+// A site file named as engineers name sites: its conditioning file and the
+// imported configuration's name are the whole name before the extension.
+TEST_F(ImportCommandsTest, AnImportedSiteIsNamedAfterTheSiteFilesWholeName) {
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("x.y")));
+  for (const ConfigurationNameCase& c : kConfigurationNameCases) {
+    SCOPED_TRACE(c.file);
+    QString file = QString::fromUtf8(c.file);
+    file.replace(file.size() - 3, 3, QStringLiteral("ANS"));
+    const QString path = WriteSite(file, Site());
+    if (qstrcmp(c.firstDotName, c.name) != 0) {
+      // Another site's conditioning under the first-dot name, which would not import.
+      WriteFile(PathOf(QString::fromUtf8(c.firstDotName) + QStringLiteral(".cc")), "A OR B = C\r\n");
+    }
+    Ui().ClearRecord();
+    Import(path);
+    EXPECT_EQ(Shown(), Ids{kImportSuccessful}) << Report().toStdString();
+    EXPECT_EQ(frame_->FileTitle(), QString::fromUtf8(c.name));
+    commands_->OnFileEditClose();
+  }
 }
 
 TEST_F(ImportCommandsTest, AMissingConditioningFileIsNamedInTheImportReport) {

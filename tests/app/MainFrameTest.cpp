@@ -336,7 +336,10 @@ TEST_F(MainFrameTest, FilesFromTheShellWaitUntilTheDocumentIsConnected) {
   frame_->OpenFromShell(QStringLiteral("/data/E1234.QSD"));
   EXPECT_EQ(frame_->PendingShellPath(), QStringLiteral("/data/E1234.QSD"));
   QStringList opened;
-  frame_->SetShellOpen([&](const QString& path) { opened << path; });
+  frame_->SetShellOpen([&](const QString& path) {
+    opened << path;
+    return true;
+  });
   EXPECT_EQ(opened, QStringList{QStringLiteral("/data/E1234.QSD")});
   EXPECT_TRUE(frame_->PendingShellPath().isEmpty());
 }
@@ -350,7 +353,10 @@ TEST_F(MainFrameTest, RecentFileListKeepsFourNewestFirstAndOpensThroughTheShell)
   EXPECT_EQ(newest->text(), QStringLiteral("&1 E.QSD"));
   EXPECT_FALSE(newest->isEnabled()) << "nothing opens files yet";
   QStringList opened;
-  frame_->SetShellOpen([&](const QString& path) { opened << path; });
+  frame_->SetShellOpen([&](const QString& path) {
+    opened << path;
+    return true;
+  });
   // Control mode 2 keeps New and Open away but not the recent-file list.
   ShellSettings::controlMode = ControlModeBit::kNoNewOpen;
   frame_->UpdateCommandUi();

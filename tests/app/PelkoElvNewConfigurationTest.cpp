@@ -6,18 +6,25 @@
 // outputs fill, and the external sensors screen offers the four top sensors
 // of each of those cards.
 #include <QCheckBox>
+#include <QComboBox>
+#include <algorithm>
 #include <functional>
 
 #include "SampleControllerModelsTestSupport.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
+#include "facilities/Lmu.h"
+#include "facilities/LslsCard.h"
+#include "facilities/LslsConfig.h"
 #include "forms/io/AspectDrivesVimboElv.h"
 #include "forms/io/LmuExternSensors.h"
+#include "forms/io/LmuOnBoardSensors.h"
 #include "forms/structure/ModesAndFacilities.h"
 #include "forms/structure/PhaseTypeandCondition.h"
 #include "forms/structure/StreamsStagesPhasesFrm.h"
 #include "forms/timing/FixedTime.h"
+#include "prom/PromImage.h"
 
 namespace {
 
@@ -26,6 +33,10 @@ constexpr int kAllocationNotSaved =
     40515;                            // "Hardware allocation data just generated has not been saved. ..."
 constexpr int kPelkoElvSensors = 96;  // the LMU sensors of Pelko ELV hardware
 constexpr int kExternalSensorsPerCard = 4;
+constexpr int kNoLoadType = 41972;  // "At least one sensor has not had its Load Type selected. ..."
+constexpr std::uint16_t kOutputPhasesItem = 875;     // the phase of each LSLS output
+constexpr std::uint16_t kLampSwitchCardsItem = 809;  // the LSLS cards the controller has
+constexpr std::uint16_t kPhsConflictItem = 880;      // the conflict table of the LSLS outputs
 
 }  // namespace
 
@@ -64,13 +75,18 @@ class PelkoElvNewConfigurationTest : public SampleControllerModelsTest {
   }
 
   // What the engineer does on a screen on the way: integral lamp monitoring
-  // ticked on Modes and Facilities, each stage's next stage on Fixed Time
-  // (47514 firmware wants them), and, when asked for, manual output
-  // allocation on Phase Type and Conditions.
-  void FillScreen(bool manualAllocation) {
+  // (and, when asked for, Fail To Hardware Flashing) ticked on Modes and
+  // Facilities, each stage's next stage on Fixed Time (47514 firmware wants
+  // them), and, when asked for, manual output allocation on Phase Type and
+  // Conditions.
+  void FillScreen(bool manualAllocation, bool failFlash = false) {
     CVBaseFrm* form = g_pEditMode->GetForm();
-    if (auto* modes = dynamic_cast<CVModesAndFacilities*>(form))
+    if (auto* modes = dynamic_cast<CVModesAndFacilities*>(form)) {
       qobject_cast<QCheckBox*>(modes->Control(CVModesAndFacilities::kLampMonitoringId))->setChecked(true);
+      if (failFlash)
+        qobject_cast<QCheckBox*>(modes->Control(CVModesAndFacilities::kFailToHardwareFlashingId))
+            ->setChecked(true);
+    }
     if (CDScreenNav::GetPointer()->GetCurrentScreen() == CVFixedTime::kFormType) {
       const int stages = CDStages::NumStages();
       for (int stage = 0; stage < stages; ++stage)
@@ -235,4 +251,79 @@ TEST_F(PelkoElvNewConfigurationTest, TheElvScreensShowTheCardsThePhasesDrivesFil
     }
     CloseWithoutSaving();
   }
+}
+
+// Fail To Hardware Flashing ticked on Modes and Facilities, after every
+// screen was filled, keeps card 1 for the fail-flash outputs; with no phase
+// flashing yet card 1 is empty and the template's 18 outputs are on card 2.
+// After Compile > I/O both cards are fitted: the screens count and show
+// them, the HPU of card 2 can be chosen, the top sensors of both cards are
+// kept for regulatory signs, and the built image tells the controller of
+// both cards with card 2's outputs and conflicts.
+TEST_F(PelkoElvNewConfigurationTest, WithHardwareFailFlashCard2IsTheCardInUseOnEveryScreenAndInTheImage) {
+  NewFrom(MakeTemplate());
+  ChoosePelkoElv();
+  WalkEveryScreen();
+  g_pEditMode->GotoScreen(CVModesAndFacilities::kFormType);
+  FillScreen(false, true);
+  ASSERT_TRUE(view_->ValidateForm());
+  ASSERT_NE(CDSiteData::GetPointer()->GetFailToFlashReqd(), 0);
+  SaveUnderItsName();
+  CompileIoHere();
+
+  using Elv = CVAspectDrivesVimboElv;
+  g_pEditMode->GotoScreen(Elv::kFormType);
+  auto* drives = dynamic_cast<Elv*>(g_pEditMode->GetForm());
+  ASSERT_NE(drives, nullptr);
+  const auto title = [&] { return CVBaseFrm::ControlText(drives->Control(Elv::kCardGroupId)); };
+  EXPECT_TRUE(title().contains(QStringLiteral("LSLS 1 of 2 cards"))) << title().toStdString();
+  qobject_cast<QLineEdit*>(drives->Control(Elv::kCardBoxId))->setText(QStringLiteral("2"));
+  EXPECT_TRUE(title().contains(QStringLiteral("LSLS 2 of 2 cards"))) << title().toStdString();
+  auto* hpu = qobject_cast<QComboBox*>(drives->Control(Elv::kHpuId));
+  ASSERT_TRUE(hpu->isEnabled()) << "the HPU of the card in use";
+  hpu->setCurrentIndex(1);  // HPU 2
+
+  g_pEditMode->GotoScreen(CVLmuOnBoardSensors::kFormType);
+  ASSERT_EQ(CDLslsConfig::GetPointer()->GetCard(1)->GetHPU(), 1) << "stored on leaving the screen";
+  CVBaseFrm* onBoard = g_pEditMode->GetForm();
+  ASSERT_NE(dynamic_cast<CVLmuOnBoardSensors*>(onBoard), nullptr);
+  EXPECT_EQ(CVBaseFrm::ControlText(onBoard->Control(CVLmuOnBoardSensors::kCardsFittedId)), "2");
+
+  g_pEditMode->GotoScreen(CVLmuExternSensors::kFormType);
+  auto* sensors = dynamic_cast<CVLmuExternSensors*>(g_pEditMode->GetForm());
+  ASSERT_NE(sensors, nullptr);
+  for (int row = 0; row < kExternalSensorsPerCard * CVLmuExternSensors::kGroups; ++row)
+    EXPECT_EQ(CVBaseFrm::ControlText(sensors->Control(CVLmuExternSensors::SensorIds()[std::size_t(row)])),
+              row < kExternalSensorsPerCard * 2 ? QString::number(kPelkoElvSensors - row) : QString())
+        << row;
+
+  // The build checks the load types of the sensors on both cards: none is
+  // chosen yet. Once they are (as on the LMU Sensor Load Types screen) it goes through.
+  CompileAll();
+  EXPECT_TRUE(CTTranslate::GetErrorText().contains(LoadText(kNoLoadType)));
+  for (int s = 1; s <= kPelkoElvSensors; ++s) {
+    CDLslsAllocator::OutputList watched;
+    if (CDLslsConfig::GetPointer()->GetSensorOutputs(s, watched, false) != 0)
+      CDLmu::GetPointer()->SetLoadType(s - 1, 1);
+  }
+  CompileAll();
+  EXPECT_EQ(CTTranslate::GetErrorText().toStdString(), std::string());
+  const auto payload = [](std::uint16_t id) {
+    QByteArray data;
+    if (const CIPromImage* item = CIPromImage::GetItem(id)) item->GetPayload(data);
+    return data;
+  };
+  EXPECT_EQ(payload(kLampSwitchCardsItem), QByteArray(1, 2)) << "cards 1 and 2";
+  const QByteArray phs = payload(kPhsConflictItem);
+  ASSERT_EQ(phs.size(), 4640);
+  EXPECT_EQ(phs.mid(4, 4), QByteArray("\x02\0\0\0", 4));
+  // Card 2's outputs are in the table: the conflict words of its greens.
+  const QByteArray card2Words = phs.mid(8 + 24 + 768, 768);
+  EXPECT_NE(card2Words, QByteArray(768, 0));
+  // The template's phases drive one output a colour: 18 on card 2.
+  const QByteArray phases = payload(kOutputPhasesItem);
+  ASSERT_EQ(phases.size(), 192);
+  EXPECT_EQ(phases.mid(0, 32), QByteArray(32, 0));
+  EXPECT_EQ(std::count_if(phases.begin() + 32, phases.begin() + 64, [](char b) { return b != 0; }), 18);
+  CloseWithoutSaving();
 }

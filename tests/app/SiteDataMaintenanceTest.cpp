@@ -9,6 +9,7 @@
 #include "datamodel/NameReason.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/TextForm.h"
+#include "support/ConfigurationNameCases.h"
 
 namespace {
 
@@ -153,6 +154,59 @@ TEST_F(SiteDataMaintenanceTest, CutOffDateDecidesBetweenListChoiceByHandAndEnd) 
     }
   }
   EXPECT_TRUE(QFile::exists(InData(QStringLiteral("Site.QSD"))));
+}
+
+// Sites named as engineers name them, in a data folder under a home folder
+// whose name holds a ".": each is archived and recovered under its own whole
+// name, and the first-dot names of other sites are left alone.
+TEST_F(SiteDataMaintenanceTest, ArchiveAndRecoverKeepEverySitesWholeName) {
+  const QString data = PathOf(QStringLiteral("j.smith/Data.d"));
+  const QString archive = PathOf(QStringLiteral("j.smith/Archive.d"));
+  ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(archive));
+  CDToolOptions::GetInstance()->SetDataPath(data + QLatin1Char('/'));
+  CDToolOptions::GetInstance()->SetArchivePath(archive + QLatin1Char('/'));
+  QStringList names;
+  for (const ConfigurationNameCase& c : kConfigurationNameCases)
+    names << QString::fromUtf8(c.file).section(QLatin1Char('/'), -1);
+  for (const QString& name : names) {
+    const QString path = data + QLatin1Char('/') + name;
+    ASSERT_TRUE(QFile::copy(Junction(), path));
+    MakeFile(path, At(2020, 6, 1), ReadFile(Junction()) + name.toUtf8());
+  }
+  // An earlier archive of one of them, and other sites under the first-dot names.
+  ASSERT_TRUE(QFile::copy(Junction(), archive + QStringLiteral("/St. Johns Rd.QSD")));
+  WriteFile(archive + QStringLiteral("/St.QSD"), "another site");
+  WriteFile(archive + QStringLiteral("/a.QSD"), "another site");
+
+  TypeDate(QStringLiteral("01\\01\\21"));
+  Ui().AnswerNext(kAnswerOk);          // the list
+  Ui().AnswerNext(kAnswerYes);         // the default destination
+  Ui().AnswerNext(kAnswerYes);         // over the earlier archive of St. Johns Rd
+  Ui().AnswerNext(40186, kAnswerYes);  // delete the archived sites
+  ASSERT_TRUE(Run(CommandId::kDataArchive));
+  ASSERT_GE(Ui().Messages().size(), 3u);
+  EXPECT_TRUE(Ui().Messages()[2].text.startsWith(archive + QStringLiteral("/St. Johns Rd.QSD\n\n")))
+      << Ui().Messages()[2].text.toStdString();
+  EXPECT_TRUE(Ui().Messages()[2].text.endsWith(
+      QStringLiteral("The Destination file issue is 1.0.1.\nThe Source file issue is 1.0.1.")));
+  EXPECT_TRUE(Ui().WasShown(40223));
+  for (const QString& name : names) {
+    EXPECT_FALSE(QFile::exists(data + QLatin1Char('/') + name)) << name.toStdString();
+    EXPECT_TRUE(ReadFile(archive + QLatin1Char('/') + name).endsWith(name.toUtf8())) << name.toStdString();
+  }
+  EXPECT_EQ(ReadFile(archive + QStringLiteral("/St.QSD")), "another site");
+  EXPECT_EQ(ReadFile(archive + QStringLiteral("/a.QSD")), "another site");
+
+  Ui().ClearRecord();
+  QStringList chosen;
+  for (const QString& name : names) chosen << archive + QLatin1Char('/') + name;
+  Ui().ChooseNextFiles(chosen);
+  Ui().AnswerNext(kAnswerYes);  // the default destination
+  ASSERT_TRUE(Run(CommandId::kDataRecover));
+  EXPECT_TRUE(Ui().WasShown(40225));
+  for (const QString& name : names)
+    EXPECT_TRUE(ReadFile(data + QLatin1Char('/') + name).endsWith(name.toUtf8())) << name.toStdString();
+  EXPECT_FALSE(QFile::exists(data + QStringLiteral("/St.QSD")));
 }
 
 TEST_F(SiteDataMaintenanceTest, ArchiveByDateTakesOnlyWhatFitsTheSelectionAndSaysSo) {

@@ -169,20 +169,63 @@ TEST_F(LslsConfigTest, ChangingTheAllocationSettingCarriesTheOutputsOverBothWays
   EXPECT_EQ(back->GetList(1, 0).size(), 2u);
 }
 
-TEST_F(LslsConfigTest, CardsInUseCountThoseWithAPhaseOutput) {
-  Site().SetAutomaticAllocation(0);
-  AddPhase(1, kNone, kNone);
-  AddPhase(1, kNone, kNone);
-  Lsls().GetCard(0);
-  auto* manual = dynamic_cast<CDLslsManualAllocator*>(Lsls().GetAllocator());
-  ASSERT_NE(manual, nullptr);
-  CDLslsOutput gap;
-  CDLslsAllocator::OutputList list(65, &gap);
-  list[0] = manual->GetOutput(0);
-  list[64] = manual->GetOutput(1);
-  Lsls().SetManualOutputs(list);
-  EXPECT_EQ(Lsls().GetNumCardsUsed(), 2);
-  EXPECT_EQ(manual->GetNumManualOutputs(), 65);
+// The cards in use run from card 1 to the last card that carries an output
+// with a phase: the controller addresses an output by its card's position,
+// so an empty card before a used one is still fitted, and every query over
+// the cards in use reaches the last one.
+TEST_F(LslsConfigTest, TheCardsInUseRunToTheLastCardCarryingAnOutput) {
+  struct Case {
+    const char* what;
+    int automatic;
+    int failFlash;      // hardware fail flash
+    int phaseFlashing;  // the phases' fail-flash value (1: red)
+    int spread;         // manual layout only: the second phase's output moved to this list position
+    int cards;
+  };
+  const Case cases[] = {
+      // Card 1 kept for the fail-flash outputs and empty: every output is on card 2.
+      {"fail flash, no phase flashing", 1, 1, 0, 0, 2},
+      {"fail flash, the reds flashing on card 1", 1, 1, 1, 0, 2},
+      {"no fail flash", 1, 0, 0, 0, 1},
+      // A manual layout with card 2 left empty between cards 1 and 3.
+      {"manual, outputs on cards 1 and 3", 0, 0, 0, 64, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Site().SetAutomaticAllocation(static_cast<std::uint8_t>(c.automatic));
+    Site().SetFailToFlashReqd(static_cast<std::uint8_t>(c.failFlash));
+    AddPhase(1, 1, 1, 0, static_cast<std::uint8_t>(c.phaseFlashing));
+    AddPhase(1, 1, 1, 0, static_cast<std::uint8_t>(c.phaseFlashing));
+    Lsls().GetCard(0);
+    if (c.spread != 0) {
+      auto* manual = dynamic_cast<CDLslsManualAllocator*>(Lsls().GetAllocator());
+      ASSERT_NE(manual, nullptr);
+      CDLslsOutput gap;
+      CDLslsAllocator::OutputList list(std::size_t(c.spread) + 1, &gap);
+      list[0] = manual->GetOutput(0);
+      list[std::size_t(c.spread)] = manual->GetOutput(5);  // phase B's green
+      Lsls().SetManualOutputs(list);
+      EXPECT_EQ(manual->GetNumManualOutputs(), c.spread + 1);
+    }
+    EXPECT_EQ(Lsls().GetNumCardsUsed(), c.cards);
+    // Phase B's green output, on the last card in use, is counted by the queries
+    // over the cards in use, and the sensors kept for the external signs are
+    // those of every card in use.
+    const CDLslsCard* last = Lsls().GetCard(c.cards - 1);
+    const CDLslsOutput* green = nullptr;
+    for (int slot = 0; last && slot < CDLslsCard::kOutputs; ++slot)
+      if (const CDLslsOutput* output = last->GetOutput(slot);
+          output && output->GetPhase() == 2 && output->GetColour() == CDLslsOutput::kGreen)
+        green = output;
+    ASSERT_NE(green, nullptr) << "phase B's green is on the last card in use";
+    const CDLslsOutput copy = *green;
+    EXPECT_EQ(Lsls().CountMatchingOutputs(copy, CDLslsConfig::kCardsInUse), 1);
+    EXPECT_EQ(Lsls().CountPhaseColourSensors(2, CDLslsOutput::kGreen), 1);
+    const int firstExternal = CDLslsConfig::GetMaxSensors() - 4 * c.cards + 1;
+    EXPECT_TRUE(Lsls().IsSensorAboveCardRange(firstExternal, CDLslsConfig::kCardsInUse));
+    EXPECT_FALSE(Lsls().IsSensorAboveCardRange(firstExternal - 1, CDLslsConfig::kCardsInUse));
+  }
 }
 
 // A real phase whose drive-line counts were never set (the Phase Type and

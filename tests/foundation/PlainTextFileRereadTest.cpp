@@ -43,6 +43,29 @@ TEST_F(PlainTextFileReread, TheRestOfAnOverlongLineIsSkippedByTheWholeLineRead) 
   EXPECT_EQ(line, QString(40000 - PlainTextFile::kMaxLineLength, u'a'));
 }
 
+// The whole line's length tells a reader of records how much was skipped;
+// white space at the end of the skipped rest holds nothing and is not counted.
+TEST_F(PlainTextFileReread, TheWholeLineReadGivesTheLengthOfTheLineItCut) {
+  const QByteArray padded = QByteArray(PlainTextFile::kMaxLineLength - 2, 'p') + QByteArray(9000, ' ');
+  const QByteArray markedRest = QByteArray(50000, 'm') + "  \t";
+  const QString path =
+      Write(QByteArray(40000, 'a') + "\r\n" + padded + "\r\n" + markedRest + "\r\nshort\r\n");
+  PlainTextFile file;
+  ASSERT_TRUE(file.Open(path, PlainTextFile::modeRead));
+  QString line;
+  qint64 length = -1;
+  ASSERT_TRUE(file.ReadWholeLine(line, &length));
+  EXPECT_EQ(length, 40000);
+  ASSERT_TRUE(file.ReadWholeLine(line, &length));
+  EXPECT_EQ(length, line.size()) << "only blanks were skipped";
+  ASSERT_TRUE(file.ReadWholeLine(line, &length));
+  EXPECT_EQ(line.size(), PlainTextFile::kMaxLineLength);
+  EXPECT_EQ(length, 50000);
+  ASSERT_TRUE(file.ReadWholeLine(line, &length));
+  EXPECT_EQ(line, QStringLiteral("short"));
+  EXPECT_EQ(length, 5);
+}
+
 TEST_F(PlainTextFileReread, AWholeLineReadAtTheEndOfAnOverlongLastLineEndsTheFile) {
   const QString path = Write(QByteArray(40000, 'c'));
   PlainTextFile file;

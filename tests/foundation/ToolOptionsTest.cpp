@@ -158,7 +158,8 @@ TEST_F(ToolOptionsTest, AnEmptyProfileGetsTheDefaultFoldersAndEveryOptionSaved) 
 // The installation's support files lie beside the program; a new user's
 // working folder gets copies of them, never the program's other files.
 TEST_F(ToolOptionsTest, TheFirstRunMakesTheUsersWorkingFolderWithTheInstallationsSupportFiles) {
-  const char* const shipped[] = {"standard.QDF", "EXT_IDDursa.TXT", "itmsmswi.prt", "itmsmswiPelko.prt"};
+  const char* const shipped[] = {"standard.QDF", "EXT_IDDursa.TXT", "itmsmswi.prt", "itmsmswiPelko.prt",
+                                 "TimingsIDs.txt"};
   for (const char* name : shipped)
     WriteText(ProgramFolder() + QLatin1String(name), QByteArray("shipped ") + name);
   WriteText(ProgramFolder() + QStringLiteral("JyxVorn"), "the program");
@@ -178,8 +179,9 @@ TEST_F(ToolOptionsTest, TheFirstRunMakesTheUsersWorkingFolderWithTheInstallation
               QFileDevice::WriteOwner);
 
   // Once there, the folder is the user's: a later start copies nothing over
-  // the user's own defaults file, nor back what the user removed.
+  // the user's own defaults file or rules file, nor back what the user removed.
   WriteText(UserWorkingFolder() + QStringLiteral("standard.QDF"), "the user's own defaults");
+  WriteText(UserWorkingFolder() + QStringLiteral("TimingsIDs.txt"), "the maker's rules");
   QFile::remove(UserWorkingFolder() + QStringLiteral("itmsmswi.prt"));
   Profile().clear();
   CDToolOptions again(program_.path());
@@ -187,6 +189,8 @@ TEST_F(ToolOptionsTest, TheFirstRunMakesTheUsersWorkingFolderWithTheInstallation
   EXPECT_EQ(again.GetWorkingPath(), UserWorkingFolder());
   EXPECT_EQ(ReadBytes(UserWorkingFolder() + QStringLiteral("standard.QDF")),
             QByteArray("the user's own defaults"));
+  EXPECT_EQ(ReadBytes(UserWorkingFolder() + QStringLiteral("TimingsIDs.txt")),
+            QByteArray("the maker's rules"));
   EXPECT_FALSE(QFileInfo::exists(UserWorkingFolder() + QStringLiteral("itmsmswi.prt")));
 
   // A working folder the user chose is kept and gets nothing.

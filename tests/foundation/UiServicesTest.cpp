@@ -89,3 +89,48 @@ TEST(ScopedHelpers, WaitCursorAndBusyScopeBalance) {
 }
 
 }  // namespace
+
+// Within one command a notice (information, OK only) that a check of the
+// current form tells is said once; any other box, a notice with other words,
+// a notice told outside a form check (a dialog of the command telling each of
+// its steps) and the same notice in the next command all show.
+TEST(OneCommandScope, TellsAFormChecksNoticeOncePerCommand) {
+  const QString notice = QStringLiteral("Select firmware issue 19 or later.");
+  auto tell = [&notice] { ShowUserText(notice, MessageButtons::Ok, MessageIcon::Information); };
+  auto check = [&tell] {
+    const FormCheckScope check;
+    tell();
+  };
+  Ui().ClearRecord();
+  {
+    const OneCommandScope command;
+    check();
+    {
+      const OneCommandScope inner;  // a step of the same command
+      check();
+    }
+    check();
+    {
+      const FormCheckScope formCheck;
+      ShowUserText(QStringLiteral("Another notice."), MessageButtons::Ok, MessageIcon::Information);
+      ShowUserText(notice, MessageButtons::Ok, MessageIcon::Warning);
+      ShowUserText(notice, MessageButtons::Ok, MessageIcon::Warning);
+      Ui().AnswerNext(kAnswerCancel);
+      Ui().AnswerNext(kAnswerCancel);
+      ShowUserText(notice, MessageButtons::OkCancel, MessageIcon::Information);
+      ShowUserText(notice, MessageButtons::OkCancel, MessageIcon::Information);
+    }
+  }
+  EXPECT_EQ(Ui().Messages().size(), 6u);
+  {
+    const OneCommandScope next;
+    check();
+    tell();  // the same words outside a form check: each time
+    tell();
+  }
+  check();  // outside any command: as it comes
+  check();
+  EXPECT_EQ(Ui().Messages().size(), 11u);
+  Ui().CheckAllAnswersUsed();
+  Ui().ClearRecord();
+}

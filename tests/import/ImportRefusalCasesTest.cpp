@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "PimScreenTestSupport.h"
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/ImportErrors.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
@@ -520,6 +522,248 @@ TEST_F(ImportRefusalCasesTest, ADelayRowLeftWithoutAPhaseIsReportedAsNotWritten)
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(0), 2);
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(0), 3);
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(0), 6);
+}
+
+// ---------------------------------------------------------------- text, "-" and blank in number and stage
+// fields
+
+TEST_F(ImportRefusalCasesTest, TextInANumberFieldIsRefusedNeverZero) {
+  const std::vector<Case> cases = {
+      {"minimum green ABC, extension ?, leaving ambers x5, maximum green N/A keep the values before them",
+       Screen("0110", {{"BMETIM01", "12"},
+                       {"BMETIM01", "ABC"},
+                       {"EXTINT00", "4"},
+                       {"EXTINT00", "?"},
+                       {"AMBINT00", "5"},
+                       {"AMBINT00", "x5"},
+                       {"BMETIM11", "9"}}) +
+           Screen("0120", {{"MAX00", "40"}, {"MAX00", "N/A"}, {"MAX01", "30"}}),
+       NoNumberError("0110", "BMETIM01", "ABC", "0 to 255") +
+           NoNumberError("0110", "EXTINT00", "?", "0 to 31") +
+           NoNumberError("0110", "AMBINT00", "x5", "0 to 31") +
+           NoNumberError("0120", "MAX00", "N/A", "0 to 255"),
+       [] {
+         EXPECT_EQ(PhaseNo(0).GetMinGreen(), 12);
+         EXPECT_EQ(PhaseNo(0).GetExtTimeInt(), 4);
+         for (std::uint8_t set = 0; set < 8; ++set) EXPECT_EQ(PhaseNo(0).GetLatTim(set), 5);
+         EXPECT_EQ(PhaseNo(0).GetMaxGreen(0), 40);
+         // The records after them are stored.
+         EXPECT_EQ(PhaseNo(0).GetMaxGreen(1), 30);
+         EXPECT_EQ(PhaseNo(1).GetMinGreen(), 9);
+       }},
+      {"a day type ABC leaves the entry's day type; its time, function and plan and the next entry are the "
+       "file's",
+       Facilities({{"MTCREQ", "Y"}}) + Screen("0570", {{"HOUR", "07"},
+                                                       {"MIN", "30"},
+                                                       {"SEC", "00"},
+                                                       {"DAY", "ABC"},
+                                                       {"FNUM", "3"},
+                                                       {"PLAN140", "12"},
+                                                       {"HOUR", "08"},
+                                                       {"MIN", "00"},
+                                                       {"SEC", "00"},
+                                                       {"DAY", "2"},
+                                                       {"FNUM", "1"},
+                                                       {"PLAN150", "3"}}),
+       NoNumberError("0570", "DAY", "ABC", "0 to 99 or 100 to 115 or 200 to 215"),
+       [] {
+         EXPECT_EQ(Entry(4).dayType, 0);
+         EXPECT_EQ(Entry(4).time, QStringLiteral("07:30:00"));
+         EXPECT_EQ(Entry(4).function, 3);
+         EXPECT_EQ(Entry(4).plan, 12);
+         EXPECT_EQ(Entry(5).dayType, 2);
+         EXPECT_EQ(Entry(5).time, QStringLiteral("08:00:00"));
+       }},
+      {"an hour of x5 leaves the entry's time; its day type and the rest are the file's",
+       Facilities({{"MTCREQ", "Y"}}) +
+           Screen(
+               "0570",
+               {{"HOUR", "x5"}, {"MIN", "30"}, {"SEC", "00"}, {"DAY", "4"}, {"FNUM", "2"}, {"PLAN110", "7"}}),
+       NoNumberError("0570", "HOUR", "x5", "0 to 23"),
+       [] {
+         EXPECT_EQ(Entry(1).time, QString());
+         EXPECT_EQ(Entry(1).dayType, 4);
+         EXPECT_EQ(Entry(1).plan, 7);
+       }},
+  };
+  RunCases(cases);
+}
+
+TEST_F(ImportRefusalCasesTest, ADashOrBlankIsNoStageAndNoMoveSetNeverStageZero) {
+  const std::vector<Case> cases = {
+      {"- and blank on every stage row are none (255), not stage 0",
+       Facilities({{"HCM", "Y"}, {"MC", "Y"}, {"MANSTPON", "Y"}, {"LFTREQ", "Y"}}) +
+           Screen("0130", {{"PSWST0", "-"}, {"SWST0", " "}, {"SWST1", "2"}}) +
+           Screen("0160", {{"APHDE110", "B"}, {"APHDE111", "-"}, {"APHDE112", "   "}, {"APHDE113", "4"}}) +
+           Screen("0230", {{"FTORD1", "-"}, {"LFTOR3", " "}}) + Screen("0255", {{"MAPSTG01", "-"}}) +
+           Screen("0266", {{"STEP0002", " "}, {"STEP0016", "-"}}) + Screen("0270", {{"REVERT0", "-"}}) +
+           Screen("0345", {{"ALTSET00", "0"}}) +
+           Screen("0350", {{"ALTMO012", "-"}, {"ALTMO013", " "}, {"ALTMO021", "3"}, {"ALTMO4FE", "."}}) +
+           Screen("0520", {{"HURCAL00", "-"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 255);
+         EXPECT_EQ(StreamNo(0).GetStartUpStage(), 255);
+         EXPECT_EQ(StreamNo(1).GetStartUpStage(), 2);
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), 1);
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(1), 255);
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetToStage(1), 255);
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(1), 4);
+         EXPECT_EQ(CDFixedTime::GetInstance()->m_nextStage[1], 255);
+         EXPECT_EQ(CDFixedTimeSteps::GetInstance()->GetAt(0, 3), 255);
+         EXPECT_EQ((*CDManualMode::GetInstance()->GetButtonCalls(0))[1], 255);
+         EXPECT_EQ(CDManStepOn::GetInstance()->GetAt(0, 2), 255);
+         EXPECT_EQ(StreamNo(0).GetAllRedStage(), 255);
+         EXPECT_EQ(StreamNo(0).GetStageArtRev(), 255);
+         EXPECT_EQ(CDHurryCall::GetInstance()->m_stage[0], 255);
+         EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(1, 2), 255);
+         EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(1, 3), 255);
+         EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(2, 1), 3);
+       }},
+      {"ALTSET - gives the mode no alternative move set; the next mode's set is the file's",
+       Screen("0345", {{"ALTSET00", "-"}, {"ALTSET10", "0"}}) +
+           Screen("0350", {{"ALTMO012", "3"}, {"ALTMO4FE", "."}}),
+       QString(),
+       [] {
+         const CDProAltIgnore* set = CDProAltIgnore::GetSet(0);
+         EXPECT_EQ(set->GetAt(1, 2), 3);
+         EXPECT_EQ(set->GetAppliesToCLF(), 1);
+         for (int index = 0; index < 4; ++index)
+           EXPECT_EQ(CDProAltIgnore::GetSet(index)->GetAppliesToVA(), 0) << index;
+       }},
+      {"a detector fault group of - is no group, not group 0",
+       Screen("0390", {{"INP", "DETA"}, {"DFM", "F"}, {"DFG", "-"}, {"BUS", "."}}), QString(),
+       [] {
+         const CDInOut* line = CDInputsOutputs::GetInstance()->FindIOLine(QStringLiteral("DETA"));
+         ASSERT_NE(line, nullptr);
+         EXPECT_EQ(line->GetDFMGroup(), 255);
+       }},
+      {"- and blank in a number field without none are refused, never 0",
+       Screen("0110", {{"BMETIM01", "12"}, {"BMETIM01", "-"}, {"MXMG00", "40"}, {"MXMG00", " "}}) +
+           Screen("0150", {{"STRTIG", "5"}, {"STRTIG", "-"}}),
+       NoNumberError("0110", "BMETIM01", "-", "0 to 255") + NoNumberError("0110", "MXMG00", " ", "0 to 255") +
+           NoNumberError("0150", "STRTIG", "-", "0 to 255"),
+       [] {
+         EXPECT_EQ(PhaseNo(0).GetMinGreen(), 12);
+         EXPECT_EQ(PhaseNo(0).GetMaxLimitMinGrn(), 40);
+         EXPECT_EQ(CDPhaseCom::GetInstance()->GetStartingIG(), 5);
+       }},
+  };
+  RunCases(cases);
+}
+
+// A priority unit has no "none": the signal is imported without that input,
+// and the next signal takes its own unit.
+TEST_F(ImportRefusalCasesTest, ASignalWithATextOrDashUnitIsImportedWithoutThatInput) {
+  const CPimImport& import = Run(Facilities({{"BP", "Y"}}) + Screen("0390", {{"INP", "DETA"},
+                                                                             {"PHD", "A"},
+                                                                             {"BUS", "-"},
+                                                                             {"INP", "DETB"},
+                                                                             {"PHD", "B"},
+                                                                             {"BUS", "ABC"},
+                                                                             {"INP", "DETC"},
+                                                                             {"BUS", "3"}}));
+  const auto line = [](const char* value) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [0390]  item [BUS       ]  data [%1]: the value is not a "
+               "number, and the field takes 0 to 7, so the signal was imported without a priority unit "
+               "input\r\n")
+        .arg(QLatin1String(value));
+  };
+  EXPECT_EQ(import.Errors(), line("-") + line("ABC"));
+  EXPECT_EQ(PhaseNo(0).GetVADemInput(0), QStringLiteral("#DETA"));
+  EXPECT_EQ(PhaseNo(1).GetVADemInput(0), QStringLiteral("#DETB"));
+  const CDPriorityEmergency* units = CDPriorityEmergency::GetInstance();
+  EXPECT_EQ(units->GetInputName(3), QStringLiteral("DETC"));
+  for (std::uint8_t unit = 0; unit < 8; ++unit) {
+    EXPECT_NE(units->GetInputName(unit), QStringLiteral("DETA"));
+    EXPECT_NE(units->GetInputName(unit), QStringLiteral("DETB"));
+  }
+}
+
+TEST_F(ImportRefusalCasesTest, JunctionDesignTextIsRefusedAndADashOrBlankStageIsNoStage) {
+  const CILinsigImport& import = RunLinsig(
+      {QStringLiteral("G1 ABC"), QStringLiteral("M1 40"), QStringLiteral("M1 N/A"), QStringLiteral("H0102 5"),
+       QStringLiteral("H0102 ?"), QStringLiteral("J011 x5"), QStringLiteral("J012 2"),
+       QStringLiteral("J013 C"), QStringLiteral("J014 4"), QStringLiteral("J021 -"), QStringLiteral("J022"),
+       QStringLiteral("J023 D"), QStringLiteral("J024 -"), QStringLiteral("G2 9")});
+  const auto line = [](const char* item, const char* value, const char* range) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: the value is not a number, and the field "
+               "takes %3, so the value held was kept\r\n")
+        .arg(QLatin1String(item), QLatin1String(value), QLatin1String(range));
+  };
+  EXPECT_EQ(import.Errors(), line("G1", "ABC", "0 to 255") + line("M1", "N/A", "0 to 255") +
+                                 line("H0102", "?", "0 to 199 (or 255 for none)") +
+                                 line("J011", "x5", "stages 0 to 4 (or 255 for none)") +
+                                 line("J024", "-", "0 to 255"));
+  // The fields keep what they held: a minimum green of 7, not 0.
+  EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7);
+  EXPECT_EQ(PhaseNo(0).GetMaxGreen(0), 40);
+  EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), 5);
+  const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  // Row 1: the refused from-stage is the one it held, the rest the file's.
+  EXPECT_EQ(delays->GetFromStage(0), 255);
+  EXPECT_EQ(delays->GetToStage(0), 2);
+  EXPECT_EQ(delays->GetDelayPhase(0), 2);
+  EXPECT_EQ(delays->GetDelay(0), 4);
+  // Row 2: "-" and blank stages are none; its refused delay is the one it held.
+  EXPECT_EQ(delays->GetFromStage(1), 255);
+  EXPECT_EQ(delays->GetToStage(1), 255);
+  EXPECT_EQ(delays->GetDelayPhase(1), 3);
+  EXPECT_EQ(delays->GetDelay(1), 0);
+  // The record after them.
+  EXPECT_EQ(PhaseNo(1).GetMinGreen(), 9);
+}
+
+// ---------------------------------------------------------------- a text longer than a line
+
+// The import reads a line of at most PlainTextFile::kMaxLineLength
+// characters: a longer value is reported with its length and the length
+// kept, as a warning (the import is no longer "successful"), and the
+// records after it are read.
+TEST_F(ImportRefusalCasesTest, AValueLongerThanALineIsReportedWithTheLengthKept) {
+  const QString name(2'000'000, u'N');
+  CPimImport& pim = Run(
+      Screen("0010", {{"CUSTNAME", name + QStringLiteral("....")}, {"SITE", QStringLiteral("HIGH.STREET")}}));
+  const int kept = PlainTextFile::kMaxLineLength - 17;
+  EXPECT_EQ(pim.Errors(), QString());
+  EXPECT_EQ(pim.Warnings(),
+            QStringLiteral("Pim screen [0010]  item [CUSTNAME  ]: the value is 2000004 characters "
+                           "long, longer than a line the import reads, so only its first %1 "
+                           "characters were kept\r\n")
+                .arg(kept));
+  EXPECT_EQ(CDConfigGeneral::GetInstance()->GetCustomerName(), QString(kept, u'N'));
+  EXPECT_EQ(CDConfigGeneral::GetInstance()->GetIntersectionDescription(), QStringLiteral("HIGH STREET"));
+  EXPECT_EQ(pim.CheckforanyErrors(), CBaseImport::kWarningsOnly);
+  EXPECT_FALSE(CDImportErrors::GetPointer()->GetText().contains(QStringLiteral("Import of data successful")));
+
+  CPimImport::DeleteInstance();
+  StartAfresh();
+  const QString description(100'000, u'D');
+  CILinsigImport& design = RunLinsig({QStringLiteral("A001 ") + description, QStringLiteral("G1 9")});
+  const int keptDescription = PlainTextFile::kMaxLineLength - 5;
+  EXPECT_EQ(design.Errors(), QString());
+  EXPECT_EQ(design.Warnings(),
+            QStringLiteral("Linsig item [A001]: the value is 100000 characters long, longer "
+                           "than a line the import reads, so only its first %1 characters "
+                           "were kept\r\n")
+                .arg(keptDescription));
+  EXPECT_EQ(CDConfigGeneral::GetInstance()->GetIntersectionDescription(), QString(keptDescription, u'D'));
+  EXPECT_EQ(PhaseNo(0).GetMinGreen(), 9);
+  EXPECT_EQ(design.CheckforanyErrors(), CBaseImport::kWarningsOnly);
+  EXPECT_FALSE(CDImportErrors::GetPointer()->GetText().contains(QStringLiteral("Import of data successful")));
+}
+
+// Blanks past the end of a line hold nothing: a line padded past what is read is no cut value.
+TEST_F(ImportRefusalCasesTest, BlanksPastALineAreNoCutValue) {
+  CPimImport& pim = Run(Screen("0010", {{"CUSTNAME", QStringLiteral("COUNTY") + QString(40'000, u' ')}}));
+  EXPECT_EQ(pim.Warnings(), QString());
+  CPimImport::DeleteInstance();
+  StartAfresh();
+  CILinsigImport& design = RunLinsig({QStringLiteral("A001 HIGH STREET") + QString(40'000, u' ')});
+  EXPECT_EQ(design.Warnings(), QString());
+  EXPECT_EQ(CDConfigGeneral::GetInstance()->GetIntersectionDescription(), QStringLiteral("HIGH STREET"));
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ enum class Context {
   kIntegralOtu,     // a site with an integral OTU
   kAlternativeSet,  // mode 0 uses alternative move set 0
   kOwnTest,         // a refusal with its own outcome, tested on its own
+  kWidestOwnRange,  // the fields its range depends on at their widest (phase B's
+                    // minimum green limits, its associated phase, the starting
+                    // intergreen limits), so that the row's whole range is the field's
 };
 struct PimRow {
   int screen;
@@ -112,25 +115,25 @@ const std::vector<PimRow>& PimRows() {
       // No firmware is chosen yet: the widest, firmware 47514's.
       {50, "SS ", Numbers(kPhasesStagesStreams, "Number of Switched Signs", 0, 8), "SS", Context::kNone},
       {80, "PHASIN#0", Numbers(kPhaseType, "Appearance Type", 0, 3), "PHASIN10", Context::kNone},
-      {80, "PHASIN#1", Numbers(kPhaseType, "Termination Type", 0, 2), "PHASIN11", Context::kNone},
+      {80, "PHASIN#1", Numbers(kPhaseType, "Termination Type", 0, 2), "PHASIN11", Context::kWidestOwnRange},
       {80, "PHASIN#2", Phases(kPhaseType, "Associated Phase"), "PHASIN12", Context::kNone},
       {110, "BMETIM#0", Numbers(kPhaseMinimums, "Min Ped Clr", 0, 255), "BMETIM10", Context::kNone},
-      {110, "BMETIM#1", Numbers(kPhaseMinimums, "Min Green", 0, 255), "BMETIM11", Context::kNone},
+      {110, "BMETIM#1", Numbers(kPhaseMinimums, "Min Green", 0, 255), "BMETIM11", Context::kWidestOwnRange},
       {110, "AMBINT", Numbers(kPhaseLeaving, "Leaving periods, seconds", 0, 31), "AMBINT10", Context::kNone},
       {110, "AMBDEC", Numbers(kPhaseLeaving, "Leaving periods, tenths", 0, 8, kNoNone, 2), "AMBDEC10",
        Context::kNone},
       {110, "EXTINT", Numbers(kPhaseMinimums, "Extensions, seconds", 0, 31), "EXTINT10", Context::kNone},
       {110, "EXTDEC", Numbers(kPhaseMinimums, "Extensions, tenths", 0, 8, kNoNone, 2), "EXTDEC10",
        Context::kNone},
-      {110, "MXMG", Numbers(kHandsetRanges, "Min. Green Max.", 0, 255), "MXMG10", Context::kNone},
-      {110, "MNMG", Numbers(kHandsetRanges, "Min. Green Min.", 0, 255), "MNMG10", Context::kNone},
+      {110, "MXMG", Numbers(kHandsetRanges, "Min. Green Max.", 0, 255), "MXMG10", Context::kWidestOwnRange},
+      {110, "MNMG", Numbers(kHandsetRanges, "Min. Green Min.", 0, 255), "MNMG10", Context::kWidestOwnRange},
       {120, "MAX", Numbers(kPhaseMinimums, "Maximums A to H", 0, 255), "MAX11", Context::kNone},
       {130, "PSWST", Stages(kStagesInStreams, "Switch Off Stage"), "PSWST1", Context::kNone},
       {130, "SWST", Stages(kStagesInStreams, "Startup Stage"), "SWST1", Context::kNone},
       {140, "IGR", Numbers(kIntergreens, "intergreen cell", 0, 199, 255), "IGR01", Context::kNone},
       {145, "MINGR", Numbers(kIntergreenLimits, "pair limit cell", 0, 255), "MINGR01", Context::kNone},
       {150, "IGRLIM", Numbers(kIntergreenLimits, "HIGH", 0, 199), "IGRLIM", Context::kNone},
-      {150, "STRTIG", Numbers(kModes, "Starting Intergreen", 0, 255), "STRTIG", Context::kNone},
+      {150, "STRTIG", Numbers(kModes, "Starting Intergreen", 0, 255), "STRTIG", Context::kWidestOwnRange},
       {160, "APHDE##0", Phases(kPhaseDelays, "Phase"), "APHDE110", Context::kNone},
       {160, "APHDE##1", Stages(kPhaseDelays, "From Stage"), "APHDE111", Context::kNone},
       {160, "APHDE##2", Stages(kPhaseDelays, "To Stage"), "APHDE112", Context::kNone},
@@ -386,10 +389,24 @@ class PimRowsAtWorkTest : public PimScreenTest {
       }
     } else {
       if (row.context == Context::kSignal) items.push_back({QStringLiteral("INP"), QStringLiteral("DET1")});
+      if (row.context == Context::kWidestOwnRange && row.screen == 80)
+        items.push_back({QStringLiteral("PHASIN12"), QStringLiteral("A")});
+      // Phase B's limits as wide as the row's value needs, and a minimum
+      // green within them whatever the limit the row's value sets.
+      if (row.context == Context::kWidestOwnRange && row.screen == 110) {
+        const QString key = QLatin1String(row.keyword);
+        if (key != QStringLiteral("MNMG")) items.push_back({QStringLiteral("MNMG10"), QStringLiteral("0")});
+        if (key == QStringLiteral("MXMG")) items.push_back({QStringLiteral("BMETIM11"), QStringLiteral("0")});
+        if (key == QStringLiteral("MNMG"))
+          items.push_back({QStringLiteral("BMETIM11"), QStringLiteral("255")});
+      }
       for (const QString& value : values) items.push_back({keyword, value});
       if (row.context == Context::kSignal) items.push_back({QStringLiteral("BUS"), QStringLiteral(".")});
     }
-    return lines + ScreenOf(row.screen, items);
+    lines += ScreenOf(row.screen, items);
+    if (row.context == Context::kWidestOwnRange && row.screen == 150)
+      lines += Screen("0201", {{"MNV010", "0"}, {"MXV011", "255"}});
+    return lines;
   }
 
   QByteArray Imported(const QStringList& lines, QString* errors) {
@@ -404,6 +421,13 @@ class PimRowsAtWorkTest : public PimScreenTest {
                "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is outside %4, so the "
                "value "
                "held was kept\r\n")
+        .arg(QString::number(screen).rightJustified(4, u'0'), keyword.leftJustified(10), value, range);
+  }
+  static QString NoNumberLine(int screen, const QString& keyword, const QString& value,
+                              const QString& range) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is not a number, and "
+               "the field takes %4, so the value held was kept\r\n")
         .arg(QString::number(screen).rightJustified(4, u'0'), keyword.leftJustified(10), value, range);
   }
 };
@@ -472,6 +496,67 @@ TEST_F(PimRowsAtWorkTest, EachRowTakesItsRangeAndRefusesJustOutsideIt) {
       EXPECT_EQ(errors.toStdString(), RangeLine(row.screen, keyword, value, range).toStdString());
       if (row.context != Context::kEntry && row.context != Context::kPlan) {
         EXPECT_EQ(after, held) << "the refused record changed the configuration";
+      }
+    }
+  }
+}
+
+// A number, stage or stream row never reads text as 0: a value that begins
+// with no number ("ABC", "?", "x5", "N/A") is refused with a line naming the
+// record, its value and what the field takes, the field keeps what it held
+// and the record after it is stored. A blank or "-" is the field's "none"
+// where its range has one, stored as its number spelling is, and is refused
+// as text where the range has none.
+TEST_F(PimRowsAtWorkTest, EachRowRefusesTextAndReadsABlankOrDashAsItsNone) {
+  const Structure structure;
+  const ImportRanges::Junction junction{structure.real + structure.dummy, structure.stages,
+                                        structure.streams};
+  for (const PimRow& row : PimRows()) {
+    if (row.context == Context::kOwnTest) continue;
+    const QString keyword = QLatin1String(row.example);
+    SCOPED_TRACE(QStringLiteral("screen %1 record %2").arg(row.screen).arg(keyword).toStdString());
+    const CPimImport::ValueField* field = CPimImport::FindValueField(row.screen, keyword.leftJustified(10));
+    ASSERT_NE(field, nullptr);
+    const FieldCheck& check = field->check;
+    if (check.kind == ValueKind::kPhase || check.kind == ValueKind::kMarkedPhase) continue;
+
+    QString errors;
+    // The range as the site of the run has it.
+    Imported(Records(row, {}), &errors);
+    const ValueRange range = check.Range();
+    const long long none = check.kind == ValueKind::kNumber ? range.none : check.range.none;
+    const QString valid = check.kind == ValueKind::kNumber ? QString::number(range.high / check.scale)
+                                                           : QString::number(junction.stages - 1);
+    // Entries and clock times are written from several records: tested on their own.
+    const bool ownRecord = row.context != Context::kEntry && row.context != Context::kPlan;
+    const QByteArray stored = Imported(Records(row, {valid}), &errors);
+    ASSERT_EQ(errors.toStdString(), "");
+
+    QStringList refused = {QStringLiteral("ABC"), QStringLiteral("?"), QStringLiteral("x5"),
+                           QStringLiteral("N/A")};
+    if (none == kNoNone) {
+      refused << QStringLiteral("-") << QStringLiteral(" ");
+    } else {
+      const QByteArray asNumber = Imported(Records(row, {QString::number(none)}), &errors);
+      for (const QString& value : {QStringLiteral("-"), QStringLiteral(" "), QStringLiteral("  -  ")}) {
+        SCOPED_TRACE(("none spelled [" + value + "]").toStdString());
+        const QByteArray after = Imported(Records(row, {value}), &errors);
+        EXPECT_EQ(errors.toStdString(), "");
+        if (ownRecord) {
+          EXPECT_EQ(after, asNumber) << "not stored as the field's none";
+        }
+      }
+    }
+    const QString rangeText = ImportRanges::RangeText(check, junction);
+    for (const QString& value : refused) {
+      SCOPED_TRACE(("[" + value + "]").toStdString());
+      // A second PLAN record would end no entry: a plan is given once.
+      const QStringList values =
+          row.context == Context::kPlan ? QStringList{value} : QStringList{value, valid};
+      const QByteArray after = Imported(Records(row, values), &errors);
+      EXPECT_EQ(errors.toStdString(), NoNumberLine(row.screen, keyword, value, rangeText).toStdString());
+      if (ownRecord) {
+        EXPECT_EQ(after, stored) << "the refused record changed the configuration or the next was lost";
       }
     }
   }

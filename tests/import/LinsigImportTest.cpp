@@ -76,6 +76,13 @@ class LinsigImportTest : public ImportTest {
         .arg(item, value, range);
   }
 
+  static QString NoNumberError(const QString& item, const QString& value, const QString& range) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: the value is not a number, and the field "
+               "takes %3, so the value held was kept\r\n")
+        .arg(item, value, range);
+  }
+
   int result_ = -1;
 };
 
@@ -569,6 +576,68 @@ TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNot
         Run(lines);
         EXPECT_EQ(doc_.SavedText(), stored) << "the record changed the configuration";
       }
+    }
+  }
+}
+
+// For each number or stage row: a value that begins with no number is
+// refused with a line naming the record, its value and what the field
+// takes, and never read as 0; the field keeps what it held, the rest of a
+// phase delay row and the records after it are stored. A blank or "-" is
+// the field's "none" where its range has one (stored as its number
+// spelling is), and refused as text where it has none.
+TEST_F(LinsigImportTest, EveryStoredNumberRefusesTextAndReadsABlankOrDashAsItsNone) {
+  using ImportRanges::ValueKind;
+  const ImportRanges::Junction junction{6, 5, 3};
+  for (const CILinsigImport::ValueField& field : CILinsigImport::ValueFields()) {
+    const ImportRanges::FieldCheck& check = field.check;
+    if (check.kind == ValueKind::kPhase) continue;
+    const bool delayRow = field.group == 'J';
+    const QString item = QLatin1Char(field.group) + (delayRow ? QStringLiteral("01%1").arg(field.kind)
+                                                     : field.group == 'H' ? QStringLiteral("0102")
+                                                                          : QStringLiteral("1"));
+    SCOPED_TRACE(item.toStdString());
+    const QString valid =
+        QString::number(check.kind == ValueKind::kStage ? junction.stages - 1 : check.range.high);
+    // The record's values in its place: a whole phase delay row 1, or the record alone.
+    const auto lines = [&](const QStringList& values) {
+      QStringList records;
+      for (int kind = 1; kind <= 4; ++kind) {
+        if (delayRow && kind != field.kind)
+          records << QStringLiteral("J01%1 %2").arg(kind).arg(kind == 3 ? "C" : "2");
+        if (kind == (delayRow ? field.kind : 1))
+          for (const QString& value : values) records << (item + u' ' + value).trimmed();
+      }
+      return Header() + records;
+    };
+    const auto imported = [&](const QStringList& values, QString* errors) {
+      StartAfresh();
+      *errors = Run(lines(values)).Errors();
+      return doc_.SavedText();
+    };
+    QString errors;
+    const QByteArray stored = imported({valid}, &errors);
+    ASSERT_EQ(errors.toStdString(), "");
+
+    QStringList refused = {QStringLiteral("ABC"), QStringLiteral("?"), QStringLiteral("x5"),
+                           QStringLiteral("N/A")};
+    const long long none = check.range.none;
+    if (none == kNoNone) {
+      refused << QStringLiteral("-") << QString();
+    } else {
+      const QByteArray asNumber = imported({QString::number(none)}, &errors);
+      for (const QString& value : {QStringLiteral("-"), QString()}) {
+        SCOPED_TRACE(("none spelled [" + value + "]").toStdString());
+        EXPECT_EQ(imported({value}, &errors), asNumber) << "not stored as the field's none";
+        EXPECT_EQ(errors.toStdString(), "");
+      }
+    }
+    for (const QString& value : refused) {
+      SCOPED_TRACE(("[" + value + "]").toStdString());
+      EXPECT_EQ(imported({value, valid}, &errors), stored)
+          << "the refused record changed the configuration or the next was lost";
+      EXPECT_EQ(errors.toStdString(),
+                NoNumberError(item, value, ImportRanges::RangeText(check, junction)).toStdString());
     }
   }
 }

@@ -81,7 +81,7 @@ TEST_F(PimGeneralScreensTest, SupplyFiguresAreNumbersWhenSet) {
   EXPECT_EQ(General().GetVolts(), 1) << "dots mean no value";
   EXPECT_EQ(General().GetPeakCurrent(), 9) << "300 does not fit the peak current";
   EXPECT_EQ(import.Errors(), RangeError("0030", "MAXCURR", QStringLiteral("300"), "0 to 255") +
-                                 RecordError("0030", "VOLTAGE", QStringLiteral("ABC")));
+                                 NoNumberError("0030", "VOLTAGE", QStringLiteral("ABC"), "0 to 65535"));
 }
 
 TEST_F(PimGeneralScreensTest, TheDimmingTextIsStoredOnlyAfterADimRecordWithYes) {
@@ -206,7 +206,7 @@ TEST_F(PimGeneralScreensTest, ASwitchedSignCountThatCannotBeHeldIsReported) {
   const CAspectDriveList& drives = CDInputsOutputs::GetPointer()->m_aspectDrives;
   EXPECT_NE(drives.FindAspectDriveIndex(QStringLiteral("S1")), CAspectDriveList::kNone);
   // The screen takes 8 switched signs on this controller.
-  EXPECT_EQ(import.Errors(), RecordError("0050", "SS", QStringLiteral("TWO")) +
+  EXPECT_EQ(import.Errors(), NoNumberError("0050", "SS", QStringLiteral("TWO"), "0 to 8") +
                                  RangeError("0050", "SS", QStringLiteral("-1"), "0 to 8") +
                                  RangeError("0050", "SS", QStringLiteral("95"), "0 to 8"));
 }

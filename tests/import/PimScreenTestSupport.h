@@ -67,6 +67,18 @@ class PimScreenTest : public ImportTest {
              QLatin1String(range));
   }
 
+  // The error line of a number field whose value holds no number, naming
+  // what the field takes.
+  static QString NoNumberError(const char* screenText, const char* keyword, const QString& value,
+                               const char* range) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is not a number, and "
+               "the "
+               "field takes %4, so the value held was kept\r\n")
+        .arg(QLatin1String(screenText), QString(QLatin1String(keyword)).leftJustified(10), value,
+             QLatin1String(range));
+  }
+
   // How many times the warning line occurs.
   static int Occurrences(const QString& report, const QString& line) {
     return static_cast<int>(report.count(line + QStringLiteral("\r\n")));

@@ -241,7 +241,7 @@ TEST_F(PimUtcScreensTest, ATimeStartsAtItsHourAndEachImportStartsWithNone) {
                                                              {"RTCMIN", "15"},
                                                              {"RTCSEC", "00"},
                                                              {"RTCONHR", "07"},
-                                                             {"RTCONMIN", "**EOO"},
+                                                             {"RTCONMIN", "15**EOO"},
                                                              {"RTCONSEC", "00"}}));
   EXPECT_EQ(General().GetSyncDay(), 2);
   EXPECT_EQ(General().GetSyncTime(), QStringLiteral("15:00"));

@@ -19,7 +19,10 @@
 // each range row's field at both ends of its range and in every spelling of
 // its "none" (the DFM times of a site without group monitoring are there but
 // not read: the site has group monitoring); V2001.DAT every group at both
-// ends. Neither may give an error line: a valid file is never refused.
+// ends. A range that depends on other fields is met at the ends those give:
+// a minimum green at its phase's handset limits (3 to 255 unless the file
+// sets them), a termination with the associated phase it needs. Neither may
+// give an error line: a valid file is never refused.
 namespace {
 
 const QString kFixtures = QStringLiteral(JV_FIXTURES "/import/");

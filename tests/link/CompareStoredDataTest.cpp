@@ -1,9 +1,12 @@
 // The comparison of the data files of the last Refresh with the local image.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "link/CPProgController.h"
 #include "link/DifferencesTestSupport.h"
 #include "linksim/PromImageFiles.h"
+#include "support/ConfigurationNameCases.h"
 
 namespace {
 
@@ -74,6 +77,35 @@ TEST_F(StoredComparison, ALocalItemTheControllerLacksGivesOneJunctionRow) {
   EXPECT_EQ(CIItemDifference::GetCount(CIItemDifference::kJunctionData), 1);
 }
 
+// The data files of the last Refresh are those of the configuration's whole
+// name beside it; files of a first-dot name ("St.QJD") belong to another site.
+TEST_F(StoredComparison, TheDataFilesAreReadUnderTheConfigurationsWholeName) {
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("x.y")));
+  const QByteArray image = kStructure + Rec(100, 0, Bytes({1}));
+  for (const ConfigurationNameCase& c : kConfigurationNameCases) {
+    SCOPED_TRACE(c.file);
+    CIItemDifference::DeleteAll();
+    const QString source = folder_.filePath(QString::fromUtf8(c.file));
+    const QString folder = source.left(source.lastIndexOf(QLatin1Char('/')) + 1);
+    link_.SetSourcePath(source);
+    for (const char* extension : {"QTD", "QDD", "QJD"}) {
+      EXPECT_EQ(link_.DataFilePath(QString::fromLatin1(extension)),
+                folder + QString::fromUtf8(c.name) + u'.' + QString::fromLatin1(extension));
+    }
+    const auto put = [&folder](const char* name, const char* extension, const QByteArray& bytes) {
+      ASSERT_TRUE(PutFile(folder + QString::fromUtf8(name) + u'.' + QString::fromLatin1(extension), bytes));
+    };
+    put(c.name, "QTD", kNoGroups);
+    put(c.name, "QDD", kSomeDefault);
+    put(c.name, "QJD", kStructure);
+    if (qstrcmp(c.firstDotName, c.name) != 0)
+      put(c.firstDotName, "QJD", kStructure + Rec(100, 0, Bytes({1})));
+    Ui().ClearRecord();
+    EXPECT_EQ(Compare(image), (std::vector<Row>{{1, "100", "", "", ""}}));
+    EXPECT_FALSE(Ui().WasShown(kNoDataFiles));
+  }
+}
+
 TEST_F(StoredComparison, AfterItem514WithTwelveNoControllerOnlyItemGivesARow) {
   const QByteArray image = kStructure + Rec(20, 0, Bytes({1}));
   Files(kNoGroups, kSomeDefault,
@@ -133,6 +165,22 @@ TEST_F(StoredComparison, ADefaultRecordMissingStopsTheGroupWalkWith41924) {
   EXPECT_EQ(Ui().CountShown(kDataMissing), 1);
 }
 
+// A Refresh puts its three files in place only when it went through, and one
+// that needed no default record of the controller leaves an empty .QDD (as it
+// does whenever the image is as long as the controller's items): the
+// comparison goes on without defaults, and stops only where one is needed.
+TEST_F(StoredComparison, AnEmptyDefaultsFileIsARefreshThatNeededNoDefaultRecord) {
+  Files(Group(900, Rec(371, 0, Bytes({2}))), "", kStructure);
+  EXPECT_EQ(Compare(kStructure + Rec(371, 0, Bytes({1})) + Rec(100, 0, Bytes({1}))),
+            (std::vector<Row>{{0, "371", "MAX A", "1", "2"}, {1, "100", "", "", ""}}));
+  EXPECT_TRUE(Ui().Messages().empty());
+
+  CIItemDifference::DeleteAll();
+  Files(Group(900, Rec(371, 0, Bytes({1, 2}))), "", kStructure);
+  EXPECT_TRUE(Compare(kStructure + Rec(371, 0, Bytes({1}))).empty());
+  EXPECT_EQ(Ui().CountShown(kDataMissing), 1);
+}
+
 TEST_F(StoredComparison, GroupItemsAreComparedFromTheirChunkOffset) {
   // 374 and 375 are decoded even when equal; the differing 375 byte gives one row.
   // 380's chunk at offset 2 runs past its local record: the byte missing there is a difference.
@@ -169,7 +217,6 @@ TEST_F(StoredComparison, MissingOrEmptyFilesStopTheComparison) {
       {"no files", false, false, false, {}, {}, {}, kNoDataFiles},
       {"no .QJD", true, true, false, kNoGroups, kSomeDefault, {}, kNoDataFiles},
       {"empty .QJD", true, true, true, kNoGroups, kSomeDefault, "", kDataMissing},
-      {"empty .QDD", true, true, true, kNoGroups, "", kStructure, kDataMissing},
       {"empty .QTD", true, true, true, "", kSomeDefault, kStructure, 0},
       {"record past the end of .QJD", true, true, true, kNoGroups, kSomeDefault,
        kStructure + Rec(20, 0, Bytes({1, 2, 3})).left(8), kDataMissing},

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "linksim/ProgrammerLinkTest.h"
+#include "support/ConfigurationNameCases.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -91,6 +93,32 @@ TEST_F(ProgramPromTest, ASourceSavedInLowerCaseIsFoundBesideItsImage) {
   EXPECT_EQ(ProgramProm(), 255);
   EXPECT_TRUE(Ui().Messages().front().text.contains(lowerCase));
   QFile::rename(lowerCase, sourcePath_);
+}
+
+// The source of "St. Johns Rd.QBN" is "St. Johns Rd.QSD" beside it: its time
+// is what the image is checked against, never that of a first-dot "St.QSD".
+TEST_F(ProgramPromTest, TheSourceOfAnImageIsTheFileOfItsWholeNameBesideIt) {
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("x.y")));
+  for (const ConfigurationNameCase& c : kConfigurationNameCases) {
+    SCOPED_TRACE(c.file);
+    UseElan(kUnknownType);
+    sourcePath_ = dir_.filePath(QString::fromUtf8(c.file));
+    const QString folder = sourcePath_.left(sourcePath_.lastIndexOf(QLatin1Char('/')) + 1);
+    imagePath_ = folder + QString::fromUtf8(c.name) + QStringLiteral(".QBN");
+    WriteImage();
+    // The source was saved after the image; a first-dot file is older.
+    WriteAt(sourcePath_, "[ConfigCrc]\r\n", Stamp(60));
+    if (qstrcmp(c.firstDotName, c.name) != 0)
+      WriteAt(folder + QString::fromUtf8(c.firstDotName) + QStringLiteral(".QSD"), "[ConfigCrc]\r\n",
+              Stamp(-60));
+    Ui().ClearRecord();
+    Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    EXPECT_EQ(ProgramProm(), 255);
+    ASSERT_EQ(Shown(), std::vector<int>{kSourceNewer});
+    EXPECT_TRUE(
+        Ui().Messages().front().text.contains(QStringLiteral(" - ") + sourcePath_ + QStringLiteral(" - ")))
+        << Ui().Messages().front().text.toStdString();
+  }
 }
 
 TEST_F(ProgramPromTest, AnImageThatFailsToLoadOpensNoPort) {

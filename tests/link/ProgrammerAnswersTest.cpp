@@ -35,6 +35,7 @@ CPPromBlow::ProgrammerTimes QuarterTimes() {
   t.busySliceMs = 25;
   t.settleMs = 500;
   t.charWriteMs = 5;
+  t.trailingLineMs = 25;
   return t;
 }
 
@@ -244,7 +245,14 @@ enum class Fault {
   kWrong,       // answers wrongly
   kEchoOnly,    // echoes the command and answers nothing
   kBlankLines,  // sends empty lines only
+  // Answers rightly, then says in the same reply that the action went wrong:
+  // an error line right behind the right answer (the DataMan: behind the
+  // Intel format's page, and before its prompt in the device loop).
+  kRightThenError,
 };
+
+// The error line a programmer sends behind a right answer.
+const QByteArray kErrorLine = "ERROR 05 DEVICE";
 
 class ProgrammerAnswersFixture : public ProgrammerLinkTest {
  public:
@@ -273,8 +281,10 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
     programmer.SetEchoCommands(echo);
     for (const Step& step : StepsOf(peer, commands)) {
       const bool faultHere = QByteArray(step.name) == faulty;
-      const QByteArray answer = !faultHere                  ? Shaped(peer, step, RightOf(peer, step))
-                                : fault == Fault::kWrong    ? Shaped(peer, step, WrongOf(peer, step))
+      const QByteArray answer = !faultHere               ? Shaped(peer, step, RightOf(peer, step))
+                                : fault == Fault::kWrong ? Shaped(peer, step, WrongOf(peer, step))
+                                : fault == Fault::kRightThenError
+                                    ? Shaped(peer, step, RightOf(peer, step)) + "\r\n" + kErrorLine
                                 : fault == Fault::kEchoOnly ? QByteArray()
                                                             : QByteArray("");
       programmer.SetCommandBusyMs(step.heard, delayMs(step));
@@ -284,10 +294,11 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
         programmer.SetBlankLines(step.heard, TableTimes().busySliceMs, forMs);
       }
       if (QByteArray(step.name) == "SelectIntel" && peer == Peer::kDataMan) {
-        QByteArrayList formats = !faultHere                    ? kFormats
-                                 : fault == Fault::kWrong      ? kFormats.mid(0, 2)
-                                 : fault == Fault::kBlankLines ? QByteArrayList{""}
-                                                               : QByteArrayList{};
+        QByteArrayList formats = !faultHere                        ? kFormats
+                                 : fault == Fault::kWrong          ? kFormats.mid(0, 2)
+                                 : fault == Fault::kRightThenError ? kFormats
+                                 : fault == Fault::kBlankLines     ? QByteArrayList{""}
+                                                                   : QByteArrayList{};
         if (style_ == Style::kEdgeOfMatch && (!faultHere || fault == Fault::kWrong))
           formats = kFormats.mid(0, 2) << (faultHere ? WrongOf(peer, step) : RightOf(peer, step));
         if (style_ == Style::kSplitAnswer && !faultHere) {
@@ -295,9 +306,10 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
           // the next blank has gone, the format then shown is another; the
           // Intel format shows whole later.
           formats = {kFormats.at(0), Shaped(peer, step, kFormats.at(2)), kFormats.at(1), kFormats.at(2)};
-        } else if (!faultHere || fault == Fault::kWrong) {
+        } else if (!faultHere || fault == Fault::kWrong || fault == Fault::kRightThenError) {
           for (QByteArray& format : formats) format = Shaped(peer, step, format);
         }
+        if (faultHere && fault == Fault::kRightThenError) formats.last() += "\r\n" + kErrorLine;
         dataMan_.SetFormats(formats);
       } else if (QByteArray(step.name) == "InputData") {
         programmer.SetInputData(step.heard, answer, "ERROR 07 CHECKSUM");
@@ -445,6 +457,27 @@ std::vector<Row> AllRows() {
       }
     }
   }
+  // A right answer and an error line behind it in the same reply, on every
+  // step of both programmers, echoed or not, at once or after the programmer
+  // has been busy (where a step has no busy wait, the answer then comes in
+  // its last read, and the error line only behind it): the step fails with
+  // its message, never "PROM Programming successful".
+  for (const Peer peer : {Peer::kElan, Peer::kDataMan}) {
+    for (const bool echo : {false, true}) {
+      for (const When when : {When::kAtOnce, When::kAfterBusyTime}) {
+        for (const Step& step : StepsOf(peer))
+          rows.push_back({peer, echo, when, step, Fault::kRightThenError});
+      }
+    }
+    // ... whatever ends the lines: the first step after the carriage return and the last.
+    for (const LineEnds ends : {LineEnds::kLf, LineEnds::kCr}) {
+      for (const Step& step : StepsOf(peer)) {
+        const QByteArray name = step.name;
+        if (name != "SelectIntel" && name != "Verify") continue;
+        rows.push_back({peer, true, When::kAtOnce, step, Fault::kRightThenError, Commands::kOwn, ends, true});
+      }
+    }
+  }
   for (const Peer peer : {Peer::kElan, Peer::kDataMan}) {
     // Responses that begin like their commands: right answers after the
     // busy time program, a wrong one after the echo fails, at once or after
@@ -555,6 +588,8 @@ std::string NameOf(const Row& row) {
                      ends[static_cast<int>(row.ends)] + styles[static_cast<int>(row.style)];
   if (row.step && row.fault == Fault::kEchoOnly) return name + "EchoOnly_" + row.step->name;
   if (row.step && row.fault == Fault::kBlankLines) return name + "BlankLinesOnly_" + row.step->name;
+  if (row.step && row.fault == Fault::kRightThenError)
+    return name + when[static_cast<int>(row.when)] + "_RightThenError" + row.step->name;
   return name + when[static_cast<int>(row.when)] + "_" +
          (row.step ? std::string("Wrong") + row.step->name : "AllRight");
 }
@@ -591,7 +626,7 @@ TEST_P(ProgrammerAnswers, RightAnswersProgramTheImageAndAWrongOneFailsItsAction)
   if (row.step->inLoop) expected.push_back(kMayNotBeProgrammed);
   EXPECT_EQ(Shown(), expected);
   Ui().CheckAllAnswersUsed();
-  if (row.fault == Fault::kWrong) return;
+  if (row.fault == Fault::kWrong || row.fault == Fault::kRightThenError) return;
   // Nothing but the echo or empty lines: the action ends at its bound, on
   // the serial clock from the command (the image's end line for "Input
   // Data"), and its last reads.
@@ -644,6 +679,49 @@ TEST_F(ProgrammersAtTheirOwnTimes, AnErrorAfterAnEchoLikeTheResponseFailsTheActi
     EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 255);
     EXPECT_EQ(Shown(), std::vector<int>{kSelectIntelFailed});
     EXPECT_EQ(elan_.CommandCount("D27C512"), 0);
+  }
+}
+
+// The replies of the report, at the programmers' own times: an Elan that
+// answers the data format rightly and then reports an error in the same
+// reply; one that verifies and then reports an error; a DataMan that
+// programs, or verifies, and then reports an error before its prompt. Each
+// fails its step with the step's message, never "PROM Programming successful".
+TEST_F(ProgrammersAtTheirOwnTimes, AnErrorLineBehindTheRightAnswerFailsTheStep) {
+  struct Case {
+    Peer peer;
+    const char* command;
+    const char* reply;
+    int message;
+    bool inLoop;
+  };
+  const Case cases[] = {
+      {Peer::kElan, "FMT INTEL", "FMT OK\r\nERROR 05 DEVICE", kSelectIntelFailed, false},
+      {Peer::kElan, "VF", "VERIFIED\r\nERROR 06 VERIFY", kVerifyFailed, true},
+      {Peer::kDataMan, "PG", "PROGRAMMED\r\nERROR 05 DEVICE", kProgramFailed, true},
+      {Peer::kDataMan, "VF", "VERIFIED\r\nERROR 06 VERIFY", kVerifyFailed, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    if (c.peer == Peer::kElan) {
+      UseElan();
+      options_->SetSelectIntelCmd(QStringLiteral("FMT INTEL"));
+      options_->SetSelectIntelRes(QStringLiteral("FMT"));
+      elan_.SetAnswer("FMT INTEL", {"FMT OK"});
+    } else {
+      UseDataMan();
+    }
+    PeerOf(c.peer).SetAnswer(c.command, {c.reply});
+    WriteImage();
+    Ui().ClearRecord();
+    std::vector<int> expected{c.message};
+    if (c.inLoop) {
+      Ui().AnswerNext(c.message, kAnswerCancel);
+      expected.push_back(kMayNotBeProgrammed);
+    }
+    EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 255);
+    EXPECT_EQ(Shown(), expected);
+    Ui().CheckAllAnswersUsed();
   }
 }
 

@@ -151,6 +151,46 @@ const FaultCase kFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, RefreshFault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without its rules file neither command can compare or write anything: the
+// engineer is told which file is missing from which folder before the
+// controller is spoken to, and the controller keeps what it holds.
+TEST_F(RefreshTest, WithoutTheRulesFileNothingReachesTheController) {
+  const QString rules = Path(QStringLiteral("TimingsIDs.txt"));
+  ASSERT_TRUE(QFile::remove(rules));
+  Link().SetSourcePath(Path(QStringLiteral("E1234.QSD")));
+  ASSERT_EQ(Link().LoadPromImage(Path(QStringLiteral("E1234.QBN"))), 1);
+  const struct {
+    const char* name;
+    std::function<int()> run;
+    int code;
+  } commands[] = {
+      {"Refresh", [&] { return Link().RefreshDifferences(QStringLiteral("1234 3.2"), &view_); }, 5},
+      {"Update Controller",
+       [&] {
+         // A difference marked to be written, as a Refresh with the rules left it.
+         CIItemDifference* row = CIItemDifference::Add(CIItemDifference::kHandsetData, QStringLiteral("371"),
+                                                       QStringLiteral("MAX B"), QStringLiteral("2"),
+                                                       QStringLiteral("5"), QString(), 0, 0, 0, 4, 1, 0);
+         row->m_updateCode = CIItemDifference::kUpdateController;
+         return Link().UpdateController(QStringLiteral("1234 3.2"), &view_);
+       },
+       7},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.name);
+    Ui().ClearRecord();
+    CIItemDifference::DeleteAll();
+    EXPECT_EQ(command.run(), 0);
+    EXPECT_EQ(Link().ErrorCode(), command.code);
+    ASSERT_EQ(Ui().Messages().size(), 1u);
+    EXPECT_EQ(Ui().Messages().front().caption.toStdString(), LoadText(kRulesOpenCaption).toStdString());
+    EXPECT_EQ(Ui().Messages().front().text.toStdString(),
+              (rules + QStringLiteral(": No such file or folder")).toStdString());
+    EXPECT_TRUE(controller_.Received().isEmpty()) << controller_.Received().toStdString();
+    EXPECT_TRUE(controller_.Writes().isEmpty());
+  }
+}
+
 TEST_F(RefreshTest, TheFailureCodeIsShownOnlyWithTheDebugFlagsWordSet) {
   controller_.SetReply("PIC", "PIC:KX512 ISS18");
   EXPECT_EQ(Refresh(), 0);

@@ -6,6 +6,7 @@
 
 #include "link/HandsetGuardArguments.h"
 #include "linksim/RetrieveLinkTest.h"
+#include "support/ConfigurationNameCases.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -430,10 +431,28 @@ TEST_F(StreamTest, AnOutstationFileOfExactly49152BytesConverts) {
   ASSERT_EQ(Ui().FileDialogs().size(), 2u);
   EXPECT_FALSE(Ui().FileDialogs().front().save);
   EXPECT_TRUE(Ui().FileDialogs().front().filter.contains(QStringLiteral("*.QUL")));
-  if (!dir_.path().contains(QLatin1Char('.'))) {
-    EXPECT_EQ(Ui().FileDialogs().back().fileName, QStringLiteral("a"));
-  }
+  // The outstation file's own name: the "." of its folder is no extension.
+  EXPECT_EQ(Ui().FileDialogs().back().fileName, QStringLiteral("x"));
   EXPECT_TRUE(Ui().Messages().empty());
+}
+
+// The converted file is proposed under the outstation file's whole name, in
+// a folder whose name holds a "." as anywhere else.
+TEST_F(StreamTest, AConvertedFileIsProposedUnderTheOutstationFilesWholeName) {
+  const QByteArray stream = Sim::OutstationStream(packed_, crc_);
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("j.smith/x.y")));
+  for (const ConfigurationNameCase& c : kConfigurationNameCases) {
+    SCOPED_TRACE(c.file);
+    QString qul = Path(QStringLiteral("j.smith/") + QString::fromUtf8(c.file));
+    qul.replace(qul.size() - 3, 3, QStringLiteral("QUL"));
+    WriteFile(qul, stream);
+    Ui().ClearRecord();
+    Ui().ChooseNextFiles({qul});
+    Ui().ChooseNextFiles({});
+    Link().ConvertOutstationFile();
+    ASSERT_EQ(Ui().FileDialogs().size(), 2u);
+    EXPECT_EQ(Ui().FileDialogs().back().fileName, QString::fromUtf8(c.name));
+  }
 }
 
 TEST_F(StreamTest, ALargerOutstationFileIsRefusedUnread) {

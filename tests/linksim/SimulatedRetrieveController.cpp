@@ -151,6 +151,47 @@ QMap<int, QByteArray> SimulatedRetrieveController::ItemsOfImage(const QByteArray
   return items;
 }
 
+void SimulatedRetrieveController::SetGroups(const QMap<int, QList<int>>& groups) {
+  std::lock_guard<std::mutex> hold(lock_);
+  groups_ = groups;
+}
+
+void SimulatedRetrieveController::KeepWrittenItems(bool keep) {
+  std::lock_guard<std::mutex> hold(lock_);
+  keepWrites_ = keep;
+}
+
+QByteArray SimulatedRetrieveController::ItemRecords(int item) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return items_.value(item);
+}
+
+// The records of a finished item-871 write (after the message's twelve bytes
+// of length, operation, item, offset, count and the 0x21, before its sum).
+void SimulatedRetrieveController::KeepWrite() {
+  if (!keepWrites_ || writeKept_ || writeItem_ != 871 || currentWriteCode_ != 11) return;
+  writeKept_ = true;
+  const QByteArray records = write_.mid(12, writeExpected_ - 14);
+  for (qsizetype at = 0; at + 6 <= records.size();) {
+    const int item = Word(records, at);
+    const int offset = Word(records, at + 2);
+    const QByteArray record = records.mid(at, 6 + Word(records, at + 4));
+    at += record.size();
+    QByteArray& held = items_[item];
+    qsizetype found = -1;
+    for (qsizetype r = 0; r + 6 <= held.size(); r += 6 + Word(held, r + 4)) {
+      if (Word(held, r + 2) == offset) {
+        found = r;
+        break;
+      }
+    }
+    if (found < 0)
+      held.append(record);
+    else
+      held.replace(found, 6 + Word(held, found + 4), record);
+  }
+}
+
 QList<int> SimulatedRetrieveController::DefaultItemsRead() const {
   std::lock_guard<PeerLock> hold(lock_);
   return defaultItemsRead_;
@@ -345,6 +386,14 @@ void SimulatedRetrieveController::WatchLines(const SerialLineSettings& settings)
 
 void SimulatedRetrieveController::HandleByte(char byte) {
   if (binary_) {
+    // A handshake between frames starts the next command's handset session:
+    // the binary session of the last one is over.
+    if (frameIn_.isEmpty() && byte == '/') {
+      binary_ = false;
+      line_.clear();
+      SimulatedController::HandleByte(byte);
+      return;
+    }
     frameIn_.append(byte);
     while (!frameIn_.isEmpty() && static_cast<std::uint8_t>(frameIn_.at(0)) != 0xBB) frameIn_.remove(0, 1);
     if (frameIn_.size() < 3) return;
@@ -398,12 +447,17 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
       currentWriteCode_ = nextWriteCodes_.isEmpty() ? writeCode_ : nextWriteCodes_.takeFirst();
       writeExpected_ = Word(data, 0) + 4;
       writeItem_ = item;
+      writeKept_ = false;
       SendPacedLocked(Frame(1, count, {}));
       return;
     }
     const QMap<int, QByteArray>& table = operation == 3 ? defaults_ : items_;
     (operation == 3 ? defaultItemsRead_ : itemsRead_).append(item);
-    QByteArray body = table.value(item);
+    const bool group = operation == 2 && groups_.contains(item);
+    QByteArray body = group ? QByteArray() : table.value(item);
+    if (group) {
+      for (const int member : groups_.value(item)) body += items_.value(member);
+    }
     // A chunked read (offset and count given) gets the record of that chunk.
     const int offset = Word(data, 7);
     const int chunkCount = Word(data, 9);
@@ -415,7 +469,7 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
       body = chunk;
     }
     QByteArray message;
-    if (item == unknownItem_ || !table.contains(item)) {
+    if (item == unknownItem_ || !(group || table.contains(item))) {
       message = ItemMessage(0x12, {});
     } else {
       message = ItemMessage(0x11, body);
@@ -443,6 +497,7 @@ void SimulatedRetrieveController::HandleFrame(const QByteArray& frame) {
     }
     // A poll for the outcome.
     if (write_.size() >= writeExpected_ && currentWriteCode_ >= 0) {
+      KeepWrite();
       QByteArray body;
       PutWord(body, writeItem_);
       PutWord(body, 0);

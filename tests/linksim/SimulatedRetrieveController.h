@@ -15,7 +15,9 @@
 // bytes, one per request count), writes with a reply code after the last
 // frame, and the level-2 handset frame. "RET=" starts the Intel-hex dump of
 // its item stream: one line per RTS pulse, the program having switched
-// handshaking off. Faults can be injected into each of these.
+// handshaking off. The handshake "/" between binary frames starts a new
+// handset session, as the next command begins with it. Faults can be
+// injected into each of these.
 class SimulatedRetrieveController : public SimulatedController {
  public:
   SimulatedRetrieveController();
@@ -28,6 +30,16 @@ class SimulatedRetrieveController : public SimulatedController {
   void SetDefaultRecords(const QMap<int, QByteArray>& records);
   // The records of each item of an image (records of one item concatenated).
   static QMap<int, QByteArray> ItemsOfImage(const QByteArray& image);
+  // Items that group others, as a controller groups its handset timings: a
+  // read of a group item answers the records its member items hold at that
+  // moment, member by member (a member it does not hold adds nothing).
+  void SetGroups(const QMap<int, QList<int>>& groups);
+  // A controller that keeps what Update Controller writes (item 871, answered
+  // with the success code 11): each record written replaces the record of its
+  // item at the same offset, or is added to the item.
+  void KeepWrittenItems(bool keep);
+  // The records it holds of one item.
+  QByteArray ItemRecords(int item) const;
   // The item stream the dump prints (16 bytes a line, then the end record).
   void SetDumpStream(const QByteArray& stream);
   // Dump lines of the test's own, printed in place of those made from the stream.
@@ -104,6 +116,7 @@ class SimulatedRetrieveController : public SimulatedController {
 
  private:
   void HandleFrame(const QByteArray& frame);
+  void KeepWrite();
   void SendReadFrame(int count);
   void SendPacedLocked(const QByteArray& bytes);
   QList<QByteArray> MakeDumpLines() const;
@@ -116,6 +129,9 @@ class SimulatedRetrieveController : public SimulatedController {
   QList<QByteArray> frames_;
   QMap<int, QByteArray> items_;
   QMap<int, QByteArray> defaults_;
+  QMap<int, QList<int>> groups_;
+  bool keepWrites_ = false;
+  bool writeKept_ = false;
   QList<int> itemsRead_;
   QList<int> defaultItemsRead_;
   QList<QByteArray> readChunks_;

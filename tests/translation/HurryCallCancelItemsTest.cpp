@@ -4,7 +4,9 @@
 #include "conditioning/Compile.h"
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stages.h"
 #include "facilities/CallCancel.h"
 #include "facilities/HurryCall.h"
 #include "facilities/InOut.h"
@@ -57,6 +59,14 @@ class HurryCallCancelItemsTest : public TranslationTest {
     }
     ADD_FAILURE() << "no free line on port " << port;
     return *Io().GetIOLine(0);
+  }
+  // A junction of all the phases or stages there can be, so that every
+  // phase name or stage number is one of the junction's.
+  static void AddAllPhases() {
+    while (CDPhases::NumPhases() < CDPhases::MaxPhases) ASSERT_TRUE(StructureChanger::AppendRealPhase());
+  }
+  static void AddAllStages() {
+    while (CDStages::NumStages() < 32) ASSERT_TRUE(StructureChanger::AppendStage());
   }
   static CDHurryCall& Hurry() { return *CDHurryCall::GetInstance(); }
   static CDCallCancel& CallCancel() { return *CDCallCancel::GetInstance(); }
@@ -127,6 +137,7 @@ TEST_F(HurryCallCancelItemsTest, UnitsInUseAndHandsetRangeFollowTheLastCallSigna
 }
 
 TEST_F(HurryCallCancelItemsTest, TimesLimitsAndStagesAreCopiedInOrder) {
+  AddAllStages();
   Hurry().m_delayLimits = {30, 5};
   Hurry().m_holdLimits = {7};  // short, as a hand-edited file may leave it
   Hurry().m_delay = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -217,6 +228,7 @@ TEST_F(HurryCallCancelItemsTest, EntriesInUseSizeTheTimeItemsButNotTheSignalItem
 }
 
 TEST_F(HurryCallCancelItemsTest, DemandedPhasesAreNumberedFromA) {
+  AddAllPhases();
   NameLineOnPort(0, QStringLiteral("CC"));
   const struct {
     const char* phase;
@@ -234,6 +246,7 @@ TEST_F(HurryCallCancelItemsTest, DemandedPhasesAreNumberedFromA) {
 // A demanded phase that names no phase (only from a hand-edited file) is an
 // error line and no phase, never a number made from its first letter.
 TEST_F(HurryCallCancelItemsTest, ADemandedPhaseThatIsNoPhaseNameIsAnError) {
+  AddAllPhases();
   NameLineOnPort(0, QStringLiteral("CC"));
   const char* names[] = {"G2", "a", "B"};
   for (std::uint8_t i = 0; i < 3; ++i) {
@@ -272,6 +285,8 @@ class HurryCallCancelWalkTest : public TranslationTest {
     ASSERT_TRUE(CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo")));
     ASSERT_TRUE(CDConfigGeneral::GetInstance()->SetConType(QStringLiteral("KX513 ISS 1")));
     MakeCleanConfiguration();
+    // Call/cancel entry 0 demands phase A.
+    ASSERT_TRUE(StructureChanger::AppendRealPhase());
   }
   static QByteArray Payload(unsigned id) {
     QByteArray data;

@@ -221,6 +221,8 @@ TEST_F(MovaItemsTest, OlderFirmwareOrModeOffGivesNothing) {
 }
 
 TEST_F(MovaItemsTest, MissingDataIsWarnedOnceAndMissingIoIsAnError) {
+  // A complexity that offers the MOVA Stages screen, so the warning asks for its visit.
+  CDSiteData::GetInstance()->SetComplexity(3);
   CDMOVAData::DeleteInstance();
   EXPECT_EQ(AllSizes(), std::vector<std::size_t>(7, 0));
   EXPECT_EQ(WarningLines(), QStringList{GetItemIdDescription(914) + u' ' + LoadText(41544)});

@@ -292,6 +292,56 @@ TEST_F(LslsOutputItemsTest, ThePhsTableOfThreeUsedCardsOnAPelkoElv) {
   EXPECT_EQ(AllocateOnFill(), 1);
 }
 
+// Hardware fail flash keeps card 1 for the fail-flash outputs: with no phase
+// flashing it is empty and the outputs fill cards 2 and 3. The controller
+// takes its cards from card 1 on, so the card count and every item that walks
+// the cards in use reach card 3.
+TEST_F(LslsOutputItemsTest, WithCard1KeptForFailFlashTheItemsReachTheLastCardInUse) {
+  SetController("Pelko ELV", "47514 ISS 2");
+  Site().SetFailToFlashReqd(1);
+  for (int p = 0; p < 11; ++p) AddPhase(1, 1, 1);  // A to K: 33 outputs, K across cards 2 and 3
+  AddPhase(3, 1, 1);                               // L, its three reds on one sensor, on card 3
+  for (int s = 0; s < CDLmu::kSensors; ++s) Lmu().SetLoadType(s, 1);
+  Conflict(0, 11);
+  EXPECT_EQ(Lsls().GetNumCardsUsed(), 3);
+  for (int o = 0; o < CDLslsCard::kOutputs; ++o)
+    ASSERT_EQ(Lsls().GetCard(0)->GetOutput(o), nullptr) << "card 1 carries no output";
+
+  CTPhase::DeleteInstance();
+  EXPECT_EQ(CTPhase::GetInstance()->GetandSetLampSwitchCards(809), ByteArray{3});
+
+  const ByteArray table = PhsTable();
+  ASSERT_EQ(table.size(), 4640u);
+  EXPECT_EQ((ByteArray(table.begin() + 4, table.begin() + 8)), (ByteArray{3, 0, 0, 0}));
+  const int aGreen = SlotOf(1, 1, G);
+  const int lGreen = SlotOf(2, 12, G);
+  ASSERT_GE(aGreen, 0);
+  ASSERT_GE(lGreen, 0);
+  // A green conflicts with the other phase's green and monitored amber.
+  EXPECT_EQ(WordAt(table, ConflictWordAt(1, aGreen, 2)), Bit(lGreen) | Bit(SlotOf(2, 12, A)))
+      << "A on card 2 against card 3";
+  EXPECT_EQ(WordAt(table, ConflictWordAt(2, lGreen, 1)), Bit(aGreen) | Bit(SlotOf(1, 1, A)))
+      << "L on card 3 against card 2";
+
+  // L's three reds on one sensor, and K's sensor on cards 2 and 3 once card 3
+  // has the second HPU.
+  CTTranslate::ClearReportTexts();
+  Translator().GetandSetLslsOutputSensors(877);
+  EXPECT_EQ(WarningLines(), QStringList{Text(41951, {SensorOf(11), SensorOf(11)})});
+  Lsls().GetCard(2)->SetHPU(1);
+  CTTranslate::ClearReportTexts();
+  Translator().GetandSetLoadTypes(461);
+  EXPECT_EQ(ErrorLines(), QStringList{Text(42023, {SensorOf(10)})});
+
+  // The four top sensors of each of the three cards are the external ones.
+  Lmu().SetSensorType(84, 7);  // sensor 85
+  Lmu().SetSensorType(83, 7);  // sensor 84
+  const ByteArray types = Translator().GetandSetSensorTypes(773);
+  ASSERT_EQ(types.size(), 97u);
+  EXPECT_EQ(types[85], 7);
+  EXPECT_EQ(types[84], kNone);
+}
+
 TEST_F(LslsOutputItemsTest, CorrespondenceMasksFollowTheSiteData) {
   SetController("Vimbo ELV", "47514 ISS 2");
   // Phase A and switched sign 1, laid out by the automatic allocator.

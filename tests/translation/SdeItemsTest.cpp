@@ -301,6 +301,8 @@ TEST_F(SdeItemsTest, CrossingThresholdsAreFixed) {
 }
 
 TEST_F(SdeItemsTest, MissingScreensAreWarnedUnderTheirItems) {
+  // A complexity that offers every screen of the facility, so each warning asks for a visit.
+  CDSiteData::GetInstance()->SetComplexity(3);
   CDSdeSa::DeleteInstance();
   CTSde& translator = Translator();
   EXPECT_EQ(translator.GetandSetExtraClearanceTimes(50), kNoBytes);

@@ -42,11 +42,12 @@ class SimulatorFileTest : public TranslationTest {
 
 TEST_F(SimulatorFileTest, ThePortsOfA96LineControllerInThePlainCodePage) {
   MakeRask();
+  // The configuration "A.B" (from "A.B.QSD"): its name is whole, dot and all.
   CTTranslate::CreateSimulatorTextFile(QStringLiteral("A.B"));
-  EXPECT_EQ(Written("A.QIN"), Golden("Rask96.QIN"));
-  EXPECT_EQ(Written("A.QIN").count("Port : "), 12);
-  EXPECT_TRUE(Written("A.QIN").endsWith("\r\n***"));
-  EXPECT_FALSE(QFile::exists(folder_.filePath(QStringLiteral("A.B.QIN"))));
+  EXPECT_EQ(Written("A.B.QIN"), Golden("Rask96.QIN"));
+  EXPECT_EQ(Written("A.B.QIN").count("Port : "), 12);
+  EXPECT_TRUE(Written("A.B.QIN").endsWith("\r\n***"));
+  EXPECT_FALSE(QFile::exists(folder_.filePath(QStringLiteral("A.QIN"))));
 }
 
 TEST_F(SimulatorFileTest, A248LineControllerWithAnIntegralOtuListsItsBits) {

@@ -139,14 +139,23 @@ TEST_F(TimeSwitchClfItemsTest, TimetableEntriesAreSixBytesAndAnEntryWithoutTimeI
   }
 }
 
+// Without the master time clock the timetable screen is not offered: the
+// warning says so instead of asking for a visit.
 TEST_F(TimeSwitchClfItemsTest, AnEmptyTimetableIsWarnedWhileTheClockOrLinkingNeedsIt) {
+  const QString notOffered =
+      Title(111) + QStringLiteral(
+                       " facility configured, but the MTC - Timetable screen is not offered for this "
+                       "configuration, so the item is left empty");
   const struct {
     bool mtc, clf, nbt, object;
-    bool built, warned;
+    bool built;
+    QString warning;
   } cases[] = {
-      {false, false, false, true, false, false}, {true, false, false, true, true, false},
-      {true, false, false, false, false, true},  {false, true, false, true, false, true},
-      {false, false, true, true, false, true},
+      {false, false, false, true, false, {}},
+      {true, false, false, true, true, {}},
+      {true, false, false, false, false, ItemWarning(111, 41544)},
+      {false, true, false, true, false, notOffered},
+      {false, false, true, true, false, notOffered},
   };
   for (const auto& c : cases) {
     CDMtc::DeleteInstance();
@@ -156,7 +165,7 @@ TEST_F(TimeSwitchClfItemsTest, AnEmptyTimetableIsWarnedWhileTheClockOrLinkingNee
     Site().SetNBTCLFReqd(c.nbt);
     CTTranslate::ClearReportTexts();
     EXPECT_EQ(Translator().GetandSetTimeTable(111).empty(), !c.built) << c.mtc << c.clf << c.nbt << c.object;
-    EXPECT_EQ(WarningLines(), c.warned ? QStringList{ItemWarning(111, 41544)} : QStringList())
+    EXPECT_EQ(WarningLines(), c.warning.isEmpty() ? QStringList() : QStringList{c.warning})
         << c.mtc << c.clf << c.nbt << c.object;
   }
 }

@@ -1,14 +1,18 @@
 #include "forms/framework/QtUiServices.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
@@ -153,6 +157,30 @@ class QtActivity : public ActivityWindow {
   int marker_ = 0;
 };
 
+// The side bar as wide as the name of its widest place, so that every name
+// shows whole and nothing scrolls sideways; the user can still widen it. Only
+// a name wider than a third of the screen is cut, at its end. The places'
+// names come from the file system, so the width follows them when they change.
+void ShowSideBarNamesWhole(QFileDialog& dialog) {
+  auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  if (!sidebar || !sidebar->model()) return;  // the desktop's own dialog lays itself out
+  sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sidebar->setTextElideMode(Qt::ElideRight);
+  const auto fit = [sidebar] {
+    const QAbstractItemModel* model = sidebar->model();
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+      widest = std::max(widest, sidebar->sizeHintForIndex(model->index(row, 0)).width());
+    const QScreen* screen = sidebar->screen();
+    const int most = screen ? screen->availableGeometry().width() / 3 : widest;
+    sidebar->setMinimumWidth(std::min(widest, most) + 2 * sidebar->frameWidth());
+  };
+  QObject::connect(sidebar->model(), &QAbstractItemModel::dataChanged, sidebar, fit);
+  QObject::connect(sidebar->model(), &QAbstractItemModel::rowsInserted, sidebar, fit);
+  QObject::connect(sidebar->model(), &QAbstractItemModel::modelReset, sidebar, fit);
+  fit();
+}
+
 // The file list in detail with its name, size, type and date columns whole: the
 // dialog opens wide enough for them, and each column fits its contents once the
 // folder is read.
@@ -161,7 +189,7 @@ void ShowAllFileColumns(QFileDialog& dialog) {
   const QFontMetrics metrics(dialog.font());
   // The side bar takes its width from beside the list.
   const QWidget* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"));
-  const int sidebarWidth = sidebar ? sidebar->sizeHint().width() : 0;
+  const int sidebarWidth = sidebar ? std::max(sidebar->sizeHint().width(), sidebar->minimumWidth()) : 0;
   dialog.resize(std::max(dialog.sizeHint().width(), metrics.averageCharWidth() * 120 + sidebarWidth),
                 std::max(dialog.sizeHint().height(), metrics.height() * 28));
   auto* list = dialog.findChild<QTreeView*>();
@@ -195,6 +223,102 @@ QList<QUrl> FileDialogPlaces() {
   return places;
 }
 
+// The patterns of a dialog filter entry, "Source Data Files (*.QSD *.qsd)";
+// an entry without brackets is its own pattern.
+QStringList PatternsOf(const QString& nameFilter) {
+  const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+  const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+  const QString patterns =
+      open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
+  return patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The extension of a dialog filter entry's type: what follows "*." in its first
+// pattern ("Source Data Files (*.QSD *.qsd)" gives "QSD"); empty for a type
+// that takes other names too ("All Files (*)").
+QString ExtensionOf(const QString& nameFilter) {
+  const QStringList patterns = PatternsOf(nameFilter);
+  if (patterns.isEmpty() || !patterns.first().startsWith(QStringLiteral("*."))) return {};
+  const QString extension = patterns.first().mid(2);
+  for (const QChar c : extension) {
+    if (c == u'*' || c == u'?' || c == u'[' || c == u'.') return {};
+  }
+  return extension;
+}
+
+// A file dialog that, saving, gives the file the extension of the chosen type
+// (or its default extension, for a type that takes any name) whenever the
+// name typed is of none of the types it offers. Qt adds the default extension
+// only to a name without any ".", so a site saved as "St. Johns Rd" would lose
+// ".QSD": Open and the build commands would not offer it, and its image would
+// not find it. A name typed with the extension of another type the dialog
+// offers ("site.QSD" in the template dialog, which offers source files too) is
+// saved as typed. The name is completed before Qt's own check, so the
+// overwrite question asks about the file that will be written. A type whose
+// pattern takes any name ("All Files") keeps the name as typed.
+//
+// On a change of type Qt puts the new type's extension in place of whatever
+// follows the last "." of the name typed, so "St. Johns Rd" would become
+// "St.QSD", another site's file; here only an extension of one of the types
+// offered is replaced, and any other name is kept whole.
+class CompletingFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    if (acceptMode() == AcceptSave && !defaultSuffix().isEmpty()) CompleteTypedName();
+    QFileDialog::accept();
+  }
+
+  // Called once the dialog is set up for saving with its own widgets.
+  void FollowTypeChanges() {
+    auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!types || !edit) return;
+    // Without Qt's own handling to take over, its rule stays.
+    if (!QObject::disconnect(types, SIGNAL(activated(int)), this, nullptr)) return;
+    QObject::connect(types, &QComboBox::activated, this, [this, types, edit](int index) {
+      const QString typed = edit->text();
+      const QString type = types->itemText(index);
+      selectNameFilter(type);  // the list shows the files of the new type
+      edit->setText(NameForType(typed, type));
+    });
+  }
+
+ private:
+  // The typed name of one of the offered types that have an extension.
+  bool IsOfAnOfferedType(const QString& fileName) const {
+    for (const QString& type : nameFilters()) {
+      if (!ExtensionOf(type).isEmpty() && QDir::match(PatternsOf(type), fileName)) return true;
+    }
+    return false;
+  }
+
+  QString NameForType(const QString& typed, const QString& type) const {
+    const QString extension = ExtensionOf(type);
+    if (typed.isEmpty() || extension.isEmpty()) return typed;
+    for (const QString& offered : nameFilters()) {
+      const QString old = ExtensionOf(offered);
+      if (!old.isEmpty() && typed.endsWith(QLatin1Char('.') + old, Qt::CaseInsensitive))
+        return typed.left(typed.size() - old.size()) + extension;
+    }
+    return typed;
+  }
+
+  void CompleteTypedName() {
+    const QStringList files = selectedFiles();
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (files.size() != 1 || !edit || edit->text().isEmpty()) return;
+    const QFileInfo chosen(files.first());
+    if (chosen.isDir()) return;
+    if (QDir::match(PatternsOf(selectedNameFilter()), chosen.fileName())) return;
+    if (IsOfAnOfferedType(chosen.fileName())) return;
+    QString extension = ExtensionOf(selectedNameFilter());
+    if (extension.isEmpty()) extension = defaultSuffix();
+    edit->setText(edit->text() + QLatin1Char('.') + extension);
+  }
+};
+
 }  // namespace
 
 QWidget* QtUiServices::Owner() const {
@@ -212,14 +336,17 @@ int QtUiServices::ShowMessage(const MessageRequest& request) {
 }
 
 QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
-  QFileDialog dialog(Owner(), request.title, request.folder, request.filter);
+  CompletingFileDialog dialog(Owner(), request.title, request.folder, request.filter);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // A desktop's own save dialog would add the extension by its own rule.
+  if (request.save && !request.defaultSuffix.isEmpty()) dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(request.save       ? QFileDialog::AnyFile
                      : request.multiple ? QFileDialog::ExistingFiles
                                         : QFileDialog::ExistingFile);
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
   if (!request.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
+  if (request.save && !request.defaultSuffix.isEmpty()) dialog.FollowTypeChanges();
   PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
@@ -227,6 +354,7 @@ QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
 
 void QtUiServices::PrepareFileDialog(QFileDialog& dialog) {
   dialog.setSidebarUrls(FileDialogPlaces());
+  ShowSideBarNamesWhole(dialog);
   ShowAllFileColumns(dialog);
 }
 

@@ -552,18 +552,13 @@ void CVGeneralJunctionData::LoadFrmData() {
     m_promVariant = general->GetPromId();
     m_checkRaw = general->GetPromCrc();
     m_checkValue = CheckValueText(m_checkRaw);
-    m_hardware = general->GetConHardware();
-    m_firmware = general->GetConType();
-    m_otherOptions = general->GetConOptions();
-    m_vessorFitted = general->GetVessorFitted() != 0;
+    TakeStoredModelOptions(*general);
     m_volts = general->GetVolts();
     m_frequency = general->GetFreq();
     m_peakCurrent = general->GetPeakCurrent();
     m_lampPower = general->GetLampPower();
     m_totalPower = general->GetTotalPower();
     m_hiSignals = general->GetHiSignals() != 0;
-    m_dimming = general->GetDimming();
-    m_lowInrush = general->GetLowInrushTransformer() != 0;
     m_answerIssue = general->GetAnswerFileIssue();
     m_editIssue = general->GetEditIssue();
     m_creationDate = general->GetCreationDate();
@@ -572,7 +567,33 @@ void CVGeneralJunctionData::LoadFrmData() {
   // Stored at the next save; always day first, whatever the locale.
   if (m_creationDate.isEmpty()) m_creationDate = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   ShowMembers();
+  for (int id : {kEmId, kHardwareId, kFirmwareId, kCabinetId})
+    if (!m_quietInitIds.contains(id)) m_quietInitIds.append(id);
+  ShowModelOptions(general);
+}
 
+// The values the choice of model governs: the model itself, its firmware and
+// option codes, and the cabinet settings a change of model may clear.
+void CVGeneralJunctionData::TakeStoredModelOptions(const CDConfigGeneral& general) {
+  m_hardware = general.GetConHardware();
+  m_firmware = general.GetConType();
+  m_otherOptions = general.GetConOptions();
+  m_vessorFitted = general.GetVessorFitted() != 0;
+  m_dimming = general.GetDimming();
+  m_lowInrush = general.GetLowInrushTransformer() != 0;
+  // The kit settings are read only for firmware that has them; until then
+  // they are those of a screen just made.
+  m_kitType = 2;
+  m_cpuIo = 0;
+  m_kitTypeOptions = -1;
+  m_kitVariant = 0;
+  m_extraOptions = 0;
+}
+
+// Shows the model with everything that follows from it: the firmware list,
+// the kit settings or option codes, and the kit, cabinet and dimming controls
+// as the model's rules have them.
+void CVGeneralJunctionData::ShowModelOptions(const CDConfigGeneral* general) {
   SelectHardware(m_hardware);
   FillFirmwareList();
   if (general && (general->IsFirmwareKX513() || general->IsFirmware47514())) {
@@ -587,8 +608,10 @@ void CVGeneralJunctionData::LoadFrmData() {
     if (m_otherOptions.contains(QLatin1Char('P'))) m_otherOptions = QStringLiteral("KTD P");
     SelectOtherOptions(m_otherOptions);
   }
-  for (int id : {kEmId, kHardwareId, kFirmwareId, kCabinetId})
-    if (!m_quietInitIds.contains(id)) m_quietInitIds.append(id);
+  // The radios show the kit option read, before the model's rules judge it.
+  for (std::size_t n = 0; n < kKitOptionIds.size(); ++n)
+    if (QAbstractButton* radio = Button(kKitOptionIds[n]))
+      radio->setChecked(static_cast<int>(n) == m_kitTypeOptions);
   UpdateKitControls();
   FillDimmingList(SelectedHardwareText());
   UpdateLowInrushControl();
@@ -861,8 +884,15 @@ bool CVGeneralJunctionData::StoreModel(bool& sdeSwitched) {
     if (sdeSwitched) sdeSa->SetInternalSDE(0);
     general.SetConHardware(m_previousHardware);
     general.SetCpuIo(static_cast<std::uint8_t>(previousCpuIo));
-    m_hardware = m_previousHardware;
-    SelectHardware(m_hardware);
+    // The screen shows the stored model again with its own options, as it
+    // would on opening: the firmware, kit and cabinet settings the attempt
+    // changed or cleared go back to the stored ones, and the kit options are
+    // those the stored model offers, so that a click on one is kept.
+    TakeStoredModelOptions(general);
+    m_dimmingIndex = -1;
+    if (QAbstractButton* vessor = Button(kVessorId)) vessor->setChecked(m_vessorFitted);
+    if (QAbstractButton* lowInrush = Button(kLowInrushId)) lowInrush->setChecked(m_lowInrush);
+    ShowModelOptions(&general);
     m_bValid = false;
     return false;
   }

@@ -8,6 +8,7 @@
 
 #include "forms/framework/BaseFrm.h"
 
+class CDConfigGeneral;
 class QComboBox;
 class QAbstractButton;
 
@@ -196,6 +197,8 @@ class CVGeneralJunctionData : public CVBaseFrm {
   void ReadControls();
   // The members into the controls.
   void ShowMembers();
+  void TakeStoredModelOptions(const CDConfigGeneral& general);
+  void ShowModelOptions(const CDConfigGeneral* general);
   void SelectHardware(const QString& hardware);
   void SelectOtherOptions(const QString& text);
   void ShowStatus();

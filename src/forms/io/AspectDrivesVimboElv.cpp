@@ -265,6 +265,8 @@ void CVAspectDrivesVimboElv::OnArrangeAllocations() {
   const int result = g_arrangeRunner ? g_arrangeRunner(dialog) : dialog.exec();
   if (result != QDialog::Accepted) return;
   m_bDataChanged = true;
+  // The arrangement may have filled a further card or emptied the last one.
+  if (m_pLsls) m_nCardsUsed = m_pLsls->GetNumCardsUsed();
   ShowCard(m_nShownCard - 1);
   ApplyQuietInitialisation();
 }

@@ -128,11 +128,14 @@ void CVCallCancel::LoadFrmData() {
 void CVCallCancel::ValidateUnit(int i) {
   const QString& phase = m_phases[i];
   if (!phase.isEmpty()) {
-    bool known = false;
-    const int phases = std::min<int>(CDPhases::NumPhases(), kPhaseNames);
-    for (int n = 0; n < phases && !known; ++n) known = phase == LoadText(m_phaseIds[n]);
-    if (!known) AddErrorLine(UnitMessage(kInvalidPhase, i));
-    if (m_names[i].isEmpty()) AddErrorLine(UnitMessage(kNoName, i));
+    // Each rule of the range has its line: a phase of the junction, and a
+    // signal name to demand it with.
+    const int number = CDCallCancel::DemandedPhaseNumber(phase);
+    if (!CDCallCancel::DemandedPhaseRange(CDPhases::NumPhases(), true).Allows(number))
+      AddErrorLine(UnitMessage(kInvalidPhase, i));
+    if (m_names[i].isEmpty() &&
+        !CDCallCancel::DemandedPhaseRange(CDPhases::NumPhases(), false).Allows(number))
+      AddErrorLine(UnitMessage(kNoName, i));
   }
   // A comma or "**EOO" would break the stored list of names.
   if (!ValidateFieldReference(m_names[i], true, true, true, true) || !IsStorableListItem(m_names[i]))

@@ -26,25 +26,8 @@ namespace {
 constexpr int kColumnTitles[] = {42069, 42070, 42071};  // "Card/Output", "Phase/Colour", "Usage"
 constexpr int kColumnWidth = 80;
 constexpr int kUnknown = 42072;  // "Unknown"
-constexpr int kCards = 6;
 
 bool IsFree(const CDLslsOutput* output) { return output && output->GetPhase() == 0; }
-
-// The cards to list: every card up to the last that holds an output with a
-// phase, so that outputs on a card after an empty one are listed too.
-int CardsToList(CDLslsConfig& lsls) {
-  lsls.GetNumCardsUsed();  // brings the allocation up to date
-  int cards = 0;
-  for (int n = 0; n < kCards; ++n) {
-    const CDLslsCard* card = lsls.GetCard(n);
-    for (int slot = 0; card && slot < CDLslsCard::kOutputs; ++slot)
-      if (const CDLslsOutput* output = card->GetOutput(slot); output && output->GetPhase() != 0) {
-        cards = n + 1;
-        break;
-      }
-  }
-  return cards;
-}
 
 }  // namespace
 
@@ -121,7 +104,7 @@ void CVManageLslsOutputsDlg::OnInitDialog() {
   m_rows.clear();
   m_emptyOutputs.clear();
   if (CDLslsConfig* lsls = CDLslsConfig::GetInstance()) {
-    const int cards = CardsToList(*lsls);
+    const int cards = lsls->GetNumCardsUsed();  // brings the allocation up to date
     for (int i = 0; i < cards; ++i) {
       const CDLslsCard* card = lsls->GetCard(i);
       const bool reversed = card && card->GetReversed() != 0;

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +22,7 @@
 
 #include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
+#include "foundation/ConfigurationFiles.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 #include "link/CPProgController.h"
@@ -68,14 +68,6 @@ const char* const kTabNames[] = {"Jyx Handset Data", "Jyx Junction Data", "Other
 qint64 WholeMinute(const QFileInfo& info) { return info.lastModified().toMSecsSinceEpoch() / kMinuteMs; }
 
 QString ItemText(const CIItemDifference& row) { return row.m_item; }
-
-// The path up to and including its last '.', then the extension.
-QString WithExtension(const QString& path, const QString& extension) {
-  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  const QString stem = dot > slash ? path.left(dot + 1) : path + QLatin1Char('.');
-  return stem + extension;
-}
 
 }  // namespace
 
@@ -201,11 +193,14 @@ void CPViewDifferences::Initialise() {
   UpdateHeader(false);
 }
 
-QString CPViewDifferences::UpdateChoicesPath() const { return WithExtension(source_, QStringLiteral("QUD")); }
+QString CPViewDifferences::UpdateChoicesPath() const {
+  return ConfigurationFiles::SiblingOf(source_, QStringLiteral("QUD"));
+}
 
 QString CPViewDifferences::ReportPath() const {
-  const QString name = QFileInfo(WithExtension(image_, QStringLiteral("QTX"))).fileName();
-  return QFileInfo(source_).absoluteDir().filePath(name);
+  // Named after the image, in the configuration's folder.
+  return ConfigurationFiles::FileOf(QFileInfo(source_).absolutePath(), ConfigurationFiles::NameOf(image_),
+                                    QStringLiteral("QTX"));
 }
 
 void CPViewDifferences::UpdateTabTitles() {

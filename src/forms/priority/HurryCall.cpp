@@ -191,9 +191,11 @@ void CVHurryCall::ValidateUnits() {
   for (int u = 0; u < kUnits; ++u) {
     const auto at = static_cast<std::size_t>(u);
     const int stage = m_stages[at];
+    const ValueRange range = CDHurryCall::StageRange(stages, !m_names[at][0].isEmpty());
+    // A blank box is the unit's "none".
     if (stage == kBlank) {
-      if (!m_names[at][0].isEmpty()) AddErrorLine(UnitMessage(kNoStage, u));
-    } else if (stage < 0 || stage >= stages) {
+      if (!range.HasNone()) AddErrorLine(UnitMessage(kNoStage, u));
+    } else if (!range.Contains(stage)) {
       AddErrorLine(UnitMessage(kInvalidStage, u));
     }
   }
@@ -220,7 +222,8 @@ void CVHurryCall::ValidateUnits() {
 void CVHurryCall::ValidateLimits() {
   for (int t = 0; t < kTimes; ++t)
     if (!CDHurryCall::kTimeRange.Contains(m_maximums[t]) ||
-        !CDHurryCall::kTimeRange.Contains(m_minimums[t]) || m_maximums[t] < m_minimums[t])
+        !CDHurryCall::kTimeRange.Contains(m_minimums[t]) ||
+        !CDHurryCall::LimitsInOrder(m_minimums[t], m_maximums[t]))
       AddErrorLine(LoadText(kLimitMessages[t]));
 }
 

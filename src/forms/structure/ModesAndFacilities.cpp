@@ -858,11 +858,12 @@ bool CVModesAndFacilities::SaveFrmData() {
   levels[kCL] = Flag(kClfBaseTimeId) ? levels[kCL] : levels[kCL_NBT];
   CheckLevels(levels);
 
-  if (const CDPhaseCom* phaseCom = CDPhaseCom::GetPointer(); phaseCom && m_nStartingIG > 0) {
-    const int low = phaseCom->GetMinSIG();
-    const int high = phaseCom->GetMaxSIG();
-    if (m_nStartingIG < low || m_nStartingIG > high)
-      AddErrorLine(StringTable::Instance().Format(kStartingIGOutside, {low, high}));
+  // A blank box holds the largest int: above any limit.
+  if (const CDPhaseCom* phaseCom = CDPhaseCom::GetPointer();
+      phaseCom && m_nStartingIG > 0 && !phaseCom->StartingIGRange().Allows(m_nStartingIG)) {
+    const ValueRange range = phaseCom->StartingIGRange();
+    AddErrorLine(StringTable::Instance().Format(kStartingIGOutside,
+                                                {static_cast<int>(range.low), static_cast<int>(range.high)}));
   }
   if (HasOptionP() && Flag(kNonUkId) && !Flag(kRedLampMonitoringId) && !Flag(kLastLampFailedId))
     AddErrorLine(LoadText(kPedestrianLampMonitoring));

@@ -80,9 +80,9 @@ QStringList CVPhaseIntergreenTimes::SameStageLines() const {
       if (cell->m_strText.isEmpty() || cell->m_nCol == cell->m_nRow) continue;
       const int from = cell->m_nRow - 1;
       const int to = cell->m_nCol - 1;
-      const std::uint32_t shared =
-          PhaseMatrixForms::StageMask(from, m_nStages) & PhaseMatrixForms::StageMask(to, m_nStages);
-      if (shared != 0)
+      const std::uint32_t shared = CDInterGreens::SharedStages(from, to, m_nStages);
+      // The grid takes only numbers of its range; between phases of one stage none.
+      if (shared != 0 && !CDInterGreens::CellRange(true).Allows(cell->GetIntValue()))
         lines << FormatText(format, {PhaseMatrixForms::PhaseName(from), PhaseMatrixForms::PhaseName(to),
                                      PhaseMatrixForms::LowestStage(shared)});
     }

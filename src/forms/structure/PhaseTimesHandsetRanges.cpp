@@ -258,7 +258,8 @@ void CVPhaseTimesHandsetRanges::CheckMinGreens() {
       AddErrorLine(FormatText(LoadText(kMinGreenLowOut), {PhaseName(phase)}));
     if (!CDPhase::kMinGreenLimitRange.Contains(high))
       AddErrorLine(FormatText(LoadText(kMinGreenHighOut), {PhaseName(phase)}));
-    if (low > high) AddErrorLine(FormatText(LoadText(kMinGreenLowAbove), {PhaseName(phase)}));
+    if (!CDPhase::MinGreenLimitsInOrder(low, high))
+      AddErrorLine(FormatText(LoadText(kMinGreenLowAbove), {PhaseName(phase)}));
   }
 }
 

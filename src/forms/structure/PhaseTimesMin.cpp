@@ -159,15 +159,11 @@ int CVPhaseTimesMin::PrintForm(QPainter* painter, const QRect& area, bool withVa
 
 bool CVPhaseTimesMin::ValidateMinGreen(int phase) {
   // A phase index without a phase takes the widest limits the field allows.
-  auto low = static_cast<int>(CDPhase::kMinGreenLimitRange.low);
-  auto high = static_cast<int>(CDPhase::kMinGreenLimitRange.high);
-  if (const CDPhase* data = CDPhases::GetPhase(phase)) {
-    low = data->GetMinLimitMinGrn();
-    high = data->GetMaxLimitMinGrn();
-  }
-  const int value = m_pMinGreens[static_cast<std::size_t>(phase)];
-  if (value >= low && value <= high) return true;
-  AddErrorLine(FormatText(LoadText(kMinGreenOutOfRange), {PhaseName(phase), low, high}));
+  ValueRange range = CDPhase::kMinGreenLimitRange;
+  if (const CDPhase* data = CDPhases::GetPhase(phase)) range = data->MinGreenRange();
+  if (range.Contains(m_pMinGreens[static_cast<std::size_t>(phase)])) return true;
+  AddErrorLine(FormatText(LoadText(kMinGreenOutOfRange),
+                          {PhaseName(phase), static_cast<int>(range.low), static_cast<int>(range.high)}));
   return false;
 }
 

@@ -442,10 +442,11 @@ bool CVPhaseTypeandCondition::ValidateTermination(int phase) {
 
 bool CVPhaseTypeandCondition::ValidateAssociatedPhase(int phase) {
   const auto n = static_cast<std::size_t>(phase);
+  // The list's entry 0 is the blank "none"; entry n + 1 is phase n.
   const auto associated = static_cast<unsigned>(m_pAssociatedPhases[n]);
-  if (associated >= 1 && associated <= m_pages.Phases()) return true;
+  const long long index = associated == 0 ? kNoReference : static_cast<long long>(associated) - 1;
   const int termination = m_pTerminations[n];
-  if (termination != 1 && termination != 2) return true;
+  if (CDPhase::AssociatedPhaseRange(m_pages.Phases(), termination).Allows(index)) return true;
   AddErrorLine(FormatText(LoadText(kAssociatedPhaseRequired), {termination, PhaseName(phase)}));
   return false;
 }

@@ -10,6 +10,7 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phases.h"
+#include "datamodel/ProAltIgnore.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
@@ -77,6 +78,8 @@ constexpr std::uint16_t kPhaseTypeScreen = 14;
 constexpr std::uint16_t kIntergreenDelaysScreen = 73;
 constexpr std::uint16_t kLrtScreens[] = {76, 79, 80};  // LRT general, prepare and advance influence actions
 constexpr std::uint16_t kLastRedScreen = 72;
+// The screen to look at again when a stage that a move passes through is deleted.
+constexpr std::uint16_t kMovesScreen = 34;
 
 // ---- template 137, in dialog units
 
@@ -399,9 +402,16 @@ void CVStreamsStagesPhasesFrm::DeleteLastOne() {
     case Object::Streams:
       if (StructureChanger::DeleteLastStream()) Changed();
       break;
-    case Object::Stages:
-      if (StructureChanger::DeleteLastStage()) Changed();
+    case Object::Stages: {
+      const bool losesRestriction =
+          CDStages::NumStages() > 0 &&
+          CDProAltIgnore::IsAlternativeStage(static_cast<std::uint8_t>(CDStages::NumStages() - 1));
+      if (StructureChanger::DeleteLastStage()) {
+        if (losesRestriction) MarkMovesScreen();
+        Changed();
+      }
       break;
+    }
     case Object::Phases:
       if (m_bDummy ? StructureChanger::DeleteLastDummyPhase() : StructureChanger::DeleteLastRealPhase()) {
         MarkPhaseScreens(PhaseChange::DeleteLast);
@@ -516,9 +526,14 @@ void CVStreamsStagesPhasesFrm::OnDeleteAt() {
     case Object::Streams:
       if (p < kMaxStreams && StructureChanger::DeleteStream(at)) Changed();
       break;
-    case Object::Stages:
-      if (p < kMaxStages && StructureChanger::DeleteStage(at)) Changed();
+    case Object::Stages: {
+      const bool losesRestriction = p < kMaxStages && CDProAltIgnore::IsAlternativeStage(at);
+      if (p < kMaxStages && StructureChanger::DeleteStage(at)) {
+        if (losesRestriction) MarkMovesScreen();
+        Changed();
+      }
       break;
+    }
     case Object::Phases: {
       const int total = CDPhases::NumPhases();
       if (p >= total) break;
@@ -568,6 +583,12 @@ void CVStreamsStagesPhasesFrm::MarkPhaseScreens(PhaseChange change) {
       for (std::uint16_t screen : kLrtScreens) nav->SetScreenNotVisited(screen);
     if (row.lastRed && CDSiteData::IsLastRedReqdMurv() != 0) nav->SetScreenNotVisited(kLastRedScreen);
   }
+}
+
+// A move restricted through the deleted stage has become a move with no
+// restriction: the engineer looks at the moves again before the next build.
+void CVStreamsStagesPhasesFrm::MarkMovesScreen() {
+  if (CDScreenNav* nav = CDScreenNav::GetPointer()) nav->SetScreenNotVisited(kMovesScreen);
 }
 
 // ---------------------------------------------------------------- saving

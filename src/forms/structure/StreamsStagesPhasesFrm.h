@@ -97,6 +97,7 @@ class CVStreamsStagesPhasesFrm : public CVBaseFrm {
   // value (8 streams, 32 stages and phases) when nothing was chosen.
   int ChoosePosition(int promptId);
   void MarkPhaseScreens(PhaseChange change);
+  void MarkMovesScreen();
   void Changed();
 
   Object m_object = Object::Streams;

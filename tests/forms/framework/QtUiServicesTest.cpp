@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -21,6 +26,7 @@
 #include "forms/framework/QtUiServices.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UserFolders.h"
+#include "support/TestFiles.h"
 
 // The Qt side of the user-interface services: where its boxes and dialogs open.
 namespace {
@@ -201,6 +207,182 @@ TEST_F(QtUiServicesTest, TheFileDialogsSideBarListsTheDataSamplesAndWorkingFolde
   }
   options.SetDataPath(previousData);
   options.SetWorkingPath(previousWorking);
+}
+
+// A save dialog given the configuration's extension saves the name typed with
+// it unless the name is already one of the chosen type: Qt alone would add it
+// only to names without a ".", and "St. Johns Rd" would lose its ".QSD".
+TEST_F(QtUiServicesTest, ASavedNameGetsTheExtensionOfItsTypeWhateverDotsItHolds) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  struct Case {
+    const char* typed;
+    bool allFiles;  // the type "All Files" chosen
+    const char* saved;
+  } cases[] = {
+      {"St. Johns Rd", false, "St. Johns Rd.QSD"},
+      {"a.b.c", false, "a.b.c.QSD"},
+      {"plain", false, "plain.QSD"},
+      {"x.qsd", false, "x.qsd"},
+      {"a.b.c.QSD", false, "a.b.c.QSD"},
+      {"notes.txt", true, "notes.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    bool typed = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog || !dialog->isVisible()) continue;
+        poll->deleteLater();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) {
+          dialog->reject();
+          return;
+        }
+        if (c.allFiles) dialog->selectNameFilter(QStringLiteral("All Files (*)"));
+        edit->setFocus();
+        edit->setText(QString::fromUtf8(c.typed));
+        typed = true;
+        // The Save button, as the engineer presses it.
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (save && save->isEnabled())
+          save->click();
+        else
+          dialog->reject();
+        return;
+      }
+    });
+    poll->start(10);
+    FileDialogRequest request;
+    request.save = true;
+    request.folder = folder.path();
+    request.filter = QStringLiteral("Source Data Files (*.QSD *.qsd);;All Files (*)");
+    request.defaultSuffix = QStringLiteral("QSD");
+    const QStringList chosen = services_.ChooseFiles(request);
+    ASSERT_TRUE(typed) << "no file name to type into";
+    EXPECT_EQ(chosen, QStringList{folder.filePath(QString::fromUtf8(c.saved))});
+  }
+}
+
+// The side bar of the Open, Save As and New dialogs shows each place's name
+// whole, with no scrolling sideways, however long the name of a folder.
+TEST_F(QtUiServicesTest, TheFileDialogsSideBarShowsEveryNameWhole) {
+  QTemporaryDir top;
+  ASSERT_TRUE(top.isValid());
+  const QString data = top.filePath(QStringLiteral("Configurations of the County Council"));
+  const QString working = top.filePath(QStringLiteral("Working"));
+  ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(working));
+  const QString samples = UserFolders::Samples();
+  const bool samplesWereThere = QFileInfo(samples).isDir();
+  ASSERT_TRUE(QDir().mkpath(samples));
+  CDToolOptions& options = *CDToolOptions::GetInstance();
+  const QString previousData = options.GetDataPath();
+  const QString previousWorking = options.GetWorkingPath();
+  options.SetDataPath(data + QLatin1Char('/'));
+  options.SetWorkingPath(working + QLatin1Char('/'));
+
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    int entries = 0;
+    WhenShown<QFileDialog>([&entries](QFileDialog& dialog) {
+      auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+      if (!sidebar) return;  // a desktop's own dialog
+      QApplication::processEvents();
+      const QAbstractItemModel* model = sidebar->model();
+      entries = model->rowCount();
+      for (int row = 0; row < entries; ++row) {
+        const QModelIndex place = model->index(row, 0);
+        EXPECT_LE(sidebar->sizeHintForIndex(place).width(), sidebar->viewport()->width())
+            << "\"" << place.data().toString().toStdString() << "\" is cut";
+      }
+      EXPECT_FALSE(sidebar->horizontalScrollBar()->isVisible());
+      EXPECT_EQ(sidebar->horizontalScrollBar()->maximum(), 0);
+      if (const QString path = ScreenshotPath(QStringLiteral("FileDialogSideBar.png")); !path.isEmpty())
+        EXPECT_TRUE(dialog.grab().save(path));
+    });
+    FileDialogRequest request;
+    request.save = save;
+    request.folder = data;
+    request.filter = QStringLiteral("Site Source Data (*.QSD)");
+    EXPECT_TRUE(services_.ChooseFiles(request).isEmpty()) << "cancelled";
+    EXPECT_GE(entries, 4);
+  }
+  if (!samplesWereThere) ASSERT_TRUE(QDir(samples).removeRecursively());
+  options.SetDataPath(previousData);
+  options.SetWorkingPath(previousWorking);
+}
+
+// The template dialog offers templates and source files. A name typed with an
+// offered type's extension is saved as typed; a name of neither takes the
+// extension of the type chosen; changing the type changes only an offered
+// type's extension, never the end of a name after one of its own dots (Qt's
+// own rule makes "St. Johns Rd" "St.QSD", another site's file).
+TEST_F(QtUiServicesTest, ASavedNameIsOfTheTypeChosenAndChangingTheTypeKeepsItsDots) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString sources = QStringLiteral("Source Data Files (*.QSD *.qsd)");
+  struct Case {
+    const char* typed;
+    bool sourcesFirst;  // the source file type chosen before the name is typed
+    bool sourcesAfter;  // and after it
+    const char* saved;
+  } cases[] = {
+      {"site.QSD", false, false, "site.QSD"},
+      {"St. Johns Rd", false, false, "St. Johns Rd.QTP"},
+      {"St. Johns Rd", true, false, "St. Johns Rd.QSD"},
+      {"St. Johns Rd", false, true, "St. Johns Rd.QSD"},
+      {"St. Johns Rd.qtp", false, true, "St. Johns Rd.QSD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.typed << (c.sourcesFirst ? " sources first" : "")
+                                    << (c.sourcesAfter ? " sources after" : ""));
+    bool typed = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (!dialog || !dialog->isVisible()) continue;
+        poll->deleteLater();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (!edit || !types || !save) {
+          dialog->reject();
+          return;
+        }
+        // The type chosen from the list, as the engineer chooses it.
+        const auto chooseSources = [types, &sources] {
+          const int index = types->findText(sources);
+          types->setCurrentIndex(index);
+          emit types->activated(index);
+        };
+        if (c.sourcesFirst) chooseSources();
+        edit->setFocus();
+        edit->setText(QString::fromUtf8(c.typed));
+        if (c.sourcesAfter) chooseSources();
+        typed = true;
+        if (save->isEnabled())
+          save->click();
+        else
+          dialog->reject();
+        return;
+      }
+    });
+    poll->start(10);
+    FileDialogRequest request;
+    request.save = true;
+    request.folder = folder.path();
+    request.filter =
+        QStringLiteral("Source Template Files (*.QTP *.qtp);;") + sources + QStringLiteral(";;All Files (*)");
+    request.defaultSuffix = QStringLiteral("QTP");
+    const QStringList chosen = services_.ChooseFiles(request);
+    ASSERT_TRUE(typed) << "no file name to type into";
+    EXPECT_EQ(chosen, QStringList{folder.filePath(QString::fromUtf8(c.saved))});
+  }
 }
 
 }  // namespace

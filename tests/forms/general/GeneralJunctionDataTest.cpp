@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <array>
 #include <memory>
 
 #include "datamodel/JyxDoc.h"
@@ -480,6 +481,78 @@ TEST_F(GeneralJunctionDataTest, AFailedRemapPutsEverythingBack) {
   EXPECT_EQ(Combo(Form::kHardwareId)->currentText(), "Vimbo");
 }
 
+// After a re-map that failed the screen shows the stored model again, and with
+// it that model's own controller and cabinet options: its firmware list, the
+// kit options it offers (a click on one is kept) and the settings the attempt
+// changed, so that nothing the attempt cleared is lost by the next save.
+TEST_F(GeneralJunctionDataTest, AFailedRemapShowsTheStoredModelWithItsOwnOptions) {
+  const struct {
+    const char* stored;
+    int kitType;
+    int kitTypeOptions;
+    const char* chosen;
+    int question;                 // asked on choosing the model, answered Yes; 0 none
+    int clicked;                  // the radio clicked for the chosen model, -1 none
+    const char* firmware;         // typed for the chosen model, nullptr none
+    std::array<bool, 4> enabled;  // UK-Std, Non-UK, Small Non-UK, Ped
+    int checked;
+    const char* otherOptions;
+  } kCases[] = {
+      {"Kelmo", 1, 2, "Vimbo", 0, 0, nullptr, {false, false, true, true}, 2, ""},
+      {"Kelmo", 0, 3, "Pelko", kPelkoUpgrade, 1, "47514 ISS 8", {false, false, true, true}, 3, ""},
+      {"Kelmo ELV", 1, 2, "Kelmo", 0, 3, nullptr, {false, false, true, true}, 2, ""},
+      {"Vimbo", 0, 0, "Kelmo", kDowngrade, 2, nullptr, {true, true, false, false}, 0, ""},
+      {"Murv", 0, 0, "Kelmo", 0, -1, "KX513 ISS 7", {false, false, false, false}, -1, "KTD SE"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(QStringLiteral("%1 to %2").arg(c.stored, c.chosen).toStdString());
+    Configure(c.stored);
+    general_->SetKitType(c.kitType);
+    general_->SetKitTypeOptions(c.kitTypeOptions);
+    const bool vessor = QString(c.stored).contains("Vimbo");
+    general_->SetVessorFitted(vessor ? 1 : 0);
+    Open();
+    const QStringList storedFirmwareList = form_->FirmwareListFor(c.stored);
+    if (c.question != 0) Ui().AnswerNext(c.question, kAnswerYes);
+    Choose(Form::kHardwareId, c.chosen);
+    if (c.clicked >= 0) Button(Form::kKitOptionIds[static_cast<std::size_t>(c.clicked)])->click();
+    if (c.firmware) Combo(Form::kFirmwareId)->setEditText(c.firmware);
+    remapResult_ = false;
+    ASSERT_FALSE(Save());
+    ASSERT_EQ(Errors(), LoadText(kErrorsHeading) + LoadText(kRemapFailed) + "\r\n");
+
+    EXPECT_EQ(Combo(Form::kHardwareId)->currentText(), c.stored);
+    QStringList firmwareList;
+    for (int n = 0; n < Combo(Form::kFirmwareId)->count(); ++n)
+      firmwareList << Combo(Form::kFirmwareId)->itemText(n);
+    EXPECT_EQ(firmwareList, storedFirmwareList);
+    EXPECT_EQ(Combo(Form::kFirmwareId)->currentText(), general_->GetConType());
+    EXPECT_EQ(Combo(Form::kOtherOptionsId)->currentText(), c.otherOptions);
+    EXPECT_EQ(Combo(Form::kOtherOptionsId)->isEnabled(), !QString(c.otherOptions).isEmpty());
+    EXPECT_EQ(Button(Form::kVessorId)->isChecked(), vessor);
+    EXPECT_EQ(Combo(Form::kDimmingId)->count(), QString(c.stored).contains("ELV") ? 2 : 4);
+    for (std::size_t n = 0; n < Form::kKitOptionIds.size(); ++n) {
+      QAbstractButton* radio = Button(Form::kKitOptionIds[n]);
+      EXPECT_EQ(radio->isEnabled(), c.enabled[n]) << radio->text().toStdString();
+      EXPECT_EQ(radio->isChecked(), static_cast<int>(n) == c.checked) << radio->text().toStdString();
+    }
+    for (std::size_t n = 0; n < Form::kKitOptionIds.size(); ++n) {
+      QAbstractButton* radio = Button(Form::kKitOptionIds[n]);
+      if (!radio->isEnabled()) continue;
+      radio->click();
+      EXPECT_TRUE(radio->isChecked()) << radio->text().toStdString();
+      EXPECT_TRUE(radio->isEnabled()) << radio->text().toStdString();
+    }
+    // The screen as it now stands saves as the stored model, nothing of the attempt kept.
+    remapResult_ = true;
+    remaps_ = 0;
+    ASSERT_TRUE(Save()) << Errors().toStdString();
+    EXPECT_EQ(remaps_, 0);
+    EXPECT_EQ(general_->GetConHardware(), c.stored);
+    EXPECT_EQ(general_->GetVessorFitted(), vessor ? 1 : 0);
+  }
+}
+
 TEST_F(GeneralJunctionDataTest, OlderFirmwareStoresNoKitField) {
   Configure("Murv");
   general_->SetConType("KX512 ISS 25");
@@ -822,6 +895,49 @@ TEST_F(GeneralJunctionDataTest, TheKitListsFollowTheChoices) {
   EXPECT_FALSE(Combo(Form::kKitVariantId)->isEnabled());
   EXPECT_TRUE(Combo(Form::kOtherOptionsId)->isEnabled());
   EXPECT_EQ(Combo(Form::kOtherOptionsId)->currentText(), "KTD SE");
+}
+
+// The kit options the model offers are the only ones enabled from the moment
+// the screen opens, whichever option the file holds; a radio that is enabled
+// keeps the click it takes.
+TEST_F(GeneralJunctionDataTest, TheKitOptionsOfTheModelAreEnabledFromOpening) {
+  const struct {
+    const char* hardware;
+    int kitType;
+    int stored;
+    std::array<bool, 4> enabled;  // UK-Std, Non-UK, Small Non-UK, Ped
+  } kCases[] = {
+      {"Kelmo", 0, 2, {false, false, true, true}},     {"Kelmo", 0, 1, {false, false, true, true}},
+      {"Kelmo", 1, 0, {false, false, true, true}},     {"Kelmo", 0, -1, {false, false, true, true}},
+      {"Kelmo ELV", 1, 3, {false, false, true, true}}, {"Vimbo", 0, 0, {true, true, false, false}},
+      {"Vimbo", 1, 2, {true, true, true, false}},      {"Vimbo ELV", 1, 1, {true, true, false, false}},
+      {"Pelko", 0, 3, {true, true, false, false}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(QStringLiteral("%1, kit type %2, options %3")
+                     .arg(c.hardware)
+                     .arg(c.kitType)
+                     .arg(c.stored)
+                     .toStdString());
+    Configure(c.hardware);
+    general_->SetKitType(c.kitType);
+    general_->SetKitTypeOptions(c.stored);
+    Open();
+    for (std::size_t n = 0; n < Form::kKitOptionIds.size(); ++n) {
+      QAbstractButton* radio = Button(Form::kKitOptionIds[n]);
+      EXPECT_EQ(radio->isEnabled(), c.enabled[n]) << radio->text().toStdString();
+      if (!c.enabled[n]) {
+        EXPECT_FALSE(radio->isChecked()) << radio->text().toStdString();
+      }
+    }
+    for (std::size_t n = 0; n < Form::kKitOptionIds.size(); ++n) {
+      QAbstractButton* radio = Button(Form::kKitOptionIds[n]);
+      if (!radio->isEnabled()) continue;
+      radio->click();
+      EXPECT_TRUE(radio->isChecked()) << radio->text().toStdString();
+      EXPECT_TRUE(radio->isEnabled()) << radio->text().toStdString();
+    }
+  }
 }
 
 TEST_F(GeneralJunctionDataTest, ScreenshotOfAVimbo) {

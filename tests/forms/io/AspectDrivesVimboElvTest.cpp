@@ -10,6 +10,7 @@
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "facilities/LslsCard.h"
+#include "facilities/LslsManualAllocator.h"
 #include "forms/controls/UpDownControl.h"
 #include "forms/io/AspectDrivesVimboElv.h"
 #include "forms/io/ElvFormTest.h"
@@ -202,6 +203,61 @@ TEST_F(AspectDrivesVimboElvTest, HpuChoicesWaitForAFormThatReadsCorrectly) {
   ASSERT_TRUE(form_->SaveFrmData()) << form_->m_strErrorText.toStdString();
   EXPECT_EQ(Lsls().GetCard(0)->GetHPU(), 1);
   EXPECT_TRUE(form_->m_bDataChanged);
+}
+
+// Hardware fail flash keeps card 1 for the fail-flash outputs: with no phase
+// flashing it is empty and every output is on card 2. Both cards are fitted,
+// and card 2, the one in use, has its HPU chosen like any other.
+TEST_F(AspectDrivesVimboElvTest, WithCard1KeptForFailFlashCard2IsCountedAndHasItsHpu) {
+  site_->SetFailToFlashReqd(1);
+  AddPhases(6);  // 18 outputs, none of them flashing
+  general_->SetKitType(1);
+  Open();
+  EXPECT_EQ(TextOf(T::kCardGroupId), "Aspect Drive Configuration for LSLS 1 of 2 cards (Rack)");
+  EXPECT_EQ(TextOf(T::kFirstPhaseId), "N/A");
+  EXPECT_TRUE(Enabled(T::kHpuId));
+  ShowCard(2);
+  EXPECT_EQ(TextOf(T::kCardGroupId), "Aspect Drive Configuration for LSLS 2 of 2 cards (Rack)");
+  EXPECT_EQ(TextOf(T::kFirstPhaseId), "A") << "the outputs are on card 2";
+  ASSERT_TRUE(Enabled(T::kHpuId));
+  Hpu().setCurrentIndex(1);
+  ASSERT_TRUE(form_->SaveFrmData()) << form_->m_strErrorText.toStdString();
+  EXPECT_EQ(Lsls().GetCard(1)->GetHPU(), 1);
+  EXPECT_TRUE(form_->m_bDataChanged);
+}
+
+// Outputs the engineer moves onto a further card with Arrange Allocations
+// are counted when the screen shows the cards again.
+TEST_F(AspectDrivesVimboElvTest, ACardFilledByArrangingIsCountedAndHasItsHpu) {
+  AddPhases(2);
+  site_->SetAutomaticAllocation(0);
+  general_->SetKitType(1);
+  Open();
+  EXPECT_EQ(TextOf(T::kCardGroupId), "Aspect Drive Configuration for LSLS 1 of 1 cards (Rack)");
+  T::SetArrangeRunner([](CVManageLslsOutputsDlg&) {
+    // Phase B's outputs moved to the first outputs of card 3.
+    auto* manual = dynamic_cast<CDLslsManualAllocator*>(Lsls().GetAllocator());
+    if (!manual) return int(QDialog::Rejected);
+    CDLslsOutput gap;
+    CDLslsAllocator::OutputList list(2 * CDLslsCard::kOutputs, &gap);
+    for (int position = 0; position < manual->GetNumManualOutputs(); ++position) {
+      CDLslsOutput* output = manual->GetOutput(position);
+      if (output->GetPhase() == 2)
+        list.push_back(output);
+      else
+        list[std::size_t(position)] = output;
+    }
+    Lsls().SetManualOutputs(list);
+    return int(QDialog::Accepted);
+  });
+  qobject_cast<QPushButton*>(form_->Control(T::kArrangeId))->click();
+  EXPECT_EQ(TextOf(T::kCardGroupId), "Aspect Drive Configuration for LSLS 1 of 3 cards (Rack)");
+  ShowCard(3);
+  EXPECT_EQ(TextOf(T::kCardGroupId), "Aspect Drive Configuration for LSLS 3 of 3 cards (Rack)");
+  ASSERT_TRUE(Enabled(T::kHpuId));
+  Hpu().setCurrentIndex(1);
+  ASSERT_TRUE(form_->SaveFrmData()) << form_->m_strErrorText.toStdString();
+  EXPECT_EQ(Lsls().GetCard(2)->GetHPU(), 1);
 }
 
 TEST_F(AspectDrivesVimboElvTest, PrintingGivesACardAPageWithoutTheCardSelector) {

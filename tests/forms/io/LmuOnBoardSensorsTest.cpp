@@ -179,6 +179,27 @@ TEST_F(LmuOnBoardSensorsTest, ASensorWatchingAnotherPhaseIsNotOffered) {
   EXPECT_TRUE(SensorEntries(aRed).contains(QString::number(bSensor)));
 }
 
+// Hardware fail flash keeps card 1 for the fail-flash outputs: with no phase
+// flashing every output is on card 2, which is fitted and counted, so its
+// sensors are known to the lists and the top sensors of both cards are kept
+// for the regulatory signs.
+TEST_F(LmuOnBoardSensorsTest, WithCard1KeptForFailFlashTheSensorsOfCard2AreKnown) {
+  site_->SetFailToFlashReqd(1);
+  AddPhases(6);  // 18 outputs, none of them flashing
+  EXPECT_EQ(Text(T::kCardsFittedId), "2");
+  ChangeCard(2);
+  const int aRed = RowOf("A/Red");
+  const int bRed = RowOf("B/Red");
+  ASSERT_GT(aRed, 0);
+  ASSERT_GT(bRed, 0);
+  const int bSensor = Sensor(bRed).currentData().toInt();
+  ASSERT_GT(bSensor, 0);
+  const QStringList entries = SensorEntries(aRed);
+  EXPECT_FALSE(entries.contains(QString::number(bSensor))) << "phase B's sensor watches phase B";
+  EXPECT_TRUE(entries.contains(QStringLiteral("40")));
+  EXPECT_TRUE(entries.contains(QStringLiteral("41*")));
+}
+
 TEST_F(LmuOnBoardSensorsTest, AFreshSensorTakesTheTypeItsOutputNeeds) {
   AddPhase(1, 1, 1, kWaitSequence);
   AddPhase(1, 1, 1);

@@ -377,6 +377,53 @@ TEST_F(StreamsStagesPhasesTest, YesOnLoweringTheStagesRemovesTheLastStageEverywh
   EXPECT_TRUE(form_->IsDataChanged());
 }
 
+// A move restricted through a stage that is then deleted loses its
+// restriction: the Prohibited, Alternative, Ignored Moves screen asks for a
+// look before the next build. Moves that go with the stage, and other
+// restrictions, leave it as it was.
+TEST_F(StreamsStagesPhasesTest, DeletingTheAlternativeStageOfAMoveMarksTheMovesScreen) {
+  constexpr std::uint16_t kMovesScreen = 34;
+  constexpr std::uint8_t kProhibited = CDProAltIgnore::kProhibited;
+  enum class Deletion { At2, Last, None };
+  const struct {
+    const char* what;
+    int set;
+    int from, to;
+    std::uint8_t cell;
+    Deletion deletion;
+    bool marked;
+  } cases[] = {
+      {"0 to 3 through 2, stage 2 deleted", 0, 0, 3, 2, Deletion::At2, true},
+      {"0 to 2 through 3, the last stage deleted", 0, 0, 2, 3, Deletion::Last, true},
+      {"in the fourth set", 3, 1, 3, 2, Deletion::At2, true},
+      {"0 to 3 through 1, stage 2 deleted", 0, 0, 3, 1, Deletion::At2, false},
+      {"0 to 3 prohibited, stage 2 deleted", 0, 0, 3, kProhibited, Deletion::At2, false},
+      {"the move from stage 2 goes with it", 0, 2, 3, 1, Deletion::At2, false},
+      {"the move to stage 2 goes with it", 0, 0, 2, 1, Deletion::At2, false},
+      {"a stage added", 0, 0, 3, 2, Deletion::None, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    NewConfiguration();
+    Build(1, 4, 2);
+    CDProAltIgnore::GetSet(c.set)->SetAt(c.from, c.to, c.cell);
+    Open();
+    AllVisited();
+    Click(Form::kStagesRadioId);
+    switch (c.deletion) {
+      case Deletion::At2: DeleteAt(2); break;
+      case Deletion::Last:
+        Ui().AnswerNext(kReduceStages, kAnswerYes);
+        Spin(Form::kStagesSpinId)->StepDown();
+        break;
+      case Deletion::None: Spin(Form::kStagesSpinId)->StepUp(); break;
+    }
+    ASSERT_EQ(S(), c.deletion == Deletion::None ? 5 : 3);
+    EXPECT_EQ(!nav_->IsScreenVisited(kMovesScreen), c.marked);
+  }
+}
+
 TEST_F(StreamsStagesPhasesTest, TheParallelStageFlagFollowsTheStreamCount) {
   Build(1, 2, 1);
   Open();

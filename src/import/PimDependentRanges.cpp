@@ -1,0 +1,167 @@
+// The values of a Pim site file whose screen range depends on other fields:
+// the minimum green within its phase's handset limits (screen 110 gives
+// both), the handset limits of the minimum green as a pair, the starting
+// intergreen within its handset limits (screen 150, the limits on screen
+// 201 after it), the demanded phase of a call/cancel unit (screen 460, its
+// signal name in another record), an intergreen between phases that share
+// a stage (screen 140, the stages' phases on screens 180 to 195). Their records are kept until the whole
+// file is read and then checked against the ranges the data objects give,
+// the same functions the screens and the translation ask.
+#include <bit>
+
+#include "datamodel/InterGreens.h"
+#include "datamodel/Phase.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/Phases.h"
+#include "datamodel/SiteData.h"
+#include "facilities/CallCancel.h"
+#include "facilities/HurryCall.h"
+#include "foundation/StringTable.h"
+#include "import/PimImport.h"
+
+namespace {
+
+// "%s to %s, the minimum green handset limits of phase %s"
+constexpr int kMinGreenLimitsText = 93130;
+// "%s to %s (or 0 for none), the starting intergreen handset limits"
+constexpr int kStartingIGLimitsText = 93131;
+// "Unable to import for Pim screen [%s]  item [%s]  data [%s]: call/cancel unit %s has no signal name to
+// demand the phase with, so the value held was kept"
+constexpr int kDemandWithoutSignal = 93132;
+// "The minimum green of phase %s is %s, outside its handset limits %s to %s: correct it on the Phase
+// Minimums, Maximums, Extensions, Ped Leaving Periods screen"
+constexpr int kMinGreenStaysOutside = 93133;
+// "The starting intergreen is %s, outside its handset limits %s to %s: correct it on the Facilities/Modes
+// Enabled and Mode Priority Levels screen"
+constexpr int kStartingIGStaysOutside = 93134;
+// "Phase %s has termination type %s but no associated phase: give it one on the Phase Type and Conditions
+// screen"
+constexpr int kNoAssociatedPhase = 93135;
+// "Hurry call unit %s has a call input but no stage: give it one on the Hurry Call screen"
+constexpr int kCallWithoutStage = 93136;
+// "Unable to import for Pim screen [%s]  item [%s]  data [%s]: phases %s and %s both run in stage %s, so
+// no intergreen was stored"
+constexpr int kIntergreenWithinStage = 93137;
+
+QString Number(long long value) { return QString::number(value); }
+
+QString Text(int id, const FormatArgs& args) { return StringTable::Instance().Format(id, args); }
+
+}  // namespace
+
+void CPimImport::Defer(DeferredField field, int index, const QString& keyword, const QString& value) {
+  m_deferred[{field, index}] = DeferredRecord{m_strScreenText, keyword, value};
+}
+
+void CPimImport::StoreDeferredIntergreens() {
+  CDInterGreens* intergreens = CDInterGreens::GetPointer();
+  if (!intergreens) return;
+  const int stages = m_pStages ? static_cast<int>(m_pStages->size()) : 0;
+  for (const auto& [field, record] : m_deferred) {
+    if (field.first != DeferredField::kIntergreen) continue;
+    const int from = field.second / CDPhases::MaxPhases;
+    const int to = field.second % CDPhases::MaxPhases;
+    const std::uint8_t seconds = ParseByte(record.value);
+    const std::uint32_t shared = CDInterGreens::SharedStages(from, to, stages);
+    // The record's own range was checked when it was read.
+    if (shared == 0 || CDInterGreens::CellRange(true).Allows(seconds))
+      intergreens->SetAt(from, to, seconds);
+    else
+      AddErrorWith(kIntergreenWithinStage,
+                   {record.screenText, record.keyword, record.value, CDPhases::PhaseName(from),
+                    CDPhases::PhaseName(to), Number(std::countr_zero(shared))});
+  }
+}
+
+void CPimImport::StoreDeferredValues() {
+  StoreDeferredIntergreens();
+
+  const auto deferred = [this](DeferredField field, int index) -> const DeferredRecord* {
+    const auto found = m_deferred.find({field, index});
+    return found == m_deferred.end() ? nullptr : &found->second;
+  };
+  const auto outside = [this](const DeferredRecord& record, const QString& range) {
+    AddErrorWith(kImportValueOutOfRange, {record.screenText, record.keyword, record.value, range});
+  };
+
+  const int phases = m_pPhases ? static_cast<int>(m_pPhases->size()) : 0;
+  for (int p = 0; p < phases; ++p) {
+    CDPhase* phase = PhaseAt(p);
+    if (!phase) continue;
+    // The handset limits of the minimum green, each end against the other
+    // as the file leaves it: a crossed pair is refused at the ends the file gave.
+    const DeferredRecord* low = deferred(DeferredField::kMinGreenLowLimit, p);
+    const DeferredRecord* high = deferred(DeferredField::kMinGreenHighLimit, p);
+    const std::uint8_t lowLimit = low ? ParseByte(low->value) : phase->GetMinLimitMinGrn();
+    const std::uint8_t highLimit = high ? ParseByte(high->value) : phase->GetMaxLimitMinGrn();
+    if (CDPhase::MinGreenLimitsInOrder(lowLimit, highLimit)) {
+      phase->SetMinLimitMinGrn(lowLimit);
+      phase->SetMaxLimitMinGrn(highLimit);
+    } else {
+      for (const DeferredRecord* end : {low, high})
+        if (end)
+          AddErrorWith(kImportLimitsCrossed,
+                       {end->screenText, end->keyword, end->value, Number(lowLimit), Number(highLimit)});
+    }
+    const ValueRange range = phase->MinGreenRange();
+    if (const DeferredRecord* minGreen = deferred(DeferredField::kMinGreen, p)) {
+      const std::uint8_t value = ParseByte(minGreen->value);
+      if (range.Contains(value))
+        phase->SetMinGreen(value);
+      else
+        outside(*minGreen,
+                Text(kMinGreenLimitsText, {Number(range.low), Number(range.high), CDPhases::PhaseName(p)}));
+    }
+    if (!range.Contains(phase->GetMinGreen()))
+      AddErrorWith(kMinGreenStaysOutside, {CDPhases::PhaseName(p), Number(phase->GetMinGreen()),
+                                           Number(range.low), Number(range.high)});
+    const std::uint8_t associated = phase->GetAssociatedPhase();
+    if (!CDPhase::AssociatedPhaseRange(phases, phase->GetTermination()).Allows(associated))
+      AddErrorWith(kNoAssociatedPhase, {CDPhases::PhaseName(p), Number(phase->GetTermination())});
+  }
+
+  if (CDPhaseCom* common = CDPhaseCom::GetPointer()) {
+    const ValueRange range = common->StartingIGRange();
+    if (const DeferredRecord* startingIG = deferred(DeferredField::kStartingIG, 0)) {
+      const std::uint8_t value = ParseByte(startingIG->value);
+      if (range.Allows(value))
+        common->SetStartingIG(value);
+      else
+        outside(*startingIG, Text(kStartingIGLimitsText, {Number(range.low), Number(range.high)}));
+    }
+    if (!range.Allows(common->GetStartingIG()))
+      AddErrorWith(kStartingIGStaysOutside,
+                   {Number(common->GetStartingIG()), Number(range.low), Number(range.high)});
+  }
+
+  if (CDCallCancel* units = CDCallCancel::GetPointer()) {
+    const ImportRanges::Junction junction = JunctionBeingBuilt();
+    for (int u = 0; u < CDCallCancel::kUnits; ++u) {
+      const DeferredRecord* demanded = deferred(DeferredField::kDemandedPhase, u);
+      if (!demanded) continue;
+      const int number = CDCallCancel::DemandedPhaseNumber(demanded->value);
+      const bool signalNamed = !units->GetSignalName(static_cast<std::uint8_t>(u)).isEmpty();
+      if (!CDCallCancel::DemandedPhaseRange(phases, true).Allows(number))
+        outside(*demanded, ImportRanges::RangeText(ImportRanges::Phase(), junction));
+      else if (!CDCallCancel::DemandedPhaseRange(phases, signalNamed).Allows(number))
+        AddErrorWith(kDemandWithoutSignal,
+                     {demanded->screenText, demanded->keyword, demanded->value, Number(u)});
+      else if (!units->SetDemandedPhase(static_cast<std::uint8_t>(u), demanded->value))
+        AddError(kImportRecordFailed, demanded->screenText, demanded->keyword, demanded->value);
+    }
+  }
+
+  // The hurry call screen applies only where the site asks for hurry calls.
+  const CDHurryCall* hurryCall = CDHurryCall::GetPointer();
+  if (hurryCall && m_pSiteData && m_pSiteData->GetHCReqd()) {
+    const int stages = m_pStages ? static_cast<int>(m_pStages->size()) : 0;
+    for (int u = 0; u < CDHurryCall::kUnits; ++u) {
+      const bool callNamed = !hurryCall->GetCallInput(static_cast<std::uint8_t>(u)).isEmpty();
+      const std::size_t at = static_cast<std::size_t>(u);
+      const std::uint8_t stage =
+          at < hurryCall->m_stage.size() ? hurryCall->m_stage[at] : CDHurryCall::kNoStage;
+      if (stage == CDHurryCall::kNoStage && !CDHurryCall::StageRange(stages, callNamed).HasNone())
+        AddErrorWith(kCallWithoutStage, {Number(u)});
+    }
+  }
+}

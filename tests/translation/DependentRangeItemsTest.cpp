@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "TranslationTestSupport.h"
+#include "datamodel/ConfigDocText.h"
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/Phase.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/Phases.h"
+#include "datamodel/Stage.h"
+#include "datamodel/Stages.h"
+#include "datamodel/StructureChanger.h"
+#include "facilities/CallCancel.h"
+#include "facilities/HurryCall.h"
+#include "translation/HurryandCallCan.h"
+#include "translation/Phase.h"
+
+// Items whose values have a range that depends on other fields: a value
+// the field's screen would refuse is an error line naming the item, the
+// phase or row and the value with the range, and the item holds nothing of
+// it; values at both ends of the range are sent as they are.
+namespace {
+
+class DependentRangeItemsTest : public TranslationTest {
+ protected:
+  void SetUp() override {
+    TranslationTest::SetUp();
+    ASSERT_TRUE(CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo")));
+    ASSERT_TRUE(CDConfigGeneral::GetInstance()->SetConType(QStringLiteral("KX513 ISS 1")));
+    ASSERT_FALSE(doc_.CreateMandatoryObjects());
+    CDSiteData::GetInstance()->SetHCReqd(1);
+    // Four phases A to D and four stages 0 to 3.
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_TRUE(StructureChanger::AppendRealPhase());
+      ASSERT_TRUE(StructureChanger::AppendStage());
+    }
+  }
+  void TearDown() override {
+    CTPhase::DeleteInstance();
+    CTHurryandCallCan::DeleteInstance();
+    TranslationTest::TearDown();
+  }
+
+  static CDPhase& Phase(int p) { return *CDPhases::GetPhase(p); }
+  static CDHurryCall& Hurry() { return *CDHurryCall::GetInstance(); }
+  static CDCallCancel& CallCancel() { return *CDCallCancel::GetInstance(); }
+  static QString Bytes(const ByteArray& bytes) {
+    QStringList text;
+    for (std::uint8_t byte : bytes) text << QString::number(byte);
+    return text.join(u',');
+  }
+  static QString Dwords(const UIntArray& dwords) {
+    QStringList text;
+    for (std::uint32_t dword : dwords) text << QString::number(dword);
+    return text.join(u',');
+  }
+
+  struct Row {
+    const char* name;
+    std::function<void()> configure;
+    std::function<QString()> send;  // the item as sent
+    QString sent;
+    QString line;  // the one error line, after the item's title; empty for none
+    unsigned item;
+  };
+  void Check(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      CTPhase::DeleteInstance();
+      CTHurryandCallCan::DeleteInstance();
+      CTTranslate::ClearReportTexts();
+      row.configure();
+      EXPECT_EQ(row.send().toStdString(), row.sent.toStdString());
+      const QStringList expected =
+          row.line.isEmpty() ? QStringList() : QStringList{GetItemIdDescription(row.item) + row.line};
+      EXPECT_EQ(ErrorLines().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    }
+  }
+};
+
+TEST_F(DependentRangeItemsTest, APhasesMinimumGreenAndItsLimitsAreSentOnlyInOrder) {
+  const auto minGreens = [] {
+    return Bytes(CTPhase::GetInstance()->GetPhaseData(CTPhase::kMinGreen, 41, 0));
+  };
+  const auto lowLimits = [] {
+    return Bytes(CTPhase::GetInstance()->GetPhaseData(CTPhase::kMinLimitMinGreen, 621, 0));
+  };
+  const auto limits = [](int p, int low, int high, int minGreen) {
+    Phase(p).SetMinLimitMinGrn(std::uint8_t(low));
+    Phase(p).SetMaxLimitMinGrn(std::uint8_t(high));
+    Phase(p).SetMinGreen(std::uint8_t(minGreen));
+  };
+  Check({
+      {"both ends of the limits; equal limits",
+       [&] {
+         limits(0, 3, 60, 3);
+         limits(1, 3, 60, 60);
+         limits(2, 10, 10, 10);
+       },
+       minGreens, "3,60,10,7", "", 41},
+      {"0 below 3", [&] { limits(1, 3, 60, 0); }, minGreens, "3,0,10,7",
+       ", phase B - 0 cannot be sent to the controller: it must be from 3 to 60.", 41},
+      {"61 above 60", [&] { limits(1, 3, 60, 61); }, minGreens, "3,0,10,7",
+       ", phase B - 61 cannot be sent to the controller: it must be from 3 to 60.", 41},
+      {"equal limits sent", [] {}, lowLimits, "3,3,10,3", "", 621},
+      {"crossed limits, refused once on the low limit",
+       [&] {
+         limits(1, 3, 60, 7);
+         limits(3, 50, 10, 20);
+       },
+       lowLimits, "3,3,10,0", ", phase D - 50 cannot be sent to the controller: it must be from 0 to 10.",
+       621},
+  });
+}
+
+TEST_F(DependentRangeItemsTest, PhasesOfOneStageHaveNoIntergreenBetweenThem) {
+  CDInterGreens& intergreens = *CDInterGreens::GetInstance();
+  // A and B run in stage 2, C in stage 3.
+  for (int p : {0, 1}) CDStages::GetStage(2)->SetPhase(std::uint8_t(p), 1);
+  CDStages::GetStage(3)->SetPhase(2, 1);
+  const auto cells = [] {
+    const ByteArray& bytes = CTPhase::GetInstance()->GetandSetIntergreens(418);
+    // A to B, B to A, A to C, C to B.
+    return Bytes({bytes[1], bytes[32], bytes[2], bytes[65]});
+  };
+  Check({
+      {"none between A and B, 0 and 199 between the others",
+       [&] {
+         intergreens.SetAt(0, 2, 0);
+         intergreens.SetAt(2, 1, 199);
+       },
+       cells, "255,255,0,199", "", 418},
+      {"5 from B to A", [&] { intergreens.SetAt(1, 0, 5); }, cells, "255,255,0,199",
+       ", phase B - 5 cannot be sent to the controller: phases B and A both run in stage 2, so they have no "
+       "intergreen.",
+       418},
+  });
+}
+
+TEST_F(DependentRangeItemsTest, TheStartingIntergreenIsSentWithinItsLimitsOrAsNone) {
+  CDPhaseCom& common = *CDPhaseCom::GetInstance();
+  common.SetMinSIG(2);
+  common.SetMaxSIG(20);
+  const auto startingIG = [] { return Bytes(CTPhase::GetInstance()->GetandSetStartingIntergreen(54)); };
+  const auto set = [&common](int value) {
+    return [&common, value] { common.SetStartingIG(std::uint8_t(value)); };
+  };
+  Check({
+      {"2", set(2), startingIG, "2", "", 54},
+      {"20", set(20), startingIG, "20", "", 54},
+      {"0, none", set(0), startingIG, "0", "", 54},
+      {"1", set(1), startingIG, "0",
+       " - 1 cannot be sent to the controller: it must be from 2 to 20, or 0 for none.", 54},
+      {"50", set(50), startingIG, "0",
+       " - 50 cannot be sent to the controller: it must be from 2 to 20, or 0 for none.", 54},
+  });
+}
+
+TEST_F(DependentRangeItemsTest, ATerminationThatNeedsAnAssociatedPhaseIsNotSentWithoutOne) {
+  // Below firmware 47514 issue 1 none is sent as 0.
+  const auto associated = [] {
+    return Bytes(CTPhase::GetInstance()->GetPhaseData(CTPhase::kAssociatedPhase, 527, 0));
+  };
+  Check({
+      {"termination 2 with phase D, termination 0 without",
+       [] {
+         Phase(0).SetTermination(2);
+         Phase(0).SetAssociatedPhase(3, 1);
+       },
+       associated, "3,0,0,0", "", 527},
+      {"termination 1 without", [] { Phase(1).SetTermination(1); }, associated, "3,0,0,0",
+       ", phase B - none cannot be sent to the controller: termination type 1 needs an associated phase.",
+       527},
+  });
+}
+
+TEST_F(DependentRangeItemsTest, ACallCancelUnitDemandsAPhaseOfTheJunctionWithItsSignal) {
+  const auto demanded = [] {
+    return Bytes(CTHurryandCallCan::GetInstance()->GetandSetCallCancelTimes(745, 2));
+  };
+  const auto units = [](std::initializer_list<std::pair<const char*, const char*>> entries) {
+    return [entries] {
+      for (std::uint8_t unit = 0; unit < CDCallCancel::kUnits; ++unit) {
+        ASSERT_TRUE(CallCancel().SetSignalName(unit, QString()));
+        ASSERT_TRUE(CallCancel().SetDemandedPhase(unit, QString()));
+      }
+      std::uint8_t unit = 0;
+      for (const auto& [signal, phase] : entries) {
+        ASSERT_TRUE(CallCancel().SetSignalName(unit, QLatin1String(signal)));
+        ASSERT_TRUE(CallCancel().SetDemandedPhase(unit, QLatin1String(phase)));
+        ++unit;
+      }
+    };
+  };
+  Check({
+      {"A and D, the junction's first and last, and none", units({{"CC", "A"}, {"CC", "D"}, {"CC", ""}}),
+       demanded, "0,3,255", "", 745},
+      {"E past the junction's phases", units({{"CC", "A"}, {"CC", "E"}}), demanded, "0,255",
+       ", row 1 - E cannot be sent to the controller: it must be from A to D.", 745},
+      {"a unit without a signal name before one with", units({{"", "B"}, {"CC", "C"}}), demanded, "255,2",
+       ", row 0 - B cannot be sent to the controller: the unit has no signal name to demand it with.", 745},
+  });
+}
+
+TEST_F(DependentRangeItemsTest, AHurryCallsStageAndLimitsAreSentOnlyAsTheScreenTakesThem) {
+  const auto stages = [] { return Dwords(CTHurryandCallCan::GetInstance()->GetandSetHurryStages(704)); };
+  const auto delayLimits = [] {
+    return Bytes(CTHurryandCallCan::GetInstance()->GetandSetHurryTimes(609, 3));
+  };
+  const auto unit = [](std::uint8_t u, const char* call, int stage) {
+    ASSERT_TRUE(Hurry().SetCallInput(u, QLatin1String(call)));
+    Hurry().m_stage[u] = std::uint8_t(stage);
+  };
+  Check({
+      {"stages 0 and 3; none without a call input",
+       [&] {
+         unit(0, "HC1", 0);
+         unit(1, "HC2", 3);
+         unit(2, "", 255);
+       },
+       stages, "1,8,0,0,0,0,0,0", "", 704},
+      {"stage 4 of four", [&] { unit(1, "HC2", 4); }, stages, "1,0,0,0,0,0,0,0",
+       ", unit 1 - 4 cannot be sent to the controller: it must be from 0 to 3.", 704},
+      {"a call input without a stage", [&] { unit(1, "HC2", 255); }, stages, "1,0,0,0,0,0,0,0",
+       ", unit 1 - none cannot be sent to the controller: a unit with a call input must have a stage from 0 "
+       "to 3.",
+       704},
+      {"equal limits",
+       [] {
+         Hurry().m_delayLimits = {30, 30};
+       },
+       delayLimits, "30,30", "", 609},
+      {"crossed limits, refused on the minimum",
+       [] {
+         Hurry().m_delayLimits = {5, 30};
+       },
+       delayLimits, "5,0", ", minimum - 30 cannot be sent to the controller: it must be from 0 to 5.", 609},
+  });
+}
+
+}  // namespace
