@@ -13,19 +13,16 @@
 // The lock of a simulated peer, held through each of its answers. A test
 // that asks the peer something while it answers waits for the answer to
 // end: the program's thread is not waiting on the line then, so the peer's
-// pauses end by the machine's clock meanwhile.
-class PeerLock {
+// pauses end by the machine's clock meanwhile. (Locked as a plain std::mutex
+// it works as well, but the pauses end only once the program has been away
+// for SettledLineClock::kAwayMs.)
+class PeerLock : public std::mutex {
  public:
   void lock() {
-    if (mutex_.try_lock()) return;
+    if (try_lock()) return;
     if (SettledLineClock::OnProgramThread()) SettledLineClock::ProgramLeaves();
-    mutex_.lock();
+    std::mutex::lock();
   }
-  bool try_lock() { return mutex_.try_lock(); }
-  void unlock() { mutex_.unlock(); }
-
- private:
-  std::mutex mutex_;
 };
 
 // A traffic signal controller's handset port, simulated on its own thread

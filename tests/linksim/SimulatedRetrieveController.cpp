@@ -152,17 +152,17 @@ QMap<int, QByteArray> SimulatedRetrieveController::ItemsOfImage(const QByteArray
 }
 
 void SimulatedRetrieveController::SetGroups(const QMap<int, QList<int>>& groups) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   groups_ = groups;
 }
 
 void SimulatedRetrieveController::KeepWrittenItems(bool keep) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   keepWrites_ = keep;
 }
 
 QByteArray SimulatedRetrieveController::ItemRecords(int item) const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return items_.value(item);
 }
 
