@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 
 #include "foundation/StringTable.h"
@@ -246,11 +244,8 @@ TEST_F(SendTest, CancelDuringThePreparationWaitSendsNoLine) {
 TEST_F(SendTest, CancelWhileLinesGoOutStopsAndReadsNoLoadReply) {
   cancelOn_ = FormatText(LoadText(kRecordNumber), {15});
   EXPECT_EQ(Send(PromImageFile(ImageWithFirmware("KX512", 31, 800))), 1);
-  QElapsedTimer waited;
-  waited.start();
-  // The controller reads on its own thread: ten seconds for a busy machine.
-  while (controller_.LineCount() < 15 && waited.elapsed() < 10000) QThread::msleep(5);
-  QThread::msleep(50);
+  // The controller reads on its own thread.
+  EXPECT_TRUE(controller_.AwaitAllRead());
   EXPECT_EQ(controller_.LineCount(), 15);
   EXPECT_FALSE(Ui().WasShown(kSentAskUse));
   EXPECT_FALSE(Ui().WasShown(kUnknownLoadFailure));

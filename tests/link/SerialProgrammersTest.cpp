@@ -732,7 +732,7 @@ TEST_F(SerialProgrammersTest, CancelWhileClearToSendIsOffRunsNoAction) {
     RunDriver();
     EXPECT_EQ(Shown(), (std::vector<int>{kNotConnected, kMayNotBeProgrammed}));
     // The DataMan's way back to its menu is all it gets.
-    EXPECT_EQ(ReceivedEndingWith(peer, dataMan ? kReset : QByteArray()), dataMan ? kReset : QByteArray());
+    EXPECT_EQ(ReceivedWhole(peer), dataMan ? kReset : QByteArray());
   }
 }
 
@@ -964,7 +964,7 @@ TEST_F(SerialProgrammersTest, DataManFullRun) {
   // Two blanks paged to the Intel format, a carriage return took it.
   EXPECT_EQ(dataMan_.FormatBlanks(), 2);
   EXPECT_TRUE(dataMan_.FormatTaken());
-  const QByteArray received = ReceivedEndingWith(dataMan_, kReset);
+  const QByteArray received = ReceivedWhole(dataMan_);
   EXPECT_TRUE(received.contains("\x1b\r\x1b\rH\r\nFI  \r\r\nSD")) << received.toStdString();
   EXPECT_FALSE(received.contains("SDE"));
   EXPECT_TRUE(received.contains("27C512\r\n\rRF" + QByteArray(10, ' ') + "FF\r\r\nLI\r:"));
@@ -982,7 +982,7 @@ TEST_F(SerialProgrammersTest, DataManRetriesWithTheMenuResetAfterEveryPass) {
   Ui().AnswerNext(kVerifyFailed, kAnswerOk);
   EXPECT_EQ(RunDriver(), 0);
   EXPECT_EQ(Shown(), (std::vector<int>{kVerifyFailed, kProgrammingSuccessful}));
-  EXPECT_EQ(ReceivedEndingWith(dataMan_, kReset).count(kReset), 3);
+  EXPECT_EQ(ReceivedWhole(dataMan_).count(kReset), 3);
   EXPECT_EQ(dataMan_.CommandCount("LI"), 1);
 }
 
@@ -993,7 +993,7 @@ TEST_F(SerialProgrammersTest, DataManFormatPagingStopsAfterTwentyBlanks) {
   EXPECT_EQ(RunDriver(), 255);
   EXPECT_EQ(Shown(), std::vector<int>{kSelectIntelFailed});
   // The simulator may still be reading the last blanks when the driver returns.
-  const QByteArray received = ReceivedEndingWith(dataMan_, "FI" + QByteArray(20, ' '));
+  const QByteArray received = ReceivedWhole(dataMan_);
   EXPECT_TRUE(received.endsWith("FI" + QByteArray(20, ' '))) << received.toStdString();
   EXPECT_EQ(dataMan_.FormatBlanks(), 20);
   EXPECT_FALSE(dataMan_.FormatTaken());

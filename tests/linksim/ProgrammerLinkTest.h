@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimeZone>
 
 #include "foundation/ToolOptions.h"
@@ -200,12 +198,10 @@ class ProgrammerLinkTest : public ::testing::Test {
                                                                  : reader.ProgramElan(*port);
   }
 
-  // What the programmer has read once it ends with `tail` (it reads on its
-  // own thread), or after ten seconds (a busy machine).
-  static QByteArray ReceivedEndingWith(const SimulatedProgrammer& programmer, const QByteArray& tail) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!programmer.Received().endsWith(tail) && clock.elapsed() < 10000) QThread::msleep(2);
+  // What the programmer has read once it has read everything the program
+  // sent (it reads on its own thread).
+  static QByteArray ReceivedWhole(const SimulatedProgrammer& programmer) {
+    EXPECT_TRUE(programmer.AwaitAllRead()) << "the programmer still reads";
     return programmer.Received();
   }
 

@@ -33,6 +33,12 @@ int PseudoTerminal::WaitingAtSlave() const {
   return waiting;
 }
 
+int PseudoTerminal::WaitingAtMaster() const {
+  int waiting = 0;
+  if (master_ < 0 || ::ioctl(master_, FIONREAD, &waiting) != 0) return 0;
+  return waiting;
+}
+
 void PseudoTerminal::CloseMaster() {
   if (master_ >= 0) ::close(master_);
   master_ = -1;

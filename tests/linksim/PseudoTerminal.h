@@ -18,6 +18,8 @@ class PseudoTerminal {
   QString SlavePath() const { return slavePath_; }
   // Bytes the peer sent that wait in the device for the program to read.
   int WaitingAtSlave() const;
+  // Bytes the program sent that wait in the device for the peer to read.
+  int WaitingAtMaster() const;
   // The peer goes: the program's side of the line hangs up.
   void CloseMaster();
 

@@ -3,47 +3,66 @@
 #include <QtGlobal>
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "link/SerialClock.h"
 
 class SimulatedController;
 
-// The serial clock of the tests against simulated peers: it runs with the
-// machine's clock, but only while every line to a peer is settled, that is
-// while no byte is on its way in either direction and each peer either waits
-// for input or rests on purpose (a busy time, a slow line). While a peer
-// still works, or has overslept its rest because the machine is busy, the
-// time-outs of the program under test do not run on. So a wait ends by what
-// the peer and the program do, not by how quickly the machine gets round to
-// them; a silent peer still makes every time-out run out at the usual speed.
+// The serial clock of the tests against simulated peers. It runs with the
+// machine's clock, but only while every line to a peer is settled: no byte is
+// on its way in either direction and each peer either waits for input or
+// rests on purpose. A peer's pauses (a busy time, a slow line) are kept on
+// this clock too, and the clock does not pass the end of a pause until the
+// peer has gone on. So the program sees every peer at its own pace, however
+// late the machine runs the peer's thread or the program's: a late peer stops
+// the clock instead of making a quiet line, a late program does not see the
+// peer speed up. A silent peer still makes every time-out run out at the
+// usual speed.
 //
 // Every simulated peer registers itself; the clock is installed while at
-// least one peer exists.
+// least one peer exists. The program's thread is the one that reads the clock
+// (NowMs); the time moves on only when it looks.
 class SettledLineClock : public SerialClock {
  public:
   static void Register(SimulatedController* peer);
   static void Unregister(SimulatedController* peer);
 
   qint64 NowMs() override;
-  // The time the program last read, for a peer to measure its busy time on;
-  // any thread may ask.
+  // The time the program last read, for a peer to pace itself on; any thread may ask.
   static qint64 LastMs();
+  static qint64 LastUs();
+  // Whether the program has not looked at the clock for kAwayMs: it is not
+  // waiting on a line then (a dialog, the test's own steps), and a peer's
+  // pause ends by the machine's clock instead.
+  static bool ProgramAway();
+  // The program's thread stops looking at the clock for a while (it waits
+  // for a peer): it counts as away until it looks again.
+  static void ProgramLeaves();
+  // Whether this is the thread that reads the clock: a peer acting inside the
+  // program's own call (a modem-line watcher) pauses by the machine's clock.
+  static bool OnProgramThread();
 
-  // A line that has not settled for this long counts as settled (a peer whose
-  // traffic cannot be told, such as one whose queue the kernel has emptied).
-  static constexpr int kStallMs = 3000;
   // The most the clock moves on at one look, so that a pause of the program's
   // own thread cannot by itself make a time-out run out.
   static constexpr int kLargestStepMs = 20;
+  static constexpr int kAwayMs = 3000;
+  // A line held unsettled this long only by bytes that are in no queue (the
+  // peer idle, nothing waiting at either end: bytes the kernel discarded)
+  // fails the test, and the clock then runs on so that the test ends. A peer
+  // that is answering, resting or has input waiting never counts so.
+  static constexpr int kLostBytesMs = 10000;
 
  private:
-  bool AllSettled() const;
-
   std::vector<SimulatedController*> peers_;
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::time_point unsettledSince_ = last_;
   bool settled_ = true;
+  std::chrono::steady_clock::time_point lostSince_{};
+  bool lost_ = false;
+  bool lostReported_ = false;
   std::chrono::microseconds now_{0};
-  std::atomic<qint64> lastMs_{0};
+  std::atomic<qint64> lastUs_{0};
+  std::atomic<std::chrono::steady_clock::rep> lastLook_{0};
+  std::atomic<std::thread::id> reader_{};
 };

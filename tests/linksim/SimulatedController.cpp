@@ -23,52 +23,77 @@ SimulatedController::~SimulatedController() {
   StopThread();
 }
 
-bool SimulatedController::IsSettled() const {
-  if (!terminal_.IsOpen()) return true;  // a peer that has gone waits for nothing
+SimulatedController::LineState SimulatedController::Line() const {
+  LineState line;
+  if (!terminal_.IsOpen()) return line;  // a peer that has gone waits for nothing
   qint64 in = 0;
   qint64 out = 0;
-  bool resting = false;
+  bool working = false;
+  bool pausing = false;
   {
     std::lock_guard<std::mutex> hold(trafficLock_);
-    // A peer that has overslept its rest is working: the clock waits for it.
-    resting = resting_ && std::chrono::steady_clock::now() < restUntil_ &&
-              (restUntilLineMs_ < 0 || SettledLineClock::LastMs() < restUntilLineMs_);
-    if (working_ && !resting) return false;
+    // Once the clock has reached the end of its pause, the peer works again
+    // until it has gone on: the clock waits for it.
+    pausing = pauseEndUs_ >= 0 && SettledLineClock::LastUs() < pauseEndUs_;
+    line.pauseEndUs = pauseEndUs_;
+    working = working_;
     in = bytesIn_;
     out = bytesOut_;
   }
+  if (working && !pausing) {
+    line.settled = false;
+    return line;
+  }
   const QtSerialDriver::Traffic traffic = QtSerialDriver::TrafficOn(DevicePath());
-  // A resting peer reads nothing: what the program sent meanwhile waits for it.
-  return (resting || traffic.toDevice <= in) && traffic.fromDevice + terminal_.WaitingAtSlave() >= out;
+  const int atSlave = terminal_.WaitingAtSlave();
+  const bool toPeer = traffic.toDevice > in;                  // sent by the program, not read yet
+  const bool toProgram = traffic.fromDevice + atSlave < out;  // sent by the peer, not arrived yet
+  // A pausing peer reads nothing: what the program sent meanwhile waits for it.
+  line.settled = (pausing || !toPeer) && !toProgram;
+  line.bytesLost = !line.settled && !working && !pausing && atSlave == 0 && terminal_.WaitingAtMaster() == 0;
+  return line;
 }
 
-void SimulatedController::RestUntil(std::chrono::steady_clock::time_point until) {
-  {
-    std::lock_guard<std::mutex> hold(trafficLock_);
-    resting_ = true;
-    restUntil_ = until;
-  }
-  std::this_thread::sleep_until(until);
-  std::lock_guard<std::mutex> hold(trafficLock_);
-  resting_ = false;
-}
-
-void SimulatedController::RestOnLineClock(int ms) {
+void SimulatedController::PauseUntilUs(qint64 endUs) {
   using namespace std::chrono;
-  const qint64 until = SettledLineClock::LastMs() + ms;
-  const steady_clock::time_point latest = steady_clock::now() + milliseconds(ms + SettledLineClock::kStallMs);
+  const qint64 fromUs = SettledLineClock::LastUs();
+  if (endUs <= fromUs) return;
+  const steady_clock::time_point wallEnd = steady_clock::now() + microseconds(endUs - fromUs);
+  // Inside the program's own call the program cannot move the clock on.
+  if (SettledLineClock::OnProgramThread()) {
+    std::this_thread::sleep_until(wallEnd);
+    return;
+  }
   {
     std::lock_guard<std::mutex> hold(trafficLock_);
-    resting_ = true;
-    restUntil_ = latest;
-    restUntilLineMs_ = until;
+    pauseEndUs_ = endUs;
   }
-  while (SettledLineClock::LastMs() < until && steady_clock::now() < latest && !stop_) {
+  while (!stop_ && SettledLineClock::LastUs() < endUs &&
+         (steady_clock::now() < wallEnd || !SettledLineClock::ProgramAway())) {
     std::this_thread::sleep_for(milliseconds(1));
   }
   std::lock_guard<std::mutex> hold(trafficLock_);
-  resting_ = false;
-  restUntilLineMs_ = -1;
+  pauseEndUs_ = -1;
+}
+
+bool SimulatedController::AwaitAllRead(int limitMs) const {
+  using namespace std::chrono;
+  // The program waits for the controller here, not on the line.
+  SettledLineClock::ProgramLeaves();
+  const steady_clock::time_point limit = steady_clock::now() + milliseconds(limitMs);
+  for (;;) {
+    qint64 in = 0;
+    bool working = false;
+    {
+      std::lock_guard<std::mutex> hold(trafficLock_);
+      in = bytesIn_;
+      working = working_;
+    }
+    if (!terminal_.IsOpen() || (!working && QtSerialDriver::TrafficOn(DevicePath()).toDevice <= in))
+      return true;
+    if (steady_clock::now() >= limit) return false;
+    std::this_thread::sleep_for(milliseconds(2));
+  }
 }
 
 void SimulatedController::StopThread() {
@@ -93,7 +118,7 @@ void SimulatedController::Run() {
       bytesIn_ += n;
     }
     {
-      std::lock_guard<std::mutex> hold(lock_);
+      std::lock_guard<PeerLock> hold(lock_);
       for (ssize_t i = 0; i < n; ++i) {
         received_.append(bytes[i]);
         if (!silent_) HandleByte(bytes[i]);
@@ -143,22 +168,33 @@ QByteArray SimulatedController::ReplyTo(const QByteArray& command) const {
 }
 
 void SimulatedController::Write(const QByteArray& bytes) {
+  // The program takes an answer line at its CR.
+  const qsizetype complete = bytes.endsWith("\r\n") ? bytes.size() - 1 : bytes.size();
   qsizetype done = 0;
   bool interrupted = false;
   while (done < bytes.size()) {
     if (!terminal_.IsOpen() || stop_) return;
-    if (done > 0 && !interrupted) {
+    if (byteDelayMs_ > 0) Rest(byteDelayMs_);
+    // Looked for after the pause, just before the next byte goes out: input
+    // seen here came while the answer was incomplete, however late the
+    // machine ran this thread after the byte before.
+    if (done > 0 && done < complete && !interrupted) {
       pollfd watch{terminal_.MasterFd(), POLLIN, 0};
       interrupted = ::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN);
       if (interrupted) ++inputWhileAnswering_;
     }
-    if (byteDelayMs_ > 0) Rest(byteDelayMs_);
     const qsizetype chunk = byteDelayMs_ > 0 ? 1 : bytes.size() - done;
     const ssize_t n = ::write(terminal_.MasterFd(), bytes.constData() + done, chunk);
     if (n > 0) {
       done += n;
-      std::lock_guard<std::mutex> hold(trafficLock_);
-      bytesOut_ += n;
+      {
+        std::lock_guard<std::mutex> hold(trafficLock_);
+        bytesOut_ += n;
+      }
+      if (stallAfterByte_ > 0 && done >= stallAfterByte_) {
+        stallAfterByte_ = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(stallMs_));
+      }
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
       return;
     } else {
@@ -170,13 +206,13 @@ void SimulatedController::Write(const QByteArray& bytes) {
 void SimulatedController::HangUp() { terminal_.CloseMaster(); }
 
 void SimulatedController::SetReply(const QByteArray& command, const QByteArray& reply) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   replies_.insert(command, reply);
 }
 
 void SimulatedController::UseStandardReplies() {
   const HandsetGuardArguments guards = HandsetGuardArguments::Load();
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   replies_.insert("PIC", "PIC:KX512 ISS31");
   replies_.insert("CIC", "CIC:1234 2.1");
   replies_.insert("LOD=" + guards.load.toLatin1(), "LOD");
@@ -186,56 +222,62 @@ void SimulatedController::UseStandardReplies() {
 }
 
 void SimulatedController::SetHandshakeReply(const QByteArray& bytes) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   handshakeReply_ = bytes;
 }
 
 void SimulatedController::SetByteDelayMs(int ms) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   byteDelayMs_ = ms;
 }
 
 void SimulatedController::HangUpAfterReplyBytes(int bytes) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   hangUpAfter_ = bytes;
 }
 
+void SimulatedController::StallAfterByte(int byte, int ms) {
+  std::lock_guard<PeerLock> hold(lock_);
+  stallAfterByte_ = byte;
+  stallMs_ = ms;
+}
+
 void SimulatedController::SetSilent(bool silent) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   silent_ = silent;
 }
 
 void SimulatedController::SetEcho(bool echo) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   echo_ = echo;
 }
 
 void SimulatedController::SetReplyDelayMs(int ms) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   replyDelayMs_ = ms;
 }
 
 void SimulatedController::SetLineEnd(const QByteArray& end) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   lineEnd_ = end;
 }
 
 QByteArray SimulatedController::Received() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return received_;
 }
 
 int SimulatedController::CountReceived(const QByteArray& bytes) const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return static_cast<int>(received_.count(bytes));
 }
 
 void SimulatedController::ClearReceived() {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   received_.clear();
 }
 
 void SimulatedController::Send(const QByteArray& bytes) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   Write(bytes);
 }

@@ -8,6 +8,22 @@
 #include <thread>
 
 #include "linksim/PseudoTerminal.h"
+#include "linksim/SettledLineClock.h"
+
+// The lock of a simulated peer, held through each of its answers. A test
+// that asks the peer something while it answers waits for the answer to
+// end: the program's thread is not waiting on the line then, so the peer's
+// pauses end by the machine's clock meanwhile. (Locked as a plain std::mutex
+// it works as well, but the pauses end only once the program has been away
+// for SettledLineClock::kAwayMs.)
+class PeerLock : public std::mutex {
+ public:
+  void lock() {
+    if (try_lock()) return;
+    if (SettledLineClock::OnProgramThread()) SettledLineClock::ProgramLeaves();
+    std::mutex::lock();
+  }
+};
 
 // A traffic signal controller's handset port, simulated on its own thread
 // over a pseudo-terminal. It speaks the text handset protocol: it echoes each
@@ -44,21 +60,41 @@ class SimulatedController {
   // A controller that goes away: after this many bytes of its next answer
   // line it closes its side of the line. Negative: never.
   void HangUpAfterReplyBytes(int bytes);
+  // A machine too busy to run the controller: once the byte of this number
+  // (1 = the first) of its next answer is on the line, its thread stops for
+  // `ms` of wall time, which is no rest of its own.
+  void StallAfterByte(int byte, int ms);
 
   // Everything received so far.
   QByteArray Received() const;
   // How many of the controller's answers had the program write to the line
-  // before their last byte was out (seen between two of their bytes).
+  // while they were incomplete: seen just before one of their later bytes
+  // went out, so however late the machine ran the controller. An answer
+  // line is complete at its CR (the program takes it there and may send its
+  // next command while the LF is still on its way).
   int InputWhileAnswering() const { return inputWhileAnswering_.load(); }
   int CountReceived(const QByteArray& bytes) const;
   void ClearReceived();
   // Sends bytes as the controller, outside any exchange.
   void Send(const QByteArray& bytes);
+  // Waits until the controller has read and handled every byte the program
+  // sent (it reads on its own thread), at most `limitMs` of the machine's
+  // clock (a controller that hangs); false if it has not.
+  bool AwaitAllRead(int limitMs = 10000) const;
 
-  // True while nothing is on its way to or from the program and the peer
-  // waits for input or rests on purpose (SettledLineClock). Called on the
+  // What the settled-line clock sees of this peer's line. Asked on the
   // program's thread, which alone drives the port.
-  bool IsSettled() const;
+  struct LineState {
+    // Nothing is on its way to or from the program, and the peer waits for
+    // input or pauses on purpose.
+    bool settled = true;
+    // The end of the peer's pause on the serial clock; -1: not pausing.
+    qint64 pauseEndUs = -1;
+    // Unsettled only by bytes that wait in neither end of the line while
+    // the peer is idle: bytes the kernel discarded.
+    bool bytesLost = false;
+  };
+  LineState Line() const;
 
  protected:
   // Called on the controller's thread with the lock held, once per byte.
@@ -69,21 +105,21 @@ class SimulatedController {
   void Write(const QByteArray& bytes);
   // The controller goes away: its side of the line closes.
   void HangUp();
-  // A pause of the peer's own (a busy time, a slow line): the program's
-  // time-outs run on meanwhile, but not once the peer has overslept it.
-  void RestUntil(std::chrono::steady_clock::time_point until);
-  void Rest(int ms) { RestUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)); }
-  // A busy time measured on the serial clock the program's time-outs run on,
-  // so that a program starved by a busy machine still sees its shorter
-  // time-outs run out before the peer answers. Should the program stop
-  // looking at that clock, the peer answers after the stall time anyway.
-  void RestOnLineClock(int ms);
+  // A pause of the peer's own (a busy time, a slow line), kept on the serial
+  // clock the program's time-outs read: the clock stops at the pause's end
+  // until the peer has gone on, so a peer the busy machine wakes late makes
+  // the line neither quieter nor slower for the program, and a program it
+  // runs late does not see the peer speed up. While the program is not
+  // waiting on the line at all (SettledLineClock::ProgramAway), the pause
+  // ends by the machine's clock.
+  void Rest(int ms) { PauseUntilUs(SettledLineClock::LastUs() + ms * 1000LL); }
+  void PauseUntilUs(qint64 endUs);
   // Ends the controller's thread. Every derived simulator calls it first in
   // its own destructor: the thread calls HandleByte and ReplyTo, which must
   // not run once the derived part is gone.
   void StopThread();
 
-  mutable std::mutex lock_;
+  mutable PeerLock lock_;
   QByteArray line_;  // the command being typed
 
  private:
@@ -102,6 +138,8 @@ class SimulatedController {
   QByteArray lineEnd_ = "\r\n";
   int byteDelayMs_ = 0;
   int hangUpAfter_ = -1;
+  int stallAfterByte_ = 0;
+  int stallMs_ = 0;
   std::atomic<int> inputWhileAnswering_{0};
 
   // What the settled-line clock looks at, under its own lock: the peer's
@@ -110,7 +148,5 @@ class SimulatedController {
   qint64 bytesIn_ = 0;   // read from the line
   qint64 bytesOut_ = 0;  // written to the line
   bool working_ = false;
-  bool resting_ = false;
-  std::chrono::steady_clock::time_point restUntil_{};
-  qint64 restUntilLineMs_ = -1;  // a rest on the serial clock ends there; -1: none
+  qint64 pauseEndUs_ = -1;  // a pause on the serial clock ends there; -1: none
 };

@@ -11,32 +11,32 @@ void SimulatedDataMan::SetCommands(const Commands& commands) {
   SetCommandBusyMs(commands.blankCheck, 0);
   SetCommandBusyMs(commands.progProm, 250);
   SetCommandBusyMs(commands.verify, 250);
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   commands_ = commands;
 }
 
 void SimulatedDataMan::SetFormats(const QByteArrayList& formats) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   formats_ = formats;
 }
 
 QByteArray SimulatedDataMan::ClearRamFill() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return clearRamFill_;
 }
 
 int SimulatedDataMan::FormatBlanks() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return formatBlanks_;
 }
 
 bool SimulatedDataMan::FormatTaken() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return formatTaken_;
 }
 
 QByteArray SimulatedDataMan::TakenFormat() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return takenFormat_;
 }
 

@@ -18,43 +18,43 @@ void SimulatedLoadController::SetUseReply(const QByteArray& reply) {
 }
 
 void SimulatedLoadController::SetLoadReply(const QByteArray& reply) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   loadReply_ = reply;
 }
 
 void SimulatedLoadController::SetLoadReplyPace(int delayMs, int byteMs) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   loadReplyDelayMs_ = delayMs;
   loadReplyByteMs_ = byteMs;
 }
 
 void SimulatedLoadController::SetSilentToLoad(bool silent) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   silentToLoad_ = silent;
 }
 
 void SimulatedLoadController::SetSilentAfterLastLine(bool silent) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   silentAfterLast_ = silent;
 }
 
 void SimulatedLoadController::CorruptDataLine(int number) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   corruptLine_ = number;
 }
 
 QByteArray SimulatedLoadController::LoadedFile() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return file_;
 }
 
 QList<QByteArray> SimulatedLoadController::LinesReceived() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return lines_;
 }
 
 qint64 SimulatedLoadController::LoadMs() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return headerAtMs_ >= 0 && endAtMs_ >= 0 ? endAtMs_ - headerAtMs_ : -1;
 }
 

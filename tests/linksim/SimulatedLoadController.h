@@ -23,7 +23,7 @@ class SimulatedLoadController : public SimulatedController {
   void SetLoadReply(const QByteArray& reply);
   void SetUseReply(const QByteArray& reply);
   // A slow line: the load reply starts after delayMs and then goes one byte
-  // every byteMs.
+  // every byteMs (on the serial clock).
   void SetLoadReplyPace(int delayMs, int byteMs);
   // Faults: no answer at all to "LOD=", none to the end line; the data line
   // of this number (1 = the first after the header) damaged on the way.
@@ -36,7 +36,8 @@ class SimulatedLoadController : public SimulatedController {
   QList<QByteArray> LinesReceived() const;
   int LineCount() const { return lineCount_.load(); }
   bool EndLineArrived() const { return endArrived_.load(); }
-  // Milliseconds from the header line to the end line.
+  // Milliseconds from the header line to the end line, on the machine's
+  // clock: the program paces its lines by that clock.
   qint64 LoadMs() const;
 
  protected:

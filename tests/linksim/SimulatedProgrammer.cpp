@@ -10,98 +10,98 @@ SimulatedProgrammer::SimulatedProgrammer() = default;
 int SimulatedProgrammer::ModemLines() const { return cts_.load() ? kModemCts | kModemDsr : kModemDsr; }
 
 void SimulatedProgrammer::DisconnectOn(const QByteArray& command) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   disconnectOn_ = command;
   gone_ = false;
 }
 
 void SimulatedProgrammer::SetAnswer(const QByteArray& command, const QList<QByteArray>& replies) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   answers_.insert(command, replies);
 }
 
 void SimulatedProgrammer::SetInputData(const QByteArray& command, const QByteArray& good,
                                        const QByteArray& bad) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   inputCommand_ = command;
   goodInput_ = good;
   badInput_ = bad;
 }
 
 void SimulatedProgrammer::SetEchoCommands(bool echo, const QByteArrayList& only) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   echo_ = echo;
   echoOnly_ = only;
 }
 
 void SimulatedProgrammer::SendLinesEndingWith(const QByteArray& end) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   lineEnd_ = end;
 }
 
 void SimulatedProgrammer::SendEchoesEndingWith(const QByteArray& end) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   echoEnd_ = end;
 }
 
 void SimulatedProgrammer::SplitRepliesAt(char mark, int pauseMs) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   splitMark_ = mark;
   splitMs_ = pauseMs;
 }
 
 void SimulatedProgrammer::SplitEchoes(bool split) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   splitEchoes_ = split;
 }
 
 void SimulatedProgrammer::SetBlankLines(const QByteArray& command, int everyMs, int forMs) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   blankLines_.insert(command, {everyMs, forMs});
 }
 
 void SimulatedProgrammer::SetBusyMs(int ms) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   busyMs_ = ms;
 }
 
 void SimulatedProgrammer::SetCommandBusyMs(const QByteArray& command, int ms) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   commandBusy_.insert(command, ms);
 }
 
 void SimulatedProgrammer::SetGarbled(bool garbled) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   garbled_ = garbled;
 }
 
 void SimulatedProgrammer::CorruptDataLine(int number) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   corruptLine_ = number;
 }
 
 void SimulatedProgrammer::SetReadBaud(long baud) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   readBaud_ = baud;
 }
 
 QByteArray SimulatedProgrammer::LoadedFile() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return file_;
 }
 
 QList<QByteArray> SimulatedProgrammer::LinesReceived() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return lines_;
 }
 
 bool SimulatedProgrammer::ImageFaulty() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return faulty_;
 }
 
 int SimulatedProgrammer::CommandCount(const QByteArray& command) const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return counts_.value(command);
 }
 
@@ -111,7 +111,7 @@ qint64 SimulatedProgrammer::CommandAtMs(const QByteArray& command) const {
 }
 
 qint64 SimulatedProgrammer::LoadMs() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   if (!endArrived_.load()) return -1;
   return std::chrono::duration_cast<std::chrono::milliseconds>(endAt_ - headerAt_).count();
 }
@@ -119,12 +119,11 @@ qint64 SimulatedProgrammer::LoadMs() const {
 // A programmer reading at the line rate takes a character every 10 bit times.
 void SimulatedProgrammer::Pace() {
   if (readBaud_ <= 0) return;
-  // The schedule is kept through late wake-ups (a busy machine), so the rate
-  // holds on average; a pause of the sender starts it again.
-  const auto now = std::chrono::steady_clock::now();
-  if (lineFree_ + std::chrono::milliseconds(50) < now) lineFree_ = now;
-  lineFree_ += std::chrono::microseconds(10'000'000 / readBaud_);
-  if (lineFree_ > now) RestUntil(lineFree_);
+  // The schedule is kept on the serial clock; a pause of the sender starts it again.
+  const qint64 nowUs = SettledLineClock::LastUs();
+  if (lineFreeUs_ + 50'000 < nowUs) lineFreeUs_ = nowUs;
+  lineFreeUs_ += 10'000'000 / readBaud_;
+  if (lineFreeUs_ > nowUs) PauseUntilUs(lineFreeUs_);
 }
 
 void SimulatedProgrammer::HandleByte(char byte) {
@@ -176,7 +175,7 @@ void SimulatedProgrammer::Echo(const QByteArray& command) {
 }
 
 void SimulatedProgrammer::Reply(const QByteArray& text, int busyMs) {
-  if (busyMs > 0) RestOnLineClock(busyMs);
+  if (busyMs > 0) Rest(busyMs);
   SendLines(garbled_ ? QByteArray("#~%!\r\n") : text);
 }
 
@@ -185,7 +184,7 @@ bool SimulatedProgrammer::SendBlankLines(const QByteArray& command) {
   if (blank == blankLines_.constEnd()) return false;
   SendLines("\r\n");
   for (int ms = 0; ms < blank->forMs; ms += blank->everyMs) {
-    RestOnLineClock(blank->everyMs);
+    Rest(blank->everyMs);
     SendLines("\r\n");
   }
   return true;
@@ -199,7 +198,7 @@ void SimulatedProgrammer::SendLines(const QByteArray& text) {
   }
   const QList<QByteArray> pieces = lines.split(splitMark_);
   for (qsizetype i = 0; i < pieces.size(); ++i) {
-    if (i > 0) RestOnLineClock(splitMs_);
+    if (i > 0) Rest(splitMs_);
     if (!pieces[i].isEmpty()) Write(pieces[i]);
   }
 }

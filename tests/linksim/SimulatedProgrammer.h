@@ -139,7 +139,7 @@ class SimulatedProgrammer : public SimulatedController {
   int corruptLine_ = -1;
   std::atomic<bool> endArrived_{false};
   long readBaud_ = 0;
-  std::chrono::steady_clock::time_point lineFree_{};
+  qint64 lineFreeUs_ = 0;  // serial clock
   std::chrono::steady_clock::time_point headerAt_{};
   std::chrono::steady_clock::time_point endAt_{};
 };

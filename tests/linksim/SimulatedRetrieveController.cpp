@@ -1,7 +1,6 @@
 #include "linksim/SimulatedRetrieveController.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -132,12 +131,12 @@ QByteArray SimulatedRetrieveController::OutstationStream(const QByteArray& packe
 }
 
 void SimulatedRetrieveController::SetItemRecords(const QMap<int, QByteArray>& records) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   items_ = records;
 }
 
 void SimulatedRetrieveController::SetDefaultRecords(const QMap<int, QByteArray>& records) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   defaults_ = records;
 }
 
@@ -153,17 +152,17 @@ QMap<int, QByteArray> SimulatedRetrieveController::ItemsOfImage(const QByteArray
 }
 
 void SimulatedRetrieveController::SetGroups(const QMap<int, QList<int>>& groups) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   groups_ = groups;
 }
 
 void SimulatedRetrieveController::KeepWrittenItems(bool keep) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   keepWrites_ = keep;
 }
 
 QByteArray SimulatedRetrieveController::ItemRecords(int item) const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return items_.value(item);
 }
 
@@ -194,17 +193,17 @@ void SimulatedRetrieveController::KeepWrite() {
 }
 
 QList<int> SimulatedRetrieveController::DefaultItemsRead() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return defaultItemsRead_;
 }
 
 void SimulatedRetrieveController::SetDumpStream(const QByteArray& stream) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   dumpStream_ = stream;
 }
 
 void SimulatedRetrieveController::SetDumpLines(const QList<QByteArray>& lines) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   dumpLines_ = lines;
   ownDumpLines_ = true;
 }
@@ -220,133 +219,133 @@ QList<QByteArray> SimulatedRetrieveController::MakeDumpLines() const {
 }
 
 void SimulatedRetrieveController::DamageReadFrames(FrameFault fault, int times, int after) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   fault_ = fault;
   faultTimes_ = times;
   faultAfter_ = after;
 }
 
 void SimulatedRetrieveController::SilentAfterReadFrames(int frames) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   silentAfterRead_ = frames;
 }
 
 void SimulatedRetrieveController::HangUpAfterReadFrames(int frames) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   hangUpAfterRead_ = frames;
 }
 
 void SimulatedRetrieveController::SetPingsAnswered(bool answered) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   pingsAnswered_ = answered;
 }
 
 void SimulatedRetrieveController::SetNoiseBeforeFirstPing(const QByteArray& bytes) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   pingNoise_ = bytes;
 }
 
 void SimulatedRetrieveController::SetBinaryAnswered(bool answered) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   binaryAnswered_ = answered;
 }
 
 void SimulatedRetrieveController::BadSumForItem(int item) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   badSumItem_ = item;
 }
 
 void SimulatedRetrieveController::UnknownItem(int item) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   unknownItem_ = item;
 }
 
 void SimulatedRetrieveController::SetWriteReplyCode(int code) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   writeCode_ = code;
 }
 
 void SimulatedRetrieveController::SetLevel2Reply(int type, int count, const QByteArray& data) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   level2Type_ = type;
   level2Count_ = count;
   level2Data_ = data;
 }
 
 void SimulatedRetrieveController::SilentAfterDumpLines(int lines) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   silentAfterDump_ = lines;
 }
 
 void SimulatedRetrieveController::SetLineRate(long baud, int piece) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   lineRate_ = baud;
   linePiece_ = std::max(1, piece);
 }
 
 bool SimulatedRetrieveController::InBinaryMode() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return binary_;
 }
 
 QList<QByteArray> SimulatedRetrieveController::FramesReceived() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return frames_;
 }
 
 QList<int> SimulatedRetrieveController::ItemsRead() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return itemsRead_;
 }
 
 QByteArray SimulatedRetrieveController::LastWrite() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return write_;
 }
 
 QList<QByteArray> SimulatedRetrieveController::Writes() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return writes_;
 }
 
 void SimulatedRetrieveController::ClearWrites() {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   writes_.clear();
 }
 
 void SimulatedRetrieveController::SetWriteReplyCodes(const QList<int>& codes) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   nextWriteCodes_ = codes;
 }
 
 void SimulatedRetrieveController::FailWrite(int write, WriteFault fault) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   failingWrite_ = write;
   writeFault_ = fault;
 }
 
 int SimulatedRetrieveController::PingsAnswered() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return pings_;
 }
 
 int SimulatedRetrieveController::DumpLinesSent() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return dumpNext_;
 }
 
 bool SimulatedRetrieveController::HandshakingOn() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return rtsCts_;
 }
 
 bool SimulatedRetrieveController::DtrOn() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return dtr_;
 }
 
 int SimulatedRetrieveController::RtsPulses() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   return rtsPulses_;
 }
 
@@ -356,18 +355,19 @@ void SimulatedRetrieveController::SendPacedLocked(const QByteArray& bytes) {
     Write(bytes);
     return;
   }
-  // Ten bit times a character, kept against the clock in small pieces.
+  // Ten bit times a character on the serial clock: each piece goes out when
+  // its last byte is due.
   const qsizetype piece = linePiece_;
-  const auto start = std::chrono::steady_clock::now();
+  const qint64 startUs = SettledLineClock::LastUs();
   for (qsizetype at = 0; at < bytes.size(); at += piece) {
-    Write(bytes.mid(at, piece));
-    const auto due = start + std::chrono::microseconds((at + piece) * 10LL * 1000000LL / lineRate_);
-    RestUntil(due);
+    const qsizetype size = std::min<qsizetype>(piece, bytes.size() - at);
+    PauseUntilUs(startUs + (at + size) * 10LL * 1000000LL / lineRate_);
+    Write(bytes.mid(at, size));
   }
 }
 
 void SimulatedRetrieveController::WatchLines(const SerialLineSettings& settings) {
-  std::lock_guard<std::mutex> hold(lock_);
+  std::lock_guard<PeerLock> hold(lock_);
   const bool rising = settings.rts && !rts_;
   rts_ = settings.rts;
   rtsCts_ = settings.rtsCts;
