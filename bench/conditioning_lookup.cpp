@@ -37,7 +37,8 @@ void LookUpExtendedId(benchmark::State& state, const QString& name) {
     state.SkipWithError("cannot write the file");
     return;
   }
-  for (int i = 0; i < 500; ++i) file.write(QStringLiteral("XID%1 1 A4 %2 3 512 1\r\n").arg(i).arg(i, 0, 16).toLatin1());
+  for (int i = 0; i < 500; ++i)
+    file.write(QStringLiteral("XID%1 1 A4 %2 3 512 1\r\n").arg(i).arg(i, 0, 16).toLatin1());
   file.close();
   const CCExtendedIdFile ids(path);
   ExtendedIdentifier found;

@@ -47,7 +47,8 @@ static void BM_TransferImageToProgrammer(benchmark::State& state) {
     while (!programmer.EndLineArrived() && clock.elapsed() < 600000) QThread::msleep(1);
     const double transferMs = static_cast<double>(clock.elapsed());
     double wireMs = 0;
-    for (const QByteArray& line : programmer.LinesReceived()) wireMs += (line.size() + 2) * 10.0 * 1000.0 / kBaud;
+    for (const QByteArray& line : programmer.LinesReceived())
+      wireMs += (line.size() + 2) * 10.0 * 1000.0 / kBaud;
     state.SetIterationTime(transferMs / 1000.0);
     ratio = wireMs > 0 ? transferMs / wireMs : 0;
     if (programmer.ImageFaulty() || programmer.LoadedFile().size() != size + 8) {
@@ -59,7 +60,11 @@ static void BM_TransferImageToProgrammer(benchmark::State& state) {
   state.counters["ratio"] = ratio;
   SerialPortDevices::ForgetAll();
 }
-BENCHMARK(BM_TransferImageToProgrammer)->Arg(65534)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransferImageToProgrammer)
+    ->Arg(65534)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The serial port's notifiers need an application object.
 int main(int argc, char** argv) {

@@ -26,7 +26,11 @@ QByteArray Text(int length) {
   while (text.size() < length) {
     state = state * 1103515245u + 12345u;
     const int r = static_cast<int>((state >> 16) % 40);
-    text.append(r < 36 ? "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[r] : r == 36 ? ',' : r == 37 ? ':' : r == 38 ? '\r' : '\n');
+    text.append(r < 36    ? "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[r]
+                : r == 36 ? ','
+                : r == 37 ? ':'
+                : r == 38 ? '\r'
+                          : '\n');
   }
   return text;
 }
@@ -78,7 +82,8 @@ void Retrieve(benchmark::State& state, bool binary) {
       controller.SetDumpStream(SimulatedRetrieveController::OutstationStream(packed, crc));
     }
     SerialPortDevices::Assign(0, controller.DevicePath());
-    CPSerialPort::SetModemLineWatcher([&controller](const SerialLineSettings& s) { controller.WatchLines(s); });
+    CPSerialPort::SetModemLineWatcher(
+        [&controller](const SerialLineSettings& s) { controller.WatchLines(s); });
     QElapsedTimer clock;
     {
       CPProgController link;

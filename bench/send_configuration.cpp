@@ -59,7 +59,12 @@ static void BM_SendConfiguration(benchmark::State& state) {
   CDToolOptions::DeleteInstance();
   QDir::setCurrent(old);
 }
-BENCHMARK(BM_SendConfiguration)->Arg(16384)->Arg(65534)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SendConfiguration)
+    ->Arg(16384)
+    ->Arg(65534)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The serial port's notifiers need an application object.
 int main(int argc, char** argv) {

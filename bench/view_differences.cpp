@@ -62,10 +62,12 @@ Configuration MakeConfiguration() {
     c.controller.insert(group, members);
   }
   for (const auto& [item, records] : Sim::ItemsOfImage(c.image).asKeyValueRange()) {
-    if (item < kFirstTimingItem || item >= kFirstTimingItem + kGroups * kGroupItems) c.controller.insert(item, records);
+    if (item < kFirstTimingItem || item >= kFirstTimingItem + kGroups * kGroupItems)
+      c.controller.insert(item, records);
   }
   c.controller[50] = Sim::Record(50, 0, Data(51, 8 + 50 % 40));
-  c.rules = QStringLiteral("[Groups]\n") + groups + QStringLiteral("\n[ConfigCheckItems]\n1,2,3,\n[IgnoredItems]\n\n") +
+  c.rules = QStringLiteral("[Groups]\n") + groups +
+            QStringLiteral("\n[ConfigCheckItems]\n1,2,3,\n[IgnoredItems]\n\n") +
             QStringLiteral("[ReadOnlyItems]\n\n[PelicanItems]\n\n[TimingItems]\n") + timing;
   return c;
 }

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QBuffer image(&rest);
   image.open(QIODevice::ReadOnly);
   link.Reader().LoadFromDevice(image);
-  const int firmware = link.CheckControllerFirmware(pic, flags & 0x1F, 41856, (flags & 0x20) != 0,
-                                                    (flags & 0x40) != 0);
+  const int firmware =
+      link.CheckControllerFirmware(pic, flags & 0x1F, 41856, (flags & 0x20) != 0, (flags & 0x40) != 0);
   if (firmware != 0 && firmware != 1) __builtin_trap();
   const int identity = link.CheckConfigurationIdentity(em, cic, (flags & 0x80) != 0);
   if (identity != 0 && identity != 1) __builtin_trap();

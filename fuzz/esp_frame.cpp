@@ -73,22 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           if (area.size() > CPProgController::kReceiveAreaSize) __builtin_trap();
         }
         break;
-      case 1:
-        link.ExpectESPMsg({}, 0, 0, 0);
-        break;
+      case 1: link.ExpectESPMsg({}, 0, 0, 0); break;
       case 2: {
         QByteArray request;
-        CPProgController::BuildItemMessage(request, 480 + (choice >> 4), 6, true, CPProgController::kReadItem, 0);
+        CPProgController::BuildItemMessage(request, 480 + (choice >> 4), 6, true, CPProgController::kReadItem,
+                                           0);
         link.RetrievedData().clear();
         link.UploadData(request, (choice >> 3) % 4);
         break;
       }
-      case 3:
-        link.WriteItem870();
-        break;
-      case 4:
-        link.CheckLevel2Command();
-        break;
+      case 3: link.WriteItem870(); break;
+      case 4: link.CheckLevel2Command(); break;
     }
   }
   CPProgController::SetTextEntryDialog(nullptr);

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool foundIntel = Find(file, name, true, &intel);
   const bool foundOther = Find(file, name, false, &other);
   if (foundIntel != foundOther) __builtin_trap();
-  if (foundIntel && (intel.mask != other.mask || intel.selector != other.selector || !(intel.firmware == other.firmware)))
+  if (foundIntel &&
+      (intel.mask != other.mask || intel.selector != other.selector || !(intel.firmware == other.firmware)))
     __builtin_trap();
 
   const QString text = QString::fromLatin1(file);

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sum != 0) __builtin_trap();
     bytesOut += static_cast<std::uint8_t>(record.at(0));
   }
-  const qsizetype imageBytes = std::max<qsizetype>(0, static_cast<qsizetype>(size) - CPPromBlow::kFileHeaderSize);
+  const qsizetype imageBytes =
+      std::max<qsizetype>(0, static_cast<qsizetype>(size) - CPPromBlow::kFileHeaderSize);
   if (bytesOut > imageBytes) __builtin_trap();
   return 0;
 }

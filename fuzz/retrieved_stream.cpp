@@ -9,10 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   CPProgController link;
-  link.RetrievedData() = QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+  link.RetrievedData() =
+      QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   link.ParseRetrievedStream(QStringLiteral("CIC:../x 1"), (data[0] & 1) != 0);
-  (void)CPProgController::ProposedSourceName(QString::fromLatin1(reinterpret_cast<const char*>(data + 1),
-                                                                 static_cast<qsizetype>(size - 1)),
-                                             (data[0] & 2) != 0);
+  (void)CPProgController::ProposedSourceName(
+      QString::fromLatin1(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)),
+      (data[0] & 2) != 0);
   return 0;
 }

@@ -48,9 +48,16 @@ Section SectionOf() {
 
 const std::vector<Section>& Sections() {
   static const std::vector<Section> sections = {
-      SectionOf<CDAllowedEnforcedDemands>(), SectionOf<CDDemToCon>(), SectionOf<CDFixedTime>(),
-      SectionOf<CDFixedTimeSteps>(), SectionOf<CDClfPlans>(), SectionOf<CDClfInfluenceSets>(),
-      SectionOf<CDMtc>(), SectionOf<CDSpecialDays>(), SectionOf<CDSpecialWeeks>(), SectionOf<CDTimeSwitchParams>(),
+      SectionOf<CDAllowedEnforcedDemands>(),
+      SectionOf<CDDemToCon>(),
+      SectionOf<CDFixedTime>(),
+      SectionOf<CDFixedTimeSteps>(),
+      SectionOf<CDClfPlans>(),
+      SectionOf<CDClfInfluenceSets>(),
+      SectionOf<CDMtc>(),
+      SectionOf<CDSpecialDays>(),
+      SectionOf<CDSpecialWeeks>(),
+      SectionOf<CDTimeSwitchParams>(),
   };
   return sections;
 }

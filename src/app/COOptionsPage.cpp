@@ -54,7 +54,9 @@ void COOptionsPage::SetSizedBySheet(bool sized) {
 
 QSize COOptionsPage::sizeHint() const { return sizedBySheet_ ? QWidget::sizeHint() : QSize(0, 0); }
 
-QSize COOptionsPage::minimumSizeHint() const { return sizedBySheet_ ? QWidget::minimumSizeHint() : QSize(0, 0); }
+QSize COOptionsPage::minimumSizeHint() const {
+  return sizedBySheet_ ? QWidget::minimumSizeHint() : QSize(0, 0);
+}
 
 void COOptionsPage::Initialise() {
   if (initialised_) return;
@@ -215,9 +217,8 @@ QFormLayout* COOptionsPage::AddSerialLine(SerialLine& line, const SerialLineIds&
   for (QComboBox* combo : {line.speedCombo, line.dataCombo, line.stopCombo})
     connect(combo, &QComboBox::activated, this, changed);
   // A new port number shows its own device.
-  connect(line.portField, &QLineEdit::textEdited, this, [&line](const QString& text) {
-    line.deviceCombo->setEditText(DeviceOfPort(text));
-  });
+  connect(line.portField, &QLineEdit::textEdited, this,
+          [&line](const QString& text) { line.deviceCombo->setEditText(DeviceOfPort(text)); });
   connect(line.deviceCombo, &QComboBox::activated, this, changed);
   connect(line.deviceCombo->lineEdit(), &QLineEdit::textEdited, this, changed);
   for (QRadioButton* radio : {line.none, line.odd, line.even})

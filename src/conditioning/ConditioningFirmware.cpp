@@ -8,8 +8,7 @@ bool IsConfiguredFirmwareAtLeast(const CDConfigGeneral* general, std::int32_t pa
 }
 
 bool FirmwareRange::MeetsIntroduction(const CDConfigGeneral* general) const {
-  const bool fromFirstIssue =
-      part == static_cast<std::int32_t>(CDConfigGeneral::kPartKX512) && issue == 1;
+  const bool fromFirstIssue = part == static_cast<std::int32_t>(CDConfigGeneral::kPartKX512) && issue == 1;
   return fromFirstIssue || IsConfiguredFirmwareAtLeast(general, part, issue);
 }
 

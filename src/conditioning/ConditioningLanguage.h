@@ -9,7 +9,8 @@
 class ConditioningLanguage {
  public:
   // Outside comments only these characters may appear (a tab counts as a space).
-  static constexpr QStringView kLegalCharacters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 &'()*+-./:;<=>_$\r\n";
+  static constexpr QStringView kLegalCharacters =
+      u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 &'()*+-./:;<=>_$\r\n";
   // A token runs up to the next of these.
   static constexpr QStringView kSeparators = u"\n\r\t .+/():=*<>";
   // The target of a store is the run of these.

@@ -25,8 +25,8 @@ class ConditioningOpcodeTable {
     kXor = 4,
     kNot = 5,  // "/"
     kStore = 6,
-    kAndStore = 10,  // ANDST
-    kOrStore = 11,   // ORSTR
+    kAndStore = 10,     // ANDST
+    kOrStore = 11,      // ORSTR
     kJumpIfFalse = 13,  // JIF
     kDup = 14,
     kRun = 15,

@@ -20,9 +20,9 @@ constexpr Issue kNever{};
 
 // How a member is written in the name.
 enum class Member : std::uint8_t {
-  Phase,      // A to Z, then A2 to F2 (phase index 0 to 31)
-  Number,     // decimal, no leading zeros
-  TwoDigits,  // 00, 01 ... 97
+  Phase,        // A to Z, then A2 to F2 (phase index 0 to 31)
+  Number,       // decimal, no leading zeros
+  TwoDigits,    // 00, 01 ... 97
   ThreeDigits,  // 000 to 119
 };
 
@@ -106,7 +106,22 @@ const Family kFamilies[] = {
     {u"1PTSTRM", u"", M::Number, 0, 7, 8, 177, 177, R::Bits, 0, O::None, KX512(1), kNever},
     {u"CNDFLF", u"", M::Number, 0, 7, 8, 250, 250, R::Bits, 0, O::None, KX512(1), kNever},
     {u"UFRC", u"", M::Number, 0, 31, 32, 158, 161, R::Bits, 0, O::Word32, KX512(1), kNever},
-    {u"MIL", u"", M::TwoDigits, 5, 23, 5, 212, 214, R::Digits, 0, O::None, KX512(1), kNever, INT_MAX, {}, 0,
+    {u"MIL",
+     u"",
+     M::TwoDigits,
+     5,
+     23,
+     5,
+     212,
+     214,
+     R::Digits,
+     0,
+     O::None,
+     KX512(1),
+     kNever,
+     INT_MAX,
+     {},
+     0,
      kMilMembers},
     // The per-phase rows share the byte of their phase.
     {u"", u"ATROW", M::Phase, 0, 31, 32, 84, 115, R::BytePerMember, 1, O::None, KX512(1), kNever},
@@ -185,8 +200,8 @@ const Family kFamilies[] = {
     // SCELLBRD4 and SCELLBRD5 exist from KX513 issue 1.
     {u"SCELLBRD", u"", M::Number, 0, 5, 6, 510, 510, R::Bits, 0, O::None, KX512(1), kNever, 4, KX513(1), 0},
     // PHDLAY065 to PHDLAY119 exist from KX512 issue 4.
-    {u"PHDLAY", u"", M::ThreeDigits, 0, 119, 120, 512, 526, R::Bits, 0, O::None, KX512(1), kNever, 65, KX512(4),
-     0},
+    {u"PHDLAY", u"", M::ThreeDigits, 0, 119, 120, 512, 526, R::Bits, 0, O::None, KX512(1), kNever, 65,
+     KX512(4), 0},
     {u"LMPANY", u"", M::Number, 0, 7, 8, 528, 528, R::Bits, 0, O::None, KX512(4), kNever},
     {u"LMPARED", u"", M::Number, 0, 7, 8, 529, 529, R::Bits, 0, O::None, KX512(4), kNever},
     {u"LMP1RED", u"", M::Number, 0, 7, 8, 530, 530, R::Bits, 0, O::None, KX512(4), kNever},
@@ -244,84 +259,45 @@ struct Single {
 
 // The names that stand alone, in table order.
 const Single kSingles[] = {
-    {u"TRUE", 154, 2, 0, KX512(1)},
-    {u"FALSE", 154, 1, 0, KX512(1)},
-    {u"UTCFOP", 176, 255, 0, KX512(1)},
-    {u"FORCEMAXB", 162, 128, 0, KX512(1)},
-    {u"NTNORM", 178, 255, 0, KX512(1)},
-    {u"FMOVER", 196, 255, 0, KX512(1)},
-    {u"FTCONT", 181, 16, 0, KX512(1)},
-    {u"VACONT", 182, 16, 0, KX512(1)},
-    {u"CLCONT", 183, 2, 0, KX512(1)},
-    {u"MNCONT", 184, 16, 0, KX512(1)},
-    {u"HYCONT", 185, 16, 0, KX512(1)},
-    {u"UTCONT", 186, 16, 0, KX512(1)},
-    {u"PTCONT", 187, 16, 0, KX512(1)},
-    {u"STARTUP", 188, 16, 0, KX512(1)},
-    {u"MSCONT", 190, 16, 0, KX512(1)},
-    {u"SSCONT", 191, 16, 0, KX512(1)},
-    {u"EVCONT", 192, 16, 0, KX512(1)},
-    {u"BUSCONT", 193, 16, 0, KX512(1)},
-    {u"FAIL", 195, 16, 0, KX512(1)},
-    {u"MOVACONT", 962, 16, 0, F47514(1)},
-    {u"LRTCONT", 963, 16, 0, F47514(1)},
-    {u"SBYENB", 177, 255, 0, KX512(1)},
-    {u"RESDFM", 198, 255, 0, KX512(1)},
-    {u"ACPDFM", 199, 255, 0, KX512(1)},
-    {u"SOLBRGHT", 244, 255, 0, KX512(1)},
-    {u"SOFCND", 249, 255, 0, KX512(1)},
-    {u"CABLMP", 251, 255, 0, KX512(1)},
-    {u"MANSELO", 247, 255, 0, KX512(1)},
-    {u"DFMR", 198, 1, 0, KX512(1)},
-    {u"1SSOCND", 322, 255, 0, KX512(1)},
-    {u"1PEDFLF", 323, 255, 0, KX512(1)},
-    {u"1LRTFLF", 324, 255, 0, KX512(1)},
-    {u"1LIMFLF", 325, 255, 0, KX512(1)},
-    {u"1LIMFLD", 326, 255, +1, KX512(1)},
-    {u"2LIMFLD", 327, 255, -1, KX512(1)},
-    {u"1HRYFLF", 330, 255, 0, KX512(1)},
-    {u"1CN1FLF", 331, 255, 0, KX512(1)},
-    {u"1CN2FLF", 332, 255, 0, KX512(1)},
-    {u"1CN1FLD", 333, 255, 0, KX512(1)},
-    {u"1CN2FLD", 334, 255, 0, KX512(1)},
-    {u"1DIMOVR", 359, 255, 0, KX512(1)},
-    {u"1REQPLN", 398, 255, 0, KX512(1)},
-    {u"1CALCKP", 399, 255, 0, KX512(1)},
-    {u"OTUTXCON", 240, 255, 0, KX512(1)},
-    {u"OTURUN", 243, 255, 0, KX512(1)},
-    {u"NEWFAULT", 197, 255, 0, KX512(1)},
-    {u"NWFLTCONT", 197, 1, 0, KX512(1)},
-    {u"NWCLRCONT", 197, 2, 0, KX512(1)},
-    {u"NWFLTANC", 197, 4, 0, KX512(1)},
-    {u"NWCLRANC", 197, 8, 0, KX512(1)},
-    {u"PFAIL1MIN", 509, 128, 0, KX512(1)},
-    {u"FAILFL", 511, 255, 0, KX512(1)},
-    {u"UTCTOCCONF", 572, 1, 0, KX512(6)},
-    {u"UTCTOCACT", 572, 2, 0, KX512(6)},
-    {u"MANDOORSW", 574, 255, 0, KX512(6)},
-    {u"REMRECON", 588, 255, 0, KX512(9)},
-    {u"DIMOVER", 589, 255, 0, KX512(9)},
-    {u"MANBTN", 591, 255, 0, KX512(9)},
-    {u"ALLREDBTN", 592, 255, 0, KX512(9)},
-    {u"STPONBTN", 593, 255, 0, KX512(9)},
-    {u"MOVACRB", 607, 1, 0, KX512(12)},
-    {u"UWDAVL", 612, 1, 0, KX512(23)},
-    {u"UWDACT", 612, 2, 0, KX512(23)},
-    {u"UWDDIS", 612, 4, 0, KX512(23)},
-    {u"SUTCCRB", 607, 1, 0, KX512(12)},
-    {u"XSTGDISFT", 1068, 2, +3, F47514(6)},
-    {u"XSTGDISVA", 1068, 4, +3, F47514(6)},
-    {u"XSTGDISCLF", 1068, 8, +3, F47514(6)},
-    {u"XSTGDISMAN", 1068, 16, +3, F47514(6)},
-    {u"XSTGDISHRY", 1068, 32, +3, F47514(6)},
-    {u"XSTGDISUTC", 1068, 64, +3, F47514(6)},
-    {u"XSTGDISPT", 1068, 128, +3, F47514(6)},
-    {u"XSTGDISFVP", 1069, 2, +1, F47514(6)},
-    {u"XSTGDISMS", 1069, 4, +1, F47514(6)},
-    {u"XSTGDISEV", 1069, 16, +1, F47514(6)},
-    {u"XSTGDISBUS", 1069, 32, +1, F47514(6)},
-    {u"XSTGDISPVA", 1069, 64, +1, F47514(6)},
-    {u"XSTGDISMOVA", 1070, 1, -1, F47514(6)},
+    {u"TRUE", 154, 2, 0, KX512(1)},           {u"FALSE", 154, 1, 0, KX512(1)},
+    {u"UTCFOP", 176, 255, 0, KX512(1)},       {u"FORCEMAXB", 162, 128, 0, KX512(1)},
+    {u"NTNORM", 178, 255, 0, KX512(1)},       {u"FMOVER", 196, 255, 0, KX512(1)},
+    {u"FTCONT", 181, 16, 0, KX512(1)},        {u"VACONT", 182, 16, 0, KX512(1)},
+    {u"CLCONT", 183, 2, 0, KX512(1)},         {u"MNCONT", 184, 16, 0, KX512(1)},
+    {u"HYCONT", 185, 16, 0, KX512(1)},        {u"UTCONT", 186, 16, 0, KX512(1)},
+    {u"PTCONT", 187, 16, 0, KX512(1)},        {u"STARTUP", 188, 16, 0, KX512(1)},
+    {u"MSCONT", 190, 16, 0, KX512(1)},        {u"SSCONT", 191, 16, 0, KX512(1)},
+    {u"EVCONT", 192, 16, 0, KX512(1)},        {u"BUSCONT", 193, 16, 0, KX512(1)},
+    {u"FAIL", 195, 16, 0, KX512(1)},          {u"MOVACONT", 962, 16, 0, F47514(1)},
+    {u"LRTCONT", 963, 16, 0, F47514(1)},      {u"SBYENB", 177, 255, 0, KX512(1)},
+    {u"RESDFM", 198, 255, 0, KX512(1)},       {u"ACPDFM", 199, 255, 0, KX512(1)},
+    {u"SOLBRGHT", 244, 255, 0, KX512(1)},     {u"SOFCND", 249, 255, 0, KX512(1)},
+    {u"CABLMP", 251, 255, 0, KX512(1)},       {u"MANSELO", 247, 255, 0, KX512(1)},
+    {u"DFMR", 198, 1, 0, KX512(1)},           {u"1SSOCND", 322, 255, 0, KX512(1)},
+    {u"1PEDFLF", 323, 255, 0, KX512(1)},      {u"1LRTFLF", 324, 255, 0, KX512(1)},
+    {u"1LIMFLF", 325, 255, 0, KX512(1)},      {u"1LIMFLD", 326, 255, +1, KX512(1)},
+    {u"2LIMFLD", 327, 255, -1, KX512(1)},     {u"1HRYFLF", 330, 255, 0, KX512(1)},
+    {u"1CN1FLF", 331, 255, 0, KX512(1)},      {u"1CN2FLF", 332, 255, 0, KX512(1)},
+    {u"1CN1FLD", 333, 255, 0, KX512(1)},      {u"1CN2FLD", 334, 255, 0, KX512(1)},
+    {u"1DIMOVR", 359, 255, 0, KX512(1)},      {u"1REQPLN", 398, 255, 0, KX512(1)},
+    {u"1CALCKP", 399, 255, 0, KX512(1)},      {u"OTUTXCON", 240, 255, 0, KX512(1)},
+    {u"OTURUN", 243, 255, 0, KX512(1)},       {u"NEWFAULT", 197, 255, 0, KX512(1)},
+    {u"NWFLTCONT", 197, 1, 0, KX512(1)},      {u"NWCLRCONT", 197, 2, 0, KX512(1)},
+    {u"NWFLTANC", 197, 4, 0, KX512(1)},       {u"NWCLRANC", 197, 8, 0, KX512(1)},
+    {u"PFAIL1MIN", 509, 128, 0, KX512(1)},    {u"FAILFL", 511, 255, 0, KX512(1)},
+    {u"UTCTOCCONF", 572, 1, 0, KX512(6)},     {u"UTCTOCACT", 572, 2, 0, KX512(6)},
+    {u"MANDOORSW", 574, 255, 0, KX512(6)},    {u"REMRECON", 588, 255, 0, KX512(9)},
+    {u"DIMOVER", 589, 255, 0, KX512(9)},      {u"MANBTN", 591, 255, 0, KX512(9)},
+    {u"ALLREDBTN", 592, 255, 0, KX512(9)},    {u"STPONBTN", 593, 255, 0, KX512(9)},
+    {u"MOVACRB", 607, 1, 0, KX512(12)},       {u"UWDAVL", 612, 1, 0, KX512(23)},
+    {u"UWDACT", 612, 2, 0, KX512(23)},        {u"UWDDIS", 612, 4, 0, KX512(23)},
+    {u"SUTCCRB", 607, 1, 0, KX512(12)},       {u"XSTGDISFT", 1068, 2, +3, F47514(6)},
+    {u"XSTGDISVA", 1068, 4, +3, F47514(6)},   {u"XSTGDISCLF", 1068, 8, +3, F47514(6)},
+    {u"XSTGDISMAN", 1068, 16, +3, F47514(6)}, {u"XSTGDISHRY", 1068, 32, +3, F47514(6)},
+    {u"XSTGDISUTC", 1068, 64, +3, F47514(6)}, {u"XSTGDISPT", 1068, 128, +3, F47514(6)},
+    {u"XSTGDISFVP", 1069, 2, +1, F47514(6)},  {u"XSTGDISMS", 1069, 4, +1, F47514(6)},
+    {u"XSTGDISEV", 1069, 16, +1, F47514(6)},  {u"XSTGDISBUS", 1069, 32, +1, F47514(6)},
+    {u"XSTGDISPVA", 1069, 64, +1, F47514(6)}, {u"XSTGDISMOVA", 1070, 1, -1, F47514(6)},
     {u"XSTGDISLRT", 1070, 2, -1, F47514(6)},
 };
 
@@ -329,32 +305,26 @@ QString MemberText(Member form, int number) {
   switch (form) {
     case Member::Phase:
       return number < 26 ? QString(QChar(u'A' + number)) : QString(QChar(u'A' + number - 26)) + u'2';
-    case Member::Number:
-      return QString::number(number);
-    case Member::TwoDigits:
-      return QStringLiteral("%1").arg(number, 2, 10, QChar(u'0'));
-    case Member::ThreeDigits:
-      return QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
+    case Member::Number: return QString::number(number);
+    case Member::TwoDigits: return QStringLiteral("%1").arg(number, 2, 10, QChar(u'0'));
+    case Member::ThreeDigits: return QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
   }
   return {};
 }
 
 bool MemberExists(const Family& family, int number) {
-  if (!family.only.empty()) return std::find(family.only.begin(), family.only.end(), number) != family.only.end();
+  if (!family.only.empty())
+    return std::find(family.only.begin(), family.only.end(), number) != family.only.end();
   // With the digits rule a units digit of 8 or 9 has no bit.
   return family.rule != Rule::Digits || number % 10 < 8;
 }
 
 std::int32_t OrderAdjustment(const Family& family, int byte) {
   switch (family.order) {
-    case Order::None:
-      return 0;
-    case Order::Word32:
-      return 3 - 2 * ((byte - family.firstByte) % 4);
-    case Order::Plus1:
-      return 1;
-    case Order::Minus1:
-      return -1;
+    case Order::None: return 0;
+    case Order::Word32: return 3 - 2 * ((byte - family.firstByte) % 4);
+    case Order::Plus1: return 1;
+    case Order::Minus1: return -1;
   }
   return 0;
 }
@@ -362,8 +332,8 @@ std::int32_t OrderAdjustment(const Family& family, int byte) {
 CONDITIONING_OPERAND MemberEntry(const Family& family, int number) {
   const int k = number - family.first;
   CONDITIONING_OPERAND entry;
-  entry.name = QString::fromUtf16(family.stem) + MemberText(family.member, number) +
-               QString::fromUtf16(family.suffix);
+  entry.name =
+      QString::fromUtf16(family.stem) + MemberText(family.member, number) + QString::fromUtf16(family.suffix);
   const bool later = number >= family.laterFrom;
   const int firstByte = later && family.laterByte != 0 ? family.laterByte - (family.laterFrom - family.first)
                                                        : family.firstByte;
@@ -405,8 +375,8 @@ Table Build() {
   Table table;
   table.entries.reserve(ConditioningOperandTable::kNameCount);
   for (const Family& family : kFamilies) {
-    ConditioningOperandTable::FamilyCheck check{Pattern(family), family.count, family.firstByte, family.lastByte,
-                                                0, INT_MAX, INT_MIN};
+    ConditioningOperandTable::FamilyCheck check{
+        Pattern(family), family.count, family.firstByte, family.lastByte, 0, INT_MAX, INT_MIN};
     for (int number = family.first; number <= family.last; ++number) {
       if (!MemberExists(family, number)) continue;
       table.entries.push_back(MemberEntry(family, number));
@@ -418,7 +388,8 @@ Table Build() {
     table.checks.push_back(check);
   }
   for (const Single& single : kSingles)
-    table.entries.push_back({QString::fromUtf16(single.name), single.mask, single.byte, single.orderAdjustment,
+    table.entries.push_back({QString::fromUtf16(single.name), single.mask, single.byte,
+                             single.orderAdjustment,
                              FirmwareRange{single.from.part, single.from.issue, 0, 0}});
   // The first of two equal names would win; the table holds none.
   for (int i = int(table.entries.size()) - 1; i >= 0; --i) table.byName.insert(table.entries[i].name, i);

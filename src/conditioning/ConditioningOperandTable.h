@@ -13,7 +13,7 @@
 // the move of that byte for a controller that stores values most significant
 // byte first, and the firmware that has it.
 struct CONDITIONING_OPERAND {
-  QString name;  // at most 13 characters, letters and digits
+  QString name;           // at most 13 characters, letters and digits
   std::int32_t mask = 0;  // 1, 2, 4 ... 128 for one bit, 255 for the byte; 0 for MAXSETA and ALTDFMA
   std::int32_t byte = 0;  // 0 to 1113
   std::int32_t orderAdjustment = 0;  // +3, +1, -1, -3 or 0

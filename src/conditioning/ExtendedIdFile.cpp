@@ -63,7 +63,8 @@ bool CCExtendedIdFile::Find(QStringView name, bool intelLayout, ExtendedIdentifi
   return FindIn(file, name, intelLayout, found);
 }
 
-bool CCExtendedIdFile::FindIn(QIODevice& device, QStringView name, bool intelLayout, ExtendedIdentifier* found) {
+bool CCExtendedIdFile::FindIn(QIODevice& device, QStringView name, bool intelLayout,
+                              ExtendedIdentifier* found) {
   ExtendedIdLines lines;
   if (!lines.OpenDevice(&device, PlainTextFile::modeRead)) return false;
   try {
@@ -76,7 +77,8 @@ bool CCExtendedIdFile::FindIn(QIODevice& device, QStringView name, bool intelLay
   return false;
 }
 
-bool CCExtendedIdFile::ReadLine(QStringView line, QStringView name, bool intelLayout, ExtendedIdentifier* found) {
+bool CCExtendedIdFile::ReadLine(QStringView line, QStringView name, bool intelLayout,
+                                ExtendedIdentifier* found) {
   if (line.isEmpty() || line[0].isSpace()) return false;
   qsizetype at = 0;
   if (NextValue(line, &at) != name) return false;

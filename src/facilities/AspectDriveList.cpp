@@ -131,7 +131,8 @@ std::uint8_t CAspectDriveList::SetNumSwitchedSigns(std::uint8_t signs) {
   const std::uint8_t notUsed = FindAspectDriveIndex(kNotUsed);
   const std::uint8_t firstSign = FindAspectDriveIndex(SignName(1));
   const std::size_t from = std::min(notUsed, firstSign);
-  if (from < m_drives.size()) m_drives.erase(m_drives.begin() + static_cast<std::ptrdiff_t>(from), m_drives.end());
+  if (from < m_drives.size())
+    m_drives.erase(m_drives.begin() + static_cast<std::ptrdiff_t>(from), m_drives.end());
 
   if (!CDSiteData::GetPointer() || !CDConfigGeneral::GetPointer()) return kSignsDone;
   // The phase drives are 3R; a list that holds more keeps them all.
@@ -150,7 +151,8 @@ std::uint8_t CAspectDriveList::SetNumSwitchedSigns(std::uint8_t signs) {
   }
   for (int sign = triples + 1; sign <= signs && made; ++sign) made = Append(SignName(sign));
   if (!made) {
-    ShowDeveloperText(QStringLiteral("Failed to Create ALL of Aspect Objects in CDInputsOutputs Construction"));
+    ShowDeveloperText(
+        QStringLiteral("Failed to Create ALL of Aspect Objects in CDInputsOutputs Construction"));
     return kSignsNotCreated;
   }
   return kSignsDone;

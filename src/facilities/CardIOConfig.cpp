@@ -76,8 +76,10 @@ int CCardIOConfig::FindCardOfType(std::uint32_t type, int start) const {
 }
 
 int CCardIOConfig::FindLastCardOfType(std::uint32_t type, int n) const {
-  if (n == -1) n = GetSize() - 1;
-  else CheckIndex(n);
+  if (n == -1)
+    n = GetSize() - 1;
+  else
+    CheckIndex(n);
   for (int i = n; i >= 0; --i)
     if (m_cards[i].m_type == type) return i;
   return -1;
@@ -94,8 +96,8 @@ std::uint8_t CCardIOConfig::FindCardOfLine(int line) const {
   return 255;
 }
 
-int CCardIOConfig::FindCardOfPort(int port, CCardInfo& card, std::uint8_t& portInCard, std::uint8_t& cardNumber,
-                                  int& index) const {
+int CCardIOConfig::FindCardOfPort(int port, CCardInfo& card, std::uint8_t& portInCard,
+                                  std::uint8_t& cardNumber, int& index) const {
   int first = 0;
   for (int i = 0; i < GetSize(); ++i) {
     const int ports = m_cards[i].GetNumPorts();
@@ -206,7 +208,8 @@ void CCardIOConfig::SwapCardLines(CCardIOConfig& cards, std::vector<Line>& lines
     ranges.emplace_back(first, card.GetNumLines());
     first += card.GetNumLines();
   }
-  if (first > static_cast<int>(lines.size())) ThrowIndexOutsideArray(first - 1, static_cast<long long>(lines.size()));
+  if (first > static_cast<int>(lines.size()))
+    ThrowIndexOutsideArray(first - 1, static_cast<long long>(lines.size()));
 
   std::vector<Line> reordered;
   reordered.reserve(lines.size());
@@ -214,7 +217,8 @@ void CCardIOConfig::SwapCardLines(CCardIOConfig& cards, std::vector<Line>& lines
     const auto [from, count] = ranges[i == a ? b : i == b ? a : i];
     for (int line = from; line < from + count; ++line) reordered.push_back(std::move(lines[line]));
   }
-  for (std::size_t line = std::size_t(first); line < lines.size(); ++line) reordered.push_back(std::move(lines[line]));
+  for (std::size_t line = std::size_t(first); line < lines.size(); ++line)
+    reordered.push_back(std::move(lines[line]));
   lines = std::move(reordered);
   std::swap(cards.m_cards[a], cards.m_cards[b]);
 }
@@ -260,7 +264,8 @@ int CCardIOConfig::GetNumUsedInputLines(int n) const {
   int count = 0;
   const int first = GetFirstPort(n);
   for (int port = first; port < first + m_cards[n].GetNumPorts(); ++port)
-    if (port < static_cast<int>(ports.size()) && ports[port].m_type == 'I') count += io->CountPortLines(port, 1, 0, true);
+    if (port < static_cast<int>(ports.size()) && ports[port].m_type == 'I')
+      count += io->CountPortLines(port, 1, 0, true);
   return count;
 }
 
@@ -271,7 +276,8 @@ int CCardIOConfig::GetNumUsedOutputLines(int n) const {
   int count = 0;
   const int first = GetFirstPort(n);
   for (int port = first; port < first + m_cards[n].GetNumPorts(); ++port)
-    if (port < static_cast<int>(ports.size()) && ports[port].m_type == 'O') count += io->CountPortLines(port, 1, 0, true);
+    if (port < static_cast<int>(ports.size()) && ports[port].m_type == 'O')
+      count += io->CountPortLines(port, 1, 0, true);
   return count;
 }
 
@@ -322,7 +328,8 @@ std::uint8_t CCardIOConfig::FindFreeInputLine(std::uint32_t kind) const {
   for (int i = 0; i < GetSize(); ++i) {
     if (!m_cards[i].IsOfType(kind)) continue;
     const int first = GetFirstPort(i) * 8;
-    const std::uint8_t line = io->FindFreeLine('I', first, first + m_cards[i].GetNumLines() - 1, CCardInfo::kAnyCard);
+    const std::uint8_t line =
+        io->FindFreeLine('I', first, first + m_cards[i].GetNumLines() - 1, CCardInfo::kAnyCard);
     if (line != 255) return line;
   }
   return 255;
@@ -409,8 +416,10 @@ int CCardIOConfig::AllocateUtcCard(int first, int second) {
   // Each swap moves the card at the target place to the source place: an
   // unused card found there goes with it.
   const auto follow = [](int& index, int a, int b) {
-    if (index == a) index = b;
-    else if (index == b) index = a;
+    if (index == a)
+      index = b;
+    else if (index == b)
+      index = a;
   };
   SwapCards(*this, io->m_lines, c, p);
   follow(unused, c, p);

@@ -6,8 +6,8 @@
 
 // One 8-line port of the I/O data object's port table, in port order.
 struct CPortLookup {
-  char m_type = 0;              // 'I' input, 'O' output; 0 for a slot never filled
-  std::uint8_t m_lines = 0;     // bit n set: line n of the port is fitted on the hardware
+  char m_type = 0;                 // 'I' input, 'O' output; 0 for a slot never filled
+  std::uint8_t m_lines = 0;        // bit n set: line n of the port is fitted on the hardware
   std::uint32_t m_cardType = 255;  // type of the card holding the port; 255 on 96-line hardware
 };
 

@@ -43,9 +43,12 @@ const SingleByte kReentryBytes[] = {
 
 // In file and checksum order.
 const SingleByte kLimits[] = {
-    {"OffsetMinMinutes:", &CDClfPlans::m_offsetMinMinutes}, {"OffsetMinSeconds:", &CDClfPlans::m_offsetMinSeconds},
-    {"OffsetMaxMinutes:", &CDClfPlans::m_offsetMaxMinutes}, {"OffsetMaxSeconds:", &CDClfPlans::m_offsetMaxSeconds},
-    {"GroupOffsetMin:", &CDClfPlans::m_groupOffsetMin},     {"GroupOffsetMax:", &CDClfPlans::m_groupOffsetMax},
+    {"OffsetMinMinutes:", &CDClfPlans::m_offsetMinMinutes},
+    {"OffsetMinSeconds:", &CDClfPlans::m_offsetMinSeconds},
+    {"OffsetMaxMinutes:", &CDClfPlans::m_offsetMaxMinutes},
+    {"OffsetMaxSeconds:", &CDClfPlans::m_offsetMaxSeconds},
+    {"GroupOffsetMin:", &CDClfPlans::m_groupOffsetMin},
+    {"GroupOffsetMax:", &CDClfPlans::m_groupOffsetMax},
 };
 
 }  // namespace
@@ -57,8 +60,10 @@ CDClfPlans::CDClfPlans() : m_groupOffsets(std::size_t(kPlans) * kGroups, kNotSet
     this->*array.member = ByteArray(kPlans, array.fill);
     m_arrayFields.insert(QLatin1String(array.key), &(this->*array.member));
   }
-  for (const SingleByte& field : kReentryBytes) m_byteFields.insert(QLatin1String(field.key), &(this->*field.member));
-  for (const SingleByte& field : kLimits) m_byteFields.insert(QLatin1String(field.key), &(this->*field.member));
+  for (const SingleByte& field : kReentryBytes)
+    m_byteFields.insert(QLatin1String(field.key), &(this->*field.member));
+  for (const SingleByte& field : kLimits)
+    m_byteFields.insert(QLatin1String(field.key), &(this->*field.member));
   m_flagFields.insert(kReentryReqKey, &m_reentryReq);
   m_textFields.insert(kBaseTimeKey, &m_baseTime);
   m_textFields.insert(kBaseDateKey, &m_baseDate);
@@ -102,7 +107,8 @@ int CDClfPlans::Load(TextLineFile& file) {
       file, kClassName,
       [this](const QString& line) {
         return LoadStringField(line, m_textFields) || LoadFlagField(line, m_flagFields) ||
-               LoadByteArrayField(line, m_arrayFields, kPlans, true, false) || LoadByteField(line, m_byteFields) ||
+               LoadByteArrayField(line, m_arrayFields, kPlans, true, false) ||
+               LoadByteField(line, m_byteFields) ||
                LoadIndexedLine(line, kGroupOffsetKey, m_groupOffsets, kPlans);
       },
       UnmatchedLine::Ignore);
@@ -110,13 +116,16 @@ int CDClfPlans::Load(TextLineFile& file) {
 
 int CDClfPlans::Save(TextLineFile& file) {
   return SaveSection(file, kClassName, kHeader, [this](TextLineFile& out) {
-    for (int plan = 0; plan < kPlans; ++plan) out.WriteString(IndexedLine(kGroupOffsetKey, m_groupOffsets, plan));
+    for (int plan = 0; plan < kPlans; ++plan)
+      out.WriteString(IndexedLine(kGroupOffsetKey, m_groupOffsets, plan));
     for (const PlanArray& array : kPlanArrays)
       WriteByteArrayField(out, QLatin1String(array.key), this->*array.member);
-    for (const SingleByte& field : kReentryBytes) WriteNumberField(out, QLatin1String(field.key), this->*field.member);
+    for (const SingleByte& field : kReentryBytes)
+      WriteNumberField(out, QLatin1String(field.key), this->*field.member);
     WriteNumberField(out, kReentryReqKey, m_reentryReq);
     WriteStringField(out, kBaseTimeKey, m_baseTime);
     WriteStringField(out, kBaseDateKey, m_baseDate);
-    for (const SingleByte& field : kLimits) WriteNumberField(out, QLatin1String(field.key), this->*field.member);
+    for (const SingleByte& field : kLimits)
+      WriteNumberField(out, QLatin1String(field.key), this->*field.member);
   });
 }

@@ -57,14 +57,16 @@ const InOutElements::Element InOutElements::kElements[CDInOut::kElements] = {
     {.kind = Kind::Mask, .mask = &CDInOut::m_usedUD},
     {.kind = Kind::Mask,
      .mask = &CDInOut::m_usedPhaseExt,
-     .emptyWarning = "Warning Possible Old Format File UsedOnPhaseExts during CDInOut::Load \n Input %s element %d"},
+     .emptyWarning =
+         "Warning Possible Old Format File UsedOnPhaseExts during CDInOut::Load \n Input %s element %d"},
     {.kind = Kind::Byte,
      .byte = &CDInOut::m_extTimeInc,
      .emptyWarning =
          "Warning Possible Old Format File Input Extension Inc during CDInOut::Load \n Input %s element %d"},
     {.kind = Kind::Byte,
      .byte = &CDInOut::m_extTimeDec,
-     .emptyWarning = "Warning Possible Old Format File Extension Dec during CDInOut::Load \n Input %s element %d"},
+     .emptyWarning =
+         "Warning Possible Old Format File Extension Dec during CDInOut::Load \n Input %s element %d"},
     {.kind = Kind::Byte, .byte = &CDInOut::m_required},
     {.kind = Kind::Byte, .byte = &CDInOut::m_backplane},
     {.kind = Kind::Byte, .byte = &CDInOut::m_cardType},
@@ -123,7 +125,9 @@ int CDInOut::Save(TextLineFile& file) {
     switch (element.kind) {
       case InOutElements::Kind::Text: text += this->*element.text; break;
       case InOutElements::Kind::Byte: text += QString::number(this->*element.byte); break;
-      case InOutElements::Kind::Letter: text += QChar(static_cast<unsigned char>(this->*element.letter)); break;
+      case InOutElements::Kind::Letter:
+        text += QChar(static_cast<unsigned char>(this->*element.letter));
+        break;
       case InOutElements::Kind::Mask: text += QString::number(this->*element.mask); break;
       case InOutElements::Kind::WideMask: text += QString::number(m_usedIGDelay); break;
       case InOutElements::Kind::LrtMask: text += QString::number(m_usedLRT[element.lrt]); break;
@@ -217,8 +221,8 @@ void CDInOut::CalculateCrc(std::uint8_t* crc) {
   AddByteToCrc(crc, &m_misc);
   AddCharToCrc(crc, &m_dfm);
   AddByteToCrc(crc, &m_dfmGroup);
-  for (const std::uint32_t* mask : {&m_usedPhase, &m_usedUTC, &m_usedSDE, &m_usedPri, &m_usedHC, &m_usedCC,
-                                    &m_usedAllRed})
+  for (const std::uint32_t* mask :
+       {&m_usedPhase, &m_usedUTC, &m_usedSDE, &m_usedPri, &m_usedHC, &m_usedCC, &m_usedAllRed})
     AddDWordToCrc(crc, mask);
   if (m_usedIGDelay != 0) {
     // Only the low half counts, once as it is and once shifted with its sign.

@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr int kUnmatchedLineText = 42049;  // "Load failed to find match for (or failed to load) the following: "
-constexpr int kPhaseText = 41776;          // "Phase"
+constexpr int kUnmatchedLineText =
+    42049;                         // "Load failed to find match for (or failed to load) the following: "
+constexpr int kPhaseText = 41776;  // "Phase"
 constexpr int kDrivesPerPhase = 3;
 constexpr int kLinesPerPort = 8;
 // More named outputs than this ask for a 24/16 card in the default layout.
@@ -25,7 +26,8 @@ const QString kLineKey = QStringLiteral("IOLine");
 const QString kAspectKey = QStringLiteral("Aspect");
 const QString kCardDataKey = QStringLiteral("IOCardData");
 const QString kManualAllocKey = QStringLiteral("ManualAlloc");
-const QString kLinesNotCreated = QStringLiteral("Failed to Create ALL of I/O Array CDInputsOutputs Construction");
+const QString kLinesNotCreated =
+    QStringLiteral("Failed to Create ALL of I/O Array CDInputsOutputs Construction");
 
 // The messages of the line reader name the class as it always has.
 // Shown under the number of its main text; the line is only an argument.
@@ -114,7 +116,8 @@ bool CDInputsOutputs::CreateLines(int from, int to, bool alwaysReport) {
       if (!m_lines[i]) m_lines[i] = std::make_unique<CDInOut>();
     return true;
   } catch (const std::bad_alloc&) {
-    ShowDeveloperText(kLinesNotCreated, alwaysReport ? DebugFlags::Gate::Always : DebugFlags::Gate::AnyNonZero);
+    ShowDeveloperText(kLinesNotCreated,
+                      alwaysReport ? DebugFlags::Gate::Always : DebugFlags::Gate::AnyNonZero);
     return false;
   }
 }
@@ -141,8 +144,10 @@ void CDInputsOutputs::SizeIOLines() {
       CreateLines(count, kLines248, true);
     }
   } else if (IsRaskOrKelmo(*general)) {
-    if (count <= kLines92 + 1) CreateLines(count, kLines96, false);
-    else if (count > kLines96) m_lines.resize(kLines96);
+    if (count <= kLines92 + 1)
+      CreateLines(count, kLines96, false);
+    else if (count > kLines96)
+      m_lines.resize(kLines96);
   } else if (count > kLines92) {
     m_lines.resize(kLines92);
   }
@@ -151,8 +156,10 @@ void CDInputsOutputs::SizeIOLines() {
 void CDInputsOutputs::BuildPortTable(int mode) {
   m_ports.resize(kPorts);
   if (!General()) return;
-  if (!Is248LineHardware()) BuildFixedPortTable();
-  else if (mode == 1) BuildDefaultCardLayout();
+  if (!Is248LineHardware())
+    BuildFixedPortTable();
+  else if (mode == 1)
+    BuildDefaultCardLayout();
   else {
     m_ports.clear();
     for (const CCardInfo& card : m_cards.Cards()) card.AddPorts(m_ports);
@@ -218,8 +225,10 @@ void CDInputsOutputs::BuildDefaultCardLayout() {
   const bool utcNeeded = site->GetUTCReqd() == 1 && site->GetFreestandingOTUReqd() == 1;
 
   bool sdeTaken = true;
-  if (site->IsSdeSaReqd(1) != 0) AddCard(CCardInfo::kExternalSde32_0, 1, 0);
-  else if (general->IsKelmoElv()) AddCard(CCardInfo::kSerial24_4, 1, 0);
+  if (site->IsSdeSaReqd(1) != 0)
+    AddCard(CCardInfo::kExternalSde32_0, 1, 0);
+  else if (general->IsKelmoElv())
+    AddCard(CCardInfo::kSerial24_4, 1, 0);
   else {
     sdeTaken = false;
     if (general->IsAnyPelko() && general->GetCpuIo() != 0) AddCard(CCardInfo::kSerial24_4, 0, 0);
@@ -254,7 +263,8 @@ void CDInputsOutputs::BuildDefaultCardLayout() {
 }
 
 CPortLookup CDInputsOutputs::GetPortEntry(int n) const {
-  if (n < 0 || n >= static_cast<int>(m_ports.size())) ThrowIndexOutsideArray(n, static_cast<long long>(m_ports.size()));
+  if (n < 0 || n >= static_cast<int>(m_ports.size()))
+    ThrowIndexOutsideArray(n, static_cast<long long>(m_ports.size()));
   return m_ports[n];
 }
 
@@ -334,10 +344,13 @@ bool CDInputsOutputs::TakeLoadedLine(const QString& line, bool lines248, int& lo
   const QString key = KeyOf(line);
   if (key.contains(kLineKey)) {
     const int index = IndexInKey(key, kLineKey, GetNumIOLines());
-    if (index < 0) ReportUnmatchedIOLine(line);
+    if (index < 0)
+      ReportUnmatchedIOLine(line);
     else if (!m_lines[index])
-      ShowDeveloperText(QStringLiteral("Tried To Load An Object Which did not exist During CDInputOutputs::Load"));
-    else m_lines[index]->LoadLine(line, lines248);
+      ShowDeveloperText(
+          QStringLiteral("Tried To Load An Object Which did not exist During CDInputOutputs::Load"));
+    else
+      m_lines[index]->LoadLine(line, lines248);
   } else if (key.contains(kAspectKey)) {
     const int index = IndexInKey(key, kAspectKey, CAspectDriveList::kMaxDrives);
     if (index < 0) {
@@ -442,7 +455,8 @@ void AbsorbRealPhases(std::uint8_t position) {
           drives.insert(drives.begin(), std::move(drive));
         }
       } catch (const std::bad_alloc&) {
-        ShowDeveloperText(QStringLiteral("Failed to Create ALL of Aspect Objects in CDInputsOutputs Construction"));
+        ShowDeveloperText(
+            QStringLiteral("Failed to Create ALL of Aspect Objects in CDInputsOutputs Construction"));
       }
     }
     CAspectDriveList::SetAbsorbedRealPhases(CAspectDriveList::GetAbsorbedRealPhases() + 1);
@@ -459,7 +473,8 @@ void AbsorbRealPhases(std::uint8_t position) {
 // Takes the three phase drives of a deleted real phase off the front.
 void RemovePhaseDrives(CDInputsOutputs& io) {
   auto& drives = io.m_aspectDrives.m_drives;
-  drives.erase(drives.begin(), drives.begin() + std::min<std::ptrdiff_t>(kDrivesPerPhase, std::ptrdiff_t(drives.size())));
+  drives.erase(drives.begin(),
+               drives.begin() + std::min<std::ptrdiff_t>(kDrivesPerPhase, std::ptrdiff_t(drives.size())));
 }
 
 void AbsorbDummyPhases(std::uint8_t position) {

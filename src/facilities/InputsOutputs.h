@@ -68,7 +68,9 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   // in place of the present array; null changes nothing.
   void ReplaceIOLines(IOLineArray* lines);
   // Cards of 24 drives needed for n drives.
-  static std::uint8_t GetNumCardsFor24(int n) { return n == 0 ? 0 : static_cast<std::uint8_t>((n - 1) / 24 + 1); }
+  static std::uint8_t GetNumCardsFor24(int n) {
+    return n == 0 ? 0 : static_cast<std::uint8_t>((n - 1) / 24 + 1);
+  }
   std::uint8_t GetUDCount() const { return m_udCount; }
 
   // ---- phase structure (static: without the object the appends only
@@ -118,8 +120,10 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   CDInOut* FindFreeLineInRange(char letter, int first, int last, std::uint32_t cardKind) const;
   CDInOut* FindFreeLineOfType(char letter, std::uint32_t cardKind) const;
   CDInOut* FindLineFreeOfKind(char letter, int first, int last, int kind, std::uint32_t cardKind) const;
-  std::uint8_t FindLineFreeOfKindIndex(char letter, int first, int last, int kind, std::uint32_t cardKind) const;
-  std::uint8_t FindLineUsedAsKindIndex(char letter, int first, int last, int kind, std::uint32_t cardKind) const;
+  std::uint8_t FindLineFreeOfKindIndex(char letter, int first, int last, int kind,
+                                       std::uint32_t cardKind) const;
+  std::uint8_t FindLineUsedAsKindIndex(char letter, int first, int last, int kind,
+                                       std::uint32_t cardKind) const;
   std::uint8_t FindFreeLinePair(char letter, int first, int last, std::uint32_t cardKind) const;
   std::uint8_t FindFreeInputPair(int first, int last, std::uint32_t cardKind) const;
   CDInOut* FindOrFreeLine(const QString& name, char letter, std::uint32_t cardKind) const;
@@ -251,7 +255,8 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   std::uint8_t AddUtcName(const QString& name, int index, char letter, bool externalSde, bool notRequired);
   std::uint8_t AddExternalAssessor(const QString& name, int index);
   std::uint8_t AddInternalAssessor(const QString& name, int index, char letter, std::uint8_t& noted);
-  std::uint8_t AddOtherName(const QString& name, int kind, int index, char letter, bool udPair, std::uint8_t& noted);
+  std::uint8_t AddOtherName(const QString& name, int kind, int index, char letter, bool udPair,
+                            std::uint8_t& noted);
   bool RenameInPlace(const QString& oldName, const QString& newName, int kind, int index, char letter);
   void AddUtcBitNames(bool control, QStringList* refused);
   bool MoveChecked(int from, int to, bool backplaneTest, bool utcTests, bool overwrite);

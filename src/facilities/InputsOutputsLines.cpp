@@ -165,7 +165,8 @@ std::uint8_t CDInputsOutputs::GetSdeDetectorLine(int n) const {
 
 bool CDInputsOutputs::IsIOBoardRequired(int board) const {
   if (!CDConfigGeneral::GetPointer() || m_lines.empty()) return false;
-  if (Is248LineHardware()) return board >= 0 && board < m_cards.GetSize() && m_cards.GetNumRequiredLines(board) != 0;
+  if (Is248LineHardware())
+    return board >= 0 && board < m_cards.GetSize() && m_cards.GetNumRequiredLines(board) != 0;
   const LineRange range = BoardRange(board);
   for (int n = range.first; n <= range.last; ++n)
     if (HoldsSignal(n)) return true;
@@ -198,7 +199,9 @@ int CDInputsOutputs::CountBackplaneLines() const {
   return count;
 }
 
-int CDInputsOutputs::GetNumBackplanePorts() const { return (CountBackplaneLines() + kLinesPerPort - 1) / kLinesPerPort; }
+int CDInputsOutputs::GetNumBackplanePorts() const {
+  return (CountBackplaneLines() + kLinesPerPort - 1) / kLinesPerPort;
+}
 
 int CDInputsOutputs::GetNumBackplaneCards() const { return (GetNumBackplanePorts() + 1) / 2; }
 
@@ -214,7 +217,8 @@ std::uint8_t CDInputsOutputs::FindFreeLine(char letter, int first, int last, std
   return kNone;
 }
 
-CDInOut* CDInputsOutputs::FindFreeLineInRange(char letter, int first, int last, std::uint32_t cardKind) const {
+CDInOut* CDInputsOutputs::FindFreeLineInRange(char letter, int first, int last,
+                                              std::uint32_t cardKind) const {
   if (last < first) return nullptr;
   const std::uint8_t n = FindFreeLine(letter, first, last, cardKind);
   return n == kNone ? nullptr : GetIOLine(n);
@@ -229,8 +233,8 @@ std::uint8_t CDInputsOutputs::FindLineFreeOfKindIndex(char letter, int first, in
   if (first < 0 || last >= GetNumIOLines()) return kNone;
   for (int n = first; n <= last; ++n) {
     const CDInOut* line = m_lines[n].get();
-    if (line && line->IsAvailable() && line->IsType(letter) && IsCardTypeSuitable(line->GetCardType(), cardKind) &&
-        !line->IsUsedAs(kind))
+    if (line && line->IsAvailable() && line->IsType(letter) &&
+        IsCardTypeSuitable(line->GetCardType(), cardKind) && !line->IsUsedAs(kind))
       return static_cast<std::uint8_t>(n);
   }
   return kNone;
@@ -247,14 +251,15 @@ std::uint8_t CDInputsOutputs::FindLineUsedAsKindIndex(char letter, int first, in
   if (first < 0 || last >= GetNumIOLines()) return kNone;
   for (int n = first; n <= last; ++n) {
     const CDInOut* line = m_lines[n].get();
-    if (line && line->IsAvailable() && line->IsType(letter) && IsCardTypeSuitable(line->GetCardType(), cardKind) &&
-        line->IsUsedAs(kind))
+    if (line && line->IsAvailable() && line->IsType(letter) &&
+        IsCardTypeSuitable(line->GetCardType(), cardKind) && line->IsUsedAs(kind))
       return static_cast<std::uint8_t>(n);
   }
   return kNone;
 }
 
-std::uint8_t CDInputsOutputs::FindFreeLinePair(char letter, int first, int last, std::uint32_t cardKind) const {
+std::uint8_t CDInputsOutputs::FindFreeLinePair(char letter, int first, int last,
+                                               std::uint32_t cardKind) const {
   if (first < 0 || last >= GetNumIOLines()) return kNone;
   const auto fits = [&](int n) {
     const CDInOut* line = GetIOLine(n);
@@ -403,7 +408,9 @@ std::uint8_t CDInputsOutputs::RemoveIOName(const QString& name, int kind, int n,
     if ((a != kNone && a != e) || (b != kNone && b != e + 1) || e == kNone || e + 1 >= GetNumIOLines()) {
       const int second = 2 * n + kFirstSdeLineExternal + 1;
       if (second >= GetNumIOLines()) return kRefused;
-      const auto usedAsSde = [this](int line) { return GetIOLine(line) && GetIOLine(line)->IsUsedAs(kSdeKind); };
+      const auto usedAsSde = [this](int line) {
+        return GetIOLine(line) && GetIOLine(line)->IsUsedAs(kSdeKind);
+      };
       return usedAsSde(second - 1) || usedAsSde(second) ? kRefused : kDone;
     }
     for (int line = e; line <= e + 1; ++line) {

@@ -21,9 +21,15 @@ struct Field {
   QStringList CDLRTData::*texts;
 };
 
-constexpr Field Bytes(const char* key, ByteArray CDLRTData::*member) { return {key, member, nullptr, nullptr}; }
-constexpr Field Masks(const char* key, UIntArray CDLRTData::*member) { return {key, nullptr, member, nullptr}; }
-constexpr Field Texts(const char* key, QStringList CDLRTData::*member) { return {key, nullptr, nullptr, member}; }
+constexpr Field Bytes(const char* key, ByteArray CDLRTData::*member) {
+  return {key, member, nullptr, nullptr};
+}
+constexpr Field Masks(const char* key, UIntArray CDLRTData::*member) {
+  return {key, nullptr, member, nullptr};
+}
+constexpr Field Texts(const char* key, QStringList CDLRTData::*member) {
+  return {key, nullptr, nullptr, member};
+}
 
 // In file order, which is also each unit's checksum order.
 const Field kFields[] = {
@@ -109,11 +115,15 @@ std::uint8_t CDLRTData::GetEMDCountThreshold(std::uint8_t unit) const {
   return GetElement(m_emdCountThreshold, unit);
 }
 std::uint8_t CDLRTData::GetEMDAutoReset(std::uint8_t unit) const { return GetElement(m_emdAutoReset, unit); }
-std::uint8_t CDLRTData::GetPrepareInvert(std::uint8_t unit) const { return GetElement(m_prepareInverts, unit); }
+std::uint8_t CDLRTData::GetPrepareInvert(std::uint8_t unit) const {
+  return GetElement(m_prepareInverts, unit);
+}
 std::uint8_t CDLRTData::GetPrepareDebounce(std::uint8_t unit) const {
   return GetElement(m_prepareDebounces, unit);
 }
-std::uint8_t CDLRTData::GetAdvanceInvert(std::uint8_t unit) const { return GetElement(m_advanceInverts, unit); }
+std::uint8_t CDLRTData::GetAdvanceInvert(std::uint8_t unit) const {
+  return GetElement(m_advanceInverts, unit);
+}
 std::uint8_t CDLRTData::GetAdvanceDebounce(std::uint8_t unit) const {
   return GetElement(m_advanceDebounces, unit);
 }
@@ -130,7 +140,9 @@ std::uint8_t CDLRTData::GetStoplineClearedDebounce(std::uint8_t unit) const {
   return GetElement(m_stoplineClearedDebounces, unit);
 }
 std::uint8_t CDLRTData::GetCancelInvert(std::uint8_t unit) const { return GetElement(m_cancelInverts, unit); }
-std::uint8_t CDLRTData::GetCancelDebounce(std::uint8_t unit) const { return GetElement(m_cancelDebounces, unit); }
+std::uint8_t CDLRTData::GetCancelDebounce(std::uint8_t unit) const {
+  return GetElement(m_cancelDebounces, unit);
+}
 
 QString CDLRTData::GetPrepareInput(std::uint8_t unit) const { return GetInput(Event::Prepare, unit); }
 QString CDLRTData::GetAdvanceInput(std::uint8_t unit) const { return GetInput(Event::Advance, unit); }
@@ -142,7 +154,9 @@ QString CDLRTData::GetStoplineClearedInput(std::uint8_t unit) const {
 }
 QString CDLRTData::GetCancelInput(std::uint8_t unit) const { return GetInput(Event::Cancel, unit); }
 
-QString CDLRTData::GetInput(Event event, std::uint8_t unit) const { return GetElement(InputsOf(event), unit); }
+QString CDLRTData::GetInput(Event event, std::uint8_t unit) const {
+  return GetElement(InputsOf(event), unit);
+}
 
 QStringList& CDLRTData::InputsOf(Event event) {
   return const_cast<QStringList&>(static_cast<const CDLRTData*>(this)->InputsOf(event));

@@ -72,21 +72,33 @@ CDLRTTimeSet* CDLRTTimeSet::New() {
 
 // ---- units
 
-std::uint8_t CDLRTTimeSet::GetPrepareDelay(std::uint8_t unit) const { return GetElement(m_prepareDelays, unit); }
-std::uint8_t CDLRTTimeSet::GetAdvanceDelay(std::uint8_t unit) const { return GetElement(m_advanceDelays, unit); }
+std::uint8_t CDLRTTimeSet::GetPrepareDelay(std::uint8_t unit) const {
+  return GetElement(m_prepareDelays, unit);
+}
+std::uint8_t CDLRTTimeSet::GetAdvanceDelay(std::uint8_t unit) const {
+  return GetElement(m_advanceDelays, unit);
+}
 std::uint8_t CDLRTTimeSet::GetStoplinePresenceDelay(std::uint8_t unit) const {
   return GetElement(m_stoplinePresenceDelays, unit);
 }
 std::uint8_t CDLRTTimeSet::GetStoplineClearedDelay(std::uint8_t unit) const {
   return GetElement(m_stoplineClearedDelays, unit);
 }
-std::uint8_t CDLRTTimeSet::GetCancelDelay(std::uint8_t unit) const { return GetElement(m_cancelDelays, unit); }
+std::uint8_t CDLRTTimeSet::GetCancelDelay(std::uint8_t unit) const {
+  return GetElement(m_cancelDelays, unit);
+}
 std::uint8_t CDLRTTimeSet::GetStoplineInfluencePeriod(std::uint8_t unit) const {
   return GetElement(m_stoplineInfluencePeriods, unit);
 }
-std::uint8_t CDLRTTimeSet::GetCancelTimeout(std::uint8_t unit) const { return GetElement(m_cancelTimeouts, unit); }
-std::uint8_t CDLRTTimeSet::GetFollowInhibit(std::uint8_t unit) const { return GetElement(m_followInhibits, unit); }
-std::uint8_t CDLRTTimeSet::GetOverlapWindow(std::uint8_t unit) const { return GetElement(m_overlapWindows, unit); }
+std::uint8_t CDLRTTimeSet::GetCancelTimeout(std::uint8_t unit) const {
+  return GetElement(m_cancelTimeouts, unit);
+}
+std::uint8_t CDLRTTimeSet::GetFollowInhibit(std::uint8_t unit) const {
+  return GetElement(m_followInhibits, unit);
+}
+std::uint8_t CDLRTTimeSet::GetOverlapWindow(std::uint8_t unit) const {
+  return GetElement(m_overlapWindows, unit);
+}
 std::uint8_t CDLRTTimeSet::GetOverlapInhibit(std::uint8_t unit) const {
   return GetElement(m_overlapInhibits, unit);
 }
@@ -165,7 +177,8 @@ int CDLRTTimeSet::Load(TextLineFile& file) {
 int CDLRTTimeSet::Save(TextLineFile& file) {
   return SaveSection(file, kClassName, kHeader, [this](TextLineFile& out) {
     WriteNumberField(out, kNumberKey, m_timeSetNumber);
-    for (const Field& field : kFields) WriteByteArrayField(out, QLatin1String(field.key), this->*field.member);
+    for (const Field& field : kFields)
+      WriteByteArrayField(out, QLatin1String(field.key), this->*field.member);
     SaveArray(out);
   });
 }

@@ -10,7 +10,14 @@ constexpr int kCodes = CLVLoadTypes::kCount - 1;
 const char* const kProducts[kCodes] = {
     nullptr,  // 0: disabled
     "Dialight",
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     "Futurit",
     "KORAX",
     "Panasonic 210",

@@ -114,8 +114,8 @@ class CDLslsAllocator : public CDConfigItem {
   // What the allocation reads of phase index i.
   struct PhaseDrives {
     std::uint8_t counts[kColours] = {kCountNotSet, kCountNotSet, kCountNotSet};  // red, amber, green
-    bool waitIndicator = false;                       // its lamp sequence uses amber as a wait indicator
-    int failFlashIndex = -1;                          // colour index of the fail-flash aspect; -1 none
+    bool waitIndicator = false;  // its lamp sequence uses amber as a wait indicator
+    int failFlashIndex = -1;     // colour index of the fail-flash aspect; -1 none
   };
   static PhaseDrives DrivesOf(const CDPhase& phase);
   // DrivesOf the phase at index i as the allocation takes it: a real phase

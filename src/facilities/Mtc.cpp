@@ -16,7 +16,8 @@ const QString kFunctionKey = QStringLiteral("TimeTableFunction:");
 constexpr const char* kClassName = "CDMtc";
 
 // Saturday, Sunday, each weekday, every day, Monday to Saturday, Monday to Friday, then none.
-const std::uint8_t kDefaultDayTypes[CDMtc::kDayTypes] = {32, 64, 1, 2, 4, 8, 16, 127, 63, 31, 0, 0, 0, 0, 0, 0};
+const std::uint8_t kDefaultDayTypes[CDMtc::kDayTypes] = {32, 64, 1, 2, 4, 8, 16, 127,
+                                                         63, 31, 0, 0, 0, 0, 0,  0};
 
 // The numbers of "%d,%d,..." from pos on, as a scan of that format reads
 // them: blanks before each number, a "," directly after each but the last.
@@ -71,8 +72,8 @@ void CDMtc::GetDayTypeDays(std::uint8_t dayType, int* mon, int* tue, int* wed, i
     if (flags[day]) *flags[day] = (mask >> day) & 1;
 }
 
-void CDMtc::SetDayTypeDays(std::uint8_t dayType, const int* mon, const int* tue, const int* wed, const int* thu,
-                           const int* fri, const int* sat, const int* sun) {
+void CDMtc::SetDayTypeDays(std::uint8_t dayType, const int* mon, const int* tue, const int* wed,
+                           const int* thu, const int* fri, const int* sat, const int* sun) {
   CheckDayType(dayType);
   const int* flags[] = {mon, tue, wed, thu, fri, sat, sun};
   std::uint8_t mask = 0;
@@ -199,8 +200,8 @@ bool CDMtc::TakeLine(const QString& line) {
 }
 
 int CDMtc::Load(TextLineFile& file) {
-  return LoadSection(file, kClassName, [this](const QString& line) { return TakeLine(line); },
-                     UnmatchedLine::Ignore);
+  return LoadSection(
+      file, kClassName, [this](const QString& line) { return TakeLine(line); }, UnmatchedLine::Ignore);
 }
 
 int CDMtc::Save(TextLineFile& file) {

@@ -49,13 +49,27 @@ class PhaseColumnMatrixOf : public ConfigSingleton<T> {
   using Base = ConfigSingleton<T>;
 
  public:
-  static void AppendDummyPhase() { Run([](T& m) { m.OnAppendDummyPhase(); }); }
-  static int AddDummyPhaseAt(std::uint8_t p) { return Result([p](T& m) { return m.OnAddDummyPhaseAt(p); }); }
-  static void DelLastDummyPhase() { Run([](T& m) { m.OnDelLastDummyPhase(); }); }
-  static void AppendRealPhase() { Run([](T& m) { m.OnAppendRealPhase(); }); }
-  static int AddRealPhase(std::uint8_t p) { return Result([p](T& m) { return m.OnAddRealPhase(p); }); }
-  static void DelLastRealPhase() { Run([](T& m) { m.OnDelLastRealPhase(); }); }
-  static int DelPhaseAt(std::uint8_t p) { return Result([p](T& m) { return m.OnDelPhaseAt(p); }); }
+  static void AppendDummyPhase() {
+    Run([](T& m) { m.OnAppendDummyPhase(); });
+  }
+  static int AddDummyPhaseAt(std::uint8_t p) {
+    return Result([p](T& m) { return m.OnAddDummyPhaseAt(p); });
+  }
+  static void DelLastDummyPhase() {
+    Run([](T& m) { m.OnDelLastDummyPhase(); });
+  }
+  static void AppendRealPhase() {
+    Run([](T& m) { m.OnAppendRealPhase(); });
+  }
+  static int AddRealPhase(std::uint8_t p) {
+    return Result([p](T& m) { return m.OnAddRealPhase(p); });
+  }
+  static void DelLastRealPhase() {
+    Run([](T& m) { m.OnDelLastRealPhase(); });
+  }
+  static int DelPhaseAt(std::uint8_t p) {
+    return Result([p](T& m) { return m.OnDelPhaseAt(p); });
+  }
 
  protected:
   template <class Action>

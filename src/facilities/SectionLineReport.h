@@ -9,7 +9,8 @@
 // object takes: "<class>::", string 42049 and the line. The line is only
 // ever part of the text shown, never a format.
 inline void ReportUnknownSectionLine(const char* className, const QString& line) {
-  constexpr int kUnmatchedLineText = 42049;  // "Load failed to find match for (or failed to load) the following: "
+  constexpr int kUnmatchedLineText =
+      42049;  // "Load failed to find match for (or failed to load) the following: "
   MessageRequest request;
   request.stringId = kUnmatchedLineText;
   request.text = QLatin1String(className) + QStringLiteral("::") + LoadText(kUnmatchedLineText) + line;

@@ -40,16 +40,17 @@ constexpr int kFamilyNotServed = 42371;
 constexpr int kHandsetDialogue = 41863;
 // "The controller has failed to respond to commands to start the configuration load sequence. ..."
 constexpr int kNoLoadStart = 41864;
-constexpr int kRecordNumber = 41866;   // "Please Wait Downloading Configuration data - Record number %d"
-constexpr int kSentAskUse = 41876;     // "The configuration data has been successfully transmitted ... use ...?"
-constexpr int kNowInUse = 41877;       // "The transmitted configuration data is now available for use ..."
-constexpr int kUseFailed = 41878;      // "Controller has failed to use the new configuration data. ..."
-constexpr int kNoValidData = 41879;    // "Controller has no valid configuration data to load . ..."
-constexpr int kUnknownUseReply = 41880;   // "Unknown controller response to the USE command."
+constexpr int kRecordNumber = 41866;  // "Please Wait Downloading Configuration data - Record number %d"
+constexpr int kSentAskUse = 41876;  // "The configuration data has been successfully transmitted ... use ...?"
+constexpr int kNowInUse = 41877;    // "The transmitted configuration data is now available for use ..."
+constexpr int kUseFailed = 41878;   // "Controller has failed to use the new configuration data. ..."
+constexpr int kNoValidData = 41879;         // "Controller has no valid configuration data to load . ..."
+constexpr int kUnknownUseReply = 41880;     // "Unknown controller response to the USE command."
 constexpr int kControllerResponse = 41831;  // "Controller Response  : "
-constexpr int kSendSucceeded = 41886;  // "Configuration data has been successfully loaded from the PC to the controller."
-constexpr int kSendFailed = 41887;     // "No configuration data has been loaded from the PC to the controller."
-constexpr int kPreparing = 41889;      // "Please Wait - Controller is preparing to receive configuration data"
+constexpr int kSendSucceeded =
+    41886;  // "Configuration data has been successfully loaded from the PC to the controller."
+constexpr int kSendFailed = 41887;  // "No configuration data has been loaded from the PC to the controller."
+constexpr int kPreparing = 41889;   // "Please Wait - Controller is preparing to receive configuration data"
 // "Incompatibility between Controller Firmware KX%s Issue %s and\nConfiguration Firmware KX%s Issue %s ..."
 constexpr int kIncompatible = 41904;
 // The same without the configuration's issue, when the image gave none.
@@ -90,15 +91,15 @@ struct ItemFormat {
 
 // The item formats of the View Differences rules; the name of 35 ends with a blank.
 constexpr ItemFormat kItemFormats[] = {
-    {"FAZBIT", 1},       {"FAZDEC", 2},        {"FAZINT", 3},        {"FIXED", 4},      {"FX2INT", 5},
-    {"FXFINT", 6},       {"IGNORE1", 7},       {"INTBIT", 8},        {"INTDEC", 9},     {"INTFAZ", 10},
-    {"INTHEX", 11},      {"INTINT", 12},       {"NFZBIT", 13},       {"NONINT", 14},    {"NX2INT", 15},
-    {"NX4DEC", 16},      {"NX4INT", 17},       {"NX32INT", 18},      {"XCDT", 19},      {"XDATE", 20},
-    {"XDGP", 21},        {"XDETF0", 22},       {"XDETF1", 23},       {"XPCA", 24},      {"XTDY", 25},
-    {"XTSD", 26},        {"XTSH", 27},         {"XTTB", 28},         {"RLMDATA", 29},   {"NX5INT", 30},
-    {"UNKNOWN", 31},     {"XCDT1", 32},        {"XKRT", 33},         {"NONDEC", 34},    {"NX8AINT ", 35},
-    {"NXPINT", 36},      {"LRTNX8X6INT", 37},  {"LRTNX6INTINT", 38}, {"NX3INT", 39},    {"NX3DEC1", 40},
-    {"NX3DEC2", 41},     {"LLFINTBIT", 42},
+    {"FAZBIT", 1},   {"FAZDEC", 2},       {"FAZINT", 3},        {"FIXED", 4},    {"FX2INT", 5},
+    {"FXFINT", 6},   {"IGNORE1", 7},      {"INTBIT", 8},        {"INTDEC", 9},   {"INTFAZ", 10},
+    {"INTHEX", 11},  {"INTINT", 12},      {"NFZBIT", 13},       {"NONINT", 14},  {"NX2INT", 15},
+    {"NX4DEC", 16},  {"NX4INT", 17},      {"NX32INT", 18},      {"XCDT", 19},    {"XDATE", 20},
+    {"XDGP", 21},    {"XDETF0", 22},      {"XDETF1", 23},       {"XPCA", 24},    {"XTDY", 25},
+    {"XTSD", 26},    {"XTSH", 27},        {"XTTB", 28},         {"RLMDATA", 29}, {"NX5INT", 30},
+    {"UNKNOWN", 31}, {"XCDT1", 32},       {"XKRT", 33},         {"NONDEC", 34},  {"NX8AINT ", 35},
+    {"NXPINT", 36},  {"LRTNX8X6INT", 37}, {"LRTNX6INTINT", 38}, {"NX3INT", 39},  {"NX3DEC1", 40},
+    {"NX3DEC2", 41}, {"LLFINTBIT", 42},
 };
 
 const QHash<QString, int>& ItemFormats() {
@@ -139,7 +140,8 @@ class ReplyScanner {
     SkipSpace();
     qsizetype at = pos_;
     bool negative = false;
-    if (at < text_.size() && (text_.at(at) == u'+' || text_.at(at) == u'-')) negative = text_.at(at++) == u'-';
+    if (at < text_.size() && (text_.at(at) == u'+' || text_.at(at) == u'-'))
+      negative = text_.at(at++) == u'-';
     const qsizetype digitsStart = at;
     value = 0;
     while (at < text_.size() && text_.at(at) >= u'0' && text_.at(at) <= u'9') {
@@ -175,8 +177,8 @@ bool MatchesPicReply(const QString& reply, bool withKx) {
   ReplyScanner scan(reply);
   long long part = 0;
   long long issue = 0;
-  return scan.Literal(withKx ? QLatin1StringView("PIC:KX") : QLatin1StringView("PIC:")) && scan.Number(part) &&
-         scan.Literal(QLatin1StringView(" ISS")) && scan.Number(issue);
+  return scan.Literal(withKx ? QLatin1StringView("PIC:KX") : QLatin1StringView("PIC:")) &&
+         scan.Number(part) && scan.Literal(QLatin1StringView(" ISS")) && scan.Number(issue);
 }
 
 // The leading number of a text, as the controllers' issue texts are read: 0 when there is none.
@@ -197,14 +199,17 @@ long long IssueValue(const QString& identity) {
 
 }  // namespace
 
-void CPProgController::SetHandsetWindow(HandsetWindowFunction show) { RegisteredHandsetWindow() = std::move(show); }
+void CPProgController::SetHandsetWindow(HandsetWindowFunction show) {
+  RegisteredHandsetWindow() = std::move(show);
+}
 
 int CPProgController::ItemFormatCode(const QString& name) { return ItemFormats().value(name, 0); }
 
 int CPProgController::ItemFormatCount() { return static_cast<int>(ItemFormats().size()); }
 
 CPProgController::CPProgController()
-    : reader_(std::make_unique<CPPromBlow>()), guards_(HandsetGuardArguments::Load()),
+    : reader_(std::make_unique<CPPromBlow>()),
+      guards_(HandsetGuardArguments::Load()),
       retrieved_(kRetrievedBufferSize, '\0') {
   textArray_.reserve(kTextArrayReserve);
   CPPromBlow::SetCurrent(reader_.get());
@@ -216,7 +221,9 @@ CPProgController::~CPProgController() {
   if (CPPromBlow::Current() == reader_.get()) CPPromBlow::SetCurrent(nullptr);
 }
 
-void CPProgController::ShowCommunicatingDialog(bool moveDown) { activity_ = ControllerActivity::Open(moveDown); }
+void CPProgController::ShowCommunicatingDialog(bool moveDown) {
+  activity_ = ControllerActivity::Open(moveDown);
+}
 
 ControllerActivity& CPProgController::Activity() {
   if (!activity_) ShowCommunicatingDialog(false);
@@ -290,8 +297,8 @@ bool CPProgController::ReadImageFirmware(int& imagePart) {
   return fromImage && known;
 }
 
-int CPProgController::CheckControllerFirmware(const QString& reply, int lowestIssue, int messageId, bool quiet,
-                                              bool compareWithImage) {
+int CPProgController::CheckControllerFirmware(const QString& reply, int lowestIssue, int messageId,
+                                              bool quiet, bool compareWithImage) {
   if (IsFamilyNotServed(reply)) {
     ShowUserMessage(kFamilyNotServed);
     return 1;
@@ -324,7 +331,8 @@ int CPProgController::CheckControllerFirmware(const QString& reply, int lowestIs
   return passed ? 0 : 1;
 }
 
-int CPProgController::CheckConfigurationIdentity(const QString& imageText, const QString& reply, bool comparison) {
+int CPProgController::CheckConfigurationIdentity(const QString& imageText, const QString& reply,
+                                                 bool comparison) {
   static const QString kCicPrefix = QStringLiteral("CIC:");
   if (!reply.startsWith(kCicPrefix)) {
     ShowUserMessage(kInvalidCicReply, {reply});
@@ -479,7 +487,8 @@ int CPProgController::SendConfiguration() {
 
 int CPProgController::ShowLoadResult(const QString& reply) {
   if (reply.contains(QLatin1String(kSuccessCode))) {
-    return ShowUserMessage(kSentAskUse, {}, MessageButtons::YesNo, MessageIcon::Question) == kAnswerYes ? 0 : 1;
+    return ShowUserMessage(kSentAskUse, {}, MessageButtons::YesNo, MessageIcon::Question) == kAnswerYes ? 0
+                                                                                                        : 1;
   }
   for (const LoadFailure& failure : kLoadFailures) {
     if (reply.contains(QLatin1String(failure.code))) {
@@ -511,8 +520,8 @@ int CPProgController::UseNewConfiguration(bool pressed) {
   } else if (reply.contains(QLatin1String(":254"))) {
     ShowUserMessage(kNoValidData);
   } else {
-    ShowComposedMessage(kUnknownUseReply,
-                        LoadText(kUnknownUseReply) + QStringLiteral("\r\n") + LoadText(kControllerResponse) + reply);
+    ShowComposedMessage(kUnknownUseReply, LoadText(kUnknownUseReply) + QStringLiteral("\r\n") +
+                                              LoadText(kControllerResponse) + reply);
   }
   return 1;
 }

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kOutOfMemory = 41907;  // "Cannot Allocate Memory\nError During Binary File Load"
-constexpr int kFileTooLarge = 41908;  // "Binary PROM file is too Large\nThis application will terminate"
+constexpr int kOutOfMemory = 41907;       // "Cannot Allocate Memory\nError During Binary File Load"
+constexpr int kFileTooLarge = 41908;      // "Binary PROM file is too Large\nThis application will terminate"
 constexpr int kOpenErrorCaption = 42088;  // "PROM File (QBN) Open Error"
 // "File Checksum (%d), Calculated Checksum (%d)\n\nError during view differences. ..."
 constexpr int kChecksumMismatch = 42089;

@@ -30,7 +30,8 @@ bool ControllerHandshake::TryOnce(CPSerialPort& port) {
   CPSerialPort::WaitMs(&port, CurrentWaits().pauseAfterSlashMs);
   port.ClearError();
   QByteArray reply;
-  const int result = CPSerialPort::ReadStringTimed(port, reply, kLineLength + 1, '>', CurrentWaits().promptTimeoutMs);
+  const int result =
+      CPSerialPort::ReadStringTimed(port, reply, kLineLength + 1, '>', CurrentWaits().promptTimeoutMs);
   if (result < 0) {
     ShowDeveloperText(
         QStringLiteral("CPProgController::ConnectController Error Reading controller response"));

@@ -13,7 +13,8 @@ ProgrammingActivity::Factory& RegisteredFactory() {
 // programmer that never answers can still be given up.
 class ServicesProgrammingActivity : public ProgrammingActivity {
  public:
-  ServicesProgrammingActivity() : window_(UiServices::Get().OpenProgress(QStringLiteral("Programming PROM..."))) {}
+  ServicesProgrammingActivity()
+      : window_(UiServices::Get().OpenProgress(QStringLiteral("Programming PROM..."))) {}
 
   void Animate() override { UiServices::Get().ProcessEvents(); }
   bool IsCancelled() const override { return window_ && window_->IsCancelled(); }

@@ -22,7 +22,8 @@ TEST_F(ConditioningReportTest, EveryFormsErrorTextEndsWithTheStoredReport) {
   CVBaseFrm form(CVBaseFrm::kBaseTemplateId);
   EXPECT_TRUE(form.GetErrorsText().endsWith(QStringLiteral("\r\nSpecial Conditioning not yet Compiled.")))
       << "the report is made on first use";
-  const QString report = QStringLiteral("Page [2] line [7] Unknown operand\r\nPage [3] line [1] Missing THEN");
+  const QString report =
+      QStringLiteral("Page [2] line [7] Unknown operand\r\nPage [3] line [1] Missing THEN");
   ASSERT_TRUE(CDConditioningErrors::GetInstance()->SetText(report));
   EXPECT_TRUE(form.GetErrorsText().endsWith(QStringLiteral("\r\n") + report));
 }

@@ -50,19 +50,19 @@ struct EntryCase {
 
 TEST(ConditioningOperandTable, EntriesGiveTheirByteMaskAndOrderAdjustment) {
   const EntryCase cases[] = {
-      {"PHASEA", 68, 1, 3},       {"PHASEI", 69, 1, 1},       {"PHASEF2", 71, 128, -3},
-      {"TIP97", 21, 128, 0},      {"TIP00", 12, 1, 0},        {"1SCRT0", 404, 1, 0},
-      {"1SCRTCH0", 404, 255, 0},  {"1SCRT255", 435, 128, 0},  {"MAXSETA", 162, 0, 0},
-      {"MAXSETB", 162, 1, 0},     {"MAXSETH", 162, 64, 0},    {"FORCEMAXB", 162, 128, 0},
-      {"ALTDFMA", 321, 0, 0},     {"ALTDFMD", 321, 4, 0},     {"MIL05", 212, 32, 0},
-      {"MIL17", 213, 128, 0},     {"MIL23", 214, 8, 0},       {"SESYN7", 137, 255, 0},
-      {"SESYN8", 938, 255, 0},    {"SESYN31", 961, 255, 0},   {"CFF1023", 937, 128, 0},
-      {"1LIMFLD0", 326, 1, 1},    {"1LIMFLD", 326, 255, 1},   {"2LIMFLD7", 327, 128, -1},
+      {"PHASEA", 68, 1, 3},        {"PHASEI", 69, 1, 1},       {"PHASEF2", 71, 128, -3},
+      {"TIP97", 21, 128, 0},       {"TIP00", 12, 1, 0},        {"1SCRT0", 404, 1, 0},
+      {"1SCRTCH0", 404, 255, 0},   {"1SCRT255", 435, 128, 0},  {"MAXSETA", 162, 0, 0},
+      {"MAXSETB", 162, 1, 0},      {"MAXSETH", 162, 64, 0},    {"FORCEMAXB", 162, 128, 0},
+      {"ALTDFMA", 321, 0, 0},      {"ALTDFMD", 321, 4, 0},     {"MIL05", 212, 32, 0},
+      {"MIL17", 213, 128, 0},      {"MIL23", 214, 8, 0},       {"SESYN7", 137, 255, 0},
+      {"SESYN8", 938, 255, 0},     {"SESYN31", 961, 255, 0},   {"CFF1023", 937, 128, 0},
+      {"1LIMFLD0", 326, 1, 1},     {"1LIMFLD", 326, 255, 1},   {"2LIMFLD7", 327, 128, -1},
       {"XSTGDISLRT", 1070, 2, -1}, {"XSTGDISFT", 1068, 2, 3},  {"AATROW", 84, 1, 0},
-      {"FROMF2", 115, 2, 0},      {"1AUXCMDC5", 364, 32, 0},  {"MOVADET1", 594, 1, 0},
-      {"MOVADET64", 601, 128, 0}, {"MOVA3CRB", 1067, 1, 0},   {"LRT15DISUNIT", 1087, 128, 0},
+      {"FROMF2", 115, 2, 0},       {"1AUXCMDC5", 364, 32, 0},  {"MOVADET1", 594, 1, 0},
+      {"MOVADET64", 601, 128, 0},  {"MOVA3CRB", 1067, 1, 0},   {"LRT15DISUNIT", 1087, 128, 0},
       {"LRT9TRIGREQ", 1105, 2, 1}, {"PHDLAY119", 526, 128, 0}, {"USEDIO95", 586, 128, 0},
-      {"CNDTER95", 283, 128, -3}, {"DMIO2", 154, 4, 0},       {"PREV31", 83, 128, -3},
+      {"CNDTER95", 283, 128, -3},  {"DMIO2", 154, 4, 0},       {"PREV31", 83, 128, -3},
       {"PREVF2", 79, 128, -3},
   };
   for (const EntryCase& c : cases) {
@@ -86,8 +86,9 @@ TEST(ConditioningOperandTable, MostSignificantFirstLayoutReversesTheBytesOfAWord
 }
 
 TEST(ConditioningOperandTable, LookupsAreExactAndCaseSensitive) {
-  const char* unknown[] = {"TIP08", "TIP98", "phasea", "PhaseA", "PHASEA ", " PHASEA", "PHASEG2", "MIL06",
-                           "FIP8",  "MAXSETI", "SESYN32", "CFF1024", "1SCRT256", "", "PHASEA2X"};
+  const char* unknown[] = {"TIP08",   "TIP98",   "phasea",   "PhaseA", "PHASEA ",
+                           " PHASEA", "PHASEG2", "MIL06",    "FIP8",   "MAXSETI",
+                           "SESYN32", "CFF1024", "1SCRT256", "",       "PHASEA2X"};
   for (const char* name : unknown)
     EXPECT_EQ(ConditioningOperandTable::Find(QString::fromLatin1(name)), nullptr) << name;
   // The longest names have 13 characters; a 14th never matches.
@@ -118,16 +119,16 @@ struct AvailabilityCase {
 
 TEST_F(ConditioningFirmwareTest, OperandsExistWithinTheirFirmwareRange) {
   const AvailabilityCase cases[] = {
-      {"MOVACONT", "KX513 ISS 23", false}, {"MOVACONT", "47514 ISS 1", true},
-      {"FIP00", "KX512 ISS 1", true},      {"FIP00", "KX512 ISS 23", true},
-      {"FIP00", "KX513 ISS 1", false},     {"FIP00", "47514 ISS 1", false},
-      {"PHDLAY064", "KX512 ISS 1", true},  {"PHDLAY065", "KX512 ISS 3", false},
-      {"PHDLAY065", "KX512 ISS 4", true},  {"SCELLBRD3", "KX512 ISS 1", true},
+      {"MOVACONT", "KX513 ISS 23", false},  {"MOVACONT", "47514 ISS 1", true},
+      {"FIP00", "KX512 ISS 1", true},       {"FIP00", "KX512 ISS 23", true},
+      {"FIP00", "KX513 ISS 1", false},      {"FIP00", "47514 ISS 1", false},
+      {"PHDLAY064", "KX512 ISS 1", true},   {"PHDLAY065", "KX512 ISS 3", false},
+      {"PHDLAY065", "KX512 ISS 4", true},   {"SCELLBRD3", "KX512 ISS 1", true},
       {"SCELLBRD5", "KX512 ISS 23", false}, {"SCELLBRD5", "KX513 ISS 1", true},
       {"XSTGDISLRT", "47514 ISS 5", false}, {"XSTGDISLRT", "47514 ISS 6", true},
-      {"SESYN7", "KX512 ISS 1", true},     {"SESYN8", "KX513 ISS 12", false},
-      {"SESYN8", "47514 ISS 1", true},     {"CFF0", "KX513 ISS 11", false},
-      {"CFF0", "KX513 ISS 12", true},      {"PHASEA", "", true},
+      {"SESYN7", "KX512 ISS 1", true},      {"SESYN8", "KX513 ISS 12", false},
+      {"SESYN8", "47514 ISS 1", true},      {"CFF0", "KX513 ISS 11", false},
+      {"CFF0", "KX513 ISS 12", true},       {"PHASEA", "", true},
   };
   for (const AvailabilityCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " on " + c.conType);
@@ -153,8 +154,8 @@ TEST_F(ConditioningFirmwareTest, IntelLayoutForPelkoEmulatorOrTheDebugBit) {
   const struct {
     const char* hardware;
     bool intel;
-  } models[] = {{"Pelko", true}, {"Pelko ELV", true}, {"Pelko LED", true}, {"Vimbo", false},
-                {"Kelmo ELV", false}, {"Rask", false}};
+  } models[] = {{"Pelko", true},  {"Pelko ELV", true},  {"Pelko LED", true},
+                {"Vimbo", false}, {"Kelmo ELV", false}, {"Rask", false}};
   for (const auto& m : models) {
     general->SetConHardware(QString::fromLatin1(m.hardware));
     EXPECT_EQ(ConditioningByteOrder::UsesIntelLayout(general), m.intel) << m.hardware;

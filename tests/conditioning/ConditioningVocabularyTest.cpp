@@ -19,10 +19,10 @@ TEST(ConditioningOpcodeTable, EachCodeEqualsItsPosition) {
   const struct {
     const char16_t* name;
     int code;
-  } cases[] = {{u"EXIT", 0}, {u"FETCH", 1}, {u".", 2},    {u"+", 3},    {u"XOR", 4},  {u"/", 5},
-               {u"STORE", 6}, {u"ANDST", 10}, {u"ORSTR", 11}, {u"JIF", 13}, {u"DUP", 14}, {u"RUN", 15},
-               {u"JUMP", 16}, {u"EFETCH", 17}, {u"EQL", 18}, {u"GRT", 19}, {u"LOD", 27}, {u"INC", 28},
-               {u"DEC", 29}, {u"RAN", 30}, {u"HLD", 31}, {u"REL", 32}, {u"CLR", 33}};
+  } cases[] = {{u"EXIT", 0},  {u"FETCH", 1},   {u".", 2},      {u"+", 3},    {u"XOR", 4},  {u"/", 5},
+               {u"STORE", 6}, {u"ANDST", 10},  {u"ORSTR", 11}, {u"JIF", 13}, {u"DUP", 14}, {u"RUN", 15},
+               {u"JUMP", 16}, {u"EFETCH", 17}, {u"EQL", 18},   {u"GRT", 19}, {u"LOD", 27}, {u"INC", 28},
+               {u"DEC", 29},  {u"RAN", 30},    {u"HLD", 31},   {u"REL", 32}, {u"CLR", 33}};
   for (const auto& c : cases) {
     const auto code = ConditioningOpcodeTable::Find(c.name);
     ASSERT_TRUE(code.has_value()) << QString::fromUtf16(c.name).toStdString();
@@ -49,12 +49,14 @@ TEST(IndexedMnemonicTable, BasesAreTheRunningSumsOfTheCounts) {
   const auto records = IndexedMnemonicTable::Records();
   ASSERT_EQ(records.size(), std::size_t(IndexedMnemonicTable::kCount));
   for (int i = 0; i < IndexedMnemonicTable::kCount; ++i)
-    EXPECT_EQ(records[std::size_t(i)].base, kListedBases[i]) << QString::fromUtf16(records[i].name).toStdString();
+    EXPECT_EQ(records[std::size_t(i)].base, kListedBases[i])
+        << QString::fromUtf16(records[i].name).toStdString();
   const struct {
     int record;
     const char16_t* name;
     int base;
-  } named[] = {{10, u"SP1", 248}, {11, u"CCU", 248}, {39, u"IPX12", 565}, {70, u"CD12", 1077}, {84, u"LSI", 1473}};
+  } named[] = {
+      {10, u"SP1", 248}, {11, u"CCU", 248}, {39, u"IPX12", 565}, {70, u"CD12", 1077}, {84, u"LSI", 1473}};
   for (const auto& n : named) {
     EXPECT_EQ(QStringView(records[std::size_t(n.record)].name), QStringView(n.name));
     EXPECT_EQ(records[std::size_t(n.record)].base, n.base);
@@ -90,13 +92,13 @@ TEST(IndexedMnemonicTable, IndexesAreReadByTheirForm) {
     int taken;
     int index;
   } cases[] = {
-      {MnemonicIndexForm::PhaseLetter, u"A", 1, 0},     {MnemonicIndexForm::PhaseLetter, u"Z", 1, 25},
-      {MnemonicIndexForm::PhaseLetter, u"A2", 2, 26},   {MnemonicIndexForm::PhaseLetter, u"F2B3", 2, 31},
-      {MnemonicIndexForm::PhaseLetter, u"G2", 1, 6},    {MnemonicIndexForm::PhaseLetter, u"1", 0, 0},
-      {MnemonicIndexForm::PhaseLetter, u"", 0, 0},      {MnemonicIndexForm::OneDigit, u"3B5", 1, 3},
-      {MnemonicIndexForm::OneDigit, u"X", 0, 0},        {MnemonicIndexForm::TwoDigits, u"07", 2, 7},
-      {MnemonicIndexForm::TwoDigits, u"99", 2, 99},     {MnemonicIndexForm::TwoDigits, u"7", 0, 0},
-      {MnemonicIndexForm::TwoDigits, u"7A", 0, 0},      {MnemonicIndexForm::None, u"1", 0, 0},
+      {MnemonicIndexForm::PhaseLetter, u"A", 1, 0},   {MnemonicIndexForm::PhaseLetter, u"Z", 1, 25},
+      {MnemonicIndexForm::PhaseLetter, u"A2", 2, 26}, {MnemonicIndexForm::PhaseLetter, u"F2B3", 2, 31},
+      {MnemonicIndexForm::PhaseLetter, u"G2", 1, 6},  {MnemonicIndexForm::PhaseLetter, u"1", 0, 0},
+      {MnemonicIndexForm::PhaseLetter, u"", 0, 0},    {MnemonicIndexForm::OneDigit, u"3B5", 1, 3},
+      {MnemonicIndexForm::OneDigit, u"X", 0, 0},      {MnemonicIndexForm::TwoDigits, u"07", 2, 7},
+      {MnemonicIndexForm::TwoDigits, u"99", 2, 99},   {MnemonicIndexForm::TwoDigits, u"7", 0, 0},
+      {MnemonicIndexForm::TwoDigits, u"7A", 0, 0},    {MnemonicIndexForm::None, u"1", 0, 0},
   };
   for (const auto& c : cases) {
     int index = -1;
@@ -110,7 +112,8 @@ TEST(IndexedMnemonicTable, IndexesAreReadByTheirForm) {
 
 TEST(ConditioningLanguage, LegalCharactersSeparatorsAndNameCharacters) {
   for (QChar c : QStringView(u"AZ09 &'()*+-./:;<=>_$\r\n")) EXPECT_TRUE(ConditioningLanguage::IsLegalChar(c));
-  for (QChar c : QStringView(u"a\t,!\"#%?@[]{}|~^`\x00e9")) EXPECT_FALSE(ConditioningLanguage::IsLegalChar(c));
+  for (QChar c : QStringView(u"a\t,!\"#%?@[]{}|~^`\x00e9"))
+    EXPECT_FALSE(ConditioningLanguage::IsLegalChar(c));
   for (QChar c : QStringView(u"\n\r\t .+/():=*<>")) EXPECT_TRUE(ConditioningLanguage::IsSeparator(c));
   // A primed name or one with a suffix stays one token.
   for (QChar c : QStringView(u"_'&-A1")) EXPECT_FALSE(ConditioningLanguage::IsSeparator(c));
@@ -123,12 +126,13 @@ TEST(ConditioningLanguage, StatementsAreFoundByTheirKeyword) {
   const struct {
     const char16_t* token;
     S statement;
-  } cases[] = {{u"IFT", S::Ift}, {u"THN", S::Thn}, {u"ELS", S::Els}, {u"END", S::End}, {u"LOD", S::Lod},
-               {u"INC", S::Inc}, {u"DEC", S::Dec}, {u"RUN", S::Run}, {u"RAN", S::Ran}, {u"HLD", S::Hld},
-               {u"REL", S::Rel}, {u"CLR", S::Clr}, {u"PHASEA", S::Store}, {u"IF", S::Store},
-               {u"ft", S::Store}, {u"", S::Store}};
+  } cases[] = {{u"IFT", S::Ift},      {u"THN", S::Thn},  {u"ELS", S::Els},  {u"END", S::End},
+               {u"LOD", S::Lod},      {u"INC", S::Inc},  {u"DEC", S::Dec},  {u"RUN", S::Run},
+               {u"RAN", S::Ran},      {u"HLD", S::Hld},  {u"REL", S::Rel},  {u"CLR", S::Clr},
+               {u"PHASEA", S::Store}, {u"IF", S::Store}, {u"ft", S::Store}, {u"", S::Store}};
   for (const auto& c : cases)
-    EXPECT_EQ(ConditioningLanguage::StatementOf(c.token), c.statement) << QString::fromUtf16(c.token).toStdString();
+    EXPECT_EQ(ConditioningLanguage::StatementOf(c.token), c.statement)
+        << QString::fromUtf16(c.token).toStdString();
   // Keywords count only from three characters: OR is no operator.
   EXPECT_EQ(ConditioningLanguage::FindKeyword(u"OR", ConditioningLanguage::kExpressionKeywords), 0);
   EXPECT_EQ(ConditioningLanguage::FindKeyword(u"XOR", ConditioningLanguage::kExpressionKeywords), 13);

@@ -85,7 +85,8 @@ TEST(ExtendedIdFile, OnlyALineLongerThan36CharactersIsWithdrawn) {
       {"EDGE37", {512, 1, 513, 1}},
       {"LONGWITHDRAWN", {512, 1, 513, 1}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Lookup(QString::fromLatin1(c.name), true)->firmware, c.firmware) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(Lookup(QString::fromLatin1(c.name), true)->firmware, c.firmware) << c.name;
   // The line end does not count: CR LF leaves a 36-character line short.
   const QByteArray line36 = "EDGE36 4 A4 20 3 512 1 513         1";
   ASSERT_EQ(line36.size(), 36);
@@ -115,14 +116,29 @@ TEST(ExtendedIdFile, NumbersReadAsTheRuntimeReadsThem) {
     int base;
     std::int32_t value;
   } cases[] = {
-      {u"0x1F", 16, 31},  {u"0X1f", 16, 31},       {u"1F", 16, 31},        {u"zz", 16, 0},
-      {u"1Fzz", 16, 31},  {u"0x", 16, 0},          {u"", 16, 0},           {u"-1", 16, -1},
-      {u"+A", 16, 10},    {u"7FFFFFFF", 16, 2147483647}, {u"80000000", 16, 0}, {u"-80000000", 16, INT32_MIN},
-      {u"FFFFFFFFF", 16, 0}, {u"47514", 10, 47514}, {u"1F", 10, 1},         {u"x", 10, 0},
-      {u"99999999999", 10, 0}, {u"-", 10, 0},       {u"0x10", 10, 0},
+      {u"0x1F", 16, 31},
+      {u"0X1f", 16, 31},
+      {u"1F", 16, 31},
+      {u"zz", 16, 0},
+      {u"1Fzz", 16, 31},
+      {u"0x", 16, 0},
+      {u"", 16, 0},
+      {u"-1", 16, -1},
+      {u"+A", 16, 10},
+      {u"7FFFFFFF", 16, 2147483647},
+      {u"80000000", 16, 0},
+      {u"-80000000", 16, INT32_MIN},
+      {u"FFFFFFFFF", 16, 0},
+      {u"47514", 10, 47514},
+      {u"1F", 10, 1},
+      {u"x", 10, 0},
+      {u"99999999999", 10, 0},
+      {u"-", 10, 0},
+      {u"0x10", 10, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(CCExtendedIdFile::ReadNumber(c.text, c.base), c.value) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(CCExtendedIdFile::ReadNumber(c.text, c.base), c.value)
+        << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST(ExtendedIdFile, MissingValuesReadAsZero) {

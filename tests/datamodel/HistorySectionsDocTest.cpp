@@ -114,9 +114,9 @@ TEST_F(HistorySectionsInTheDocument, ANewConfigurationHasBothReports) {
 TEST_F(HistorySectionsInTheDocument, TheIssueOfAFileIsReadAlone) {
   const QString path = PathOf("issues.QSD");
   WriteConfigurationText(path, NameReasonSection(QStringLiteral("3"), QStringLiteral("A")) +
-                      QStringLiteral("[DTranslateErrors]\nnot read\n**EOO\n") +
-                      NameReasonSection(QStringLiteral("5"), QStringLiteral("B")) +
-                      NameReasonSection(QStringLiteral("1.0.0"), QStringLiteral("C")));
+                                   QStringLiteral("[DTranslateErrors]\nnot read\n**EOO\n") +
+                                   NameReasonSection(QStringLiteral("5"), QStringLiteral("B")) +
+                                   NameReasonSection(QStringLiteral("1.0.0"), QStringLiteral("C")));
   ASSERT_EQ(doc.LoadConfigIssue(path), kLoadOk);
   EXPECT_EQ(CDNameReason::GetPointer()->size(), 3u);
   EXPECT_EQ(CDNameReason::GetCurrentMajorIssue(), 1);

@@ -159,7 +159,8 @@ TEST_F(SiteDataDocumentTest, AnOldFileIsCheckedAsWrittenThenConverted) {
   const int crc = CalculatedChecksumOf(path);
   ASSERT_GE(crc, 0);
 
-  WriteConfigurationText(path, oldFile + QStringLiteral("[ConfigCrc]\nCrc:%1,%2\n**EOO\n").arg(crc).arg(255 - crc));
+  WriteConfigurationText(path,
+                         oldFile + QStringLiteral("[ConfigCrc]\nCrc:%1,%2\n**EOO\n").arg(crc).arg(255 - crc));
   ASSERT_EQ(doc_.Load(path), kLoadOk);
   EXPECT_EQ(CDConfigGeneral::GetPointer()->GetConType(), QStringLiteral("KX512 ISS 25"));
   EXPECT_EQ(CDConfigGeneral::GetPointer()->GetConOptions(), QStringLiteral("KTD LO "));

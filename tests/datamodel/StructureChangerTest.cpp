@@ -279,7 +279,8 @@ void ExpectInputsOutputsInStep() {
   EXPECT_EQ(CAspectDriveList::GetAbsorbedDummyPhases(), CDPhases::NumDummyPhases());
   const auto& drives = io->m_aspectDrives.m_drives;
   ASSERT_GE(drives.size(), std::size_t(3 * CDPhases::NumRealPhases()));
-  for (int i = 0; i < 3 * CDPhases::NumRealPhases(); ++i) EXPECT_EQ(drives[i]->GetUse(), QStringLiteral("Phase"));
+  for (int i = 0; i < 3 * CDPhases::NumRealPhases(); ++i)
+    EXPECT_EQ(drives[i]->GetUse(), QStringLiteral("Phase"));
 }
 
 TEST_F(StructureChangerTest, ListOperationsThatCannotBeDoneChangeNothing) {

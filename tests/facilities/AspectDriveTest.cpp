@@ -77,12 +77,9 @@ TEST_F(AspectDriveTest, DriveLines) {
     const char* saved;
   };
   const Case cases[] = {
-      {"Aspect0:S1,TB1,300,extra,", true, "S1,TB1,44,"},
-      {"Aspect1:Not Used,,7", true, "Not Used,,7,"},
-      {"Aspect2:Phase,TB2,x,", false, "Phase,TB2,0,"},
-      {"Aspect2:Phase,TB2,x,9,", true, "Phase,TB2,9,"},
-      {"Aspect4:Phase,TB2", false, "Phase,TB2,0,"},
-      {"Aspect5:", false, ",,0,"},
+      {"Aspect0:S1,TB1,300,extra,", true, "S1,TB1,44,"}, {"Aspect1:Not Used,,7", true, "Not Used,,7,"},
+      {"Aspect2:Phase,TB2,x,", false, "Phase,TB2,0,"},   {"Aspect2:Phase,TB2,x,9,", true, "Phase,TB2,9,"},
+      {"Aspect4:Phase,TB2", false, "Phase,TB2,0,"},      {"Aspect5:", false, ",,0,"},
   };
   for (const Case& c : cases) {
     CDAspectDrive drive;
@@ -101,8 +98,9 @@ TEST_F(AspectDriveTest, DriveLines) {
   Ui().ClearRecord();
   EXPECT_FALSE(drive.LoadLine(QStringLiteral("Aspect9:Phase,TB2")));
   ASSERT_EQ(Ui().Messages().size(), 1u);
-  EXPECT_EQ(Ui().Messages()[0].text,
-            QStringLiteral("Incorrect number of source file elements \n for field Aspect9: Found 2 Elements"));
+  EXPECT_EQ(
+      Ui().Messages()[0].text,
+      QStringLiteral("Incorrect number of source file elements \n for field Aspect9: Found 2 Elements"));
   EXPECT_TRUE(Ui().Messages()[0].developer);
 }
 
@@ -151,8 +149,14 @@ TEST_F(AspectDriveTest, SignDrivesFollowThePhaseDrives) {
       {"ELV, 2 phases, 91 signs", "Pelko ELV", 2, 91, false, 1, {}, 0},
       {"Rask without SE, 30 phases, 3 signs", "Rask", 30, 3, false, 0, {nu, nu, "S1", "S2", "S3"}, 1},
       {"Vimbo, 7 phases, 3 signs", "Vimbo", 7, 3, false, 0, {"S1", "S2", "S3"}, 0},
-      {"the same with an integral lamp monitor", "Vimbo", 7, 3, true, 0,
-       {nu, nu, "S1", nu, nu, "S2", nu, nu, "S3"}, 3},
+      {"the same with an integral lamp monitor",
+       "Vimbo",
+       7,
+       3,
+       true,
+       0,
+       {nu, nu, "S1", nu, nu, "S2", nu, nu, "S3"},
+       3},
   };
   for (const Case& c : cases) {
     Release();
@@ -179,8 +183,8 @@ TEST_F(AspectDriveTest, ARebuildReplacesTheOldSignDrives) {
   CAspectDriveList list = PhaseDrives();
   ASSERT_EQ(list.SetNumSwitchedSigns(2), 0);
   ASSERT_EQ(list.SetNumSwitchedSigns(3), 0);
-  EXPECT_EQ(Uses(list, 12), (QStringList{"Not Used", "Not Used", "S1", "Not Used", "Not Used", "S2", "Not Used",
-                                         "Not Used", "S3"}));
+  EXPECT_EQ(Uses(list, 12), (QStringList{"Not Used", "Not Used", "S1", "Not Used", "Not Used", "S2",
+                                         "Not Used", "Not Used", "S3"}));
   EXPECT_EQ(Uses(list, 0).count(QStringLiteral("Phase")), 12);
   // A refusal leaves no sign drives; so does the loss of the site data.
   Release();
@@ -200,8 +204,8 @@ TEST_F(AspectDriveTest, LampSwitchCards) {
     int cards;
   };
   const Case cases[] = {
-      {"Vimbo", 0, 25, 2}, {"Rask", 0, 25, 3},     {"Rask", 2, 25, 2},      {"Kelmo", 0, 24, 2},
-      {"Kelmo", 2, 37, 3}, {"Vimbo", 0, 0, 0},     {"Vimbo ELV", 0, 25, 0}, {"Kelmo ELV", 0, 25, 0},
+      {"Vimbo", 0, 25, 2}, {"Rask", 0, 25, 3}, {"Rask", 2, 25, 2},      {"Kelmo", 0, 24, 2},
+      {"Kelmo", 2, 37, 3}, {"Vimbo", 0, 0, 0}, {"Vimbo ELV", 0, 25, 0}, {"Kelmo ELV", 0, 25, 0},
       {nullptr, 0, 25, 0}, {"Murv", 0, 48, 2},
   };
   for (const Case& c : cases) {

@@ -54,10 +54,14 @@ TEST_F(CardIOConfigTest, EachCardTypeAddsItsPorts) {
     std::uint8_t outputMask;
   };
   const Case cases[] = {
-      {0, "Serial IO 24/4", "IIIO", 0x0F},   {1, "Serial IO 24/16", "IIIOO", 0xFF},
-      {2, "Intelligent Backplane 16/0", "II", 0}, {3, "Serial IO 24/0", "III", 0},
-      {5, "External SDE/SA 32/0", "IIII", 0}, {255, "Port Unused 0/0", "I", 0},
-      {4, "Port Unused 0/0", "", 0},         {7, "Port Unused 0/0", "", 0},
+      {0, "Serial IO 24/4", "IIIO", 0x0F},
+      {1, "Serial IO 24/16", "IIIOO", 0xFF},
+      {2, "Intelligent Backplane 16/0", "II", 0},
+      {3, "Serial IO 24/0", "III", 0},
+      {5, "External SDE/SA 32/0", "IIII", 0},
+      {255, "Port Unused 0/0", "I", 0},
+      {4, "Port Unused 0/0", "", 0},
+      {7, "Port Unused 0/0", "", 0},
   };
   for (const Case& c : cases) {
     PortTable ports(1);  // one record already there: the card's ports follow it
@@ -109,13 +113,14 @@ TEST_F(CardIOConfigTest, CardTypeSuitability) {
     bool suitable;
   };
   const Case cases[] = {
-      {0, 1, true},  {1, 1, true},  {3, 1, true},  {2, 1, false}, {5, 1, false}, {255, 1, false},
-      {0, 4, true},  {1, 4, true},  {3, 4, true},  {2, 4, false}, {5, 5, true},  {0, 5, false},
+      {0, 1, true},  {1, 1, true},  {3, 1, true},  {2, 1, false}, {5, 1, false},  {255, 1, false},
+      {0, 4, true},  {1, 4, true},  {3, 4, true},  {2, 4, false}, {5, 5, true},   {0, 5, false},
       {2, 2, true},  {3, 2, false}, {0, 6, true},  {2, 6, true},  {255, 6, true}, {0, 0, true},
       {1, 0, false}, {3, 3, true},  {1, 3, false},
   };
   CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo"));
-  for (const Case& c : cases) EXPECT_EQ(IsCardTypeSuitable(c.type, c.kind), c.suitable) << c.type << "/" << c.kind;
+  for (const Case& c : cases)
+    EXPECT_EQ(IsCardTypeSuitable(c.type, c.kind), c.suitable) << c.type << "/" << c.kind;
   CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Rask"));
   for (const Case& c : cases) EXPECT_TRUE(IsCardTypeSuitable(c.type, c.kind)) << "96 lines";
   CDConfigGeneral::DeleteInstance();

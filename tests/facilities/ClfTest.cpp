@@ -60,8 +60,8 @@ class ClfTest : public ::testing::Test {
 
 // "00:00:00" (8 characters, 48 x 6 + 58 x 2 + 8), 1 + 1 + 1 for the re-entry,
 // plans 0 to 7 with 8 values and 32 group offsets, then the six limits.
-constexpr int kNewPlansCrc = (48 * 6 + 58 * 2 + 8) + 3 +
-                             8 * ((1 + 1 + 1 + 256 + 256 + 1) + 32 * 256) + (1 + 1 + 256 + 60 + 1 + 256);
+constexpr int kNewPlansCrc =
+    (48 * 6 + 58 * 2 + 8) + 3 + 8 * ((1 + 1 + 1 + 256 + 256 + 1) + 32 * 256) + (1 + 1 + 256 + 60 + 1 + 256);
 
 TEST_F(ClfTest, ANewPlanTableSavesItsDefaultsAndLoadsBackUnchanged) {
   const QString text = NewPlansText();
@@ -82,7 +82,8 @@ TEST_F(ClfTest, TheChecksumLeavesOutDefaultsWhereItShould) {
   const Case cases[] = {
       {"smooth slow of plan 3 set", [](CDClfPlans& p) { p.m_smoothSlow[3] = 5; }, 6},
       {"smooth fast of plan 0 set", [](CDClfPlans& p) { p.m_smoothFast[0] = 1; }, 2},
-      {"a base date", [](CDClfPlans& p) { p.SetBaseDate(QStringLiteral("01/02/03")); }, 48 * 3 + 49 + 50 + 51 + 47 * 2 + 8},
+      {"a base date", [](CDClfPlans& p) { p.SetBaseDate(QStringLiteral("01/02/03")); },
+       48 * 3 + 49 + 50 + 51 + 47 * 2 + 8},
       {"cycle time of plan 9", [](CDClfPlans& p) { p.m_cycleTime[9] = 60; }, 61},
       {"entry point of plan 15", [](CDClfPlans& p) { p.m_entryPoint[15] = 2; }, 3},
       {"a group offset of plan 8", [](CDClfPlans& p) { p.m_groupOffsets[8 * 32 + 4] = 10; }, 11},
@@ -118,9 +119,12 @@ TEST_F(ClfTest, EveryPlanSettingRoundTrips) {
 }
 
 TEST_F(ClfTest, IndexedLinesOfOtherSetsAndLengths) {
-  ASSERT_EQ(Load(Plans(), QStringLiteral("Group Offset:16,1,2,3\nGroup Offset:272,4\nGroup Offset:x,5\n**EOO\n")), 0);
+  ASSERT_EQ(
+      Load(Plans(), QStringLiteral("Group Offset:16,1,2,3\nGroup Offset:272,4\nGroup Offset:x,5\n**EOO\n")),
+      0);
   EXPECT_EQ(Plans().m_groupOffsets, ByteArray(16 * 32, 255));  // 16 and 272 (16 as a byte) are no plans
-  ASSERT_EQ(Load(Plans(), Indexed("Group Offset:", 1, Filled({}, 7)) + QStringLiteral("Group Offset:1,3,4\n**EOO\n")),
+  ASSERT_EQ(Load(Plans(),
+                 Indexed("Group Offset:", 1, Filled({}, 7)) + QStringLiteral("Group Offset:1,3,4\n**EOO\n")),
             0);
   EXPECT_EQ(Group(Plans().m_groupOffsets, 1, 0, 4), (ByteArray{3, 4, 7, 7}));
   EXPECT_EQ(Group(Plans().m_groupOffsets, 0, 0, 2), (ByteArray{255, 255}));

@@ -77,12 +77,12 @@ TEST_F(ConditioningInTheDocument, AFileWithoutAReportGetsTheNotCompiledOne) {
   WriteConfigurationText(path, QStringLiteral("[ConfigCrc]\n**EOO\n"));  // a configuration with nothing in it
   doc.Load(path);
   ASSERT_NE(CDConditioningErrors::GetPointer(), nullptr);
-  EXPECT_EQ(CDConditioningErrors::GetPointer()->GetText(), QStringLiteral("Special Conditioning not yet Compiled."));
+  EXPECT_EQ(CDConditioningErrors::GetPointer()->GetText(),
+            QStringLiteral("Special Conditioning not yet Compiled."));
   EXPECT_EQ(CDConditioning::GetPointer(), nullptr) << "pages are made only when a file or form asks";
   doc.CloseSource();
   EXPECT_EQ(CDConditioningErrors::GetPointer(), nullptr);
 }
-
 
 TEST_F(ConditioningInTheDocument, TimersRoundTripWith96And480InUse) {
   struct Case {
@@ -110,17 +110,20 @@ TEST_F(ConditioningInTheDocument, TimersRoundTripWith96And480InUse) {
 TEST_F(ConditioningInTheDocument, MonitoringGroupsLimitsAndFaultFlagsRoundTrip) {
   QString text;
   for (int number : {3, 0, 7, 1, 2, 4, 5, 6})
-    text += QStringLiteral("[DFMGroup]\nGroupNo:%1\nActiveTimes: %2, 255,\nInactiveTimes: 1, 2, 3, 4, 5,\n**EOO\n")
+    text += QStringLiteral(
+                "[DFMGroup]\nGroupNo:%1\nActiveTimes: %2, 255,\nInactiveTimes: 1, 2, 3, 4, 5,\n**EOO\n")
                 .arg(number)
                 .arg(10 + number);
   text += QStringLiteral(
       "[GroupDFM]\nHSetMinAct:1\nHSetMinInact:2\nHSetMaxAct:100\nHSetMaxInact:200\n**EOO\n"
-      "[FaultFlagCombinations]\nFlagsToSetConditioing: 1, 0, 1,\nFlagsToActivate: 0, 1,\nAutoSCClearance: 1\n**EOO\n");
+      "[FaultFlagCombinations]\nFlagsToSetConditioing: 1, 0, 1,\nFlagsToActivate: 0, 1,\nAutoSCClearance: "
+      "1\n**EOO\n");
   const QString saved = QString::fromUtf8(RoundTrip(text)).remove(u'\r');
   qsizetype previous = -1;
   for (int number = 0; number < CDDFMGroup::kGroups; ++number) {
     const qsizetype at = saved.indexOf(
-        QStringLiteral("[DFMGroup]\nGroupNo:%1\nActiveTimes: %2, 255, 30, 30,\nInactiveTimes: 1, 2, 3, 4, 5,\n**EOO\n")
+        QStringLiteral(
+            "[DFMGroup]\nGroupNo:%1\nActiveTimes: %2, 255, 30, 30,\nInactiveTimes: 1, 2, 3, 4, 5,\n**EOO\n")
             .arg(number)
             .arg(10 + number));
     EXPECT_GT(at, previous) << "group " << number;

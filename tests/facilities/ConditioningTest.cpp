@@ -49,8 +49,9 @@ TEST_F(ConditioningTest, ThreeSectionsLoadAsThreePagesAndSaveAsThreeSections) {
       "[DConditioning]\n; page two\n**EOO\n"
       "[DConditioning]\nX\n**EOO\n");
   EXPECT_EQ(Save(Pages()), saved);
-  EXPECT_EQ(Crc(Pages()), std::uint8_t(CrcOfText(Pages().GetPage(1)) + CrcOfText(QStringLiteral("; page two")) +
-                                       CrcOfText(QStringLiteral("X"))));
+  EXPECT_EQ(Crc(Pages()),
+            std::uint8_t(CrcOfText(Pages().GetPage(1)) + CrcOfText(QStringLiteral("; page two")) +
+                         CrcOfText(QStringLiteral("X"))));
 }
 
 TEST_F(ConditioningTest, LineBreaksInsideALineBecomePageLineBreaks) {
@@ -95,7 +96,8 @@ TEST_F(ConditioningTest, EmptyPagesBetweenOthersAreKept) {
   Pages().GetPage(3);
   ASSERT_TRUE(Pages().SetPage(3, QStringLiteral("LAST")));
   const QString saved = Save(Pages());
-  EXPECT_EQ(saved, QStringLiteral("[DConditioning]\n\n**EOO\n[DConditioning]\n\n**EOO\n[DConditioning]\nLAST\n**EOO\n"));
+  EXPECT_EQ(saved, QStringLiteral(
+                       "[DConditioning]\n\n**EOO\n[DConditioning]\n\n**EOO\n[DConditioning]\nLAST\n**EOO\n"));
   Release();
   LoadPages({QStringLiteral("\n**EOO\n"), QStringLiteral("\n**EOO\n"), QStringLiteral("LAST\n**EOO\n")});
   EXPECT_EQ(Pages().GetPageCount(), 3);

@@ -111,7 +111,8 @@ TEST_F(DemandMatrices, HooksRefusePositionsOutsideTheirGroup) {
   };
   const Case cases[] = {
       {&CDAllowedEnforcedDemands::AddDummyPhaseAt, &CDAllowedEnforcedDemands::AddRealPhase,
-       &CDAllowedEnforcedDemands::DelPhaseAt, [] { return static_cast<CD32X32Array*>(CDAllowedEnforcedDemands::GetInstance()); },
+       &CDAllowedEnforcedDemands::DelPhaseAt,
+       [] { return static_cast<CD32X32Array*>(CDAllowedEnforcedDemands::GetInstance()); },
        "Position is not within the Group of current Dummy Phases CDAllowedEnforcedDemands::AddDummyPhaseAt",
        "Position is not within the Group of current Real Phases CDAllowedEnforcedDemands::AddRealPhase"},
       {&CDDemToCon::AddDummyPhaseAt, &CDDemToCon::AddRealPhase, &CDDemToCon::DelPhaseAt,
@@ -188,7 +189,8 @@ TEST_F(DemandMatrices, SectionsRoundTripAndUnknownLinesAreReported) {
     const char* prefix;
   };
   const Case cases[] = {
-      {CDAllowedEnforcedDemands::GetInstance(), allowed, 24 + 1 + 2 + 2 + 2 + 1, "CDAllowedEnforcedDemands::"},
+      {CDAllowedEnforcedDemands::GetInstance(), allowed, 24 + 1 + 2 + 2 + 2 + 1,
+       "CDAllowedEnforcedDemands::"},
       {CDDemToCon::GetInstance(), toConsider, 6 + 3, "CDDemToCon::"},
   };
   for (const Case& c : cases) {

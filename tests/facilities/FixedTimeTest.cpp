@@ -130,8 +130,8 @@ TEST_F(FixedTimeTest, PhaseFlagsFollowThePhases) {
 TEST_F(FixedTimeTest, ANewStepTableHasARowOf255PerStream) {
   MakeStreams(2);
   const QString text = QStringLiteral("[LinkedFixedTime]\n") + Line("StepTimes:", Filled({}, 0)) +
-                       QStringLiteral("**SOA\n") + Line("ROW0:", Filled({}, 255)) + Line("ROW1:", Filled({}, 255)) +
-                       QStringLiteral("**EOA\n**EOO\n");
+                       QStringLiteral("**SOA\n") + Line("ROW0:", Filled({}, 255)) +
+                       Line("ROW1:", Filled({}, 255)) + QStringLiteral("**EOA\n**EOO\n");
   EXPECT_EQ(Save(Steps()), text);
   EXPECT_EQ(Crc(Steps()), std::uint8_t(32 + 64 * 256));
   ASSERT_EQ(Load(Steps(), text.mid(text.indexOf(u'\n') + 1)), 0);

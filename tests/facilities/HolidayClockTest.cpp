@@ -36,24 +36,29 @@ class HolidayClockTest : public ::testing::Test {
 QString Body(const QString& text) { return text.mid(text.indexOf(u'\n') + 1); }
 
 QString NewSwitchesText() {
-  QString text = QStringLiteral("[TimeSwitchParams]\nEventTypeNums:") + QStringLiteral(" 15,").repeated(32) + u'\n';
+  QString text =
+      QStringLiteral("[TimeSwitchParams]\nEventTypeNums:") + QStringLiteral(" 15,").repeated(32) + u'\n';
   for (int n = 0; n < 32; ++n) text += QStringLiteral("Event%1:\n").arg(n);
   text += QStringLiteral("**SOA\n");
-  for (int n = 0; n < 32; ++n) text += QStringLiteral("ROW%1:").arg(n) + QStringLiteral(" 0,").repeated(32) + u'\n';
+  for (int n = 0; n < 32; ++n)
+    text += QStringLiteral("ROW%1:").arg(n) + QStringLiteral(" 0,").repeated(32) + u'\n';
   return text + QStringLiteral("**EOA\n**EOO\n");
 }
 
 TEST_F(HolidayClockTest, NewObjectsSaveTheirDefaults) {
   const QString days = QStringLiteral("[SpecialDays]\nDay Types:") + QStringLiteral(" 255,").repeated(64) +
-                       QStringLiteral("\nDates:") + QStringLiteral(",").repeated(64) + QStringLiteral("\n**EOO\n");
+                       QStringLiteral("\nDates:") + QStringLiteral(",").repeated(64) +
+                       QStringLiteral("\n**EOO\n");
   const QString weeks = QStringLiteral("[SpecialWeeks]\nStart Dates:") + QStringLiteral(",").repeated(32) +
-                        QStringLiteral("\nEnd Dates:") + QStringLiteral(",").repeated(32) + QStringLiteral("\n**EOO\n");
+                        QStringLiteral("\nEnd Dates:") + QStringLiteral(",").repeated(32) +
+                        QStringLiteral("\n**EOO\n");
   struct Case {
     CDConfigItem* item;
     QString text;
     int crc;
   };
-  const Case cases[] = {{&Days(), days, 0}, {&Weeks(), weeks, 0}, {&Switches(), NewSwitchesText(), 1536 % 256}};
+  const Case cases[] = {
+      {&Days(), days, 0}, {&Weeks(), weeks, 0}, {&Switches(), NewSwitchesText(), 1536 % 256}};
   for (const Case& c : cases) {
     EXPECT_EQ(Save(*c.item), c.text);
     EXPECT_EQ(Crc(*c.item), c.crc);
@@ -75,7 +80,8 @@ TEST_F(HolidayClockTest, SettingsRoundTripAndCountWhereSet) {
     for (QChar c : t) sum += c.unicode();
     return sum;
   };
-  EXPECT_EQ(Crc(Days()), std::uint8_t(8 + textSum(QStringLiteral("25/12/xx")) + textSum(QStringLiteral("1/1/27"))));
+  EXPECT_EQ(Crc(Days()),
+            std::uint8_t(8 + textSum(QStringLiteral("25/12/xx")) + textSum(QStringLiteral("1/1/27"))));
   CDSpecialDays::DeleteInstance();
   ASSERT_EQ(Load(Days(), Body(days)), 0);
   EXPECT_EQ(Save(Days()), days);
@@ -83,7 +89,8 @@ TEST_F(HolidayClockTest, SettingsRoundTripAndCountWhereSet) {
   ASSERT_EQ(Weeks().SetDate(2, QStringLiteral("01/08/27")), 0);
   ASSERT_EQ(Weeks().SetDate2(2, QStringLiteral("31/08/27")), 0);
   const QString weeks = Save(Weeks());
-  EXPECT_EQ(Crc(Weeks()), std::uint8_t(textSum(QStringLiteral("01/08/27")) + textSum(QStringLiteral("31/08/27"))));
+  EXPECT_EQ(Crc(Weeks()),
+            std::uint8_t(textSum(QStringLiteral("01/08/27")) + textSum(QStringLiteral("31/08/27"))));
   CDSpecialWeeks::DeleteInstance();
   ASSERT_EQ(Load(Weeks(), Body(weeks)), 0);
   EXPECT_EQ(Weeks().GetDate2(2), QStringLiteral("31/08/27"));
@@ -139,8 +146,9 @@ TEST_F(HolidayClockTest, ListsOfOtherLengths) {
 TEST_F(HolidayClockTest, IndexesOutsideTheArraysAreRefused) {
   DebugFlags::Set(1);
   EXPECT_EQ(Days().GetDayType(64), 1);
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDSpecialDays::GetDayType \nis outside of current array bounds \n, "
-                                               "Index 64  Upper Bound 63")));
+  EXPECT_TRUE(
+      Ui().WasShownText(QStringLiteral("CDSpecialDays::GetDayType \nis outside of current array bounds \n, "
+                                       "Index 64  Upper Bound 63")));
   EXPECT_EQ(Days().GetDate(-1), QString());
   EXPECT_EQ(Days().SetDayType(64, 1), 1);
   EXPECT_EQ(Days().SetDate(64, QStringLiteral("1/1/27")), 1);
@@ -152,8 +160,9 @@ TEST_F(HolidayClockTest, IndexesOutsideTheArraysAreRefused) {
   EXPECT_EQ(Switches().GetEvent(32), QString());
   EXPECT_EQ(Switches().SetEventType(32, 1), 1);
   EXPECT_EQ(Switches().SetEvent(32, QStringLiteral("x")), 1);
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDTimeSwitchParams::SetEvent \n is outside of current array bounds "
-                                               "\n, Index 32  Upper Bound 31")));
+  EXPECT_TRUE(
+      Ui().WasShownText(QStringLiteral("CDTimeSwitchParams::SetEvent \n is outside of current array bounds "
+                                       "\n, Index 32  Upper Bound 31")));
 }
 
 TEST_F(HolidayClockTest, TextsThatWouldBreakTheSectionAreRefused) {
@@ -163,8 +172,8 @@ TEST_F(HolidayClockTest, TextsThatWouldBreakTheSectionAreRefused) {
     bool event;  // refused as an event name (a one-line text)
   };
   const Case cases[] = {
-      {"1,2", true, false}, {"a\nb", true, true}, {"**EOO", true, true}, {"x**EOOx", true, true},
-      {"a\tb", true, false}, {"a:b", false, false},
+      {"1,2", true, false},    {"a\nb", true, true},  {"**EOO", true, true},
+      {"x**EOOx", true, true}, {"a\tb", true, false}, {"a:b", false, false},
   };
   for (const Case& c : cases) {
     const QString text = QLatin1String(c.text);

@@ -17,7 +17,8 @@ namespace {
 using SectionRoundTrip::Crc;
 using SectionRoundTrip::Save;
 
-const QString kDefaultLine = QStringLiteral(",255,I,255,0,,,0,0,0,N,255,0,0,0,0,0,0,0,0,0,0,0,0,0,255,0,0,0,0,0,0,");
+const QString kDefaultLine =
+    QStringLiteral(",255,I,255,0,,,0,0,0,N,255,0,0,0,0,0,0,0,0,0,0,0,0,0,255,0,0,0,0,0,0,");
 
 // The first `count` elements of a default line with some replaced, each
 // followed by ",", after the key "IOLine7:".
@@ -64,26 +65,63 @@ TEST_F(InOutTest, LinesAreReadAsTheFirmwareAndHardwareSay) {
     int result;
     QString saved;
   };
-  const std::map<int, QString> full = {{0, "DET1"}, {1, "3"},   {2, "O"},   {3, "5"},   {4, "32"}, {5, "TB1"},
-                                       {6, "7+8"},  {11, "4"},  {12, "9"},  {23, "0"},  {24, "1"}, {25, "1"},
-                                       {26, "1099511627776"},   {31, "6"}};
+  const std::map<int, QString> full = {{0, "DET1"},
+                                       {1, "3"},
+                                       {2, "O"},
+                                       {3, "5"},
+                                       {4, "32"},
+                                       {5, "TB1"},
+                                       {6, "7+8"},
+                                       {11, "4"},
+                                       {12, "9"},
+                                       {23, "0"},
+                                       {24, "1"},
+                                       {25, "1"},
+                                       {26, "1099511627776"},
+                                       {31, "6"}};
   const Case cases[] = {
       {"a named line is required", nullptr, false, LineText(24, {{0, "DET1"}, {23, "1"}}), 1,
        SavedText({{0, "DET1"}, {23, "1"}})},
-      {"a named line says it is not", nullptr, false, LineText(24, {{0, "DET1"}}), 1, SavedText({{0, "DET1"}})},
+      {"a named line says it is not", nullptr, false, LineText(24, {{0, "DET1"}}), 1,
+       SavedText({{0, "DET1"}})},
       {"an unnamed line says it is", nullptr, false, LineText(24, {{23, "1"}}), 1, SavedText({{23, "1"}})},
       {"a named line without element 23", nullptr, false, LineText(23, {{0, "DET1"}}), 0,
        SavedText({{0, "DET1"}, {23, "1"}})},
       {"32 elements, old firmware, 96 lines", "KX513 ISS 9", false, LineText(32, full), 1,
-       SavedText({{0, "DET1"}, {1, "3"}, {2, "O"}, {3, "5"}, {4, "32"}, {5, "TB1"}, {6, "7+8"}, {11, "4"},
+       SavedText({{0, "DET1"},
+                  {1, "3"},
+                  {2, "O"},
+                  {3, "5"},
+                  {4, "32"},
+                  {5, "TB1"},
+                  {6, "7+8"},
+                  {11, "4"},
                   {12, "9"}})},
       {"32 elements, old firmware, 248 lines", "KX513 ISS 9", true, LineText(32, full), 1,
-       SavedText({{0, "DET1"}, {1, "3"}, {2, "O"}, {3, "5"}, {4, "32"}, {5, "TB1"}, {6, "7+8"}, {11, "4"},
-                  {12, "9"}, {24, "1"}, {25, "1"}})},
+       SavedText({{0, "DET1"},
+                  {1, "3"},
+                  {2, "O"},
+                  {3, "5"},
+                  {4, "32"},
+                  {5, "TB1"},
+                  {6, "7+8"},
+                  {11, "4"},
+                  {12, "9"},
+                  {24, "1"},
+                  {25, "1"}})},
       {"32 elements, 47514 issue 1", "47514 ISS 1", false, LineText(32, full), 1, SavedText(full)},
       {"26 elements, 47514 issue 1", "47514 ISS 1", true, LineText(26, full), 0,
-       SavedText({{0, "DET1"}, {1, "3"}, {2, "O"}, {3, "5"}, {4, "32"}, {5, "TB1"}, {6, "7+8"}, {11, "4"},
-                  {12, "9"}, {24, "1"}, {25, "1"}})},
+       SavedText({{0, "DET1"},
+                  {1, "3"},
+                  {2, "O"},
+                  {3, "5"},
+                  {4, "32"},
+                  {5, "TB1"},
+                  {6, "7+8"},
+                  {11, "4"},
+                  {12, "9"},
+                  {24, "1"},
+                  {25, "1"}})},
       {"empty extension elements keep their defaults", nullptr, false,
        LineText(24, {{20, ""}, {21, ""}, {22, ""}}), 1, kDefaultLine},
       {"numbers keep their low 8 bits; other letters stay", nullptr, false,
@@ -112,14 +150,15 @@ TEST_F(InOutTest, ReadingProblemsReachOnlyDevelopers) {
   EXPECT_EQ(line.LoadLine(LineText(24, {{1, "x"}, {20, ""}, {21, ""}, {22, ""}}), false), 0);
   EXPECT_TRUE(Ui().WasShownText(
       QStringLiteral("Error converting input data during CDInOut::Load \n Input IOLine7: element 1")));
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral(
-      "Incorrect number of source file elements \n for field IOLine7: Found 17 Elements")));
+  EXPECT_TRUE(Ui().WasShownText(
+      QStringLiteral("Incorrect number of source file elements \n for field IOLine7: Found 17 Elements")));
   Ui().ClearRecord();
   EXPECT_EQ(line.LoadLine(LineText(24, {{20, ""}, {21, ""}, {22, ""}}), false), 1);
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral(
       "Warning Possible Old Format File UsedOnPhaseExts during CDInOut::Load \n Input IOLine7: element 20")));
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral(
-      "Warning Possible Old Format File Input Extension Inc during CDInOut::Load \n Input IOLine7: element 21")));
+  EXPECT_TRUE(
+      Ui().WasShownText(QStringLiteral("Warning Possible Old Format File Input Extension Inc during "
+                                       "CDInOut::Load \n Input IOLine7: element 21")));
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral(
       "Warning Possible Old Format File Extension Dec during CDInOut::Load \n Input IOLine7: element 22")));
   for (const MessageRequest& message : Ui().Messages()) EXPECT_TRUE(message.developer);
@@ -220,10 +259,14 @@ TEST_F(InOutTest, UsageKindsMapOntoTheirMasks) {
     std::uint32_t (*mask)(const CDInOut&);
   };
   const Kind kinds[] = {
-      {2, [](const CDInOut& l) { return l.GetUsedUTC(); }}, {3, [](const CDInOut& l) { return l.GetUsedSDE(); }},
-      {4, [](const CDInOut& l) { return l.GetUsedPri(); }}, {5, [](const CDInOut& l) { return l.GetUsedHC(); }},
-      {6, [](const CDInOut& l) { return l.GetUsedCC(); }},  {7, [](const CDInOut& l) { return l.GetUsedAllRed(); }},
-      {9, [](const CDInOut& l) { return l.GetUsedUD(); }},  {14, [](const CDInOut& l) { return l.GetUsedLRT(0); }},
+      {2, [](const CDInOut& l) { return l.GetUsedUTC(); }},
+      {3, [](const CDInOut& l) { return l.GetUsedSDE(); }},
+      {4, [](const CDInOut& l) { return l.GetUsedPri(); }},
+      {5, [](const CDInOut& l) { return l.GetUsedHC(); }},
+      {6, [](const CDInOut& l) { return l.GetUsedCC(); }},
+      {7, [](const CDInOut& l) { return l.GetUsedAllRed(); }},
+      {9, [](const CDInOut& l) { return l.GetUsedUD(); }},
+      {14, [](const CDInOut& l) { return l.GetUsedLRT(0); }},
       {18, [](const CDInOut& l) { return l.GetUsedLRT(4); }},
   };
   for (const Kind& k : kinds) {
@@ -260,7 +303,7 @@ TEST_F(InOutTest, PhaseBitsMoveWithThePhaseStructure) {
   const Case cases[] = {
       {true, 0x1, 0x5, 0xA},
       {false, 0x3, 0xD, 0x7},
-      {true, 0x7FFFFFFF, 0xC0000001, 0x80000001},  // position 30: the top bit falls out
+      {true, 0x7FFFFFFF, 0xC0000001, 0x80000001},   // position 30: the top bit falls out
       {false, 0xFFFFFFFF, 0x80000001, 0x00000001},  // position 31
       {false, 0x1, 0x80000000, 0x40000000},
   };
@@ -293,17 +336,20 @@ TEST_F(InOutTest, CopyingTheSignalLeavesTheWiringAndTheHardware) {
   SetFirmware("47514 ISS 1");
   CDInOut source = FullLine();
   ASSERT_EQ(Save(source),
-            QStringLiteral("SIG,3,O,5,32,TB1,7+8,1,1,1,A,4,9,2,3,4,5,6,7,8,10,2,5,0,1,1,1099511627776,11,12,13,14,15,"));
+            QStringLiteral(
+                "SIG,3,O,5,32,TB1,7+8,1,1,1,A,4,9,2,3,4,5,6,7,8,10,2,5,0,1,1,1099511627776,11,12,13,14,15,"));
 
   CDInOut target;
   target.CopyUsageFrom(source);
   EXPECT_EQ(Save(target),
-            QStringLiteral("SIG,255,I,255,0,,,1,1,1,A,4,9,2,3,4,5,6,7,8,10,2,5,0,1,255,1099511627776,11,12,13,14,15,"));
+            QStringLiteral(
+                "SIG,255,I,255,0,,,1,1,1,A,4,9,2,3,4,5,6,7,8,10,2,5,0,1,255,1099511627776,11,12,13,14,15,"));
   EXPECT_TRUE(target.IsAvailable());
 
   CDInOut cleared = source;
   cleared.Clear();
-  EXPECT_EQ(Save(cleared), QStringLiteral(",3,O,5,32,,,0,0,0,N,255,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,"));
+  EXPECT_EQ(Save(cleared),
+            QStringLiteral(",3,O,5,32,,,0,0,0,N,255,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,"));
   EXPECT_FALSE(cleared.IsAvailable());
 
   CDInOut copy(source);
@@ -348,12 +394,12 @@ TEST_F(InOutTest, AWriteErrorInsideALineFailsTheSectionSave) {
   DebugFlags::Set(1);
   CDInOut line;
   FailOnThirdWrite file;
-  const int result = CDConfigItem::SaveSection(file, "CDInputsOutputs", QStringLiteral("[I/O]"),
-                                               [&](TextLineFile& out) {
-                                                 out.WriteString(QStringLiteral("IOLine0:"));
-                                                 line.Save(out);
-                                                 out.WriteString(QStringLiteral("\n"));
-                                               });
+  const int result =
+      CDConfigItem::SaveSection(file, "CDInputsOutputs", QStringLiteral("[I/O]"), [&](TextLineFile& out) {
+        out.WriteString(QStringLiteral("IOLine0:"));
+        line.Save(out);
+        out.WriteString(QStringLiteral("\n"));
+      });
   EXPECT_EQ(result, 13);
   EXPECT_EQ(file.written_, QStringLiteral("[I/O]\nIOLine0:"));
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CFileException in CDInOut::Save")));

@@ -67,7 +67,8 @@ TEST_F(InputsOutputsLinesTest, AnInputPairNeverCrossesAPort) {
   EXPECT_EQ(Io().FindFreeInputPair(0, 15, CCardInfo::kAnyCard), 6);
   Place(6, QStringLiteral("D6"));
   EXPECT_EQ(Io().FindFreeInputPair(0, 15, CCardInfo::kAnyCard), 8) << "7 and 8 lie in two ports";
-  EXPECT_EQ(Io().FindFreeInputPair(7, 15, CCardInfo::kAnyCard), 7) << "a pair from the first line itself is tried";
+  EXPECT_EQ(Io().FindFreeInputPair(7, 15, CCardInfo::kAnyCard), 7)
+      << "a pair from the first line itself is tried";
   EXPECT_EQ(Io().FindFreeInputPair(9, 8, CCardInfo::kAnyCard), 255);
   EXPECT_EQ(Io().FindFreeInputPair(90, 200, CCardInfo::kAnyCard), 255) << "the array ends";
   EXPECT_EQ(Io().FindFreeLinePair('I', 0, 15, CCardInfo::kAnyCard), 7);
@@ -99,7 +100,7 @@ TEST_F(InputsOutputsLinesTest, TheEmptyNameFindsTheLastLineByObjectAndTheFirstBy
 TEST_F(InputsOutputsLinesTest, CountingTakesRequiredLinesUnlessAskedForAll) {
   Make("Murv");
   ASSERT_TRUE(Line(9).SetName(QStringLiteral("Named")));  // named, uses nothing, not required
-  Line(10).SetUsage(6, 0);                                  // used, not required
+  Line(10).SetUsage(6, 0);                                // used, not required
   Place(11, QStringLiteral("HC"), 5, 2);
   EXPECT_EQ(Io().CountPortLines(1, 1, 0, false), 1);
   EXPECT_EQ(Io().CountPortLines(1, 1, 0, true), 3);
@@ -462,7 +463,8 @@ TEST_F(InputsOutputsLinesTest, SavingAPortMovesItsSignalsToEightNewLines) {
   EXPECT_TRUE(spare[1]->IsUsedAs(5));
   EXPECT_TRUE(Line(17).GetName().isEmpty());
   EXPECT_TRUE(Io().SavePort(88).empty());
-  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("Failed to create spare I/O array CDInputsOutputs Save Port")));
+  EXPECT_TRUE(
+      Ui().WasShownText(QStringLiteral("Failed to create spare I/O array CDInputsOutputs Save Port")));
 }
 
 TEST_F(InputsOutputsLinesTest, UtcPortsOfTheOlderModels) {
@@ -472,9 +474,10 @@ TEST_F(InputsOutputsLinesTest, UtcPortsOfTheOlderModels) {
     int lastPort;
     bool in;
   };
-  const Case cases[] = {{16, 2, true},  {24, 2, false}, {31, 3, true},  {48, 3, false},
-                        {55, 6, true},  {56, 6, false}, {63, 7, true},  {16, 5, false}};
-  for (const Case& c : cases) EXPECT_EQ(CDInputsOutputs::IsLineInUTCPorts(c.line, c.lastPort), c.in) << c.line;
+  const Case cases[] = {{16, 2, true}, {24, 2, false}, {31, 3, true}, {48, 3, false},
+                        {55, 6, true}, {56, 6, false}, {63, 7, true}, {16, 5, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CDInputsOutputs::IsLineInUTCPorts(c.line, c.lastPort), c.in) << c.line;
   Release();
   Make("Vimbo");
   EXPECT_FALSE(CDInputsOutputs::IsLineInUTCPorts(16, 2));

@@ -206,7 +206,8 @@ TEST_F(InputsOutputsTest, The248LineSectionEndsWithTheCardsAndTheirManualFlags) 
   const QString section = Save(Io());
   EXPECT_EQ(LineOf(section, QStringLiteral("IOCardData")),
             QStringLiteral("IOCardData:27,1,0,1,") + QStringLiteral("255,0,0,").repeated(26));
-  EXPECT_EQ(LineOf(section, QStringLiteral("ManualAlloc")), QStringLiteral("ManualAlloc:") + QStringLiteral("0,").repeated(27));
+  EXPECT_EQ(LineOf(section, QStringLiteral("ManualAlloc")),
+            QStringLiteral("ManualAlloc:") + QStringLiteral("0,").repeated(27));
   EXPECT_TRUE(section.endsWith(QStringLiteral("\n**EOO\n")));
   EXPECT_TRUE(section.startsWith(QStringLiteral("[I/O]\nIOLine0:")));
 
@@ -286,7 +287,8 @@ TEST_F(InputsOutputsTest, KeysThatNameNoLineOrDriveAreDroppedForDevelopersOnly) 
   EXPECT_EQ(Io().m_aspectDrives.m_drives.size(), 0u);
   EXPECT_EQ(Ui().CountShown(42049), 3);
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDInputOutputs::Load failed to find match")));
-  EXPECT_FALSE(Ui().WasShownText(QStringLiteral("Unknown:1"))) << "a line of no known key is skipped silently";
+  EXPECT_FALSE(Ui().WasShownText(QStringLiteral("Unknown:1")))
+      << "a line of no known key is skipped silently";
 }
 
 TEST_F(InputsOutputsTest, CardLinesReadInTheirOwnOrder) {
@@ -359,7 +361,8 @@ TEST_F(InputsOutputsTest, ACardCountNoChainCanHoldIsRefused) {
   DebugFlags::Set(1);
   Make("Vimbo");
   const std::vector<std::uint32_t> types = CardTypes();
-  for (const char* line : {"IOCardData:32,0,0,0,", "IOCardData:-1,", "IOCardData:99999999999,", "IOCardData:x,"}) {
+  for (const char* line :
+       {"IOCardData:32,0,0,0,", "IOCardData:-1,", "IOCardData:99999999999,", "IOCardData:x,"}) {
     SCOPED_TRACE(line);
     Ui().ClearRecord();
     ASSERT_EQ(Load(Io(), QLatin1String(line) + QStringLiteral("\n**EOO\n")), 0);
@@ -417,8 +420,8 @@ TEST_F(InputsOutputsTest, DeletingARealPhaseKeepsTheOtherPhaseDrivesAndRebuildsT
   ASSERT_TRUE(StructureChanger::DeletePhase(1));
   QStringList uses;
   for (const auto& drive : Io().m_aspectDrives.m_drives) uses << drive->GetUse();
-  EXPECT_EQ(uses, QStringList({"Phase", "Phase", "Phase", "Phase", "Phase", "Phase", "Not Used", "Not Used", "S1",
-                               "Not Used", "Not Used", "S2"}));
+  EXPECT_EQ(uses, QStringList({"Phase", "Phase", "Phase", "Phase", "Phase", "Phase", "Not Used", "Not Used",
+                               "S1", "Not Used", "Not Used", "S2"}));
   EXPECT_EQ(CAspectDriveList::GetAbsorbedRealPhases(), 2);
 }
 

@@ -23,9 +23,9 @@ using SectionRoundTrip::Save;
 
 QString Repeat(const char* item, int times) { return QString::fromLatin1(item).repeated(times); }
 
-const char* const kByteKeys[] = {
-    "Revertive Cont Exts:", "Revertive Phase Dems:", "Revertive LRT Requests:"};
-const char* const kCounterKeys[] = {"EMD Count Up:", "EMD Count Down:", "EMD Count Threshold:", "EMD Auto Reset:"};
+const char* const kByteKeys[] = {"Revertive Cont Exts:", "Revertive Phase Dems:", "Revertive LRT Requests:"};
+const char* const kCounterKeys[] = {
+    "EMD Count Up:", "EMD Count Down:", "EMD Count Threshold:", "EMD Auto Reset:"};
 const char* const kEvents[] = {"Prepare", "Advance", "Stopline Presence", "Stopline Cleared", "Cancel"};
 
 // The section with every unit's entries given by line, and rows of cells.
@@ -222,7 +222,8 @@ TEST_F(LRTDataTest, AnUnknownLineEndsTheLoadAtOnce) {
   ASSERT_EQ(Ui().Messages().size(), 1u);
   EXPECT_EQ(Ui().Messages()[0].stringId, 42049);
   EXPECT_EQ(Ui().Messages()[0].text,
-            QStringLiteral("CDLRTData::Load failed to find match for (or failed to load) the following: Colour:%s"));
+            QStringLiteral(
+                "CDLRTData::Load failed to find match for (or failed to load) the following: Colour:%s"));
   EXPECT_EQ(Lrt().GetLRTPhase(0), 255);
   // A section without "**EOO" ends at the next section's header.
   Ui().ClearRecord();

@@ -24,9 +24,10 @@ using SectionRoundTrip::Save;
 QString Repeat(const char* item, int times) { return QString::fromLatin1(item).repeated(times); }
 
 const char* const kTimeSetKeys[] = {
-    "Prepare Delays:",  "Advance Delays:",  "Stopline Presence Delays:", "Stopline Cleared Delays:",
-    "Cancel Delays:",   "Stopline Influence Periods:", "Cancel Timeouts:", "Follow Inhibits:",
-    "Overlap Windows:", "Overlap Inhibits:"};
+    "Prepare Delays:",          "Advance Delays:",  "Stopline Presence Delays:",
+    "Stopline Cleared Delays:", "Cancel Delays:",   "Stopline Influence Periods:",
+    "Cancel Timeouts:",         "Follow Inhibits:", "Overlap Windows:",
+    "Overlap Inhibits:"};
 
 QString DefaultStep(int number) {
   QString text = QStringLiteral("[LRTStepData]\nLRT Step:%1\n").arg(number);
@@ -36,8 +37,8 @@ QString DefaultStep(int number) {
   text += QStringLiteral("Advance Influence Phases:") + Repeat("255,", 16) + u'\n';
   for (const char* kind : {"Prepare", "Advance"})
     for (int set = 0; set < 8; ++set)
-      text += QStringLiteral("%1 Influence Periods[%2]:").arg(QLatin1String(kind)).arg(set) + Repeat("255,", 16) +
-              u'\n';
+      text += QStringLiteral("%1 Influence Periods[%2]:").arg(QLatin1String(kind)).arg(set) +
+              Repeat("255,", 16) + u'\n';
   return text + QStringLiteral("**EOO\n");
 }
 
@@ -45,7 +46,8 @@ QString DefaultTimeSet(int number, int phases) {
   QString text = QStringLiteral("[LRTTimeSet]\nLRT Time Set:%1\n").arg(number);
   for (const char* key : kTimeSetKeys) text += QLatin1String(key) + Repeat("0,", 16) + u'\n';
   text += QStringLiteral("**SOA\n");
-  for (int row = 0; row < 16; ++row) text += QStringLiteral("ROW%1:").arg(row) + Repeat(" 0,", phases) + u'\n';
+  for (int row = 0; row < 16; ++row)
+    text += QStringLiteral("ROW%1:").arg(row) + Repeat(" 0,", phases) + u'\n';
   return text + QStringLiteral("**EOA\n**EOO\n");
 }
 
@@ -98,8 +100,9 @@ TEST_F(LRTStepsAndTimeSetsTest, SectionsFillTheStepsInFileOrderAndTheSeventhRepl
     ASSERT_NE(step, nullptr);
     // The first section says it is step 4: it still fills position 0.
     const int number = section == 0 ? 4 : section;
-    ASSERT_EQ(Load(*step, QStringLiteral("LRT Step:%1\nPrepare Influences:%2,\n**EOO\n").arg(number).arg(section)),
-              0);
+    ASSERT_EQ(
+        Load(*step, QStringLiteral("LRT Step:%1\nPrepare Influences:%2,\n**EOO\n").arg(number).arg(section)),
+        0);
   }
   EXPECT_EQ(CDLRTStep::GetAt(0)->GetStepNumber(), 4);
   EXPECT_EQ(CDLRTStep::GetAt(0)->GetPrepareInfluence(0), 0);
@@ -162,9 +165,10 @@ TEST_F(LRTStepsAndTimeSetsTest, AnUnknownLineIsReportedAndTheSectionStillCountsA
     EXPECT_EQ(Load(*c.element(), QStringLiteral("Colour:%n\nLRT Step:0\n**EOO\n")), 1) << c.className;
     EXPECT_TRUE(c.loaded()) << c.className;
     ASSERT_GE(Ui().Messages().size(), 1u);
-    EXPECT_EQ(Ui().Messages()[0].text,
-              QLatin1String(c.className) +
-                  QStringLiteral("::Load failed to find match for (or failed to load) the following: Colour:%n"));
+    EXPECT_EQ(
+        Ui().Messages()[0].text,
+        QLatin1String(c.className) +
+            QStringLiteral("::Load failed to find match for (or failed to load) the following: Colour:%n"));
   }
   // The end of the file first: 1, and the element is not read.
   CDLRTStep* second = CDLRTStep::New();
@@ -174,7 +178,8 @@ TEST_F(LRTStepsAndTimeSetsTest, AnUnknownLineIsReportedAndTheSectionStillCountsA
 
 TEST_F(LRTStepsAndTimeSetsTest, ASectionWithoutItsEndReadsOnToTheNextEnd) {
   CDLRTStep& step = *CDLRTStep::New();
-  EXPECT_EQ(Load(step, QStringLiteral("LRT Step:2\n[LRTStepData]\nLRT Step:3\nAdvance Influences:7,\n**EOO\n")), 1);
+  EXPECT_EQ(
+      Load(step, QStringLiteral("LRT Step:2\n[LRTStepData]\nLRT Step:3\nAdvance Influences:7,\n**EOO\n")), 1);
   EXPECT_TRUE(step.IsLoaded());
   EXPECT_EQ(step.GetStepNumber(), 3);
   EXPECT_EQ(step.GetAdvanceInfluence(0), 7);
@@ -257,7 +262,8 @@ TEST_F(LRTStepsAndTimeSetsTest, EveryTimeSetSettingRoundTrips) {
   CDLRTTimeSet& set = *CDLRTTimeSet::New();
   QString text = QStringLiteral("[LRTTimeSet]\nLRT Time Set:5\n");
   int value = 0;
-  for (const char* key : kTimeSetKeys) text += QLatin1String(key) + QStringLiteral("%1,").arg(++value) + Repeat("0,", 15) + u'\n';
+  for (const char* key : kTimeSetKeys)
+    text += QLatin1String(key) + QStringLiteral("%1,").arg(++value) + Repeat("0,", 15) + u'\n';
   text += QStringLiteral("**SOA\n");
   for (int row = 0; row < 16; ++row) text += QStringLiteral("ROW%1: %2, 0,\n").arg(row).arg(row);
   text += QStringLiteral("**EOA\n**EOO\n");

@@ -36,17 +36,19 @@ class ManualControlTest : public ::testing::Test {
   static CDManualMode& Manual() { return *CDManualMode::GetInstance(); }
   static QString StepOnRows(int rows) {
     QString text;
-    for (int row = 0; row < rows; ++row) text += QStringLiteral("ROW%1:").arg(row) + Repeat(" 255,", 32) + u'\n';
+    for (int row = 0; row < rows; ++row)
+      text += QStringLiteral("ROW%1:").arg(row) + Repeat(" 255,", 32) + u'\n';
     return text;
   }
   static QString DefaultManualMode() {
     QString text = QStringLiteral("[ManualMode]\nPhase Appearance:") + Repeat("2,", 32) + u'\n';
     for (int b = 0; b < 8; ++b) text += QStringLiteral("Button %1 Title:\n").arg(b);
     for (int b = 0; b < 8; ++b) text += QStringLiteral("Button %1 Calls:").arg(b) + Repeat("255,", 8) + u'\n';
-    return text + QStringLiteral(
-                      "Enable:0\nSignals On:1\nSwitch VA Disable:0\nSwitch FT Disable:0\nSwitch CLF Disable:0\n"
-                      "Cond. AUX LEDs:1,1,1,0,0,\nCond. SWs:0,0,0,\nDim Override SWs:0,0,0,\nMomentary Sws:0,0,0,\n"
-                      "Remote Reconnect SWs:0,0,0,\n**EOO\n");
+    return text +
+           QStringLiteral(
+               "Enable:0\nSignals On:1\nSwitch VA Disable:0\nSwitch FT Disable:0\nSwitch CLF Disable:0\n"
+               "Cond. AUX LEDs:1,1,1,0,0,\nCond. SWs:0,0,0,\nDim Override SWs:0,0,0,\nMomentary Sws:0,0,0,\n"
+               "Remote Reconnect SWs:0,0,0,\n**EOO\n");
   }
 
   CJyxDoc doc_;
@@ -227,9 +229,10 @@ TEST_F(ManualControlTest, UnknownLinesAreShownAndSkipped) {
     EXPECT_EQ(Load(*c.object(), QStringLiteral("Colour:%s%n\n**EOO\n")), 0) << c.className;
     ASSERT_EQ(Ui().Messages().size(), 1u) << c.className;
     EXPECT_EQ(Ui().Messages()[0].stringId, 42049);
-    EXPECT_EQ(Ui().Messages()[0].text,
-              QLatin1String(c.className) +
-                  QStringLiteral("::Load failed to find match for (or failed to load) the following: Colour:%s%n"));
+    EXPECT_EQ(
+        Ui().Messages()[0].text,
+        QLatin1String(c.className) +
+            QStringLiteral("::Load failed to find match for (or failed to load) the following: Colour:%s%n"));
     // Without "**EOO" the section reads on into the next one, up to its end.
     Ui().ClearRecord();
     EXPECT_EQ(Load(*c.object(), QStringLiteral("[Rlm]\nRLF1 Clear:1\n**EOO\n[Stage]\n")), 0);

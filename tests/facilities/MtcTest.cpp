@@ -38,7 +38,8 @@ TEST_F(MtcTest, ANewClockSavesItsDefaultsAndAdds228) {
 }
 
 TEST_F(MtcTest, ControllerDayTypesStartOnSaturday) {
-  EXPECT_EQ(Mtc().GetControllerDayTypes(), (ByteArray{1, 2, 4, 8, 16, 32, 64, 127, 125, 124, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Mtc().GetControllerDayTypes(),
+            (ByteArray{1, 2, 4, 8, 16, 32, 64, 127, 125, 124, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(MtcTest, DayTypeDaysAreTheBitsOfTheMask) {
@@ -54,8 +55,10 @@ TEST_F(MtcTest, AccessorsRefuseDayTypesAndEntriesOutOfRange) {
   int flag = 0;
   std::uint8_t byte = 0;
   QString time, description;
-  EXPECT_THROW(Mtc().GetDayTypeDays(16, &flag, &flag, &flag, &flag, &flag, &flag, &flag), std::invalid_argument);
-  EXPECT_THROW(Mtc().SetDayTypeDays(255, &flag, &flag, &flag, &flag, &flag, &flag, &flag), std::invalid_argument);
+  EXPECT_THROW(Mtc().GetDayTypeDays(16, &flag, &flag, &flag, &flag, &flag, &flag, &flag),
+               std::invalid_argument);
+  EXPECT_THROW(Mtc().SetDayTypeDays(255, &flag, &flag, &flag, &flag, &flag, &flag, &flag),
+               std::invalid_argument);
   EXPECT_THROW(Mtc().GetTimeTableEntry(64, &byte, time, description, &byte, &byte), std::invalid_argument);
   EXPECT_THROW(Mtc().SetTimeTableEntry(64, &byte, time, description, &byte, &byte), std::invalid_argument);
   EXPECT_EQ(Save(Mtc()), NewMtcText());
@@ -64,12 +67,13 @@ TEST_F(MtcTest, AccessorsRefuseDayTypesAndEntriesOutOfRange) {
 TEST_F(MtcTest, TimetableEntriesRoundTripAndMarkTheirDayTypeUsed) {
   const std::uint8_t dayType = 9, function = CDMtc::kIntroducePlan, plan = 3;
   EXPECT_FALSE(Mtc().IsDayTypeUsed(9));
-  ASSERT_TRUE(Mtc().SetTimeTableEntry(5, &dayType, QStringLiteral("07:30:00"), QStringLiteral("Morning, DayType: peak"),
-                                      &function, &plan));
+  ASSERT_TRUE(Mtc().SetTimeTableEntry(5, &dayType, QStringLiteral("07:30:00"),
+                                      QStringLiteral("Morning, DayType: peak"), &function, &plan));
   EXPECT_TRUE(Mtc().IsDayTypeUsed(9));
   QString text = Save(Mtc());
-  EXPECT_TRUE(text.contains(QStringLiteral("TimeTable:5,9,1,3\nTimeTableTime:5,07:30:00\n"
-                                           "TimeTableFunction:5,Morning, DayType: peak\n")));
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("TimeTable:5,9,1,3\nTimeTableTime:5,07:30:00\n"
+                                   "TimeTableFunction:5,Morning, DayType: peak\n")));
   CDMtc::DeleteInstance();
   ASSERT_EQ(Load(Mtc(), text.mid(text.indexOf(u'\n') + 1)), 0);
   EXPECT_EQ(Save(Mtc()), text);
@@ -95,8 +99,10 @@ TEST_F(MtcTest, EntryTextsThatWouldBreakTheSectionAreRefused) {
   const QString refused[] = {QStringLiteral("**EOO"), QStringLiteral("a\nb"), QStringLiteral("a\rb"),
                              QStringLiteral("x**EOOx"), QString(QChar(7))};
   for (const QString& text : refused) {
-    EXPECT_FALSE(Mtc().SetTimeTableEntry(1, &dayType, text, QString(), nullptr, nullptr)) << text.toStdString();
-    EXPECT_FALSE(Mtc().SetTimeTableEntry(1, &dayType, QString(), text, nullptr, nullptr)) << text.toStdString();
+    EXPECT_FALSE(Mtc().SetTimeTableEntry(1, &dayType, text, QString(), nullptr, nullptr))
+        << text.toStdString();
+    EXPECT_FALSE(Mtc().SetTimeTableEntry(1, &dayType, QString(), text, nullptr, nullptr))
+        << text.toStdString();
   }
   EXPECT_EQ(Save(Mtc()), NewMtcText());
 }

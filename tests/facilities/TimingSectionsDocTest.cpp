@@ -35,34 +35,44 @@ QStringList Sections() {
   const QString cells = QStringLiteral(" 0, 1,") + Repeat(QStringLiteral(" 255,"), 30);
   QString plans = QStringLiteral("[ClfPlans]\n");
   for (int plan = 0; plan < 16; ++plan)
-    plans += QStringLiteral("Group Offset:%1").arg(plan) + (plan == 1 ? QStringLiteral(",0,12") : QStringLiteral(",255,255")) +
+    plans += QStringLiteral("Group Offset:%1").arg(plan) +
+             (plan == 1 ? QStringLiteral(",0,12") : QStringLiteral(",255,255")) +
              Repeat(QStringLiteral(",255"), 30) + u'\n';
-  plans += QStringLiteral("Offset (mins):1,") + Repeat(QStringLiteral("0,"), 15) + QStringLiteral("\nOffset (secs):") +
-           Repeat(QStringLiteral("0,"), 16) + QStringLiteral("\nCycle Time:80,") + Repeat(QStringLiteral("0,"), 15) +
-           QStringLiteral("\nEntry Point:") + Repeat(QStringLiteral("255,"), 16) + QStringLiteral("\nExit Point:") +
-           Repeat(QStringLiteral("255,"), 16) + QStringLiteral("\nSmooth Slow:") + Repeat(QStringLiteral("0,"), 15) +
-           QStringLiteral("9,\nSmooth Fast:") + Repeat(QStringLiteral("0,"), 16) + QStringLiteral("\nSet:0,1,") +
-           Repeat(QStringLiteral("0,"), 14) +
-           QStringLiteral("\nReentry Time (mins):2\nReentry Time (secs):0\nReentry Req:1\nBase Time:06:00:00\n"
-                          "Base Date:14/12/26\nOffsetMinMinutes:0\nOffsetMinSeconds:0\nOffsetMaxMinutes:255\n"
-                          "OffsetMaxSeconds:59\nGroupOffsetMin:0\nGroupOffsetMax:255\n**EOO\n");
+  plans += QStringLiteral("Offset (mins):1,") + Repeat(QStringLiteral("0,"), 15) +
+           QStringLiteral("\nOffset (secs):") + Repeat(QStringLiteral("0,"), 16) +
+           QStringLiteral("\nCycle Time:80,") + Repeat(QStringLiteral("0,"), 15) +
+           QStringLiteral("\nEntry Point:") + Repeat(QStringLiteral("255,"), 16) +
+           QStringLiteral("\nExit Point:") + Repeat(QStringLiteral("255,"), 16) +
+           QStringLiteral("\nSmooth Slow:") + Repeat(QStringLiteral("0,"), 15) +
+           QStringLiteral("9,\nSmooth Fast:") + Repeat(QStringLiteral("0,"), 16) +
+           QStringLiteral("\nSet:0,1,") + Repeat(QStringLiteral("0,"), 14) +
+           QStringLiteral(
+               "\nReentry Time (mins):2\nReentry Time (secs):0\nReentry Req:1\nBase Time:06:00:00\n"
+               "Base Date:14/12/26\nOffsetMinMinutes:0\nOffsetMinSeconds:0\nOffsetMaxMinutes:255\n"
+               "OffsetMaxSeconds:59\nGroupOffsetMin:0\nGroupOffsetMax:255\n**EOO\n");
   QString sets = QStringLiteral("[ClfInfluenceSets]\n");
   for (int set = 0; set < 16; ++set)
-    sets += QStringLiteral("Influence:%1").arg(set) + Repeat(set == 1 ? QStringLiteral(",3") : QStringLiteral(",255"), 32) +
-            QStringLiteral("\nStages:%1").arg(set) + Repeat(set == 1 ? QStringLiteral(",0") : QStringLiteral(",255"), 32) +
-            u'\n';
+    sets += QStringLiteral("Influence:%1").arg(set) +
+            Repeat(set == 1 ? QStringLiteral(",3") : QStringLiteral(",255"), 32) +
+            QStringLiteral("\nStages:%1").arg(set) +
+            Repeat(set == 1 ? QStringLiteral(",0") : QStringLiteral(",255"), 32) + u'\n';
   sets += QStringLiteral("**EOO\n");
   QString mtc = QStringLiteral("[DMtc]\n");
   const int masks[] = {32, 64, 1, 2, 4, 8, 16, 127, 63, 31, 96, 0, 0, 0, 0, 0};
   for (int n = 0; n < 16; ++n) mtc += QStringLiteral("DayType:%1,%2\n").arg(n).arg(masks[n]);
   for (int n = 0; n < 64; ++n)
-    mtc += n == 2 ? QStringLiteral("TimeTable:2,10,1,3\nTimeTableTime:2,07:30:00\nTimeTableFunction:2,Morning, peak\n")
+    mtc += n == 2 ? QStringLiteral(
+                        "TimeTable:2,10,1,3\nTimeTableTime:2,07:30:00\nTimeTableFunction:2,Morning, peak\n")
                   : QStringLiteral("TimeTable:%1,0,0,0\nTimeTableTime:%1,\nTimeTableFunction:%1,\n").arg(n);
   mtc += QStringLiteral("**EOO\n");
-  QString switches = QStringLiteral("[TimeSwitchParams]\nEventTypeNums: 2,") + Repeat(QStringLiteral(" 15,"), 31) + u'\n';
-  for (int n = 0; n < 32; ++n) switches += QStringLiteral("Event%1:").arg(n) + (n == 0 ? QStringLiteral("Night: quiet") : QString()) + u'\n';
+  QString switches =
+      QStringLiteral("[TimeSwitchParams]\nEventTypeNums: 2,") + Repeat(QStringLiteral(" 15,"), 31) + u'\n';
+  for (int n = 0; n < 32; ++n)
+    switches +=
+        QStringLiteral("Event%1:").arg(n) + (n == 0 ? QStringLiteral("Night: quiet") : QString()) + u'\n';
   QStringList rows;
-  for (int n = 0; n < 32; ++n) rows << (n == 0 ? QStringLiteral(" 1,") : QStringLiteral(" 0,")) + Repeat(QStringLiteral(" 0,"), 31);
+  for (int n = 0; n < 32; ++n)
+    rows << (n == 0 ? QStringLiteral(" 1,") : QStringLiteral(" 0,")) + Repeat(QStringLiteral(" 0,"), 31);
   switches += MatrixBlock(rows) + QStringLiteral("**EOO\n");
   return {
       mtc,
@@ -75,13 +85,15 @@ QStringList Sections() {
           MatrixBlock({QStringLiteral(" 1, 0, 1,"), QStringLiteral(" 0, 1, 1,")}) + QStringLiteral("**EOO\n"),
       QStringLiteral("[PriorityAllowedEnforcedDems]\n") + MatrixBlock(units) + QStringLiteral("**EOO\n"),
       QStringLiteral("[FixedTime]\nNext Stage: 1, 0,") + Repeat(QStringLiteral(" 255,"), 30) +
-          QStringLiteral("\nTime: 12, 20,") + Repeat(QStringLiteral(" 0,"), 30) + QStringLiteral("\nFTmax Dem Phase: 1,") +
-          Repeat(QStringLiteral(" 0,"), 31) + QStringLiteral("\nFTmax Ext Phase:") + Repeat(QStringLiteral(" 0,"), 31) +
+          QStringLiteral("\nTime: 12, 20,") + Repeat(QStringLiteral(" 0,"), 30) +
+          QStringLiteral("\nFTmax Dem Phase: 1,") + Repeat(QStringLiteral(" 0,"), 31) +
+          QStringLiteral("\nFTmax Ext Phase:") + Repeat(QStringLiteral(" 0,"), 31) +
           QStringLiteral(" 1,\n**EOO\n"),
-      QStringLiteral("[SpecialDays]\nDay Types: 10,") + Repeat(QStringLiteral(" 255,"), 63) + QStringLiteral("\nDates:25/12/xx,") +
-          Repeat(QStringLiteral(","), 63) + QStringLiteral("\n**EOO\n"),
+      QStringLiteral("[SpecialDays]\nDay Types: 10,") + Repeat(QStringLiteral(" 255,"), 63) +
+          QStringLiteral("\nDates:25/12/xx,") + Repeat(QStringLiteral(","), 63) + QStringLiteral("\n**EOO\n"),
       QStringLiteral("[SpecialWeeks]\nStart Dates:01/08/27,") + Repeat(QStringLiteral(","), 31) +
-          QStringLiteral("\nEnd Dates:31/08/27,") + Repeat(QStringLiteral(","), 31) + QStringLiteral("\n**EOO\n"),
+          QStringLiteral("\nEnd Dates:31/08/27,") + Repeat(QStringLiteral(","), 31) +
+          QStringLiteral("\n**EOO\n"),
   };
 }
 

@@ -32,7 +32,8 @@ TEST(ReportLines, AListOfOccurrencesKeepsRepeatsWithinTheSameBound) {
   EXPECT_EQ(lines.KeptCount(), ReportLines::kMaxLines);
   EXPECT_EQ(lines.LeftOutCount(), 500u);
   EXPECT_TRUE(lines.Text().startsWith(QStringLiteral("same\r\nsame\r\n")));
-  EXPECT_TRUE(lines.Text().endsWith(QStringLiteral("same\r\n500 further lines were left out of this list.\r\n")));
+  EXPECT_TRUE(
+      lines.Text().endsWith(QStringLiteral("same\r\n500 further lines were left out of this list.\r\n")));
 }
 
 TEST(ReportLines, ATextIsTakenLineByLine) {

@@ -78,8 +78,8 @@ TEST(ControllerFirmware, PartAndIssueDecide) {
     SCOPED_TRACE(c.reply);
     Ui().ClearRecord();
     CPProgController link;
-    EXPECT_EQ(link.CheckControllerFirmware(QString::fromLatin1(c.reply), c.lowestIssue, kFirmwareTooOld, false,
-                                           false),
+    EXPECT_EQ(link.CheckControllerFirmware(QString::fromLatin1(c.reply), c.lowestIssue, kFirmwareTooOld,
+                                           false, false),
               c.result);
     if (c.message == 0) {
       EXPECT_TRUE(Ui().Messages().empty());
@@ -92,7 +92,8 @@ TEST(ControllerFirmware, PartAndIssueDecide) {
 
 TEST(ControllerFirmware, AQuietCheckShowsNothing) {
   CPProgController link;
-  EXPECT_EQ(link.CheckControllerFirmware(QStringLiteral("PIC:KX512 ISS4"), 5, kFirmwareTooOld, true, false), 1);
+  EXPECT_EQ(link.CheckControllerFirmware(QStringLiteral("PIC:KX512 ISS4"), 5, kFirmwareTooOld, true, false),
+            1);
   EXPECT_TRUE(Ui().Messages().empty());
   EXPECT_EQ(link.ControllerPart(), QStringLiteral("512"));
   EXPECT_EQ(link.ControllerIssue(), QStringLiteral("4"));
@@ -112,26 +113,30 @@ TEST_F(FirmwareAgainstImage, AnotherPartInTheImageAsksAndNoRefuses) {
   CPProgController link;
   Load(link, ImageWithFirmware("KX513", 2));
   Ui().AnswerNext(kOtherFirmwareType, kAnswerNo);
-  EXPECT_EQ(link.CheckControllerFirmware(QStringLiteral("PIC:KX512 ISS5"), 5, kFirmwareTooOld, false, true), 1);
+  EXPECT_EQ(link.CheckControllerFirmware(QStringLiteral("PIC:KX512 ISS5"), 5, kFirmwareTooOld, false, true),
+            1);
   EXPECT_EQ(Ui().Messages().back().text, FormatText(LoadText(kOtherFirmwareType), {"KX512", "KX513"}));
   EXPECT_EQ(link.ImagePart(), QStringLiteral("513"));
   EXPECT_EQ(link.ImageIssue(), QStringLiteral("2"));
 
   Ui().AnswerNext(kOtherFirmwareType, kAnswerYes);
-  EXPECT_EQ(link.CheckControllerFirmware(QStringLiteral("PIC:KX512 ISS5"), 5, kFirmwareTooOld, false, true), 0);
+  EXPECT_EQ(link.CheckControllerFirmware(QStringLiteral("PIC:KX512 ISS5"), 5, kFirmwareTooOld, false, true),
+            0);
 }
 
 TEST_F(FirmwareAgainstImage, TheSamePartOrAnImageWithoutItemOneGoesOn) {
   CPProgController same;
   Load(same, ImageWithFirmware("KX512", 31));
-  EXPECT_EQ(same.CheckControllerFirmware(QStringLiteral("PIC:KX512 ISS5"), 5, kFirmwareTooOld, false, true), 0);
+  EXPECT_EQ(same.CheckControllerFirmware(QStringLiteral("PIC:KX512 ISS5"), 5, kFirmwareTooOld, false, true),
+            0);
 
   QByteArray otherFirst = ImageWithFirmware("KX513", 2);
   otherFirst[0] = 2;  // the first record is item 2
   CPProgController notItemOne;
   Load(notItemOne, otherFirst);
-  EXPECT_EQ(notItemOne.CheckControllerFirmware(QStringLiteral("PIC:KX513 ISS1"), 5, kFirmwareTooOld, false, true),
-            0);
+  EXPECT_EQ(
+      notItemOne.CheckControllerFirmware(QStringLiteral("PIC:KX513 ISS1"), 5, kFirmwareTooOld, false, true),
+      0);
   EXPECT_EQ(notItemOne.ImagePart(), QStringLiteral("512"));
   EXPECT_EQ(notItemOne.ImageIssue(), QStringLiteral("0"));
   EXPECT_TRUE(Ui().Messages().empty());
@@ -141,7 +146,7 @@ struct IdentityCase {
   const char* image;
   const char* reply;
   bool comparison;
-  int answer;  // to the question asked, 0 when none is asked
+  int answer;   // to the question asked, 0 when none is asked
   int message;  // 0: none
   int result;
 };

@@ -42,7 +42,8 @@ QByteArray FileFromLines(const QStringList& lines) {
     const QByteArray record = QByteArray::fromHex(line.mid(1).toLatin1());
     if (record.size() < 5 || record.at(3) != 0) continue;
     const int count = static_cast<std::uint8_t>(record.at(0));
-    const int address = (static_cast<std::uint8_t>(record.at(1)) << 8) | static_cast<std::uint8_t>(record.at(2));
+    const int address =
+        (static_cast<std::uint8_t>(record.at(1)) << 8) | static_cast<std::uint8_t>(record.at(2));
     if (file.size() < address + count) file.resize(address + count);
     file.replace(address, count, record.mid(4, count));
   }

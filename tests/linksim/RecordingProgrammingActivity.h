@@ -28,7 +28,8 @@ class RecordingProgrammingActivity : public ProgrammingActivity {
 
   static std::shared_ptr<Record> Register() {
     auto record = std::make_shared<Record>();
-    ProgrammingActivity::SetFactory([record] { return std::make_unique<RecordingProgrammingActivity>(record); });
+    ProgrammingActivity::SetFactory(
+        [record] { return std::make_unique<RecordingProgrammingActivity>(record); });
     return record;
   }
 

@@ -105,7 +105,9 @@ class RetrieveLinkTest : public ::testing::Test {
   class ForwardingActivity : public ControllerActivity {
    public:
     explicit ForwardingActivity(RetrieveLinkTest* test) : test_(test) {}
-    void ShowProgress(const QString& text, bool backwards) override { test_->activity_.ShowProgress(text, backwards); }
+    void ShowProgress(const QString& text, bool backwards) override {
+      test_->activity_.ShowProgress(text, backwards);
+    }
     bool IsCancelled() const override { return test_->activity_.IsCancelled(); }
     void SetRetryCount(int count) override { test_->activity_.SetRetryCount(count); }
 

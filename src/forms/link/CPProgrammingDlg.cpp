@@ -23,7 +23,8 @@ constexpr int kExtraWidth = 80;
 
 }  // namespace
 
-CPProgrammingDlg::CPProgrammingDlg(QWidget* owner) : LinkActivityDialog(QStringLiteral("Programming PROM...")) {
+CPProgrammingDlg::CPProgrammingDlg(QWidget* owner)
+    : LinkActivityDialog(QStringLiteral("Programming PROM...")) {
   picture_ = AddPicture(kPicture, QRect(kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight));
   cancelButton_ =
       AddCancelButton(kCancelButton, QStringLiteral("Cancel Programming"),

@@ -30,7 +30,8 @@ class CVPhaseIntergreenTimes : public CVGridForm {
   bool SaveFrmData() override;
   void LoadFrmData() override;
 
-  // A click on "All" or "0" to "7": highlights the pairs of the chosen streams' phases (Shift changes nothing here).
+  // A click on "All" or "0" to "7": highlights the pairs of the chosen streams' phases (Shift changes nothing
+  // here).
   void OnStreamButton(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   int m_nPhases = 0;   // phases (real and dummy) when the form was built

@@ -9,7 +9,8 @@
 
 void StageGridLayout::Layout(CVBaseFrm& form, std::initializer_list<CVGridContainer*> grids, int width,
                              int height, int gridTop, const QSize& minimum) {
-  // The view passes its outer size; the form keeps to what the view shows, so that the grid scrolls, not the view.
+  // The view passes its outer size; the form keeps to what the view shows, so that the grid scrolls, not the
+  // view.
   const QSize view = GridFormTemplate::ViewClientSize(form);
   if (!view.isEmpty()) {
     width = std::min(width, view.width());

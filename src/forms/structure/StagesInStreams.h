@@ -20,8 +20,8 @@ class CVStagesInStreams : public CVBaseFrm {
   // Control ids of the stream columns 0 to 7.
   static constexpr std::array<int, kStreamColumns> kReversionIds = {1846, 1847, 1279, 1848,
                                                                     1849, 1282, 1283, 1284};
-  static constexpr int kFirstStartUpId = 1285;    // to 1292
-  static constexpr int kFirstSwitchOffId = 1293;  // to 1300
+  static constexpr int kFirstStartUpId = 1285;     // to 1292
+  static constexpr int kFirstSwitchOffId = 1293;   // to 1300
   static constexpr int kFirstStandaloneId = 1350;  // to 1357
   static constexpr int kNoteId = 2411;
   // The grid keeps this far below the top of the form's frame.

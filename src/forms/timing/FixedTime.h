@@ -51,7 +51,7 @@ class CVFixedTime : public CVBaseFrm {
   std::array<bool, kEntries> m_demandChecks{};
   std::array<bool, kEntries> m_extendChecks{};
 
-  int m_nStages = 0;                // when the form was built
+  int m_nStages = 0;                  // when the form was built
   bool m_bFirmware47514Iss1 = false;  // firmware 47514 issue 1 or later, when the form was built
 
  private:

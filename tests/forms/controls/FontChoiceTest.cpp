@@ -13,7 +13,8 @@ struct ChoiceCase {
 TEST(FontChoice, TheFirstInstalledFamilyOfEachOrderStandsIn) {
   const ChoiceCase cases[] = {
       {{"Arial", "Liberation Sans", "DejaVu Sans", "Elite"}, "Arial", "Elite"},
-      {{"Liberation Sans", "Liberation Mono", "DejaVu Sans", "DejaVu Sans Mono"}, "Liberation Sans",
+      {{"Liberation Sans", "Liberation Mono", "DejaVu Sans", "DejaVu Sans Mono"},
+       "Liberation Sans",
        "Liberation Mono"},
       {{"Arimo", "DejaVu Sans", "DejaVu Sans Mono"}, "Arimo", "DejaVu Sans Mono"},
       {{"DejaVu Sans", "DejaVu Sans Mono"}, "DejaVu Sans", "DejaVu Sans Mono"},

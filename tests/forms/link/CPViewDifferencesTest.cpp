@@ -256,10 +256,12 @@ TEST_F(CPViewDifferencesTest, UpdateJyxTellsWhetherEveryRowMerged) {
     MergeDocument::Install(&steps);
     auto dialog = Open();
     CIItemDifference::DeleteAll();
-    const auto addRow = [](int index, int item, const char* mnemonic, const char* local, const char* controller) {
-      CIItemDifference* row = CIItemDifference::Add(
-          CIItemDifference::kHandsetData, QString::number(item), QString::fromLatin1(mnemonic),
-          QString::fromLatin1(local), QString::fromLatin1(controller), QStringLiteral("Title"), index, 0, 0, 0, 0, 0);
+    const auto addRow = [](int index, int item, const char* mnemonic, const char* local,
+                           const char* controller) {
+      CIItemDifference* row = CIItemDifference::Add(CIItemDifference::kHandsetData, QString::number(item),
+                                                    QString::fromLatin1(mnemonic), QString::fromLatin1(local),
+                                                    QString::fromLatin1(controller), QStringLiteral("Title"),
+                                                    index, 0, 0, 0, 0, 0);
       ASSERT_NE(row, nullptr);
       row->m_updateCode = CIItemDifference::kUpdateJyx;
     };

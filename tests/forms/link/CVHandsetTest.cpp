@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 

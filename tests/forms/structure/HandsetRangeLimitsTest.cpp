@@ -58,8 +58,10 @@ TEST_F(HandsetRangeLimitsTest, TheHighLimitIsCheckedAndStoredWithoutCountingAsAC
       {"199", true, 199, nullptr},
       {"0", true, 0, nullptr},
       {"200", false, 150, "HIGH limit out of range (valid limit is 0-199)\r\n"},
-      {"x12", false, 150, "One or more fields requiring a positive integer value,\r\ncontain an invalid value."},
-      {"-1", false, 150, "One or more fields requiring a positive integer value,\r\ncontain an invalid value."},
+      {"x12", false, 150,
+       "One or more fields requiring a positive integer value,\r\ncontain an invalid value."},
+      {"-1", false, 150,
+       "One or more fields requiring a positive integer value,\r\ncontain an invalid value."},
   };
   Build(2, 0);
   for (const auto& c : cases) {
@@ -102,7 +104,7 @@ TEST_F(HandsetRangeLimitsTest, ACellTakesZeroTo255) {
 
 TEST_F(HandsetRangeLimitsTest, CopyingTheIntergreensFillsTheGridOnceTheEngineerAgrees) {
   Build(3, 0);
-  Times().SetAt(0, 1, 0);    // an intergreen of 0: "0", stored as 0, blank next time
+  Times().SetAt(0, 1, 0);  // an intergreen of 0: "0", stored as 0, blank next time
   Times().SetAt(1, 0, 9);
   Times().SetAt(2, 2, 4);    // onto the blocked diagonal: shown and stored
   Ranges().SetAt(0, 2, 50);  // no intergreen from A to C: blanked

@@ -145,15 +145,17 @@ TEST_F(LampSequenceTest, TimesAreANumberUpTo255OrANamedTimeInAnyCase) {
   const struct {
     const char* typed;
     bool valid;
-  } cases[] = {{"", true}, {"0", true}, {"255", true}, {"256", false}, {"pit1", true},
+  } cases[] = {{"", true},     {"0", true},     {"255", true}, {"256", false}, {"pit1", true},
                {"PIT1", true}, {"PIT3", false}, {"-1", false}, {"1.5", false}};
   Open();
   for (const auto& c : cases) {
     Edit(kNormTROWTime1)->setText(QString::fromUtf8(c.typed));
     EXPECT_EQ(form_->SaveFrmData(), c.valid) << c.typed;
-    EXPECT_EQ(Seq(0)->GetNormTROWAction(0), c.valid ? QString::fromUtf8(c.typed) : Seq(0)->GetNormTROWAction(0));
+    EXPECT_EQ(Seq(0)->GetNormTROWAction(0),
+              c.valid ? QString::fromUtf8(c.typed) : Seq(0)->GetNormTROWAction(0));
     if (!c.valid) {
-      EXPECT_TRUE(form_->m_strErrorText.contains("Lamp Sequence 0: Invalid time specified for Normal to ROW step 1."))
+      EXPECT_TRUE(
+          form_->m_strErrorText.contains("Lamp Sequence 0: Invalid time specified for Normal to ROW step 1."))
           << c.typed;
     }
   }
@@ -181,7 +183,8 @@ TEST_F(LampSequenceTest, ATitleThatWouldBreakTheFileIsRefusedAndNothingStored) {
     Edit(Form::kTitleId)->setText(title);
     Combo(Form::kRowColourId)->setCurrentIndex(1);
     EXPECT_FALSE(form_->SaveFrmData());
-    EXPECT_TRUE(form_->m_strErrorText.contains("Lamp Sequence 0: the title cannot hold")) << form_->m_strErrorText.toStdString();
+    EXPECT_TRUE(form_->m_strErrorText.contains("Lamp Sequence 0: the title cannot hold"))
+        << form_->m_strErrorText.toStdString();
     EXPECT_EQ(Seq(0)->GetSequenceTitle(), "Seq 0");
     EXPECT_EQ(Seq(0)->GetAROWColour(), 0x10);
     EXPECT_FALSE(form_->IsDataChanged());
@@ -199,7 +202,8 @@ TEST_F(LampSequenceTest, AnotherIdWhileTheShownSequenceHasAnInvalidTimeKeepsItAn
   slotBox->setText(QStringLiteral("4"));
   EXPECT_EQ(form->CurrentSlot(), 0);
   EXPECT_EQ(slotBox->text(), "0");
-  EXPECT_TRUE(form->m_strErrorText.contains("Lamp Sequence 0: Invalid time specified for Power Up to ROW step 2."));
+  EXPECT_TRUE(
+      form->m_strErrorText.contains("Lamp Sequence 0: Invalid time specified for Power Up to ROW step 2."));
   ASSERT_NE(g_pErrorsWindow, nullptr);
   EXPECT_TRUE(g_pErrorsWindow->isVisible());
   EXPECT_EQ(timeBox->text(), "300");  // the edit stays for the user to mend
@@ -269,7 +273,8 @@ TEST_F(LampSequenceTest, AmberControlEntriesFollowTheFirmware) {
   EXPECT_EQ(amber->itemText(1), "Amber as Wait Indicator - NOT conflict monitored");
   EXPECT_EQ(amber->itemText(2), "Amber controlled by lamp seq - NOT conflict monitored");
   EXPECT_EQ(amber->currentIndex(), 2);
-  EXPECT_EQ(qobject_cast<QLabel*>(form_->Control(Form::kAmberLabelId))->text(), "Amber Control (Currently Disabled)");
+  EXPECT_EQ(qobject_cast<QLabel*>(form_->Control(Form::kAmberLabelId))->text(),
+            "Amber Control (Currently Disabled)");
   amber->setCurrentIndex(1);
   ASSERT_TRUE(form_->SaveFrmData());
   EXPECT_EQ(Seq(0)->GetAmberIsWait(), 1);
@@ -294,11 +299,17 @@ TEST_F(LampSequenceTest, EachChangedFieldIsStoredInANonUkConfiguration) {
     std::function<void(LampSequenceTest&)> change;
     std::function<bool()> stored;
   } cases[] = {
-      {"flexible", [](LampSequenceTest& t) { qobject_cast<QCheckBox*>(t.form_->Control(Form::kFlexibleId))->setChecked(true); },
+      {"flexible",
+       [](LampSequenceTest& t) {
+         qobject_cast<QCheckBox*>(t.form_->Control(Form::kFlexibleId))->setChecked(true);
+       },
        [] { return Seq(0)->IsFlexible() == 1; }},
       {"title", [](LampSequenceTest& t) { t.Edit(Form::kTitleId)->setText("Main road"); },
        [] { return Seq(0)->GetSequenceTitle() == "Main road"; }},
-      {"type", [](LampSequenceTest& t) { qobject_cast<QRadioButton*>(t.form_->Control(Form::kGreenArrowId))->setChecked(true); },
+      {"type",
+       [](LampSequenceTest& t) {
+         qobject_cast<QRadioButton*>(t.form_->Control(Form::kGreenArrowId))->setChecked(true);
+       },
        [] { return Seq(0)->IsGreenArrow() && !Seq(0)->IsTraffic(); }},
       {"steady", [](LampSequenceTest& t) { t.Combo(Form::kNotRowColourId)->setCurrentIndex(13); },
        [] { return Seq(0)->GetANROWColour() == 0x66; }},
@@ -376,7 +387,7 @@ TEST_F(LampSequenceTest, PrintingSkipsSlotsNoPhaseUses) {
     int page;
     bool requiredOnly;
     int writable, uk;
-  } cases[] = {{0, false, 2, 2}, {0, true, 2, 1}, {1, false, 1, 1}, {5, true, 2, 1},
+  } cases[] = {{0, false, 2, 2}, {0, true, 2, 1},  {1, false, 1, 1}, {5, true, 2, 1},
                {7, false, 1, 1}, {8, false, 0, 0}, {9, true, 0, 0}};
   for (bool uk : {false, true}) {
     site_->SetExportConfigQuiet(uk ? 0 : 1);
@@ -408,8 +419,9 @@ TEST_F(LampSequenceTest, QuietInitialisationLeavesOnlyTitleMonitoringAndIdEnable
     EXPECT_TRUE(form_->Control(id)->isEnabled()) << id;
     EXPECT_FALSE(form_->IsQuietInitControl(id)) << id;
   }
-  for (int id : std::initializer_list<int>{Form::kFlexibleId, Form::kTrafficId, Form::kPelPedestrianId, Form::kCopyFromId, Form::kAmberId,
-                 Form::kRowColourId, kNormTROWColour1, kNormTROWTime1, 1390, 1470}) {
+  for (int id : std::initializer_list<int>{Form::kFlexibleId, Form::kTrafficId, Form::kPelPedestrianId,
+                                           Form::kCopyFromId, Form::kAmberId, Form::kRowColourId,
+                                           kNormTROWColour1, kNormTROWTime1, 1390, 1470}) {
     EXPECT_FALSE(form_->Control(id)->isEnabled()) << id;
     EXPECT_TRUE(form_->IsQuietInitControl(id)) << id;
   }

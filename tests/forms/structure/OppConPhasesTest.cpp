@@ -26,7 +26,9 @@ class OppConPhasesTest : public PhaseMatrixTest<CVOppConPhases> {
     for (int i = 0; i < Relations().GetRowCount(); ++i)
       for (int j = 0; j < Relations().GetColCount(); ++j) Relations().SetAt(i, j, 0);
   }
-  QCheckBox& AmberBox() { return *qobject_cast<QCheckBox*>(form_->Control(CVOppConPhases::kAmberConflictId)); }
+  QCheckBox& AmberBox() {
+    return *qobject_cast<QCheckBox*>(form_->Control(CVOppConPhases::kAmberConflictId));
+  }
   // The symbol of a cell: "", "o", "C" or "Co".
   QString Symbol(int from, int to) {
     const CVCell* cell = Grid().FindCell(to + 1, from + 1);
@@ -97,7 +99,8 @@ TEST_F(OppConPhasesTest, AClickStepsBlankOpposingConflictingOpposingConflictingB
 // A and B are real phases, C and D dummies; stage 0 runs A, B and C.
 TEST_F(OppConPhasesTest, ConflictsWithinAStageOrWithADummyPhaseAreRefused) {
   const QString withinStage = "Phases %1 and %2 are Conflicting and are in the same Stage (0)\r\n";
-  const QString withDummy = "Phases %1 to %2 are conflicting, but conflicts with dummy phases are not allowed \r\n";
+  const QString withDummy =
+      "Phases %1 to %2 are conflicting, but conflicts with dummy phases are not allowed \r\n";
   const struct {
     int from;
     int to;
@@ -131,7 +134,8 @@ TEST_F(OppConPhasesTest, ShiftOnAStreamButtonOnlyShowsCopy) {
   RunIn(0, {0, 1});
   Open();
   for (int stream = 0; stream < 8; ++stream)
-    EXPECT_EQ(form_->Control(PhaseMatrixForms::kAllStreamsId + 1 + stream)->isEnabled(), stream < 3) << stream;
+    EXPECT_EQ(form_->Control(PhaseMatrixForms::kAllStreamsId + 1 + stream)->isEnabled(), stream < 3)
+        << stream;
   ClickStream(PhaseMatrixForms::kAllStreamsId + 1, Qt::ShiftModifier);
   EXPECT_FALSE(form_->Control(CVOppConPhases::kCopyButtonId)->isHidden());
   EXPECT_TRUE(form_->Control(CVOppConPhases::kCopyButtonId)->isEnabled());
@@ -231,7 +235,7 @@ TEST_F(OppConPhasesTest, TheIntergreenScreenIsComparedOnlyOnceVisitedAndWithoutD
     bool warned;
   } cases[] = {
       {1, 1, 5, true, true},  {1, 1, 5, false, false}, {1, 1, 255, true, false}, {1, 2, 255, true, true},
-      {1, 3, 4, true, false}, {2, 0, 5, true, false}, {2, 1, 5, true, false},
+      {1, 3, 4, true, false}, {2, 0, 5, true, false},  {2, 1, 5, true, false},
   };
   Build(2, 1);
   CDInterGreens& times = *CDInterGreens::GetInstance();

@@ -66,7 +66,7 @@ TEST_F(PhaseIntergreenTimesTest, ATypedTimeIsStoredOrRefusedByTheGrid) {
     bool accepted;
     int stored;
   } cases[] = {
-      {"", true, 255}, {"0", true, 0}, {"5", true, 5}, {"199", true, 199},
+      {"", true, 255},   {"0", true, 0},   {"5", true, 5},  {"199", true, 199},
       {"200", false, 9}, {"-1", false, 9}, {"x", false, 9},
   };
   Build(2, 0);
@@ -94,9 +94,10 @@ TEST_F(PhaseIntergreenTimesTest, TimesBetweenPhasesOfOneStageAreRefusedOneLineEa
   Type(1, 0, "6");
   Type(0, 2, "4");  // A and C share no stage
   EXPECT_FALSE(form_->SaveFrmData());
-  EXPECT_EQ(form_->m_strErrorText, LoadText(40310) +
-                                       "You have entered a time from Phases A to B which are both in Stage 3\r\n"
-                                       "You have entered a time from Phases B to A which are both in Stage 3\r\n");
+  EXPECT_EQ(form_->m_strErrorText,
+            LoadText(40310) +
+                "You have entered a time from Phases A to B which are both in Stage 3\r\n"
+                "You have entered a time from Phases B to A which are both in Stage 3\r\n");
   EXPECT_EQ(Row(Times(), 0), std::vector<int>({255, 255, 255}));
   EXPECT_EQ(Row(Times(), 1), std::vector<int>({255, 255, 255}));
   EXPECT_FALSE(form_->IsDataChanged());
@@ -139,20 +140,17 @@ TEST_F(PhaseIntergreenTimesTest, StoringWithoutChangesLeavesTheDataChangedFlagCl
 // A and B are real phases, C a dummy phase.
 TEST_F(PhaseIntergreenTimesTest, TheOpposingScreenIsComparedOnlyOnceVisitedAndWithoutDummies) {
   const struct {
-    int to;           // from A
-    int relation;     // of A to `to`
-    const char* time; // typed from A to `to`
+    int to;            // from A
+    int relation;      // of A to `to`
+    const char* time;  // typed from A to `to`
     bool visited;
     bool warned;
   } cases[] = {
-      {1, 2, "", true, true},     // conflicting without an intergreen
-      {1, 3, "", true, true},
-      {1, 2, "", false, false},   // the opposing screen not visited yet
-      {1, 2, "5", true, false},
-      {1, 1, "5", true, true},    // opposing with an intergreen
-      {1, 0, "5", true, true},
-      {1, 1, "", true, false},
-      {2, 2, "", true, false},    // dummy phases are left out
+      {1, 2, "", true, true},                              // conflicting without an intergreen
+      {1, 3, "", true, true},   {1, 2, "", false, false},  // the opposing screen not visited yet
+      {1, 2, "5", true, false}, {1, 1, "5", true, true},   // opposing with an intergreen
+      {1, 0, "5", true, true},  {1, 1, "", true, false},
+      {2, 2, "", true, false},  // dummy phases are left out
       {2, 0, "5", true, false},
   };
   Build(2, 1);
@@ -182,7 +180,8 @@ TEST_F(PhaseIntergreenTimesTest, StreamButtonsFollowTheStreamsAndMarkTheirPhases
   RunIn(1, {2, 3});
   Open();
   for (int stream = 0; stream < 8; ++stream)
-    EXPECT_EQ(form_->Control(PhaseMatrixForms::kAllStreamsId + 1 + stream)->isEnabled(), stream < 3) << stream;
+    EXPECT_EQ(form_->Control(PhaseMatrixForms::kAllStreamsId + 1 + stream)->isEnabled(), stream < 3)
+        << stream;
   const auto marked = [this] {
     std::vector<std::pair<int, int>> pairs;
     for (const auto& row : Grid().m_pRowLists)
@@ -196,8 +195,10 @@ TEST_F(PhaseIntergreenTimesTest, StreamButtonsFollowTheStreamsAndMarkTheirPhases
   EXPECT_EQ(marked(), (std::vector<std::pair<int, int>>{{2, 3}, {3, 2}}));
   ClickStream(PhaseMatrixForms::kAllStreamsId);  // every pair of the phases of any stream
   EXPECT_EQ(form_->m_nStreamChoice, 0);
-  EXPECT_EQ(marked(), (std::vector<std::pair<int, int>>{
-                          {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 3}, {3, 0}, {3, 1}, {3, 2}}));
+  EXPECT_EQ(
+      marked(),
+      (std::vector<std::pair<int, int>>{
+          {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 3}, {3, 0}, {3, 1}, {3, 2}}));
   ClickStream(PhaseMatrixForms::kAllStreamsId + 3);  // stream 2 runs nothing
   EXPECT_TRUE(marked().empty());
   // The highlight changes nothing stored: the marked cells are blank.

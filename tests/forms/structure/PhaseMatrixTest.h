@@ -57,7 +57,9 @@ class PhaseMatrixTest : public ConfigurationTest {
   }
   CVGridContainer& Grid() { return *form_->m_pGrid; }
   // A left click on the cell from phase `from` to phase `to`.
-  void Click(int from, int to) { Grid().OnLButtonUp(Grid().CellWindowRect(to + 1, from + 1).center(), false); }
+  void Click(int from, int to) {
+    Grid().OnLButtonUp(Grid().CellWindowRect(to + 1, from + 1).center(), false);
+  }
   // Clicks a numeric cell and types into its editor; the entry ends at the next click or validation.
   void Type(int from, int to, const QString& text) {
     Click(from, to);

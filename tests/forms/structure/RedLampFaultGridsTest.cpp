@@ -240,8 +240,7 @@ TEST_F(RLF1PhaseDelaysTest, Screenshot) {
 TEST_F(RLF2PhaseInhibitsTest, Screenshot) {
   Build(6, 0);
   site_->SetSWFailFlashingReqd(1);
-  for (auto [from, to] : {std::pair{0, 0}, {0, 2}, {2, 0}, {3, 4}})
-    Inhibits().SetAt(from, to, 1);
+  for (auto [from, to] : {std::pair{0, 0}, {0, 2}, {2, 0}, {3, 4}}) Inhibits().SetAt(from, to, 1);
   Screenshot(35, "rlf2");
 }
 

@@ -120,10 +120,10 @@ TEST_F(DemToConTest, ClickedCellsAreStoredAsOnesAndARowWithoutSetCellsAsZeros) {
   Stored().SetAt(2, 3, 1);  // stage 2 considers phase D until it is cleared
   Open(kClf);
   EXPECT_TRUE(TheGrid().FindCell(4, 3)->IsSet());
-  Click(1, 0);            // stage 0, phase B
-  Click(3, 0);            // stage 0, phase D
+  Click(1, 0);               // stage 0, phase B
+  Click(3, 0);               // stage 0, phase D
   Click(0, 1), Click(0, 1);  // stage 1, phase A: set and cleared again
-  Click(3, 2);            // stage 2, phase D cleared
+  Click(3, 2);               // stage 2, phase D cleared
   EXPECT_TRUE(form_->SaveFrmData());
   EXPECT_TRUE(form_->IsDataChanged());
   EXPECT_EQ(Row(0), std::vector<int>({0, 1, 0, 1}));
@@ -248,7 +248,8 @@ TEST_F(DemToConTest, APrintJobWithRequiredDataOnlyLeavesOutAScreenWithNoCellSet)
     EXPECT_EQ(printed, !requiredOnly) << requiredOnly;
   }
   Stored().SetAt(1, 1, 1);
-  EXPECT_TRUE(PrintCurrentScreen(pdf, true).join(QLatin1Char(' ')).contains(QStringLiteral("If no data is entered")));
+  EXPECT_TRUE(
+      PrintCurrentScreen(pdf, true).join(QLatin1Char(' ')).contains(QStringLiteral("If no data is entered")));
 }
 
 TEST_F(DemToConTest, APrintedScreenCarriesItsOwnNoteWhicheverScreenIsCurrent) {
@@ -260,8 +261,10 @@ TEST_F(DemToConTest, APrintedScreenCarriesItsOwnNoteWhicheverScreenIsCurrent) {
     const QString text = PrintedText(*form_);
     // Each note names the other screen.
     const bool clf = formType == kClf;
-    EXPECT_EQ(text.contains(QStringLiteral("change the screen UTC - Demands to Consider")), clf) << text.toStdString();
-    EXPECT_EQ(text.contains(QStringLiteral("change the screen CLF - Demands to Consider")), !clf) << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("change the screen UTC - Demands to Consider")), clf)
+        << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("change the screen CLF - Demands to Consider")), !clf)
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("If no data is entered for a stage")));
     EXPECT_TRUE(text.contains(QStringLiteral("Clear Grid Data")));
     EXPECT_TRUE(form_->Control(GridFormTemplate::kFrameId)->isHidden());
@@ -291,7 +294,8 @@ TEST_F(DemToConTest, ScreenshotOfASixPhaseFourStageConfiguration) {
   const QString folder = qEnvironmentVariable("JV_SCREENSHOT_DIR");
   if (folder.isEmpty()) GTEST_SKIP() << "JV_SCREENSHOT_DIR not set";
   Build(6, 4);
-  for (auto [stage, phase] : {std::pair{0, 0}, {0, 3}, {1, 1}, {2, 4}, {3, 5}}) Stored().SetAt(stage, phase, 1);
+  for (auto [stage, phase] : {std::pair{0, 0}, {0, 3}, {1, 1}, {2, 4}, {3, 5}})
+    Stored().SetAt(stage, phase, 1);
   area_->resize(760, 560);
   area_->show();
   Open(kUtc);
@@ -304,7 +308,8 @@ TEST_F(DemToConTest, ScreenshotOfASixPhaseFourStageConfiguration) {
   nav_->SetCurrentScreen(kUtc);
   const QStringList sheets = PrintCurrentScreen(folder + QStringLiteral("/DemToCon.pdf"), true);
   ASSERT_EQ(sheets.size(), 1);
-  EXPECT_TRUE(sheets.first().contains(QStringLiteral("UTC Demand Dependent Forces"))) << sheets.first().toStdString();
+  EXPECT_TRUE(sheets.first().contains(QStringLiteral("UTC Demand Dependent Forces")))
+      << sheets.first().toStdString();
 }
 
 }  // namespace

@@ -141,10 +141,12 @@ TEST_F(FixedTimeStepsTest, EntriesOutsideTheLimitsAreRefusedAndASaveMeetingOneFa
     bool accepted;
     const char* range;  // of the refusal
   } cases[] = {
-      {true, "0", true, ""},    {true, "2", true, ""},
+      {true, "0", true, ""},
+      {true, "2", true, ""},
       {true, "3", false, "You must enter a number between 0 and 2."},
       {true, "-1", false, "You must enter a number between 0 and 2."},
-      {false, "255", true, ""}, {false, "256", false, "You must enter a number between 0 and 255."},
+      {false, "255", true, ""},
+      {false, "256", false, "You must enter a number between 0 and 255."},
   };
   Build(1, 3);
   for (const auto& c : cases) {
@@ -246,7 +248,8 @@ TEST_F(FixedTimeStepsTest, PrintingDrawsBothGridsAtTheStepTimesScale) {
   const QRect area(0, 0, 700, 2000);
   const int tenths = GridFormTemplate::PrintScale(area, Times().geometry().topLeft(), Times().m_rcContent);
   ASSERT_LT(tenths, 10);
-  ASSERT_LT(tenths, GridFormTemplate::PrintScale(area, Steps().geometry().topLeft(), Steps().m_rcContent) + 1);
+  ASSERT_LT(tenths,
+            GridFormTemplate::PrintScale(area, Steps().geometry().topLeft(), Steps().m_rcContent) + 1);
   QImage page(1200, 2000, QImage::Format_RGB32);
   page.fill(Qt::white);
   QPainter painter(&page);

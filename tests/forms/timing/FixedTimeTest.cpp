@@ -85,7 +85,8 @@ TEST_F(FixedTimeTest, TheEditsOfEachStageAreItsOwn) {
     int stage;
     int nextId;
     int timeId;
-  } cases[] = {{0, 2046, 2045}, {1, 2048, 2047}, {4, 2054, 2053}, {5, 2088, 2087}, {6, 2090, 2089}, {31, 2140, 2139}};
+  } cases[] = {{0, 2046, 2045}, {1, 2048, 2047}, {4, 2054, 2053},
+               {5, 2088, 2087}, {6, 2090, 2089}, {31, 2140, 2139}};
   BuildCycle(2, 32);
   for (const auto& c : cases) {
     EXPECT_EQ(CVFixedTime::NextStageId(c.stage), c.nextId);
@@ -136,12 +137,14 @@ TEST_F(FixedTimeTest, NextStagesAreCheckedAgainstTheStagesAndTheirStreams) {
       {3, "6", {"The Next Stage entered for Stage 3 is invalid\r\n"}, 0},  // 6 is the stage count
       {3, "-1", {"The Next Stage entered for Stage 3 is invalid\r\n"}, 0},
       {1, "1", {"The Next Stage entered for Stage 1 cannot be the Current Stage.\r\n"}, 0},
-      {0, "3",
+      {0,
+       "3",
        {"The Next Stage entered for Stage 0 is not valid as it is not in the same stream as the Current "
         "Stage.\r\n"},
        0},
       {4, "5", {}, 5},  // two stages in no stream are in the same stream
-      {2, "4",
+      {2,
+       "4",
        {"The Next Stage entered for Stage 2 is not valid as it is not in the same stream as the Current "
         "Stage.\r\n"},
        0},
@@ -194,7 +197,8 @@ TEST_F(FixedTimeTest, TimesFrom0To255AreAcceptedAndOthersGiveALineAndAnEmptyLine
   const struct {
     const char* text;
     bool accepted;
-  } cases[] = {{"0", true}, {"255", true}, {"256", false}, {"", false}, {"-3", false}, {"99999999999", false}};
+  } cases[] = {{"0", true}, {"255", true}, {"256", false},
+               {"", false}, {"-3", false}, {"99999999999", false}};
   BuildCycle(2, 3);
   for (const auto& c : cases) {
     Stored().SetTime(1, 10);
@@ -233,7 +237,7 @@ TEST_F(FixedTimeTest, WhichSectionsAreLiveFollowsTheSiteAndTheFirmware) {
     bool phasesLive;
     bool note;
   } cases[] = {
-      {"KX513 ISS 12", 0, 0, true, false, false}, {"KX513 ISS 12", 0, 1, false, true, false},
+      {"KX513 ISS 12", 0, 0, true, false, false},  {"KX513 ISS 12", 0, 1, false, true, false},
       {"KX513 ISS 12", 1, 0, false, false, false}, {"47514 ISS 1", 0, 1, true, true, true},
       {"47514 ISS 1", 1, 1, false, true, true},    {"47514 ISS 1", 0, 0, true, false, true},
   };
@@ -243,7 +247,8 @@ TEST_F(FixedTimeTest, WhichSectionsAreLiveFollowsTheSiteAndTheFirmware) {
     site_->SetLinkedFTReqd(static_cast<std::uint8_t>(c.linked));
     site_->SetFTToCurMaxReqd(static_cast<std::uint8_t>(c.toCurrentMax));
     Open();
-    const std::string what = std::string(c.firmware) + " " + std::to_string(c.linked) + std::to_string(c.toCurrentMax);
+    const std::string what =
+        std::string(c.firmware) + " " + std::to_string(c.linked) + std::to_string(c.toCurrentMax);
     EXPECT_EQ(form_->IsStageMovesLive(), c.stagesLive) << what;
     EXPECT_EQ(form_->IsPhasesLive(), c.phasesLive) << what;
     EXPECT_EQ(Edit(CVFixedTime::NextStageId(3))->isEnabled(), c.stagesLive) << what;
@@ -263,15 +268,17 @@ TEST_F(FixedTimeTest, ADeadStageSectionIsNeitherCheckedNorStoredWhileThePhasesAr
   site_->SetFTToCurMaxReqd(1);  // older firmware: the stage moves section is dead
   Open();
   SetNext(0, QStringLiteral("0"));  // would be refused
-  SetTime(1, QString());             // would be refused
+  SetTime(1, QString());            // would be refused
   Check(CVFixedTime::DemandId(0))->setChecked(true);
   Check(CVFixedTime::ExtendId(2))->setChecked(true);
   ASSERT_TRUE(form_->SaveFrmData()) << form_->m_strErrorText.toStdString();
   EXPECT_TRUE(form_->IsDataChanged());
   EXPECT_EQ(Stored().m_nextStage[0], 1);
   EXPECT_EQ(Stored().m_time[1], 10);
-  EXPECT_EQ(ByteArray(Stored().m_ftMaxDemPhase.begin(), Stored().m_ftMaxDemPhase.begin() + 3), ByteArray({1, 0, 0}));
-  EXPECT_EQ(ByteArray(Stored().m_ftMaxExtPhase.begin(), Stored().m_ftMaxExtPhase.begin() + 3), ByteArray({0, 0, 1}));
+  EXPECT_EQ(ByteArray(Stored().m_ftMaxDemPhase.begin(), Stored().m_ftMaxDemPhase.begin() + 3),
+            ByteArray({1, 0, 0}));
+  EXPECT_EQ(ByteArray(Stored().m_ftMaxExtPhase.begin(), Stored().m_ftMaxExtPhase.begin() + 3),
+            ByteArray({0, 0, 1}));
 }
 
 TEST_F(FixedTimeTest, EntriesOfADeadSectionAndPastTheCountsKeepTheirStoredValues) {

@@ -112,7 +112,8 @@ TEST_F(ManStepOnTest, AllRedStagesMustBeStagesOfTheConfiguration) {
       EXPECT_EQ(form_->m_strErrorText, LoadText(40404));
       EXPECT_EQ(Stream(1).GetAllRedStage(), QByteArray(c.typed).toInt());
     } else {
-      EXPECT_TRUE(form_->m_strErrorText.startsWith(LoadText(40310) + "The All Red Stage for Stream 1 is invalid\r\n") ||
+      EXPECT_TRUE(form_->m_strErrorText.startsWith(LoadText(40310) +
+                                                   "The All Red Stage for Stream 1 is invalid\r\n") ||
                   QByteArray(c.typed).size() > 5)
           << form_->m_strErrorText.toStdString();
       EXPECT_EQ(Stream(1).GetAllRedStage(), 0);

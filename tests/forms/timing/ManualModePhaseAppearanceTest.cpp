@@ -126,7 +126,9 @@ TEST_F(ManualModePhaseAppearanceTest, RequiredDataOnlyPrintsTheScreenOnlyWithAnO
   nav_->SetCurrentScreen(Form::kFormType);
   const QString pdf = folder_.filePath(QStringLiteral("job.pdf"));
   const auto printed = [&pdf](bool requiredOnly) {
-    return PrintCurrentScreen(pdf, requiredOnly).join(QLatin1Char(' ')).contains(QStringLiteral("Demand Dependant"));
+    return PrintCurrentScreen(pdf, requiredOnly)
+        .join(QLatin1Char(' '))
+        .contains(QStringLiteral("Demand Dependant"));
   };
   EXPECT_FALSE(printed(true));
   EXPECT_TRUE(printed(false));

@@ -101,7 +101,8 @@ TEST_F(ManualPanelTest, CalledStagesAreTestedStreamByStreamThenButtonByButton) {
     std::vector<std::pair<int, QString>> typed;
     QStringList lines;
   } cases[] = {
-      {{{CVManualPanel::CalledStageId(3, 0), "1"}}, {"Button no. 3, Called Stage defined for some but not ALL Streams."}},
+      {{{CVManualPanel::CalledStageId(3, 0), "1"}},
+       {"Button no. 3, Called Stage defined for some but not ALL Streams."}},
       {{{CVManualPanel::CalledStageId(2, 0), "6"}, {CVManualPanel::CalledStageId(2, 1), "3"}},
        {"Button no. 2, Called Stage for Stream 0 is not in that Stream."}},
       {{{CVManualPanel::CalledStageId(4, 0), "-1"}, {CVManualPanel::CalledStageId(4, 1), "4"}},
@@ -168,7 +169,9 @@ TEST_F(ManualPanelTest, SwitchRulesGiveOneLinePerGroupAndStoreNothing) {
       {{0, 1}, {0, 1}, {}, {"General button SW1 must not be momentary when being used for Dim override."}},
       {{1}, {}, {1}, {"General button SW2 must not be momentary when being used for Remote Reconnect."}},
       {{}, {2}, {2}, {"General button SW3 cannot be used for Dim Override and Remote Reconnect."}},
-      {{2}, {2}, {2},
+      {{2},
+       {2},
+       {2},
        {"General button SW3 must not be momentary when being used for Dim override.",
         "General button SW3 must not be momentary when being used for Remote Reconnect.",
         "General button SW3 cannot be used for Dim Override and Remote Reconnect."}},
@@ -176,7 +179,8 @@ TEST_F(ManualPanelTest, SwitchRulesGiveOneLinePerGroupAndStoreNothing) {
   };
   Build({0});
   for (const auto& c : cases) {
-    for (ByteArray* flags : {&Stored().m_momentarySws, &Stored().m_dimOverrideSws, &Stored().m_remoteReconnectSws})
+    for (ByteArray* flags :
+         {&Stored().m_momentarySws, &Stored().m_dimOverrideSws, &Stored().m_remoteReconnectSws})
       flags->assign(3, 0);
     for (int sw : c.momentary) Stored().m_momentarySws[static_cast<std::size_t>(sw)] = 1;
     for (int sw : c.dim) Stored().m_dimOverrideSws[static_cast<std::size_t>(sw)] = 1;
@@ -343,7 +347,8 @@ TEST_F(ManualPanelTest, ScreenshotOfTwoStreams) {
   form_.reset();
   const QStringList sheets = PrintCurrentScreen(folder + QStringLiteral("/ManualPanel.pdf"), false);
   ASSERT_EQ(sheets.size(), 1);
-  EXPECT_TRUE(sheets.first().contains(QStringLiteral("Called Stage for Stream"))) << sheets.first().toStdString();
+  EXPECT_TRUE(sheets.first().contains(QStringLiteral("Called Stage for Stream")))
+      << sheets.first().toStdString();
 }
 
 }  // namespace
