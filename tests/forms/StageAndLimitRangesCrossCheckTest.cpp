@@ -21,9 +21,12 @@
 #include "facilities/GroupDFM.h"
 #include "facilities/InOut.h"
 #include "facilities/InputsOutputs.h"
+#include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 #include "facilities/Mtc.h"
 #include "forms/FormTestSupport.h"
+#include "forms/controls/Cell.h"
+#include "forms/controls/GridContainer.h"
 #include "forms/io/DFMGroup.h"
 #include "forms/priority/PelPufToucPhaseTimes.h"
 #include "forms/priority/PelPufToucStreamTimes.h"
@@ -35,6 +38,7 @@
 #include "forms/timing/ClfBaseTime.h"
 #include "forms/timing/ClfPlans.h"
 #include "forms/timing/FixedTime.h"
+#include "forms/timing/ManStepOn.h"
 #include "forms/timing/ManualPanel.h"
 #include "forms/timing/MtcTimeTable.h"
 #include "foundation/PlainTextFile.h"
@@ -101,6 +105,31 @@ class StageAndLimitRangesCrossCheckTest : public ConfigurationTest {
     EXPECT_NE(form, nullptr);
     if (!form) return false;
     form->LoadFrmData();
+    const bool valid = form->SaveFrmData();
+    form.reset();
+    FlushDeletes();
+    return valid;
+  }
+
+  // The manual step-on screen's decision on a stage typed into stream 1's
+  // cell of step 2 (blank for none), on two streams whose all-red stages are 0.
+  bool StepGridTakes(int stage) {
+    Fresh();
+    TwoStreams();
+    CDSiteData::GetInstance()->SetMSOReqd(1);
+    CDManStepOn::GetInstance();
+    for (int t = 0; t < 2; ++t) CDStreams::GetStream(t)->SetAllRedStage(0);
+    area_->resize(900, 700);
+    std::unique_ptr<CVManStepOn> form(
+        dynamic_cast<CVManStepOn*>(ScreenFactory::Create(CVManStepOn::kFormType)));
+    EXPECT_NE(form, nullptr);
+    if (!form) return false;
+    form->ShowForm(true, 1);
+    CVGridContainer& grid = *form->StepsGrid();
+    grid.OnLButtonUp(grid.CellWindowRect(3, 2).center(), false);
+    EXPECT_NE(grid.m_pCurrentCell, nullptr);
+    if (!grid.m_pCurrentCell || !grid.m_pCurrentCell->Editor()) return false;
+    grid.m_pCurrentCell->Editor()->setText(stage < 0 ? QString() : QString::number(stage));
     const bool valid = form->SaveFrmData();
     form.reset();
     FlushDeletes();
@@ -449,6 +478,62 @@ TEST_F(StageAndLimitRangesCrossCheckTest, AManualPanelButtonsCalls) {
           TranslationTakes("KX513 ISS 1", setup,
                            [] { CTGeneral::GetInstance()->GetandSetManPanelButtonStages(583); }),
           calls || (first < 0 && second < 0));
+    }
+}
+
+TEST_F(StageAndLimitRangesCrossCheckTest, AManualStepOnStage) {
+  for (int stage : {-1, 0, 3, 4}) {
+    SCOPED_TRACE(QStringLiteral("stage %1 of four").arg(stage).toStdString());
+    // A stream's all-red stage: the screen's box shows a stream without one as 0.
+    const Configure allRed = [=] {
+      TwoStreams();
+      CDSiteData::GetInstance()->SetMSOReqd(1);
+      CDManStepOn::GetInstance();
+      CDStreams::GetStream(1)->SetAllRedStage(Stored(stage));
+    };
+    ExpectAgree(
+        ScreenTakes(CVManStepOn::kFormType, "KX513 ISS 1", allRed),
+        ImportTakes(TwoStreamRecords() + QStringList{QStringLiteral("0040 MANSTPON Y"),
+                                                     QStringLiteral("0266 STEP0033 ") + Value(stage)}),
+        TranslationTakes("KX513 ISS 1", allRed, [] { CTStage::GetInstance()->GetandSetManStepOn(753, 1); }),
+        stage < 4);
+    // The stage a stream steps to; the screen's grid takes a cell as it is typed.
+    const Configure step = [=] {
+      TwoStreams();
+      CDSiteData::GetInstance()->SetMSOReqd(1);
+      CDManStepOn::GetInstance()->SetAt(1, 2, Stored(stage));
+    };
+    const bool expected = stage < 4;
+    EXPECT_EQ(ImportTakes(TwoStreamRecords() + QStringList{QStringLiteral("0040 MANSTPON Y"),
+                                                           QStringLiteral("0266 STEP0019 ") + Value(stage)}),
+              expected)
+        << "the import";
+    EXPECT_EQ(
+        TranslationTakes("KX513 ISS 1", step, [] { CTStage::GetInstance()->GetandSetManStepOn(752, 0); }),
+        expected)
+        << "the translation";
+    EXPECT_EQ(StepGridTakes(stage), expected) << "the screen's grid";
+  }
+}
+
+// The site-file import gives no CLF plans: the CLF plans screen and the translation alone.
+TEST_F(StageAndLimitRangesCrossCheckTest, AClfPlansCycleTime) {
+  for (int offset : {0, 253, 254, 255})
+    for (int cycle : {0, 1, 255}) {
+      SCOPED_TRACE(
+          QStringLiteral("plan 5 group offset %1, cycle time %2").arg(offset).arg(cycle).toStdString());
+      const Configure setup = [=] {
+        TwoStreams();
+        CDSiteData::GetInstance()->SetNBTCLFReqd(1);
+        CDClfInfluenceSets::GetInstance();
+        CDClfPlans& plans = *CDClfPlans::GetInstance();
+        plans.m_groupOffsets[5 * CDClfPlans::kGroups + 7] = std::uint8_t(offset);
+        plans.m_cycleTime[5] = std::uint8_t(cycle);
+      };
+      ExpectAgree(
+          ScreenTakes(CVClfPlans::kFormType, "KX513 ISS 1", setup),
+          TranslationTakes("KX513 ISS 1", setup, [] { CTSWandCLF::GetInstance()->GetandSetCLFdata(326, 4); }),
+          cycle != 0 || offset >= 254);
     }
 }
 
