@@ -16,6 +16,7 @@
 #include "datamodel/StructureChanger.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/ClfPlans.h"
+#include "facilities/ConditioningTimers.h"
 #include "facilities/DFMGroup.h"
 #include "facilities/FixedTime.h"
 #include "facilities/GroupDFM.h"
@@ -27,6 +28,7 @@
 #include "forms/FormTestSupport.h"
 #include "forms/controls/Cell.h"
 #include "forms/controls/GridContainer.h"
+#include "forms/io/ConditioningTimers.h"
 #include "forms/io/DFMGroup.h"
 #include "forms/priority/PelPufToucPhaseTimes.h"
 #include "forms/priority/PelPufToucStreamTimes.h"
@@ -339,6 +341,45 @@ TEST_F(StageAndLimitRangesCrossCheckTest, ClfPlanOffsetHandsetLimits) {
 
 // The site-file import gives no crossing data: the crossing screens and the
 // translation alone.
+// The site-file import gives a timer's time only, within the limits a new
+// timer has: the conditioning timers screen and the translation alone.
+TEST_F(StageAndLimitRangesCrossCheckTest, AConditioningTimersTimeAndItsHandsetLimits) {
+  struct Grid {
+    bool steps;
+    std::vector<const char*> limits;
+    std::vector<const char*> times;
+  };
+  const Grid grids[] = {{false, {"0", "5", "60", "255"}, {"0", "5", "60", "61"}},
+                        {true, {"0.2", "1.0", "31.8"}, {"0.0", "0.2", "1.0", "1.2"}}};
+  const auto tenths = [](const char* text) { return qRound(QString::fromLatin1(text).toDouble() * 10); };
+  for (const Grid& grid : grids)
+    for (const char* minimum : grid.limits)
+      for (const char* maximum : grid.limits)
+        for (const char* time : grid.times) {
+          SCOPED_TRACE(QStringLiteral("%1 within %2 to %3%4")
+                           .arg(QLatin1String(time), QLatin1String(minimum), QLatin1String(maximum),
+                                QLatin1String(grid.steps ? " in 0.2 s steps" : ""))
+                           .toStdString());
+          const Configure setup = [=] {
+            TwoStreams();
+            CDConditioningTimers& timers = *CDConditioningTimers::GetInstance();
+            timers.SetCndtimersMinValue(3, QLatin1String(minimum));
+            timers.SetCndtimersMaxValue(3, QLatin1String(maximum));
+            timers.SetCndtimersValue(3, QLatin1String(time));
+            timers.GetCndtimers200msSteps()[3] = grid.steps ? 1 : 0;
+          };
+          const bool expected = tenths(minimum) <= tenths(maximum) && tenths(minimum) <= tenths(time) &&
+                                tenths(time) <= tenths(maximum);
+          ExpectAgree(ScreenTakes(CVConditioningTimers::kFormType, "KX513 ISS 1", setup),
+                      TranslationTakes("KX513 ISS 1", setup,
+                                       [] {
+                                         CTGeneral::GetInstance()->GetandSetPIRtimers(47, 0);
+                                         CTGeneral::GetInstance()->GetandSetPIRtimers(830, 3);
+                                       }),
+                      expected);
+        }
+}
+
 TEST_F(StageAndLimitRangesCrossCheckTest, CrossingLimitsAndTheTimesWithinThem) {
   for (const bool crossings : {false, true})
     for (int min : {0, 5, 6})
