@@ -55,6 +55,14 @@ const SingleByte kLimits[] = {
 
 const QString CDClfPlans::kNoBaseDate = QStringLiteral("xx/xx/xx");
 
+bool CDClfPlans::UsesGroups(int plan) const {
+  for (int group = 0; group < kGroups; ++group) {
+    const std::size_t at = std::size_t(plan) * kGroups + group;
+    if (at < m_groupOffsets.size() && UsesGroup(m_groupOffsets[at])) return true;
+  }
+  return false;
+}
+
 CDClfPlans::CDClfPlans() : m_groupOffsets(std::size_t(kPlans) * kGroups, kNotSet) {
   for (const PlanArray& array : kPlanArrays) {
     this->*array.member = ByteArray(kPlans, array.fill);

@@ -49,7 +49,19 @@ class CDClfPlans : public CDConfigItem, public ConfigSingleton<CDClfPlans> {
     return LimitPair::HighEndRange(kOffsetLimitSecondsRange, minSeconds);
   }
   static constexpr std::uint8_t kNotSet = 255;  // a group not used, an entry or exit point not set
-  static const QString kNoBaseDate;             // "xx/xx/xx"
+  // A group offset from here on (254, or 255 for a blank box) leaves the group out of its plan.
+  static constexpr std::uint8_t kFirstUnusedOffset = 254;
+  // A plan's cycle time, in seconds: 0 is no cycle time, which only a plan
+  // without a group in it may have. The CLF plans screen and the translation
+  // ask this.
+  static constexpr ValueRange CycleTimeRange(bool groupsUsed) {
+    return groupsUsed ? ValueRange{1, kByteRange.high} : kByteRange;
+  }
+  // Whether a stored group offset puts its group in the plan.
+  static constexpr bool UsesGroup(long long offset) { return offset < kFirstUnusedOffset; }
+  // Whether the plan's stored group offsets put a group in it.
+  bool UsesGroups(int plan) const;
+  static const QString kNoBaseDate;  // "xx/xx/xx"
 
   static QString GetSectionHeader();
 

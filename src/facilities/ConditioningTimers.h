@@ -6,6 +6,8 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/LimitPair.h"
+#include "datamodel/ValueRange.h"
 
 // The conditioning timers, section "[ConditioningTimers]": per timer its
 // time, the handset maximum and minimum (texts in seconds, such as "12" or
@@ -18,6 +20,16 @@ class CDConditioningTimers : public CDConfigItem, public ConfigSingleton<CDCondi
   static constexpr int kTimers = 480;
   // The timers of older firmware and of the other controller models.
   static constexpr int kTimersOlderFirmware = 96;
+
+  // A timer's handset limits keep the minimum at or below the maximum (equal
+  // ends are a valid pair), and its time lies within them; each in the units
+  // the screen compares them in: tenths of a second for a timer counting in
+  // 0.2 s steps, whole seconds for one that does not. The conditioning timers
+  // screen and the translation ask these.
+  static constexpr bool LimitsInOrder(long long minimum, long long maximum) {
+    return LimitPair::InOrder(minimum, maximum);
+  }
+  static constexpr ValueRange TimeRange(long long minimum, long long maximum) { return {minimum, maximum}; }
 
   static QString GetSectionHeader();
   // The timers the configured controller uses: 480 for any Vimbo from

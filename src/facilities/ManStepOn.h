@@ -21,6 +21,14 @@ class CDManStepOn : public CD32X32Array, public ConfigSingleton<CDManStepOn> {
   static constexpr std::uint8_t kNoStage = 255;
   // A step's time, in seconds.
   static constexpr ValueRange kStepTimeRange = kByteRange;
+  // The stage a stream steps to, and a stream's all-red stage: a stage of
+  // the junction, or 255 for none. A blank step cell is none; the all-red
+  // box of the manual step-on screen takes a stage only (a stream never
+  // given an all-red stage holds none, which the screen shows as 0). The
+  // screen, the importer and the translation ask this.
+  static constexpr ValueRange StageRange(long long stages) {
+    return ValueRange{0, stages - 1}.OrNone(kNoStage);
+  }
 
   static QString GetSectionHeader();
 

@@ -13,6 +13,7 @@
 #include "import/BaseImport.h"
 #include "import/ImportRanges.h"
 
+class CDConditioningTimers;
 class CDInOut;
 class CDInputsOutputs;
 class CDPhase;
@@ -274,6 +275,9 @@ class CPimImport : public CBaseImport {
   // The stages flags (one entry per stage) hold, as such a range names them:
   // "the stages of stream 1 (2, 3)", "(none)" for none.
   static QString StreamStagesText(int stream, const ByteArray& flags);
+  // A conditioning timer's time within the handset limits the timer holds; false after its line.
+  bool AcceptsConditioningTime(const CDConditioningTimers& timers, int timer, const QString& keyword,
+                               const QString& value);
   // The phases, stages and streams built so far.
   ImportRanges::Junction JunctionBeingBuilt() const;
 

@@ -327,5 +327,23 @@ void CPimImport::Screen700import(const QString& keyword, const QString& value) {
                     HexDigitFromRight(keyword, 2);
   // Digits that are no hexadecimal digits give no timer.
   if (timer < 0 || timer >= kConditioningTimers) return;
+  if (!AcceptsConditioningTime(*timers, timer, keyword, value)) return;
   timers->SetCndtimersValue(timer, value);
+}
+
+bool CPimImport::AcceptsConditioningTime(const CDConditioningTimers& timers, int timer,
+                                         const QString& keyword, const QString& value) {
+  // The file gives a timer's time only: it lies within the handset limits
+  // the timer holds (those of a new timer, in whole seconds), as the
+  // conditioning timers screen checks it. A timer counting in 0.2 s steps
+  // the file cannot give, so its time is not checked here.
+  long long minimum = 0;
+  long long maximum = 0;
+  const std::size_t at = static_cast<std::size_t>(timer);
+  const ByteArray& steps = timers.GetCndtimers200msSteps();
+  if ((at < steps.size() && steps[at] != 0) ||
+      !ImportRanges::LeadingNumber(timers.GetCndtimersMinValue(timer), minimum) ||
+      !ImportRanges::LeadingNumber(timers.GetCndtimersMaxValue(timer), maximum))
+    return true;
+  return AcceptsAs(keyword, value, ImportRanges::Number(CDConditioningTimers::TimeRange(minimum, maximum)));
 }

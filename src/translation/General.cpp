@@ -155,24 +155,56 @@ ByteArray& CTGeneral::GetandSetFirmwareId(unsigned itemId) {
   return s_bytes;
 }
 
-std::optional<std::uint8_t> CTGeneral::EncodeTimerText(const QString& where, const QString& text,
-                                                       bool steps200ms, bool* unreadable) {
-  if (unreadable) *unreadable = false;
-  // Read as the conditioning timers screen reads a text it accepts: blanks
-  // at both ends go, a missing or unreadable fraction is 0 tenths ("2." and
-  // "5 " are 2.0 and 5.0), and only a text whose seconds do not read is refused.
+namespace {
+
+struct TimerTime {
+  long long seconds = 0;
+  long long tenths = 0;
+};
+
+// Read as the conditioning timers screen reads a text it accepts: blanks at
+// both ends go, a blank is 0, a missing or unreadable fraction is 0 tenths
+// ("2." and "5 " are 2.0 and 5.0); nothing when the seconds do not read.
+std::optional<TimerTime> ReadTimerText(const QString& text) {
   QString normalised = text.trimmed();
-  if (normalised.isEmpty()) return 0;
+  if (normalised.isEmpty()) return TimerTime{};
   if (!normalised.contains(u'.')) normalised += QStringLiteral(".0");
   if (normalised.startsWith(u'.')) normalised.prepend(u'0');
   qsizetype pos = 0;
-  long long seconds = 0;
-  long long tenths = 0;
-  if (!ScanDecimalInteger(normalised, pos, seconds)) {
+  TimerTime time;
+  if (!ScanDecimalInteger(normalised, pos, time.seconds)) return std::nullopt;
+  if (pos < normalised.size() && normalised[pos] == u'.') ScanDecimalInteger(normalised, ++pos, time.tenths);
+  return time;
+}
+
+// A timer's time or limit in the units its screen compares them in (tenths
+// with 0.2 s steps, else whole seconds); nothing for a text its item does
+// not send, which that item reports.
+std::optional<long long> TimerUnits(const QString& text, bool steps200ms) {
+  const std::optional<TimerTime> time = ReadTimerText(text);
+  if (!time) return std::nullopt;
+  if (steps200ms)
+    return CTCommon::FitsTimeByte(time->seconds, time->tenths)
+               ? std::optional<long long>(time->seconds * 10 + time->tenths)
+               : std::nullopt;
+  return time->tenths == 0 && kByteRange.Contains(time->seconds) ? std::optional<long long>(time->seconds)
+                                                                 : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> CTGeneral::EncodeTimerText(const QString& where, const QString& text,
+                                                       bool steps200ms, bool* unreadable) {
+  if (unreadable) *unreadable = false;
+  // Only a text whose seconds do not read is refused as unreadable.
+  const std::optional<TimerTime> read = ReadTimerText(text);
+  if (!read) {
     if (unreadable) *unreadable = true;
     return {};
   }
-  if (pos < normalised.size() && normalised[pos] == u'.') ScanDecimalInteger(normalised, ++pos, tenths);
+  if (text.trimmed().isEmpty()) return 0;
+  const long long seconds = read->seconds;
+  const long long tenths = read->tenths;
   // "-0.4" reads as 0 seconds and 4 tenths, as the screen that accepted it
   // read it; a negative second is outside every range below.
   if (steps200ms) return CTCommon::EncodeTime(where, seconds, tenths);
@@ -183,15 +215,42 @@ std::optional<std::uint8_t> CTGeneral::EncodeTimerText(const QString& where, con
   return {};
 }
 
-ByteArray& CTGeneral::TimerTimes(unsigned itemId, const QStringList& texts) {
+bool CTGeneral::TimerWithinLimits(unsigned itemId, int timer, TimerLimits limits) {
+  const CDConditioningTimers& timers = *CDConditioningTimers::GetPointer();
+  const bool steps200ms = Entry(timers.GetCndtimers200msSteps(), timer) != 0;
+  const QString minimumText = timers.GetCndtimersMinValue(timer).trimmed();
+  const QString maximumText = timers.GetCndtimersMaxValue(timer).trimmed();
+  const std::optional<long long> minimum = TimerUnits(minimumText, steps200ms);
+  const std::optional<long long> maximum = TimerUnits(maximumText, steps200ms);
+  // A limit its own item refuses gives no range here.
+  if (!minimum || !maximum) return true;
+  const QString where = CTCommon::ItemTimer(itemId, timer);
+  if (limits == TimerLimits::kMinimumNotAbove) {
+    if (CDConditioningTimers::LimitsInOrder(*minimum, *maximum)) return true;
+    CTCommon::ReportUnsendable(where, minimumText, QStringLiteral("0"), maximumText);
+    return false;
+  }
+  // A crossed pair is refused on its minimum, which gives the time no range.
+  if (!CDConditioningTimers::LimitsInOrder(*minimum, *maximum)) return true;
+  const QString timeText = timers.GetCndtimersValue(timer).trimmed();
+  const std::optional<long long> time = TimerUnits(timeText, steps200ms);
+  if (!time || CDConditioningTimers::TimeRange(*minimum, *maximum).Contains(*time)) return true;
+  CTCommon::ReportUnsendable(where, timeText.isEmpty() ? QStringLiteral("0") : timeText, minimumText,
+                             maximumText);
+  return false;
+}
+
+ByteArray& CTGeneral::TimerTimes(unsigned itemId, const QStringList& texts, TimerLimits limits) {
   const CDConditioningTimers& timers = *CDConditioningTimers::GetPointer();
   const ByteArray& steps = timers.GetCndtimers200msSteps();
   ByteArray bytes(m_timerCount, 0);
   bool reported = false;
   for (int i = 0; i < m_timerCount; ++i) {
     bool unreadable = false;
-    const std::optional<std::uint8_t> value =
+    std::optional<std::uint8_t> value =
         EncodeTimerText(CTCommon::ItemTimer(itemId, i), texts.value(i), Entry(steps, i) != 0, &unreadable);
+    // As the screen checks each row: nothing is sent from a value it would refuse.
+    if (value && limits != TimerLimits::kNone && !TimerWithinLimits(itemId, i, limits)) value.reset();
     if (value) {
       bytes[i] = *value;
     } else if (unreadable && !reported) {
@@ -236,10 +295,10 @@ ByteArray& CTGeneral::GetandSetPIRtimers(unsigned itemId, int type) {
   const CDConditioningTimers* timers = CDConditioningTimers::GetPointer();
   if (!timers) return s_bytes;
   switch (type) {
-    case 0: return TimerTimes(itemId, timers->GetCndtimersValues());
+    case 0: return TimerTimes(itemId, timers->GetCndtimersValues(), TimerLimits::kTimeWithin);
     case 1: return TimerRangeLimit();
     case 2: return TimerTimes(itemId, timers->GetCndtimersMaxValues());
-    case 3: return TimerTimes(itemId, timers->GetCndtimersMinValues());
+    case 3: return TimerTimes(itemId, timers->GetCndtimersMinValues(), TimerLimits::kMinimumNotAbove);
     default: {
       const ByteArray& steps = timers->GetCndtimers200msSteps();
       s_bytes.assign(m_timerCount, 0);

@@ -80,7 +80,13 @@ class CTGeneral {
   CTGeneral(const CTGeneral&) = delete;
   CTGeneral& operator=(const CTGeneral&) = delete;
 
-  ByteArray& TimerTimes(unsigned itemId, const QStringList& texts);
+  // Which of a timer's handset limits a value must keep to: a time lies
+  // within them, a minimum is not above the maximum (a crossed pair is
+  // refused on its minimum). A refusal is an error line naming the item and
+  // the timer.
+  enum class TimerLimits { kNone, kTimeWithin, kMinimumNotAbove };
+  static bool TimerWithinLimits(unsigned itemId, int timer, TimerLimits limits);
+  ByteArray& TimerTimes(unsigned itemId, const QStringList& texts, TimerLimits limits = TimerLimits::kNone);
   ByteArray& TimerRangeLimit();
 
   int m_timerCount = 96;

@@ -421,6 +421,11 @@ ByteArray& CTSWandCLF::GetandSetCLFdata(unsigned itemId, int type) {
     case 3: perPlan(plans->m_exitPoint, CDClfPlans::kNotSet); break;
     case 4:
       perPlan(plans->m_cycleTime, 0);
+      // As the CLF plans screen checks every plan, sent or not: a plan with
+      // a group in it needs a cycle time. The byte sent for none is 0 anyway.
+      for (int k = 0; k < CDClfPlans::kPlans; ++k)
+        CTCommon::SendableIn(CTCommon::ItemRow(itemId, k), EntryOf(plans->m_cycleTime, k),
+                             CDClfPlans::CycleTimeRange(plans->UsesGroups(k)));
       for (int k = 0; k < planCount; ++k) {
         int largest = -1;
         for (int g = 0; g < CDClfPlans::kGroups; ++g)

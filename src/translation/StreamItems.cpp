@@ -105,17 +105,20 @@ std::uint8_t StageOfStream(unsigned itemId, int stream, std::uint8_t stage) {
   return 0;
 }
 
-// The stage mask of column j of a stream-by-step matrix, every stream's row.
-// A cell is a stage or 255 for none; a stage past the mask's bits (only from
-// a hand-edited file) has no bit, and an error line when reportItem is given.
+// The stage mask of column j of the manual step-on matrix, every stream's
+// row. A cell is a stage of the junction or 255 for none; any other stage
+// (only from a hand-edited file) has no bit, and an error line with the
+// screen's range when reportItem is given.
 std::uint32_t StepStages(const CD32X32Array& matrix, int step, std::optional<unsigned> reportItem = {}) {
+  const ValueRange range = CDManStepOn::StageRange(CDStages::NumStages());
   std::uint32_t mask = 0;
   for (int t = 0; t < matrix.GetRowCount(); ++t) {
     const int cell = matrix.GetAt(t, step);
-    if (cell >= 0 && cell < kMaskBits)
+    if (cell < 0 || range.IsNone(cell)) continue;
+    if (range.Contains(cell) && cell < kMaskBits)
       mask |= std::uint32_t{1} << cell;
-    else if (cell >= kMaskBits && cell != kNoStage && reportItem)
-      CTCommon::MaskBit(CTCommon::ItemStreamStep(*reportItem, t, step), cell);
+    else if (reportItem)
+      CTCommon::SendableIn(CTCommon::ItemStreamStep(*reportItem, t, step), cell, range);
   }
   return mask;
 }
@@ -351,15 +354,15 @@ UIntArray& CTStage::GetandSetManStepOn(unsigned itemId, int type) {
   if (type == 0) {
     for (int step = 0; step < kSteps; ++step) m_dwords.push_back(StepStages(*stepOn, step, itemId));
   } else if (type == 1) {
-    // 255 is no all-red stage; a stage past the mask's bits (only from a
+    // 255 is no all-red stage; a stage past the junction's (only from a
     // hand-edited file) is an error line and no bit.
+    const ValueRange range = CDManStepOn::StageRange(CDStages::NumStages());
     ByteArray allRedStages;
     for (int t = 0; t < CDStreams::NumStreams(); ++t)
       if (const CDStream* stream = CDStreams::GetStream(t)) {
         const std::uint8_t stage = stream->GetAllRedStage();
-        if (stage >= kMaskBits && stage != kNoStage)
-          CTCommon::MaskBit(CTCommon::ItemStream(itemId, t), stage);
-        allRedStages.push_back(stage);
+        if (CTCommon::SendableIn(CTCommon::ItemStream(itemId, t), stage, range))
+          allRedStages.push_back(stage);
       }
     m_dwords.push_back(CTUtills::ConvertListToMask(allRedStages));
   }

@@ -16,14 +16,19 @@
 #include "datamodel/StructureChanger.h"
 #include "facilities/ClfInfluenceSets.h"
 #include "facilities/ClfPlans.h"
+#include "facilities/ConditioningTimers.h"
 #include "facilities/DFMGroup.h"
 #include "facilities/FixedTime.h"
 #include "facilities/GroupDFM.h"
 #include "facilities/InOut.h"
 #include "facilities/InputsOutputs.h"
+#include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 #include "facilities/Mtc.h"
 #include "forms/FormTestSupport.h"
+#include "forms/controls/Cell.h"
+#include "forms/controls/GridContainer.h"
+#include "forms/io/ConditioningTimers.h"
 #include "forms/io/DFMGroup.h"
 #include "forms/priority/PelPufToucPhaseTimes.h"
 #include "forms/priority/PelPufToucStreamTimes.h"
@@ -35,6 +40,7 @@
 #include "forms/timing/ClfBaseTime.h"
 #include "forms/timing/ClfPlans.h"
 #include "forms/timing/FixedTime.h"
+#include "forms/timing/ManStepOn.h"
 #include "forms/timing/ManualPanel.h"
 #include "forms/timing/MtcTimeTable.h"
 #include "foundation/PlainTextFile.h"
@@ -101,6 +107,31 @@ class StageAndLimitRangesCrossCheckTest : public ConfigurationTest {
     EXPECT_NE(form, nullptr);
     if (!form) return false;
     form->LoadFrmData();
+    const bool valid = form->SaveFrmData();
+    form.reset();
+    FlushDeletes();
+    return valid;
+  }
+
+  // The manual step-on screen's decision on a stage typed into stream 1's
+  // cell of step 2 (blank for none), on two streams whose all-red stages are 0.
+  bool StepGridTakes(int stage) {
+    Fresh();
+    TwoStreams();
+    CDSiteData::GetInstance()->SetMSOReqd(1);
+    CDManStepOn::GetInstance();
+    for (int t = 0; t < 2; ++t) CDStreams::GetStream(t)->SetAllRedStage(0);
+    area_->resize(900, 700);
+    std::unique_ptr<CVManStepOn> form(
+        dynamic_cast<CVManStepOn*>(ScreenFactory::Create(CVManStepOn::kFormType)));
+    EXPECT_NE(form, nullptr);
+    if (!form) return false;
+    form->ShowForm(true, 1);
+    CVGridContainer& grid = *form->StepsGrid();
+    grid.OnLButtonUp(grid.CellWindowRect(3, 2).center(), false);
+    EXPECT_NE(grid.m_pCurrentCell, nullptr);
+    if (!grid.m_pCurrentCell || !grid.m_pCurrentCell->Editor()) return false;
+    grid.m_pCurrentCell->Editor()->setText(stage < 0 ? QString() : QString::number(stage));
     const bool valid = form->SaveFrmData();
     form.reset();
     FlushDeletes();
@@ -310,6 +341,45 @@ TEST_F(StageAndLimitRangesCrossCheckTest, ClfPlanOffsetHandsetLimits) {
 
 // The site-file import gives no crossing data: the crossing screens and the
 // translation alone.
+// The site-file import gives a timer's time only, within the limits a new
+// timer has: the conditioning timers screen and the translation alone.
+TEST_F(StageAndLimitRangesCrossCheckTest, AConditioningTimersTimeAndItsHandsetLimits) {
+  struct Grid {
+    bool steps;
+    std::vector<const char*> limits;
+    std::vector<const char*> times;
+  };
+  const Grid grids[] = {{false, {"0", "5", "60", "255"}, {"0", "5", "60", "61"}},
+                        {true, {"0.2", "1.0", "31.8"}, {"0.0", "0.2", "1.0", "1.2"}}};
+  const auto tenths = [](const char* text) { return qRound(QString::fromLatin1(text).toDouble() * 10); };
+  for (const Grid& grid : grids)
+    for (const char* minimum : grid.limits)
+      for (const char* maximum : grid.limits)
+        for (const char* time : grid.times) {
+          SCOPED_TRACE(QStringLiteral("%1 within %2 to %3%4")
+                           .arg(QLatin1String(time), QLatin1String(minimum), QLatin1String(maximum),
+                                QLatin1String(grid.steps ? " in 0.2 s steps" : ""))
+                           .toStdString());
+          const Configure setup = [=] {
+            TwoStreams();
+            CDConditioningTimers& timers = *CDConditioningTimers::GetInstance();
+            timers.SetCndtimersMinValue(3, QLatin1String(minimum));
+            timers.SetCndtimersMaxValue(3, QLatin1String(maximum));
+            timers.SetCndtimersValue(3, QLatin1String(time));
+            timers.GetCndtimers200msSteps()[3] = grid.steps ? 1 : 0;
+          };
+          const bool expected = tenths(minimum) <= tenths(maximum) && tenths(minimum) <= tenths(time) &&
+                                tenths(time) <= tenths(maximum);
+          ExpectAgree(ScreenTakes(CVConditioningTimers::kFormType, "KX513 ISS 1", setup),
+                      TranslationTakes("KX513 ISS 1", setup,
+                                       [] {
+                                         CTGeneral::GetInstance()->GetandSetPIRtimers(47, 0);
+                                         CTGeneral::GetInstance()->GetandSetPIRtimers(830, 3);
+                                       }),
+                      expected);
+        }
+}
+
 TEST_F(StageAndLimitRangesCrossCheckTest, CrossingLimitsAndTheTimesWithinThem) {
   for (const bool crossings : {false, true})
     for (int min : {0, 5, 6})
@@ -449,6 +519,62 @@ TEST_F(StageAndLimitRangesCrossCheckTest, AManualPanelButtonsCalls) {
           TranslationTakes("KX513 ISS 1", setup,
                            [] { CTGeneral::GetInstance()->GetandSetManPanelButtonStages(583); }),
           calls || (first < 0 && second < 0));
+    }
+}
+
+TEST_F(StageAndLimitRangesCrossCheckTest, AManualStepOnStage) {
+  for (int stage : {-1, 0, 3, 4}) {
+    SCOPED_TRACE(QStringLiteral("stage %1 of four").arg(stage).toStdString());
+    // A stream's all-red stage: the screen's box shows a stream without one as 0.
+    const Configure allRed = [=] {
+      TwoStreams();
+      CDSiteData::GetInstance()->SetMSOReqd(1);
+      CDManStepOn::GetInstance();
+      CDStreams::GetStream(1)->SetAllRedStage(Stored(stage));
+    };
+    ExpectAgree(
+        ScreenTakes(CVManStepOn::kFormType, "KX513 ISS 1", allRed),
+        ImportTakes(TwoStreamRecords() + QStringList{QStringLiteral("0040 MANSTPON Y"),
+                                                     QStringLiteral("0266 STEP0033 ") + Value(stage)}),
+        TranslationTakes("KX513 ISS 1", allRed, [] { CTStage::GetInstance()->GetandSetManStepOn(753, 1); }),
+        stage < 4);
+    // The stage a stream steps to; the screen's grid takes a cell as it is typed.
+    const Configure step = [=] {
+      TwoStreams();
+      CDSiteData::GetInstance()->SetMSOReqd(1);
+      CDManStepOn::GetInstance()->SetAt(1, 2, Stored(stage));
+    };
+    const bool expected = stage < 4;
+    EXPECT_EQ(ImportTakes(TwoStreamRecords() + QStringList{QStringLiteral("0040 MANSTPON Y"),
+                                                           QStringLiteral("0266 STEP0019 ") + Value(stage)}),
+              expected)
+        << "the import";
+    EXPECT_EQ(
+        TranslationTakes("KX513 ISS 1", step, [] { CTStage::GetInstance()->GetandSetManStepOn(752, 0); }),
+        expected)
+        << "the translation";
+    EXPECT_EQ(StepGridTakes(stage), expected) << "the screen's grid";
+  }
+}
+
+// The site-file import gives no CLF plans: the CLF plans screen and the translation alone.
+TEST_F(StageAndLimitRangesCrossCheckTest, AClfPlansCycleTime) {
+  for (int offset : {0, 253, 254, 255})
+    for (int cycle : {0, 1, 255}) {
+      SCOPED_TRACE(
+          QStringLiteral("plan 5 group offset %1, cycle time %2").arg(offset).arg(cycle).toStdString());
+      const Configure setup = [=] {
+        TwoStreams();
+        CDSiteData::GetInstance()->SetNBTCLFReqd(1);
+        CDClfInfluenceSets::GetInstance();
+        CDClfPlans& plans = *CDClfPlans::GetInstance();
+        plans.m_groupOffsets[5 * CDClfPlans::kGroups + 7] = std::uint8_t(offset);
+        plans.m_cycleTime[5] = std::uint8_t(cycle);
+      };
+      ExpectAgree(
+          ScreenTakes(CVClfPlans::kFormType, "KX513 ISS 1", setup),
+          TranslationTakes("KX513 ISS 1", setup, [] { CTSWandCLF::GetInstance()->GetandSetCLFdata(326, 4); }),
+          cycle != 0 || offset >= 254);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "facilities/ClfPlans.h"
+#include "facilities/ConditioningTimers.h"
 #include "facilities/FixedTime.h"
 #include "facilities/GroupDFM.h"
 #include "facilities/HurryCall.h"
@@ -312,6 +313,28 @@ TEST_F(ImportStageAndLimitRangesTest, SwitchedSignsAreTakenUpToTheMostAnyFirmwar
        [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 0); }},
       {"33", Screen("0050", {{"SS", "32"}, {"SS", "33"}}), Outside("0050", "SS", "33", "0 to 32"),
        [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 32); }},
+  });
+}
+
+// The file gives a conditioning timer's time only: it lies within the
+// handset limits of a new timer, 0 to 255 whole seconds.
+TEST_F(ImportStageAndLimitRangesTest, AConditioningTimersTimeLiesWithinItsHandsetLimits) {
+  const auto time = [](int timer) { return CDConditioningTimers::GetPointer()->GetCndtimersValue(timer); };
+  RunCases({
+      {"0 and 255 stored; 256 and -1 refused and the timers keep no time; the next timer stored",
+       Screen("0700", {{"CONDT100", "0"},
+                       {"CONDT110", "255"},
+                       {"CONDT120", "256"},
+                       {"CONDT130", "-1"},
+                       {"CONDT140", "7"}}),
+       Outside("0700", "CONDT120", "256", "0 to 255") + Outside("0700", "CONDT130", "-1", "0 to 255"),
+       [&] {
+         EXPECT_EQ(time(0), QStringLiteral("0"));
+         EXPECT_EQ(time(1), QStringLiteral("255"));
+         EXPECT_EQ(time(2), QString());
+         EXPECT_EQ(time(3), QString());
+         EXPECT_EQ(time(4), QStringLiteral("7"));
+       }},
   });
 }
 

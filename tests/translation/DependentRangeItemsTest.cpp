@@ -11,11 +11,18 @@
 #include "datamodel/Phases.h"
 #include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/CallCancel.h"
+#include "facilities/ClfInfluenceSets.h"
+#include "facilities/ClfPlans.h"
 #include "facilities/HurryCall.h"
+#include "facilities/ManStepOn.h"
 #include "translation/HurryandCallCan.h"
 #include "translation/Phase.h"
+#include "translation/SWandCLF.h"
+#include "translation/Stage.h"
 
 // Items whose values have a range that depends on other fields: a value
 // the field's screen would refuse is an error line naming the item, the
@@ -40,6 +47,8 @@ class DependentRangeItemsTest : public TranslationTest {
   void TearDown() override {
     CTPhase::DeleteInstance();
     CTHurryandCallCan::DeleteInstance();
+    CTStage::DeleteInstance();
+    CTSWandCLF::DeleteInstance();
     TranslationTest::TearDown();
   }
 
@@ -70,6 +79,8 @@ class DependentRangeItemsTest : public TranslationTest {
       SCOPED_TRACE(row.name);
       CTPhase::DeleteInstance();
       CTHurryandCallCan::DeleteInstance();
+      CTStage::DeleteInstance();
+      CTSWandCLF::DeleteInstance();
       CTTranslate::ClearReportTexts();
       row.configure();
       EXPECT_EQ(row.send().toStdString(), row.sent.toStdString());
@@ -237,6 +248,71 @@ TEST_F(DependentRangeItemsTest, AHurryCallsStageAndLimitsAreSentOnlyAsTheScreenT
          Hurry().m_delayLimits = {5, 30};
        },
        delayLimits, "5,0", ", minimum - 30 cannot be sent to the controller: it must be from 0 to 5.", 609},
+  });
+}
+
+TEST_F(DependentRangeItemsTest, AManualStepOnStageIsAStageOfTheJunctionOrNone) {
+  CDSiteData::GetInstance()->SetMSOReqd(1);
+  // One stream, the matrix's one row.
+  ASSERT_TRUE(StructureChanger::AppendStream());
+  CDManStepOn& stepOn = *CDManStepOn::GetInstance();
+  ASSERT_EQ(CDStreams::NumStreams(), 1);
+  ASSERT_EQ(stepOn.GetRowCount(), 1);
+  CDStream& stream = *CDStreams::GetStream(0);
+  // Steps 0 to 2 of stream 0.
+  const auto steps = [] {
+    const UIntArray& words = CTStage::GetInstance()->GetandSetManStepOn(752, 0);
+    return Dwords({words[0], words[1], words[2]});
+  };
+  const auto allRed = [] { return Dwords(CTStage::GetInstance()->GetandSetManStepOn(753, 1)); };
+  const auto cells = [&stepOn](int first, int second, int third) {
+    return [&stepOn, first, second, third] {
+      stepOn.SetAt(0, 0, std::uint8_t(first));
+      stepOn.SetAt(0, 1, std::uint8_t(second));
+      stepOn.SetAt(0, 2, std::uint8_t(third));
+    };
+  };
+  const auto allRedStage = [&stream](int stage) {
+    return [&stream, stage] { stream.SetAllRedStage(std::uint8_t(stage)); };
+  };
+  const QString range =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0 to 3, or 255 for none.");
+  Check({
+      {"stages 0 and 3, then none", cells(0, 3, 255), steps, "1,8,0", "", 752},
+      {"stage 4 of four", cells(0, 4, 2), steps, "1,0,4", ", stream 0, step 1 - 4" + range, 752},
+      {"all-red stage 0", allRedStage(0), allRed, "1", "", 753},
+      {"all-red stage 3", allRedStage(3), allRed, "8", "", 753},
+      {"no all-red stage", allRedStage(255), allRed, "0", "", 753},
+      {"all-red stage 4 of four", allRedStage(4), allRed, "0", ", stream 0 - 4" + range, 753},
+  });
+}
+
+TEST_F(DependentRangeItemsTest, AClfPlanWithAGroupInItHasACycleTime) {
+  CDSiteData::GetInstance()->SetNBTCLFReqd(1);
+  CDClfInfluenceSets::GetInstance();
+  CDClfPlans& plans = *CDClfPlans::GetInstance();
+  const auto cycles = [] { return Bytes(CTSWandCLF::GetInstance()->GetandSetCLFdata(326, 4)); };
+  const auto plan = [&plans](int k, int offset, int cycle) {
+    plans.m_groupOffsets[std::size_t(k) * CDClfPlans::kGroups + 3] = std::uint8_t(offset);
+    plans.m_cycleTime[std::size_t(k)] = std::uint8_t(cycle);
+  };
+  Check({
+      {"groups at offsets 0 and 253 with cycle times 1 and 255; 0 for a plan with its group at 254",
+       [&] {
+         plan(0, 0, 1);
+         plan(1, 253, 255);
+         plan(2, 254, 0);
+         plan(3, 0, 60);
+       },
+       cycles, "1,255,0,60", "", 326},
+      {"a group at offset 0 and no cycle time", [&] { plan(2, 0, 0); }, cycles, "1,255,0,60",
+       ", row 2 - 0 cannot be sent to the controller: it must be from 1 to 255.", 326},
+      {"a plan past those sent",
+       [&] {
+         plan(2, 254, 0);
+         plan(9, 100, 0);
+       },
+       cycles, "1,255,0,60", ", row 9 - 0 cannot be sent to the controller: it must be from 1 to 255.", 326},
   });
 }
 

@@ -195,6 +195,41 @@ TEST_F(GeneralTest, ATimerThatDoesNotFitItsByteIsAnErrorNamingTheTimer) {
                    "Conditioning Timers - Error converting decimal data"}));
 }
 
+// As the conditioning timers screen checks each row: a time lies within its
+// handset limits (both ends and an equal pair taken, in the timer's steps),
+// and a minimum above its maximum is refused on the minimum; nothing is sent
+// from a refused value.
+TEST_F(GeneralTest, ATimersTimeLiesWithinItsHandsetLimits) {
+  const auto timer = [](int t, const char* minimum, const char* maximum, const char* time, bool steps) {
+    Timers().SetCndtimersMinValue(t, QLatin1String(minimum));
+    Timers().SetCndtimersMaxValue(t, QLatin1String(maximum));
+    Timers().SetCndtimersValue(t, QLatin1String(time));
+    Timers().GetCndtimers200msSteps()[std::size_t(t)] = steps ? 1 : 0;
+  };
+  timer(0, "5", "60", "5", false);
+  timer(1, "5", "60", "60", false);
+  timer(2, "10", "10", "10", false);
+  timer(3, "0.2", "31.8", "0.2", true);
+  timer(4, "0.2", "31.8", "31.8", true);
+  timer(5, "5", "60", "4", false);
+  timer(6, "5", "60", "61", false);
+  timer(7, "1.0", "2.0", "2.2", true);
+  timer(8, "20", "10", "15", false);
+  EXPECT_EQ(Translator().GetandSetPIRtimers(47, 0), (ByteArray{5, 60, 10, 1, 252, 0, 0, 0, 15}));
+  EXPECT_EQ(
+      ErrorLines(),
+      (QStringList{
+          "Conditioning Timers, timer 5 - 4 cannot be sent to the controller: it must be from 5 to 60.",
+          "Conditioning Timers, timer 6 - 61 cannot be sent to the controller: it must be from 5 to 60.",
+          "Conditioning Timers, timer 7 - 2.2 cannot be sent to the controller: it must be from 1.0 to "
+          "2.0."}));
+  CTTranslate::ClearReportTexts();
+  EXPECT_EQ(Translator().GetandSetPIRtimers(830, 3), (ByteArray{5, 5, 10, 1, 1, 5, 5, 8}));
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(830) +
+                        ", timer 8 - 20 cannot be sent to the controller: it must be from 0 to 10."});
+}
+
 TEST_F(GeneralTest, TheTimerRangeLimitIsTheLastTimerInUse) {
   Timers();
   EXPECT_EQ(Translator().GetandSetPIRtimers(601, 1), (ByteArray{0, 1}));

@@ -383,8 +383,9 @@ TEST_F(StageItemsTest, EachStepOnWordHoldsTheStagesOfItsStep) {
   EXPECT_EQ(stage.GetandSetManStepOn(752, 0), kNoWords);
 }
 
-// A step-on or all-red stage past the masks' 32 bits (only from a
-// hand-edited file) is an error line and no bit; 255 is no stage.
+// A step-on or all-red stage past the junction's stages, the masks' 32 bits
+// included (only from a hand-edited file), is an error line and no bit; 255
+// is no stage.
 TEST_F(StageItemsTest, StepOnStagesPastTheMaskAreErrorsNotBits) {
   Build(1, 4, 2);
   Site().SetMSOReqd(1);
@@ -399,7 +400,8 @@ TEST_F(StageItemsTest, StepOnStagesPastTheMaskAreErrorsNotBits) {
   steps[0] = 0b10;
   EXPECT_EQ(stage.GetandSetManStepOn(752, 0), steps);
   EXPECT_EQ(stage.GetandSetManStepOn(753, 1), (UIntArray{0}));
-  const QString range = QStringLiteral(" cannot be sent to the controller: it must be from 0 to 31.");
+  const QString range =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0 to 3, or 255 for none.");
   EXPECT_EQ(ErrorLines(), (QStringList{GetItemIdDescription(752) + ", stream 1, step 0 - 40" + range,
                                        GetItemIdDescription(753) + ", stream 0 - 33" + range}));
 }

@@ -228,11 +228,12 @@ QStringList CVConditioningTimers::CheckRow(int t, const QString& timeText, const
     if (steps200ms ? (time.tenths % 2 || maximum.tenths % 2 || minimum.tenths % 2)
                    : (time.tenths || maximum.tenths || minimum.tenths))
       errors << Message(steps200ms ? kNotIn200msSteps : kNotInSecondSteps, t);
-    if (value(minimum) > value(maximum)) errors << Message(kMinimumAboveMaximum, t);
+    if (!CDConditioningTimers::LimitsInOrder(value(minimum), value(maximum)))
+      errors << Message(kMinimumAboveMaximum, t);
     if (outOfRange(time)) errors << Message(rule.timeOutOfRange, t);
     if (outOfRange(maximum)) errors << Message(rule.maximumOutOfRange, t);
     if (outOfRange(minimum)) errors << Message(rule.minimumOutOfRange, t);
-    if (value(time) < value(minimum) || value(time) > value(maximum))
+    if (!CDConditioningTimers::TimeRange(value(minimum), value(maximum)).Contains(value(time)))
       errors << Message(kOutsideHandsetRange, t);
   }
   if (!IsStorableListItem(description)) errors << Message(kDescriptionInvalid, t);

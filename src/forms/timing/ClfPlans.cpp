@@ -51,8 +51,6 @@ constexpr unsigned kSmoothingIssue = 6;       // of 47514
 
 constexpr int kBlank = INT_MAX;
 constexpr std::uint8_t kStoredBlank = 255;
-// A group offset from here on (254, or blank) does not make the plan need a cycle time.
-constexpr int kFirstUnusedOffset = 254;
 constexpr int kMaxOffset = 254;
 constexpr int kMaxByte = 255;
 constexpr int kMaxInfluence = 9;
@@ -370,13 +368,15 @@ bool CVClfPlans::ValidatePlan(int plan) {
     const int offset = m_offsets[plan][group];
     if (offset == kBlank) continue;
     if (Outside(offset, 0, kMaxOffset)) offsetLines += FormatText(LoadText(kOffsetRange), {group});
-    if (offset < kFirstUnusedOffset) usedGroup = true;
+    if (CDClfPlans::UsesGroup(offset)) usedGroup = true;
   }
   // A blank box holds INT_MAX, so a blank entry, exit, cycle or factor is out of range.
   if (Outside(m_entry[plan], 0, kMaxByte)) otherLines += LoadText(kEntryRange);
   if (Outside(m_exit[plan], 0, kMaxByte)) otherLines += LoadText(kExitRange);
-  if (Outside(m_cycle[plan], 0, kMaxByte)) otherLines += LoadText(kCycleRange);
-  if (usedGroup && m_cycle[plan] == 0) otherLines += LoadText(kNoCycleTime);
+  if (Outside(m_cycle[plan], 0, kMaxByte))
+    otherLines += LoadText(kCycleRange);
+  else if (!CDClfPlans::CycleTimeRange(usedGroup).Contains(m_cycle[plan]))
+    otherLines += LoadText(kNoCycleTime);
   if (m_bSmoothing) {
     if (Outside(m_slow[plan], 0, kMaxSlow)) otherLines += LoadText(kSlowRange);
     if (Outside(m_fast[plan], 0, kMaxFast)) otherLines += LoadText(kFastRange);

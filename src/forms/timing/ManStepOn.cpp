@@ -64,7 +64,7 @@ CVManStepOn::CVManStepOn() : CVBaseFrm(kTemplateId, BuildTemplate) {
     m_exchange.Add(m_allRedIds[s], ExchangeKind::IntOrBlank, m_allRedPtrs[s]);
   }
   m_pStepTimesGrid = StepGrids::MakeTimesGrid(*this, kStepTimesGridId, kGridsTop);
-  m_pStepsGrid = StepGrids::MakeStepsGrid(*this, m_nStreams, m_nStages, kGridsTop);
+  m_pStepsGrid = StepGrids::MakeStepsGrid(*this, m_nStreams, CDManStepOn::StageRange(m_nStages), kGridsTop);
   GridFormTemplate::FitToView(*this);
 }
 
@@ -143,7 +143,9 @@ bool CVManStepOn::SaveFrmData() {
   }
   for (int s = 0; s < m_nStreams; ++s) {
     const int stage = m_allRed[static_cast<std::size_t>(s)];
-    if (stage < 0 || stage >= m_nStages) AddErrorLine(FormatText(LoadText(kAllRedInvalid), {s}) + kLineEnd);
+    // The box holds a stage: a blank box (INT_MAX) or 255 is no stage it takes.
+    if (!CDManStepOn::StageRange(m_nStages).Contains(stage))
+      AddErrorLine(FormatText(LoadText(kAllRedInvalid), {s}) + kLineEnd);
   }
   // The message of a box that does not hold a number comes last.
   if (!m_strIntegerError.isEmpty()) {

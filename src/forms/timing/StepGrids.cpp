@@ -42,6 +42,14 @@ CVGridContainer* StepGrids::MakeStepsGrid(CVBaseFrm& form, int streams, int stag
   return grid;
 }
 
+CVGridContainer* StepGrids::MakeStepsGrid(CVBaseFrm& form, int streams, const ValueRange& stages,
+                                          int topInset) {
+  CVGridContainer* grid = MakeStepsGrid(form, streams, 0, topInset);
+  // The grid's upper limit is the first value it refuses.
+  grid->SetValueLimits(static_cast<int>(stages.low), static_cast<int>(stages.high + 1), QString());
+  return grid;
+}
+
 void StepGrids::Print(QPainter* painter, const QRect& area, CVGridContainer& stepTimes,
                       CVGridContainer& steps, bool withValues) {
   const int tenths =

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "datamodel/ConfigItem.h"
+#include "datamodel/ValueRange.h"
 #include "forms/framework/BaseFrm.h"
 
 class CD32X32Array;
@@ -23,6 +24,8 @@ class StepGrids {
   // takes stages 0 to stages; both topInset down the form.
   static CVGridContainer* MakeTimesGrid(CVBaseFrm& form, int controlId, int topInset);
   static CVGridContainer* MakeStepsGrid(CVBaseFrm& form, int streams, int stages, int topInset);
+  // The same, whose cells take the stages of the range (a blank cell is its none).
+  static CVGridContainer* MakeStepsGrid(CVBaseFrm& form, int streams, const ValueRange& stages, int topInset);
   // Both grids at their places, at the scale that fits the step times grid in the area.
   static void Print(QPainter* painter, const QRect& area, CVGridContainer& stepTimes, CVGridContainer& steps,
                     bool withValues);
