@@ -345,5 +345,8 @@ bool CPimImport::AcceptsConditioningTime(const CDConditioningTimers& timers, int
       !ImportRanges::LeadingNumber(timers.GetCndtimersMinValue(timer), minimum) ||
       !ImportRanges::LeadingNumber(timers.GetCndtimersMaxValue(timer), maximum))
     return true;
-  return AcceptsAs(keyword, value, ImportRanges::Number(CDConditioningTimers::TimeRange(minimum, maximum)));
+  const ValueRange range = CDConditioningTimers::TimeRange(minimum, maximum);
+  // The screen reads a blank time as 0 seconds.
+  if (value.trimmed().isEmpty() && range.Contains(0)) return true;
+  return AcceptsAs(keyword, value, ImportRanges::Number(range));
 }

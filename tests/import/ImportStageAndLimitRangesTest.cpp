@@ -335,6 +335,17 @@ TEST_F(ImportStageAndLimitRangesTest, AConditioningTimersTimeLiesWithinItsHandse
          EXPECT_EQ(time(3), QString());
          EXPECT_EQ(time(4), QStringLiteral("7"));
        }},
+      // A new timer's time is blank, which the screen reads as 0; it takes
+      // blanks round a number too.
+      {"a blank, a spaced and a signed zero time are taken as the screen reads them",
+       Screen("0700", {{"CONDT150", "   "}, {"CONDT160", " 5"}, {"CONDT170", "-0"}, {"CONDT180", "9"}}),
+       {},
+       [&] {
+         EXPECT_EQ(time(5), QStringLiteral("   "));
+         EXPECT_EQ(time(6), QStringLiteral(" 5"));
+         EXPECT_EQ(time(7), QStringLiteral("-0"));
+         EXPECT_EQ(time(8), QStringLiteral("9"));
+       }},
   });
 }
 
