@@ -349,8 +349,10 @@ TEST_F(StageAndLimitRangesCrossCheckTest, AConditioningTimersTimeAndItsHandsetLi
     std::vector<const char*> limits;
     std::vector<const char*> times;
   };
-  const Grid grids[] = {{false, {"0", "5", "60", "255"}, {"0", "5", "60", "61"}},
-                        {true, {"0.2", "1.0", "31.8"}, {"0.0", "0.2", "1.0", "1.2"}}};
+  // Besides plain numbers, texts the screen reads as numbers: a blank is 0,
+  // blanks round a number go, "5." and "-0" are 5 and 0, ".2" is 0.2.
+  const Grid grids[] = {{false, {"0", "5", "60", "255", " 5"}, {"0", "5", "60", "61", "", "-0"}},
+                        {true, {"0.2", "1.0", "31.8", ""}, {"0.0", "0.2", "1.0", "1.2", ".2", " 1."}}};
   const auto tenths = [](const char* text) { return qRound(QString::fromLatin1(text).toDouble() * 10); };
   for (const Grid& grid : grids)
     for (const char* minimum : grid.limits)
