@@ -224,10 +224,11 @@ bool CTGeneral::TimerWithinLimits(unsigned itemId, int timer, TimerLimits limits
   const std::optional<long long> maximum = TimerUnits(maximumText, steps200ms);
   // A limit its own item refuses gives no range here.
   if (!minimum || !maximum) return true;
-  const QString where = CTCommon::ItemTimer(itemId, timer);
+  // The timer's name is made only for a line: every timer is checked, used or not.
   if (limits == TimerLimits::kMinimumNotAbove) {
     if (CDConditioningTimers::LimitsInOrder(*minimum, *maximum)) return true;
-    CTCommon::ReportUnsendable(where, minimumText, QStringLiteral("0"), maximumText);
+    CTCommon::ReportUnsendable(CTCommon::ItemTimer(itemId, timer), minimumText, QStringLiteral("0"),
+                               maximumText);
     return false;
   }
   // A crossed pair is refused on its minimum, which gives the time no range.
@@ -235,8 +236,8 @@ bool CTGeneral::TimerWithinLimits(unsigned itemId, int timer, TimerLimits limits
   const QString timeText = timers.GetCndtimersValue(timer).trimmed();
   const std::optional<long long> time = TimerUnits(timeText, steps200ms);
   if (!time || CDConditioningTimers::TimeRange(*minimum, *maximum).Contains(*time)) return true;
-  CTCommon::ReportUnsendable(where, timeText.isEmpty() ? QStringLiteral("0") : timeText, minimumText,
-                             maximumText);
+  CTCommon::ReportUnsendable(CTCommon::ItemTimer(itemId, timer),
+                             timeText.isEmpty() ? QStringLiteral("0") : timeText, minimumText, maximumText);
   return false;
 }
 
@@ -247,8 +248,12 @@ ByteArray& CTGeneral::TimerTimes(unsigned itemId, const QStringList& texts, Time
   bool reported = false;
   for (int i = 0; i < m_timerCount; ++i) {
     bool unreadable = false;
+    const QString text = texts.value(i);
+    // A blank time is 0 (most of the timers are unused): the timer's name is made only for a text.
     std::optional<std::uint8_t> value =
-        EncodeTimerText(CTCommon::ItemTimer(itemId, i), texts.value(i), Entry(steps, i) != 0, &unreadable);
+        text.trimmed().isEmpty()
+            ? std::optional<std::uint8_t>(0)
+            : EncodeTimerText(CTCommon::ItemTimer(itemId, i), text, Entry(steps, i) != 0, &unreadable);
     // As the screen checks each row: nothing is sent from a value it would refuse.
     if (value && limits != TimerLimits::kNone && !TimerWithinLimits(itemId, i, limits)) value.reset();
     if (value) {
