@@ -14,6 +14,7 @@
 #include "link/CPSerialPort.h"
 #include "link/SerialPortDevices.h"
 #include "linksim/PromImageFiles.h"
+#include "linksim/SettledLineClock.h"
 #include "linksim/SimulatedElan.h"
 
 static void BM_TransferImageToProgrammer(benchmark::State& state) {
@@ -69,6 +70,8 @@ BENCHMARK(BM_TransferImageToProgrammer)
 // The serial port's notifiers need an application object.
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // A benchmark measures the machine's time: the simulated peers pace themselves on it too.
+  SettledLineClock::UseMachineClock();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

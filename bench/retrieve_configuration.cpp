@@ -11,6 +11,7 @@
 #include "foundation/ToolOptions.h"
 #include "link/CPProgController.h"
 #include "link/SerialPortDevices.h"
+#include "linksim/SettledLineClock.h"
 #include "linksim/SimulatedRetrieveController.h"
 
 namespace {
@@ -122,6 +123,8 @@ BENCHMARK(BM_RetrieveHexDump)->UseManualTime()->Iterations(1)->Unit(benchmark::k
 // The serial port's notifiers need an application object.
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // A benchmark measures the machine's time: the simulated peers pace themselves on it too.
+  SettledLineClock::UseMachineClock();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -13,6 +13,7 @@
 #include "link/CPProgController.h"
 #include "link/SerialPortDevices.h"
 #include "linksim/PromImageFiles.h"
+#include "linksim/SettledLineClock.h"
 #include "linksim/SimulatedLoadController.h"
 
 static void BM_SendConfiguration(benchmark::State& state) {
@@ -69,6 +70,8 @@ BENCHMARK(BM_SendConfiguration)
 // The serial port's notifiers need an application object.
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // A benchmark measures the machine's time: the simulated peers pace themselves on it too.
+  SettledLineClock::UseMachineClock();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

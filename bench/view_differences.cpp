@@ -14,6 +14,7 @@
 #include "link/CPProgController.h"
 #include "link/ControllerHandshake.h"
 #include "link/SerialPortDevices.h"
+#include "linksim/SettledLineClock.h"
 #include "linksim/SimulatedRetrieveController.h"
 #include "prom/ItemDifference.h"
 
@@ -141,6 +142,8 @@ BENCHMARK(BM_RefreshDifferences)->UseManualTime()->Iterations(1)->Unit(benchmark
 // The serial port's notifiers need an application object.
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // A benchmark measures the machine's time: the simulated peers pace themselves on it too.
+  SettledLineClock::UseMachineClock();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

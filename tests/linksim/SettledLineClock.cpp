@@ -20,13 +20,18 @@ SettledLineClock& Clock() {
 void SettledLineClock::Register(SimulatedController* peer) {
   SettledLineClock& clock = Clock();
   clock.peers_.push_back(peer);
-  SerialClock::Install(&clock);
+  if (!clock.machineClock_.load()) SerialClock::Install(&clock);
+}
+
+void SettledLineClock::UseMachineClock() {
+  Clock().machineClock_.store(true);
+  SerialClock::Install(nullptr);
 }
 
 void SettledLineClock::Unregister(SimulatedController* peer) {
   SettledLineClock& clock = Clock();
   std::erase(clock.peers_, peer);
-  if (clock.peers_.empty()) SerialClock::Install(nullptr);
+  if (clock.peers_.empty() && !clock.machineClock_.load()) SerialClock::Install(nullptr);
 }
 
 qint64 SettledLineClock::NowMs() {
@@ -72,9 +77,14 @@ qint64 SettledLineClock::NowMs() {
   return duration_cast<milliseconds>(now_).count();
 }
 
-qint64 SettledLineClock::LastMs() { return Clock().lastUs_.load() / 1000; }
+qint64 SettledLineClock::LastMs() { return LastUs() / 1000; }
 
-qint64 SettledLineClock::LastUs() { return Clock().lastUs_.load(); }
+qint64 SettledLineClock::LastUs() {
+  using namespace std::chrono;
+  if (Clock().machineClock_.load())
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+  return Clock().lastUs_.load();
+}
 
 bool SettledLineClock::ProgramAway() {
   using namespace std::chrono;

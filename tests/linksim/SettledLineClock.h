@@ -28,6 +28,10 @@ class SettledLineClock : public SerialClock {
  public:
   static void Register(SimulatedController* peer);
   static void Unregister(SimulatedController* peer);
+  // For a benchmark, which measures the machine's time: from now on the
+  // program's time-outs and every peer's pauses run on the machine's steady
+  // clock, and no peer installs this clock.
+  static void UseMachineClock();
 
   qint64 NowMs() override;
   // The time the program last read, for a peer to pace itself on; any thread may ask.
@@ -65,4 +69,5 @@ class SettledLineClock : public SerialClock {
   std::atomic<qint64> lastUs_{0};
   std::atomic<std::chrono::steady_clock::rep> lastLook_{0};
   std::atomic<std::thread::id> reader_{};
+  std::atomic<bool> machineClock_{false};
 };
