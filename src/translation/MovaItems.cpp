@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kScreensNotVisited =
-    41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
 // "MOVA Stages", offered from complexity Medium on.
 constexpr std::uint16_t kMovaStagesScreenId = 74;
 constexpr int kNoIoData = 41546;  // "Error reading Input / Output data object "

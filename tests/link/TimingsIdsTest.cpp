@@ -97,7 +97,9 @@ TEST_F(ExampleRulesTest, TheFirstLinesSayItIsAnExampleAndChangeNothingThatIsRead
     const TimingsIds::TimingItem* read = Rules().FindTimingItem(item);
     const TimingsIds::TimingItem* alone = sectionsOnly.FindTimingItem(item);
     ASSERT_EQ(read != nullptr, alone != nullptr) << item;
-    if (read) EXPECT_EQ(read->mnemonic, alone->mnemonic) << item;
+    if (read) {
+      EXPECT_EQ(read->mnemonic, alone->mnemonic) << item;
+    }
   }
 }
 

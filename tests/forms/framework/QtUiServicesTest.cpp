@@ -300,8 +300,9 @@ TEST_F(QtUiServicesTest, TheFileDialogsSideBarShowsEveryNameWhole) {
       }
       EXPECT_FALSE(sidebar->horizontalScrollBar()->isVisible());
       EXPECT_EQ(sidebar->horizontalScrollBar()->maximum(), 0);
-      if (const QString path = ScreenshotPath(QStringLiteral("FileDialogSideBar.png")); !path.isEmpty())
+      if (const QString path = ScreenshotPath(QStringLiteral("FileDialogSideBar.png")); !path.isEmpty()) {
         EXPECT_TRUE(dialog.grab().save(path));
+      }
     });
     FileDialogRequest request;
     request.save = save;
@@ -310,7 +311,9 @@ TEST_F(QtUiServicesTest, TheFileDialogsSideBarShowsEveryNameWhole) {
     EXPECT_TRUE(services_.ChooseFiles(request).isEmpty()) << "cancelled";
     EXPECT_GE(entries, 4);
   }
-  if (!samplesWereThere) ASSERT_TRUE(QDir(samples).removeRecursively());
+  if (!samplesWereThere) {
+    ASSERT_TRUE(QDir(samples).removeRecursively());
+  }
   options.SetDataPath(previousData);
   options.SetWorkingPath(previousWorking);
 }
