@@ -29,22 +29,7 @@ CDCallCancel& CallCancel() { return *CDCallCancel::GetInstance(); }
 
 class ImportDependentRangesTest : public PimScreenTest {
  protected:
-  struct Case {
-    const char* name;
-    QStringList records;
-    QString errors;               // the whole error report
-    std::function<void()> check;  // what was stored
-  };
-
-  void RunCases(const std::vector<Case>& cases, Structure structure = Structure()) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      StartAfresh();
-      const CPimImport& import = Run(c.records, structure);
-      EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString());
-      c.check();
-    }
-  }
+  using Case = RangeCase;
 
   // The line of a value outside the range its other fields give.
   static QString Outside(const char* screen, const char* keyword, const char* value, const QString& range) {

@@ -29,23 +29,7 @@ CDPhaseCom& Common() { return *CDPhaseCom::GetInstance(); }
 
 class ImportStageAndLimitRangesTest : public PimScreenTest {
  protected:
-  struct Case {
-    const char* name;
-    QStringList records;
-    QString errors;               // the whole error report
-    std::function<void()> check;  // what was stored
-    Structure structure = Structure();
-  };
-
-  void RunCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      StartAfresh();
-      const CPimImport& import = Run(c.records, c.structure);
-      EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString());
-      c.check();
-    }
-  }
+  using Case = RangeCase;
 
   // The line of an end of a crossed pair that was given back.
   static QString Crossed(const char* screen, const char* keyword, const char* value, const char* low,

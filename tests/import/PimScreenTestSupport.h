@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "ImportTestSupport.h"
 
@@ -49,6 +52,26 @@ class PimScreenTest : public ImportTest {
     file_.Close();
     doc_.CloseSource();
     ASSERT_FALSE(doc_.CreateMandatoryObjects());
+  }
+
+  // One site file of a table: its whole error report and what was stored.
+  struct RangeCase {
+    const char* name;
+    QStringList records;
+    QString errors;                                     // the whole error report
+    std::function<void()> check;                        // what was stored
+    std::optional<Structure> structure = std::nullopt;  // the table's own when none
+  };
+  // Imports each case on a fresh configuration.
+  void RunCases(const std::vector<RangeCase>& cases) { RunCases(cases, Structure()); }
+  void RunCases(const std::vector<RangeCase>& cases, Structure structure) {
+    for (const RangeCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      StartAfresh();
+      const CPimImport& import = Run(c.records, c.structure.value_or(structure));
+      EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString());
+      c.check();
+    }
   }
 
   // The error line of a record that could not be imported.
