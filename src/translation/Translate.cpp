@@ -81,7 +81,9 @@ std::function<bool()>& ConditioningChangedReader() {
 
 }  // namespace
 
-CTTranslate::~CTTranslate() {
+CTTranslate::~CTTranslate() { DeleteTranslators(); }
+
+void CTTranslate::DeleteTranslators() {
   CTPhase::DeleteInstance();
   CTStage::DeleteInstance();
   CTUtills::DeleteInstance();

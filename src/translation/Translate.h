@@ -39,6 +39,8 @@ class CTTranslate {
   CTTranslate& operator=(const CTTranslate&) = delete;
   // Deletes every translator.
   virtual ~CTTranslate();
+  // Ends every translator the run made; the next run makes them afresh.
+  static void DeleteTranslators();
 
   // One run over the current configuration and PROM image: every item
   // rebuilt, the defaults file's fixed data written over its items, the

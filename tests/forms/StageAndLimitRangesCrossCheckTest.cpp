@@ -77,18 +77,10 @@ class StageAndLimitRangesCrossCheckTest : public ConfigurationTest {
     Ui().ClearRecord();
   }
   void TearDown() override {
-    DeleteTranslators();
+    CTTranslate::DeleteTranslators();
     CPimImport::DeleteInstance();
     doc_.CloseSource();
     ConfigurationTest::TearDown();
-  }
-  static void DeleteTranslators() {
-    CTPhase::DeleteInstance();
-    CTSWandCLF::DeleteInstance();
-    CTInputOutput::DeleteInstance();
-    CTBusandEv::DeleteInstance();
-    CTStage::DeleteInstance();
-    CTGeneral::DeleteInstance();
   }
 
   // A fresh configuration: its mandatory objects on a Vimbo of the firmware.
@@ -177,11 +169,11 @@ class StageAndLimitRangesCrossCheckTest : public ConfigurationTest {
     Fresh(firmware);
     setup();
     CTTranslate::ClearReportTexts();
-    DeleteTranslators();
+    CTTranslate::DeleteTranslators();
     build();
     const bool clean = CTTranslate::GetErrorText().isEmpty();
     CTTranslate::ClearReportTexts();
-    DeleteTranslators();
+    CTTranslate::DeleteTranslators();
     return clean;
   }
 

@@ -45,10 +45,7 @@ class DependentRangeItemsTest : public TranslationTest {
     }
   }
   void TearDown() override {
-    CTPhase::DeleteInstance();
-    CTHurryandCallCan::DeleteInstance();
-    CTStage::DeleteInstance();
-    CTSWandCLF::DeleteInstance();
+    CTTranslate::DeleteTranslators();
     TranslationTest::TearDown();
   }
 
@@ -77,10 +74,7 @@ class DependentRangeItemsTest : public TranslationTest {
   void Check(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name);
-      CTPhase::DeleteInstance();
-      CTHurryandCallCan::DeleteInstance();
-      CTStage::DeleteInstance();
-      CTSWandCLF::DeleteInstance();
+      CTTranslate::DeleteTranslators();
       CTTranslate::ClearReportTexts();
       row.configure();
       EXPECT_EQ(row.send().toStdString(), row.sent.toStdString());

@@ -42,12 +42,7 @@ class StageAndLimitRangeItemsTest : public TranslationTest {
     ASSERT_FALSE(doc_.CreateMandatoryObjects());
   }
   void TearDown() override {
-    CTPhase::DeleteInstance();
-    CTSWandCLF::DeleteInstance();
-    CTInputOutput::DeleteInstance();
-    CTBusandEv::DeleteInstance();
-    CTStage::DeleteInstance();
-    CTGeneral::DeleteInstance();
+    CTTranslate::DeleteTranslators();
     TranslationTest::TearDown();
   }
   static void SetController(const char* model, const char* firmware) {
