@@ -189,6 +189,12 @@ TEST_F(LslsConfigTest, TheCardsInUseRunToTheLastCardCarryingAnOutput) {
       {"no fail flash", 1, 0, 0, 0, 1},
       // A manual layout with card 2 left empty between cards 1 and 3.
       {"manual, outputs on cards 1 and 3", 0, 0, 0, 64, 3},
+      // Both ends of a card and of the six cards the hardware takes.
+      {"manual, the last output of card 1", 0, 0, 0, 31, 1},
+      {"manual, the first output of card 2", 0, 0, 0, 32, 2},
+      {"manual, outputs on cards 1 and 6", 0, 0, 0, 160, 6},
+      {"manual, the last output of card 6", 0, 0, 0, 191, 6},
+      {"manual with fail flash, the last output of card 6", 0, 1, 0, 191, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,14 +207,31 @@ TEST_F(LslsConfigTest, TheCardsInUseRunToTheLastCardCarryingAnOutput) {
     if (c.spread != 0) {
       auto* manual = dynamic_cast<CDLslsManualAllocator*>(Lsls().GetAllocator());
       ASSERT_NE(manual, nullptr);
+      // The allocation as laid out, with phase B's green moved to the position.
       CDLslsOutput gap;
-      CDLslsAllocator::OutputList list(std::size_t(c.spread) + 1, &gap);
-      list[0] = manual->GetOutput(0);
-      list[std::size_t(c.spread)] = manual->GetOutput(5);  // phase B's green
+      CDLslsAllocator::OutputList list;
+      for (int k = 0; k < manual->GetNumManualOutputs(); ++k) list.push_back(manual->GetOutput(k));
+      const auto bGreen = std::find_if(list.begin(), list.end(), [](const CDLslsOutput* output) {
+        return output->GetPhase() == 2 && output->GetColour() == CDLslsOutput::kGreen;
+      });
+      ASSERT_NE(bGreen, list.end());
+      CDLslsOutput* moved = *bGreen;
+      *bGreen = &gap;
+      list.resize(std::max(list.size(), std::size_t(c.spread) + 1), &gap);
+      ASSERT_EQ(list[std::size_t(c.spread)], &gap);
+      list[std::size_t(c.spread)] = moved;
       Lsls().SetManualOutputs(list);
       EXPECT_EQ(manual->GetNumManualOutputs(), c.spread + 1);
     }
     EXPECT_EQ(Lsls().GetNumCardsUsed(), c.cards);
+    // Every output of the two phases is on a card in use, none laid past the last.
+    int phaseOutputs = 0;
+    for (int n = 0; n < c.cards; ++n)
+      for (int slot = 0; slot < CDLslsCard::kOutputs; ++slot)
+        if (const CDLslsOutput* output = Lsls().GetCard(n)->GetOutput(slot);
+            output && output->GetPhase() != 0)
+          ++phaseOutputs;
+    EXPECT_EQ(phaseOutputs, 6);
     // Phase B's green output, on the last card in use, is counted by the queries
     // over the cards in use, and the sensors kept for the external signs are
     // those of every card in use.
@@ -226,6 +249,21 @@ TEST_F(LslsConfigTest, TheCardsInUseRunToTheLastCardCarryingAnOutput) {
     EXPECT_TRUE(Lsls().IsSensorAboveCardRange(firstExternal, CDLslsConfig::kCardsInUse));
     EXPECT_FALSE(Lsls().IsSensorAboveCardRange(firstExternal - 1, CDLslsConfig::kCardsInUse));
   }
+}
+
+// With no output carrying a phase no card is in use, whichever allocator and
+// whether or not card 1 is kept for the fail-flash outputs.
+TEST_F(LslsConfigTest, NoOutputWithAPhaseLeavesNoCardInUse) {
+  for (const int automatic : {1, 0})
+    for (const int failFlash : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "automatic " << automatic << ", fail flash " << failFlash);
+      SetUp();
+      Site().SetAutomaticAllocation(static_cast<std::uint8_t>(automatic));
+      Site().SetFailToFlashReqd(static_cast<std::uint8_t>(failFlash));
+      Lsls().GetCard(0);
+      EXPECT_EQ(Lsls().GetNumCardsUsed(), 0);
+      EXPECT_EQ(Lsls().CountMatchingOutputs(CDLslsOutput(), CDLslsConfig::kCardsInUse), 0);
+    }
 }
 
 // A real phase whose drive-line counts were never set (the Phase Type and
@@ -305,6 +343,7 @@ TEST_P(LslsDocumentTest, TheSectionRoundTripsInAWholeConfiguration) {
   SetSwitchedSigns(2);
   Lsls().GetCard(0);
   Lsls().SetCardReversed(1, 1);
+  const int cards = Lsls().GetNumCardsUsed();
   ASSERT_EQ(doc_.SaveAs(path), 0);
   const QByteArray first = ReadFile(path);
   EXPECT_TRUE(
@@ -316,8 +355,38 @@ TEST_P(LslsDocumentTest, TheSectionRoundTripsInAWholeConfiguration) {
   const QByteArray saved = ReadFile(path);
   doc_.CloseSource();
   ASSERT_EQ(doc_.Load(path), kLoadOk);
+  EXPECT_EQ(CDLslsConfig::GetPointer()->GetNumCardsUsed(), cards) << "the cards in use after reopening";
   const QStringList positions = CardSlots(0);
   EXPECT_FALSE(positions.isEmpty());
+  ASSERT_EQ(doc_.SaveAs(path), 0);
+  EXPECT_EQ(ReadFile(path), saved);
+  EXPECT_TRUE(Ui().Messages().empty());
+}
+
+// Card 1 kept for the fail-flash outputs with no phase flashing: it is empty
+// and the outputs are on card 2. Reopened, both cards are still in use, the
+// outputs where they were, and nothing is reported.
+TEST_P(LslsDocumentTest, AnEmptyCard1KeptForFailFlashIsStillInUseWhenReopened) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("lsls.QSD"));
+  Site().SetAutomaticAllocation(std::uint8_t(GetParam()));
+  Site().SetFailToFlashReqd(1);
+  AddPhase(1, 1, 1);
+  AddPhase(1, 1, 1);
+  Lsls().GetCard(0);
+  ASSERT_EQ(Lsls().GetNumCardsUsed(), 2);
+  const QStringList card2 = CardSlots(1);
+  for (int reopened = 0; reopened < 2; ++reopened) {
+    ASSERT_EQ(doc_.SaveAs(path), 0);
+    doc_.CloseSource();
+    ASSERT_EQ(doc_.Load(path), kLoadOk);
+    EXPECT_EQ(CDLslsConfig::GetPointer()->GetNumCardsUsed(), 2) << reopened;
+    for (int slot = 0; slot < CDLslsCard::kOutputs; ++slot)
+      if (const CDLslsOutput* output = Lsls().GetCard(0)->GetOutput(slot))
+        EXPECT_EQ(output->GetPhase(), 0) << slot;
+    EXPECT_EQ(CardSlots(1), card2) << reopened;
+  }
+  const QByteArray saved = ReadFile(path);
   ASSERT_EQ(doc_.SaveAs(path), 0);
   EXPECT_EQ(ReadFile(path), saved);
   EXPECT_TRUE(Ui().Messages().empty());
