@@ -381,9 +381,11 @@ TEST_P(LslsDocumentTest, AnEmptyCard1KeptForFailFlashIsStillInUseWhenReopened) {
     doc_.CloseSource();
     ASSERT_EQ(doc_.Load(path), kLoadOk);
     EXPECT_EQ(CDLslsConfig::GetPointer()->GetNumCardsUsed(), 2) << reopened;
-    for (int slot = 0; slot < CDLslsCard::kOutputs; ++slot)
-      if (const CDLslsOutput* output = Lsls().GetCard(0)->GetOutput(slot))
+    for (int slot = 0; slot < CDLslsCard::kOutputs; ++slot) {
+      if (const CDLslsOutput* output = Lsls().GetCard(0)->GetOutput(slot)) {
         EXPECT_EQ(output->GetPhase(), 0) << slot;
+      }
+    }
     EXPECT_EQ(CardSlots(1), card2) << reopened;
   }
   const QByteArray saved = ReadFile(path);
