@@ -39,12 +39,6 @@ class CPPromBlow {
     int busySliceMs = 100;   // one round of a busy wait
     int settleMs = 2000;     // the DataMan's rest before its programming loop
     int charWriteMs = 5;     // a single character written with a time-out
-    // Once an action's reads have ended on a line, a line that follows it
-    // within this long belongs to the same reply (an error line right behind
-    // the answer). The lines of one reply come back to back: at 1200 baud,
-    // the slowest line a programmer is set to, the next line starts within
-    // 9 ms; the reads of one reply allow it 100 ms.
-    int trailingLineMs = 100;
     // The longest a busy wait waits for the programmer's answer, from the
     // last text sent in the action: past it the programmer is not at work on
     // the action (it only echoed, sent empty lines or nothing) and the action

@@ -1,8 +1,6 @@
 #include "link/ProgrammerReplies.h"
 
-#include <QByteArrayList>
 #include <algorithm>
-#include <cctype>
 
 #include "link/CPSerialPort.h"
 #include "link/SerialClock.h"
@@ -28,36 +26,6 @@ constexpr int kXoff = 0x13;
 
 // A command line's prompt: the programmer waits for a command.
 const QByteArray kCommandLinePrompt(">");
-
-// The programmer says in this line that something went wrong: a word of
-// error or failure ("ERROR 05 DEVICE", "VERIFY FAILED", "NOT BLANK",
-// "INVALID COMMAND"), or a "?" for a command it did not take. Its other
-// lines (a banner, a status or checksum line, a prompt of its own, a
-// flow-control byte) say nothing against the action.
-bool ReportsFailure(const QByteArray& plain) {
-  if (plain.startsWith('?')) return true;
-  static const QByteArrayList kWordStarts = {"ERR", "FAIL", "ABORT"};
-  static const QByteArrayList kWords = {"NOT",      "BAD",    "INVALID",  "ILLEGAL", "UNKNOWN",
-                                        "MISMATCH", "FAULT",  "FAULTY",   "WRONG",   "TIMEOUT",
-                                        "CANNOT",   "UNABLE", "REJECTED", "NAK"};
-  const QByteArray upper = plain.toUpper();
-  const auto isWordChar = [&upper](qsizetype i) {
-    return std::isalnum(static_cast<unsigned char>(upper.at(i))) != 0;
-  };
-  qsizetype at = 0;
-  while (at < upper.size()) {
-    while (at < upper.size() && !isWordChar(at)) ++at;
-    qsizetype end = at;
-    while (end < upper.size() && isWordChar(end)) ++end;
-    const QByteArray word = upper.mid(at, end - at);
-    at = end;
-    if (word.isEmpty()) continue;
-    if (kWords.contains(word)) return true;
-    for (const QByteArray& start : kWordStarts)
-      if (word.startsWith(start)) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -201,30 +169,12 @@ bool ProgrammerReplies::HasAnswer() const {
 
 bool ProgrammerReplies::Passed() const {
   const std::vector<Kind> kinds = Kinds();
-  bool answered = false;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    if (kinds[i] != Kind::kAnswer) continue;
-    if (Matches(replies_[i])) {
-      answered = true;
-      continue;
-    }
-    // A programmer that says the action went wrong, also behind its right
-    // answer, is believed; the line is read with the rest of a line too
-    // long for one reply.
-    QByteArray line = replies_[i].text;
-    for (std::size_t rest = i + 1; rest < kinds.size() && kinds[rest] == Kind::kRest; ++rest)
-      line += replies_[rest].text;
-    if (ReportsFailure(Plain(line))) return false;
-  }
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    const bool counts =
-        kinds[i] == Kind::kAnswer || kinds[i] == Kind::kBlank || (kinds[i] == Kind::kAlike && !answered);
+    const bool counts = kinds[i] == Kind::kAnswer || kinds[i] == Kind::kBlank || kinds[i] == Kind::kAlike;
     if (counts && Matches(replies_[i])) return true;
   }
   return false;
 }
-
-bool ProgrammerReplies::MayGoOn() const { return lastLine_ != kNone && Kinds()[lastLine_] != Kind::kPrompt; }
 
 bool ProgrammerReplies::AnyHolds(const QByteArray& text) const {
   for (const Reply& reply : replies_) {

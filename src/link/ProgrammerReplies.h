@@ -42,12 +42,11 @@ class ProgrammerLines {
 // What a serial device programmer said during one of its actions, every line
 // in the order read. It also keeps the texts the driver sent in the action,
 // because some programmers send each command line back before they answer:
-// such a line is the programmer's echo, not its answer. Once a line that is
-// not an echo has come, the verdict is taken from such lines only, and none
-// of them may report a failure: a programmer that answers rightly and then
-// says in an error line that the action went wrong has not done it. Its
-// other lines (a banner, a status or checksum line, its own prompt) do not
-// count against the action.
+// such a line is the programmer's echo, not its answer. The action is
+// accepted when a line that is no echo begins like its response, whatever
+// other lines come with it: what those say (a banner, a status or count
+// line, an error line) is not the programmer's answer to the command, as
+// one driver serves programmers with different command sets.
 class ProgrammerReplies {
  public:
   using Reply = CPPromBlow::ProgrammerReply;
@@ -87,17 +86,15 @@ class ProgrammerReplies {
   // or its prompt. The beginning of a line that could still become the
   // echo is not yet an answer.
   bool HasAnswer() const;
-  // The verdict: once any line that is not an echo has come, one of those
-  // matches the response and none that does not match reports a failure (a
-  // word of error or failure, or a "?"); else a line like the echo matches
-  // it (it cannot be told from an answer). Echoes, empty lines and prompts
-  // say nothing; the rest of a line too long for a reply is read with it.
+  // The verdict: a line that is no echo matches the response, whatever the
+  // other lines say. A line like a text sent that matches it counts where
+  // it cannot be told from an answer: nothing but a prompt follows it (an
+  // echo comes before the answer) and the programmer is not known to echo.
+  // Echoes, prompts and the rest of a line too long for a reply are no
+  // answer; an empty line is one only where the response is empty.
   bool Passed() const;
-  // The reads ended on a line that was no prompt (the last read gave it,
-  // also where it ended a line an earlier read cut): more of the same reply
-  // may still be on its way.
-  bool MayGoOn() const;
-  // The last line read was cut by the time-out of the read.
+  // The last line read was cut by the time-out of the read (the last read
+  // gave it, also where it went on with a line an earlier read cut).
   bool EndsCut() const { return lastLine_ != kNone && replies_[lastLine_].partial; }
   // A reply holds this text (the DataMan's prompt).
   bool AnyHolds(const QByteArray& text) const;

@@ -161,18 +161,10 @@ void ProgrammerRun::BusyWait(ProgrammerReplies& step, int n, int limitMs) {
 }
 
 bool ProgrammerRun::Verdict(ProgrammerReplies& step) {
-  // A wrong answer stays wrong whatever follows, so a failing action is not
-  // held up; a line the last read cut may still become the right answer or
-  // the prompt.
-  if (!step.Passed() && !step.EndsCut()) return false;
-  // A programmer still sending keeps the trailing read going, but no longer
-  // than an action's last read; a line still coming then is read to its end
-  // (a slow line's error words may come last), while its bytes keep coming.
   const SerialDeadline most(times_.longReplyMs);
-  while (step.MayGoOn() && (!most.Expired() || step.EndsCut())) {
+  while (!step.Passed() && step.EndsCut() && !most.Expired()) {
     port_.ClearError();
-    const int wait = most.Expired() ? times_.trailingLineMs : std::min(times_.trailingLineMs, most.Left());
-    step.Add(lines_.Next(std::max(0, wait)));
+    step.Add(lines_.Next(std::max(0, most.Left())));
   }
   return step.Passed();
 }

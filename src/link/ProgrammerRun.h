@@ -74,11 +74,11 @@ class ProgrammerRun {
   // (before the device loop) or animates the programming dialog, and takes
   // their Cancel.
   void BusyWait(ProgrammerReplies& step, int n, int limitMs);
-  // Whether the action was done, once its reads are over. When they ended
-  // on a line (its answer came last, or a line was cut), the lines that
-  // follow within the trailing-line time are read as well, and a line still
-  // coming when the trailing read ends is read to its end: an error line
-  // right behind a right answer fails the action.
+  // Whether the action was done, once its reads are over: a line of the
+  // action begins like its response (see ProgrammerReplies::Passed). Where
+  // none does yet and the last read cut a line, that line is read on to its
+  // end first, for at most an action's last read: it may be the answer.
+  // Nothing is read after an answer.
   bool Verdict(ProgrammerReplies& step);
   bool IsCtsOn();
   // Something waits in the receive queue.

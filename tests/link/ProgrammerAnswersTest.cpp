@@ -6,8 +6,10 @@
 // reads like the right answer or the answer is the command's own text; with
 // empty lines or a prompt before its answers, answers or echoes cut by a read's
 // time-out or longer than a reply holds, and answers at the edge of what
-// matches. A programmer that only echoes, or only sends empty lines, fails
-// the action within its bound.
+// matches. A reply line that begins like the response accepts the action
+// whatever other lines come with it: a banner, a status or count line, an
+// error line right behind the answer or well after it. A programmer that
+// only echoes, or only sends empty lines, fails the action within its bound.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,7 +37,6 @@ CPPromBlow::ProgrammerTimes QuarterTimes() {
   t.busySliceMs = 25;
   t.settleMs = 500;
   t.charWriteMs = 5;
-  t.trailingLineMs = 25;
   return t;
 }
 
@@ -245,14 +246,46 @@ enum class Fault {
   kWrong,       // answers wrongly
   kEchoOnly,    // echoes the command and answers nothing
   kBlankLines,  // sends empty lines only
-  // Answers rightly, then says in the same reply that the action went wrong:
-  // an error line right behind the right answer (the DataMan: behind the
-  // Intel format's page, and before its prompt in the device loop).
-  kRightThenError,
+  // Answers rightly and sends another line in the same reply (the DataMan:
+  // with the Intel format's page, and before its prompt in the device loop).
+  // A reply line that begins like the response accepts the action, whatever
+  // the programmer's other lines say: each of these is accepted.
+  kRightThenError,        // an error line right behind the right answer
+  kRightThenLateError,    // an error line well after it: past some actions' reads, into the next action's
+  kRightBesideOtherLine,  // one of kOtherLines, before or behind the right answer
 };
+
+// Whether the row's step is accepted.
+bool Accepted(Fault fault) {
+  return fault == Fault::kRightThenError || fault == Fault::kRightThenLateError ||
+         fault == Fault::kRightBesideOtherLine;
+}
 
 // The error line a programmer sends behind a right answer.
 const QByteArray kErrorLine = "ERROR 05 DEVICE";
+// How long after the right answer the late error line follows (600 ms at the programmers' own times).
+constexpr int kLateErrorMs = 150;
+constexpr char kLateMark = '\x02';
+
+// Lines working programmers send beside their answers: banners, prompts,
+// status and count lines. Some hold words that could read as a failure.
+struct OtherLine {
+  const char* name;
+  const char* text;
+  bool before;  // sent before the answer, else behind it
+};
+const OtherLine kOtherLines[] = {
+    {"ZeroErrorsBehind", "0 ERRORS", false},
+    {"PressEscToAbortBehind", "PRESS ESC TO ABORT", false},
+    {"HelpBannerBefore", "? FOR HELP", true},
+    {"NoFaultFoundBehind", "NO FAULT FOUND", false},
+    {"NotBusyBehind", "NOT BUSY", false},
+    {"NoErrorsBehind", "NO ERRORS", false},
+    {"ErrorCountBehind", "ERRORS: 0000", false},
+    {"IllegalBitCheckOkBehind", "ILLEGAL BIT CHECK OK", false},
+    {"FailPassCountsBehind", "FAIL 0000 PASS 0001", false},
+    {"EscAbortsBehind", "ESC = ABORT", false},
+};
 
 class ProgrammerAnswersFixture : public ProgrammerLinkTest {
  public:
@@ -283,8 +316,7 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
       const bool faultHere = QByteArray(step.name) == faulty;
       const QByteArray answer = !faultHere               ? Shaped(peer, step, RightOf(peer, step))
                                 : fault == Fault::kWrong ? Shaped(peer, step, WrongOf(peer, step))
-                                : fault == Fault::kRightThenError
-                                    ? Shaped(peer, step, RightOf(peer, step)) + "\r\n" + kErrorLine
+                                : Accepted(fault) ? Beside(Shaped(peer, step, RightOf(peer, step)), fault)
                                 : fault == Fault::kEchoOnly ? QByteArray()
                                                             : QByteArray("");
       programmer.SetCommandBusyMs(step.heard, delayMs(step));
@@ -294,11 +326,11 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
         programmer.SetBlankLines(step.heard, TableTimes().busySliceMs, forMs);
       }
       if (QByteArray(step.name) == "SelectIntel" && peer == Peer::kDataMan) {
-        QByteArrayList formats = !faultHere                        ? kFormats
-                                 : fault == Fault::kWrong          ? kFormats.mid(0, 2)
-                                 : fault == Fault::kRightThenError ? kFormats
-                                 : fault == Fault::kBlankLines     ? QByteArrayList{""}
-                                                                   : QByteArrayList{};
+        QByteArrayList formats = !faultHere                    ? kFormats
+                                 : fault == Fault::kWrong      ? kFormats.mid(0, 2)
+                                 : Accepted(fault)             ? kFormats
+                                 : fault == Fault::kBlankLines ? QByteArrayList{""}
+                                                               : QByteArrayList{};
         if (style_ == Style::kEdgeOfMatch && (!faultHere || fault == Fault::kWrong))
           formats = kFormats.mid(0, 2) << (faultHere ? WrongOf(peer, step) : RightOf(peer, step));
         if (style_ == Style::kSplitAnswer && !faultHere) {
@@ -306,16 +338,28 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
           // the next blank has gone, the format then shown is another; the
           // Intel format shows whole later.
           formats = {kFormats.at(0), Shaped(peer, step, kFormats.at(2)), kFormats.at(1), kFormats.at(2)};
-        } else if (!faultHere || fault == Fault::kWrong || fault == Fault::kRightThenError) {
+        } else if (!faultHere || fault == Fault::kWrong || Accepted(fault)) {
           for (QByteArray& format : formats) format = Shaped(peer, step, format);
         }
-        if (faultHere && fault == Fault::kRightThenError) formats.last() += "\r\n" + kErrorLine;
+        if (faultHere && Accepted(fault)) formats.last() = Beside(formats.last(), fault);
         dataMan_.SetFormats(formats);
       } else if (QByteArray(step.name) == "InputData") {
         programmer.SetInputData(step.heard, answer, "ERROR 07 CHECKSUM");
       } else {
         programmer.SetAnswer(step.heard, {answer});
       }
+    }
+    if (fault == Fault::kRightThenLateError) programmer.SplitRepliesAt(kLateMark, kLateErrorMs);
+  }
+
+  // A right answer with what the row's programmer sends beside it.
+  QByteArray Beside(const QByteArray& right, Fault fault) const {
+    switch (fault) {
+      case Fault::kRightThenError: return right + "\r\n" + kErrorLine;
+      case Fault::kRightThenLateError: return right + "\r\n" + kLateMark + kErrorLine;
+      case Fault::kRightBesideOtherLine:
+        return other_.before ? other_.text + QByteArray("\r\n") + right : right + "\r\n" + other_.text;
+      default: return right;
     }
   }
 
@@ -381,6 +425,7 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
   }
 
   Style style_ = Style::kPlain;
+  OtherLine other_ = kOtherLines[0];  // the line beside the answer (kRightBesideOtherLine)
 
   // The step's command and response in the options; its command as the DataMan hears it.
   void SetAction(const Step& step, SimulatedDataMan::Commands& heard) {
@@ -409,9 +454,10 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
     }
   }
 
-  void ExpectProgrammed(Peer peer, const QByteArray& file) {
+  // formatChosen: the DataMan's data format was chosen (its action was not skipped).
+  void ExpectProgrammed(Peer peer, const QByteArray& file, bool formatChosen = true) {
     EXPECT_EQ(Shown(), std::vector<int>{kProgrammingSuccessful});
-    if (peer == Peer::kDataMan) {
+    if (peer == Peer::kDataMan && formatChosen) {
       // The carriage return took the Intel format, not one shown after it.
       QByteArray taken = dataMan_.TakenFormat().replace(QByteArray(1, kSplitMark), {});
       CPPromBlow::CleanReply(taken);
@@ -440,6 +486,7 @@ struct Row {
   // fault answers at `when`, the others at once.
   bool alone = false;
   Style style = Style::kPlain;
+  OtherLine other = kOtherLines[0];  // the line beside the answer (Fault::kRightBesideOtherLine)
 };
 
 Row Styled(Row row, Style style) {
@@ -460,8 +507,8 @@ std::vector<Row> AllRows() {
   // A right answer and an error line behind it in the same reply, on every
   // step of both programmers, echoed or not, at once or after the programmer
   // has been busy (where a step has no busy wait, the answer then comes in
-  // its last read, and the error line only behind it): the step fails with
-  // its message, never "PROM Programming successful".
+  // its last read, and the error line only behind it): the right answer
+  // accepts the step, and the image is programmed.
   for (const Peer peer : {Peer::kElan, Peer::kDataMan}) {
     for (const bool echo : {false, true}) {
       for (const When when : {When::kAtOnce, When::kAfterBusyTime}) {
@@ -475,6 +522,21 @@ std::vector<Row> AllRows() {
         const QByteArray name = step.name;
         if (name != "SelectIntel" && name != "Verify") continue;
         rows.push_back({peer, true, When::kAtOnce, step, Fault::kRightThenError, Commands::kOwn, ends, true});
+      }
+    }
+  }
+  for (const Peer peer : {Peer::kElan, Peer::kDataMan}) {
+    for (const Step& step : StepsOf(peer)) {
+      // ... and where the error line comes well after the right answer: it
+      // neither fails the step nor the next one, which answers rightly too.
+      rows.push_back({peer, false, When::kAtOnce, step, Fault::kRightThenLateError, Commands::kOwn,
+                      LineEnds::kCrLf, true});
+      // A working programmer's other lines beside the right answer, on every step.
+      for (const OtherLine& other : kOtherLines) {
+        Row row{peer,           false,           When::kAtOnce, step, Fault::kRightBesideOtherLine,
+                Commands::kOwn, LineEnds::kCrLf, true};
+        row.other = other;
+        rows.push_back(row);
       }
     }
   }
@@ -590,6 +652,10 @@ std::string NameOf(const Row& row) {
   if (row.step && row.fault == Fault::kBlankLines) return name + "BlankLinesOnly_" + row.step->name;
   if (row.step && row.fault == Fault::kRightThenError)
     return name + when[static_cast<int>(row.when)] + "_RightThenError" + row.step->name;
+  if (row.step && row.fault == Fault::kRightThenLateError)
+    return name + "RightThenLateError_" + row.step->name;
+  if (row.step && row.fault == Fault::kRightBesideOtherLine)
+    return name + "Right" + row.other.name + "_" + row.step->name;
   return name + when[static_cast<int>(row.when)] + "_" +
          (row.step ? std::string("Wrong") + row.step->name : "AllRight");
 }
@@ -601,6 +667,7 @@ class ProgrammerAnswers : public ProgrammerAnswersFixture, public ::testing::Wit
 TEST_P(ProgrammerAnswers, RightAnswersProgramTheImageAndAWrongOneFailsItsAction) {
   const Row& row = GetParam();
   style_ = row.style;
+  other_ = row.other;
   const char* faulty = row.step ? row.step->name : "";
   Arrange(
       row.peer, row.echo,
@@ -612,13 +679,14 @@ TEST_P(ProgrammerAnswers, RightAnswersProgramTheImageAndAWrongOneFailsItsAction)
   PeerOf(row.peer).SendLinesEndingWith(ends[static_cast<int>(row.ends)]);
   ApplyStyle(row.peer, row.commands);
   const QByteArray file = WriteImage(300);
+  const bool fails = row.step && !Accepted(row.fault);
   // A device-loop failure asks whether to try another device: Cancel ends the run.
-  if (row.step && row.step->inLoop) Ui().AnswerNext(row.step->message, kAnswerCancel);
+  if (fails && row.step->inLoop) Ui().AnswerNext(row.step->message, kAnswerCancel);
   const std::uint8_t result = RunDriver(TableTimes());
   const qint64 endMs = SerialClock::Current().NowMs();
-  if (!row.step) {
+  if (!fails) {
     EXPECT_EQ(result, 0);
-    ExpectProgrammed(row.peer, file);
+    ExpectProgrammed(row.peer, file, !row.alone || QByteArray(faulty) == "SelectIntel");
     return;
   }
   EXPECT_EQ(result, 255);
@@ -626,7 +694,7 @@ TEST_P(ProgrammerAnswers, RightAnswersProgramTheImageAndAWrongOneFailsItsAction)
   if (row.step->inLoop) expected.push_back(kMayNotBeProgrammed);
   EXPECT_EQ(Shown(), expected);
   Ui().CheckAllAnswersUsed();
-  if (row.fault == Fault::kWrong || row.fault == Fault::kRightThenError) return;
+  if (row.fault == Fault::kWrong) return;
   // Nothing but the echo or empty lines: the action ends at its bound, on
   // the serial clock from the command (the image's end line for "Input
   // Data"), and its last reads.
@@ -682,24 +750,25 @@ TEST_F(ProgrammersAtTheirOwnTimes, AnErrorAfterAnEchoLikeTheResponseFailsTheActi
   }
 }
 
-// The replies of the report, at the programmers' own times: an Elan that
-// answers the data format rightly and then reports an error in the same
-// reply; one that verifies and then reports an error; a DataMan that
-// programs, or verifies, and then reports an error before its prompt. Each
-// fails its step with the step's message, never "PROM Programming successful".
-TEST_F(ProgrammersAtTheirOwnTimes, AnErrorLineBehindTheRightAnswerFailsTheStep) {
+// Right answers with an error line behind them in the same reply, at the
+// programmers' own times: an Elan that answers the data format rightly and
+// then reports an error; one that verifies and then reports an error, also
+// in a line that begins like the response; a DataMan that programs, or
+// verifies, and then reports an error before its prompt. A reply line that
+// begins like the response accepts the step, whatever else comes with it:
+// the image is programmed.
+TEST_F(ProgrammersAtTheirOwnTimes, AnErrorLineBehindTheRightAnswerLeavesTheStepAccepted) {
   struct Case {
     Peer peer;
     const char* command;
     const char* reply;
-    int message;
-    bool inLoop;
   };
   const Case cases[] = {
-      {Peer::kElan, "FMT INTEL", "FMT OK\r\nERROR 05 DEVICE", kSelectIntelFailed, false},
-      {Peer::kElan, "VF", "VERIFIED\r\nERROR 06 VERIFY", kVerifyFailed, true},
-      {Peer::kDataMan, "PG", "PROGRAMMED\r\nERROR 05 DEVICE", kProgramFailed, true},
-      {Peer::kDataMan, "VF", "VERIFIED\r\nERROR 06 VERIFY", kVerifyFailed, true},
+      {Peer::kElan, "FMT INTEL", "FMT OK\r\nERROR 05 DEVICE"},
+      {Peer::kElan, "VF", "VERIFIED\r\nERROR 06 VERIFY"},
+      {Peer::kElan, "VF", "VERIFIED\r\nVERIFY ERROR AT 0010"},
+      {Peer::kDataMan, "PG", "PROGRAMMED\r\nERROR 05 DEVICE"},
+      {Peer::kDataMan, "VF", "VERIFIED\r\nERROR 06 VERIFY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -712,44 +781,28 @@ TEST_F(ProgrammersAtTheirOwnTimes, AnErrorLineBehindTheRightAnswerFailsTheStep) 
       UseDataMan();
     }
     PeerOf(c.peer).SetAnswer(c.command, {c.reply});
-    WriteImage();
+    const QByteArray file = WriteImage();
     Ui().ClearRecord();
-    std::vector<int> expected{c.message};
-    if (c.inLoop) {
-      Ui().AnswerNext(c.message, kAnswerCancel);
-      expected.push_back(kMayNotBeProgrammed);
-    }
-    EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 255);
-    EXPECT_EQ(Shown(), expected);
-    Ui().CheckAllAnswersUsed();
+    EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
+    ExpectProgrammed(c.peer, file);
   }
 }
 
 // A programmer on a slow line (a byte every 20 ms) verifies, then sends a
-// line longer than the trailing read lasts: it is read to its end, so a
-// failure it reports at its end fails the verification, and a checksum line
-// of the same length does not.
-TEST_F(ProgrammersAtTheirOwnTimes, ALineStillComingBehindTheAnswerIsReadToItsEnd) {
+// line that is still coming when the reads end, whatever it says at its end:
+// the verification stands.
+TEST_F(ProgrammersAtTheirOwnTimes, ALineStillComingBehindTheAnswerLeavesTheStepAccepted) {
   const QByteArray line = "DATA 0000-FFFF AGAINST RAM: ";
-  const struct {
-    QByteArray end;
-    std::vector<int> shown;
-  } cases[] = {
-      {"MISMATCH AT 0010", {kVerifyFailed, kMayNotBeProgrammed}},
-      {"SUM 1A2B OF 1A2B", {kProgrammingSuccessful}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.end.toStdString());
+  for (const QByteArray end : {"MISMATCH AT 0010", "SUM 1A2B OF 1A2B"}) {
+    SCOPED_TRACE(end.toStdString());
     UseElan();
     elan_.SetByteDelayMs(20);
     elan_.SetAnswer("CR", {"ELAN 5000 REMOTE"});
-    elan_.SetAnswer("VF", {"VERIFIED\r\n" + line + c.end});
-    WriteImage();
+    elan_.SetAnswer("VF", {"VERIFIED\r\n" + line + end});
+    const QByteArray file = WriteImage();
     Ui().ClearRecord();
-    if (c.shown.size() > 1) Ui().AnswerNext(kVerifyFailed, kAnswerCancel);
-    RunDriver(CPPromBlow::ProgrammerTimes());
-    EXPECT_EQ(Shown(), c.shown);
-    Ui().CheckAllAnswersUsed();
+    EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
+    ExpectProgrammed(Peer::kElan, file);
   }
 }
 

@@ -120,8 +120,10 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        false,
        false},
       {"nothing", "FOR", Compare::kStart, "F82", false, {{"", false}}, false, false, false},
-      // A programmer that says anything but the response about the action,
-      // before or after it, is believed: the action was not done.
+      // A line that begins like the response accepts the action, whatever
+      // the programmer's other lines say before or behind it: also an error
+      // line, a failure in small letters, a "?", a word of failure in the
+      // rest of a long line.
       {"the right answer, then an error line",
        "FOR",
        Compare::kStart,
@@ -129,7 +131,7 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        false,
        {{"FORMAT", true}, {"ERROR", true}},
        true,
-       false,
+       true,
        false},
       {"an error line, then the right answer",
        "FOR",
@@ -138,7 +140,7 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        false,
        {{"ERROR", true}, {"FORMAT", true}},
        true,
-       false,
+       true,
        false},
       {"the echo, the right answer, then an error line",
        "FOR",
@@ -147,10 +149,8 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        true,
        {{"F82", true}, {"FORMAT INTEL 8086", true}, {"ERROR 05 DEVICE", true}},
        true,
-       false,
+       true,
        true},
-      // A programmer says an action failed in a word of error or failure,
-      // in any case and anywhere in the line, or with a "?".
       {"the right answer, then a failure in small letters",
        "VER",
        Compare::kStart,
@@ -158,7 +158,7 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        false,
        {{"VERIFIED", true}, {"verify failed at 0010", true}},
        true,
-       false,
+       true,
        false},
       {"the right answer, then a question mark",
        "FOR",
@@ -167,7 +167,7 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        false,
        {{"FORMAT INTEL 8086", true}, {"?", true}},
        true,
-       false,
+       true,
        false},
       {"the right answer, then a failure word in the rest of a long line",
        "BLA",
@@ -178,11 +178,11 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
         {"DEVICE 27C512 ADDRESSES 0000 TO FFFF -------------", true},
         {"- NOT BLANK", true, false, true}},
        true,
-       false,
+       true,
        false},
-      // Its other lines, before the answer or behind it, say nothing against
-      // the action: a banner, a status or checksum line, its own prompt, a
-      // flow-control byte, the command sent back in capitals.
+      // Its other lines, before the answer or behind it: a banner, a status
+      // or checksum line, its own prompt, a flow-control byte, the command
+      // sent back in capitals.
       {"a banner, then the right answer",
        "ELA",
        Compare::kStart,
@@ -237,8 +237,8 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        true,
        true,
        false},
-      // ... but a command line's prompt, empty lines and the rest of a line
-      // too long for a reply say nothing more.
+      // A command line's prompt, empty lines and the rest of a line too long
+      // for a reply are no answer: the rest of a line does not begin it.
       {"the right answer, an empty line, then the command line's prompt",
        "FOR",
        Compare::kStart,
@@ -274,6 +274,15 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        "F82",
        false,
        {{"F82", true}},
+       true,
+       true,
+       false},
+      {"a response like the command, behind a banner",
+       "F82",
+       Compare::kStart,
+       "F82",
+       false,
+       {{"? FOR HELP", true}, {"F82", true}},
        true,
        true,
        false},
@@ -445,7 +454,7 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
        false,
        {{"PROGRAMMED", true}, {"ERROR 05 DEVICE", true}, {"RAM=", true, true}},
        true,
-       false,
+       true,
        false,
        "RAM="},
       {"known to echo: the echo, then the prompt",
@@ -483,29 +492,27 @@ TEST(ProgrammerReplies, AMatchInAnyReadCounts) {
   EXPECT_FALSE(replies.At(5).received);
 }
 
-// The reads ended on a line (more of the reply may follow) or on a read that
-// got nothing (the reply is over), also where a line cut by a read's time-out
-// was ended by a later read after one that got nothing.
-TEST(ProgrammerReplies, TheReadsEndOnTheLineTheLastReadGave) {
+// The reads end inside a line only while the last read cut it: a later read
+// that gets nothing, or ends the line, leaves none cut, also where a line cut
+// by one read is ended by a later one after a read that got nothing.
+TEST(ProgrammerReplies, TheReadsEndInsideALineOnlyWhileTheLastReadCutIt) {
   ProgrammerReplies replies("PRO");
   replies.Sent("PG");
-  replies.Add({"PROGR", true, true});
-  EXPECT_TRUE(replies.MayGoOn());
+  replies.Add({"PR", true, true});
   EXPECT_TRUE(replies.EndsCut());
+  EXPECT_FALSE(replies.Passed()) << "too little of the line to match";
   replies.Add({});
-  EXPECT_FALSE(replies.MayGoOn());
   EXPECT_FALSE(replies.EndsCut());
   replies.Add({"PROGRAMMED", true});
-  EXPECT_TRUE(replies.MayGoOn()) << "the line the last read ended";
-  EXPECT_FALSE(replies.EndsCut());
+  EXPECT_FALSE(replies.EndsCut()) << "the line the last read ended";
+  EXPECT_TRUE(replies.Passed());
+  EXPECT_EQ(replies.Count(), 2u) << "the cut line's place";
   replies.Add({"ERROR 05 DEV", true, true});
   EXPECT_TRUE(replies.EndsCut());
   replies.Add({});
   replies.Add({"ERROR 05 DEVICE", true});
-  EXPECT_TRUE(replies.MayGoOn());
-  EXPECT_FALSE(replies.Passed());
-  replies.Add({">", true, true});
-  EXPECT_FALSE(replies.MayGoOn()) << "the prompt ends the reply";
+  EXPECT_FALSE(replies.EndsCut());
+  EXPECT_TRUE(replies.Passed());
 }
 
 // Bytes as they have come from a programmer, read by the lines reader.

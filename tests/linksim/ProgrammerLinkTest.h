@@ -52,7 +52,6 @@ class ProgrammerLinkTest : public ::testing::Test {
     t.busySliceMs = 5;
     t.settleMs = 10;
     t.charWriteMs = 5;
-    t.trailingLineMs = 10;
     return t;
   }
 
