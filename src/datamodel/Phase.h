@@ -61,6 +61,27 @@ class CDPhase : public CDConfigItem {
     return kTerminationNeedingAssociationRange.Contains(termination) ? phaseRange
                                                                      : phaseRange.OrNone(kNoReference);
   }
+  // A phase's hardware fail flash: 1 its red aspect flashes on a fail, 2 its
+  // amber one; any other value (0 none, 255 not set) flashes nothing. Its
+  // fail-flash drive outputs are then its red or its amber drive outputs.
+  static constexpr std::uint8_t kFailFlashRed = 1;
+  static constexpr std::uint8_t kFailFlashAmber = 2;
+  static constexpr long long FailFlashOutputs(long long failFlash, long long redDrives,
+                                              long long amberDrives) {
+    return failFlash == kFailFlashRed ? redDrives : failFlash == kFailFlashAmber ? amberDrives : 0;
+  }
+  // A stored drive count above 192 (255 is "not set") shows and counts as 1.
+  static constexpr long long kLargestShownDriveCount = 192;
+  static constexpr long long DriveCountAsShown(long long stored) {
+    return stored > kLargestShownDriveCount ? 1 : stored;
+  }
+  // With fail to hardware flashing, the fail-flash drive outputs of the real
+  // phases together: at most 32 (one card), and on an extra-low-voltage
+  // controller, whose outputs the fail flash drives, at least 1. The Phase
+  // Type and Conditions screen and the translation ask this.
+  static constexpr ValueRange FailFlashOutputsRange(bool extraLowVoltage) {
+    return {extraLowVoltage ? 1 : 0, 32};
+  }
   // Byte and flag fields, in no particular order (the field table gives the file order).
   enum ByteField {
     kPhaseNo,

@@ -20,6 +20,17 @@ class CDPhaseDelays : public CDConfigItem, public ConfigSingleton<CDPhaseDelays>
   static constexpr std::uint8_t kNone = 255;
   // A row's delay, in seconds.
   static constexpr ValueRange kDelayRange = kByteRange;
+  // A row's delayed phase: a phase of the junction, or 255 for none.
+  static constexpr ValueRange PhaseRange(long long phases) { return ValueRange{0, phases - 1}.OrNone(kNone); }
+  // A row's from and to stages: stages of the junction, or 255 for none.
+  static constexpr ValueRange StageRange(long long stages) { return ValueRange{0, stages - 1}.OrNone(kNone); }
+  // A row names its phase, its from stage and its to stage, or none of them
+  // (an unused row): a row that names only one or two of them holds back
+  // nothing, so it is refused. The phase delays screen, the site-file import
+  // and the translation ask these.
+  static constexpr bool RowComplete(long long phase, long long fromStage, long long toStage) {
+    return (phase == kNone) == (fromStage == kNone) && (fromStage == kNone) == (toStage == kNone);
+  }
 
   static QString GetSectionHeader();
   ~CDPhaseDelays() override = default;

@@ -38,6 +38,16 @@ std::uint8_t CDPhases::NumPhases() {
   return list ? static_cast<std::uint8_t>(list->size()) : 0;
 }
 
+long long CDPhases::FailFlashOutputs() {
+  long long sum = 0;
+  for (int p = 0; p < NumRealPhases(); ++p)
+    if (const CDPhase* phase = GetPhase(p))
+      sum += CDPhase::FailFlashOutputs(phase->GetFailFlash(),
+                                       CDPhase::DriveCountAsShown(phase->GetRedDriveLines()),
+                                       CDPhase::DriveCountAsShown(phase->GetAmberDriveLines()));
+  return sum;
+}
+
 QString CDPhases::PhaseName(int position) {
   if (position < 0 || position >= MaxPhases) return {};
   if (position < kSingleLetterNames) return QString(QChar('A' + position));

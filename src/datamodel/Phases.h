@@ -50,6 +50,9 @@ class CDPhases : public ConfigCollection<CDPhase> {
 
   // The phase at a position, or null.
   static CDPhase* GetPhase(int index);
+  // The hardware fail-flash drive outputs of the real phases as stored, each
+  // drive count as its screen shows it (CDPhase::FailFlashOutputs).
+  static long long FailFlashOutputs();
   // Deletes every phase and the list; R = D = 0.
   static void DeleteAll();
   // Puts the phases in the order of their "PhaseNo:" once every number is below N.

@@ -56,6 +56,13 @@ class CDPriorityEmergency : public CDConfigItem, public ConfigSingleton<CDPriori
   static constexpr ValueRange DelayMaxLimitRange(long long min) {
     return LimitPair::HighEndRange(kDelayLimitRange, min);
   }
+  // A unit's phase: a phase of the junction, or 255 for none. The priority
+  // and emergency vehicle units screen, the site-file import and the
+  // translation ask this.
+  static constexpr std::uint8_t kNoPhase = 255;
+  static constexpr ValueRange UnitPhaseRange(long long phases) {
+    return ValueRange{0, phases - 1}.OrNone(kNoPhase);
+  }
   // A unit's DFM self-reset: a count up to a byte from firmware KX513 issue
   // 1 on, before it 0 or 1 (off or on).
   static constexpr unsigned kWideSelfResetIssue = 1;  // of KX513

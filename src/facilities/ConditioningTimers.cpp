@@ -41,6 +41,43 @@ CDConditioningTimers::CDConditioningTimers()
 
 QString CDConditioningTimers::GetSectionHeader() { return kSectionHeader; }
 
+std::optional<CDConditioningTimers::Time> CDConditioningTimers::ReadTime(const QString& text) {
+  const QString t = text.trimmed();
+  Time time;
+  if (t.isEmpty()) return time;
+  const auto digit = [&t](qsizetype i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
+  qsizetype i = 0;
+  if (t[i] == u'-') {
+    time.negative = true;
+    ++i;
+  }
+  const qsizetype secondsStart = i;
+  for (; digit(i); ++i) time.seconds = std::min(kMostSeconds, time.seconds * 10 + (t[i].unicode() - u'0'));
+  const bool hasSeconds = i > secondsStart;
+  if (i < t.size() && t[i] == u'.') {
+    ++i;
+    const qsizetype fractionStart = i;
+    if (digit(i)) time.tenths = t[i++].unicode() - u'0';
+    // Digits past the tenths are hundredths and less, which no timer counts.
+    for (; digit(i); ++i)
+      if (t[i] != u'0') return std::nullopt;
+    // "." alone is no number, nor is "-.2"; "5." and ".2" are.
+    if (!hasSeconds && (i == fractionStart || time.negative)) return std::nullopt;
+  } else if (!hasSeconds) {
+    return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  return time;
+}
+
+std::optional<long long> CDConditioningTimers::TimeInUnits(const QString& text, bool steps200ms) {
+  const std::optional<Time> time = ReadTime(text);
+  if (!time || !InSteps(*time, steps200ms)) return std::nullopt;
+  const long long units = InUnits(*time, steps200ms);
+  if (!UnitsRange(steps200ms).Contains(units)) return std::nullopt;
+  return units;
+}
+
 int CDConditioningTimers::TimerCount() {
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   if (general == nullptr) return kTimersOlderFirmware;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
@@ -30,6 +31,44 @@ class CDConditioningTimers : public CDConfigItem, public ConfigSingleton<CDCondi
     return LimitPair::InOrder(minimum, maximum);
   }
   static constexpr ValueRange TimeRange(long long minimum, long long maximum) { return {minimum, maximum}; }
+
+  // A timer's time or handset limit as its text gives it. Blanks at both
+  // ends go and a blank text is 0 s; otherwise an optional "-", whole
+  // seconds, and optionally a point and a fraction whose first digit gives
+  // the tenths and whose further digits are 0 ("10.00" is 10.0 s, "5." is
+  // 5 s, ".2" is 0.2 s). Any other text is no time: "5x", "2.4abc", "1.04"
+  // (no tenth of a second), "2.08". The conditioning timers screen, the
+  // site-file import and the translation all read a timer's texts with this.
+  struct Time {
+    bool negative = false;
+    long long seconds = 0;  // at most kMostSeconds: longer numbers lie outside every range
+    int tenths = 0;         // 0 to 9
+    constexpr long long WholeSeconds() const { return negative ? -seconds : seconds; }
+    constexpr long long InTenths() const {
+      return negative ? -(seconds * 10 + tenths) : seconds * 10 + tenths;
+    }
+  };
+  static constexpr long long kMostSeconds = 1000000000;
+  static std::optional<Time> ReadTime(const QString& text);
+  // The units a timer counts in: tenths of a second for a timer counting in
+  // 0.2 s steps, whole seconds for one that does not. A time is a whole
+  // number of the timer's steps when its tenths are even, or 0; its value in
+  // those units is what the ranges below and TimeRange take; a time, maximum
+  // or minimum lies within UnitsRange: 0 to 31.8 s (the controller's time
+  // byte) or 0 to 255 s.
+  static constexpr bool InSteps(const Time& time, bool steps200ms) {
+    return steps200ms ? time.tenths % 2 == 0 : time.tenths == 0;
+  }
+  static constexpr long long InUnits(const Time& time, bool steps200ms) {
+    return steps200ms ? time.InTenths() : time.WholeSeconds();
+  }
+  static constexpr ValueRange UnitsRange(bool steps200ms) {
+    return steps200ms ? ValueRange{0, kFifthSecondsRange.high * 10 + kFifthTenthsRange.high} : kByteRange;
+  }
+  // The text's time in the timer's units when it reads as a time, is a
+  // whole number of the timer's steps and lies within UnitsRange; nothing
+  // otherwise.
+  static std::optional<long long> TimeInUnits(const QString& text, bool steps200ms);
 
   static QString GetSectionHeader();
   // The timers the configured controller uses: 480 for any Vimbo from

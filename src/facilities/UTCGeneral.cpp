@@ -1,5 +1,8 @@
 #include "facilities/UTCGeneral.h"
 
+#include <utility>
+
+#include "datamodel/SiteData.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -64,6 +67,51 @@ ValueRange CDUTCGeneral::ReplyWordsRange(bool integralOtu, bool serialUtc, bool 
   if (integralOtu) return {0, 14};
   if (serialUtc && !freestandingOtu) return {0, 4};
   return {0, 2};
+}
+
+namespace {
+
+struct UtcKind {
+  bool integralOtu = false;
+  bool serialUtc = false;
+  bool freestandingOtu = false;
+};
+
+UtcKind SiteUtcKind() {
+  const CDSiteData* site = CDSiteData::GetPointer();
+  if (!site) return {};
+  return {site->GetIntegOTUReqd() != 0, site->GetSerialUTCReqd() != 0, site->GetFreestandingOTUReqd() != 0};
+}
+
+}  // namespace
+
+ValueRange CDUTCGeneral::SiteControlWordsRange() {
+  const UtcKind kind = SiteUtcKind();
+  return ControlWordsRange(kind.integralOtu, kind.serialUtc, kind.freestandingOtu);
+}
+
+ValueRange CDUTCGeneral::SiteReplyWordsRange() {
+  const UtcKind kind = SiteUtcKind();
+  return ReplyWordsRange(kind.integralOtu, kind.serialUtc, kind.freestandingOtu);
+}
+
+int CDUTCGeneral::ControlWordsInUse() const {
+  return SiteControlWordsRange().Contains(m_controlWords) ? m_controlWords : 0;
+}
+
+int CDUTCGeneral::ReplyWordsInUse() const {
+  return SiteReplyWordsRange().Contains(m_replyWords) ? m_replyWords : 0;
+}
+
+bool CDUTCGeneral::FitWordCountsToSite() {
+  bool changed = false;
+  for (auto [count, range] :
+       {std::pair{&m_controlWords, SiteControlWordsRange()}, std::pair{&m_replyWords, SiteReplyWordsRange()}})
+    if (*count > range.high) {
+      *count = static_cast<std::uint8_t>(range.high);
+      changed = true;
+    }
+  return changed;
 }
 
 void CDUTCGeneral::CalculateCrc(std::uint8_t* crc) {

@@ -40,6 +40,19 @@ class CDUTCGeneral : public CDConfigItem, public ConfigSingleton<CDUTCGeneral> {
   // free-standing OTU 4 and 4; any other 2 and 2.
   static ValueRange ControlWordsRange(bool integralOtu, bool serialUtc, bool freestandingOtu);
   static ValueRange ReplyWordsRange(bool integralOtu, bool serialUtc, bool freestandingOtu);
+  // The same for the UTC interface the site data's flags give (all clear
+  // without site data), which the translation asks.
+  static ValueRange SiteControlWordsRange();
+  static ValueRange SiteReplyWordsRange();
+  // The words of each kind in use: the stored count where the site's UTC
+  // interface takes it; a count it does not take (from a file edited by
+  // hand, refused with an error line by the items that send it) gives none.
+  int ControlWordsInUse() const;
+  int ReplyWordsInUse() const;
+  // Brings the stored counts within the ranges of the site's UTC interface,
+  // as the UTC screen's up-down controls would (a count above the most
+  // becomes the most). True when a count changed.
+  bool FitWordCountsToSite();
   // Midnight, stored as 24-hour "HH:mm:ss" whatever the locale.
   static const QString kMidnight;
 

@@ -12,6 +12,7 @@
 #include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "facilities/CallCancel.h"
@@ -42,6 +43,17 @@ constexpr int kCallWithoutStage = 93136;
 // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: phases %s and %s both run in stage %s, so
 // no intergreen was stored"
 constexpr int kIntergreenWithinStage = 93137;
+// "Phase delay %s names phase %s, from stage %s and to stage %s: a phase delay names all three or none of
+// them, so give it the rest on the Phase Delays screen, or clear it"
+constexpr int kPartialPhaseDelay = 93138;
+constexpr int kNoneText = 92974;  // "none"
+
+// A phase or stage of a phase delay row as the line names it.
+QString RowItem(std::uint8_t value, bool phase) {
+  if (value == CDPhaseDelays::kNone) return LoadText(kNoneText);
+  const QString name = phase ? CDPhases::PhaseName(value) : QString();
+  return name.isEmpty() ? QString::number(value) : name;
+}
 
 QString Number(long long value) { return QString::number(value); }
 
@@ -136,6 +148,19 @@ void CPimImport::StoreDeferredValues() {
         AddError(kImportRecordFailed, demanded->screenText, demanded->keyword, demanded->value);
     }
   }
+
+  // A phase delay row the file gave only one or two of its phase and stages
+  // (or one of them was refused) holds back nothing: it is kept for the
+  // engineer to finish, and said.
+  if (const CDPhaseDelays* delays = CDPhaseDelays::GetPointer())
+    for (std::uint8_t r = 0; r < CDPhaseDelays::kRows; ++r) {
+      const std::uint8_t phase = delays->GetDelayPhase(r);
+      const std::uint8_t from = delays->GetFromStage(r);
+      const std::uint8_t to = delays->GetToStage(r);
+      if (!CDPhaseDelays::RowComplete(phase, from, to))
+        AddErrorWith(kPartialPhaseDelay,
+                     {Number(r), RowItem(phase, true), RowItem(from, false), RowItem(to, false)});
+    }
 
   // The hurry call screen applies only where the site asks for hurry calls.
   const CDHurryCall* hurryCall = CDHurryCall::GetPointer();

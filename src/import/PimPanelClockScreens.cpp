@@ -333,20 +333,32 @@ void CPimImport::Screen700import(const QString& keyword, const QString& value) {
 
 bool CPimImport::AcceptsConditioningTime(const CDConditioningTimers& timers, int timer,
                                          const QString& keyword, const QString& value) {
-  // The file gives a timer's time only: it lies within the handset limits
-  // the timer holds (those of a new timer, in whole seconds), as the
-  // conditioning timers screen checks it. A timer counting in 0.2 s steps
-  // the file cannot give, so its time is not checked here.
-  long long minimum = 0;
-  long long maximum = 0;
+  // The file gives a timer's time only. It reads as the conditioning timers
+  // screen reads it, in the steps the timer counts in (whole seconds for a
+  // new timer) and within the handset limits the timer holds; limits the
+  // screen would refuse leave the time the timer's own range.
   const std::size_t at = static_cast<std::size_t>(timer);
   const ByteArray& steps = timers.GetCndtimers200msSteps();
-  if ((at < steps.size() && steps[at] != 0) ||
-      !ImportRanges::LeadingNumber(timers.GetCndtimersMinValue(timer), minimum) ||
-      !ImportRanges::LeadingNumber(timers.GetCndtimersMaxValue(timer), maximum))
-    return true;
-  const ValueRange range = CDConditioningTimers::TimeRange(minimum, maximum);
-  // The screen reads a blank time as 0 seconds.
-  if (value.trimmed().isEmpty() && range.Contains(0)) return true;
-  return AcceptsAs(keyword, value, ImportRanges::Number(range));
+  const bool steps200ms = at < steps.size() && steps[at] != 0;
+  const std::optional<long long> minimum =
+      CDConditioningTimers::TimeInUnits(timers.GetCndtimersMinValue(timer), steps200ms);
+  const std::optional<long long> maximum =
+      CDConditioningTimers::TimeInUnits(timers.GetCndtimersMaxValue(timer), steps200ms);
+  const ValueRange range = minimum && maximum ? CDConditioningTimers::TimeRange(*minimum, *maximum)
+                                              : CDConditioningTimers::UnitsRange(steps200ms);
+  const auto seconds = [steps200ms](long long units) {
+    return steps200ms ? QStringLiteral("%1.%2").arg(units / 10).arg(units % 10) : QString::number(units);
+  };
+  const QString rangeText =
+      QStringLiteral("%1 to %2%3")
+          .arg(seconds(range.low), seconds(range.high), QLatin1String(steps200ms ? " in steps of 0.2" : ""));
+  const std::optional<CDConditioningTimers::Time> time = CDConditioningTimers::ReadTime(value);
+  if (!time) {
+    ReportNoNumber(keyword, value, rangeText);
+    return false;
+  }
+  const std::optional<long long> units = CDConditioningTimers::TimeInUnits(value, steps200ms);
+  if (units && range.Contains(*units)) return true;
+  ReportOutOfRange(keyword, value, rangeText);
+  return false;
 }

@@ -189,9 +189,13 @@ UIntArray& CTBusandEv::GetandSetPriPhases(unsigned itemId) {
   const CDPriorityEmergency* units = PriorityUnits(itemId);
   if (!units) return s_dwords;
   s_dwords.assign(kUnits, 0);
+  // A phase the screen does not offer (past the junction's phases, from a
+  // file edited by hand) is an error line and no bit.
+  const ValueRange range = CDPriorityEmergency::UnitPhaseRange(CDPhases::NumPhases());
   for (int i = 0; i < kUnits; ++i) {
     const std::uint8_t phase = units->GetUnitPhase(i);
-    if (phase < 32) s_dwords[i] = std::uint32_t{1} << phase;
+    if (!range.IsNone(phase) && CTCommon::SendableIn(CTCommon::ItemUnit(itemId, i), phase, range))
+      s_dwords[i] = CTCommon::MaskBit(CTCommon::ItemUnit(itemId, i), phase).value_or(0);
   }
   return s_dwords;
 }

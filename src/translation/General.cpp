@@ -1,6 +1,7 @@
 #include "translation/General.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 #include "datamodel/ConfigDocText.h"
@@ -47,6 +48,13 @@ constexpr int kActFlagSet = 41627;   // "- At least one Act Flag has been set. .
 // "%s - %s cannot be sent to the controller: each character must be from U+0000 to U+00FF."
 constexpr int kCharacterBeyondByte = 92853;
 constexpr int kStageOfStream = 92973;  // "one of the stages of stream %d (%s)"
+// "There appears to be too many Hardware Fail Flash outputs configured (%d), please decrease the amount of
+// Fail Flash outputs to 32 or less."
+constexpr int kTooManyFailFlashOutputs = 41964;
+// "Fail to Hardware Flashing has been selected on the Modes And Facilities screen but currently no H/W Fail
+// Flash drive outputs have been set up. Please ensure at least one drive output is set as a Fail Flash
+// output."
+constexpr int kNoFailFlashOutputs = 42030;
 constexpr char16_t kHighestByteCharacter = 0xFF;
 
 constexpr std::uint8_t kSet = 0xFF;
@@ -155,64 +163,30 @@ ByteArray& CTGeneral::GetandSetFirmwareId(unsigned itemId) {
   return s_bytes;
 }
 
-namespace {
-
-struct TimerTime {
-  long long seconds = 0;
-  long long tenths = 0;
-};
-
-// Read as the conditioning timers screen reads a text it accepts: blanks at
-// both ends go, a blank is 0, a missing or unreadable fraction is 0 tenths
-// ("2." and "5 " are 2.0 and 5.0); nothing when the seconds do not read.
-std::optional<TimerTime> ReadTimerText(const QString& text) {
-  QString normalised = text.trimmed();
-  if (normalised.isEmpty()) return TimerTime{};
-  if (!normalised.contains(u'.')) normalised += QStringLiteral(".0");
-  if (normalised.startsWith(u'.')) normalised.prepend(u'0');
-  qsizetype pos = 0;
-  TimerTime time;
-  if (!ScanDecimalInteger(normalised, pos, time.seconds)) return std::nullopt;
-  if (pos < normalised.size() && normalised[pos] == u'.') ScanDecimalInteger(normalised, ++pos, time.tenths);
-  return time;
-}
-
-// A timer's time or limit in the units its screen compares them in (tenths
-// with 0.2 s steps, else whole seconds); nothing for a text its item does
-// not send, which that item reports.
-std::optional<long long> TimerUnits(const QString& text, bool steps200ms) {
-  const std::optional<TimerTime> time = ReadTimerText(text);
-  if (!time) return std::nullopt;
-  if (steps200ms)
-    return CTCommon::FitsTimeByte(time->seconds, time->tenths)
-               ? std::optional<long long>(time->seconds * 10 + time->tenths)
-               : std::nullopt;
-  return time->tenths == 0 && kByteRange.Contains(time->seconds) ? std::optional<long long>(time->seconds)
-                                                                 : std::nullopt;
-}
-
-}  // namespace
-
 std::optional<std::uint8_t> CTGeneral::EncodeTimerText(const QString& where, const QString& text,
                                                        bool steps200ms, bool* unreadable) {
   if (unreadable) *unreadable = false;
-  // Only a text whose seconds do not read is refused as unreadable.
-  const std::optional<TimerTime> read = ReadTimerText(text);
-  if (!read) {
+  // The timer's texts read as the conditioning timers screen reads them.
+  const std::optional<CDConditioningTimers::Time> time = CDConditioningTimers::ReadTime(text);
+  if (!time) {
     if (unreadable) *unreadable = true;
     return {};
   }
-  if (text.trimmed().isEmpty()) return 0;
-  const long long seconds = read->seconds;
-  const long long tenths = read->tenths;
-  // "-0.4" reads as 0 seconds and 4 tenths, as the screen that accepted it
-  // read it; a negative second is outside every range below.
-  if (steps200ms) return CTCommon::EncodeTime(where, seconds, tenths);
-  // Whole seconds: tenths would be dropped, a second past the byte cut down.
-  if (tenths == 0 && kByteRange.Contains(seconds)) return static_cast<std::uint8_t>(seconds);
-  CTCommon::ReportUnsendableInSteps(where, text, QString::number(kByteRange.low),
-                                    QString::number(kByteRange.high), QStringLiteral("1"));
-  return {};
+  // A time the timer does not count (a tenth in whole seconds, an odd tenth
+  // in 0.2 s steps) or past its range: never cut down to fit.
+  if (!CDConditioningTimers::TimeInUnits(text, steps200ms)) {
+    if (steps200ms)
+      CTCommon::ReportTimeUnsendable(where, QStringLiteral("%1%2.%3")
+                                                .arg(QLatin1String(time->negative ? "-" : ""))
+                                                .arg(time->seconds)
+                                                .arg(time->tenths));
+    else
+      CTCommon::ReportUnsendableInSteps(where, text, QString::number(kByteRange.low),
+                                        QString::number(kByteRange.high), QStringLiteral("1"));
+    return {};
+  }
+  if (steps200ms) return CTCommon::EncodeTime(where, time->seconds, time->tenths);
+  return static_cast<std::uint8_t>(time->seconds);
 }
 
 bool CTGeneral::TimerWithinLimits(unsigned itemId, int timer, TimerLimits limits) {
@@ -220,8 +194,8 @@ bool CTGeneral::TimerWithinLimits(unsigned itemId, int timer, TimerLimits limits
   const bool steps200ms = Entry(timers.GetCndtimers200msSteps(), timer) != 0;
   const QString minimumText = timers.GetCndtimersMinValue(timer).trimmed();
   const QString maximumText = timers.GetCndtimersMaxValue(timer).trimmed();
-  const std::optional<long long> minimum = TimerUnits(minimumText, steps200ms);
-  const std::optional<long long> maximum = TimerUnits(maximumText, steps200ms);
+  const std::optional<long long> minimum = CDConditioningTimers::TimeInUnits(minimumText, steps200ms);
+  const std::optional<long long> maximum = CDConditioningTimers::TimeInUnits(maximumText, steps200ms);
   // A limit its own item refuses gives no range here.
   if (!minimum || !maximum) return true;
   // The timer's name is made only for a line: every timer is checked, used or not.
@@ -234,7 +208,7 @@ bool CTGeneral::TimerWithinLimits(unsigned itemId, int timer, TimerLimits limits
   // A crossed pair is refused on its minimum, which gives the time no range.
   if (!CDConditioningTimers::LimitsInOrder(*minimum, *maximum)) return true;
   const QString timeText = timers.GetCndtimersValue(timer).trimmed();
-  const std::optional<long long> time = TimerUnits(timeText, steps200ms);
+  const std::optional<long long> time = CDConditioningTimers::TimeInUnits(timeText, steps200ms);
   if (!time || CDConditioningTimers::TimeRange(*minimum, *maximum).Contains(*time)) return true;
   CTCommon::ReportUnsendable(CTCommon::ItemTimer(itemId, timer),
                              timeText.isEmpty() ? QStringLiteral("0") : timeText, minimumText, maximumText);
@@ -611,6 +585,18 @@ UIntArray& CTGeneral::GetandSetManPanelButtonStages(unsigned itemId) {
   return s_dwords;
 }
 
+bool CTGeneral::FailFlashOutputsSendable(unsigned itemId) {
+  const long long outputs = CDPhases::FailFlashOutputs();
+  if (CDPhase::FailFlashOutputsRange(ModelIs(&CDConfigGeneral::IsAnyElv)).Contains(outputs)) return true;
+  // The Phase Type and Conditions screen's line, after the item's title.
+  const QString line = outputs > 0
+                           ? StringTable::Instance().Format(kTooManyFailFlashOutputs,
+                                                            {int(std::min<long long>(outputs, INT_MAX))})
+                           : LoadText(kNoFailFlashOutputs);
+  CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") + line);
+  return false;
+}
+
 ByteArray& CTGeneral::GetandSetFacilities(unsigned itemId) {
   s_bytes.clear();
   const CDSiteData* site = Site();
@@ -651,7 +637,7 @@ ByteArray& CTGeneral::GetandSetFacilities(unsigned itemId) {
       reportUnsupported(kSoftwareFlashing);
   }
   set(20, 2,
-      site->GetFailToFlashReqd() &&
+      site->GetFailToFlashReqd() && FailFlashOutputsSendable(itemId) &&
           (ModelIs(&CDConfigGeneral::IsVimboElv) || ModelIs(&CDConfigGeneral::IsAnyPelko)));
   set(21, 1, site->GetFlexibleLampSeqReqd());
   set(22, 1, site->GetOnStreetConfig());

@@ -66,9 +66,11 @@ class CTGeneral {
 
   // A conditioning timer text as the controller's byte: the time byte in 200
   // ms steps (0.0 to 31.8 s), else the whole seconds (0 to 255, no tenths).
-  // Nothing, with `unreadable` set, when the text does not read as seconds
-  // and tenths (the caller reports the item); nothing, after the error line
-  // naming `where` and the text, when the time does not fit.
+  // The text reads as the conditioning timers screen and the site-file
+  // import read it (CDConditioningTimers::ReadTime). Nothing, with
+  // `unreadable` set, when it is no time (the caller reports the item);
+  // nothing, after the error line naming `where` and the text, when the time
+  // is not one of the timer's steps or does not fit.
   static std::optional<std::uint8_t> EncodeTimerText(const QString& where, const QString& text,
                                                      bool steps200ms, bool* unreadable = nullptr);
 
@@ -88,6 +90,11 @@ class CTGeneral {
   static bool TimerWithinLimits(unsigned itemId, int timer, TimerLimits limits);
   ByteArray& TimerTimes(unsigned itemId, const QStringList& texts, TimerLimits limits = TimerLimits::kNone);
   ByteArray& TimerRangeLimit();
+  // With fail to hardware flashing: the fail-flash drive outputs of the real
+  // phases within CDPhase::FailFlashOutputsRange, as the Phase Type and
+  // Conditions screen checks them; otherwise false, after that screen's
+  // line (41964 or 42030) after the item's title.
+  static bool FailFlashOutputsSendable(unsigned itemId);
 
   int m_timerCount = 96;
   int m_modeCount = 16;

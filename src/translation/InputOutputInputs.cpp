@@ -134,7 +134,7 @@ void CTInputOutput::ResolveUTCInputs() {
   const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
   const CDUTCGeneral* general = CDUTCGeneral::GetPointer();
   const CDUTCSignals* utcSignals = CDUTCSignals::GetPointer();
-  const int words = general && utcSignals ? general->m_controlWords : 0;
+  const int words = general && utcSignals ? general->ControlWordsInUse() : 0;
   for (InputSlot& slot : m_slots) {
     if (slot.kind != 1 || slot.name.isEmpty()) continue;
     bool found = false;
@@ -181,7 +181,7 @@ bool CTInputOutput::AssignPortIndexes() {
     if (!general) {
       CTTranslate::AddErrorText(LoadText(kNoUtcWords));
     } else {
-      for (int c = 0; c < general->m_controlWords; ++c) {
+      for (int c = 0; c < general->ControlWordsInUse(); ++c) {
         bool any = false;
         for (InputSlot& slot : m_slots)
           if (slot.kind == 1 && !slot.name.isEmpty() && slot.port == c) {

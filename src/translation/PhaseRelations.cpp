@@ -48,6 +48,9 @@ constexpr int kCorrespondenceOff = 42031;       // red/amber correspondence disa
 constexpr int kCorrespondenceRequired = 41968;  // red and amber correspondence must be enabled
 constexpr int kDelayInputsNotFound = 42299;     // "The following Intergreen Delay Input names ..."
 constexpr int kSignName = 40358;                // "S%d"
+// Ours: "%s - none cannot be sent to the controller: a phase delay that names a phase or a stage names its
+// phase, its from stage and its to stage."
+constexpr int kPartialPhaseDelay = 92935;
 
 constexpr int kMaskBits = 32;
 constexpr std::uint8_t kNoIntergreen = 255;
@@ -353,7 +356,7 @@ UIntArray& CTPhase::GetandSetSwitchedSignAspects(unsigned itemId) {
 
 // ---------------------------------------------------------------- phase delays, demands
 
-ByteArray& CTPhase::GetandSetPhaseDelays(int kind, unsigned /*itemId*/) {
+ByteArray& CTPhase::GetandSetPhaseDelays(int kind, unsigned itemId) {
   m_bytes.clear();
   const CDPhaseDelays* delays = CDPhaseDelays::GetPointer();
   if (!delays) return m_bytes;
@@ -370,13 +373,29 @@ ByteArray& CTPhase::GetandSetPhaseDelays(int kind, unsigned /*itemId*/) {
   if (!source) return m_bytes;
   std::size_t rows = CDPhaseDelays::kRows;
   if (General() && !FirmwareAtLeast(CDConfigGeneral::kPartKX512, 4)) rows = kOldPhaseDelayRows;
+  const ValueRange phaseRange = CDPhaseDelays::PhaseRange(CDPhases::NumPhases());
+  const ValueRange stageRange = CDPhaseDelays::StageRange(CDStages::NumStages());
   m_bytes.assign(rows, 0);
   for (std::size_t r = 0; r < rows; ++r) {
     const auto row = static_cast<std::uint8_t>(r);
-    // A row whose phase or a stage is gone (or was never set) is not in use:
-    // 0 in all four items, its delay included.
-    if (delays->GetDelayPhase(row) == CDPhaseDelays::kNone ||
-        delays->GetFromStage(row) == CDPhaseDelays::kNone || delays->GetToStage(row) == CDPhaseDelays::kNone)
+    const std::uint8_t phase = delays->GetDelayPhase(row);
+    const std::uint8_t from = delays->GetFromStage(row);
+    const std::uint8_t to = delays->GetToStage(row);
+    const bool complete = CDPhaseDelays::RowComplete(phase, from, to);
+    // Each item reports its own field of the row, as the Phase Delays
+    // screen does: one that is no phase or stage of the junction, and none
+    // where the row names another field (the delay item reports nothing).
+    if (kind != 0) {
+      const std::uint8_t own = kind == 1 ? phase : kind == 2 ? from : to;
+      const ValueRange& range = kind == 1 ? phaseRange : stageRange;
+      const QString where = CTCommon::ItemRow(itemId, int(r));
+      if (CTCommon::SendableIn(where, own, range) && own == CDPhaseDelays::kNone && !complete)
+        CTTranslate::AddErrorText(StringTable::Instance().Format(kPartialPhaseDelay, {where}));
+    }
+    // A row not in use (no phase, no stages), and a row the screen would
+    // refuse, is 0 in all four items 330, 331, 336 and 337, its delay included.
+    if (phase == CDPhaseDelays::kNone || !complete || !phaseRange.Allows(phase) || !stageRange.Allows(from) ||
+        !stageRange.Allows(to))
       continue;
     m_bytes[r] = r < source->size() ? (*source)[r] : 0;
   }

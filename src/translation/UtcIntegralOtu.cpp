@@ -80,8 +80,12 @@ ByteArray& CTUtcMova::GetandSetIntegOTUConfig(unsigned itemId) {
   // An address past the tables (only from a hand-edited file) would
   // overwrite the next table: it is reported instead.
   if (address <= kHighestAddress) {
-    block[kControlWordsTable + address] = general->m_controlWords;
-    block[kReplyWordsTable + address] = general->m_replyWords;
+    // A count the integral OTU does not take is an error line and leaves its table's byte as it is.
+    CheckWordCounts(itemId, *general);
+    if (CDUTCGeneral::SiteControlWordsRange().Contains(general->m_controlWords))
+      block[kControlWordsTable + address] = general->m_controlWords;
+    if (CDUTCGeneral::SiteReplyWordsRange().Contains(general->m_replyWords))
+      block[kReplyWordsTable + address] = general->m_replyWords;
   } else {
     CTTranslate::AddErrorText(StringTable::Instance().Format(kOtuAddressTooHigh, {int(address)}));
   }

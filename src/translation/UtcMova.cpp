@@ -41,6 +41,8 @@ constexpr int kStreamPvInput =
     41605;                         // "A Stand Alone Input PV or PV1 has been configured for this Stream %d"
 constexpr int kNamesInIo = 42283;  // "The following UTC Control/Reply word(s) were found in IO. ..."
 constexpr int kNamesNotInIo = 42284;  // "The following UTC Control/Reply word(s) were not found in IO or ..."
+constexpr int kControlWordsOf = 92936;  // Ours: "%s, control words"
+constexpr int kReplyWordsOf = 92937;    // Ours: "%s, reply words"
 
 constexpr int kBitsPerWord = CDUTCSignals::kBitsPerWord;
 // Item 733's RTC input line: the input image base of the firmware.
@@ -53,13 +55,10 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 const CDSiteData* Site() { return CDSiteData::GetPointer(); }
 
-// The words in use of each kind, as many as the UTC data can name.
-int ControlWordsInUse(const CDUTCGeneral& general) {
-  return std::min<int>(general.m_controlWords, CDUTCSignals::kControlWords);
-}
-int ReplyWordsInUse(const CDUTCGeneral& general) {
-  return std::min<int>(general.m_replyWords, CDUTCSignals::kReplyWords);
-}
+// The words in use of each kind: none of a count the site's UTC interface
+// does not take (the items that send the counts give its error line).
+int ControlWordsInUse(const CDUTCGeneral& general) { return general.ControlWordsInUse(); }
+int ReplyWordsInUse(const CDUTCGeneral& general) { return general.ReplyWordsInUse(); }
 
 // The stage bit lists (the kinds of ListName).
 constexpr int kFBits = 0;
@@ -212,10 +211,20 @@ WordArray& CTUtcMova::GetandSetUTCControlWords(unsigned itemId) {
       if (const CDInOut* line = io->GetIOLine(i); line && line->GetUsedUTC() != 0) base = line->GetPort();
   }
   if (!base) base = UtcBase(itemId);
-  for (int w = 0; w < general->m_controlWords; ++w)
+  CheckWordCounts(itemId, *general);
+  for (int w = 0; w < ControlWordsInUse(*general); ++w)
     m_words.insert(m_words.end(), {255, AddressWord(GetItemIdDescription(itemId), *base, w).value_or(0)});
   CheckControlWordNames(*utcSignals, *general, *io, freestanding);
   return m_words;
+}
+
+bool CTUtcMova::CheckWordCounts(unsigned itemId, const CDUTCGeneral& general) {
+  const QString item = GetItemIdDescription(itemId);
+  const bool control = SendableIn(StringTable::Instance().Format(kControlWordsOf, {item}),
+                                  general.m_controlWords, CDUTCGeneral::SiteControlWordsRange());
+  const bool reply = SendableIn(StringTable::Instance().Format(kReplyWordsOf, {item}), general.m_replyWords,
+                                CDUTCGeneral::SiteReplyWordsRange());
+  return control && reply;
 }
 
 // Without a free-standing OTU the UTC bits travel on control words, so no

@@ -128,6 +128,11 @@ class CTUtcMova : public CTCommon, public TranslatorSingleton<CTUtcMova> {
   UIntArray& GetandSetStageBitMask(unsigned itemId, int kind);
   void CheckControlWordNames(const CDUTCSignals& utcSignals, const CDUTCGeneral& general,
                              const CDInputsOutputs& io, bool freestanding) const;
+  // The numbers of control and reply words, as items 672 and 768 send them:
+  // a count the site's UTC interface does not take (CDUTCGeneral's ranges,
+  // which the UTC screen and the import ask) is an error line naming the
+  // item, the count and the range. False after such a line.
+  static bool CheckWordCounts(unsigned itemId, const CDUTCGeneral& general);
 
   ByteArray m_bytes;
   WordArray m_words;

@@ -331,49 +331,113 @@ TEST_F(StageAndLimitRangesCrossCheckTest, ClfPlanOffsetHandsetLimits) {
     }
 }
 
-// The site-file import gives no crossing data: the crossing screens and the
-// translation alone.
+// A timer's time or limit: its text and the tenths of a second it reads as.
+struct TimerText {
+  const char* text;
+  int tenths;
+};
+bool TimerTakes(const TimerText& minimum, const TimerText& maximum, const TimerText& time) {
+  return minimum.tenths <= maximum.tenths && minimum.tenths <= time.tenths && time.tenths <= maximum.tenths;
+}
+
 // The site-file import gives a timer's time only, within the limits a new
-// timer has: the conditioning timers screen and the translation alone.
+// timer has (whole seconds, 0 to 255): on the grid of limits the
+// conditioning timers screen and the translation alone.
 TEST_F(StageAndLimitRangesCrossCheckTest, AConditioningTimersTimeAndItsHandsetLimits) {
   struct Grid {
     bool steps;
-    std::vector<const char*> limits;
-    std::vector<const char*> times;
+    std::vector<TimerText> limits;
+    std::vector<TimerText> times;
   };
   // Besides plain numbers, texts the screen reads as numbers: a blank is 0,
-  // blanks round a number go, "5." and "-0" are 5 and 0, ".2" is 0.2.
-  const Grid grids[] = {{false, {"0", "5", "60", "255", " 5"}, {"0", "5", "60", "61", "", "-0"}},
-                        {true, {"0.2", "1.0", "31.8", ""}, {"0.0", "0.2", "1.0", "1.2", ".2", " 1."}}};
-  const auto tenths = [](const char* text) { return qRound(QString::fromLatin1(text).toDouble() * 10); };
+  // blanks round a number go, "5." and "-0" are 5 and 0, ".2" is 0.2, and
+  // zeros after the tenths are taken ("10.00"). Texts that read as no time
+  // are refused whatever the limits (the next test).
+  const Grid grids[] = {
+      {false,
+       {{"0", 0}, {"5", 50}, {"60", 600}, {"255", 2550}, {" 5", 50}, {"10.00", 100}},
+       {{"0", 0}, {"5", 50}, {"60", 600}, {"61", 610}, {"", 0}, {"-0", 0}, {"10.00", 100}, {"2.0", 20}}},
+      {true,
+       {{"0.2", 2}, {"1.0", 10}, {"31.8", 318}, {"", 0}, {"2.40", 24}},
+       {{"0.0", 0},
+        {"0.2", 2},
+        {"1.0", 10},
+        {"1.2", 12},
+        {".2", 2},
+        {" 1.", 10},
+        {"2.0", 20},
+        {"1.20", 12}}}};
   for (const Grid& grid : grids)
-    for (const char* minimum : grid.limits)
-      for (const char* maximum : grid.limits)
-        for (const char* time : grid.times) {
+    for (const TimerText& minimum : grid.limits)
+      for (const TimerText& maximum : grid.limits)
+        for (const TimerText& time : grid.times) {
           SCOPED_TRACE(QStringLiteral("%1 within %2 to %3%4")
-                           .arg(QLatin1String(time), QLatin1String(minimum), QLatin1String(maximum),
+                           .arg(QLatin1String(time.text), QLatin1String(minimum.text),
+                                QLatin1String(maximum.text),
                                 QLatin1String(grid.steps ? " in 0.2 s steps" : ""))
                            .toStdString());
-          const Configure setup = [=] {
+          const Configure setup = [&] {
             TwoStreams();
             CDConditioningTimers& timers = *CDConditioningTimers::GetInstance();
-            timers.SetCndtimersMinValue(3, QLatin1String(minimum));
-            timers.SetCndtimersMaxValue(3, QLatin1String(maximum));
-            timers.SetCndtimersValue(3, QLatin1String(time));
+            timers.SetCndtimersMinValue(3, QLatin1String(minimum.text));
+            timers.SetCndtimersMaxValue(3, QLatin1String(maximum.text));
+            timers.SetCndtimersValue(3, QLatin1String(time.text));
             timers.GetCndtimers200msSteps()[3] = grid.steps ? 1 : 0;
           };
-          const bool expected = tenths(minimum) <= tenths(maximum) && tenths(minimum) <= tenths(time) &&
-                                tenths(time) <= tenths(maximum);
           ExpectAgree(ScreenTakes(CVConditioningTimers::kFormType, "KX513 ISS 1", setup),
                       TranslationTakes("KX513 ISS 1", setup,
                                        [] {
                                          CTGeneral::GetInstance()->GetandSetPIRtimers(47, 0);
                                          CTGeneral::GetInstance()->GetandSetPIRtimers(830, 3);
                                        }),
-                      expected);
+                      TimerTakes(minimum, maximum, time));
         }
 }
 
+// One reading of a timer's text, whole seconds with an optional fraction in
+// the timer's units and trailing zeros: the screen, the site-file import (a
+// new timer's time: whole seconds within 0 to 255) and the translation take
+// and refuse the same texts. The import cannot give a timer 0.2 s steps, nor
+// a text with a full stop (a site file's unset value).
+TEST_F(StageAndLimitRangesCrossCheckTest, ATimersTextReadsAlikeOnAllThreePaths) {
+  const struct {
+    bool steps;
+    const char* text;
+    bool taken;
+  } cases[] = {
+      {false, "10.00", true},   {false, "2.0", true},   {false, "10", true},     {false, "0", true},
+      {false, "255", true},     {false, "255.0", true}, {false, "256", false},   {false, "-1", false},
+      {false, "2.5", false},    {false, "2.08", false}, {false, "1.04", false},  {false, "5x", false},
+      {false, "2.4abc", false}, {false, ".", false},    {false, "12abc", false}, {false, "2x5", false},
+      {true, "10.00", true},    {true, "2.0", true},    {true, "10", true},      {true, "31.8", true},
+      {true, "31.80", true},    {true, "2.4", true},    {true, "2.5", false},    {true, "32", false},
+      {true, "2.08", false},    {true, "1.04", false},  {true, "5x", false},     {true, "2.4abc", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.steps ? " in 0.2 s steps" : ""));
+    const Configure setup = [&c] {
+      TwoStreams();
+      CDConditioningTimers& timers = *CDConditioningTimers::GetInstance();
+      timers.SetCndtimersMinValue(3, QStringLiteral("0"));
+      timers.SetCndtimersMaxValue(3, QLatin1String(c.steps ? "31.8" : "255"));
+      timers.SetCndtimersValue(3, QLatin1String(c.text));
+      timers.GetCndtimers200msSteps()[3] = c.steps ? 1 : 0;
+    };
+    const bool screen = ScreenTakes(CVConditioningTimers::kFormType, "KX513 ISS 1", setup);
+    const bool translated = TranslationTakes("KX513 ISS 1", setup, [] {
+      CTGeneral::GetInstance()->GetandSetPIRtimers(47, 0);
+      CTGeneral::GetInstance()->GetandSetPIRtimers(830, 3);
+    });
+    if (c.steps || QLatin1String(c.text).contains(u'.'))
+      ExpectAgree(screen, translated, c.taken);
+    else
+      ExpectAgree(screen, ImportTakes({QStringLiteral("0700 CONDT130 %1").arg(QLatin1String(c.text))}),
+                  translated, c.taken);
+  }
+}
+
+// The site-file import gives no crossing data: the crossing screens and the
+// translation alone.
 TEST_F(StageAndLimitRangesCrossCheckTest, CrossingLimitsAndTheTimesWithinThem) {
   for (const bool crossings : {false, true})
     for (int min : {0, 5, 6})

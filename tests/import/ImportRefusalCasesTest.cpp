@@ -292,7 +292,8 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
            Screen("0345", {{"ALTSET00", "0"}}) +
            Screen("0350", {{"ALTMO012", "-1"}, {"ALTMO013", "255"}, {"ALTMO021", "3"}, {"ALTMO4FE", "."}}) +
            Screen("0520", {{"HURCAL00", "-1"}}),
-       QString(),
+       // Phase B's row names no stage, so it is said to be unfinished.
+       PartialDelayError(1, "B", "none", "none"),
        [] {
          EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 255);
          EXPECT_EQ(StreamNo(1).GetPartTimeOffStage(), 255);
@@ -309,7 +310,7 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
          EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(2, 1), 3);
        }},
       {"12: a blank delayed phase is no phase", Screen("0160", {{"APHDE110", "   "}, {"APHDE111", "1"}}),
-       QString(),
+       PartialDelayError(1, "none", "1", "none"),
        [] {
          EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), 255);
          EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(1), 1);
@@ -606,7 +607,7 @@ TEST_F(ImportRefusalCasesTest, ADashOrBlankIsNoStageAndNoMoveSetNeverStageZero) 
            Screen("0345", {{"ALTSET00", "0"}}) +
            Screen("0350", {{"ALTMO012", "-"}, {"ALTMO013", " "}, {"ALTMO021", "3"}, {"ALTMO4FE", "."}}) +
            Screen("0520", {{"HURCAL00", "-"}}),
-       NoNumberError("0130", "SWST0", " ", "stages 0 to 3"),
+       NoNumberError("0130", "SWST0", " ", "stages 0 to 3") + PartialDelayError(1, "B", "none", "none"),
        [] {
          EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 255);
          EXPECT_EQ(StreamNo(0).GetStartUpStage(), 255);

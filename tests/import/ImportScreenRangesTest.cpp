@@ -99,6 +99,8 @@ enum class Context {
   kAlternativeSet,  // mode 0 uses alternative move set 0
   kStreamStages,    // every stage in every stream: a stage of the junction is one of its stream
   kOwnTest,         // a refusal with its own outcome, tested on its own
+  kDelayRow,        // the phase delay row's other phase or stages, named when the value names its
+                    // field and none when it does not, so that the row names all three or none
   kWidestOwnRange,  // the fields its range depends on at their widest (phase B's
                     // minimum green limits, its associated phase, the starting
                     // intergreen limits), so that the row's whole range is the field's
@@ -139,9 +141,9 @@ const std::vector<PimRow>& PimRows() {
       {145, "MINGR", Numbers(kIntergreenLimits, "pair limit cell", 0, 255), "MINGR01", Context::kNone},
       {150, "IGRLIM", Numbers(kIntergreenLimits, "HIGH", 0, 199), "IGRLIM", Context::kNone},
       {150, "STRTIG", Numbers(kModes, "Starting Intergreen", 0, 255), "STRTIG", Context::kWidestOwnRange},
-      {160, "APHDE##0", Phases(kPhaseDelays, "Phase"), "APHDE110", Context::kNone},
-      {160, "APHDE##1", Stages(kPhaseDelays, "From Stage"), "APHDE111", Context::kNone},
-      {160, "APHDE##2", Stages(kPhaseDelays, "To Stage"), "APHDE112", Context::kNone},
+      {160, "APHDE##0", Phases(kPhaseDelays, "Phase"), "APHDE110", Context::kDelayRow},
+      {160, "APHDE##1", Stages(kPhaseDelays, "From Stage"), "APHDE111", Context::kDelayRow},
+      {160, "APHDE##2", Stages(kPhaseDelays, "To Stage"), "APHDE112", Context::kDelayRow},
       {160, "APHDE##3", Numbers(kPhaseDelays, "Delay", 0, 255), "APHDE113", Context::kNone},
       {200, "WINDOW", Numbers(kStageDemands, "Window Times", 0, 255), "WINDOW10", Context::kNone},
       {201, "MNV020", Numbers(kClfPlans, "Min Group Offset", 0, 255), "MNV020", Context::kNone},
@@ -404,6 +406,17 @@ class PimRowsAtWorkTest : public PimScreenTest {
       }
     } else {
       if (row.context == Context::kSignal) items.push_back({QStringLiteral("INP"), QStringLiteral("DET1")});
+      if (row.context == Context::kDelayRow) {
+        // The value the field ends with: a refused last value leaves the one before it.
+        const QString last = values.isEmpty() ? QString() : values.back();
+        const bool none = values.isEmpty() || last.trimmed().isEmpty() || last.trimmed() == u"-" ||
+                          last == u"255" || last == u"-1";
+        const QStringList fields = {QStringLiteral("APHDE110"), QStringLiteral("APHDE111"),
+                                    QStringLiteral("APHDE112")};
+        const QStringList named = {QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("1")};
+        for (qsizetype f = 0; f < fields.size(); ++f)
+          if (fields[f] != keyword) items.push_back({fields[f], none ? QStringLiteral("-") : named[f]});
+      }
       // The low end of a pair of limits: its high end at its widest first, so
       // that the pair stays in order whatever the low end takes.
       for (const auto& [end, records] : WidestHighEnds())

@@ -5,6 +5,7 @@
 
 #include "PimScreenTestSupport.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/PriorityEmergency.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stream.h"
@@ -330,6 +331,71 @@ TEST_F(ImportStageAndLimitRangesTest, AConditioningTimersTimeLiesWithinItsHandse
          EXPECT_EQ(time(7), QStringLiteral("-0"));
          EXPECT_EQ(time(8), QStringLiteral("9"));
        }},
+      // The screen's reading: no character after the number. A value
+      // holding a full stop is unset in a site file (its format pads with
+      // them), so the file cannot give a fraction: nothing is stored.
+      {"10 taken; 5x, 12abc and 2x5 refused and the timers keep no time; 2.08 and 10.00 unset",
+       Screen("0700", {{"CONDT100", "10"},
+                       {"CONDT110", "5x"},
+                       {"CONDT120", "12abc"},
+                       {"CONDT130", "2x5"},
+                       {"CONDT140", "2.08"},
+                       {"CONDT150", "10.00"}}),
+       NoNumberError("0700", "CONDT110", "5x", "0 to 255") +
+           NoNumberError("0700", "CONDT120", "12abc", "0 to 255") +
+           NoNumberError("0700", "CONDT130", "2x5", "0 to 255"),
+       [&] {
+         EXPECT_EQ(time(0), QStringLiteral("10"));
+         for (int t = 1; t <= 5; ++t) EXPECT_EQ(time(t), QString()) << t;
+       }},
+  });
+}
+
+// The Phase Delays screen takes a row that names its phase, its from stage
+// and its to stage, or none of them: a row the file leaves with one or two
+// of them is kept for the engineer to finish, and said.
+TEST_F(ImportStageAndLimitRangesTest, APhaseDelayRowNamesItsPhaseAndStagesAllOrNone) {
+  const auto row = [](std::uint8_t r) {
+    const CDPhaseDelays& delays = *CDPhaseDelays::GetPointer();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(delays.GetDelayPhase(r))
+        .arg(delays.GetFromStage(r))
+        .arg(delays.GetToStage(r))
+        .arg(delays.GetDelay(r));
+  };
+  RunCases({
+      {"rows of phase A from stage 0 to 3 and phase D from 3 to 0; a delay alone is an unused row",
+       Screen("0160", {{"APHDE110", "A"},
+                       {"APHDE111", "0"},
+                       {"APHDE112", "3"},
+                       {"APHDE113", "10"},
+                       {"APHDE120", "D"},
+                       {"APHDE121", "3"},
+                       {"APHDE122", "0"},
+                       {"APHDE133", "7"}}),
+       QString(),
+       [&] {
+         EXPECT_EQ(row(1), QStringLiteral("0 0 3 10"));
+         EXPECT_EQ(row(2), QStringLiteral("3 3 0 0"));
+         EXPECT_EQ(row(3), QStringLiteral("255 255 255 7"));
+       }},
+      {"a phase alone, two stages alone, and a phase whose to stage is refused",
+       Screen("0160", {{"APHDE110", "B"},
+                       {"APHDE121", "1"},
+                       {"APHDE122", "2"},
+                       {"APHDE130", "C"},
+                       {"APHDE131", "2"},
+                       {"APHDE132", "4"}}),
+       Outside("0160", "APHDE132", "4", "stages 0 to 3 (or 255 for none)") +
+           PartialDelayError(1, "B", "none", "none") + PartialDelayError(2, "none", "1", "2") +
+           PartialDelayError(3, "C", "2", "none"),
+       [&] {
+         EXPECT_EQ(row(1), QStringLiteral("1 255 255 0"));
+         EXPECT_EQ(row(2), QStringLiteral("255 1 2 0"));
+         EXPECT_EQ(row(3), QStringLiteral("2 2 255 0"));
+       }},
+      {"a row of the last group of fifteen", Screen("0175", {{"APHDE8E0", "A"}}),
+       PartialDelayError(119, "A", "none", "none"), [] {}},
   });
 }
 

@@ -102,6 +102,16 @@ class PimScreenTest : public ImportTest {
              QLatin1String(range));
   }
 
+  // The line of a phase delay row that names only one or two of its phase
+  // and stages ("none" for one it does not name).
+  static QString PartialDelayError(int row, const char* phase, const char* from, const char* to) {
+    return QStringLiteral(
+               "Phase delay %1 names phase %2, from stage %3 and to stage %4: a phase delay names all three "
+               "or none of them, so give it the rest on the Phase Delays screen, or clear it\r\n")
+        .arg(row)
+        .arg(QLatin1String(phase), QLatin1String(from), QLatin1String(to));
+  }
+
   // How many times the warning line occurs.
   static int Occurrences(const QString& report, const QString& line) {
     return static_cast<int>(report.count(line + QStringLiteral("\r\n")));

@@ -33,7 +33,9 @@ TEST_F(PimStageScreensTest, PhaseDelayRowsComeInGroupsOfFifteen) {
   EXPECT_EQ(Delays().GetToStage(16), 3);
   EXPECT_EQ(Delays().GetDelay(16), 4);
   EXPECT_EQ(Delays().GetDelay(119), 6) << "the last row: d3 = 8, d2 = E";
-  EXPECT_EQ(import.Errors(), RecordError(kDelayScreens, "APHDE214", QStringLiteral("9")));
+  // Row 0 names a phase and no stages: kept, and said to be unfinished.
+  EXPECT_EQ(import.Errors(), RecordError(kDelayScreens, "APHDE214", QStringLiteral("9")) +
+                                 PartialDelayError(0, "B", "none", "none"));
 }
 
 TEST_F(PimStageScreensTest, ADelayRowOutsideTheTableOrAPhaseNotOfTheJunctionIsReported) {

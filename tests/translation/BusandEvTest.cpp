@@ -7,6 +7,7 @@
 #include "datamodel/PriorityEmergency.h"
 #include "datamodel/PriorityTimeSets.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/StructureChanger.h"
 #include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/InOut.h"
 #include "facilities/InputsOutputs.h"
@@ -214,6 +215,8 @@ TEST_F(BusandEvTest, TheSelfResetIsAFlagBeforeKX513) {
 }
 
 TEST_F(BusandEvTest, UnitPhasesBecomeBitsAndNoPhaseAZeroWord) {
+  // A junction of 32 phases, whose last is phase 31.
+  for (int p = 0; p < 32; ++p) ASSERT_TRUE(StructureChanger::AppendRealPhase());
   Units().SetUnitPhase(0, 0);
   Units().SetUnitPhase(1, 31);
   EXPECT_EQ(Translator().GetandSetPriPhases(383), (UIntArray{1, 0x80000000u, 0, 0, 0, 0, 0, 0}));

@@ -8,7 +8,9 @@
 #include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
+#include "datamodel/PriorityEmergency.h"
 #include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Stream.h"
@@ -19,6 +21,7 @@
 #include "facilities/ClfPlans.h"
 #include "facilities/HurryCall.h"
 #include "facilities/ManStepOn.h"
+#include "translation/BusandEv.h"
 #include "translation/HurryandCallCan.h"
 #include "translation/Phase.h"
 #include "translation/SWandCLF.h"
@@ -307,6 +310,87 @@ TEST_F(DependentRangeItemsTest, AClfPlanWithAGroupInItHasACycleTime) {
          plan(9, 100, 0);
        },
        cycles, "1,255,0,60", ", row 9 - 0 cannot be sent to the controller: it must be from 1 to 255.", 326},
+  });
+}
+
+// The Phase Delays screen takes a row's delayed phase from the junction's
+// phases and its stages from the junction's stages, all three or none.
+// Each of the three items reports its own field of a refused row; the row
+// is 0 in all four items.
+TEST_F(DependentRangeItemsTest, APhaseDelayRowNamesAPhaseAndStagesOfTheJunctionAllThreeOrNone) {
+  CDPhaseDelays& delays = *CDPhaseDelays::GetInstance();
+  const auto row = [&delays](std::uint8_t r, int phase, int from, int to, int seconds) {
+    return [&delays, r, phase, from, to, seconds] {
+      ASSERT_EQ(delays.SetDelayPhase(r, std::uint8_t(phase)), 0);
+      ASSERT_EQ(delays.SetFromStage(r, std::uint8_t(from)), 0);
+      ASSERT_EQ(delays.SetToStage(r, std::uint8_t(to)), 0);
+      ASSERT_EQ(delays.SetDelay(r, std::uint8_t(seconds)), 0);
+    };
+  };
+  // Rows 0 to 2 of an item.
+  const auto rows = [](int kind, unsigned item) {
+    return [kind, item] {
+      const ByteArray& bytes = CTPhase::GetInstance()->GetandSetPhaseDelays(kind, item);
+      return Bytes({bytes[0], bytes[1], bytes[2]});
+    };
+  };
+  const auto phases = rows(1, 330);
+  const auto seconds = rows(0, 331);
+  const auto fromStages = rows(2, 336);
+  const auto toStages = rows(3, 337);
+  const QString range =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0 to 3, or 255 for none.");
+  const QString partial = QStringLiteral(
+      ", row 1 - none cannot be sent to the controller: a phase delay that names a phase or a stage names "
+      "its "
+      "phase, its from stage and its to stage.");
+  const auto both = [](const std::function<void()>& first, const std::function<void()>& second) {
+    return [first, second] {
+      first();
+      second();
+    };
+  };
+  const auto rowsInUse = both(row(0, 0, 1, 2, 10), row(1, 3, 3, 0, 255));
+  Check({
+      {"phase A from stage 1 to 2; phase D from stage 3 to 0; an unused row", rowsInUse, phases, "0,3,0", "",
+       330},
+      {"their delays", [] {}, seconds, "10,255,0", "", 331},
+      {"their from stages", [] {}, fromStages, "1,3,0", "", 336},
+      {"their to stages", [] {}, toStages, "2,0,0", "", 337},
+      {"phase 4 of four", row(1, 4, 3, 0, 20), phases, "0,0,0", ", row 1 - 4" + range, 330},
+      {"the delay of the refused row", [] {}, seconds, "10,0,0", "", 331},
+      {"phase 40", row(1, 40, 3, 0, 20), phases, "0,0,0", ", row 1 - 40" + range, 330},
+      {"from stage 4 of four", row(1, 3, 4, 0, 20), fromStages, "1,0,0", ", row 1 - 4" + range, 336},
+      {"to stage 7", row(1, 3, 3, 7, 20), toStages, "2,0,0", ", row 1 - 7" + range, 337},
+      {"phase C and to stage 2 without a from stage", row(1, 2, 255, 2, 20), fromStages, "1,0,0", partial,
+       336},
+      {"the phase of that row", [] {}, phases, "0,0,0", "", 330},
+      {"a from stage alone", row(1, 255, 3, 255, 20), phases, "0,0,0", partial, 330},
+      {"its to stage", [] {}, toStages, "2,0,0", partial, 337},
+      {"a delay alone is an unused row", row(1, 255, 255, 255, 20), seconds, "10,0,0", "", 331},
+  });
+}
+
+// The priority and emergency vehicle units screen offers the junction's
+// phases: a unit's phase past them is an error line and no bit.
+TEST_F(DependentRangeItemsTest, APriorityUnitsPhaseIsAPhaseOfTheJunctionOrNone) {
+  CDSiteData::GetInstance()->SetBPReqd(1);
+  CDPriorityEmergency& units = *CDPriorityEmergency::GetInstance();
+  const auto phases = [] { return Dwords(CTBusandEv::GetInstance()->GetandSetPriPhases(383)); };
+  const auto unitPhases = [&units](int first, int second, int third) {
+    return [&units, first, second, third] {
+      units.SetUnitPhase(0, std::uint8_t(first));
+      units.SetUnitPhase(1, std::uint8_t(second));
+      units.SetUnitPhase(2, std::uint8_t(third));
+    };
+  };
+  const QString range =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0 to 3, or 255 for none.");
+  Check({
+      {"phases A and D, and none", unitPhases(0, 3, 255), phases, "1,8,0,0,0,0,0,0", "", 383},
+      {"phase 4 of four", unitPhases(0, 4, 255), phases, "1,0,0,0,0,0,0,0", ", unit 1 - 4" + range, 383},
+      {"phase 9", unitPhases(0, 9, 255), phases, "1,0,0,0,0,0,0,0", ", unit 1 - 9" + range, 383},
+      {"phase 40", unitPhases(0, 3, 40), phases, "1,8,0,0,0,0,0,0", ", unit 2 - 40" + range, 383},
   });
 }
 

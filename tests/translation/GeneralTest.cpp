@@ -4,6 +4,7 @@
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/OppConPhases.h"
+#include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stream.h"
@@ -13,6 +14,8 @@
 #include "facilities/FaultFlags.h"
 #include "facilities/HurryCall.h"
 #include "facilities/ManualMode.h"
+#include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
 #include "translation/General.h"
 
 namespace {
@@ -146,9 +149,38 @@ TEST_F(GeneralTest, TimerTextsEncodeAsSecondsAndTenths) {
     bool steps;
     std::optional<std::uint8_t> byte;
   } cases[] = {
-      {"2.4", true, 18},  {"2.5", true, {}},  {"2.5", false, {}}, {".4", true, 2},     {".4", false, {}},
-      {"7", true, 56},    {"7", false, 7},    {"", true, 0},      {"31.8", true, 252}, {"32.0", true, {}},
-      {"40.0", true, {}}, {"256", false, {}}, {"-1", false, {}},  {"abc", false, {}},  {"2.", true, 16},
+      {"2.4", true, 18},
+      {"2.5", true, {}},
+      {"2.5", false, {}},
+      {".4", true, 2},
+      {".4", false, {}},
+      {"7", true, 56},
+      {"7", false, 7},
+      {"", true, 0},
+      {"31.8", true, 252},
+      {"32.0", true, {}},
+      {"40.0", true, {}},
+      {"256", false, {}},
+      {"-1", false, {}},
+      {"abc", false, {}},
+      {"2.", true, 16},
+      // The conditioning timers screen's reading: trailing zeros after the
+      // tenths are taken, any other digit or character after a number is not.
+      {"10.00", false, 10},
+      {"10.00", true, 80},
+      {"2.0", false, 2},
+      {"2.0", true, 16},
+      {"10", false, 10},
+      {"2.40", true, 18},
+      {"2.08", true, {}},
+      {"2.08", false, {}},
+      {"1.04", true, {}},
+      {"1.05", true, {}},
+      {"5x", false, {}},
+      {"5x", true, {}},
+      {"2.4abc", true, {}},
+      {"2.4 5", true, {}},
+      {".", true, {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CTGeneral::EncodeTimerText(QStringLiteral("timer"), QString::fromUtf8(c.text), c.steps), c.byte)
@@ -365,6 +397,55 @@ TEST_F(GeneralTest, ConfiguredFacilitiesStartFromTheDefaultsAndSetTheirBits) {
                          "Data not translated."}));
   EXPECT_EQ(Translator("Murv", "KX512 ISS 5").GetandSetFacilities(712)[24], 1);
   EXPECT_EQ(Translator("Kelmo ELV", "KX512 ISS 5").GetandSetFacilities(712)[26], 2);
+}
+
+// As the Phase Type and Conditions screen checks them: with fail to
+// hardware flashing the real phases' fail-flash drive outputs number at
+// most 32, and on an extra-low-voltage controller at least 1. Otherwise the
+// screen's line follows the item's title and the facility bit is not set.
+TEST_F(GeneralTest, HardwareFailFlashNeedsItsDriveOutputs) {
+  WriteDefaults("*\n712\n2\n0\n128\n*\n");
+  for (int p = 0; p < 3; ++p) ASSERT_TRUE(StructureChanger::AppendRealPhase());
+  ASSERT_TRUE(StructureChanger::AppendDummyPhase());
+  const QString none = GetItemIdDescription(712) + QStringLiteral(" - ") + LoadText(42030);
+  const QString tooMany =
+      GetItemIdDescription(712) + QStringLiteral(" - ") + FormatText(LoadText(41964), {33});
+  const struct {
+    const char* model;
+    bool failToFlash;
+    int redA, flashA, amberB, flashB;  // flash: 0 none, 1 red, 2 amber
+    bool bit;
+    QString line;
+  } cases[] = {
+      {"Vimbo ELV", true, 1, 1, 1, 0, true, {}},
+      {"Vimbo ELV", true, 20, 1, 12, 2, true, {}},
+      {"Vimbo ELV", true, 255, 1, 1, 0, true, {}},  // a count never set counts as 1
+      {"Vimbo ELV", true, 3, 0, 3, 0, false, none},
+      {"Vimbo ELV", true, 3, 2, 3, 1, false, none},  // red and amber counts of the other colour
+      {"Vimbo ELV", true, 20, 1, 13, 2, false, tooMany},
+      {"Pelko ELV", true, 3, 0, 3, 0, false, none},
+      {"Vimbo ELV", false, 3, 0, 3, 0, false, {}},
+      {"Vimbo", true, 3, 0, 3, 0, false, {}},
+      {"Vimbo", true, 20, 1, 13, 2, false, tooMany},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.redA) + " " + std::to_string(c.amberB));
+    Site().SetFailToFlashReqd(c.failToFlash ? 1 : 0);
+    CDPhase& a = *CDPhases::GetPhase(0);
+    CDPhase& b = *CDPhases::GetPhase(1);
+    a.SetRedDriveLines(std::uint8_t(c.redA));
+    a.SetAmberDriveLines(0);
+    a.SetFailFlash(std::uint8_t(c.flashA));
+    b.SetRedDriveLines(0);
+    b.SetAmberDriveLines(std::uint8_t(c.amberB));
+    b.SetFailFlash(std::uint8_t(c.flashB));
+    // The dummy phase drives nothing.
+    CDPhases::GetPhase(3)->SetRedDriveLines(40);
+    CDPhases::GetPhase(3)->SetFailFlash(1);
+    CTTranslate::ClearReportTexts();
+    EXPECT_EQ(Translator(c.model, "KX513 ISS 1").GetandSetFacilities(712)[20] & 2, c.bit ? 2 : 0);
+    EXPECT_EQ(ErrorLines(), c.line.isEmpty() ? QStringList() : QStringList{c.line});
+  }
 }
 
 TEST_F(GeneralTest, ManualPanelItemsNeedManualControlAndItsScreens) {

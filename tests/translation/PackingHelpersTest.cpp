@@ -89,7 +89,7 @@ TEST_F(PackingHelpersTest, EachHelperPacksBothEndsAndRefusesOnePastEitherEnd) {
       {"timer 2.", timer("2.", true), 16, {}},
       {"timer with blanks", timer(" 31.8 ", true), 252, {}},
       {"timer of blanks", timer("  ", true), 0, {}},
-      {"timer -0.4 (0 seconds and 4 tenths)", timer("-0.4", true), 2, {}},
+      {"timer -0.4", timer("-0.4", true), {}, kWhere + " - -0.4" + kSent + time + u'.'},
       {"timer -0 s", timer("-0", false), 0, {}},
       {"timer 5 with a blank after", timer("5 ", false), 5, {}},
       {"timer 7 s", timer("7", false), 7, {}},

@@ -503,6 +503,11 @@ TEST_F(PhaseRelationWalkTest, EachRelationItemGetsItsOwnSelectorAndWriter) {
     intergreens.SetAt(j, k, 5);
   }
   oppCon.SetAt(0, 2, 1);
+  // Stages 2 and 3 too, for a phase delay from stage 3 to stage 2.
+  for (std::uint8_t stage : {2, 3}) {
+    ASSERT_TRUE(StructureChanger::AppendStage());
+    ASSERT_EQ(CDStreams::GetStream(0)->SetStage(stage, 1), 0);
+  }
   CDPhaseDelays& delays = *CDPhaseDelays::GetInstance();
   ASSERT_EQ(delays.SetDelayPhase(0, 1), 0);
   ASSERT_EQ(delays.SetFromStage(0, 3), 0);

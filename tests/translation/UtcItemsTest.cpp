@@ -324,10 +324,70 @@ TEST_F(UtcItemsTest, StreamPvInputsNeedKX512Issue6) {
 }
 
 TEST_F(UtcItemsTest, ControlWordsArePairsFromTheBase) {
-  Record(672, {7});
+  // An integral OTU, which takes three control words, is addressed from the record's second value.
+  Site().SetIntegOTUReqd(1);
+  Record(672, {0, 7});
   General().m_controlWords = 3;
   EXPECT_EQ(Translator().GetandSetUTCControlWords(672), (WordArray{255, 7, 255, 8, 255, 9}));
   EXPECT_TRUE(ErrorLines().isEmpty());
+}
+
+// The UTC General Data screen takes as many control and reply words as the
+// site's UTC interface (an integral OTU 0 to 3 and 0 to 14, serial UTC 0 to
+// 4 and 0 to 4, any other 0 to 2 and 0 to 2): a count past them is an error
+// line naming the item, and nothing is written from it.
+TEST_F(UtcItemsTest, WordCountsAreThoseTheSitesUtcInterfaceTakes) {
+  Record(672, {0, 0, 0});
+  const auto line = [](unsigned item, const char* words, int count, int most) {
+    return Title(item) +
+           QStringLiteral(", %1 words - %2 cannot be sent to the controller: it must be from 0 to %3.")
+               .arg(QLatin1String(words))
+               .arg(count)
+               .arg(most);
+  };
+  struct Case {
+    const char* what;
+    bool integral, serial;
+    int control, reply;
+    int controlMost, replyMost;  // the range's upper ends
+  } cases[] = {
+      {"UTC alone, both ends", false, false, 2, 0, 2, 2},
+      {"UTC alone, 3 control words", false, false, 3, 2, 2, 2},
+      {"UTC alone, 3 reply words", false, false, 0, 3, 2, 2},
+      {"serial UTC, both ends", false, true, 4, 4, 4, 4},
+      {"serial UTC, 5 and 5", false, true, 5, 5, 4, 4},
+      {"integral OTU, no words", true, false, 0, 0, 3, 14},
+      {"integral OTU, both ends", true, false, 3, 14, 3, 14},
+      {"integral OTU, 4 and 15", true, false, 4, 15, 3, 14},
+      {"integral OTU, 9 and 20", true, false, 9, 20, 3, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site().SetIntegOTUReqd(c.integral ? 1 : 0);
+    Site().SetSerialUTCReqd(c.serial ? 1 : 0);
+    General().m_address = 0;
+    General().m_controlWords = std::uint8_t(c.control);
+    General().m_replyWords = std::uint8_t(c.reply);
+    const bool controlTaken = c.control <= c.controlMost;
+    const bool replyTaken = c.reply <= c.replyMost;
+    QStringList lines;
+    if (!controlTaken) lines << line(672, "control", c.control, c.controlMost);
+    if (!replyTaken) lines << line(672, "reply", c.reply, c.replyMost);
+    CTTranslate::ClearReportTexts();
+    CTUtcMova::DeleteInstance();
+    // One pair for each control word sent.
+    EXPECT_EQ(Translator().GetandSetUTCControlWords(672).size(), controlTaken ? 2u * c.control : 0u);
+    EXPECT_EQ(ErrorLines(), lines);
+    if (!c.integral) continue;
+    // The integral OTU's tables of word counts by address: address 0 holds the counts sent.
+    CTTranslate::ClearReportTexts();
+    const ByteArray block = Translator().GetandSetIntegOTUConfig(768);
+    ASSERT_EQ(block.size(), 1100u);
+    EXPECT_EQ(block[34], controlTaken ? c.control : 2);
+    EXPECT_EQ(block[49], replyTaken ? c.reply : 4);
+    lines.replaceInStrings(Title(672), Title(768));
+    EXPECT_EQ(ErrorLines(), lines);
+  }
 }
 
 TEST_F(UtcItemsTest, WithoutAFreestandingOtuNoBitNameMayBeALine) {

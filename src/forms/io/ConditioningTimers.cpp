@@ -29,15 +29,14 @@ constexpr int kOutsideHandsetRange = 40526;
 constexpr int kNotIn200msSteps = 40527;
 constexpr int kNotInSecondSteps = 40525;
 
-// The limits and messages of each counting mode.
+// The messages of each counting mode; its range is CDConditioningTimers::UnitsRange.
 struct StepRule {
-  long long highest;  // in tenths with 0.2 s steps, in seconds without
   int timeOutOfRange;
   int maximumOutOfRange;
   int minimumOutOfRange;
 };
-const StepRule k200msSteps = {318, 40519, 40521, 40523};   // 0 to 31.8 s
-const StepRule kSecondSteps = {255, 40478, 40520, 40522};  // 0 to 255 s
+const StepRule k200msSteps = {40519, 40521, 40523};   // 0 to 31.8 s
+const StepRule kSecondSteps = {40478, 40520, 40522};  // 0 to 255 s
 
 constexpr int kRowsPerColumn = 16;
 
@@ -98,8 +97,6 @@ void BuildTemplate(CVBaseFrm& form) {
 }
 
 QString Message(int id, int timer) { return StringTable::Instance().Format(id, {timer}); }
-
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
@@ -181,52 +178,32 @@ void CVConditioningTimers::wheelEvent(QWheelEvent* event) {
 
 // ---------------------------------------------------------------- checks
 
-CVConditioningTimers::Time CVConditioningTimers::ParseTime(const QString& text) {
-  Time time;
-  QString t = text.trimmed();
-  if (t.isEmpty()) {
-    time.recognised = true;
-    return time;
-  }
-  qsizetype i = 0;
-  if (t[0] == u'-') {
-    time.negative = true;
-    ++i;
-  }
-  if (i < t.size() && t[i] == u'.' && i == 0) t.prepend(QLatin1Char('0'));  // ".4" reads as "0.4"
-  const qsizetype digitsStart = i;
-  for (; i < t.size() && IsDigit(t[i]); ++i)
-    time.seconds = std::min(kMaxSeconds, time.seconds * 10 + (t[i].unicode() - u'0'));
-  if (i == digitsStart) return time;
-  if (i < t.size() && t[i] == u'.') {
-    ++i;
-    if (i < t.size() && IsDigit(t[i])) time.tenths = t[i++].unicode() - u'0';
-  }
-  time.recognised = i == t.size();
-  return time;
-}
-
 QStringList CVConditioningTimers::CheckRow(int t, const QString& timeText, const QString& minimumText,
                                            const QString& maximumText, bool steps200ms,
                                            const QString& description) {
   QStringList errors;
+  using Time = CDConditioningTimers::Time;
   // A comma, a control character or the end-of-object marker would break the
   // saved list, whatever the number before it.
   auto read = [&](const QString& text) {
-    Time time = IsStorableListItem(text) ? ParseTime(text) : Time{};
-    if (!time.recognised) errors << Message(kTimeNotRecognised, t);
+    std::optional<Time> time = IsStorableListItem(text) ? CDConditioningTimers::ReadTime(text) : std::nullopt;
+    if (!time) errors << Message(kTimeNotRecognised, t);
     return time;
   };
-  const Time time = read(timeText);
-  const Time maximum = read(maximumText);
-  const Time minimum = read(minimumText);
-  if (time.recognised && maximum.recognised && minimum.recognised) {
+  const std::optional<Time> time = read(timeText);
+  const std::optional<Time> maximum = read(maximumText);
+  const std::optional<Time> minimum = read(minimumText);
+  if (time && maximum && minimum) {
     const StepRule& rule = steps200ms ? k200msSteps : kSecondSteps;
     // With 0.2 s steps values compare in tenths, without in whole seconds.
-    auto value = [steps200ms](const Time& x) { return steps200ms ? x.InTenths() : x.WholeSeconds(); };
-    auto outOfRange = [&](const Time& x) { return value(x) < 0 || value(x) > rule.highest; };
-    if (steps200ms ? (time.tenths % 2 || maximum.tenths % 2 || minimum.tenths % 2)
-                   : (time.tenths || maximum.tenths || minimum.tenths))
+    auto value = [steps200ms](const std::optional<Time>& x) {
+      return CDConditioningTimers::InUnits(*x, steps200ms);
+    };
+    const ValueRange units = CDConditioningTimers::UnitsRange(steps200ms);
+    auto outOfRange = [&](const std::optional<Time>& x) { return !units.Contains(value(x)); };
+    if (!CDConditioningTimers::InSteps(*time, steps200ms) ||
+        !CDConditioningTimers::InSteps(*maximum, steps200ms) ||
+        !CDConditioningTimers::InSteps(*minimum, steps200ms))
       errors << Message(steps200ms ? kNotIn200msSteps : kNotInSecondSteps, t);
     if (!CDConditioningTimers::LimitsInOrder(value(minimum), value(maximum)))
       errors << Message(kMinimumAboveMaximum, t);

@@ -37,18 +37,6 @@ class CVConditioningTimers : public CVBaseFrm {
     kFirstDescriptionId = 3020,
   };
 
-  // A time text as the form reads it: seconds and tenths, or not recognised.
-  struct Time {
-    bool recognised = false;
-    bool negative = false;
-    long long seconds = 0;  // at most kMaxSeconds
-    int tenths = 0;         // 0 to 9
-    long long WholeSeconds() const { return negative ? -seconds : seconds; }
-    long long InTenths() const { return negative ? -(seconds * 10 + tenths) : seconds * 10 + tenths; }
-  };
-  // Longer numbers are out of every range; they stop here.
-  static constexpr long long kMaxSeconds = 1000000000;
-
   CVConditioningTimers();
   ~CVConditioningTimers() override;
 
@@ -62,10 +50,6 @@ class CVConditioningTimers : public CVBaseFrm {
   void ChangePage(int page);
   // Puts the kept rows of the shown page into the controls.
   void ShowPage();
-  // Blanks at both ends allowed; empty, or an optional "-", digits and
-  // optionally a point with at most one digit (a leading point reads as
-  // "0."). A text holding anything else is not recognised.
-  static Time ParseTime(const QString& text);
   // Copies the kept arrays that differ into the data object.
   void WriteBack();
   // The error lines of one row of timer t (none when it passes).

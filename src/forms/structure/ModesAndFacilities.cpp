@@ -21,6 +21,7 @@
 #include "facilities/InputsOutputs.h"
 #include "facilities/LslsAllocator.h"
 #include "facilities/LslsConfig.h"
+#include "facilities/UTCGeneral.h"
 #include "forms/controls/DialogUnits.h"
 #include "forms/controls/TemplateControls.h"
 #include "forms/controls/UpDownControl.h"
@@ -50,6 +51,7 @@ constexpr int kDefaultsFilter = 42377;  // "PROM Default Data Files"
 constexpr int kTextNotStorable = 92762;
 
 constexpr int kReserveStateScreen = 75;
+constexpr int kUtcGeneralScreen = 21;  // "UTC General Data"
 constexpr int kFlashLow = static_cast<int>(SiteDataRanges::kFlashTimeRange.low);
 constexpr int kFlashHigh = static_cast<int>(SiteDataRanges::kFlashTimeRange.high);
 constexpr int kFlashStep = static_cast<int>(SiteDataRanges::kFlashTimeRange.step);
@@ -877,7 +879,12 @@ bool CVModesAndFacilities::SaveFrmData() {
     site->SetComplexity(static_cast<std::int16_t>(m_nComplexity));
     m_bDataChanged = true;
   }
+  const ValueRange controlWords = CDUTCGeneral::SiteControlWordsRange();
+  const ValueRange replyWords = CDUTCGeneral::SiteReplyWordsRange();
   StoreFlags();
+  if (CDUTCGeneral::SiteControlWordsRange() != controlWords ||
+      CDUTCGeneral::SiteReplyWordsRange() != replyWords)
+    FitUtcWordCounts();
   site->UpdateScreenNav();
   StoreLevels(levels);
   StoreTimesAndFile();
@@ -929,6 +936,13 @@ void CVModesAndFacilities::StoreFlags() {
       default: break;
     }
   }
+}
+
+void CVModesAndFacilities::FitUtcWordCounts() {
+  CDUTCGeneral* utc = CDUTCGeneral::GetPointer();
+  if (!utc || !utc->FitWordCountsToSite()) return;
+  m_bDataChanged = true;
+  if (CDScreenNav* nav = CDScreenNav::GetPointer()) nav->SetScreenNotVisited(kUtcGeneralScreen);
 }
 
 void CVModesAndFacilities::StoreLevels(const std::array<int, kRows>& levels) {

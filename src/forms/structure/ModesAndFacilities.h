@@ -147,6 +147,11 @@ class CVModesAndFacilities : public CVBaseFrm {
   // Saving's steps.
   void CheckLevels(const std::array<int, kRows>& levels);
   void StoreFlags();
+  // The UTC interface the flags now give may take fewer control or reply
+  // words than are stored: each count above its new most becomes that most,
+  // as the UTC screen's up-down controls would make it, and the UTC screen
+  // is marked not visited so that the engineer sees the words it keeps.
+  void FitUtcWordCounts();
   void StoreLevels(const std::array<int, kRows>& levels);
   void StoreTimesAndFile();
 

@@ -199,13 +199,18 @@ void CVPhaseDelays::CheckRow(int row) {
   const int choice = list ? list->currentIndex() : 0;
   if (choice >= 0) m_phases[entry] = choice < 1 ? kNone : static_cast<std::uint8_t>(choice - 1);
   const bool hasPhase = m_phases[entry] != kNone;
+  // A kept phase the list cannot show (from a file edited by hand) is no phase of the junction.
+  if (!CDPhaseDelays::PhaseRange(CDPhases::NumPhases()).Allows(m_phases[entry]))
+    AddErrorLine(DelayMessage(kInvalidPhase, i));
 
-  const auto checkStage = [this, i](int value, ByteArray& stages, int message) {
+  const ValueRange stageRange = CDPhaseDelays::StageRange(m_nStages);
+  const auto checkStage = [this, i, stageRange](int value, ByteArray& stages, int message) {
     if (value == kBlank) {
       stages[static_cast<std::size_t>(i)] = kNone;
       return false;
     }
-    if (value >= 0 && value < m_nStages)
+    // A box holds a stage: 255 typed is no stage it takes.
+    if (stageRange.Contains(value))
       stages[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value);
     else
       AddErrorLine(DelayMessage(message, i));

@@ -56,9 +56,6 @@ constexpr int kDriveCountBlank = 92391;
 
 constexpr int kTerminationTypes = static_cast<int>(CDPhase::kTerminationRange.high) + 1;
 constexpr int kOutputsPerCard = 32;
-constexpr long long kMostFailFlashOutputs = 32;
-// A stored count above this (255 is "not set") shows as 1.
-constexpr int kLargestShownCount = 192;
 constexpr int kNone = 255;
 // The drive counts of phases A to D on a stand-alone crossing: red, amber, green.
 constexpr int kCrossingVehicleCounts[3] = {5, 1, 1};
@@ -239,7 +236,7 @@ void CVPhaseTypeandCondition::LoadPhase(int phase) {
   const std::uint8_t associated = data->GetAssociatedPhase();
   m_pAssociatedPhases[n] = associated == kNone ? 0 : associated + 1;
   // A count stored as 255 (not set) shows as 1.
-  const auto count = [](std::uint8_t stored) { return stored > kLargestShownCount ? 1 : int{stored}; };
+  const auto count = [](std::uint8_t stored) { return static_cast<int>(CDPhase::DriveCountAsShown(stored)); };
   m_pRedDriveLines[n] = count(data->GetRedDriveLines());
   m_pAmberDriveLines[n] = count(data->GetAmberDriveLines());
   m_pGreenDriveLines[n] = count(data->GetGreenDriveLines());
@@ -493,19 +490,18 @@ bool CVPhaseTypeandCondition::ValidateFailFlashOutputs() {
   long long sum = 0;
   for (int phase = 0; phase < CDPhases::NumRealPhases() && phase < kPhaseSlots; ++phase) {
     const auto n = static_cast<std::size_t>(phase);
-    const int count = m_pFailFlash[n] == kFailFlashRed     ? m_pRedDriveLines[n]
-                      : m_pFailFlash[n] == kFailFlashAmber ? m_pAmberDriveLines[n]
-                                                           : 0;
-    if (!IsBlank(count)) sum += count;
+    const long long count =
+        CDPhase::FailFlashOutputs(m_pFailFlash[n], m_pRedDriveLines[n], m_pAmberDriveLines[n]);
+    if (!IsBlank(static_cast<int>(count))) sum += count;
   }
-  if (sum > kMostFailFlashOutputs) {
+  const CDConfigGeneral* general = General();
+  const ValueRange range = CDPhase::FailFlashOutputsRange(general && general->IsAnyElv());
+  if (range.Contains(sum)) return true;
+  if (sum > range.high) {
     AddErrorLine(FormatText(LoadText(kTooManyFailFlashOutputs),
                             {static_cast<int>(std::min<long long>(sum, INT_MAX))}));
     return false;
   }
-  if (sum > 0) return true;
-  const CDConfigGeneral* general = General();
-  if (!general || !general->IsAnyElv()) return true;
   AddErrorLine(LoadText(kNoFailFlashOutputs));
   return false;
 }

@@ -12,6 +12,7 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Stream.h"
+#include "facilities/UTCGeneral.h"
 #include "forms/FormTestSupport.h"
 #include "forms/structure/ModesAndFacilities.h"
 #include "foundation/ToolOptions.h"
@@ -282,6 +283,46 @@ TEST_F(ModesAndFacilitiesTest, SerialMovaBringsUtcAndUncheckingUtcClearsTheOtuBo
                  Form::kFreestandingOtuId})
     EXPECT_FALSE(Checked(id)) << id;
   EXPECT_FALSE(Enabled(Form::RadioId(Form::kUTC, 1)));
+}
+
+// A change of the UTC interface brings the stored numbers of control and
+// reply words within what the new interface takes (an integral OTU 0 to 3
+// and 0 to 14, serial UTC 0 to 4 and 0 to 4, UTC alone 0 to 2 and 0 to 2),
+// as the UTC screen's up-down controls would, and asks for the UTC screen
+// to be visited again when a count changed.
+TEST_F(ModesAndFacilitiesTest, ChangingTheUtcInterfaceBringsTheWordCountsWithinItsRange) {
+  constexpr std::uint16_t kUtcGeneralScreen = 21;
+  const struct {
+    const char* what;
+    bool integral, serial;
+    int control, reply;
+    int box;  // the box clicked
+    int controlAfter, replyAfter;
+  } cases[] = {
+      {"serial UTC's 4 and 4, integral OTU ticked", false, true, 4, 4, Form::kIntegralOtuId, 3, 4},
+      {"integral OTU's 3 and 14, unticked", true, false, 3, 14, Form::kIntegralOtuId, 2, 2},
+      {"serial UTC's 2 and 2, integral OTU ticked", false, true, 2, 2, Form::kIntegralOtuId, 2, 2},
+      {"UTC alone's 2 and 2, serial UTC ticked", false, false, 2, 2, Form::kSerialUtcId, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    site_->SetUTCReqd(1);
+    site_->SetUTCPriorityLevel(4);
+    site_->SetIntegOTUReqd(c.integral ? 1 : 0);
+    site_->SetSerialUTCReqd(c.serial ? 1 : 0);
+    CDUTCGeneral& utc = *CDUTCGeneral::GetInstance();
+    utc.m_controlWords = std::uint8_t(c.control);
+    utc.m_replyWords = std::uint8_t(c.reply);
+    site_->UpdateScreenNav();
+    AllVisited();
+    Open();
+    Click(c.box);
+    ASSERT_TRUE(Save()) << Errors().toStdString();
+    EXPECT_EQ(utc.m_controlWords, c.controlAfter);
+    EXPECT_EQ(utc.m_replyWords, c.replyAfter);
+    const bool changed = c.controlAfter != c.control || c.replyAfter != c.reply;
+    EXPECT_EQ(nav_->IsScreenVisited(kUtcGeneralScreen), !changed);
+  }
 }
 
 TEST_F(ModesAndFacilitiesTest, BelowTheFirst47514IssueFixedTimeToMaxAndLinkedFixedTimeExcludeEachOther) {

@@ -138,6 +138,25 @@ TEST_F(PhaseDelaysTest, RowsAreCheckedAsTheyAreTyped) {
   }
 }
 
+// A phase held past the junction's (from a file edited by hand), which the
+// list cannot show, is kept as no phase of the junction: the row is refused
+// as the translation refuses it, until the engineer chooses a phase.
+TEST_F(PhaseDelaysTest, AHeldPhasePastTheJunctionsIsRefused) {
+  MakePhases(2);
+  MakeStages(3);
+  ASSERT_EQ(delays_->SetDelayPhase(0, 5), 0);
+  ASSERT_EQ(delays_->SetFromStage(0, 0), 0);
+  ASSERT_EQ(delays_->SetToStage(0, 2), 0);
+  Open();
+  EXPECT_EQ(List(0)->currentIndex(), -1);
+  EXPECT_FALSE(form_->SaveFrmData());
+  EXPECT_EQ(Errors(), LoadText(40310) + Message(40211, 0));
+  EXPECT_EQ(delays_->GetDelayPhase(0), 5);
+  List(0)->setCurrentIndex(2);
+  ASSERT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
+  EXPECT_EQ(delays_->GetDelayPhase(0), 1);
+}
+
 TEST_F(PhaseDelaysTest, MessagesNameTheDelayNumber) {
   MakePhases(2);
   MakeStages(6);
