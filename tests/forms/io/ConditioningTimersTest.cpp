@@ -149,12 +149,18 @@ TEST_F(ConditioningTimersTest, EachRowGivesEveryMessageItsChecksFind) {
       {"12", "0", "20", false, "", {}},
       {" 5 ", "0", "10", false, "", {}},
       {".4", "0", "1", true, "", {}},
+      // zeros after the tenths are taken, in either kind of timer
+      {"10.00", "0", "255", false, "", {}},
+      {"2.0", "0", "10.0", false, "", {}},
+      {"2.40", "0", "31.80", true, "", {}},
       {"0", "0", "31.9", true, "", {40527, 40521}},
       {"0", "-0.2", "31.8", true, "", {40523}},
       {"0", "300", "400", false, "", {40520, 40522, 40526}},
       // not recognised: no range message for the row
       {"x", "0", "10", false, "", {40528}},
       {"1.04", "0", "10", true, "", {40528}},
+      {"2.08", "0", "31.8", true, "", {40528}},
+      {"5x", "0", "10", false, "", {40528}},
       {"2.4abc", "0", "10", true, "", {40528}},
       {"2,4", "0", "10", false, "", {40528}},
       {"x", "y", "z", false, "", {40528, 40528, 40528}},
