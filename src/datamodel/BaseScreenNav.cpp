@@ -108,7 +108,14 @@ bool CDBaseScreenNav::IsScreenVisited(std::uint16_t id) const {
 
 void CDBaseScreenNav::SetScreenVisited(std::uint16_t id) {
   const int index = FindScreen(id);
-  if (index >= 0) m_entries[index].notVisited = 0;
+  if (index < 0) return;
+  m_entries[index].notVisited = 0;
+  m_notVisitedReasons[index] = 0;
+}
+
+int CDBaseScreenNav::GetNotVisitedReason(std::uint16_t id) const {
+  const int index = FindScreen(id);
+  return index >= 0 && m_entries[index].notVisited == 1 ? m_notVisitedReasons[index] : 0;
 }
 
 void CDBaseScreenNav::SetAllNotVisited() {
@@ -124,6 +131,7 @@ QString CDBaseScreenNav::GetCurrentScreenTitle() const { return m_entries[m_curr
 void CDBaseScreenNav::SetCurrentScreen(const std::uint16_t& id) {
   m_previousIndex = m_currentIndex;
   m_entries[m_currentIndex].notVisited = 0;
+  m_notVisitedReasons[m_currentIndex] = 0;
   const int index = FindEnabledScreen(id);
   if (index < 0) return;
   m_currentIndex = static_cast<std::uint16_t>(index);
@@ -185,6 +193,8 @@ QString CDBaseScreenNav::GetNotVisitedReport() const {
     const SCREEN_ENTRY& entry = m_entries[i];
     if (entry.enabled == 0 || entry.notVisited != 1 || i == m_currentIndex) continue;
     report += StringTable::Instance().Format(kNotVisitedText, {entry.title}) + QStringLiteral("\r\n");
+    if (m_notVisitedReasons[i] != 0)
+      report += StringTable::Instance().Format(m_notVisitedReasons[i], {}) + QStringLiteral("\r\n");
   }
   return report;
 }

@@ -64,8 +64,12 @@ class CDBaseScreenNav : public CDConfigItem {
   bool IsScreenVisited(std::uint16_t id) const;
   void SetScreenVisited(std::uint16_t id);
   void SetAllNotVisited();
-  // One line per screen still to be visited, except the current one.
+  // One line per screen still to be visited, except the current one; a
+  // screen asked to be revisited for a reason has its reason on the next line.
   QString GetNotVisitedReport() const;
+  // The string-table number of why the screen with the id is to be visited
+  // again; 0 when no reason was given or the screen was visited since.
+  int GetNotVisitedReason(std::uint16_t id) const;
 
   const SCREEN_ENTRY& GetEntry(int index) const;
   std::uint16_t GetCurrentIndex() const { return m_currentIndex; }
@@ -85,6 +89,9 @@ class CDBaseScreenNav : public CDConfigItem {
 
   std::uint16_t m_loadedFileFormatVersion = 0;  // a file without the line reads as earlier
   std::array<SCREEN_ENTRY, kMaxEntries> m_entries;
+  // Per entry: the string-table number of why it is to be visited again, 0
+  // none. Kept while the configuration is open, never saved.
+  std::array<int, kMaxEntries> m_notVisitedReasons{};
   std::uint16_t m_currentIndex = 0;
   std::uint16_t m_previousIndex = 0;
   std::uint16_t m_fileFormatVersion = 0;

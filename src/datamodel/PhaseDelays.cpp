@@ -23,8 +23,9 @@ constexpr std::uint8_t kLastItem = 31;
 
 std::uint8_t RenumberedItem(std::uint8_t value, std::uint8_t position, bool inserted) {
   if (value > kLastItem || value < position) return value;
-  if (inserted) return value < kLastItem ? value + 1 : CDPhaseDelays::kNone;
-  return value == position ? CDPhaseDelays::kNone : value - 1;
+  if (inserted ? value < kLastItem : value != position) return inserted ? value + 1 : value - 1;
+  structure_renumbering::NoteClearedValue();
+  return CDPhaseDelays::kNone;
 }
 
 CDPhaseDelays::CDPhaseDelays()

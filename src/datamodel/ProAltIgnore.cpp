@@ -93,10 +93,12 @@ void CDProAltIgnore::RenumberCells(std::uint8_t position, bool inserted) {
     if (!row) continue;
     for (std::uint8_t& cell : *row) {
       if (cell > kLastStageNumber || cell < position) continue;
-      if (inserted)
-        cell = cell < kLastStageNumber ? cell + 1 : kNoRestriction;
-      else
-        cell = cell == position ? kNoRestriction : cell - 1;
+      if (inserted ? cell < kLastStageNumber : cell != position) {
+        cell = inserted ? cell + 1 : cell - 1;
+      } else {
+        cell = kNoRestriction;
+        structure_renumbering::NoteClearedValue();
+      }
     }
   }
 }

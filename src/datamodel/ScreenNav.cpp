@@ -91,9 +91,11 @@ std::uint32_t CDScreenNav::GetScreenMask(int index) const {
   return m_masks[index];
 }
 
-void CDScreenNav::SetScreenNotVisited(std::uint16_t id) {
+void CDScreenNav::SetScreenNotVisited(std::uint16_t id, int reason) {
   const int index = FindScreen(id);
-  if (index >= 0) m_entries[index].notVisited = 1;
+  if (index < 0) return;
+  m_entries[index].notVisited = 1;
+  if (reason != 0) m_notVisitedReasons[index] = reason;
 }
 
 void CDScreenNav::SetMaskOfScreen(std::uint16_t id, std::uint32_t mask, bool replace) {

@@ -8,6 +8,7 @@
 #include "datamodel/Stages.h"
 #include "datamodel/StorableText.h"
 #include "datamodel/Streams.h"
+#include "datamodel/StructureChange.h"
 #include "datamodel/StructureEntries.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -201,10 +202,14 @@ void CDStream::FollowStageNumbers(std::uint8_t position, bool inserted) {
   for (ByteField field : {kAllRedStage, kPartTimeOffStage, kStartUpStage}) {
     std::uint8_t& stage = m_bytes[field];
     if (stage == kNoStage || stage < position) continue;
-    if (inserted)
+    if (inserted) {
       stage = stage < kNoStage - 1 ? stage + 1 : stage;
-    else
-      stage = stage == position ? kNoStage : stage - 1;
+    } else if (stage == position) {
+      stage = kNoStage;
+      structure_renumbering::NoteClearedValue();
+    } else {
+      stage = stage - 1;
+    }
   }
 }
 

@@ -142,8 +142,9 @@ void CDStreams::RemoveAt(std::uint8_t position) {
   Array* list = GetPointer();
   list->erase(list->begin() + position);
   DiscardStageStreamCache();
-  // The stream-wide settings are kept with the first stream.
-  if (position == 0) CDStream::ResetStreamWideSettings();
+  // The stream-wide settings are saved with the first stream, whichever it
+  // is: they go only with the last stream.
+  if (list->empty()) CDStream::ResetStreamWideSettings();
 }
 
 int CDStreams::DelLastStream() {

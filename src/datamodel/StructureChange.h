@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 // The hooks through which a phase-, stage- or stream-indexed data object
@@ -74,16 +75,48 @@ namespace structure_renumbering {
 int RealPhaseCount();
 int PhaseCount();
 int StageCount();
+int StreamCount();
 // Calls renumber, when there is one, for a position at or above zero.
 void Run(RenumberFunction renumber, int position, bool inserted);
+
+// A value that named the deleted item (or one pushed past the last item)
+// has gone to its none: the structure changer marks the screens of the
+// object whose hook cleared it as to be visited again.
+void NoteClearedValue();
+// The values cleared since the last call, which starts the count again.
+int TakeClearedValues();
+
+// Keeps a fixed-length array indexed by item (entry p belongs to item p)
+// with its items: an insertion at position opens an entry of fill there and
+// the last entry drops off; a deletion removes entry position and appends
+// fill. A position at or past the end changes nothing.
+template <class Iterator, class Value>
+void FollowItems(Iterator first, Iterator last, std::uint8_t position, bool inserted, const Value& fill) {
+  if (position >= last - first) return;
+  const Iterator at = first + position;
+  if (inserted) {
+    std::move_backward(at, last - 1, last);
+    *at = fill;
+  } else {
+    std::move(at + 1, last, at);
+    *(last - 1) = fill;
+  }
+}
+
+template <class Array, class Value>
+void FollowItems(Array& entries, std::uint8_t position, bool inserted, const Value& fill) {
+  FollowItems(entries.begin(), entries.end(), position, inserted, fill);
+}
 }  // namespace structure_renumbering
 
-// The hooks of an object whose values name phases or stages: every phase
-// event calls renumberPhases, every stage event renumberStages, with the
-// position inserted or deleted. An object names its renumber functions:
+// The hooks of an object whose values name phases, stages or streams, or are
+// kept per phase, stage or stream: every phase event calls renumberPhases,
+// every stage event renumberStages, every stream event renumberStreams, with
+// the position inserted or deleted. An object names its renumber functions:
 //   static PhaseRenumberingHooks<&CDExample::RenumberPhases> hooks;
 template <RenumberFunction renumberPhases, RenumberFunction renumberStages = nullptr,
-          OnAppendedStage appendedStage = OnAppendedStage::Renumber>
+          OnAppendedStage appendedStage = OnAppendedStage::Renumber,
+          RenumberFunction renumberStreams = nullptr>
 class RenumberingHooks final : public StructureChange {
  public:
   void AppendRealPhase() override { Phases(structure_renumbering::RealPhaseCount() - 1, true); }
@@ -102,12 +135,20 @@ class RenumberingHooks final : public StructureChange {
   void DelStageAt(std::uint8_t position) override { Stages(position, false); }
   void DelLastStage() override { Stages(structure_renumbering::StageCount(), false); }
 
+  void AddStream() override { Streams(structure_renumbering::StreamCount() - 1, true); }
+  void AddStreamAt(std::uint8_t position) override { Streams(position, true); }
+  void DelStreamAt(std::uint8_t position) override { Streams(position, false); }
+  void DelLastStream() override { Streams(structure_renumbering::StreamCount(), false); }
+
  private:
   static void Phases(int position, bool inserted) {
     structure_renumbering::Run(renumberPhases, position, inserted);
   }
   static void Stages(int position, bool inserted) {
     structure_renumbering::Run(renumberStages, position, inserted);
+  }
+  static void Streams(int position, bool inserted) {
+    structure_renumbering::Run(renumberStreams, position, inserted);
   }
 };
 
@@ -128,5 +169,15 @@ StructureChange& PhaseRenumberingOf() {
 template <RenumberFunction renumberStages, OnAppendedStage appendedStage = OnAppendedStage::Renumber>
 StructureChange& StageRenumberingOf() {
   static StageRenumberingHooks<renumberStages, appendedStage> hooks;
+  return hooks;
+}
+
+// The one hook object of an object that follows phases, stages and streams
+// together: {"CDExample", &RenumberingOf<&CDExample::FollowPhases,
+// &CDExample::FollowStages, &CDExample::FollowStreams>}; nullptr for a kind
+// it does not follow.
+template <RenumberFunction renumberPhases, RenumberFunction renumberStages, RenumberFunction renumberStreams>
+StructureChange& RenumberingOf() {
+  static RenumberingHooks<renumberPhases, renumberStages, OnAppendedStage::Renumber, renumberStreams> hooks;
   return hooks;
 }

@@ -1,5 +1,6 @@
 #include "datamodel/StructureChanger.h"
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "datamodel/RLF1PhaseDelays.h"
 #include "datamodel/RLF2PhaseInhibits.h"
 #include "datamodel/Rlm.h"
+#include "datamodel/ScreenNav.h"
 #include "datamodel/SdeSa.h"
 #include "datamodel/SdeSaAffectedPhaseDelays.h"
 #include "datamodel/SiteData.h"
@@ -32,10 +34,16 @@ using Hook = std::function<void(StructureChange&)>;
 // class is not part of the program yet, and for a facility object until the
 // facility objects join at start-up (StructureChanger::Join): each joins
 // here, in its place.
+// The screens (form types) that show an object's values; 0 for none.
+using Screens = std::array<std::uint16_t, 2>;
+
 struct Participant {
   const char* object;
   HookAccess hooks;
   bool calledByImporters;
+  // Where a hook of this object cleared a value that named the deleted item
+  // (or one pushed past the last item), these screens are to be visited again.
+  Screens screens = {};
   // A deletion at a position runs this object after all others (DeletePhase).
   bool lastOnDeletion = false;
   // For such an object: the deletion of a dummy phase, which it follows
@@ -45,6 +53,41 @@ struct Participant {
 
 // A facility object: joins at start-up.
 constexpr HookAccess kFacility = nullptr;
+
+// The screens (form types) that show values naming a phase, stage or stream.
+constexpr std::uint16_t kClfPlansScreen = 9;
+constexpr std::uint16_t kLmuSensorsScreen = 11;
+constexpr std::uint16_t kStagesInStreamsScreen = 24;
+constexpr std::uint16_t kPhaseDelaysScreen = 28;
+constexpr std::uint16_t kFixedTimeScreen = 31;
+constexpr std::uint16_t kExtendAllRedScreen = 32;
+constexpr std::uint16_t kPriorityUnitsScreen = 33;
+constexpr std::uint16_t kMovesScreen = 34;
+constexpr std::uint16_t kLinkedFixedTimeScreen = 36;
+constexpr std::uint16_t kHurryCallScreen = 42;
+constexpr std::uint16_t kManualStepOnScreen = 48;
+constexpr std::uint16_t kManualPanelScreen = 52;
+constexpr std::uint16_t kCallCancelScreen = 54;
+constexpr std::uint16_t kLrtGeneralScreen = 76;
+constexpr std::uint16_t kLrtPrepareScreen = 79;
+constexpr std::uint16_t kLrtAdvanceScreen = 80;
+
+// Why such a screen is to be visited again: "A value on this screen named a
+// phase, stage or stream that was deleted: it is now empty."
+constexpr int kClearedValueReason = 90640;
+
+// Asks for a visit of the participant's screens that apply to the
+// configuration, when its hook just cleared a value.
+void MarkScreensOfClearedValues(const Participant& participant) {
+  if (structure_renumbering::TakeClearedValues() == 0) return;
+  CDScreenNav* nav = CDScreenNav::GetPointer();
+  if (!nav) return;
+  for (std::uint16_t screen : participant.screens) {
+    const std::uint16_t index = nav->GetScreenIndex(screen);
+    if (screen == 0 || index >= CDScreenNav::GetEntryCount() || nav->GetEntry(index).available == 0) continue;
+    nav->SetScreenNotVisited(screen, kClearedValueReason);
+  }
+}
 
 // The phase events, in call order.
 std::vector<Participant>& PhaseParticipants() {
@@ -63,12 +106,12 @@ std::vector<Participant>& PhaseParticipants() {
       {"CDPriorityTimeSets", &CDPriorityTimeSets::StructureHooks, true},
       {"CDAllowedEnforcedDemands", kFacility, true},
       // A deletion at a position runs the input and output object after all others.
-      {"CDInputsOutputs", kFacility, true, true},
+      {"CDInputsOutputs", kFacility, true, {}, true},
       // The LSLS allocator follows real phases only; extend-all-red and the
       // LRT data do not follow an appended dummy phase.
-      {"CDLslsAllocator", kFacility, false, true},
-      {"CDExtendAllRed", kFacility, false},
-      {"CDLRTData", kFacility, false},
+      {"CDLslsAllocator", kFacility, false, {}, true},
+      {"CDExtendAllRed", kFacility, false, {kExtendAllRedScreen}},
+      {"CDLRTData", kFacility, false, {kLrtGeneralScreen}},
       {"CDLRTTimeSet", kFacility, false},
       // The fixed-time entries follow their phases and stages too.
       {"CDFixedTime", kFacility, true},
@@ -79,11 +122,11 @@ std::vector<Participant>& PhaseParticipants() {
 // The stage events, in call order (the stage list operation first).
 std::vector<Participant>& StageParticipants() {
   static std::vector<Participant> participants = {
-      {"CDStream", &CDStreams::StructureHooks, true},
+      {"CDStream", &CDStreams::StructureHooks, true, {kStagesInStreamsScreen}},
       {"CDProAltIgnore", &CDProAltIgnore::StructureHooks, true},
       {"CDStgToStgMoves", &CDStgToStgMoves::StructureHooks, true},
       {"CDDemToCon", kFacility, true},
-      {"CDFixedTime", kFacility, true},
+      {"CDFixedTime", kFacility, true, {kFixedTimeScreen}},
   };
   return participants;
 }
@@ -94,16 +137,22 @@ std::vector<Participant>& StreamParticipants() {
       {"CDFixedTimeSteps", kFacility, true},
       {"CDManStepOn", kFacility, true},
       {"CDRlm", &CDRlm::StructureHooks, true},
+      // The all-red extension times are kept per stream.
+      {"CDExtendAllRed", kFacility, false},
   };
   return participants;
 }
 
 void RunHooks(const std::vector<Participant>& participants, const Hook& hook, bool importing = false,
               bool skipLastOnDeletion = false) {
-  for (const Participant& participant : participants)
-    if (participant.hooks && (!importing || participant.calledByImporters) &&
-        !(skipLastOnDeletion && participant.lastOnDeletion))
-      hook(participant.hooks());
+  for (const Participant& participant : participants) {
+    if (!participant.hooks || (importing && !participant.calledByImporters) ||
+        (skipLastOnDeletion && participant.lastOnDeletion))
+      continue;
+    structure_renumbering::TakeClearedValues();
+    hook(participant.hooks());
+    MarkScreensOfClearedValues(participant);
+  }
 }
 
 // The objects that follow a deletion at a position after all others, in
@@ -121,18 +170,24 @@ void RunLastOnDeletion(std::uint8_t position, bool dummy) {
 
 std::vector<Participant>& Renumberings() {
   static std::vector<Participant> renumberings = {
-      {"CDPhaseDelays", &CDPhaseDelays::StructureHooks, true},
-      {"CDPriorityEmergency", &CDPriorityEmergency::StructureHooks, true},
-      {"CDLRTStep", kFacility, true},
-      {"CDProAltIgnore", &CDProAltIgnore::StageRenumbering, true},
-      {"CDManStepOn", kFacility, true},
-      {"CDManualMode", kFacility, true},
-      {"CDFixedTimeSteps", kFacility, true},
-      {"CDClfInfluenceSets", kFacility, true},
-      {"CDHurryCall", kFacility, true},
-      {"CDCallCancel", kFacility, true},
-      // The drives of the external lamp monitoring sensors name phases.
-      {"CDLmu", kFacility, true},
+      {"CDPhaseDelays", &CDPhaseDelays::StructureHooks, true, {kPhaseDelaysScreen}},
+      {"CDPriorityEmergency", &CDPriorityEmergency::StructureHooks, true, {kPriorityUnitsScreen}},
+      {"CDLRTStep", kFacility, true, {kLrtPrepareScreen, kLrtAdvanceScreen}},
+      // A move restricted through the deleted stage has become a move with no restriction.
+      {"CDProAltIgnore", &CDProAltIgnore::StageRenumbering, true, {kMovesScreen}},
+      {"CDManStepOn", kFacility, true, {kManualStepOnScreen}},
+      // The phase appearance is kept per phase, the button calls per stream.
+      {"CDManualMode", kFacility, true, {kManualPanelScreen}},
+      {"CDFixedTimeSteps", kFacility, true, {kLinkedFixedTimeScreen}},
+      {"CDClfInfluenceSets", kFacility, true, {kClfPlansScreen}},
+      {"CDHurryCall", kFacility, true, {kHurryCallScreen}},
+      {"CDCallCancel", kFacility, true, {kCallCancelScreen}},
+      // The drives of the external lamp monitoring sensors name phases; the
+      // CLS flags are kept per phase.
+      {"CDLmu", kFacility, true, {kLmuSensorsScreen}},
+      // The force, green confirm and demand confirm bit names are kept per stage.
+      {"CDMOVAData", kFacility, true},
+      {"CDUTCSignals", kFacility, true},
   };
   return renumberings;
 }

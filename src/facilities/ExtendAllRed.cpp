@@ -169,10 +169,12 @@ void CDExtendAllRed::RemovePhase(std::uint8_t position, bool shiftDown) {
   for (std::uint32_t& mask : m_igToPhases) RemoveMaskBit(&mask, position);
   for (std::uint32_t& from : m_igFromPhases) {
     if (from == kRowNotUsed) continue;
-    if (from == position)
+    if (from == position) {
       from = kRowNotUsed;
-    else if (shiftDown && from > position)
+      structure_renumbering::NoteClearedValue();
+    } else if (shiftDown && from > position) {
       --from;
+    }
   }
 }
 
@@ -208,6 +210,12 @@ int CDExtendAllRed::DelPhaseAt(std::uint8_t position) {
   if (!allRed) return 1;
   allRed->RemovePhase(position, true);
   return 0;
+}
+
+void CDExtendAllRed::FollowStreams(std::uint8_t position, bool inserted) {
+  if (CDExtendAllRed* allRed = GetPointer())
+    for (ByteArray* times : {&allRed->m_extInts, &allRed->m_extDecs, &allRed->m_arMaxTime})
+      structure_renumbering::FollowItems(*times, position, inserted, std::uint8_t{0});
 }
 
 StructureChange& CDExtendAllRed::StructureHooks() {

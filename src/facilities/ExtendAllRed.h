@@ -97,6 +97,8 @@ class CDExtendAllRed : public CDConfigItem, public ConfigSingleton<CDExtendAllRe
   static int DelPhaseAt(std::uint8_t position);
   // The hooks above as a participant of the structure change.
   static StructureChange& StructureHooks();
+  // Keeps the per-stream times with their streams; a new stream has 0.
+  static void FollowStreams(std::uint8_t position, bool inserted);
 
   ByteArray m_modeARExt;                     // per mode
   ByteArray m_modeAutoMax;                   // per mode: 1 = the all-red extension runs to its maximum

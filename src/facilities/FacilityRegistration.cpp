@@ -121,14 +121,19 @@ const FacilityParticipant kParticipants[] = {
     {Events::Stages, "CDFixedTime", &CDFixedTime::StructureHooks},
     {Events::Streams, "CDFixedTimeSteps", &CDFixedTimeSteps::StructureHooks},
     {Events::Streams, "CDManStepOn", &CDManStepOn::StructureHooks},
+    {Events::Streams, "CDExtendAllRed", &RenumberingOf<nullptr, nullptr, &CDExtendAllRed::FollowStreams>},
     {Events::Renumbering, "CDLRTStep", &PhaseRenumberingOf<&CDLRTStep::RenumberPhases>},
     {Events::Renumbering, "CDManStepOn", &StageRenumberingOf<&CDManStepOn::RenumberStages>},
-    {Events::Renumbering, "CDManualMode", &StageRenumberingOf<&CDManualMode::RenumberStages>},
+    {Events::Renumbering, "CDManualMode",
+     &RenumberingOf<&CDManualMode::FollowPhases, &CDManualMode::RenumberStages,
+                    &CDManualMode::FollowStreams>},
     {Events::Renumbering, "CDFixedTimeSteps", &CDFixedTimeSteps::StageRenumbering},
     {Events::Renumbering, "CDClfInfluenceSets", &CDClfInfluenceSets::StageRenumbering},
     {Events::Renumbering, "CDHurryCall", &StageRenumberingOf<&CDHurryCall::RenumberStages>},
     {Events::Renumbering, "CDCallCancel", &PhaseRenumberingOf<&CDCallCancel::RenumberPhases>},
     {Events::Renumbering, "CDLmu", &PhaseRenumberingOf<&CDLmu::RenumberPhases>},
+    {Events::Renumbering, "CDMOVAData", &StageRenumberingOf<&CDMOVAData::FollowStages>},
+    {Events::Renumbering, "CDUTCSignals", &StageRenumberingOf<&CDUTCSignals::FollowStages>},
 };
 
 // A facility the core tables have no place for is a fault of the program

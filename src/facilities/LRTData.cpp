@@ -235,10 +235,12 @@ int CDLRTData::DelPhaseAt(std::uint8_t position) {
   if (position < data->GetColCount()) result = data->DeleteCol(position);
   for (std::uint8_t& phase : data->m_lrtPhases) {
     if (phase == kNotConfigured) continue;
-    if (phase == position)
+    if (phase == position) {
       phase = kNotConfigured;
-    else if (phase > position)
+      structure_renumbering::NoteClearedValue();
+    } else if (phase > position) {
       --phase;
+    }
   }
   return result;
 }
@@ -249,8 +251,11 @@ void CDLRTData::DelLastDummyPhase() {
   CDLRTData* data = GetPointer();
   if (!data) return;
   const std::uint8_t deleted = CDPhases::NumPhases();
-  for (std::uint8_t& phase : data->m_lrtPhases)
-    if (phase == deleted) phase = kNotConfigured;
+  for (std::uint8_t& phase : data->m_lrtPhases) {
+    if (phase != deleted) continue;
+    phase = kNotConfigured;
+    structure_renumbering::NoteClearedValue();
+  }
 }
 
 StructureChange& CDLRTData::StructureHooks() {

@@ -229,6 +229,20 @@ void CDLmu::RenumberPhases(std::uint8_t position, bool inserted) {
   CDLmu* lmu = GetPointer();
   if (!lmu) return;
   for (std::uint8_t& drive : lmu->m_pDriveObject) drive = RenumberedDrive(drive, position, inserted);
+  structure_renumbering::FollowItems(lmu->m_pSolvikCLS, position, inserted, std::uint8_t{0});
+  // Off extra-low-voltage hardware on-board sensor n watches the n-th phase:
+  // the settings of sensors 1 to 32 are kept per phase. On extra-low-voltage
+  // hardware the LSLS allocation gives the sensors.
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  if (!general || general->IsAnyElv()) return;
+  for (const Field& field : kFields) {
+    const auto* member = std::get_if<ByteArrayMember>(&field.member);
+    if (!member || field.size < kLastRedSensors) continue;  // the sensor arrays
+    ByteArray& sensors = lmu->*(*member);
+    const auto onBoard = std::min<std::size_t>(sensors.size(), kOnBoardSensors);
+    structure_renumbering::FollowItems(sensors.begin(), sensors.begin() + onBoard, position, inserted,
+                                       field.low);
+  }
 }
 
 // ---- section

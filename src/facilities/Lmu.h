@@ -103,7 +103,8 @@ class CDLmu : public CDConfigItem, public ConfigSingleton<CDLmu> {
 
   // The drives name phases: a drive of a phase at or above an inserted
   // position moves up one phase (4 values), one of a deleted phase becomes
-  // 0, one above it moves down one phase. Switched signs stay.
+  // 0, one above it moves down one phase. Switched signs stay. The CLS
+  // flags are kept per phase and follow their phases, a new phase unflagged.
   static void RenumberPhases(std::uint8_t position, bool inserted);
 
   // ---- single values

@@ -2,6 +2,7 @@
 
 #include "datamodel/ElementAccess.h"
 #include "datamodel/StorableText.h"
+#include "datamodel/StructureChange.h"
 
 namespace {
 
@@ -67,6 +68,13 @@ CDMOVAData::CDMOVAData() {
 }
 
 QString CDMOVAData::GetSectionHeader() { return kHeader; }
+
+void CDMOVAData::FollowStages(std::uint8_t position, bool inserted) {
+  CDMOVAData* data = GetPointer();
+  if (!data) return;
+  for (auto* names : {&data->m_fBits, &data->m_gBits})
+    structure_renumbering::FollowItems(*names, position, inserted, QString());
+}
 
 bool CDMOVAData::SetFBit(int stage, const QString& name) { return StoreBitName(m_fBits, stage, name); }
 bool CDMOVAData::SetGBit(int stage, const QString& name) { return StoreBitName(m_gBits, stage, name); }

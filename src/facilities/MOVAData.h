@@ -10,9 +10,9 @@
 // The controller's interface to MOVA, section "[MOVAData]": for each of up to
 // 32 stages the names of its force bit and green confirm bit, the mode
 // conditions reported to MOVA and on which bits ("G1/G2" or "RR/CRB"), and
-// the MOVA timers. The bit names stay at their stage index whatever happens
-// to the stages. The MOVA stage-data screen and the translation use the
-// single values directly.
+// the MOVA timers. The bit names are kept per stage and follow stage
+// insertions and deletions. The MOVA stage-data screen and the translation
+// use the single values directly.
 class CDMOVAData : public CDConfigItem, public ConfigSingleton<CDMOVAData> {
  public:
   static constexpr const char* kClassName = "CDMOVAData";
@@ -34,6 +34,9 @@ class CDMOVAData : public CDConfigItem, public ConfigSingleton<CDMOVAData> {
   QString GetFBit(int stage) const;
   QString GetGBit(int stage) const;
   QString GetMovaDeactTimer() const { return m_movaDeactTimer; }
+
+  // Keeps the bit names with their stages; a new stage has none.
+  static void FollowStages(std::uint8_t position, bool inserted);
 
   // Reporting flags: on the "G1/G2" bits (…G1) and on the "RR/CRB" bits (…RR).
   std::uint8_t m_manOpG1 = 0;

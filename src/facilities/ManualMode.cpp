@@ -110,6 +110,17 @@ void CDManualMode::RenumberStages(std::uint8_t position, bool inserted) {
     for (std::uint8_t& stage : calls) stage = RenumberedItem(stage, position, inserted);
 }
 
+void CDManualMode::FollowPhases(std::uint8_t position, bool inserted) {
+  if (CDManualMode* manual = GetPointer())
+    structure_renumbering::FollowItems(manual->m_phaseAppearance, position, inserted, kAlwaysShown);
+}
+
+void CDManualMode::FollowStreams(std::uint8_t position, bool inserted) {
+  if (CDManualMode* manual = GetPointer())
+    for (ByteArray& calls : manual->m_buttonCalls)
+      structure_renumbering::FollowItems(calls, position, inserted, kNoStage);
+}
+
 // ---- section
 
 int CDManualMode::Load(TextLineFile& file) {

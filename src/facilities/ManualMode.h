@@ -55,6 +55,12 @@ class CDManualMode : public CDConfigItem, public ConfigSingleton<CDManualMode> {
 
   // The calls name stages: they follow stage insertions and deletions.
   static void RenumberStages(std::uint8_t position, bool inserted);
+  // The appearance is kept per phase: it follows phase insertions and
+  // deletions, a new phase always shown.
+  static void FollowPhases(std::uint8_t position, bool inserted);
+  // The calls are kept per stream: they follow stream insertions and
+  // deletions, a new stream called to no stage.
+  static void FollowStreams(std::uint8_t position, bool inserted);
 
   // Entry n: 0 never shown, 1 shown depending on demand, 2 always shown.
   ByteArray m_phaseAppearance;

@@ -4,6 +4,7 @@
 
 #include "datamodel/ElementAccess.h"
 #include "datamodel/StorableText.h"
+#include "datamodel/StructureChange.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -110,6 +111,13 @@ bool CDUTCSignals::SetControlBitName(int word, int bit, const QString& name) {
 
 bool CDUTCSignals::SetReplyBitName(int word, int bit, const QString& name) {
   return StoreName(m_replyBits, BitIndex(word, bit), word < kReplyWords && bit < kBitsPerWord, name);
+}
+
+void CDUTCSignals::FollowStages(std::uint8_t position, bool inserted) {
+  CDUTCSignals* utc = GetPointer();
+  if (!utc) return;
+  for (auto* names : {&utc->m_fBits, &utc->m_gBits, &utc->m_sdBits})
+    structure_renumbering::FollowItems(*names, position, inserted, QString());
 }
 
 bool CDUTCSignals::SetFBitName(int stage, const QString& name) {

@@ -39,6 +39,9 @@ class CDUTCSignals : public CDConfigItem, public ConfigSingleton<CDUTCSignals> {
   bool SetFBitName(int stage, const QString& name);
   bool SetGBitName(int stage, const QString& name);
   bool SetSDBitName(int stage, const QString& name);
+  // Keeps the force, green confirm and demand confirm bit names with their
+  // stages; a new stage has none.
+  static void FollowStages(std::uint8_t position, bool inserted);
   // Copies; an index word x 8 + bit (or a stage) outside the table raises
   // the invalid-argument error.
   QString GetControlBitName(int word, int bit) const;

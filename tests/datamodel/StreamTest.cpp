@@ -90,7 +90,9 @@ TEST_F(StreamTest, AnyStreamSectionMaySetTheStreamWideSettings) {
   EXPECT_FALSE(SaveStream(1).contains(QLatin1String("Use Defaults:")));
 }
 
-TEST_F(StreamTest, DeletingStreamZeroResetsTheStreamWideSettings) {
+// The stream-wide settings are saved with the first stream, whichever it is:
+// they go back to their defaults only with the last stream of all.
+TEST_F(StreamTest, OnlyDeletingEveryStreamResetsTheStreamWideSettings) {
   const auto setAll = [] {
     CDStream::SetLimitedTimeModeTimeout(5);
     CDStream::SetReserveModeTimeout(6);
@@ -107,7 +109,7 @@ TEST_F(StreamTest, DeletingStreamZeroResetsTheStreamWideSettings) {
     bool resets;
   };
   const Case cases[] = {
-      {"delete stream 0", [] { CDStreams::Del_Stream(0); }, true},
+      {"delete stream 0", [] { CDStreams::Del_Stream(0); }, false},
       {"delete stream 2", [] { CDStreams::Del_Stream(2); }, false},
       {"delete the last stream", [] { CDStreams::DelLastStream(); }, false},
       {"delete all", [] { CDStreams::DeleteAll(); }, true},

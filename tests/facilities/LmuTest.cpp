@@ -314,7 +314,7 @@ TEST_F(LmuTest, ExternalSensorsInUseHaveADriveOrAWatchingType) {
   EXPECT_EQ(Lmu().CountExternalSensorsInUse(), 3);
 }
 
-TEST_F(LmuTest, DrivesFollowTheirPhasesAndCLSFlagsKeepTheirPositions) {
+TEST_F(LmuTest, DrivesAndCLSFlagsFollowTheirPhases) {
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(StructureChanger::AppendRealPhase());
   Lmu().SetDrive(0, 6);    // phase B, drive 1
   Lmu().SetDrive(1, 1);    // phase A
@@ -326,14 +326,16 @@ TEST_F(LmuTest, DrivesFollowTheirPhasesAndCLSFlagsKeepTheirPositions) {
   EXPECT_EQ(Lmu().GetDrive(1), 5);
   EXPECT_EQ(Lmu().GetDrive(2), 255);
   EXPECT_EQ(Lmu().GetDrive(3), 20);
-  EXPECT_EQ(Lmu().GetSolvikCLS(1), 1);
+  EXPECT_EQ(Lmu().GetSolvikCLS(1), 0);
+  EXPECT_EQ(Lmu().GetSolvikCLS(2), 1);
   ASSERT_TRUE(StructureChanger::DeletePhase(2));
   EXPECT_EQ(Lmu().GetDrive(0), 0);
   EXPECT_EQ(Lmu().GetDrive(1), 5);
   EXPECT_EQ(Lmu().GetDrive(2), 255);
   EXPECT_EQ(Lmu().GetDrive(3), 16);
-  EXPECT_EQ(Lmu().GetSolvikCLS(1), 1);
-  EXPECT_EQ(Lmu().GetSolvikCLS(0), 0);
+  // Phase B went with its CLS flag.
+  EXPECT_EQ(Lmu().GetSolvikCLS(1), 0);
+  EXPECT_EQ(Lmu().GetSolvikCLS(2), 0);
   ASSERT_TRUE(StructureChanger::AppendDummyPhase());
   EXPECT_EQ(Lmu().GetDrive(3), 16);
   ASSERT_TRUE(StructureChanger::DeleteLastRealPhase());  // phase D, at position 3

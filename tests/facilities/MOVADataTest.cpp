@@ -128,12 +128,24 @@ TEST_F(MOVADataTest, StagesOutsideTheNamesAndUnsafeNamesAreRefused) {
   EXPECT_EQ(Mova().GetFBit(31), QStringLiteral("O1/F8"));
 }
 
-TEST_F(MOVADataTest, BitNamesStayAtTheirStageIndex) {
+// The bit names are kept per stage: they move with their stage, a new stage
+// has none and they go with their stage. (Kept at their index, they would
+// name the bits of other stages after a stage was inserted or deleted.)
+TEST_F(MOVADataTest, BitNamesFollowTheirStage) {
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(StructureChanger::AppendStage());
   Mova().SetFBit(2, QStringLiteral("F3"));
+  Mova().SetGBit(2, QStringLiteral("G3"));
+  Mova().SetFBit(3, QStringLiteral("F4"));
   ASSERT_TRUE(StructureChanger::InsertStage(0));
-  ASSERT_TRUE(StructureChanger::DeleteStage(2));
-  EXPECT_EQ(Mova().GetFBit(2), QStringLiteral("F3"));
+  EXPECT_EQ(Mova().GetFBit(0), QString());
+  EXPECT_EQ(Mova().GetFBit(2), QString());
+  EXPECT_EQ(Mova().GetFBit(3), QStringLiteral("F3"));
+  EXPECT_EQ(Mova().GetGBit(3), QStringLiteral("G3"));
+  EXPECT_EQ(Mova().GetFBit(4), QStringLiteral("F4"));
+  ASSERT_TRUE(StructureChanger::DeleteStage(3));
+  EXPECT_EQ(Mova().GetFBit(3), QStringLiteral("F4"));
+  EXPECT_EQ(Mova().GetGBit(3), QString());
+  EXPECT_EQ(Mova().GetFBit(31), QString());
 }
 
 TEST_F(MOVADataTest, TheSectionRoundTripsInAWholeConfiguration) {

@@ -258,10 +258,12 @@ TEST_F(ManualControlTest, StageNumbersFollowTheStages) {
   EXPECT_EQ(StepOn().GetAt(1, 3), 255);
   EXPECT_EQ(Manual().m_buttonCalls[2][1], 255);
   EXPECT_EQ(Manual().m_buttonCalls[3][0], 0);
-  // Appearance entries and call positions stay where they are when streams change.
+  // The calls are kept per stream: they move with their streams, and a new
+  // stream's call is none.
   Manual().m_buttonCalls[4][1] = 2;
   ASSERT_TRUE(StructureChanger::InsertStream(0));
-  EXPECT_EQ(Manual().m_buttonCalls[4][1], 2);
+  EXPECT_EQ(Manual().m_buttonCalls[4][2], 2);
+  EXPECT_EQ(Manual().m_buttonCalls[4][0], 255);
   EXPECT_EQ(StepOn().GetRowCount(), 3);
   EXPECT_EQ(StepOn().GetAt(2, 3), 255);
 }
