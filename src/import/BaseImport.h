@@ -36,7 +36,7 @@ enum ImportMessage {
       93051,  // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is outside %s..."
   // "... data [%s]: the value is outside %s, so the signal was imported without a priority unit input"
   kImportSignalWithoutBus = 93100,
-  // "... data [%s]: the low limit would lie above the high limit (%s above %s), so the value held was kept"
+  // "... data [%s]: the minimum limit %s is above the maximum limit %s, so the value held was kept"
   kImportLimitsCrossed = 93102,
   // "... data [%s]: the value is outside %s for the control words, so the control words held were kept and
   // the reply words took the value"
@@ -47,6 +47,11 @@ enum ImportMessage {
   // "... data [%s]: the value is not a number, and the field takes %s, so the signal was imported without a
   // priority unit input"
   kImportSignalWithoutBusNoNumber = 93142,
+  // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is not a whole number, and the
+  // field takes %s, so the value held was kept"
+  kImportValueNotWhole = 93160,
+  // "Pim screen [%s]  item [%s]  data [%s]: the value is not written as a plain number, so it was read as %s"
+  kImportValueReadAs = 93162,
   // "Pim screen [%s]  item [%s]: the value is %s characters long, longer than a line the import reads, so
   // only its first %s characters were kept"
   kImportValueCut = 93143,

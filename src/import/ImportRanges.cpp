@@ -17,7 +17,27 @@ QString PhaseName(int index) {
   return QString(QChar(u'A' + index - kLetters)) + u'2';
 }
 
+bool IsSpan(const ValueRange& span) { return span.low <= span.high; }
+
 bool IsUnset(const QString& value) { return value.contains(u'.') || value.contains(u'@'); }
+
+// The site file's padding of a field it leaves unset: nothing but full stops
+// and at-signs (white space aside).
+bool IsPadding(const QString& value) {
+  const QString trimmed = value.trimmed();
+  if (trimmed.isEmpty()) return false;
+  for (const QChar c : trimmed)
+    if (c != u'.' && c != u'@') return false;
+  return true;
+}
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Whether the field takes a negative value, in its range or its spans.
+bool TakesNegatives(const FieldCheck& field) {
+  return field.range.low < 0 || (IsSpan(field.also) && field.also.low < 0) ||
+         (IsSpan(field.alsoToo) && field.alsoToo.low < 0);
+}
 
 // A value that reads as a phase after its marking "#": the text without its
 // leading white space and "#", none when fewer than two characters remain.
@@ -48,8 +68,6 @@ QString SpanText(const ValueRange& span, long long scale) {
   if (span.step > scale) text += QStringLiteral(" in steps of %1").arg(span.step / scale);
   return text;
 }
-
-bool IsSpan(const ValueRange& span) { return span.low <= span.high; }
 
 }  // namespace
 
@@ -111,29 +129,57 @@ QString RangeText(const FieldCheck& field, const Junction& junction) {
   return text;
 }
 
-Checked Check(const FieldCheck& field, const QString& value, const Junction& junction) {
-  if (IsUnset(value)) return {};
+NumberText ReadNumberText(const FieldCheck& field, const QString& value, Padding padding) {
+  if (padding == Padding::kDots && IsPadding(value)) return {NumberForm::kNotSet};
+  if (SpellsNone(value)) return {NumberForm::kBlank};
+  long long number = 0;
+  if (!LeadingNumber(value, number)) return {NumberForm::kNoNumber};
+  const QString text = value.trimmed();
+  qsizetype end = 0;
+  if (text[0] == u'+' || text[0] == u'-') ++end;
+  while (end < text.size() && IsDigit(text[end])) ++end;
+  // A full stop after the digits makes a fraction, which a field of whole
+  // numbers never holds; the field parsers would read such a text as 0.
+  if (end < text.size() && text[end] == u'.') return {NumberForm::kFraction, number};
+  bool ownForm = end == text.size();
+  if (text[0] == u'+') ownForm = false;
+  // A sign belongs to a field that takes negative values, and to the signed
+  // spelling of a byte's "none" (-1 for 255); any other negative number lies
+  // outside the field's range. "-0" is the field parsers' 0 in no form of the field.
+  if (text[0] == u'-' && !TakesNegatives(field) && number == 0) ownForm = false;
+  return {ownForm ? NumberForm::kWhole : NumberForm::kLeading, number};
+}
+
+Checked Check(const FieldCheck& field, const QString& value, const Junction& junction, Padding padding) {
   const ValueRange range = JunctionRange(field, junction);
   if (field.kind == ValueKind::kPhase || field.kind == ValueKind::kMarkedPhase) {
+    if (IsUnset(value)) return {};
     const int index = PhaseOrNone(field.kind == ValueKind::kMarkedPhase ? WithoutMark(value) : value);
     if (index == kNoReference) return {Reading::kNone, kNoReference};
     return {range.Contains(index) ? Reading::kValue : Reading::kOutside, index};
   }
-  long long number = 0;
-  if (!LeadingNumber(value, number)) {
-    // A blank box is "none" where the screen has one; text is never read as 0.
-    if (SpellsNone(value) && range.HasNone()) return {Reading::kNone, range.none};
-    return {Reading::kOutside, 0, true};
+  const NumberText text = ReadNumberText(field, value, padding);
+  switch (text.form) {
+    case NumberForm::kNotSet: return {};
+    case NumberForm::kBlank:
+      // A blank box is "none" where the screen has one; text is never read as 0.
+      if (range.HasNone()) return {Reading::kNone, range.none, false, text.form};
+      return {Reading::kOutside, 0, true, text.form};
+    case NumberForm::kNoNumber:
+    case NumberForm::kFraction: return {Reading::kOutside, 0, true, text.form};
+    case NumberForm::kWhole:
+    case NumberForm::kLeading: break;
   }
+  const long long number = text.number;
   const long long scale = field.scale > 0 ? field.scale : 1;
   const long long held = number * scale;
   if (range.Contains(held) || field.also.Contains(held) || field.alsoToo.Contains(held))
-    return {Reading::kValue, number};
-  if (range.IsNone(held)) return {Reading::kNone, number};
+    return {Reading::kValue, number, false, text.form};
+  if (range.IsNone(held)) return {Reading::kNone, number, false, text.form};
   // -1 is the signed spelling of the byte 255, which the parser reads as it.
   if (scale == 1 && range.HasNone() && kByteSpellings.Contains(number) && (number & kByteMask) == range.none)
-    return {Reading::kNone, number};
-  return {Reading::kOutside, number};
+    return {Reading::kNone, number, false, text.form};
+  return {Reading::kOutside, number, false, text.form};
 }
 
 bool SpellsNone(const QString& value) {
@@ -141,10 +187,11 @@ bool SpellsNone(const QString& value) {
   return trimmed.isEmpty() || trimmed == QLatin1String("-");
 }
 
-QString NoneAsNumber(const FieldCheck& field, const QString& value, const Junction& junction) {
+QString NoneAsNumber(const FieldCheck& field, const QString& value, const Junction& junction,
+                     Padding padding) {
   if (field.kind == ValueKind::kPhase || field.kind == ValueKind::kMarkedPhase) return value;
-  if (IsUnset(value) || !SpellsNone(value)) return value;
-  const Checked checked = Check(field, value, junction);
+  if (!SpellsNone(value)) return value;
+  const Checked checked = Check(field, value, junction, padding);
   return checked.reading == Reading::kNone ? QString::number(checked.number) : value;
 }
 

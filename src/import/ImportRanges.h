@@ -59,9 +59,34 @@ struct Junction {
   int streams = 0;
 };
 
+// Whether a format pads a field it leaves unset: a site file fills such a
+// field with full stops (or writes "@"); a junction-design export has no
+// padding, so a full stop there is part of the value.
+enum class Padding { kDots, kNone };
+
+// How the text of a number, stage or stream field reads: the one reading
+// both importers make, in the field's own form as its screen takes it.
+enum class NumberForm {
+  kNotSet,    // the format's padding: the whole value full stops or "@"
+  kBlank,     // blank or a lone "-": the field's "none" where it has one
+  kWhole,     // digits, with a "-" where the field takes negative values or
+              // spells its "none" so (-1 for 255): the field's own form
+  kLeading,   // begins with a number and goes on ("5x", "12AB", "+5", "-0"):
+              // read as the field parsers read it, its leading number
+  kFraction,  // a number holding a full stop in a field of whole numbers ("2.5", "12.")
+  kNoNumber,  // nothing that reads as a number at its start ("ABC", "x5", "@5")
+};
+struct NumberText {
+  NumberForm form = NumberForm::kNoNumber;
+  // kWhole and kLeading: the number read, with its sign.
+  long long number = 0;
+};
+// Reads the value of a number, stage or stream field.
+NumberText ReadNumberText(const FieldCheck& field, const QString& value, Padding padding);
+
 // What a value reads as in its field.
 enum class Reading {
-  kNothing,  // unset ("." or "@"): the handler does what the format says
+  kNothing,  // unset (the format's padding): the handler does what the format says
   kNone,     // the field's "none" in any spelling the parser reads as it
   kValue,    // a value within the field's range
   kOutside,  // outside the range, or no number: not to be stored
@@ -73,6 +98,8 @@ struct Checked {
   // kOutside: the value holds no number at all (text, or a blank or "-" in
   // a field without a "none"), which the byte parser would read as 0.
   bool noNumber = false;
+  // How a number field's text read (kNoNumber for a phase field).
+  NumberForm form = NumberForm::kNoNumber;
 };
 
 // The whole number a value begins with (after white space, with its sign),
@@ -88,12 +115,14 @@ QString RangeText(const FieldCheck& field, const Junction& junction);
 
 // What the value reads as in the field. A byte field's "none" is read in
 // every spelling its parser reads as that byte: 255 also as -1. A number,
-// stage or stream field reads a value that begins with no number ("ABC",
-// "?", "x5", "N/A") as outside, never as 0; a blank or "-" is its "none"
-// where the field has one (as a blank box is on its screen), and is outside
-// where it has none. Signs, leading white space and characters after the
-// number are read as the byte parser reads them.
-Checked Check(const FieldCheck& field, const QString& value, const Junction& junction);
+// stage or stream field reads its text as ReadNumberText does: a value
+// that begins with no number ("ABC", "?", "x5", "N/A") or holds a fraction
+// ("2.5", "12.") is outside, never 0; a blank or "-" is its "none" where
+// the field has one (as a blank box is on its screen), and is outside where
+// it has none. A number followed by other characters is read as its
+// leading number, as the byte parser reads it (form kLeading), for the
+// importer to warn of.
+Checked Check(const FieldCheck& field, const QString& value, const Junction& junction, Padding padding);
 
 // Whether the value is blank or a lone "-" (white space aside): a number,
 // stage or stream field's "none" where the field has one.
@@ -102,7 +131,8 @@ bool SpellsNone(const QString& value);
 // The value as the handler that stores it is to read it: a blank or "-"
 // that is the field's "none" becomes the none's number, so that the byte
 // parser stores the none and not 0; any other value is given as it stands.
-QString NoneAsNumber(const FieldCheck& field, const QString& value, const Junction& junction);
+QString NoneAsNumber(const FieldCheck& field, const QString& value, const Junction& junction,
+                     Padding padding);
 
 // The phase index a letter value names, 255 (none) for a value that holds no
 // letter; as the letter parser reads it otherwise (a letter past the phases

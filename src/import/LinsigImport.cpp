@@ -353,6 +353,8 @@ int CILinsigImport::ImportFields() {
 bool CILinsigImport::HandleRecord(const QString& group, const QString& record, const QString& given) {
   // A blank or "-" that is the field's none reaches the handler as the none's number.
   const QString value = ValueAsRead(group, record, given);
+  m_strValueWritten = given;
+  m_strValueAsRead = value;
   switch (group.isEmpty() ? u'\0' : group[0].unicode()) {
     case u'A': FieldAimport(group, record, value); return true;
     case u'B': return true;
@@ -406,23 +408,36 @@ bool CILinsigImport::Accepts(const QString& group, const QString& record, const 
   const ValueField* field = FindValueField(group, record);
   if (!field) return true;
   const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
-  const ImportRanges::Checked checked = ImportRanges::Check(field->check, value, junction);
-  if (checked.reading != ImportRanges::Reading::kOutside) return true;
-  AddErrorWith(checked.noNumber ? kLinsigValueNotANumber : kLinsigValueOutOfRange,
-               {group + record, value, ImportRanges::RangeText(field->check, junction)});
+  const ImportRanges::Checked checked =
+      ImportRanges::Check(field->check, value, junction, ImportRanges::Padding::kNone);
+  if (checked.reading != ImportRanges::Reading::kOutside) {
+    // Taken as the number it begins with: the engineer is told what was read.
+    if (checked.form == ImportRanges::NumberForm::kLeading)
+      AddWarningWith(kLinsigValueReadAs, {group + record, Written(value), QString::number(checked.number)});
+    return true;
+  }
+  const int id = checked.form == ImportRanges::NumberForm::kFraction ? kLinsigValueNotWhole
+                 : checked.noNumber                                  ? kLinsigValueNotANumber
+                                                                     : kLinsigValueOutOfRange;
+  AddErrorWith(id, {group + record, Written(value), ImportRanges::RangeText(field->check, junction)});
   return false;
 }
 
 QString CILinsigImport::ValueAsRead(const QString& group, const QString& record, const QString& value) const {
   const ValueField* field = FindValueField(group, record);
   if (!field) return value;
-  return ImportRanges::NoneAsNumber(field->check, value, {m_nTotalPhases, m_nStages, m_nStreams});
+  return ImportRanges::NoneAsNumber(field->check, value, {m_nTotalPhases, m_nStages, m_nStreams},
+                                    ImportRanges::Padding::kNone);
 }
 
 // ---------------------------------------------------------------- helpers
 
 void CILinsigImport::ReportRecordError(const QString& group, const QString& record, const QString& value) {
-  AddError(kLinsigRecordFailed, group + record, value);
+  AddError(kLinsigRecordFailed, group + record, Written(value));
+}
+
+QString CILinsigImport::Written(const QString& value) const {
+  return value == m_strValueAsRead ? m_strValueWritten : value;
 }
 
 void CILinsigImport::ReportMissingObject(const char* object, const char* handler, const QString& group,
@@ -538,7 +553,7 @@ void CILinsigImport::FieldGimport(const QString& group, const QString& record, c
   const QString limits = StringTable::Instance().Format(
       kMinGreenLimitsText, {QString::number(range.low), QString::number(range.high),
                             CDPhases::PhaseName(RecordIndex(record) - 1)});
-  AddErrorWith(kLinsigValueOutOfRange, {group + record, value, limits});
+  AddErrorWith(kLinsigValueOutOfRange, {group + record, Written(value), limits});
 }
 
 void CILinsigImport::FieldMimport(const QString& group, const QString& record, const QString& value) {
@@ -583,22 +598,27 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
     return;
   }
   // A refused value is left out of its row alone: the row keeps what it
-  // held there and takes the other values when it is written.
+  // held there, or the value of an earlier record of the same kind, and
+  // takes the other values when it is written.
   const bool accepted = Accepts(group, record, value);
+  const auto note = [accepted](bool& taken, bool& refused) {
+    if (accepted) taken = true;
+    refused = !taken;
+  };
   if (kind == kDelayedPhase) {
-    m_delay.phaseRefused = !accepted;
+    note(m_delay.phaseTaken, m_delay.phaseRefused);
     if (accepted) m_delay.phase = static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value));
     return;
   }
   // Within the field's range, or its "none" as the byte parser reads it.
   const std::uint8_t byte = ParseByte(value);
   if (kind == kFromStage) {
-    m_delay.fromRefused = !accepted;
+    note(m_delay.fromTaken, m_delay.fromRefused);
     if (accepted) m_delay.fromStage = byte;
     return;
   }
   if (kind == kToStage) {
-    m_delay.toRefused = !accepted;
+    note(m_delay.toTaken, m_delay.toRefused);
     if (accepted) m_delay.toStage = byte;
     return;
   }
@@ -606,6 +626,7 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
   if (accepted) m_delay.delay = byte;
   const DelayRow pending = m_delay;
   m_delay.fromRefused = m_delay.toRefused = m_delay.phaseRefused = false;
+  m_delay.fromTaken = m_delay.toTaken = m_delay.phaseTaken = false;
   const int row = ParseByte(record.left(kPairDigits));
   if (row < kFirstDelayRow || row > kLastDelayRow) return;
   const auto at = static_cast<std::uint8_t>(row - 1);
@@ -615,7 +636,7 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
   if (phase >= m_nTotalPhases) {
     // The refusal left the row without a phase: its stages and delay, which
     // the screen takes only with a phase, go nowhere, and the report says so.
-    if (pending.phaseRefused) AddErrorWith(kLinsigDelayRowNotWritten, {group + record, value});
+    if (pending.phaseRefused) AddErrorWith(kLinsigDelayRowNotWritten, {group + record, Written(value)});
     return;
   }
   const bool failed = (!pending.fromRefused && delays->SetFromStage(at, pending.fromStage) != 0) ||

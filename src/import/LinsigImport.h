@@ -32,6 +32,11 @@ enum LinsigImportMessage {
   // "Linsig item [%s]: the value is %s characters long, longer than a line the import reads, so only its
   // first %s characters were kept"
   kLinsigValueCut = 93144,
+  // "Unable to import for Linsig item [%s]  data [%s]: the value is not a whole number, and the field takes
+  // %s, so the value held was kept"
+  kLinsigValueNotWhole = 93161,
+  // "Linsig item [%s]  data [%s]: the value is not written as a plain number, so it was read as %s"
+  kLinsigValueReadAs = 93163,
 };
 
 // The importer of a junction-design program's data export (a ".DAT" text
@@ -145,10 +150,16 @@ class CILinsigImport : public CBaseImport {
     std::uint8_t toStage = 0;
     std::uint8_t phase = 0;
     std::uint8_t delay = 0;
-    // A record of the row was refused: the row keeps what it held there.
+    // A record of the row was refused and none of that kind was taken since
+    // the row before: the row keeps what it held there. A field given more
+    // than once takes the last record it accepts.
     bool fromRefused = false;
     bool toRefused = false;
     bool phaseRefused = false;
+    // A record of that kind was taken since the row before.
+    bool fromTaken = false;
+    bool toTaken = false;
+    bool phaseTaken = false;
   };
   const DelayRow& PendingDelay() const { return m_delay; }
 
@@ -184,6 +195,10 @@ class CILinsigImport : public CBaseImport {
  private:
   // Reports the record as one that could not be imported (41712).
   void ReportRecordError(const QString& group, const QString& record, const QString& value);
+  // The record's value as the file writes it, for a report line: the value
+  // as read for the handler ("255" for a "-" that is the field's none) is
+  // quoted as written.
+  QString Written(const QString& value) const;
   // The developer message of a handler that finds no data object, and the
   // record's 41712.
   void ReportMissingObject(const char* object, const char* handler, const QString& group,
@@ -211,6 +226,10 @@ class CILinsigImport : public CBaseImport {
   QByteArray m_buffer;
   qsizetype m_bufferPos = 0;
   DelayRow m_delay;
+  // The value of the record being handled as the file writes it and as its
+  // handler reads it (ValueAsRead).
+  QString m_strValueWritten;
+  QString m_strValueAsRead;
   // Lines read since the last rewind; whether the data ended at its EOF line.
   std::int64_t m_nLineNumber = 0;
   bool m_bEndMarkSeen = false;

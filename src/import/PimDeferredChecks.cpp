@@ -67,7 +67,7 @@ void CPimImport::StoreDeferred(const QString& keyword, const QString& value, con
                                const DeferredCheck& check) {
   store();
   DeferredUnitOf(unit, QString(), check)
-      .records.push_back({++m_nDeferredSequence, m_strScreenText, keyword, value, store, restore});
+      .records.push_back({++m_nDeferredSequence, m_strScreenText, keyword, Written(value), store, restore});
 }
 
 void CPimImport::StoreLimit(const QString& keyword, const QString& value, const QString& unit,
@@ -77,7 +77,7 @@ void CPimImport::StoreLimit(const QString& keyword, const QString& value, const 
   const std::uint8_t held = get();
   set(stored);
   DeferredUnitOf(unit, partner, check)
-      .records.push_back({++m_nDeferredSequence, m_strScreenText, keyword, value,
+      .records.push_back({++m_nDeferredSequence, m_strScreenText, keyword, Written(value),
                           [set, stored] { set(stored); }, [set, held] { set(held); }});
 }
 

@@ -8,6 +8,7 @@
 // file is read and then checked against the ranges the data objects give,
 // the same functions the screens and the translation ask.
 #include <bit>
+#include <functional>
 
 #include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
@@ -55,6 +56,10 @@ QString RowItem(std::uint8_t value, bool phase) {
   return name.isEmpty() ? QString::number(value) : name;
 }
 
+// "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is outside %s, so the value kept is
+// %s"
+constexpr int kValueOutsideKept = 93164;
+
 QString Number(long long value) { return QString::number(value); }
 
 QString Text(int id, const FormatArgs& args) { return StringTable::Instance().Format(id, args); }
@@ -62,38 +67,52 @@ QString Text(int id, const FormatArgs& args) { return StringTable::Instance().Fo
 }  // namespace
 
 void CPimImport::Defer(DeferredField field, int index, const QString& keyword, const QString& value) {
-  m_deferred[{field, index}] = DeferredRecord{m_strScreenText, keyword, value};
+  m_deferred[{field, index}].push_back(DeferredRecord{m_strScreenText, keyword, value, m_strValueWritten});
 }
 
 void CPimImport::StoreDeferredIntergreens() {
   CDInterGreens* intergreens = CDInterGreens::GetPointer();
   if (!intergreens) return;
   const int stages = m_pStages ? static_cast<int>(m_pStages->size()) : 0;
-  for (const auto& [field, record] : m_deferred) {
+  for (const auto& [field, records] : m_deferred) {
     if (field.first != DeferredField::kIntergreen) continue;
     const int from = field.second / CDPhases::MaxPhases;
     const int to = field.second % CDPhases::MaxPhases;
-    const std::uint8_t seconds = ParseByte(record.value);
     const std::uint32_t shared = CDInterGreens::SharedStages(from, to, stages);
-    // The record's own range was checked when it was read.
-    if (shared == 0 || CDInterGreens::CellRange(true).Allows(seconds))
-      intergreens->SetAt(from, to, seconds);
-    else
-      AddErrorWith(kIntergreenWithinStage,
-                   {record.screenText, record.keyword, record.value, CDPhases::PhaseName(from),
-                    CDPhases::PhaseName(to), Number(std::countr_zero(shared))});
+    for (const DeferredRecord& record : records) {
+      const std::uint8_t seconds = ParseByte(record.value);
+      // The record's own range was checked when it was read.
+      if (shared == 0 || CDInterGreens::CellRange(true).Allows(seconds))
+        intergreens->SetAt(from, to, seconds);
+      else
+        AddErrorWith(kIntergreenWithinStage,
+                     {record.screenText, record.keyword, record.written, CDPhases::PhaseName(from),
+                      CDPhases::PhaseName(to), Number(std::countr_zero(shared))});
+    }
   }
 }
 
 void CPimImport::StoreDeferredValues() {
   StoreDeferredIntergreens();
 
-  const auto deferred = [this](DeferredField field, int index) -> const DeferredRecord* {
+  const auto deferred = [this](DeferredField field, int index) -> const std::vector<DeferredRecord>* {
     const auto found = m_deferred.find({field, index});
     return found == m_deferred.end() ? nullptr : &found->second;
   };
-  const auto outside = [this](const DeferredRecord& record, const QString& range) {
-    AddErrorWith(kImportValueOutOfRange, {record.screenText, record.keyword, record.value, range});
+  // Each record of the field in file order: the field stores the last one it
+  // takes; the refused ones are reported with the range and the value kept.
+  const auto storeLast = [this](const std::vector<DeferredRecord>& records,
+                                const std::function<bool(const DeferredRecord&)>& takes,
+                                const std::function<void(const DeferredRecord&)>& store,
+                                const std::function<QString()>& held, const QString& range) {
+    const DeferredRecord* last = nullptr;
+    for (const DeferredRecord& record : records)
+      if (takes(record)) last = &record;
+    if (last) store(*last);
+    const QString kept = held();
+    for (const DeferredRecord& record : records)
+      if (!takes(record))
+        AddErrorWith(kValueOutsideKept, {record.screenText, record.keyword, record.written, range, kept});
   };
 
   const int phases = m_pPhases ? static_cast<int>(m_pPhases->size()) : 0;
@@ -102,14 +121,12 @@ void CPimImport::StoreDeferredValues() {
     if (!phase) continue;
     // Within the handset limits as the pairs' check left them (CheckDeferredValues).
     const ValueRange range = phase->MinGreenRange();
-    if (const DeferredRecord* minGreen = deferred(DeferredField::kMinGreen, p)) {
-      const std::uint8_t value = ParseByte(minGreen->value);
-      if (range.Contains(value))
-        phase->SetMinGreen(value);
-      else
-        outside(*minGreen,
-                Text(kMinGreenLimitsText, {Number(range.low), Number(range.high), CDPhases::PhaseName(p)}));
-    }
+    if (const std::vector<DeferredRecord>* minGreens = deferred(DeferredField::kMinGreen, p))
+      storeLast(
+          *minGreens, [range](const DeferredRecord& r) { return range.Contains(ParseByte(r.value)); },
+          [phase](const DeferredRecord& r) { phase->SetMinGreen(ParseByte(r.value)); },
+          [phase] { return Number(phase->GetMinGreen()); },
+          Text(kMinGreenLimitsText, {Number(range.low), Number(range.high), CDPhases::PhaseName(p)}));
     if (!range.Contains(phase->GetMinGreen()))
       AddErrorWith(kMinGreenStaysOutside, {CDPhases::PhaseName(p), Number(phase->GetMinGreen()),
                                            Number(range.low), Number(range.high)});
@@ -120,13 +137,12 @@ void CPimImport::StoreDeferredValues() {
 
   if (CDPhaseCom* common = CDPhaseCom::GetPointer()) {
     const ValueRange range = common->StartingIGRange();
-    if (const DeferredRecord* startingIG = deferred(DeferredField::kStartingIG, 0)) {
-      const std::uint8_t value = ParseByte(startingIG->value);
-      if (range.Allows(value))
-        common->SetStartingIG(value);
-      else
-        outside(*startingIG, Text(kStartingIGLimitsText, {Number(range.low), Number(range.high)}));
-    }
+    if (const std::vector<DeferredRecord>* startingIGs = deferred(DeferredField::kStartingIG, 0))
+      storeLast(
+          *startingIGs, [range](const DeferredRecord& r) { return range.Allows(ParseByte(r.value)); },
+          [common](const DeferredRecord& r) { common->SetStartingIG(ParseByte(r.value)); },
+          [common] { return Number(common->GetStartingIG()); },
+          Text(kStartingIGLimitsText, {Number(range.low), Number(range.high)}));
     if (!range.Allows(common->GetStartingIG()))
       AddErrorWith(kStartingIGStaysOutside,
                    {Number(common->GetStartingIG()), Number(range.low), Number(range.high)});
@@ -135,17 +151,33 @@ void CPimImport::StoreDeferredValues() {
   if (CDCallCancel* units = CDCallCancel::GetPointer()) {
     const ImportRanges::Junction junction = JunctionBeingBuilt();
     for (int u = 0; u < CDCallCancel::kUnits; ++u) {
-      const DeferredRecord* demanded = deferred(DeferredField::kDemandedPhase, u);
+      const std::vector<DeferredRecord>* demanded = deferred(DeferredField::kDemandedPhase, u);
       if (!demanded) continue;
-      const int number = CDCallCancel::DemandedPhaseNumber(demanded->value);
-      const bool signalNamed = !units->GetSignalName(static_cast<std::uint8_t>(u)).isEmpty();
-      if (!CDCallCancel::DemandedPhaseRange(phases, true).Allows(number))
-        outside(*demanded, ImportRanges::RangeText(ImportRanges::Phase(), junction));
-      else if (!CDCallCancel::DemandedPhaseRange(phases, signalNamed).Allows(number))
-        AddErrorWith(kDemandWithoutSignal,
-                     {demanded->screenText, demanded->keyword, demanded->value, Number(u)});
-      else if (!units->SetDemandedPhase(static_cast<std::uint8_t>(u), demanded->value))
-        AddError(kImportRecordFailed, demanded->screenText, demanded->keyword, demanded->value);
+      const auto unit = static_cast<std::uint8_t>(u);
+      const bool signalNamed = !units->GetSignalName(unit).isEmpty();
+      const auto inJunction = [phases](const DeferredRecord& r) {
+        return CDCallCancel::DemandedPhaseRange(phases, true)
+            .Allows(CDCallCancel::DemandedPhaseNumber(r.value));
+      };
+      const auto takes = [phases, signalNamed](const DeferredRecord& r) {
+        return CDCallCancel::DemandedPhaseRange(phases, signalNamed)
+            .Allows(CDCallCancel::DemandedPhaseNumber(r.value));
+      };
+      const DeferredRecord* last = nullptr;
+      for (const DeferredRecord& record : *demanded)
+        if (takes(record)) last = &record;
+      if (last && !units->SetDemandedPhase(unit, last->value))
+        AddError(kImportRecordFailed, last->screenText, last->keyword, last->written);
+      const QString phase = units->GetDemandedPhase(unit);
+      const QString kept = phase.isEmpty() ? QStringLiteral("no phase") : QStringLiteral("phase ") + phase;
+      for (const DeferredRecord& record : *demanded) {
+        if (takes(record)) continue;
+        if (!inJunction(record))
+          AddErrorWith(kValueOutsideKept, {record.screenText, record.keyword, record.written,
+                                           ImportRanges::RangeText(ImportRanges::Phase(), junction), kept});
+        else
+          AddErrorWith(kDemandWithoutSignal, {record.screenText, record.keyword, record.written, Number(u)});
+      }
     }
   }
 

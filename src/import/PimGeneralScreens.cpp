@@ -5,6 +5,7 @@
 #include "datamodel/SiteData.h"
 #include "datamodel/TrailingWhiteSpace.h"
 #include "facilities/InputsOutputs.h"
+#include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 #include "import/PimImport.h"
 
@@ -23,6 +24,12 @@ struct TextRow {
   TextSetter set;
   TextConversion convert;
 };
+
+// "General Junction Data": the screen of the supply and lamp figures.
+constexpr int kGeneralJunctionDataTitle = 40253;
+// "Dimming is on (dimming voltage %s) but the %s is not set: enter it on the %s screen, which refuses dimming
+// without it"
+constexpr int kDimmingFigureNotSet = 93165;
 
 QString WithoutPaddingDots(const QString& value) { return CPimImport::StripDots(value); }
 
@@ -272,4 +279,16 @@ void CPimImport::Screen50import(const QString& keyword, const QString& value) {
     io->m_aspectDrives.SetNumSwitchedSigns(before);
     ReportScreenError("0050", keyword, value);
   }
+}
+
+void CPimImport::WarnOfDimmingFigures() {
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  if (!general || general->GetDimming().isEmpty()) return;
+  const QString screen = LoadText(kGeneralJunctionDataTitle);
+  if (general->GetLampPower() == 0)
+    AddWarningWith(kDimmingFigureNotSet,
+                   {general->GetDimming(), QStringLiteral("Average Lamp Power"), screen});
+  if (general->GetVolts() == 0)
+    AddWarningWith(kDimmingFigureNotSet,
+                   {general->GetDimming(), QStringLiteral("Mains Supply voltage"), screen});
 }

@@ -269,6 +269,7 @@ int CPimImport::ImportScreens() {
   if (!m_bMovesTransferred) TransferMoveSets();
   // Last: every field a deferred value depends on is final now.
   StoreDeferredValues();
+  WarnOfDimmingFigures();
   RewindSiteFile();
   return result;
 }
@@ -277,7 +278,8 @@ int CPimImport::ScreenRecordCount(const QString& value) {
   // A count, not a byte: a 16-phase junction's intergreen screen has 256
   // records. An unset count, or none, reads as 0 as the byte parser reads it.
   long long count = 0;
-  if (!IsSet(value) || !ImportRanges::LeadingNumber(value, count)) count = 0;
+  const bool unset = value.contains(u'.') || value.contains(u'@');
+  if (unset || !ImportRanges::LeadingNumber(value, count)) count = 0;
   // The header record counts itself.
   return static_cast<int>(std::clamp<long long>(count + 1, INT_MIN, INT_MAX));
 }
@@ -285,16 +287,19 @@ int CPimImport::ScreenRecordCount(const QString& value) {
 bool CPimImport::HandleRecord(int screen, const QString& keyword, const QString& value) {
   const ScreenEntry* entry = FindScreen(screen);
   if (!entry || !entry->handler) return false;
-  (this->*(entry->handler))(keyword, ValueAsRead(keyword, value));
+  m_strKeyword = keyword;
+  m_strValueWritten = value;
+  m_strValueAsRead = ValueAsRead(keyword, value);
+  (this->*(entry->handler))(keyword, m_strValueAsRead);
   return true;
 }
 
 void CPimImport::ReportRecordError(const QString& keyword, const QString& value) {
-  AddError(kImportRecordFailed, m_strScreenText, keyword, value);
+  AddError(kImportRecordFailed, m_strScreenText, keyword, Written(value));
 }
 
 void CPimImport::ReportScreenError(const char* screenText, const QString& keyword, const QString& value) {
-  AddError(kImportRecordFailed, QString::fromLatin1(screenText), keyword, value);
+  AddError(kImportRecordFailed, QString::fromLatin1(screenText), keyword, Written(value));
 }
 
 void CPimImport::ReportMissingObject(const char* object, const char* handler) {
@@ -340,8 +345,6 @@ void CPimImport::UpdateScreenAvailability() {
 }
 
 // ---------------------------------------------------------------- values
-
-bool CPimImport::IsSet(const QString& value) { return !value.contains(u'.') && !value.contains(u'@'); }
 
 QString CPimImport::StripDots(const QString& text) {
   qsizetype end = text.size();

@@ -173,6 +173,10 @@ class CPimImport : public CBaseImport {
   bool AcceptsAs(const QString& keyword, const QString& value, const ImportRanges::FieldCheck& field);
   // What the value reads as in the row's field, without a report.
   ImportRanges::Checked Reads(const QString& keyword, const QString& value) const;
+  // An hour, minute or second of a time as the time text holds it: the
+  // value as the file gives it ("06"), or, for a value that goes on after
+  // its number ("6x"), the number read, in two digits ("06").
+  QString TimePartText(const QString& keyword, const QString& value) const;
 
   // ---- values whose screen range depends on fields that later records or
   // screens may give (PimDependentRanges.cpp)
@@ -182,13 +186,14 @@ class CPimImport : public CBaseImport {
     kDemandedPhase,  // PDEM of a unit: a phase of the junction, for a unit with a signal name
     kIntergreen,     // IGR of a pair (index from x 32 + to): none between phases of one stage
   };
-  // Keeps the record, whose value lies in its field's own range, as the
-  // value of the field of the phase or unit index; a later record of the
-  // field replaces it.
+  // Keeps the record, whose value lies in its field's own range, as a value
+  // of the field of the phase or unit index, after the field's records before it.
   void Defer(DeferredField field, int index, const QString& keyword, const QString& value);
-  // Once every record is read: each deferred value that the range its
-  // fields now give takes is stored; any other is reported with that range
-  // and the field keeps what it held. Then every field whose value lies
+  // Once every record is read: each deferred record is checked against the
+  // range its fields now give, in file order; the field stores the last
+  // record it takes, and every record it refuses is reported with that
+  // range and the value the field kept (the one stored, or the one held
+  // when it takes none). Then every field whose value lies
   // outside the range its fields give (the value held, or one the file
   // never gave) is reported, so that no such value waits silently for its
   // screen: a minimum green outside its phase's limits, a starting
@@ -198,11 +203,27 @@ class CPimImport : public CBaseImport {
   // The intergreens of the file, once the stages' phases (screens 180 to
   // 195, after them) are known.
   void StoreDeferredIntergreens();
+  // Once every record is read: dimming that the file turned on needs the
+  // average lamp power, which no Pim file gives, and the mains supply
+  // voltage; a warning names the screen for each one not set, which the
+  // screen would refuse the dimming without.
+  void WarnOfDimmingFigures();
   // Adds error 93051 for the record being handled, with the range allowed.
   void ReportOutOfRange(const QString& keyword, const QString& value, const QString& range);
   // Adds error 93140 for the record being handled, whose value holds no
   // number, with what the field takes.
   void ReportNoNumber(const QString& keyword, const QString& value, const QString& range);
+  // Adds the error of a value its field's check refused: a fraction (93160),
+  // no number (93140) or a number outside the range (93051).
+  void ReportRefused(const QString& keyword, const QString& value, const ImportRanges::Checked& checked,
+                     const QString& range);
+  // Adds warning 93162 when the value was taken as the number it begins
+  // with, though it goes on with other characters ("5x", "+5", "-0").
+  void WarnIfReadAs(const QString& keyword, const QString& value, const ImportRanges::Checked& checked);
+  // The record's value as the file writes it, for a report line: the value
+  // as read for the handler ("255" for a "-" that is the field's none) is
+  // quoted as written.
+  QString Written(const QString& value) const;
   // The record's value as its handler reads it: a blank or "-" that is its
   // row's "none" is given as the none's number (ImportRanges::NoneAsNumber),
   // so that it is stored as the none and never as 0.
@@ -282,8 +303,12 @@ class CPimImport : public CBaseImport {
   ImportRanges::Junction JunctionBeingBuilt() const;
 
   // ---- value conventions of the handlers
-  // False when the value holds a full stop or an at-sign.
-  static bool IsSet(const QString& value);
+  // False when the value holds a full stop or an at-sign; for the value of
+  // a number, stage or stream field of the record being handled, only when
+  // the whole value is full stops or at-signs (the padding of an unset
+  // field): "2.5" is set, and refused by the field's check, never taken for
+  // unset or read as 0.
+  bool IsSet(const QString& value) const;
   // The text without its trailing full stops (names are padded with them).
   static QString StripDots(const QString& text);
   // A phase kind letter: 0 when the value holds "T", else 1 for "P", else 2 for "G", else 0.
@@ -540,13 +565,15 @@ class CPimImport : public CBaseImport {
   QString m_strRtcTime;
   // An hour, minute or second of that time was refused: the time is not stored.
   bool m_bRtcTimeRefused = false;
-  // The last record of each deferred field, by field and phase or unit.
+  // The records of each deferred field, by field and phase or unit, in file
+  // order: value as the handler read it, written as the file gives it.
   struct DeferredRecord {
     QString screenText;
     QString keyword;
     QString value;
+    QString written;
   };
-  std::map<std::pair<DeferredField, int>, DeferredRecord> m_deferred;
+  std::map<std::pair<DeferredField, int>, std::vector<DeferredRecord>> m_deferred;
 
  private:
   static constexpr std::int32_t kFirstScreen = 10;
@@ -590,4 +617,9 @@ class CPimImport : public CBaseImport {
   bool m_bAnyRecord = false;
   // The screen field of the record being handled, as the file gives it.
   QString m_strScreenText;
+  // The keyword of the record being handled, its value as the file writes
+  // it and as its handler reads it (ValueAsRead).
+  QString m_strKeyword;
+  QString m_strValueWritten;
+  QString m_strValueAsRead;
 };

@@ -122,8 +122,8 @@ void CPimImport::Screen345import(const QString& keyword, const QString& value) {
   // of the screen 350 to 380 records; -1, 255, "-" or a blank none.
   const ImportRanges::FieldCheck sets = ImportRanges::Number(kAlternativeSets);
   if (AcceptsAs(keyword, value, sets))
-    m_altMoveSet[static_cast<std::size_t>(mode)] =
-        ParseByte(ImportRanges::NoneAsNumber(sets, value, JunctionBeingBuilt()));
+    m_altMoveSet[static_cast<std::size_t>(mode)] = ParseByte(
+        ImportRanges::NoneAsNumber(sets, value, JunctionBeingBuilt(), ImportRanges::Padding::kDots));
 }
 
 void CPimImport::Screen350import(const QString& keyword, const QString& value) {

@@ -241,13 +241,13 @@ void CPimImport::Screen570import(const QString& keyword, const QString& value) {
     if (keyword.contains(QLatin1String("DAY"))) {
       entry.dayType = accepted ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;
     } else if (keyword.contains(QLatin1String("HOUR"))) {
-      entry.time = value + u':';
+      entry.time = TimePartText(keyword, value) + u':';
       entry.timeRefused = !accepted;
     } else if (keyword.contains(QLatin1String("MIN"))) {
-      entry.time += value + u':';
+      entry.time += TimePartText(keyword, value) + u':';
       entry.timeRefused = entry.timeRefused || !accepted;
     } else if (keyword.contains(QLatin1String("SEC"))) {
-      entry.time += value;
+      entry.time += TimePartText(keyword, value);
       entry.timeRefused = entry.timeRefused || !accepted;
     } else if (keyword.contains(QLatin1String("FNUM"))) {
       entry.function = accepted ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;

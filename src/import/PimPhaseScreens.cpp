@@ -96,6 +96,8 @@ void CPimImport::Screen80import(const QString& keyword, const QString& value) {
     ReportScreenError("0080", keyword, value);
     return;
   }
+  // A number left unset (its padding) keeps what the field held.
+  if (item != 2 && !IsSet(value)) return;
   if (!Accepts(keyword, value)) return;
   switch (item) {
     case 0: phase->SetAppearance(ParseByte(value)); break;

@@ -368,7 +368,13 @@ ImportRanges::Junction CPimImport::JunctionBeingBuilt() const {
 ImportRanges::Checked CPimImport::Reads(const QString& keyword, const QString& value) const {
   const ValueField* field = FindValueField(m_nScreen, keyword);
   if (!field) return {};
-  return ImportRanges::Check(field->check, value, JunctionBeingBuilt());
+  return ImportRanges::Check(field->check, value, JunctionBeingBuilt(), ImportRanges::Padding::kDots);
+}
+
+QString CPimImport::TimePartText(const QString& keyword, const QString& value) const {
+  const ImportRanges::Checked checked = Reads(keyword, value);
+  if (checked.form != ImportRanges::NumberForm::kLeading) return value;
+  return QString::number(checked.number).rightJustified(2, u'0');
 }
 
 bool CPimImport::Accepts(const QString& keyword, const QString& value) {
@@ -379,24 +385,62 @@ bool CPimImport::Accepts(const QString& keyword, const QString& value) {
 bool CPimImport::AcceptsAs(const QString& keyword, const QString& value,
                            const ImportRanges::FieldCheck& field) {
   const ImportRanges::Junction junction = JunctionBeingBuilt();
-  const ImportRanges::Checked checked = ImportRanges::Check(field, value, junction);
-  if (checked.reading != ImportRanges::Reading::kOutside) return true;
-  if (checked.noNumber)
-    ReportNoNumber(keyword, value, ImportRanges::RangeText(field, junction));
-  else
-    ReportOutOfRange(keyword, value, ImportRanges::RangeText(field, junction));
+  const ImportRanges::Checked checked =
+      ImportRanges::Check(field, value, junction, ImportRanges::Padding::kDots);
+  if (checked.reading != ImportRanges::Reading::kOutside) {
+    WarnIfReadAs(keyword, value, checked);
+    return true;
+  }
+  ReportRefused(keyword, value, checked, ImportRanges::RangeText(field, junction));
   return false;
 }
 
+void CPimImport::ReportRefused(const QString& keyword, const QString& value,
+                               const ImportRanges::Checked& checked, const QString& range) {
+  if (checked.form == ImportRanges::NumberForm::kFraction)
+    AddErrorWith(kImportValueNotWhole, {m_strScreenText, keyword, Written(value), range});
+  else if (checked.noNumber)
+    ReportNoNumber(keyword, value, range);
+  else
+    ReportOutOfRange(keyword, value, range);
+}
+
+void CPimImport::WarnIfReadAs(const QString& keyword, const QString& value,
+                              const ImportRanges::Checked& checked) {
+  if (checked.form != ImportRanges::NumberForm::kLeading) return;
+  if (checked.reading != ImportRanges::Reading::kValue && checked.reading != ImportRanges::Reading::kNone)
+    return;
+  AddWarningWith(kImportValueReadAs,
+                 {m_strScreenText, keyword, Written(value), QString::number(checked.number)});
+}
+
 void CPimImport::ReportOutOfRange(const QString& keyword, const QString& value, const QString& range) {
-  AddErrorWith(kImportValueOutOfRange, {m_strScreenText, keyword, value, range});
+  AddErrorWith(kImportValueOutOfRange, {m_strScreenText, keyword, Written(value), range});
 }
 
 void CPimImport::ReportNoNumber(const QString& keyword, const QString& value, const QString& range) {
-  AddErrorWith(kImportValueNotANumber, {m_strScreenText, keyword, value, range});
+  AddErrorWith(kImportValueNotANumber, {m_strScreenText, keyword, Written(value), range});
 }
 
 QString CPimImport::ValueAsRead(const QString& keyword, const QString& value) const {
   const ValueField* field = FindValueField(m_nScreen, keyword);
-  return field ? ImportRanges::NoneAsNumber(field->check, value, JunctionBeingBuilt()) : value;
+  return field ? ImportRanges::NoneAsNumber(field->check, value, JunctionBeingBuilt(),
+                                            ImportRanges::Padding::kDots)
+               : value;
+}
+
+QString CPimImport::Written(const QString& value) const {
+  return value == m_strValueAsRead ? m_strValueWritten : value;
+}
+
+bool CPimImport::IsSet(const QString& value) const {
+  if (!value.contains(u'.') && !value.contains(u'@')) return true;
+  // A number's field is unset only when the whole of it is the padding: a
+  // full stop after a number makes a fraction, which its check refuses.
+  const ValueField* field = FindValueField(m_nScreen, m_strKeyword);
+  if (!field || field->check.kind == ImportRanges::ValueKind::kPhase ||
+      field->check.kind == ImportRanges::ValueKind::kMarkedPhase)
+    return false;
+  return ImportRanges::ReadNumberText(field->check, value, ImportRanges::Padding::kDots).form !=
+         ImportRanges::NumberForm::kNotSet;
 }

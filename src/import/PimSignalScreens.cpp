@@ -82,14 +82,18 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
     // unit input; the signal itself is committed all the same.
     const ImportRanges::Checked unit = Reads(keyword, value);
     if (unit.reading == ImportRanges::Reading::kOutside) {
-      const int refused = unit.noNumber ? (commits ? kImportSignalWithoutBusNoNumber : kImportValueNotANumber)
+      const bool fraction = unit.form == ImportRanges::NumberForm::kFraction;
+      const int refused = unit.noNumber ? (commits    ? kImportSignalWithoutBusNoNumber
+                                           : fraction ? kImportValueNotWhole
+                                                      : kImportValueNotANumber)
                                         : (commits ? kImportSignalWithoutBus : kImportValueOutOfRange);
-      AddErrorWith(refused, {m_strScreenText, keyword, value,
+      AddErrorWith(refused, {m_strScreenText, keyword, Written(value),
                              ImportRanges::RangeText(FindValueField(m_nScreen, keyword)->check,
                                                      JunctionBeingBuilt())});
       signal.bus = 0;
       signal.busUnit = 0;
     } else {
+      WarnIfReadAs(keyword, value, unit);
       signal.bus = IsSet(value) ? 1 : 0;
       signal.busUnit = IsSet(value) ? ParseByte(value) : 0;
     }

@@ -61,17 +61,20 @@ void CPimImport::Screen710import(const QString& keyword, const QString& value) {
     const ImportRanges::Junction junction = JunctionBeingBuilt();
     const ImportRanges::FieldCheck& control = FindValueField(m_nScreen, keyword)->check;
     const ImportRanges::FieldCheck& reply = FindValueField(m_nScreen, QStringLiteral("UTCDAT15"))->check;
-    if (ImportRanges::Check(control, value, junction).reading != ImportRanges::Reading::kOutside) {
+    constexpr ImportRanges::Padding kDots = ImportRanges::Padding::kDots;
+    const ImportRanges::Checked asControl = ImportRanges::Check(control, value, junction, kDots);
+    const ImportRanges::Checked asReply = ImportRanges::Check(reply, value, junction, kDots);
+    if (asControl.reading != ImportRanges::Reading::kOutside) {
+      WarnIfReadAs(keyword, value, asControl);
       general->m_controlWords = ParseByte(value);
       general->m_replyWords = ParseByte(value);
-    } else if (ImportRanges::Check(reply, value, junction).reading == ImportRanges::Reading::kValue) {
+    } else if (asReply.reading == ImportRanges::Reading::kValue) {
       AddErrorWith(kImportReplyWordsOnly,
-                   {m_strScreenText, keyword, value, ImportRanges::RangeText(control, junction)});
+                   {m_strScreenText, keyword, Written(value), ImportRanges::RangeText(control, junction)});
+      WarnIfReadAs(keyword, value, asReply);
       general->m_replyWords = ParseByte(value);
-    } else if (ImportRanges::Check(control, value, junction).noNumber) {
-      ReportNoNumber(keyword, value, ImportRanges::RangeText(control, junction));
     } else {
-      ReportOutOfRange(keyword, value, ImportRanges::RangeText(control, junction));
+      ReportRefused(keyword, value, asControl, ImportRanges::RangeText(control, junction));
     }
   } else if (keyword.contains(QLatin1String("UTCDAT15"))) {
     // An integral OTU has its own reply word count.
@@ -246,7 +249,7 @@ void CPimImport::Screen795import(const QString& keyword, const QString& value) {
   // the values stand as the file gives them ("06", "00", "00": "06:00:00").
   // A refused hour, minute or second leaves the time as it was.
   const auto storeTime = [&](QString& time) {
-    m_strRtcTime += value;
+    m_strRtcTime += TimePartText(keyword, value);
     if (m_bRtcTimeRefused) return;
     // A text that would break its line of the configuration file is not stored.
     if (IsStorableLineText(m_strRtcTime))
@@ -269,10 +272,10 @@ void CPimImport::Screen795import(const QString& keyword, const QString& value) {
     return;
   } else if (keyword.contains(QLatin1String("RTCHR")) || keyword.contains(QLatin1String("RTCONHR"))) {
     m_bRtcTimeRefused = !Accepts(keyword, value);
-    m_strRtcTime = value + u':';
+    m_strRtcTime = TimePartText(keyword, value) + u':';
   } else if (keyword.contains(QLatin1String("RTCMIN")) || keyword.contains(QLatin1String("RTCONMIN"))) {
     if (!Accepts(keyword, value)) m_bRtcTimeRefused = true;
-    m_strRtcTime += value + u':';
+    m_strRtcTime += TimePartText(keyword, value) + u':';
   } else if (keyword.contains(QLatin1String("RTCSEC")) || keyword.contains(QLatin1String("RTCONSEC"))) {
     if (!Accepts(keyword, value)) m_bRtcTimeRefused = true;
     storeTime(keyword.contains(QLatin1String("RTCSEC")) ? general->m_syncTime : general->m_syncConfirmTime);

@@ -31,9 +31,15 @@ class ImportDependentRangesTest : public PimScreenTest {
  protected:
   using Case = RangeCase;
 
-  // The line of a value outside the range its other fields give.
-  static QString Outside(const char* screen, const char* keyword, const char* value, const QString& range) {
-    return RangeError(screen, keyword, QLatin1String(value), range.toLatin1().constData());
+  // The line of a value outside the range its other fields give once the
+  // whole file is read, with the value the field kept.
+  static QString Kept(const char* screen, const char* keyword, const char* value, const QString& range,
+                      const char* kept) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is outside %4, so the "
+               "value kept is %5\r\n")
+        .arg(QLatin1String(screen), QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(value),
+             range, QLatin1String(kept));
   }
   static QString MinGreenLimits(int low, int high, const char* phase) {
     return QStringLiteral("%1 to %2, the minimum green handset limits of phase %3")
@@ -43,9 +49,8 @@ class ImportDependentRangesTest : public PimScreenTest {
   }
   static QString Crossed(const char* keyword, const char* value, int low, int high) {
     return QStringLiteral(
-               "Unable to import for Pim screen [0110]  item [%1]  data [%2]: the low limit would lie above "
-               "the "
-               "high limit (%3 above %4), so the value held was kept\r\n")
+               "Unable to import for Pim screen [0110]  item [%1]  data [%2]: the minimum limit %3 is above "
+               "the maximum limit %4, so the value held was kept\r\n")
         .arg(QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(value))
         .arg(low)
         .arg(high);
@@ -102,8 +107,8 @@ TEST_F(ImportDependentRangesTest, AMinimumGreenLiesWithinItsPhasesHandsetLimitsW
                        {"MNMG10", "3"},
                        {"MXMG10", "60"},
                        {"EXTINT10", "4"}}),
-       Outside("0110", "BMETIM01", "0", MinGreenLimits(3, 60, "A")) +
-           Outside("0110", "BMETIM11", "61", MinGreenLimits(3, 60, "B")),
+       Kept("0110", "BMETIM01", "0", MinGreenLimits(3, 60, "A"), "7") +
+           Kept("0110", "BMETIM11", "61", MinGreenLimits(3, 60, "B"), "7"),
        [] {
          EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7);
          EXPECT_EQ(PhaseNo(0).GetBlackoutTime(), 9);
@@ -113,7 +118,7 @@ TEST_F(ImportDependentRangesTest, AMinimumGreenLiesWithinItsPhasesHandsetLimitsW
        }},
       {"without limits a phase's own stand: 3 to 255",
        Screen("0110", {{"BMETIM01", "2"}, {"BMETIM11", "255"}, {"BMETIM21", "3"}}),
-       Outside("0110", "BMETIM01", "2", MinGreenLimits(3, 255, "A")),
+       Kept("0110", "BMETIM01", "2", MinGreenLimits(3, 255, "A"), "7"),
        [] {
          EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7);
          EXPECT_EQ(PhaseNo(1).GetMinGreen(), 255);
@@ -178,7 +183,7 @@ TEST_F(ImportDependentRangesTest, TheStartingIntergreenLiesWithinTheLimitsOfTheL
                      }});
   for (const char* value : {"1", "21", "50"})
     cases.push_back({value, Screen("0150", {{"STRTIG", value}, {"IGRLIM", "150"}}) + limits,
-                     Outside("0150", "STRTIG", value, range), [] {
+                     Kept("0150", "STRTIG", value, range, "9"), [] {
                        EXPECT_EQ(Common().GetStartingIG(), 9);
                        EXPECT_EQ(Common().GetMaxSIG(), 20);
                      }});
@@ -204,7 +209,7 @@ TEST_F(ImportDependentRangesTest, ACallCancelUnitDemandsAPhaseOfTheJunctionAndHa
                        {"PDEM4", "D"},
                        {"CCUNTS30", "PB4.."},
                        {"CCUNTS31", "5"}}),
-       Outside("0460", "PDEM2", "E", QStringLiteral("phases A to D")) +
+       Kept("0460", "PDEM2", "E", QStringLiteral("phases A to D"), "no phase") +
            QStringLiteral(
                "Unable to import for Pim screen [0460]  item [PDEM3     ]  data [B]: call/cancel unit 2 "
                "has no signal name to demand the phase with, so the value held was kept\r\n"),
@@ -233,9 +238,46 @@ TEST_F(ImportDependentRangesTest, ACallCancelUnitDemandsAPhaseOfTheJunctionAndHa
   RunCases(cases);
   // Phase Z on a six-phase junction.
   RunCases({{"Z of six phases", Screen("0460", {{"CCUNTS00", "PB1.."}, {"PDEM1", "Z"}}),
-             Outside("0460", "PDEM1", "Z", QStringLiteral("phases A to F")),
+             Kept("0460", "PDEM1", "Z", QStringLiteral("phases A to F"), "no phase"),
              [] { EXPECT_EQ(CallCancel().GetDemandedPhase(0), QString()); }}},
            Structure{6, 0, 4, 2});
+}
+
+// ---------------------------------------------------------------- a field given more than once
+
+// A field checked once the whole file is read, given more than once: each
+// record is checked against the range the file leaves, every one refused is
+// reported in file order with the value the field kept, and the field
+// stores the last record it takes, whichever order the file gives them in.
+TEST_F(ImportDependentRangesTest, AFieldGivenTwiceKeepsTheLastValueItTakes) {
+  const auto limits = Screen("0110", {{"MNMG10", "3"}, {"MXMG10", "20"}});
+  const QString minGreen = MinGreenLimits(3, 20, "B");
+  const auto startingLimits = Screen("0201", {{"MNV010", "2"}, {"MXV011", "20"}});
+  const QString starting = QStringLiteral("2 to 20 (or 0 for none), the starting intergreen handset limits");
+  const auto unit = [](const char* first, const char* second) {
+    return Screen("0460", {{"CCUNTS00", "PB1.."}, {"PDEM1", first}, {"PDEM1", second}});
+  };
+  const std::vector<Case> cases = {
+      {"minimum green 6 then 30", limits + Screen("0110", {{"BMETIM11", "6"}, {"BMETIM11", "30"}}),
+       Kept("0110", "BMETIM11", "30", minGreen, "6"), [] { EXPECT_EQ(PhaseNo(1).GetMinGreen(), 6); }},
+      {"minimum green 30 then 6", limits + Screen("0110", {{"BMETIM11", "30"}, {"BMETIM11", "6"}}),
+       Kept("0110", "BMETIM11", "30", minGreen, "6"), [] { EXPECT_EQ(PhaseNo(1).GetMinGreen(), 6); }},
+      {"minimum green 30 then 40: both refused, in file order, the value held kept",
+       Screen("0110", {{"BMETIM11", "30"}, {"BMETIM11", "40"}}) + limits,
+       Kept("0110", "BMETIM11", "30", minGreen, "7") + Kept("0110", "BMETIM11", "40", minGreen, "7"),
+       [] { EXPECT_EQ(PhaseNo(1).GetMinGreen(), 7); }},
+      {"starting intergreen 5 then 30", Screen("0150", {{"STRTIG", "5"}, {"STRTIG", "30"}}) + startingLimits,
+       Kept("0150", "STRTIG", "30", starting, "5"), [] { EXPECT_EQ(Common().GetStartingIG(), 5); }},
+      {"starting intergreen 30 then 5", Screen("0150", {{"STRTIG", "30"}, {"STRTIG", "5"}}) + startingLimits,
+       Kept("0150", "STRTIG", "30", starting, "5"), [] { EXPECT_EQ(Common().GetStartingIG(), 5); }},
+      {"demanded phase B then Z", unit("B", "Z"),
+       Kept("0460", "PDEM1", "Z", QStringLiteral("phases A to D"), "phase B"),
+       [] { EXPECT_EQ(CallCancel().GetDemandedPhase(0), QStringLiteral("B")); }},
+      {"demanded phase Z then B", unit("Z", "B"),
+       Kept("0460", "PDEM1", "Z", QStringLiteral("phases A to D"), "phase B"),
+       [] { EXPECT_EQ(CallCancel().GetDemandedPhase(0), QStringLiteral("B")); }},
+  };
+  RunCases(cases);
 }
 
 // ---------------------------------------------------------------- screens 80 and 520

@@ -194,8 +194,8 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensRefuseAreReportedAndLeaveTheField
        Facilities({{"BP", "Y"}}) +
            Screen("0815", {{"PDLM000", "0"}, {"PDLM001", "255"}, {"PDLM010", "40"}, {"PDLM011", "40"}}),
        QStringLiteral(
-           "Unable to import for Pim screen [0815]  item [PDLM001   ]  data [255]: the low limit would "
-           "lie above the high limit (255 above 0), so the value held was kept\r\n"),
+           "Unable to import for Pim screen [0815]  item [PDLM001   ]  data [255]: the minimum limit 255 "
+           "is above the maximum limit 0, so the value held was kept\r\n"),
        [] {
          const CDPriorityEmergency* units = CDPriorityEmergency::GetInstance();
          EXPECT_EQ(units->Get1stPriDelayMax(), 0);
@@ -721,6 +721,143 @@ TEST_F(ImportRefusalCasesTest, JunctionDesignTextIsRefusedAndADashOrBlankStageIs
   EXPECT_EQ(delays->GetDelay(1), 0);
   // The record after them.
   EXPECT_EQ(PhaseNo(1).GetMinGreen(), 9);
+}
+
+// ---------------------------------------------------------------- number texts as the screens read them
+
+// A junction-design number holding a full stop is refused with a line
+// naming the record and quoting the value, never stored as 0 nor taken for
+// another stage; a phase delay row takes the rest of its records, and a
+// field given twice keeps the value it took. A value that goes on after
+// its number, or is signed where the field takes no sign, is read as that
+// number, with a warning quoting the value and the number taken.
+TEST_F(ImportRefusalCasesTest, JunctionDesignFractionsAreRefusedAndSignedOrTrailedNumbersAreWarned) {
+  const CILinsigImport& import = RunLinsig(
+      {QStringLiteral("M1 40"), QStringLiteral("M1 2.5"), QStringLiteral("M2 12."), QStringLiteral("J011 1"),
+       QStringLiteral("J011 2.5"), QStringLiteral("J012 3.0"), QStringLiteral("J013 C"),
+       QStringLiteral("J014 4.5"), QStringLiteral("J021 2.5"), QStringLiteral("J022 3"),
+       QStringLiteral("J023 B"), QStringLiteral("J024 5"), QStringLiteral("G3 5x"), QStringLiteral("M3 +5"),
+       QStringLiteral("M4 -0"), QStringLiteral("G4 12AB")});
+  const auto notWhole = [](const char* item, const char* value, const char* range) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: the value is not a whole number, and the "
+               "field takes %3, so the value held was kept\r\n")
+        .arg(QLatin1String(item), QLatin1String(value), QLatin1String(range));
+  };
+  const auto readAs = [](const char* item, const char* value, const char* number) {
+    return QStringLiteral(
+               "Linsig item [%1]  data [%2]: the value is not written as a plain number, so it was read as "
+               "%3\r\n")
+        .arg(QLatin1String(item), QLatin1String(value), QLatin1String(number));
+  };
+  const char* stages = "stages 0 to 4 (or 255 for none)";
+  EXPECT_EQ(import.Errors().toStdString(),
+            (notWhole("M1", "2.5", "0 to 255") + notWhole("M2", "12.", "0 to 255") +
+             notWhole("J011", "2.5", stages) + notWhole("J012", "3.0", stages) +
+             notWhole("J014", "4.5", "0 to 255") + notWhole("J021", "2.5", stages))
+                .toStdString());
+  EXPECT_EQ(import.Warnings().toStdString(), (readAs("G3", "5x", "5") + readAs("M3", "+5", "5") +
+                                              readAs("M4", "-0", "0") + readAs("G4", "12AB", "12"))
+                                                 .toStdString());
+  EXPECT_EQ(PhaseNo(0).GetMaxGreen(0), 40);
+  // Phase B's maximum green as an untouched phase's.
+  EXPECT_EQ(PhaseNo(1).GetMaxGreen(0), PhaseNo(5).GetMaxGreen(0));
+  EXPECT_EQ(PhaseNo(2).GetMinGreen(), 5);
+  EXPECT_EQ(PhaseNo(2).GetMaxGreen(0), 5);
+  EXPECT_EQ(PhaseNo(3).GetMaxGreen(0), 0);
+  EXPECT_EQ(PhaseNo(3).GetMinGreen(), 12);
+  const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  // Row 1: the from-stage the file gave before the refused one; the refused
+  // to-stage and delay as the row held them; its phase the file's.
+  EXPECT_EQ(delays->GetFromStage(0), 1);
+  EXPECT_EQ(delays->GetToStage(0), 255);
+  EXPECT_EQ(delays->GetDelayPhase(0), 2);
+  EXPECT_EQ(delays->GetDelay(0), 0);
+  // Row 2: the refused from-stage as held, the rest the file's.
+  EXPECT_EQ(delays->GetFromStage(1), 255);
+  EXPECT_EQ(delays->GetToStage(1), 3);
+  EXPECT_EQ(delays->GetDelayPhase(1), 1);
+  EXPECT_EQ(delays->GetDelay(1), 5);
+}
+
+// The site file's counterpart: its padding of full stops is "not set" only
+// when the whole value is full stops or "@"; a number holding a full stop
+// is refused with a line, the field keeping what it held.
+TEST_F(ImportRefusalCasesTest, SiteFileFractionsAreRefusedAndSignedOrTrailedNumbersAreWarned) {
+  const auto readAs = [](const char* screen, const char* keyword, const char* value, const char* number) {
+    return QStringLiteral(
+               "Pim screen [%1]  item [%2]  data [%3]: the value is not written as a plain number, so it was "
+               "read as %4\r\n")
+        .arg(QLatin1String(screen), QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(value),
+             QLatin1String(number));
+  };
+  const auto notWhole = [](const char* screen, const char* keyword, const char* value, const char* range) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is not a whole number, "
+               "and the field takes %4, so the value held was kept\r\n")
+        .arg(QLatin1String(screen), QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(value),
+             QLatin1String(range));
+  };
+  const std::vector<Case> cases = {
+      {"2.5 and 12. keep the values before them; full stops and @ alone are not set",
+       Screen("0030", {{"VOLTAGE", "230"}, {"VOLTAGE", "2.5"}, {"VOLTAGE", "...."}}) +
+           Screen("0110", {{"AMBINT00", "5"},
+                           {"AMBINT00", "12."},
+                           {"AMBINT00", "@"},
+                           {"EXTINT00", "4"},
+                           {"EXTINT00", "4.5"}}) +
+           Screen("0120", {{"MAX00", "40"}, {"MAX00", "40.0"}, {"MAX01", "30"}}),
+       notWhole("0030", "VOLTAGE", "2.5", "0 to 65535") + notWhole("0110", "AMBINT00", "12.", "0 to 31") +
+           notWhole("0110", "EXTINT00", "4.5", "0 to 31") + notWhole("0120", "MAX00", "40.0", "0 to 255"),
+       [] {
+         EXPECT_EQ(CDConfigGeneral::GetInstance()->GetVolts(), 230);
+         for (std::uint8_t set = 0; set < 8; ++set) EXPECT_EQ(PhaseNo(0).GetLatTim(set), 5);
+         EXPECT_EQ(PhaseNo(0).GetExtTimeInt(), 4);
+         EXPECT_EQ(PhaseNo(0).GetMaxGreen(0), 40);
+         EXPECT_EQ(PhaseNo(0).GetMaxGreen(1), 30);
+       }},
+      {"5x, +5, -0 and 12AB read as their leading numbers, each with a warning",
+       Screen("0110", {{"AMBINT00", "5x"}, {"EXTINT00", "+5"}, {"AMBINT10", "-0"}}) +
+           Screen("0120", {{"MAX00", "12AB"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(PhaseNo(0).GetLatTim(0), 5);
+         EXPECT_EQ(PhaseNo(0).GetExtTimeInt(), 5);
+         EXPECT_EQ(PhaseNo(1).GetLatTim(0), 0);
+         EXPECT_EQ(PhaseNo(0).GetMaxGreen(0), 12);
+       },
+       readAs("0110", "AMBINT00", "5x", "5") + readAs("0110", "EXTINT00", "+5", "5") +
+           readAs("0110", "AMBINT10", "-0", "0") + readAs("0120", "MAX00", "12AB", "12")},
+  };
+  RunCases(cases);
+}
+
+// A value read as the field's "none" ("-", a blank) is quoted as the file
+// writes it in every line about its record, never as the number it stands for.
+TEST_F(ImportRefusalCasesTest, ADashOrBlankIsQuotedAsWritten) {
+  const CILinsigImport& linsig = RunLinsig({QStringLiteral("H03")});
+  EXPECT_EQ(linsig.Errors().toStdString(), "Unable to import for Linsig item [H03]  data []\r\n");
+}
+
+// A site file that turns dimming on cannot give the average lamp power the
+// General Junction Data screen needs with it: the import says so, naming the
+// screen and the field, before the first save is refused.
+TEST_F(ImportRefusalCasesTest, DimmingWithoutTheFiguresItNeedsIsWarned) {
+  const auto line = [](const char* field) {
+    return QStringLiteral(
+               "Dimming is on (dimming voltage 160) but the %1 is not set: enter it on the General Junction "
+               "Data screen, which refuses dimming without it\r\n")
+        .arg(QLatin1String(field));
+  };
+  const std::vector<Case> cases = {
+      {"a mains supply voltage given", Screen("0030", {{"VOLTAGE", "230"}, {"DIM", "Y"}, {"DV", "160"}}),
+       QString(), [] {}, line("Average Lamp Power")},
+      {"no mains supply voltage", Screen("0030", {{"DIM", "Y"}, {"DV", "160"}}), QString(), [] {},
+       line("Average Lamp Power") + line("Mains Supply voltage")},
+      {"no dimming", Screen("0030", {{"VOLTAGE", "230"}, {"DIM", "N"}, {"DV", "160"}}), QString(), [] {},
+       QString()},
+  };
+  RunCases(cases);
 }
 
 // ---------------------------------------------------------------- a text longer than a line

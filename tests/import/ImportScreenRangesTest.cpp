@@ -463,7 +463,21 @@ class PimRowsAtWorkTest : public PimScreenTest {
     StartAfresh();
     const CPimImport& import = Run(lines);
     *errors = import.Errors();
+    warnings_ = import.Warnings();
     return doc_.SavedText();
+  }
+  // The warnings of the last import.
+  QString warnings_;
+  // A saved configuration without its stored import report, whose lines a
+  // test compares on their own, and without the checksum.
+  static std::string WithoutReport(const QByteArray& saved) {
+    const QByteArray header = "[DImportErrors]";
+    const qsizetype start = saved.indexOf(header);
+    if (start < 0) return saved.toStdString();
+    const qsizetype end = saved.indexOf("**EOO", start);
+    const QByteArray rest = saved.mid(end < 0 ? saved.size() : end);
+    // The checksum, which covers the report, goes with it.
+    return (saved.left(start) + rest.left(rest.indexOf("[ConfigCrc]"))).toStdString();
   }
 
   static QString RangeLine(int screen, const QString& keyword, const QString& value, const QString& range) {
@@ -472,6 +486,19 @@ class PimRowsAtWorkTest : public PimScreenTest {
                "value "
                "held was kept\r\n")
         .arg(QString::number(screen).rightJustified(4, u'0'), keyword.leftJustified(10), value, range);
+  }
+  static QString NotWholeLine(int screen, const QString& keyword, const QString& value,
+                              const QString& range) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is not a whole number, "
+               "and the field takes %4, so the value held was kept\r\n")
+        .arg(QString::number(screen).rightJustified(4, u'0'), keyword.leftJustified(10), value, range);
+  }
+  static QString ReadAsLine(int screen, const QString& keyword, const QString& value, const QString& number) {
+    return QStringLiteral(
+               "Pim screen [%1]  item [%2]  data [%3]: the value is not written as a plain number, so it was "
+               "read as %4\r\n")
+        .arg(QString::number(screen).rightJustified(4, u'0'), keyword.leftJustified(10), value, number);
   }
   static QString NoNumberLine(int screen, const QString& keyword, const QString& value,
                               const QString& range) {
@@ -512,8 +539,8 @@ TEST_F(PimRowsAtWorkTest, EachRowTakesItsRangeAndRefusesJustOutsideIt) {
         if (range.HasNone()) inside << QString::number(range.none);
         for (long long value :
              {range.high / scale + 1, range.low / scale - 1, range.low / scale + 1, 255LL, -1LL, 256LL})
-          if (ImportRanges::Check(check, QString::number(value), junction).reading ==
-              ImportRanges::Reading::kOutside)
+          if (ImportRanges::Check(check, QString::number(value), junction, ImportRanges::Padding::kDots)
+                  .reading == ImportRanges::Reading::kOutside)
             outside << QString::number(value);
         break;
       }
@@ -611,6 +638,59 @@ TEST_F(PimRowsAtWorkTest, EachRowRefusesTextAndReadsABlankOrDashAsItsNone) {
       if (ownRecord) {
         EXPECT_EQ(after, stored) << "the refused record changed the configuration or the next was lost";
       }
+    }
+  }
+}
+
+// A number, stage or stream row reads its text as its screen does, in
+// digits: a number holding a full stop ("2.5", "12.") is refused with a
+// line quoting the value, and the field keeps what it held, never 0 nor
+// "not set"; a value that goes on after its number ("5x") or begins
+// with "+" is read as that number, as the Pim parsers read it, with a
+// warning quoting the value and the number taken.
+TEST_F(PimRowsAtWorkTest, EachRowRefusesAFractionAndWarnsOfANumberThatGoesOnAfterIt) {
+  const Structure structure;
+  const ImportRanges::Junction junction{structure.real + structure.dummy, structure.stages,
+                                        structure.streams};
+  for (const PimRow& row : PimRows()) {
+    if (row.context == Context::kOwnTest) continue;
+    const QString keyword = QLatin1String(row.example);
+    SCOPED_TRACE(QStringLiteral("screen %1 record %2").arg(row.screen).arg(keyword).toStdString());
+    const CPimImport::ValueField* field = CPimImport::FindValueField(row.screen, keyword.leftJustified(10));
+    ASSERT_NE(field, nullptr);
+    const FieldCheck& check = field->check;
+    if (check.kind == ValueKind::kPhase || check.kind == ValueKind::kMarkedPhase) continue;
+
+    QString errors;
+    // The range as the site of the run has it.
+    Imported(Records(row, {}), &errors);
+    const ValueRange range = check.Range();
+    const QString valid = check.kind == ValueKind::kNumber ? QString::number(range.high / check.scale)
+                                                           : QString::number(junction.stages - 1);
+    const bool ownRecord = row.context != Context::kEntry && row.context != Context::kPlan;
+    const QByteArray stored = Imported(Records(row, {valid}), &errors);
+    ASSERT_EQ(errors.toStdString(), "");
+    // The site's own warnings (its CLF is not imported).
+    const QString siteWarnings = warnings_;
+    const QString rangeText = ImportRanges::RangeText(check, junction);
+    for (const QString& value : {valid + QStringLiteral(".5"), valid + u'.'}) {
+      SCOPED_TRACE(("[" + value + "]").toStdString());
+      const QStringList values =
+          row.context == Context::kPlan ? QStringList{value} : QStringList{valid, value};
+      const QByteArray after = Imported(Records(row, values), &errors);
+      EXPECT_EQ(errors.toStdString(), NotWholeLine(row.screen, keyword, value, rangeText).toStdString());
+      if (ownRecord) {
+        EXPECT_EQ(WithoutReport(after), WithoutReport(stored))
+            << "the refused record changed the configuration";
+      }
+    }
+    for (const QString& value : {valid + u'x', u'+' + valid}) {
+      SCOPED_TRACE(("[" + value + "]").toStdString());
+      EXPECT_EQ(WithoutReport(Imported(Records(row, {value}), &errors)), WithoutReport(stored))
+          << "not read as its leading number";
+      EXPECT_EQ(errors.toStdString(), "");
+      EXPECT_EQ(warnings_.toStdString(),
+                (siteWarnings + ReadAsLine(row.screen, keyword, value, valid)).toStdString());
     }
   }
 }

@@ -36,9 +36,8 @@ class ImportStageAndLimitRangesTest : public PimScreenTest {
   static QString Crossed(const char* screen, const char* keyword, const char* value, const char* low,
                          const char* high) {
     return QStringLiteral(
-               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the low limit would lie above "
-               "the "
-               "high limit (%4 above %5), so the value held was kept\r\n")
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the minimum limit %4 is above "
+               "the maximum limit %5, so the value held was kept\r\n")
         .arg(QLatin1String(screen), QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(value),
              QLatin1String(low), QLatin1String(high));
   }

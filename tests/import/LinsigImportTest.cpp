@@ -76,6 +76,18 @@ class LinsigImportTest : public ImportTest {
         .arg(item, value, range);
   }
 
+  static QString NotWholeError(const QString& item, const QString& value, const QString& range) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: the value is not a whole number, and the "
+               "field takes %3, so the value held was kept\r\n")
+        .arg(item, value, range);
+  }
+  static QString ReadAsWarning(const QString& item, const QString& value, const QString& number) {
+    return QStringLiteral(
+               "Linsig item [%1]  data [%2]: the value is not written as a plain number, so it was read as "
+               "%3\r\n")
+        .arg(item, value, number);
+  }
   static QString NoNumberError(const QString& item, const QString& value, const QString& range) {
     return QStringLiteral(
                "Unable to import for Linsig item [%1]  data [%2]: the value is not a number, and the field "
@@ -518,8 +530,8 @@ TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNot
       const long long bottom = check.kind == ValueKind::kStage ? 0 : check.range.low;
       held = QString::number(top > bottom ? top - 1 : top);
       for (const long long value : {top + 1, bottom - 1, bottom - 2})
-        if (ImportRanges::Check(check, QString::number(value), junction).reading ==
-            ImportRanges::Reading::kOutside)
+        if (ImportRanges::Check(check, QString::number(value), junction, ImportRanges::Padding::kNone)
+                .reading == ImportRanges::Reading::kOutside)
           outside << QString::number(value);
     }
     ASSERT_FALSE(outside.isEmpty());
@@ -638,6 +650,63 @@ TEST_F(LinsigImportTest, EveryStoredNumberRefusesTextAndReadsABlankOrDashAsItsNo
           << "the refused record changed the configuration or the next was lost";
       EXPECT_EQ(errors.toStdString(),
                 NoNumberError(item, value, ImportRanges::RangeText(check, junction)).toStdString());
+    }
+  }
+}
+
+// For each number or stage row, as its screen reads the text: a number
+// holding a full stop ("2.5", "12.") is refused with a line quoting the
+// value, never stored as 0, and the field keeps what it held (a phase delay
+// row takes the rest of its records); full stops alone are no number here,
+// since the export pads nothing; a value that goes on after its number
+// ("5x") or begins with "+" is read as that number, with a warning quoting
+// the value and the number taken.
+TEST_F(LinsigImportTest, EveryStoredNumberRefusesAFractionAndWarnsOfANumberThatGoesOnAfterIt) {
+  using ImportRanges::ValueKind;
+  const ImportRanges::Junction junction{6, 5, 3};
+  for (const CILinsigImport::ValueField& field : CILinsigImport::ValueFields()) {
+    const ImportRanges::FieldCheck& check = field.check;
+    if (check.kind == ValueKind::kPhase) continue;
+    const bool delayRow = field.group == 'J';
+    const QString item = QLatin1Char(field.group) + (delayRow ? QStringLiteral("01%1").arg(field.kind)
+                                                     : field.group == 'H' ? QStringLiteral("0102")
+                                                                          : QStringLiteral("1"));
+    SCOPED_TRACE(item.toStdString());
+    const QString valid =
+        QString::number(check.kind == ValueKind::kStage ? junction.stages - 1 : check.range.high - 1);
+    const auto lines = [&](const QStringList& values) {
+      QStringList records;
+      for (int kind = 1; kind <= 4; ++kind) {
+        if (delayRow && kind != field.kind)
+          records << QStringLiteral("J01%1 %2").arg(kind).arg(kind == 3 ? "C" : "2");
+        if (kind == (delayRow ? field.kind : 1))
+          for (const QString& value : values) records << (item + u' ' + value).trimmed();
+      }
+      return Header() + records;
+    };
+    QString errors, warnings;
+    const auto imported = [&](const QStringList& values) {
+      StartAfresh();
+      const CILinsigImport& import = Run(lines(values));
+      errors = import.Errors();
+      warnings = import.Warnings();
+      return doc_.SavedText();
+    };
+    const QByteArray stored = imported({valid});
+    ASSERT_EQ(errors.toStdString(), "");
+    const QString range = ImportRanges::RangeText(check, junction);
+    for (const QString& value : {valid + QStringLiteral(".5"), valid + u'.'}) {
+      SCOPED_TRACE(("[" + value + "]").toStdString());
+      EXPECT_EQ(imported({valid, value}), stored) << "the refused record changed the configuration";
+      EXPECT_EQ(errors.toStdString(), NotWholeError(item, value, range).toStdString());
+    }
+    EXPECT_EQ(imported({valid, QStringLiteral("...")}), stored);
+    EXPECT_EQ(errors.toStdString(), NoNumberError(item, QStringLiteral("..."), range).toStdString());
+    for (const QString& value : {valid + u'x', u'+' + valid}) {
+      SCOPED_TRACE(("[" + value + "]").toStdString());
+      EXPECT_EQ(imported({value}), stored) << "not read as its leading number";
+      EXPECT_EQ(errors.toStdString(), "");
+      EXPECT_EQ(warnings.toStdString(), ReadAsWarning(item, value, valid).toStdString());
     }
   }
 }

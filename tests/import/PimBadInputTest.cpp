@@ -64,6 +64,7 @@ TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHel
     int expected;
     bool reported;
     const char* range = "0 to 255";  // the field's range the error line names
+    const char* readAs = nullptr;    // the number a value that goes on after it is read as, with a warning
   } cases[] = {
       {"in range", "0110", "BMETIM01", "7", QStringLiteral("12"), MinGreenA, 12, false},
       {"top of the byte", "0110", "BMETIM01", "7", QStringLiteral("255"), MinGreenA, 255, false},
@@ -76,8 +77,8 @@ TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHel
       {"minus two", "0140", "IGR01", "9", QStringLiteral("-2"), IntergreenAB, 9, true,
        "0 to 199 (or 255 for none)"},
       {"twenty digits", "0120", "MAX00", "30", twenty, MaxGreenA0, 30, true},
-      {"digits then text as the parser reads them", "0110", "BMETIM01", "7", QStringLiteral("12AB"),
-       MinGreenA, 12, false},
+      {"digits then text as the parser reads them, with a warning", "0110", "BMETIM01", "7",
+       QStringLiteral("12AB"), MinGreenA, 12, false, "0 to 255", "12"},
       {"unset", "0110", "BMETIM01", "7", QStringLiteral("..."), MinGreenA, 7, false},
   };
   for (const auto& c : cases) {
@@ -87,7 +88,14 @@ TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHel
         Run(Screen(c.screen, {{c.keyword, QLatin1String(c.held)}, {c.keyword, c.value}}));
     EXPECT_EQ(c.stored(), c.expected);
     EXPECT_EQ(import.Errors(), c.reported ? RangeError(c.screen, c.keyword, c.value, c.range) : QString());
-    EXPECT_EQ(import.Warnings(), QString()) << "the bad record still counts as one of its screen";
+    // The bad record still counts as one of its screen: no count warning.
+    EXPECT_EQ(import.Warnings(),
+              c.readAs
+                  ? QStringLiteral("Pim screen [%1]  item [%2]  data [%3]: the value is not written as a "
+                                   "plain number, so it was read as %4\r\n")
+                        .arg(QLatin1String(c.screen), QString(QLatin1String(c.keyword)).leftJustified(10),
+                             c.value, QLatin1String(c.readAs))
+                  : QString());
   }
 }
 

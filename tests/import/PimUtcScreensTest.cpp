@@ -245,9 +245,15 @@ TEST_F(PimUtcScreensTest, ATimeStartsAtItsHourAndEachImportStartsWithNone) {
                                                              {"RTCONSEC", "00"}}));
   EXPECT_EQ(General().GetSyncDay(), 2);
   EXPECT_EQ(General().GetSyncTime(), QStringLiteral("15:00"));
-  // A time that would end the configuration's section is not stored.
-  EXPECT_EQ(General().GetSyncConfirmTime(), CDUTCGeneral::kMidnight);
-  EXPECT_TRUE(import.Errors().contains(RecordError("795", "RTCONSEC", QStringLiteral("00"))));
+  // A minute that goes on after its number is read as that number, with a
+  // warning: the time holds its digits, never the text that would end the
+  // configuration's section.
+  EXPECT_EQ(General().GetSyncConfirmTime(), QStringLiteral("07:15:00"));
+  EXPECT_EQ(import.Errors(), QString());
+  // (The report breaks up the end-of-object marker it quotes.)
+  EXPECT_TRUE(import.Warnings().startsWith(QStringLiteral("Pim screen [0795]  item [RTCONMIN  ]  data [15")));
+  EXPECT_TRUE(import.Warnings().endsWith(
+      QStringLiteral("]: the value is not written as a plain number, so it was read as 15\r\n")));
 
   // The hour and minute of one import never reach the next.
   StartAfresh();

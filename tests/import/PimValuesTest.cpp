@@ -11,7 +11,9 @@ TEST(PimValues, AValueWithAFullStopOrAnAtSignIsNotSet) {
     bool set;
   } cases[] = {{"12", true},    {"", true},   {"Y", true},   {"1.2", false},
                {"....", false}, {"@", false}, {" 3@", false}};
-  for (const auto& c : cases) EXPECT_EQ(CPimImport::IsSet(QString::fromLatin1(c.value)), c.set) << c.value;
+  const CPimImport* import = CPimImport::GetInstance();
+  for (const auto& c : cases) EXPECT_EQ(import->IsSet(QString::fromLatin1(c.value)), c.set) << c.value;
+  CPimImport::DeleteInstance();
 }
 
 TEST(PimValues, NamesLoseTheirPaddingOfFullStops) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
 #include <QSet>
 
@@ -107,6 +108,10 @@ TEST_F(ValidFilesImportTest, AValidJunctionDesignFileImportsWithoutAMessage) {
 // Each valid file, imported and saved, reopens with a valid checksum and
 // holds what was saved.
 TEST_F(ValidFilesImportTest, EachValidFileImportedSavesAndReopensUnchanged) {
+  const auto FileBytes = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
   for (const char* name : {"V2001.ANS", "V2001.DAT"}) {
     SCOPED_TRACE(name);
     const int imported = doc_.LoadImportObjects(PathOf(QLatin1String(name)));
@@ -117,6 +122,14 @@ TEST_F(ValidFilesImportTest, EachValidFileImportedSavesAndReopensUnchanged) {
     doc_.CloseSource();
     ASSERT_EQ(doc_.Load(saved), 0) << doc_.LastFailureCause().toStdString();
     EXPECT_EQ(doc_.SavedText().toStdString(), held.toStdString());
+    // Saved again and reopened, it gives no warning and saves the same bytes.
+    const QString again = PathOf(QStringLiteral("AGAIN.QSD"));
+    ASSERT_EQ(doc_.SaveAs(again), 0);
+    doc_.CloseSource();
+    ASSERT_EQ(doc_.Load(again), 0);
+    const QString third = PathOf(QStringLiteral("THIRD.QSD"));
+    ASSERT_EQ(doc_.SaveAs(third), 0);
+    EXPECT_EQ(FileBytes(third).toStdString(), FileBytes(again).toStdString());
     doc_.CloseSource();
   }
 }

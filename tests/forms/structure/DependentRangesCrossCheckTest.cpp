@@ -196,7 +196,7 @@ TEST_F(DependentRangesCrossCheckTest, TheHandsetLimitsOfAMinimumGreenInOrder) {
                                }).contains(QStringLiteral(", phase B - "));
       const bool import =
           ImportErrors({Record("0110", "MNMG10", Number(low)), Record("0110", "MXMG10", Number(high))})
-              .contains(QStringLiteral("the low limit would lie above the high limit"));
+              .contains(QStringLiteral("is above the maximum limit"));
       ExpectAgreement(point, screen, import, translation);
       refused += screen;
     }
@@ -347,7 +347,7 @@ TEST_F(DependentRangesCrossCheckTest, TheHandsetLimitsOfAHurryCallTimeInOrder) {
       const bool import = ImportErrors({Record("0040", "HCM", QStringLiteral("Y")),
                                         Record("0520", "HCDELMAX", Number(maximum)),
                                         Record("0520", "HCDELMIN", Number(minimum))})
-                              .contains(QStringLiteral("the low limit would lie above the high limit"));
+                              .contains(QStringLiteral("is above the maximum limit"));
       ExpectAgreement(point, screen, import, translation);
       refused += screen;
     }
