@@ -30,6 +30,8 @@ constexpr int kProfileTextLimit = 500;
 
 constexpr int kMsgNoProgramFolder = 42059;
 constexpr int kMsgFoldersNotCreated = 42500;
+// Ours: "The working folder %s cannot be found ... For this run the program uses %s ..."
+constexpr int kMsgWorkingFolderStandIn = 90010;
 constexpr int kStrStandardConfigs = 42501;
 constexpr int kStrDataFiles = 42510;
 
@@ -191,8 +193,8 @@ CDToolOptions::CDToolOptions(const QString& programFolder)
 CDToolOptions::~CDToolOptions() = default;
 
 void CDToolOptions::Load() {
-  const bool workingReplaced = ReadFolders();
-  const bool repaired = RepairFolders() || workingReplaced;
+  ReadFolders();
+  const bool repaired = RepairFolders();
   ReadNumbers();
   ReadTexts();
   if (dpPromManufList_.isEmpty()) ReadProgrammerLists();
@@ -200,22 +202,28 @@ void CDToolOptions::Load() {
   MakeShortcuts();
 }
 
-bool CDToolOptions::ReadFolders() {
+void CDToolOptions::ReadFolders() {
   QSettings profile(kOrganisation, kApplication);
   const QString stored = ReadProfileText(profile, kWorkingPathKey, QString());
   archivePath_ = ReadProfileText(profile, ProfileKey("ArchivePath"), archivePath_);
   dataPath_ = ReadProfileText(profile, ProfileKey("DataPath"), dataPath_);
-  // An existing folder is kept as the user chose it. None chosen, or a stored
-  // one that is gone (its folder removed or moved), which would leave the
-  // templates, lists and scripts out of reach and the Options sheet unable to
-  // close with OK: the user's own working folder takes its place, made with
-  // the installation's support files on the first run.
+  // An existing folder is kept as the user chose it. With none chosen the
+  // user's own working folder is the working folder, made with the
+  // installation's support files on the first run.
   const QString userFolder = UserWorkingFolder();
   workingPath_ = stored;
-  if ((!stored.isEmpty() && QFileInfo(stored).isDir()) || userFolder.isEmpty()) return false;
+  missingWorkingPath_.clear();
+  if ((!stored.isEmpty() && QFileInfo(stored).isDir()) || userFolder.isEmpty()) return;
   workingPath_ = userFolder;
   if (!QFileInfo(userFolder).isDir()) PrepareUserWorkingFolder();
-  return !stored.isEmpty();
+  if (stored.isEmpty()) return;
+  // A chosen folder that cannot be found now (a share not yet mounted, a
+  // disk not plugged in) would leave the defaults files, templates and lists
+  // out of reach: the user's own folder stands in for this run only, and
+  // says so, since its defaults files may not be the ones the builds should
+  // use. The choice stays stored for the next start.
+  missingWorkingPath_ = stored;
+  ShowUserMessage(kMsgWorkingFolderStandIn, {stored, userFolder}, MessageButtons::Ok, MessageIcon::Warning);
 }
 
 // Makes the folder and copies the installation's support files into it; a
@@ -313,7 +321,7 @@ void CDToolOptions::ReadProgrammerLists() {
 bool CDToolOptions::Save() {
   QSettings profile(kOrganisation, kApplication);
   profile.setValue(ProfileKey("ArchivePath"), archivePath_);
-  profile.setValue(kWorkingPathKey, workingPath_);
+  profile.setValue(kWorkingPathKey, missingWorkingPath_.isEmpty() ? workingPath_ : missingWorkingPath_);
   profile.setValue(ProfileKey("DataPath"), dataPath_);
   for (const NumberField& field : NumberFields())
     std::visit(
@@ -344,6 +352,9 @@ QString CDToolOptions::GetArchivePath() const { return WithSeparator(archivePath
 QString CDToolOptions::GetEmulatorPath() const { return WithSeparator(emulatorPath_); }
 
 void CDToolOptions::SetWorkingPath(const QString& folder) {
+  // The folder standing in for a missing one, given back unchanged (the
+  // options sheet closed with OK), keeps the missing one as the choice.
+  if (WithSeparator(folder) != GetWorkingPath()) missingWorkingPath_.clear();
   workingPath_ = folder;
   MakeShortcuts();
 }

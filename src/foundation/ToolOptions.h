@@ -182,8 +182,8 @@ class CDToolOptions {
   static const std::vector<NumberField>& NumberFields();
   static const std::vector<TextField>& TextFields();
 
-  // True when the user's working folder took the place of a stored one that is gone.
-  bool ReadFolders();
+  // The working folder and the stored data and archive folders.
+  void ReadFolders();
   void PrepareUserWorkingFolder();
   bool RepairFolders();
   void ReadNumbers();
@@ -193,6 +193,7 @@ class CDToolOptions {
 
   QString archivePath_;
   QString workingPath_;
+  QString missingWorkingPath_;  // the stored working folder that the user's own stands in for this run
   QString dataPath_;
   QString emulatorPath_;                         // held in memory only; nothing sets it
   std::uint8_t comPort_ = 2;                     // PROM programmer serial port number (1 = the first port)

@@ -292,27 +292,50 @@ TEST_F(ToolOptionsTest, EveryOptionReadsBackAsSaved) {
   EXPECT_EQ(options.GetWorkingPath(), working.path() + QLatin1Char('/'));
 }
 
-TEST_F(ToolOptionsTest, AStoredWorkingFolderThatIsGoneGivesWayToTheUsersWorkingFolder) {
+// A chosen working folder that cannot be found at start-up (a share not yet
+// mounted) is stood in for by the user's own for this run only, with a
+// message naming both; the choice stays stored for the next start, even
+// through a save of the options.
+TEST_F(ToolOptionsTest, AStoredWorkingFolderThatIsMissingIsStoodInForThisRunOnly) {
+  constexpr int kStandIn = 90010;
   QTemporaryDir kept;
   WriteText(ProgramFolder() + QStringLiteral("plain.txt"), "x");
   const struct {
     QString stored;
-    QString expected;
+    QString used;
+    bool standIn;
   } cases[] = {
-      {kept.path(), kept.path() + QLatin1Char('/')},                // an existing folder stays
-      {program_.path(), ProgramFolder()},                           // even the program's, once chosen
-      {QStringLiteral("/no/such/old/build"), UserWorkingFolder()},  // a folder that is gone
-      {ProgramFolder() + QStringLiteral("plain.txt"), UserWorkingFolder()},  // not a folder
+      {kept.path(), kept.path() + QLatin1Char('/'), false},  // an existing folder stays
+      {program_.path(), ProgramFolder(), false},             // even the program's, once chosen
+      {QStringLiteral("/no/such/share/working"), UserWorkingFolder(), true},       // not there now
+      {ProgramFolder() + QStringLiteral("plain.txt"), UserWorkingFolder(), true},  // not a folder
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
     Store(QStringLiteral("ToolOptions2/WorkingPath"), c.stored);
+    Ui().ClearRecord();
     CDToolOptions options(program_.path());
     options.Load();
-    EXPECT_EQ(options.GetWorkingPath(), c.expected) << c.stored.toStdString();
-    // The replacement is kept for the next start.
-    EXPECT_EQ(Stored(QStringLiteral("ToolOptions2/WorkingPath")).toString() + QLatin1Char('/'), c.expected)
-        << c.stored.toStdString();
+    EXPECT_EQ(options.GetWorkingPath(), c.used);
+    ASSERT_EQ(Ui().CountShown(kStandIn), c.standIn ? 1 : 0);
+    if (c.standIn) {
+      const QString text = Ui().Messages().back().text;
+      EXPECT_TRUE(text.contains(c.stored) && text.contains(QDir::cleanPath(UserWorkingFolder())))
+          << text.toStdString();
+    }
+    // Kept through a save, and through the options sheet's OK that gives the folder back unchanged.
+    EXPECT_FALSE(options.Save());
+    options.SetWorkingPath(options.GetWorkingPath());
+    EXPECT_FALSE(options.Save());
+    EXPECT_EQ(QDir::cleanPath(Stored(QStringLiteral("ToolOptions2/WorkingPath")).toString()), c.stored);
   }
+  // A folder the user then chooses is stored.
+  Store(QStringLiteral("ToolOptions2/WorkingPath"), QStringLiteral("/no/such/share/working"));
+  CDToolOptions options(program_.path());
+  options.Load();
+  options.SetWorkingPath(kept.path());
+  EXPECT_FALSE(options.Save());
+  EXPECT_EQ(Stored(QStringLiteral("ToolOptions2/WorkingPath")).toString(), kept.path());
 }
 
 TEST_F(ToolOptionsTest, AListWrittenByHandWithoutQuotesReadsAsOneText) {

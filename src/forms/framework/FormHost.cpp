@@ -20,7 +20,20 @@ ScrollAreaFormHost::ScrollAreaFormHost(QScrollArea* area) : area_(area) {
 }
 
 void ScrollAreaFormHost::SetScrollSizes(const QSize& size) {
-  if (canvas_) canvas_->resize(size.expandedTo(QSize(1, 1)));
+  if (!canvas_ || !area_) return;
+  if (size.isEmpty()) {
+    // No scrolling: the canvas fills the view, so a form that asks for none
+    // shows whole; only a view smaller than what the canvas holds scrolls.
+    QRect held(0, 0, 1, 1);
+    for (const QWidget* child : canvas_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      held = held.united(child->geometry());
+    canvas_->setMinimumSize(held.right() + 1, held.bottom() + 1);
+    area_->setWidgetResizable(true);
+    return;
+  }
+  area_->setWidgetResizable(false);
+  canvas_->setMinimumSize(1, 1);
+  canvas_->resize(size.expandedTo(QSize(1, 1)));
 }
 
 void ScrollAreaFormHost::ScrollToOrigin() {

@@ -15,6 +15,7 @@ class FormHost {
   // The parent of every form.
   virtual QWidget* FormParent() = 0;
   // The scrollable extent: a form sets it to its own size when it is made.
+  // An empty size asks for no scrolling: the forms' holder fills the view.
   virtual void SetScrollSizes(const QSize& size) = 0;
   // Back to the top left corner, before a form is replaced.
   virtual void ScrollToOrigin() = 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <set>
 
 #include "forms/FormTestSupport.h"
@@ -171,6 +175,52 @@ TEST_F(MazeTest, CellsOutsideTheBoardAreWallsAndTheLevelStopsAtTheLast) {
 TEST_F(MazeTest, TheScreenFactoryMakesTheGameForFormType59) {
   std::unique_ptr<CVBaseFrm> form(ScreenFactory::Create(59));
   EXPECT_NE(dynamic_cast<CVXtra*>(form.get()), nullptr);
+}
+
+// The game in the host of the main view, shown as the engineer sees it: the
+// form asks for no scrolling, so it shows whole with the maze drawn, and the
+// maze takes the keys; a view smaller than the form scrolls to it.
+class MazeInTheViewTest : public ConfigurationTest {
+ protected:
+  void TearDown() override {
+    form_.reset();
+    CVXtraChild::SetSoundPlayer({});
+    ConfigurationTest::TearDown();
+  }
+  CVXtra& ShowTheGame(const QSize& viewSize) {
+    CVXtraChild::SetSoundPlayer([] {});
+    area_->resize(viewSize);
+    area_->show();
+    form_ = std::make_unique<CVXtra>();
+    form_->ShowForm(false, 1);
+    area_->activateWindow();
+    QApplication::processEvents();
+    return *form_;
+  }
+  std::unique_ptr<CVXtra> form_;
+};
+
+TEST_F(MazeInTheViewTest, TheGameShowsWholeAndTheMazeTakesTheKeys) {
+  CVXtra& game = ShowTheGame(QSize(800, 600));
+  CVXtraChild* maze = game.View();
+  EXPECT_EQ(game.visibleRegion().boundingRect(), game.rect());
+  EXPECT_EQ(maze->visibleRegion().boundingRect(), maze->rect());
+  EXPECT_FALSE(area_->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(area_->horizontalScrollBar()->isVisible());
+  // What the view shows is the maze: the sky of the level's first second at its top.
+  const QImage shown = area_->viewport()->grab().toImage();
+  const QPoint sky = maze->mapTo(area_->viewport(), QPoint(maze->width() / 2, 4));
+  EXPECT_EQ(QColor(shown.pixel(sky)), QColor(0, 0, 10 * CVXtraChild::kStartSeconds + 20));
+  ASSERT_EQ(QApplication::focusWidget(), maze);
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(QApplication::focusWidget(), &right);
+  EXPECT_EQ(maze->m_nDir, CVXtraChild::kEast);
+}
+
+TEST_F(MazeInTheViewTest, AViewSmallerThanTheGameScrollsToIt) {
+  CVXtra& game = ShowTheGame(QSize(200, 150));
+  EXPECT_TRUE(area_->verticalScrollBar()->isVisible());
+  EXPECT_GE(area_->verticalScrollBar()->maximum(), game.height() - area_->viewport()->height());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "datamodel/TranslateErrors.h"
 #include "forms/FormTestSupport.h"
 #include "forms/dialogs/GotoDialog.h"
+#include "forms/dialogs/Xtra.h"
 #include "forms/framework/TextForm.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
@@ -230,28 +231,29 @@ TEST_F(EditModeTest, WithoutANavigatorTheStartFails) {
 // ---------------------------------------------------------------- the screen factory
 
 TEST_F(EditModeTest, FormTypesWithoutAFormGiveTheTitledBaseForm) {
+  EditOn(14);
   useNumberForms_ = false;
-  // A screen of the navigator whose form is not part of the program yet.
-  std::uint16_t screen = 0;
-  for (const FormTypeRow& row : ScreenFactory::Table())
-    if (!row.create && nav_->GetScreenIndex(row.formType) < CDBaseScreenNav::GetEntryCount()) {
-      screen = row.formType;
-      break;
-    }
-  if (screen == 0) GTEST_SKIP() << "every screen of the navigator has its form";
-  EditOn(screen);
-  for (int formType : {0, 43, 85, int(screen)}) {
-    editMode_->CreateForm(static_cast<std::uint16_t>(formType));
+  const QString title = nav_->GetCurrentScreenTitle();
+  // No navigator screen has these form types: the current screen stays.
+  const struct {
+    std::uint16_t formType;
+    int templateId;
+  } cases[] = {{0, CVBaseFrm::kBaseTemplateId},
+               {43, CVBaseFrm::kBaseTemplateId},
+               {85, CVBaseFrm::kBaseTemplateId},
+               {59, CVXtra::kTemplateId}};  // the hidden game
+  for (const auto& c : cases) {
+    editMode_->CreateForm(c.formType);
     CVBaseFrm* form = editMode_->GetForm();
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->TemplateId(), CVBaseFrm::kBaseTemplateId) << formType;
-    EXPECT_EQ(CVBaseFrm::ControlText(form->Control(CVBaseFrm::kFrameGroupBoxId)),
-              nav_->GetCurrentScreenTitle());
-    EXPECT_FALSE(form->isHidden());
+    ASSERT_NE(form, nullptr) << c.formType;
+    EXPECT_EQ(form->TemplateId(), c.templateId) << c.formType;
+    EXPECT_EQ(nav_->GetCurrentScreen(), 14) << c.formType;
+    if (c.templateId == CVBaseFrm::kBaseTemplateId) {
+      EXPECT_EQ(CVBaseFrm::ControlText(form->Control(CVBaseFrm::kFrameGroupBoxId)), title) << c.formType;
+    }
+    EXPECT_FALSE(form->isHidden()) << c.formType;
     editMode_->CloseForm();
   }
-  EXPECT_EQ(nav_->GetCurrentScreen(), screen);  // no screen has the form types 0, 43 and 85
-  EXPECT_EQ(CVBaseFrm::LastFormTemplateId(), CVBaseFrm::kBaseTemplateId);
 }
 
 TEST(ScreenFactoryTable, ListsEveryFormTypeButTheBaseFormOnce) {
