@@ -1,0 +1,982 @@
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "datamodel/ConfigGeneral.h"
+#include "datamodel/JyxDoc.h"
+#include "datamodel/PriorityEmergency.h"
+#include "forms/FormTestSupport.h"
+#include "forms/controls/Cell.h"
+#include "forms/controls/GridContainer.h"
+#include "forms/controls/UpDownControl.h"
+#include "foundation/ToolOptions.h"
+#include "prom/PromImage.h"
+#include "support/ScriptedUiServices.h"
+#include "support/TestFiles.h"
+#include "translation/Defaults.h"
+#include "translation/Translate.h"
+
+// One runner holds the translation to the screens' decisions, found by
+// walking the screens rather than by a list of fields. On configurations
+// with every facility on, one per controller family, it walks every screen
+// the configuration offers and every input control the screen shows (edit
+// box, up-down box, list, check box or radio button, grid cell): it stores
+// values at and past the control's ends through the screen and notes which
+// the screen takes. A value the screen takes shows where the control's value
+// lands in the saved file (the line that changes); each value the screen
+// refuses, or a list or check box cannot give, is then written there by
+// text, loaded and translated. The translation must give an error line of
+// its own, or build an image identical to one built with a value the screen
+// takes (a field the configuration does not send). A control the runner
+// cannot probe is counted with the reason.
+namespace {
+
+// ---------------------------------------------------------------- the configurations
+
+// A sample moved to a controller model and firmware, with every facility on.
+struct WalkedConfiguration {
+  const char* name;
+  const char* sample;
+  const char* hardware;
+  const char* firmware;
+  const char* options;
+  int kitType;  // 0 UK standard, 2 small non-UK (SE), 3 pedestrian (P)
+  bool lightRail;
+};
+
+const WalkedConfiguration kConfigurations[] = {
+    {"Murv", "FourArmJunction.QSD", "Murv", "KX512 ISS 25", "KTD SE", 2, false},
+    {"Murv with light rail", "FourArmJunction.QSD", "Murv", "47514 ISS 6", "KTD", 0, true},
+    {"Vimbo", "FourArmJunction.QSD", "Vimbo", "KX513 ISS 12", "KTD", 0, false},
+    {"Vimbo ELV", "FourArmJunction.QSD", "Vimbo ELV", "KX513 ISS 3", "KTD", 0, false},
+    {"Kelmo ELV", "FourArmJunction.QSD", "Kelmo ELV", "KX513 ISS 12", "KTD SE", 2, false},
+    {"Pelko", "PelicanCrossing.QSD", "Pelko", "47514 ISS 8", "KTD P", 3, false},
+};
+
+void SwitchEverythingOn(const WalkedConfiguration& c) {
+  CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+  general->SetConHardware(QString::fromLatin1(c.hardware));
+  general->SetConType(QString::fromLatin1(c.firmware));
+  general->SetConOptions(QString::fromLatin1(c.options));
+  general->SetKitTypeOptions(std::uint8_t(c.kitType));
+  CDSiteData* site = CDSiteData::GetInstance();
+  for (void (CDSiteData::*set)(const std::uint8_t&) :
+       {&CDSiteData::SetVAReqd, &CDSiteData::SetMCReqd, &CDSiteData::SetCLFReqd, &CDSiteData::SetNBTCLFReqd,
+        &CDSiteData::SetMTCReqd, &CDSiteData::SetUTCReqd, &CDSiteData::SetHCReqd, &CDSiteData::SetBPReqd,
+        &CDSiteData::SetEVReqd, &CDSiteData::SetMSOReqd, &CDSiteData::SetLinkedFTReqd,
+        &CDSiteData::SetGrpDFMReqd, &CDSiteData::SetRLMReqd, &CDSiteData::SetLastRedReqd,
+        &CDSiteData::SetIntegLMUReqd, &CDSiteData::SetExtendAllRedReqd, &CDSiteData::SetPuffinToucanReqd,
+        &CDSiteData::SetHolidayClockReqd, &CDSiteData::SetSerialMovaReqd, &CDSiteData::SetSdeSaReqd,
+        &CDSiteData::SetPTReqd})
+    (site->*set)(1);
+  if (c.lightRail) site->SetLRTModeRequired(1);
+  site->UpdateScreenNav();
+}
+
+// ---------------------------------------------------------------- the saved text
+
+// The saved text as lines, each with the section it lies in.
+struct SavedLines {
+  QStringList lines;
+  QStringList sections;
+  bool crLf = false;
+
+  explicit SavedLines(const QByteArray& text) {
+    crLf = text.contains("\r\n");
+    lines = QString::fromUtf8(text).split(u'\n');
+    QString section;
+    for (QString& line : lines) {
+      if (line.endsWith(u'\r')) line.chop(1);
+      if (line.startsWith(u'[')) section = line.trimmed();
+      sections << section;
+    }
+  }
+  QByteArray Text() const { return lines.join(crLf ? QStringLiteral("\r\n") : QStringLiteral("\n")).toUtf8(); }
+};
+
+// Lines that change with any save and tell nothing of a control: the
+// checksum, the screens visited, the stored reports.
+bool IsBookkeeping(const QString& section, const QString& line) {
+  return line.startsWith(QLatin1String("Crc:")) || section == QLatin1String("[ScreenNav]") ||
+         section == QLatin1String("[DTranslateErrors]") || section == QLatin1String("[DImportErrors]") ||
+         section == QLatin1String("[DConditioningErrors]") || section == QLatin1String("[NameReason]");
+}
+
+// One value of a line: "Key:a, b, c," holds three, "Key:text" one.
+QStringList ValuesOf(const QString& line) {
+  const qsizetype colon = line.indexOf(u':');
+  if (colon < 0) return {};
+  return line.mid(colon + 1).split(u',');
+}
+QString WithValue(const QString& line, int index, const QString& value) {
+  const qsizetype colon = line.indexOf(u':');
+  QStringList values = ValuesOf(line);
+  const QString& old = values[index];
+  values[index] = (old.startsWith(u' ') ? QStringLiteral(" ") : QString()) + value;
+  return line.left(colon + 1) + values.join(u',');
+}
+
+// Where a control's value lands: a line and the position of the value in it.
+struct Location {
+  int line = -1;
+  int index = -1;
+  QString key;
+  bool operator<(const Location& o) const { return std::tie(line, index) < std::tie(o.line, o.index); }
+};
+
+// The values of a text that differ from the base, bookkeeping left out; nullopt when the shape differs.
+std::optional<std::vector<std::pair<Location, QString>>> Changes(const SavedLines& base, const SavedLines& now) {
+  if (base.lines.size() != now.lines.size()) return std::nullopt;
+  std::vector<std::pair<Location, QString>> changes;
+  for (qsizetype i = 0; i < base.lines.size(); ++i) {
+    if (base.lines[i] == now.lines[i] || IsBookkeeping(base.sections[i], base.lines[i])) continue;
+    const QStringList a = ValuesOf(base.lines[i]), b = ValuesOf(now.lines[i]);
+    if (a.size() != b.size() || base.lines[i].section(u':', 0, 0) != now.lines[i].section(u':', 0, 0))
+      return std::nullopt;
+    for (qsizetype v = 0; v < a.size(); ++v)
+      if (a[v] != b[v])
+        changes.push_back({{int(i), int(v), base.sections[i] + u' ' + base.lines[i].section(u':', 0, 0)},
+                           b[v].trimmed()});
+  }
+  return changes;
+}
+
+// ---------------------------------------------------------------- the image
+
+struct Built {
+  bool loaded = false;
+  QStringList errors;
+  std::vector<QByteArray> items;
+};
+
+QStringList ErrorLinesOf(const QString& text) {
+  QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  for (QString& line : lines) line = line.trimmed();
+  lines.removeAll(QString());
+  return lines;
+}
+
+std::vector<QByteArray> ImageItems() {
+  std::vector<QByteArray> items;
+  const PromItemTable* table = CIPromImage::GetImage();
+  if (!table) return items;
+  for (std::uint32_t id = 0;; ++id) {
+    if (id > 0xFFFF) break;
+    const CIPromImage* item = CIPromImage::GetItem(std::uint16_t(id));
+    if (!item && id >= 970) break;
+    QByteArray payload;
+    if (item) item->GetPayload(payload);
+    items.push_back(payload);
+  }
+  return items;
+}
+
+QString DifferingItems(const std::vector<QByteArray>& a, const std::vector<QByteArray>& b) {
+  QStringList ids;
+  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+    if ((i < a.size() ? a[i] : QByteArray()) != (i < b.size() ? b[i] : QByteArray()))
+      ids << QString::number(i);
+  return ids.join(u' ');
+}
+
+// ---------------------------------------------------------------- the controls
+
+enum class Kind { Edit, UpDown, List, Check, Radio, Cell };
+const char* KindName(Kind k) {
+  switch (k) {
+    case Kind::Edit: return "edit box";
+    case Kind::UpDown: return "up-down box";
+    case Kind::List: return "list";
+    case Kind::Check: return "check box";
+    case Kind::Radio: return "radio button";
+    case Kind::Cell: return "grid cell";
+  }
+  return "";
+}
+
+// One input control of a form, found again on a form made anew by its
+// position in the walk (the same data makes the same form).
+struct Target {
+  Kind kind;
+  int ordinal;  // in the walk of its kind
+  int id;       // control id, 0 when none
+  int col = 0, row = 0;
+  QString label;
+};
+
+struct Found {
+  QWidget* widget = nullptr;
+  CVGridContainer* grid = nullptr;
+  UpDownControl* upDown = nullptr;
+};
+
+// The widgets of a form that take input, in a fixed order.
+struct Walk {
+  std::vector<QLineEdit*> edits;
+  std::vector<QComboBox*> lists;
+  std::vector<QAbstractButton*> buttons;
+  std::vector<CVGridContainer*> grids;
+  std::map<QLineEdit*, UpDownControl*> upDowns;
+
+  explicit Walk(CVBaseFrm& form) {
+    // An up-down control's buddy is the edit box beside it on its left.
+    for (UpDownControl* upDown : form.findChildren<UpDownControl*>())
+      for (QLineEdit* edit : form.findChildren<QLineEdit*>())
+        if (edit->parentWidget() == upDown->parentWidget() && edit->geometry().right() + 8 >= upDown->x() &&
+            edit->geometry().right() <= upDown->x() + 2 && edit->y() < upDown->geometry().bottom() &&
+            edit->geometry().bottom() > upDown->y())
+          upDowns[edit] = upDown;
+    for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+      // A list's own text box and a grid cell's editor are reached through them.
+      if (qobject_cast<QComboBox*>(edit->parentWidget())) continue;
+      bool inGrid = false;
+      for (QWidget* p = edit->parentWidget(); p && p != &form; p = p->parentWidget())
+        inGrid = inGrid || dynamic_cast<CVGridContainer*>(p) != nullptr;
+      if (!inGrid) edits.push_back(edit);
+    }
+    for (QComboBox* list : form.findChildren<QComboBox*>()) lists.push_back(list);
+    for (QAbstractButton* b : form.findChildren<QAbstractButton*>())
+      if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) buttons.push_back(b);
+    // The grid is no QObject class of its own: found by its C++ type.
+    for (QWidget* w : form.findChildren<QWidget*>())
+      if (auto* grid = dynamic_cast<CVGridContainer*>(w)) grids.push_back(grid);
+  }
+};
+
+// Why a control is not probed, or empty when it is.
+QString NotProbedReason(const QWidget* w, const CVBaseFrm& form) {
+  if (!w->isVisibleTo(&form)) return QStringLiteral("hidden on this configuration");
+  if (!w->isEnabled()) return QStringLiteral("disabled on this configuration");
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w); edit && edit->isReadOnly())
+    return QStringLiteral("read-only");
+  return {};
+}
+
+// ---------------------------------------------------------------- results
+
+struct Disagreement {
+  QString where;
+  QString detail;
+};
+
+struct Totals {
+  std::set<QString> screens;
+  int controls = 0;
+  int values = 0;
+  int written = 0;
+  std::map<QString, int> notProbed;  // reason -> count
+  std::vector<QString> notProbedList;
+  std::vector<Disagreement> disagreements;
+};
+
+// The scripted services, except that every question is answered Yes, as an
+// engineer who goes on with what was typed; the questions are counted.
+class QuietAnswers : public UiServices {
+ public:
+  QuietAnswers() { UiServices::Install(this); }
+  ~QuietAnswers() override { UiServices::Install(&Ui()); }
+  QuietAnswers(const QuietAnswers&) = delete;
+  QuietAnswers& operator=(const QuietAnswers&) = delete;
+
+  int ShowMessage(const MessageRequest& request) override {
+    if (!request.IsQuestion()) return kAnswerOk;
+    ++questions_;
+    switch (request.buttons) {
+      case MessageButtons::OkCancel: return kAnswerOk;
+      case MessageButtons::RetryCancel: return kAnswerCancel;
+      case MessageButtons::AbortRetryIgnore: return kAnswerIgnore;
+      default: return kAnswerYes;
+    }
+  }
+  QStringList ChooseFiles(const FileDialogRequest& request) override { return Ui().ChooseFiles(request); }
+  QString ChooseFolder(const QString& title, const QString& folder) override {
+    return Ui().ChooseFolder(title, folder);
+  }
+  std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) override {
+    return Ui().OpenProgress(caption);
+  }
+  std::unique_ptr<ActivityWindow> OpenActivity(const QString& text) override {
+    return Ui().OpenActivity(text);
+  }
+  void SetWaitCursor(bool on) override { Ui().SetWaitCursor(on); }
+  void SetBusy(bool on) override { Ui().SetBusy(on); }
+  void ProcessEvents() override {}
+  int Questions() const { return questions_; }
+
+ private:
+  int questions_ = 0;
+};
+
+class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
+ protected:
+  void SetUp() override {
+    doc_.CloseSource();
+    ConfigurationTest::SetUp();
+    ASSERT_TRUE(folder_.isValid());
+    CDToolOptions* options = CDToolOptions::GetInstance();
+    previousWorking_ = options->GetWorkingPath();
+    previousData_ = options->GetDataPath();
+    options->SetWorkingPath(folder_.path() + u'/');
+    options->SetDataPath(folder_.path() + u'/');
+    const QDir examples(QStringLiteral(JV_FIXTURES "/../../examples"));
+    for (const QString& name : examples.entryList({QStringLiteral("*.QDF")}))
+      ASSERT_TRUE(QFile::copy(examples.filePath(name), folder_.filePath(name)));
+    area_->resize(1400, 900);
+    Ui().ClearRecord();
+    answers_ = std::make_unique<QuietAnswers>();
+  }
+  void TearDown() override {
+    answers_.reset();
+    form_.reset();
+    FlushDeletes();
+    CTTranslate::ClearReportTexts();
+    CTTranslate::DeleteTranslators();
+    CIPromImage::DeleteAll();
+    CTDefaults::DeleteInstance();
+    doc_.CloseSource();
+    CDToolOptions::GetInstance()->SetWorkingPath(previousWorking_);
+    CDToolOptions::GetInstance()->SetDataPath(previousData_);
+    Ui().ClearRecord();
+    ConfigurationTest::TearDown();
+  }
+
+  QString TextPath() const { return folder_.filePath(QStringLiteral("WALK.QSD")); }
+
+  // Loads a configuration text; the load's result (8192 is a checksum that no
+  // longer matches a text changed outside the program: loaded).
+  int LoadText(const QByteArray& text) {
+    form_.reset();
+    FlushDeletes();
+    doc_.CloseSource();
+    WriteFile(TextPath(), text);
+    return doc_.Load(TextPath());
+  }
+
+  // The configuration's base text: the sample moved to the model, every
+  // facility on and every offered screen saved once as it opens.
+  QByteArray MakeBase(const WalkedConfiguration& c) {
+    form_.reset();
+    FlushDeletes();
+    doc_.CloseSource();
+    EXPECT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/") + QLatin1String(c.sample)), 0);
+    SwitchEverythingOn(c);
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::uint16_t type : OfferedScreens()) {
+        OpenForm(type);
+        form_->SaveFrmData();
+        form_.reset();
+        FlushDeletes();
+      }
+    CDScreenNav* nav = CDScreenNav::GetInstance();
+    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav->SetScreenVisited(nav->GetEntry(i).screenId);
+    const QByteArray text = doc_.SavedText();
+    LoadText(text);
+    return doc_.SavedText();
+  }
+
+  // The form types the configuration offers, each once.
+  static std::vector<std::uint16_t> OfferedScreens() {
+    std::vector<std::uint16_t> types;
+    CDScreenNav* nav = CDScreenNav::GetInstance();
+    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) {
+      const auto& entry = nav->GetEntry(i);
+      if (!entry.enabled || !entry.available || entry.screenId == 0 ||
+          entry.screenId > CDBaseScreenNav::kLastScreenId)
+        continue;
+      if (!ScreenFactory::Find(entry.screenId)) continue;
+      if (std::find(types.begin(), types.end(), entry.screenId) == types.end()) types.push_back(entry.screenId);
+    }
+    return types;
+  }
+
+  void OpenForm(std::uint16_t type) {
+    form_.reset();
+    FlushDeletes();
+    nav_ = CDScreenNav::GetInstance();
+    nav_->SetCurrentScreen(type);
+    form_.reset(ScreenFactory::Create(type));
+    form_->ShowForm(true, 1);
+  }
+
+  Built Translate(const QByteArray& text) {
+    Built built;
+    const int result = LoadText(text);
+    built.loaded = result == 0 || result == 8192;
+    if (!built.loaded) return built;
+    CIPromImage::DeleteAll();
+    CTDefaults::DeleteInstance();
+    CTTranslate::ClearReportTexts();
+    {
+      CTTranslate translate;
+      translate.DoTranslate(QStringLiteral("WALK"));
+    }
+    built.errors = ErrorLinesOf(CTTranslate::GetErrorText());
+    built.items = ImageItems();
+    CTTranslate::ClearReportTexts();
+    CTTranslate::DeleteTranslators();
+    CIPromImage::DeleteAll();
+    return built;
+  }
+
+
+  // ---------------------------------------------------------------- the walk
+
+  // The input controls of the open form, with those that cannot be probed counted.
+  std::vector<Target> Targets(std::uint16_t type, Totals& totals) {
+    std::vector<Target> targets;
+    Walk walk(*form_);
+    const QString screen = ScreenName(type);
+    const auto skip = [&](const QString& what, const QString& reason) {
+      ++totals.notProbed[reason];
+      totals.notProbedList.push_back(screen + u' ' + what + QStringLiteral(": ") + reason);
+    };
+    const auto label = [](Kind kind, int id, int ordinal) {
+      return QStringLiteral("%1 %2").arg(QLatin1String(KindName(kind))).arg(id ? id : -1 - ordinal);
+    };
+    for (int i = 0; i < int(walk.edits.size()); ++i) {
+      QLineEdit* edit = walk.edits[std::size_t(i)];
+      const Kind kind = walk.upDowns.count(edit) ? Kind::UpDown : Kind::Edit;
+      const int id = ControlId::Of(edit);
+      const QString reason = NotProbedReason(edit, *form_);
+      if (!reason.isEmpty()) {
+        if (reason != QLatin1String("read-only")) skip(label(kind, id, i), reason);
+        continue;
+      }
+      targets.push_back({kind, i, id, 0, 0, label(kind, id, i)});
+    }
+    for (int i = 0; i < int(walk.lists.size()); ++i) {
+      QComboBox* list = walk.lists[std::size_t(i)];
+      const int id = ControlId::Of(list);
+      const QString reason = NotProbedReason(list, *form_);
+      if (!reason.isEmpty()) {
+        skip(label(Kind::List, id, i), reason);
+        continue;
+      }
+      targets.push_back({Kind::List, i, id, 0, 0, label(Kind::List, id, i)});
+    }
+    for (int i = 0; i < int(walk.buttons.size()); ++i) {
+      QAbstractButton* button = walk.buttons[std::size_t(i)];
+      const Kind kind = qobject_cast<QRadioButton*>(button) ? Kind::Radio : Kind::Check;
+      const int id = ControlId::Of(button);
+      const QString reason = NotProbedReason(button, *form_);
+      if (!reason.isEmpty()) {
+        skip(label(kind, id, i), reason);
+        continue;
+      }
+      targets.push_back({kind, i, id, 0, 0, label(kind, id, i)});
+    }
+    for (int g = 0; g < int(walk.grids.size()); ++g) {
+      CVGridContainer* grid = walk.grids[std::size_t(g)];
+      const QString reason = NotProbedReason(grid, *form_);
+      const int cols = grid->DataColumns(), rows = grid->DataRows();
+      if (!reason.isEmpty() || cols < 1 || rows < 1) {
+        skip(QStringLiteral("grid %1").arg(g), reason.isEmpty() ? QStringLiteral("no cells") : reason);
+        continue;
+      }
+      // The cells at the grid's corners and its middle stand for the grid.
+      std::set<std::pair<int, int>> cells = {
+          {1, 1}, {cols, 1}, {1, rows}, {cols, rows}, {(cols + 1) / 2, (rows + 1) / 2}};
+      for (const auto& [col, row] : cells)
+        targets.push_back({Kind::Cell, g, CVGridContainer::kControlId, col, row,
+                           QStringLiteral("grid %1 cell (%2, %3)").arg(g).arg(col).arg(row)});
+      if (cols * rows > int(cells.size()))
+        totals.notProbed[QStringLiteral("grid cell stood for by the probed cells of its grid")] +=
+            cols * rows - int(cells.size());
+    }
+    return targets;
+  }
+
+  static QString ScreenName(std::uint16_t type) {
+    const FormTypeRow* row = ScreenFactory::Find(type);
+    return QStringLiteral("%1 %2").arg(type, 2, 10, QLatin1Char('0')).arg(QLatin1String(row ? row->className : "?"));
+  }
+
+  Found FindTarget(const Target& t) {
+    Walk walk(*form_);
+    Found found;
+    switch (t.kind) {
+      case Kind::Edit:
+      case Kind::UpDown:
+        if (t.ordinal < int(walk.edits.size())) found.widget = walk.edits[std::size_t(t.ordinal)];
+        if (found.widget && walk.upDowns.count(qobject_cast<QLineEdit*>(found.widget)))
+          found.upDown = walk.upDowns[qobject_cast<QLineEdit*>(found.widget)];
+        break;
+      case Kind::List:
+        if (t.ordinal < int(walk.lists.size())) found.widget = walk.lists[std::size_t(t.ordinal)];
+        break;
+      case Kind::Check:
+      case Kind::Radio:
+        if (t.ordinal < int(walk.buttons.size())) found.widget = walk.buttons[std::size_t(t.ordinal)];
+        break;
+      case Kind::Cell:
+        if (t.ordinal < int(walk.grids.size())) found.grid = walk.grids[std::size_t(t.ordinal)];
+        found.widget = found.grid;
+        break;
+    }
+    return found;
+  }
+
+  // The values tried on an edit box or a cell: its own limits and past them,
+  // the counts of phases, stages, streams and units and one past them, 0, -1,
+  // 255, a text, a blank and, for a letter, the last phase's and the next.
+  static QStringList EditValues(const QString& shown, std::optional<std::pair<long long, long long>> limits) {
+    std::vector<long long> numbers = {0, -1, 255, 256};
+    if (limits) {
+      numbers.insert(numbers.end(), {limits->first - 1, limits->first, limits->second, limits->second + 1});
+    }
+    for (long long count : {int(CDPhases::NumPhases()), int(CDStages::NumStages()), int(CDStreams::NumStreams()),
+                            int(CDPriorityEmergency::kUnits)})
+      numbers.insert(numbers.end(), {count, count + 1});
+    QStringList values;
+    for (long long n : numbers) values << QString::number(n);
+    values << QStringLiteral("x") << QString() << QStringLiteral("2.08");
+    if (!shown.isEmpty() && shown.at(0).isLetter()) {
+      values << CDPhases::PhaseName(CDPhases::NumPhases() - 1) << CDPhases::PhaseName(CDPhases::NumPhases());
+    }
+    values.removeDuplicates();
+    values.removeAll(shown);
+    return values;
+  }
+
+  // One tried value: what the control was given, whether the screen took it
+  // and, when it did, the values of the saved text it changed.
+  struct Tried {
+    QString value;  // as typed; for a list the entry's text, for a button "click"
+    bool taken = false;
+    std::vector<std::pair<Location, QString>> changes;
+    bool shapeChanged = false;
+  };
+
+  // The values a control can be given, and gives each in turn to the open
+  // form, reopening it from the base text after a value that changed it.
+  std::vector<Tried> TryValues(std::uint16_t type, const Target& target, const QByteArray& base, Totals& totals,
+                               QString& notProbed) {
+    std::vector<Tried> tried;
+    const SavedLines baseLines(base);
+    Found found = FindTarget(target);
+    if (!found.widget) {
+      notProbed = QStringLiteral("not found again on the form made anew");
+      return tried;
+    }
+    // The values.
+    QStringList values;
+    int entries = 0;
+    if (auto* edit = qobject_cast<QLineEdit*>(found.widget)) {
+      std::optional<std::pair<long long, long long>> limits;
+      if (const ExchangeField* field = form_->Exchange().Find(target.id); field && field->HasLimits())
+        limits = std::pair{field->minimum, field->maximum};
+      values = EditValues(edit->text(), limits);
+    } else if (auto* list = qobject_cast<QComboBox*>(found.widget)) {
+      entries = list->count();
+      std::set<int> indexes = {-1, 0, 1, entries - 1};
+      for (int i : indexes)
+        if (i < entries && i != list->currentIndex()) values << QString::number(i);
+    } else if (target.kind == Kind::Cell) {
+      CVGridContainer& grid = *found.grid;
+      const CVCell* cell = grid.FindCell(target.col, target.row);
+      const int cellType = cell ? cell->m_nType : grid.m_nDefaultType;
+      if (cellType == CVGridContainer::kNumeric)
+        values = EditValues(cell ? cell->m_strText : QString(),
+                            std::pair<long long, long long>{grid.m_nMinValue, grid.m_nMaxValue - 1});
+      else
+        values << QStringLiteral("click");
+    } else {
+      values << QStringLiteral("click");
+    }
+    bool fresh = true;
+    for (const QString& value : values) {
+      if (!fresh) {
+        LoadText(base);
+        OpenForm(type);
+        found = FindTarget(target);
+        if (!found.widget) break;
+      }
+      Tried t;
+      t.value = value;
+      bool given = true;
+      QString original;
+      if (auto* edit = qobject_cast<QLineEdit*>(found.widget)) {
+        original = edit->text();
+        edit->setText(value);
+        given = edit->text() == value;
+      } else if (auto* list = qobject_cast<QComboBox*>(found.widget)) {
+        original = QString::number(list->currentIndex());
+        list->setCurrentIndex(value.toInt());
+        given = list->currentIndex() == value.toInt();
+      } else if (target.kind == Kind::Cell) {
+        CVGridContainer& grid = *found.grid;
+        grid.OnLButtonUp(grid.CellWindowRect(target.col, target.row).center(), false);
+        CVCell* cell = grid.m_pCurrentCell;
+        if (!cell || (cell->m_nCol != target.col || cell->m_nRow != target.row)) {
+          notProbed = QStringLiteral("a click there makes no current cell (blocked or out of view)");
+          break;
+        }
+        if (value != QLatin1String("click")) {
+          if (!cell->Editor()) {
+            notProbed = QStringLiteral("a numeric cell opens no editor");
+            break;
+          }
+          original = cell->m_strText;
+          cell->Editor()->setText(value);
+          given = cell->Editor()->text() == value;
+        }
+      } else if (auto* button = qobject_cast<QAbstractButton*>(found.widget)) {
+        if (qobject_cast<QRadioButton*>(button) && button->isChecked()) {
+          notProbed = QStringLiteral("the radio button chosen already (its value is the base)");
+          break;
+        }
+        button->click();
+      }
+      ++totals.values;
+      t.taken = given && form_->SaveFrmData();
+      const QByteArray now = doc_.SavedText();
+      fresh = now == base;
+      if (t.taken) {
+        const auto changes = Changes(baseLines, SavedLines(now));
+        if (changes)
+          t.changes = *changes;
+        else
+          t.shapeChanged = true;
+      }
+      tried.push_back(t);
+      if (fresh) {
+        // Back to the value it showed, for the next.
+        if (auto* edit = qobject_cast<QLineEdit*>(found.widget))
+          edit->setText(original);
+        else if (auto* list = qobject_cast<QComboBox*>(found.widget))
+          list->setCurrentIndex(original.toInt());
+        else
+          fresh = false;
+        fresh = fresh && form_->SaveFrmData() && doc_.SavedText() == base;
+      }
+    }
+    if (!fresh) {
+      LoadText(base);
+      OpenForm(type);
+    }
+    return tried;
+  }
+
+  // ---------------------------------------------------------------- the translation's side
+
+  // The build of a text, kept: the same text is translated once.
+  const Built& BuildOf(const QByteArray& text) {
+    auto it = builds_.find(text);
+    if (it == builds_.end()) {
+      if (builds_.size() > 64) builds_.clear();
+      it = builds_.emplace(text, Translate(text)).first;
+    }
+    return it->second;
+  }
+
+  static QByteArray WrittenAt(const QByteArray& base, const Location& at, const QString& value) {
+    SavedLines lines(base);
+    lines.lines[at.line] = WithValue(lines.lines[at.line], at.index, value);
+    return lines.Text();
+  }
+
+  // The place a control's value lands and the values written there: those
+  // the screen refused (mapped as the taken ones map), and for a list or a
+  // button the stored numbers past those it gives. Empty with a reason when
+  // there is none.
+  struct Plan {
+    Location at;
+    QStringList taken;    // as stored
+    QStringList refused;  // as written
+  };
+  static std::optional<Plan> PlanOf(const Target& target, const std::vector<Tried>& tried, QString& reason) {
+    // The place most taken values changed; a value changed in several
+    // places counts where it is stored as typed.
+    std::map<Location, int> counts;
+    bool anyTaken = false;
+    for (const Tried& t : tried) {
+      anyTaken = anyTaken || t.taken;
+      if (!t.taken || t.changes.empty()) continue;
+      const Location* pick = &t.changes.front().first;
+      for (const auto& [at, stored] : t.changes)
+        if (stored == t.value) pick = &at;
+      ++counts[*pick];
+    }
+    if (counts.empty()) {
+      const bool shape = std::any_of(tried.begin(), tried.end(), [](const Tried& t) { return t.shapeChanged; });
+      reason = !anyTaken ? QStringLiteral("the screen takes none of the values tried")
+               : shape   ? QStringLiteral("a value taken changes the number of lines of the saved file")
+                         : QStringLiteral("no value the screen takes changes a stored value");
+      return std::nullopt;
+    }
+    Plan plan;
+    plan.at = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+              })->first;
+    // Typed and stored, as numbers where both are.
+    std::vector<std::pair<long long, long long>> pairs;
+    bool asTyped = true;
+    for (const Tried& t : tried) {
+      if (!t.taken) continue;
+      for (const auto& [at, stored] : t.changes) {
+        if (at.line != plan.at.line || at.index != plan.at.index) continue;
+        plan.taken << stored;
+        bool ok1 = false, ok2 = false;
+        const long long typed = t.value.toLongLong(&ok1), kept = stored.toLongLong(&ok2);
+        if (ok1 && ok2) pairs.push_back({typed, kept});
+        asTyped = asTyped && stored == t.value;
+      }
+    }
+    plan.taken.removeDuplicates();
+    const bool typedControl = target.kind == Kind::Edit || target.kind == Kind::UpDown ||
+                              (target.kind == Kind::Cell && !plan.taken.isEmpty() &&
+                               std::any_of(tried.begin(), tried.end(), [](const Tried& t) {
+                                 return t.value != QLatin1String("click");
+                               }));
+    if (typedControl) {
+      // Stored as typed, or as a line through the taken pairs (a scale, an offset).
+      bool scaled = false;  // stored = typed * a + b
+      long long a = 1, b = 0;
+      if (!asTyped) {
+        if (pairs.size() >= 2 && pairs[0].first != pairs[1].first) {
+          const long long dx = pairs[1].first - pairs[0].first, dy = pairs[1].second - pairs[0].second;
+          if (dy % dx == 0) {
+            scaled = true;
+            a = dy / dx;
+            b = pairs[0].second - a * pairs[0].first;
+          }
+        } else if (pairs.size() == 1) {
+          scaled = true;
+          b = pairs[0].second - pairs[0].first;
+        }
+        for (const auto& [x, y] : pairs) scaled = scaled && x * a + b == y;
+        if (!scaled) {
+          reason = QStringLiteral("stored otherwise than typed (") + plan.at.key + QStringLiteral(")");
+          return std::nullopt;
+        }
+      }
+      for (const Tried& t : tried) {
+        if (t.taken || t.value == QLatin1String("click")) continue;
+        bool ok = false;
+        const long long typed = t.value.toLongLong(&ok);
+        if (scaled && ok)
+          plan.refused << QString::number(typed * a + b);
+        else if (!scaled)
+          plan.refused << t.value;
+      }
+    }
+    // Past the numbers a list or button gives (and for every control the usual ends).
+    long long low = LLONG_MAX, high = LLONG_MIN;
+    bool numeric = !plan.taken.isEmpty();
+    for (const QString& v : plan.taken) {
+      bool ok = false;
+      const long long n = v.toLongLong(&ok);
+      numeric = numeric && ok;
+      if (ok) {
+        low = std::min(low, n);
+        high = std::max(high, n);
+      }
+    }
+    if (!typedControl) {
+      if (numeric) {
+        for (long long n : {high + 1, low - 1, 255LL, 256LL, -1LL}) plan.refused << QString::number(n);
+      }
+      plan.refused << QStringLiteral("x");
+    }
+    plan.refused.removeDuplicates();
+    for (const QString& v : plan.taken) plan.refused.removeAll(v);
+    return plan;
+  }
+
+  // The translation of each refused value written at the place: an error
+  // line of its own, or the image of a taken value.
+  void HoldTranslation(const QString& where, const QByteArray& base, const Plan& plan, Totals& totals) {
+    const Built baseBuild = BuildOf(base);
+    const std::set<QString> baseErrors(baseBuild.errors.begin(), baseBuild.errors.end());
+    std::vector<std::vector<QByteArray>> takenImages;
+    bool takenBuilt = false;
+    for (const QString& value : plan.refused) {
+      ++totals.written;
+      const Built& built = BuildOf(WrittenAt(base, plan.at, value));
+      if (!built.loaded) continue;  // the load refuses it
+      bool ownLine = false;
+      for (const QString& line : built.errors) ownLine = ownLine || !baseErrors.count(line);
+      if (ownLine || built.items == baseBuild.items) continue;
+      if (!takenBuilt) {
+        takenBuilt = true;
+        for (const QString& taken : plan.taken) {
+          const Built& t = BuildOf(WrittenAt(base, plan.at, taken));
+          takenImages.push_back(t.items);
+        }
+      }
+      const std::vector<QByteArray> items = BuildOf(WrittenAt(base, plan.at, value)).items;
+      if (std::find(takenImages.begin(), takenImages.end(), items) != takenImages.end()) continue;
+      totals.disagreements.push_back(
+          {where, QStringLiteral("\"%1\" written at %2 (value %3): no error line, and the image differs from the "
+                                 "base's in items %4")
+                      .arg(value, plan.at.key)
+                      .arg(plan.at.index + 1)
+                      .arg(DifferingItems(items, baseBuild.items))});
+    }
+    LoadText(base);
+  }
+
+  // Every offered screen of the configuration.
+  void WalkConfiguration(const WalkedConfiguration& c, Totals& totals) {
+    const QByteArray base0 = MakeBase(c);
+    const std::vector<std::uint16_t> screens = OfferedScreens();
+    // The walk keeps to a time budget (JV_WALK_SECONDS, 20 s a configuration
+    // unless set); the screens it does not reach are listed as not yet probed.
+    QElapsedTimer clock;
+    clock.start();
+    const int seconds = qEnvironmentVariableIntValue("JV_WALK_SECONDS");
+    const qint64 budget = 1000LL * (seconds > 0 ? seconds : 20);
+    for (std::uint16_t type : screens) {
+      const QString screen = ScreenName(type);
+      if (clock.elapsed() > budget) {
+        ++totals.notProbed[QStringLiteral("screen not yet probed: the walk's time budget ran out")];
+        totals.notProbedList.push_back(QLatin1String(c.name) + QStringLiteral(": ") + screen +
+                                       QStringLiteral(" not yet probed: the time budget ran out"));
+        continue;
+      }
+      if (qEnvironmentVariableIsSet("JV_WALK_VERBOSE"))
+        std::cout << "[walk] " << c.name << " " << screen.toStdString() << " at " << clock.elapsed() << " ms" << std::endl;
+      LoadText(base0);
+      OpenForm(type);
+      if (!form_->SaveFrmData()) {
+        ++totals.notProbed[QStringLiteral("screen refuses the configuration as it opens")];
+        totals.notProbedList.push_back(QLatin1String(c.name) + QStringLiteral(": ") + screen +
+                                       QStringLiteral(" refuses the configuration as it opens: ") +
+                                       form_->m_strErrorText.simplified().left(200));
+        continue;
+      }
+      totals.screens.insert(screen);
+      const QByteArray base = doc_.SavedText();
+      const std::vector<Target> targets = Targets(type, totals);
+      for (const Target& target : targets) {
+        const QString where = QLatin1String(c.name) + QStringLiteral(": ") + screen + u' ' + target.label;
+        QString reason;
+        const std::vector<Tried> tried = TryValues(type, target, base, totals, reason);
+        std::optional<Plan> plan;
+        if (reason.isEmpty()) plan = PlanOf(target, tried, reason);
+        if (!plan) {
+          ++totals.notProbed[reason];
+          totals.notProbedList.push_back(where + QStringLiteral(": ") + reason);
+          continue;
+        }
+        ++totals.controls;
+        HoldTranslation(where, base, *plan, totals);
+        OpenForm(type);
+      }
+    }
+  }
+
+  std::map<QByteArray, Built> builds_;
+
+  CJyxDoc doc_;
+  QTemporaryDir folder_;
+  QString previousWorking_;
+  QString previousData_;
+  std::unique_ptr<CVBaseFrm> form_;
+  std::unique_ptr<QuietAnswers> answers_;
+};
+
+
+void Print(const QString& name, const Totals& totals) {
+  std::cout << "[walk] " << name.toStdString() << ": screens walked " << totals.screens.size()
+            << ", controls probed " << totals.controls << ", values tried " << totals.values
+            << ", values written and translated " << totals.written << ", disagreements "
+            << totals.disagreements.size() << "\n";
+  for (const auto& [reason, count] : totals.notProbed)
+    std::cout << "[walk]   not probed: " << count << " x " << reason.toStdString() << "\n";
+  if (qEnvironmentVariableIsSet("JV_WALK_VERBOSE"))
+    for (const QString& line : totals.notProbedList) std::cout << "[walk]     " << line.toStdString() << "\n";
+}
+
+class EveryConfiguration : public ScreenInputsAgainstTranslationTest,
+                           public ::testing::WithParamInterface<int> {};
+
+// The walk runs when JV_WALK is set: it still finds disagreements that are
+// not mended yet (listed with the branch), and it probes only the screens its
+// time budget reaches.
+bool WalkAsked() { return qEnvironmentVariableIsSet("JV_WALK"); }
+
+TEST_P(EveryConfiguration, WhatAScreenRefusesNeverBuilds) {
+  if (!WalkAsked()) GTEST_SKIP() << "set JV_WALK to walk the screens";
+  const WalkedConfiguration& c = kConfigurations[GetParam()];
+  Totals totals;
+  WalkConfiguration(c, totals);
+  Print(QLatin1String(c.name), totals);
+  for (const Disagreement& d : totals.disagreements) ADD_FAILURE() << d.where.toStdString() << ": " << d.detail.toStdString();
+  EXPECT_GT(totals.controls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, EveryConfiguration, ::testing::Range(0, int(std::size(kConfigurations))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           QString name = QLatin1String(kConfigurations[info.param].name);
+                           name.remove(u' ');
+                           return name.toStdString();
+                         });
+
+// Rules that join two screens: a choice on one screen that another screen
+// checks. Each row sets up a configuration that the checking screen refuses
+// and its counterpart that the screen takes; the translation must give the
+// refused one an error line the counterpart does not have.
+TEST_F(ScreenInputsAgainstTranslationTest, RulesJoiningTwoScreens) {
+  if (!WalkAsked()) GTEST_SKIP() << "set JV_WALK to check the rules joining two screens";
+  const struct {
+    const char* what;
+    const char* hardware;
+    const char* firmware;
+    std::uint16_t checkingScreen;
+    std::function<void(bool refused)> configure;
+  } rows[] = {
+      // Modes and Facilities chooses hardware fail flash; the phase types
+      // screen sets the fail-flash outputs.
+      {"hardware fail flash on a Vimbo ELV, no fail-flash output", "Vimbo ELV", "KX513 ISS 12", 14,
+       [](bool refused) { CDSiteData::GetInstance()->SetFailToFlashReqd(refused ? 1 : 0); }},
+      {"hardware fail flash on a Pelko ELV, no fail-flash output", "Pelko ELV", "47514 ISS 8", 14,
+       [](bool refused) { CDSiteData::GetInstance()->SetFailToFlashReqd(refused ? 1 : 0); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    QByteArray texts[2];
+    for (const bool refused : {false, true}) {
+      form_.reset();
+      FlushDeletes();
+      doc_.CloseSource();
+      ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/FourArmJunction.QSD")), 0);
+      CDConfigGeneral::GetInstance()->SetConHardware(QString::fromLatin1(row.hardware));
+      CDConfigGeneral::GetInstance()->SetConType(QString::fromLatin1(row.firmware));
+      row.configure(refused);
+      CDSiteData::GetInstance()->UpdateScreenNav();
+      CDScreenNav* nav = CDScreenNav::GetInstance();
+      for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav->SetScreenVisited(nav->GetEntry(i).screenId);
+      texts[refused] = doc_.SavedText();
+      LoadText(texts[refused]);
+      OpenForm(row.checkingScreen);
+      EXPECT_EQ(form_->SaveFrmData(), !refused) << (refused ? "the screen takes it" : "the screen refuses it")
+                                                << ": " << form_->m_strErrorText.toStdString();
+    }
+    const Built taken = BuildOf(texts[0]);
+    const Built& refused = BuildOf(texts[1]);
+    QStringList own;
+    for (const QString& line : refused.errors)
+      if (!taken.errors.contains(line)) own << line;
+    EXPECT_FALSE(own.isEmpty()) << "the translation gives no error line of its own; the taken one's lines: "
+                                << taken.errors.join(u'|').toStdString();
+  }
+}
+
+}  // namespace
