@@ -39,6 +39,8 @@ constexpr int kFromTo = 92971;          // "from %s to %s"
 constexpr int kOrNone = 92972;          // "%s, or %s for none"
 constexpr int kNoStages = 92974;        // "none"
 constexpr int kItemSetGroup = 92979;    // "%s, influence set %d, group %d"
+// "%s - the minimum limit %s is above the maximum limit %s, so the minimum cannot be sent to the controller."
+constexpr int kCrossedLimits = 92980;
 
 constexpr char16_t kHighestByteCharacter = 0xFF;
 constexpr long long kMaskBits = 32;
@@ -145,6 +147,11 @@ void CTCommon::ReportUnsendableInSteps(const QString& where, const QString& valu
                                        const QString& high, const QString& step) {
   CTTranslate::AddErrorText(
       StringTable::Instance().Format(kCannotBeSentInSteps, {where, value, low, high, step}));
+}
+
+void CTCommon::ReportCrossedLimits(const QString& where, long long low, long long high) {
+  CTTranslate::AddErrorText(
+      StringTable::Instance().Format(kCrossedLimits, {where, QString::number(low), QString::number(high)}));
 }
 
 void CTCommon::ReportUnsendableAs(const QString& where, const QString& value, const QString& range) {

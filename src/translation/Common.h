@@ -74,6 +74,10 @@ class CTCommon {
   static void ReportUnsendableInSteps(const QString& where, const QString& value, const QString& low,
                                       const QString& high, const QString& step);
 
+  // The line of a crossed pair of limits, refused once on its minimum: "<where> -
+  // the minimum limit <low> is above the maximum limit <high>, so the minimum
+  // cannot be sent to the controller."
+  static void ReportCrossedLimits(const QString& where, long long low, long long high);
   // The line "<where> - <value> cannot be sent to the controller: it must be <range>."
   static void ReportUnsendableAs(const QString& where, const QString& value, const QString& range);
   // A range as such a line names it: "from 0 to 7", ", or 255 for none" added.

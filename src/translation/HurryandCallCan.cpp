@@ -165,7 +165,7 @@ std::uint32_t HurryStageBit(unsigned itemId, int unit, std::uint8_t stage, bool 
 ByteArray HurryLimits(unsigned itemId, const ByteArray& limits) {
   ByteArray bytes{EntryOf(limits, 0), EntryOf(limits, 1)};
   if (!CDHurryCall::LimitsInOrder(bytes[1], bytes[0])) {
-    CTCommon::Sendable(CTCommon::ItemLimit(itemId, false), bytes[1], CDHurryCall::kTimeRange.low, bytes[0]);
+    CTCommon::ReportCrossedLimits(CTCommon::ItemLimit(itemId, false), bytes[1], bytes[0]);
     bytes[1] = 0;
   }
   return bytes;

@@ -90,7 +90,12 @@ bool PlainPhaseByte(const CDPhase& phase, int p, unsigned itemId, int kind, int 
   const auto set = static_cast<std::uint8_t>(index);
   switch (kind) {
     case CTPhase::kMinGreen:
-      // Within the phase's own handset limits, as its screen takes it.
+      // Within the phase's own handset limits, as its screen takes it. Crossed
+      // limits give no range: they are reported once, on the low limit.
+      if (!CDPhase::MinGreenLimitsInOrder(phase.GetMinLimitMinGrn(), phase.GetMaxLimitMinGrn())) {
+        byte = 0;
+        return true;
+      }
       byte = CTCommon::SendableIn(CTCommon::ItemPhase(itemId, p), phase.GetMinGreen(), phase.MinGreenRange())
                  ? phase.GetMinGreen()
                  : 0;
@@ -109,7 +114,13 @@ bool PlainPhaseByte(const CDPhase& phase, int p, unsigned itemId, int kind, int 
     case CTPhase::kRedAmber: byte = phase.GetRATime(); return true;
     case CTPhase::kBlackout: byte = phase.GetBlackoutTime(); return true;
     case CTPhase::kMinLimitMinGreen:
-      // Crossed limits are refused once, on the low limit.
+      // Crossed limits are refused once, on the low limit, as crossed.
+      if (!CDPhase::MinGreenLimitsInOrder(phase.GetMinLimitMinGrn(), phase.GetMaxLimitMinGrn())) {
+        CTCommon::ReportCrossedLimits(CTCommon::ItemPhase(itemId, p), phase.GetMinLimitMinGrn(),
+                                      phase.GetMaxLimitMinGrn());
+        byte = 0;
+        return true;
+      }
       byte = CTCommon::SendableIn(CTCommon::ItemPhase(itemId, p), phase.GetMinLimitMinGrn(),
                                   CDPhase::MinGreenLowLimitRange(phase.GetMaxLimitMinGrn()))
                  ? phase.GetMinLimitMinGrn()

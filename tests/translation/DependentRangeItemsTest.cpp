@@ -118,8 +118,11 @@ TEST_F(DependentRangeItemsTest, APhasesMinimumGreenAndItsLimitsAreSentOnlyInOrde
          limits(1, 3, 60, 7);
          limits(3, 50, 10, 20);
        },
-       lowLimits, "3,3,10,0", ", phase D - 50 cannot be sent to the controller: it must be from 0 to 10.",
+       lowLimits, "3,3,10,0",
+       ", phase D - the minimum limit 50 is above the maximum limit 10, so the minimum cannot be sent to the "
+       "controller.",
        621},
+      {"crossed limits give the minimum green no second line", [] {}, minGreens, "3,7,10,0", "", 41},
   });
 }
 
@@ -244,7 +247,10 @@ TEST_F(DependentRangeItemsTest, AHurryCallsStageAndLimitsAreSentOnlyAsTheScreenT
        [] {
          Hurry().m_delayLimits = {5, 30};
        },
-       delayLimits, "5,0", ", minimum - 30 cannot be sent to the controller: it must be from 0 to 5.", 609},
+       delayLimits, "5,0",
+       ", minimum - the minimum limit 30 is above the maximum limit 5, so the minimum cannot be sent to the "
+       "controller.",
+       609},
   });
 }
 
