@@ -1,5 +1,6 @@
-// The PROM command's work on the reader: the image against its source, the
-// load, and the programmer of the tool options on its port.
+// The PROM command's work on the reader: the image's time against its
+// source's, the load, and the programmer of the tool options on its port.
+#include <QDateTime>
 #include <QFileInfo>
 
 #include "foundation/ConfigurationFiles.h"
@@ -13,7 +14,6 @@
 #include "link/ServicePort.h"
 #include "link/UsbProgrammerRun.h"
 #include "link/WaitClock.h"
-#include "prom/ImageRecord.h"
 
 namespace {
 
@@ -39,11 +39,8 @@ QString SourcePathOf(const QString& imagePath) {
 
 bool IsExistingFile(const QFileInfo& info) { return info.exists() && info.isFile(); }
 
-// 0 when the image may be programmed as far as its source goes, else 255. An
-// image not built from its source as it now is asks first, whatever the file
-// times; one without a record of what it was built from asks when its source
-// was written later than it.
-std::uint8_t CheckImageAgainstSource(const QString& imagePath) {
+// 0 when the image may be programmed as far as its time goes, else 255.
+std::uint8_t CheckImageTime(const QString& imagePath) {
   const QString sourcePath = SourcePathOf(imagePath);
   const QFileInfo source(sourcePath);
   const QFileInfo image(imagePath);
@@ -53,7 +50,7 @@ std::uint8_t CheckImageAgainstSource(const QString& imagePath) {
   } else if (!IsExistingFile(image)) {
     ShowUserMessage(kNoImageFile, {imagePath});
     return CPPromBlow::kFailed;
-  } else if (ImageRecord::IsOutOfDate(imagePath, sourcePath)) {
+  } else if (image.lastModified() < source.lastModified()) {
     answer = ShowUserMessage(kSourceNewer, {sourcePath, imagePath}, MessageButtons::OkCancel);
   }
   return answer == kAnswerOk ? 0 : CPPromBlow::kFailed;
@@ -62,7 +59,7 @@ std::uint8_t CheckImageAgainstSource(const QString& imagePath) {
 }  // namespace
 
 std::uint8_t CPPromBlow::ProgramProm(const QString& imagePath) {
-  if (CheckImageAgainstSource(imagePath) != 0) return kFailed;
+  if (CheckImageTime(imagePath) != 0) return kFailed;
 
   std::uint8_t result = 0;
   {
