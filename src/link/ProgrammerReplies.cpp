@@ -89,8 +89,13 @@ bool ProgrammerReplies::Matches(const Reply& reply) const {
   if (compare_ == Compare::kStart) return CPPromBlow::ReplyMatches(reply, response_);
   Reply cleaned = reply;
   CPPromBlow::CleanReply(cleaned.text);
-  return compare_ == Compare::kCleanedStart ? CPPromBlow::ReplyMatches(cleaned, response_)
-                                            : CPPromBlow::ReplyEquals(cleaned, response_);
+  if (compare_ == Compare::kCleanedStart) return CPPromBlow::ReplyMatches(cleaned, response_);
+  // Blanks at the end of the line (a CR before its line end among them),
+  // or of the option, show nothing: the whole text is the one shown.
+  while (cleaned.text.endsWith(' ')) cleaned.text.chop(1);
+  QByteArray response = response_;
+  while (response.endsWith(' ')) response.chop(1);
+  return CPPromBlow::ReplyEquals(cleaned, response);
 }
 
 void ProgrammerReplies::Add(const Reply& reply) {

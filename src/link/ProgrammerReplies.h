@@ -55,7 +55,7 @@ class ProgrammerReplies {
   enum class Compare {
     kStart,         // the first three characters, as read
     kCleanedStart,  // the first three characters, once cleaned (CleanReply)
-    kCleanedWhole,  // the whole text, once cleaned
+    kCleanedWhole,  // the whole text, once cleaned, without blanks at its end
   };
 
   explicit ProgrammerReplies(const QByteArray& response, Compare compare = Compare::kStart);

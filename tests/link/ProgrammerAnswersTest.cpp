@@ -6,7 +6,7 @@
 // reads like the right answer or the answer is the command's own text; with
 // empty lines or a prompt before its answers, answers or echoes cut by a read's
 // time-out or longer than a reply holds, and answers at the edge of what
-// matches. A reply line that begins like the response accepts the action
+// matches or ending with blanks. A reply line that begins like the response accepts the action
 // whatever other lines come with it: a banner, a status or count line, an
 // error line right behind the answer or well after it. A programmer that
 // only echoes, or only sends empty lines, fails the action within its bound.
@@ -235,6 +235,7 @@ enum class Style {
   // compared whole), a wrong one differing from it in the third (one
   // character longer where compared whole).
   kEdgeOfMatch,
+  kTrailingBlanksAndCr,  // each answer ends with blanks and a CR before its line end
 };
 
 // A pause within a reply, past the first read of an action.
@@ -393,6 +394,9 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
         // three characters ends the text its answer is held against.
         if (ComparedWhole(peer, step) || qstrlen(step.response) < 3) return answer;
         return answer + " " + QByteArray(60, '-');
+      case Style::kTrailingBlanksAndCr:
+        // A response of fewer than three characters ends the text its answer is held against.
+        return qstrlen(step.response) < 3 ? answer : answer + "  \r";
       default: return answer;
     }
   }
@@ -587,8 +591,9 @@ std::vector<Row> AllRows() {
         rows.push_back(Styled({peer, true, when, std::nullopt}, style));
       }
     }
-    for (const Style style : {Style::kBlankLinesFirst, Style::kPromptFirst, Style::kSplitAnswer,
-                              Style::kSplitCrLf, Style::kLongAnswer, Style::kEdgeOfMatch}) {
+    for (const Style style :
+         {Style::kBlankLinesFirst, Style::kPromptFirst, Style::kSplitAnswer, Style::kSplitCrLf,
+          Style::kLongAnswer, Style::kEdgeOfMatch, Style::kTrailingBlanksAndCr}) {
       // A line before the answer takes one of the reads of an action without
       // a busy wait ("Input Data" has two): the answer must come with them.
       const When late = style == Style::kPromptFirst ? When::kAtOnce : When::kAfterBusyTime;
@@ -597,8 +602,10 @@ std::vector<Row> AllRows() {
     }
     // ... and a wrong answer after the echo still fails each action: after a
     // prompt, cut by a read's time-out, or differing from the response in
-    // its third character (the DataMan's device: one character too many).
-    for (const Style style : {Style::kPromptFirst, Style::kSplitAnswer, Style::kEdgeOfMatch}) {
+    // its third character (the DataMan's device: one character too many), or
+    // ending with blanks.
+    for (const Style style :
+         {Style::kPromptFirst, Style::kSplitAnswer, Style::kEdgeOfMatch, Style::kTrailingBlanksAndCr}) {
       for (const Step& step : StepsOf(peer)) {
         rows.push_back(Styled(
             {peer, true, When::kAtOnce, step, Fault::kWrong, Commands::kOwn, LineEnds::kCrLf, true}, style));
@@ -640,7 +647,8 @@ std::string NameOf(const Row& row) {
                           "SplitAnswer_",
                           "SplitCrLf_",
                           "LongAnswer_",
-                          "EdgeOfMatch_"};
+                          "EdgeOfMatch_",
+                          "TrailingBlanksAndCr_"};
   const char* ends[] = {"", "LF_", "CR_"};
   std::string name = std::string(row.peer == Peer::kElan ? "Elan" : "DataMan") + (row.echo ? "Echoing" : "") +
                      "_" +
