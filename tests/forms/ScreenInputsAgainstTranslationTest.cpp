@@ -908,8 +908,8 @@ class EveryConfiguration : public ScreenInputsAgainstTranslationTest,
                            public ::testing::WithParamInterface<int> {};
 
 // The walk runs when JV_WALK is set: it still finds disagreements that are
-// not mended yet (listed with the branch), and it probes only the screens its
-// time budget reaches.
+// not mended yet, and within its time budget (JV_WALK_SECONDS) it reaches only
+// the first screens of each configuration.
 bool WalkAsked() { return qEnvironmentVariableIsSet("JV_WALK"); }
 
 TEST_P(EveryConfiguration, WhatAScreenRefusesNeverBuilds) {
