@@ -77,13 +77,13 @@ void SwitchEverythingOn(const WalkedConfiguration& c) {
   general->SetKitTypeOptions(std::uint8_t(c.kitType));
   CDSiteData* site = CDSiteData::GetInstance();
   for (void (CDSiteData::*set)(const std::uint8_t&) :
-       {&CDSiteData::SetVAReqd, &CDSiteData::SetMCReqd, &CDSiteData::SetCLFReqd, &CDSiteData::SetNBTCLFReqd,
-        &CDSiteData::SetMTCReqd, &CDSiteData::SetUTCReqd, &CDSiteData::SetHCReqd, &CDSiteData::SetBPReqd,
-        &CDSiteData::SetEVReqd, &CDSiteData::SetMSOReqd, &CDSiteData::SetLinkedFTReqd,
-        &CDSiteData::SetGrpDFMReqd, &CDSiteData::SetRLMReqd, &CDSiteData::SetLastRedReqd,
-        &CDSiteData::SetIntegLMUReqd, &CDSiteData::SetExtendAllRedReqd, &CDSiteData::SetPuffinToucanReqd,
-        &CDSiteData::SetHolidayClockReqd, &CDSiteData::SetSerialMovaReqd, &CDSiteData::SetSdeSaReqd,
-        &CDSiteData::SetPTReqd})
+       {&CDSiteData::SetVAReqd,           &CDSiteData::SetMCReqd,           &CDSiteData::SetCLFReqd,
+        &CDSiteData::SetNBTCLFReqd,       &CDSiteData::SetMTCReqd,          &CDSiteData::SetUTCReqd,
+        &CDSiteData::SetHCReqd,           &CDSiteData::SetBPReqd,           &CDSiteData::SetEVReqd,
+        &CDSiteData::SetMSOReqd,          &CDSiteData::SetLinkedFTReqd,     &CDSiteData::SetGrpDFMReqd,
+        &CDSiteData::SetRLMReqd,          &CDSiteData::SetLastRedReqd,      &CDSiteData::SetIntegLMUReqd,
+        &CDSiteData::SetExtendAllRedReqd, &CDSiteData::SetPuffinToucanReqd, &CDSiteData::SetHolidayClockReqd,
+        &CDSiteData::SetSerialMovaReqd,   &CDSiteData::SetSdeSaReqd,        &CDSiteData::SetPTReqd})
     (site->*set)(1);
   if (c.lightRail) site->SetLRTModeRequired(1);
   site->UpdateScreenNav();
@@ -107,7 +107,9 @@ struct SavedLines {
       sections << section;
     }
   }
-  QByteArray Text() const { return lines.join(crLf ? QStringLiteral("\r\n") : QStringLiteral("\n")).toUtf8(); }
+  QByteArray Text() const {
+    return lines.join(crLf ? QStringLiteral("\r\n") : QStringLiteral("\n")).toUtf8();
+  }
 };
 
 // Lines that change with any save and tell nothing of a control: the
@@ -141,7 +143,8 @@ struct Location {
 };
 
 // The values of a text that differ from the base, bookkeeping left out; nullopt when the shape differs.
-std::optional<std::vector<std::pair<Location, QString>>> Changes(const SavedLines& base, const SavedLines& now) {
+std::optional<std::vector<std::pair<Location, QString>>> Changes(const SavedLines& base,
+                                                                 const SavedLines& now) {
   if (base.lines.size() != now.lines.size()) return std::nullopt;
   std::vector<std::pair<Location, QString>> changes;
   for (qsizetype i = 0; i < base.lines.size(); ++i) {
@@ -151,8 +154,8 @@ std::optional<std::vector<std::pair<Location, QString>>> Changes(const SavedLine
       return std::nullopt;
     for (qsizetype v = 0; v < a.size(); ++v)
       if (a[v] != b[v])
-        changes.push_back({{int(i), int(v), base.sections[i] + u' ' + base.lines[i].section(u':', 0, 0)},
-                           b[v].trimmed()});
+        changes.push_back(
+            {{int(i), int(v), base.sections[i] + u' ' + base.lines[i].section(u':', 0, 0)}, b[v].trimmed()});
   }
   return changes;
 }
@@ -400,7 +403,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
           entry.screenId > CDBaseScreenNav::kLastScreenId)
         continue;
       if (!ScreenFactory::Find(entry.screenId)) continue;
-      if (std::find(types.begin(), types.end(), entry.screenId) == types.end()) types.push_back(entry.screenId);
+      if (std::find(types.begin(), types.end(), entry.screenId) == types.end())
+        types.push_back(entry.screenId);
     }
     return types;
   }
@@ -433,7 +437,6 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     CIPromImage::DeleteAll();
     return built;
   }
-
 
   // ---------------------------------------------------------------- the walk
 
@@ -504,7 +507,9 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
 
   static QString ScreenName(std::uint16_t type) {
     const FormTypeRow* row = ScreenFactory::Find(type);
-    return QStringLiteral("%1 %2").arg(type, 2, 10, QLatin1Char('0')).arg(QLatin1String(row ? row->className : "?"));
+    return QStringLiteral("%1 %2")
+        .arg(type, 2, 10, QLatin1Char('0'))
+        .arg(QLatin1String(row ? row->className : "?"));
   }
 
   Found FindTarget(const Target& t) {
@@ -540,8 +545,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     if (limits) {
       numbers.insert(numbers.end(), {limits->first - 1, limits->first, limits->second, limits->second + 1});
     }
-    for (long long count : {int(CDPhases::NumPhases()), int(CDStages::NumStages()), int(CDStreams::NumStreams()),
-                            int(CDPriorityEmergency::kUnits)})
+    for (long long count : {int(CDPhases::NumPhases()), int(CDStages::NumStages()),
+                            int(CDStreams::NumStreams()), int(CDPriorityEmergency::kUnits)})
       numbers.insert(numbers.end(), {count, count + 1});
     QStringList values;
     for (long long n : numbers) values << QString::number(n);
@@ -565,8 +570,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
 
   // The values a control can be given, and gives each in turn to the open
   // form, reopening it from the base text after a value that changed it.
-  std::vector<Tried> TryValues(std::uint16_t type, const Target& target, const QByteArray& base, Totals& totals,
-                               QString& notProbed) {
+  std::vector<Tried> TryValues(std::uint16_t type, const Target& target, const QByteArray& base,
+                               Totals& totals, QString& notProbed) {
     std::vector<Tried> tried;
     const SavedLines baseLines(base);
     Found found = FindTarget(target);
@@ -714,7 +719,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       ++counts[*pick];
     }
     if (counts.empty()) {
-      const bool shape = std::any_of(tried.begin(), tried.end(), [](const Tried& t) { return t.shapeChanged; });
+      const bool shape =
+          std::any_of(tried.begin(), tried.end(), [](const Tried& t) { return t.shapeChanged; });
       reason = !anyTaken ? QStringLiteral("the screen takes none of the values tried")
                : shape   ? QStringLiteral("a value taken changes the number of lines of the saved file")
                          : QStringLiteral("no value the screen takes changes a stored value");
@@ -741,9 +747,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     plan.taken.removeDuplicates();
     const bool typedControl = target.kind == Kind::Edit || target.kind == Kind::UpDown ||
                               (target.kind == Kind::Cell && !plan.taken.isEmpty() &&
-                               std::any_of(tried.begin(), tried.end(), [](const Tried& t) {
-                                 return t.value != QLatin1String("click");
-                               }));
+                               std::any_of(tried.begin(), tried.end(),
+                                           [](const Tried& t) { return t.value != QLatin1String("click"); }));
     if (typedControl) {
       // Stored as typed, or as a line through the taken pairs (a scale, an offset).
       bool scaled = false;  // stored = typed * a + b
@@ -823,11 +828,12 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       const std::vector<QByteArray> items = BuildOf(WrittenAt(base, plan.at, value)).items;
       if (std::find(takenImages.begin(), takenImages.end(), items) != takenImages.end()) continue;
       totals.disagreements.push_back(
-          {where, QStringLiteral("\"%1\" written at %2 (value %3): no error line, and the image differs from the "
-                                 "base's in items %4")
-                      .arg(value, plan.at.key)
-                      .arg(plan.at.index + 1)
-                      .arg(DifferingItems(items, baseBuild.items))});
+          {where,
+           QStringLiteral("\"%1\" written at %2 (value %3): no error line, and the image differs from the "
+                          "base's in items %4")
+               .arg(value, plan.at.key)
+               .arg(plan.at.index + 1)
+               .arg(DifferingItems(items, baseBuild.items))});
     }
     LoadText(base);
   }
@@ -851,7 +857,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
         continue;
       }
       if (qEnvironmentVariableIsSet("JV_WALK_VERBOSE"))
-        std::cout << "[walk] " << c.name << " " << screen.toStdString() << " at " << clock.elapsed() << " ms" << std::endl;
+        std::cout << "[walk] " << c.name << " " << screen.toStdString() << " at " << clock.elapsed() << " ms"
+                  << std::endl;
       LoadText(base0);
       OpenForm(type);
       if (!form_->SaveFrmData()) {
@@ -892,7 +899,6 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
   std::unique_ptr<QuietAnswers> answers_;
 };
 
-
 void Print(const QString& name, const Totals& totals) {
   std::cout << "[walk] " << name.toStdString() << ": screens walked " << totals.screens.size()
             << ", controls probed " << totals.controls << ", values tried " << totals.values
@@ -918,7 +924,8 @@ TEST_P(EveryConfiguration, WhatAScreenRefusesNeverBuilds) {
   Totals totals;
   WalkConfiguration(c, totals);
   Print(QLatin1String(c.name), totals);
-  for (const Disagreement& d : totals.disagreements) ADD_FAILURE() << d.where.toStdString() << ": " << d.detail.toStdString();
+  for (const Disagreement& d : totals.disagreements)
+    ADD_FAILURE() << d.where.toStdString() << ": " << d.detail.toStdString();
   EXPECT_GT(totals.controls, 0);
 }
 
