@@ -13,7 +13,6 @@
 #include "datamodel/Streams.h"
 #include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/ExchangeTable.h"
 #include "forms/framework/GridFormTemplate.h"
 #include "forms/structure/PhaseMatrixForms.h"
 #include "foundation/StringTable.h"
@@ -103,10 +102,6 @@ void CVOppConPhases::LoadFrmData() {
     // "Never set" (2) shows ticked, as the amber checks read any value but 0.
     m_bAmberBox = m_nAmberConflict != 0;
     UpdateData(false);
-    // The box cannot show "never set": that stays stored until the box is changed.
-    StoredValues::RememberUnshown(
-        Control(kAmberConflictId),
-        m_nAmberConflict == CDOppConPhases::kAmberConflictUnset ? QVariant(m_nAmberConflict) : QVariant());
     ShowMarks(*relations, m_nPhases, m_nPhases, CellTypeOf);
   } else {
     ShowDeveloperText(QStringLiteral("No CDOppConPhases object!"));
@@ -163,9 +158,8 @@ bool CVOppConPhases::SaveFrmData() {
 
   CDOppConPhases* relations = CDOppConPhases::GetPointer();
   if (!relations) return true;
-  const QVariant kept = StoredValues::KeptValue(Control(kAmberConflictId));
   UpdateData(true);
-  m_nAmberConflict = kept.isValid() ? kept.toInt() : m_bAmberBox ? 1 : 0;
+  m_nAmberConflict = m_bAmberBox ? 1 : 0;
   if (m_nAmberConflict != relations->GetAmberConflict()) {
     m_bDataChanged = true;
     relations->SetAmberConflict(static_cast<std::uint8_t>(m_nAmberConflict));

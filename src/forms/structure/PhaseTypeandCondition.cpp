@@ -235,17 +235,16 @@ void CVPhaseTypeandCondition::LoadPhase(int phase) {
   m_pTerminations[n] = data->GetTermination();
   const std::uint8_t associated = data->GetAssociatedPhase();
   m_pAssociatedPhases[n] = associated == kNone ? 0 : associated + 1;
-  const bool dummy = phase >= CDPhases::NumRealPhases();
-  m_pRedDriveLines[n] = ShownDriveLines(data->GetRedDriveLines(), dummy);
-  m_pAmberDriveLines[n] = ShownDriveLines(data->GetAmberDriveLines(), dummy);
-  m_pGreenDriveLines[n] = ShownDriveLines(data->GetGreenDriveLines(), dummy);
-  m_pFailFlash[n] = dummy ? kNone : data->GetFailFlash();
-}
-
-// A dummy phase drives no lamps; a count stored as 255 (not set) shows as 1.
-int CVPhaseTypeandCondition::ShownDriveLines(std::uint8_t stored, bool dummy) {
-  if (dummy) return 0;
-  return static_cast<int>(CDPhase::DriveCountAsShown(stored));
+  // A count stored as 255 (not set) shows as 1.
+  const auto count = [](std::uint8_t stored) { return static_cast<int>(CDPhase::DriveCountAsShown(stored)); };
+  m_pRedDriveLines[n] = count(data->GetRedDriveLines());
+  m_pAmberDriveLines[n] = count(data->GetAmberDriveLines());
+  m_pGreenDriveLines[n] = count(data->GetGreenDriveLines());
+  m_pFailFlash[n] = data->GetFailFlash();
+  if (phase >= CDPhases::NumRealPhases()) {  // a dummy phase drives no lamps
+    m_pRedDriveLines[n] = m_pAmberDriveLines[n] = m_pGreenDriveLines[n] = 0;
+    m_pFailFlash[n] = kNone;
+  }
 }
 
 void CVPhaseTypeandCondition::LoadFrmData() {
@@ -622,18 +621,12 @@ void CVPhaseTypeandCondition::WriteData() {
     // 0 (none) gives 255.
     store(data->GetAssociatedPhase(), m_pAssociatedPhases[n] - 1,
           [data](std::uint8_t v) { data->SetAssociatedPhase(v, 1); });
-    // A count shown as it was loaded keeps what is stored, a count the box
-    // cannot show (not set, or a dummy phase's) among them.
-    const bool dummy = phase >= CDPhases::NumRealPhases();
-    const auto storeCount = [&](std::uint8_t stored, int shown, auto set) {
-      if (shown != ShownDriveLines(stored, dummy)) store(stored, shown, set);
-    };
-    storeCount(data->GetRedDriveLines(), m_pRedDriveLines[n],
-               [data](std::uint8_t v) { data->SetRedDriveLines(v); });
-    storeCount(data->GetAmberDriveLines(), m_pAmberDriveLines[n],
-               [data](std::uint8_t v) { data->SetAmberDriveLines(v); });
-    storeCount(data->GetGreenDriveLines(), m_pGreenDriveLines[n],
-               [data](std::uint8_t v) { data->SetGreenDriveLines(v); });
+    store(data->GetRedDriveLines(), m_pRedDriveLines[n],
+          [data](std::uint8_t v) { data->SetRedDriveLines(v); });
+    store(data->GetAmberDriveLines(), m_pAmberDriveLines[n],
+          [data](std::uint8_t v) { data->SetAmberDriveLines(v); });
+    store(data->GetGreenDriveLines(), m_pGreenDriveLines[n],
+          [data](std::uint8_t v) { data->SetGreenDriveLines(v); });
     if (phase < CDPhases::NumRealPhases())
       store(data->GetFailFlash(), m_pFailFlash[n], [data](std::uint8_t v) { data->SetFailFlash(v); });
   }

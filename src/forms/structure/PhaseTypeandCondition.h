@@ -57,9 +57,6 @@ class CVPhaseTypeandCondition : public CVBaseFrm {
   void OnManualOutputAllocation();
   const PhasePages& Pages() const { return m_pages; }
 
-  // The drive-line count a box shows for a stored count.
-  static int ShownDriveLines(std::uint8_t stored, bool dummy);
-
   // The working values, entry n for phase index n.
   std::array<QString, kPhaseSlots> m_pTitles;
   std::array<int, kPhaseSlots> m_pTypes{};

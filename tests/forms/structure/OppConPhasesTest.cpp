@@ -207,7 +207,7 @@ TEST_F(OppConPhasesTest, TheAmberBoxShowsOnlyForTheNewerFirmwareButIsAlwaysStore
     bool ticked;
     std::uint8_t storedBack;
     bool changed;
-  } values[] = {{0, false, 0, false}, {1, true, 1, false}, {2, true, 2, false}};  // "never set" is kept
+  } values[] = {{0, false, 0, false}, {1, true, 1, false}, {2, true, 1, true}};
   Build(2, 0);
   for (const auto& f : firmwares)
     for (const auto& v : values) {

@@ -191,10 +191,8 @@ TEST_F(PhaseTypeandConditionTest, DriveTotalsAgainstTheControllersCapacity) {
     if (!c.error.isEmpty()) {
       EXPECT_TRUE(Errors().contains(c.error)) << Errors().toStdString();
     } else {
-      // The counts start not set, which shows as 1: a 1 typed over it leaves it not set.
-      const auto stored = [](int typed) { return typed == 1 ? 255 : typed; };
-      EXPECT_EQ(Phase(0).GetRedDriveLines(), stored(c.a[0]));
-      EXPECT_EQ(Phase(1).GetGreenDriveLines(), stored(c.b[2]));
+      EXPECT_EQ(Phase(0).GetRedDriveLines(), c.a[0]);
+      EXPECT_EQ(Phase(1).GetGreenDriveLines(), c.b[2]);
     }
   }
 }
@@ -215,29 +213,18 @@ TEST_F(PhaseTypeandConditionTest, ABlankOrHugeCountNeverPassesTheTotals) {
       << Errors().toStdString();
 }
 
-// A count stored as not set shows 1; it stays not set, on every model (the
-// boxes are hidden on most), until the engineer types another count.
-TEST_F(PhaseTypeandConditionTest, CountsStoredAsNotSetShowOneAndStayNotSetUntilChanged) {
+TEST_F(PhaseTypeandConditionTest, CountsStoredAsNotSetShowOneAndStoreOne) {
   MakePhases(2);
-  for (const char* model : {"Vimbo ELV", "Murv"}) {
-    SCOPED_TRACE(model);
-    StoreCounts(0, 255, 255, 255);
-    StoreCounts(1, 255, 255, 255);
-    Model(model, "KX512 ISS 6");
-    Open();
-    EXPECT_EQ(Box(Form::RedId(0))->text(), "1");
-    EXPECT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
-    EXPECT_FALSE(form_->IsDataChanged());
-    EXPECT_EQ(Phase(0).GetRedDriveLines(), 255);
-    EXPECT_EQ(Phase(1).GetGreenDriveLines(), 255);
-    Type(Form::RedId(0), "2");
-    EXPECT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
-    EXPECT_EQ(Phase(0).GetRedDriveLines(), 2);
-    EXPECT_EQ(Phase(0).GetAmberDriveLines(), 255);
-  }
+  ASSERT_EQ(Phase(0).GetRedDriveLines(), 255);
+  Model("Vimbo ELV", "KX512 ISS 6");
+  Open();
+  EXPECT_EQ(Box(Form::RedId(0))->text(), "1");
+  EXPECT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
+  EXPECT_EQ(Phase(0).GetRedDriveLines(), 1);
+  EXPECT_EQ(Phase(1).GetGreenDriveLines(), 1);
 }
 
-TEST_F(PhaseTypeandConditionTest, DummyRowsShowNoDrivesAndKeepTheirCountsAndFailFlash) {
+TEST_F(PhaseTypeandConditionTest, DummyRowsShowAndStoreNoDrivesAndKeepTheirFailFlash) {
   MakePhases(2);
   ASSERT_TRUE(StructureChanger::AppendDummyPhase());
   StoreCounts(2, 3, 3, 3);
@@ -252,8 +239,7 @@ TEST_F(PhaseTypeandConditionTest, DummyRowsShowNoDrivesAndKeepTheirCountsAndFail
   EXPECT_EQ(List(Form::FailFlashId(2))->currentIndex(), -1);
   EXPECT_TRUE(List(Form::TypeId(2))->isEnabled());
   EXPECT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
-  // What the disabled boxes cannot show stays as it is stored.
-  EXPECT_EQ(Phase(2).GetRedDriveLines(), 3);
+  EXPECT_EQ(Phase(2).GetRedDriveLines(), 0);
   EXPECT_EQ(Phase(2).GetFailFlash(), 2);
 }
 
