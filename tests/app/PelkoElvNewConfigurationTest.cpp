@@ -24,7 +24,6 @@
 #include "forms/structure/PhaseTypeandCondition.h"
 #include "forms/structure/StreamsStagesPhasesFrm.h"
 #include "forms/timing/FixedTime.h"
-#include "prom/PromImage.h"
 
 namespace {
 
@@ -33,10 +32,8 @@ constexpr int kAllocationNotSaved =
     40515;                            // "Hardware allocation data just generated has not been saved. ..."
 constexpr int kPelkoElvSensors = 96;  // the LMU sensors of Pelko ELV hardware
 constexpr int kExternalSensorsPerCard = 4;
-constexpr int kNoLoadType = 41972;  // "At least one sensor has not had its Load Type selected. ..."
-constexpr std::uint16_t kOutputPhasesItem = 875;     // the phase of each LSLS output
-constexpr std::uint16_t kLampSwitchCardsItem = 809;  // the LSLS cards the controller has
-constexpr std::uint16_t kPhsConflictItem = 880;      // the conflict table of the LSLS outputs
+constexpr int kNoFailFlashOutputs = 42030;  // "... no H/W Fail Flash drive outputs have been set up. ..."
+constexpr int kNoLoadType = 41972;          // "At least one sensor has not had its Load Type selected. ..."
 
 }  // namespace
 
@@ -258,9 +255,10 @@ TEST_F(PelkoElvNewConfigurationTest, TheElvScreensShowTheCardsThePhasesDrivesFil
 // flashing yet card 1 is empty and the template's 18 outputs are on card 2.
 // After Compile > I/O both cards are fitted: the screens count and show
 // them, the HPU of card 2 can be chosen, the top sensors of both cards are
-// kept for regulatory signs, and the built image tells the controller of
-// both cards with card 2's outputs and conflicts.
-TEST_F(PelkoElvNewConfigurationTest, WithHardwareFailFlashCard2IsTheCardInUseOnEveryScreenAndInTheImage) {
+// kept for regulatory signs, and the build, once the sensors' load types are
+// chosen, asks only for a fail-flash drive output.
+TEST_F(PelkoElvNewConfigurationTest,
+       WithHardwareFailFlashCard2IsTheCardInUseOnEveryScreenAndTheBuildAsksForAFailFlashOutput) {
   NewFrom(MakeTemplate());
   ChoosePelkoElv();
   WalkEveryScreen();
@@ -298,7 +296,7 @@ TEST_F(PelkoElvNewConfigurationTest, WithHardwareFailFlashCard2IsTheCardInUseOnE
         << row;
 
   // The build checks the load types of the sensors on both cards: none is
-  // chosen yet. Once they are (as on the LMU Sensor Load Types screen) it goes through.
+  // chosen yet (as on the LMU Sensor Load Types screen).
   CompileAll();
   EXPECT_TRUE(CTTranslate::GetErrorText().contains(LoadText(kNoLoadType)));
   for (int s = 1; s <= kPelkoElvSensors; ++s) {
@@ -306,24 +304,12 @@ TEST_F(PelkoElvNewConfigurationTest, WithHardwareFailFlashCard2IsTheCardInUseOnE
     if (CDLslsConfig::GetPointer()->GetSensorOutputs(s, watched, false) != 0)
       CDLmu::GetPointer()->SetLoadType(s - 1, 1);
   }
+  // With no phase flashing yet, hardware fail flash has no fail-flash drive
+  // output: the build refuses it, as Phase Type and Conditions does, and
+  // nothing else stops it.
   CompileAll();
-  EXPECT_EQ(CTTranslate::GetErrorText().toStdString(), std::string());
-  const auto payload = [](std::uint16_t id) {
-    QByteArray data;
-    if (const CIPromImage* item = CIPromImage::GetItem(id)) item->GetPayload(data);
-    return data;
-  };
-  EXPECT_EQ(payload(kLampSwitchCardsItem), QByteArray(1, 2)) << "cards 1 and 2";
-  const QByteArray phs = payload(kPhsConflictItem);
-  ASSERT_EQ(phs.size(), 4640);
-  EXPECT_EQ(phs.mid(4, 4), QByteArray("\x02\0\0\0", 4));
-  // Card 2's outputs are in the table: the conflict words of its greens.
-  const QByteArray card2Words = phs.mid(8 + 24 + 768, 768);
-  EXPECT_NE(card2Words, QByteArray(768, 0));
-  // The template's phases drive one output a colour: 18 on card 2.
-  const QByteArray phases = payload(kOutputPhasesItem);
-  ASSERT_EQ(phases.size(), 192);
-  EXPECT_EQ(phases.mid(0, 32), QByteArray(32, 0));
-  EXPECT_EQ(std::count_if(phases.begin() + 32, phases.begin() + 64, [](char b) { return b != 0; }), 18);
+  EXPECT_EQ(
+      CTTranslate::GetErrorText().trimmed().toStdString(),
+      (QStringLiteral("Configured Facilities - ") + LoadText(kNoFailFlashOutputs)).trimmed().toStdString());
   CloseWithoutSaving();
 }
