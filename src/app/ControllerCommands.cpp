@@ -106,7 +106,10 @@ void ControllerCommands::OnControllerSend() {
   frame_.SetFrameMode(FrameMode::kTransfer);
   frame_.RefreshTitleBar();
   const QString identity = PromIdentity(imagePath);
-  const bool confirmed = ConfirmImageIssue(kConfirmSend, imagePath, identity);
+  // The controller gets the image only as built from its configuration as it
+  // now is, or as the engineer confirms it.
+  const bool confirmed =
+      ConfirmImageIssue(kConfirmSend, imagePath, identity) && ConfirmImageCurrent(imagePath);
   link->ShowCommunicatingDialog(false);
   if (confirmed && link->PrepareSend(identity, imagePath) != 0) link->SendConfiguration();
   frame_.SetFrameMode(FrameMode::kNone);

@@ -102,7 +102,9 @@ class TemplateResets {
       editIssue_ = general->GetEditIssue();
       lampPower_ = general->GetLampPower();
       creationDate_ = general->GetCreationDate();
+      upIssuePending_ = general->IsUpIssuePending();
     }
+    rebuiltAfterChange_ = CDConfigGeneral::IsRebuiltAfterChange();
     if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
       currentScreen_ = navigator->GetCurrentScreen();
       for (std::uint16_t id = 1; id <= CDBaseScreenNav::kLastScreenId; ++id)
@@ -123,12 +125,16 @@ class TemplateResets {
   void Apply() const {
     if (CDConfigGeneral* general = CDConfigGeneral::GetPointer()) {
       general->SetEM(QString());  // an empty text is always stored
+      // The template starts with no issue: no later save of it raises one for
+      // the edit before it (the raise pending is spent here, then reset).
+      general->UpIssueAnswerFile();
       general->SetAnswerFileIssue(0);
       general->SetPromIssue(0);
       general->SetEditIssue(1);
       general->SetLampPower(0);
       general->SetCreationDate(QString());
     }
+    CDConfigGeneral::SetRebuiltAfterChange(false);
     CDNameReason::DeleteAll();
     if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
       navigator->SetCurrentScreen(1);
@@ -147,7 +153,9 @@ class TemplateResets {
       general->SetPromIssue(promIssue_);
       general->SetEditIssue(editIssue_);
       general->SetLampPower(lampPower_);
+      if (upIssuePending_) general->SetUpIssuePending();
     }
+    CDConfigGeneral::SetRebuiltAfterChange(rebuiltAfterChange_);
     if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
       for (std::uint16_t id : visited_) navigator->SetScreenVisited(id);
       navigator->SetCurrentScreen(currentScreen_);
@@ -171,6 +179,8 @@ class TemplateResets {
   std::uint16_t editIssue_ = 1;
   std::uint16_t lampPower_ = 0;
   QString creationDate_;
+  bool upIssuePending_ = false;
+  bool rebuiltAfterChange_ = false;
   std::uint16_t currentScreen_ = 1;
   std::vector<std::uint16_t> visited_;
   QBuffer issues_;
@@ -367,6 +377,7 @@ int FileCommands::SaveDocument(const QString& path) {
 void FileCommands::NoteImageBuilt(const QString& name) {
   // An emulator build's image is not the configuration's own.
   if (g_bEmulatorBuild) return;
+  view_.RecordWholeBuild(name);
   built_ = {CJyxView::PromFileName(name, CJyxView::PromFileUse::Load), document_.GetSourceFileName(),
             document_.SavedText()};
 }
@@ -425,6 +436,9 @@ int FileCommands::OnFileSaveAsTemplate() {
       resets.Apply();
       if (SaveDocument(path) == 0) {
         AfterSaveUnderNewName(path);
+        // The open configuration is now the template: its screens show the
+        // resets, so that a later save stores what the template holds.
+        view_.ShowCurrentScreenAfresh();
         result = 1;
       } else {
         resets.Restore();

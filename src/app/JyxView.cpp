@@ -33,6 +33,7 @@
 #include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
+#include "prom/ImageRecord.h"
 #include "prom/PromDoc.h"
 #include "translation/TestTime.h"
 #include "translation/Translate.h"
@@ -405,6 +406,27 @@ void CJyxView::DeletePromFile(const QString& name) {
   // file besides the unpacked copy that goes at close: it stays.
   if (IsSourcePackage(path)) return;
   QFile::remove(path);
+  // An emulator build's image has no record: the one of its name is the
+  // configuration's own image's.
+  if (!g_bEmulatorBuild) QFile::remove(ImageRecord::PathOf(path));
+}
+
+// What a build step that has just made its items built them from: the
+// configuration as it stands, at the file it is saved to.
+void CJyxView::NoteStepBuilt(QByteArray ImageOrigin::*step) {
+  if (!promDoc_ || g_bEmulatorBuild) return;
+  ImageOrigin origin = promDoc_->Origin();
+  origin.*step = ImageRecord::Fingerprint(document_.GetSourceFileName(), document_.SavedText());
+  promDoc_->SetOrigin(origin);
+}
+
+void CJyxView::RecordWholeBuild(const QString& name) {
+  if (!promDoc_ || g_bEmulatorBuild) return;
+  ImageOrigin origin = promDoc_->Origin();
+  origin.conditioning = origin.translation;
+  promDoc_->SetOrigin(origin);
+  if (SavePromData(name, false) != 0)
+    Log(QStringLiteral("The record of the image of %1 could not be written after its build").arg(name));
 }
 
 // ---------------------------------------------------------------- build steps
@@ -440,6 +462,7 @@ int CJyxView::StartCompile(const QString& name, bool quiet) {
     result = compiler->DoCompile(quiet ? 1 : 0);
     if (result == 0) {
       CTestTime().Run();  // the complexity number, into the special instructions
+      NoteStepBuilt(&ImageOrigin::conditioning);
       if (SavePromData(name, false) != 0) {
         CCCompile::WritePromSaveError(name);
         result = 1;
@@ -469,6 +492,7 @@ int CJyxView::Translate(const QString& name) {
     result = translator->DoTranslate(name);
     if (result != CTTranslate::kErrors) {
       CTestTime().Run();
+      NoteStepBuilt(&ImageOrigin::translation);
       if (SavePromData(name, false) != 0) {
         CTTranslate::WritePromSaveError(name);
         result = CTTranslate::kErrors;
@@ -564,6 +588,9 @@ void CJyxView::ShowImportMessages() {
 }
 void CJyxView::ShowMergeMessages() {
   if (editMode_) editMode_->ShowMergeMessages();
+}
+void CJyxView::ShowCurrentScreenAfresh() {
+  if (editMode_) editMode_->ShowCurrentScreenAfresh();
 }
 void CJyxView::ShowIssueHistory() {
   if (editMode_) editMode_->ShowIssueHistory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QScrollArea>
 #include <QString>
 #include <functional>
@@ -11,6 +12,7 @@ class CPrinting;
 class CVEditMode;
 class DotQZPFile;
 class FormHost;
+struct ImageOrigin;
 
 // Set by the emulator builds from the start of a configuration's conditioning
 // compile to the end of its translation: the PROM image is then kept as ".QSM".
@@ -76,6 +78,13 @@ class CJyxView : public QScrollArea {
   int AllocateIo();
   int StartCompile(const QString& name, bool quiet);
   int Translate(const QString& name);
+  // Both steps were built clean in one command, with nothing edited between
+  // them: the image held is recorded as built wholly from the configuration as
+  // the translation saw it (the build's own up-issue between the steps does
+  // not count as an edit) and saved again with that record. Should that save
+  // fail, the record stays as the steps left it, and the image asks to be
+  // confirmed where it is used.
+  void RecordWholeBuild(const QString& name);
   // 1 when the last Translate ended with errors (the emulator build reads it).
   int LastTranslationFailed() const { return lastTranslationFailed_; }
   int LastCompileResult() const { return lastCompileResult_; }
@@ -133,6 +142,9 @@ class CJyxView : public QScrollArea {
   void ShowImportMessages();
   void ShowMergeMessages();
   void ShowIssueHistory();
+  // The navigator's current screen built afresh from the data, dropping what
+  // the form on show holds (already stored, or overtaken by the data).
+  void ShowCurrentScreenAfresh();
   void ScrollToTop();
   void OnEditUndo();
   void OnQuietInitialisation();
@@ -149,6 +161,7 @@ class CJyxView : public QScrollArea {
   void TellOfUnreadSections();
   void KeepPackageOf(const QString& path);
   void AfterCleanBuild(bool& changedFlag);
+  void NoteStepBuilt(QByteArray ImageOrigin::*step);
   void ShowCurrentReports();
   bool IsSourcePackage(const QString& path) const;
   QString SourceForImage() const;

@@ -1,14 +1,19 @@
 #include "app/PromIssue.h"
 
+#include <QFileInfo>
+
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
 #include "foundation/ConfigurationFiles.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "prom/ImageRecord.h"
 #include "prom/PromDoc.h"
 
 namespace {
 constexpr int kPromNotDefined = 42062;  // "Not Defined"
+// "The Source File - %s - is more recent than the Translated Data File - %s. ..."
+constexpr int kSourceNewer = 42083;
 }  // namespace
 
 QString PromIdentity(const QString& imagePath) {
@@ -35,4 +40,11 @@ bool ConfirmImageIssue(int messageId, const QString& imagePath, const QString& i
                       MessageButtons::OkCancel, MessageIcon::Information);
   CDNameReason::DeleteAll();
   return answer == kAnswerOk;
+}
+
+bool ConfirmImageCurrent(const QString& imagePath) {
+  const QString sourcePath = ConfigurationFiles::FindSiblingOf(imagePath, QStringLiteral("QSD"));
+  if (!QFileInfo(sourcePath).isFile() || !QFileInfo(imagePath).isFile()) return true;
+  if (!ImageRecord::IsOutOfDate(imagePath, sourcePath)) return true;
+  return ShowUserMessage(kSourceNewer, {sourcePath, imagePath}, MessageButtons::OkCancel) == kAnswerOk;
 }

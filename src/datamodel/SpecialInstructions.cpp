@@ -28,6 +28,14 @@ QString WithPageLineBreaks(const QString& text) {
   }
   return result;
 }
+
+// The pages as a save writes them and a load reads them back: none ends in
+// white space, and empty pages are left out.
+QStringList PagesAsSaved(QStringList pages) {
+  for (QString& page : pages) RemoveTrailingWhiteSpace(page);
+  pages.removeIf([](const QString& page) { return page.isEmpty(); });
+  return pages;
+}
 }  // namespace
 
 const CDSpecialInstructions::AutoBlock CDSpecialInstructions::kComplexityBlock{
@@ -116,14 +124,10 @@ int CDSpecialInstructions::Load(TextLineFile& file) {
 }
 
 int CDSpecialInstructions::Save(TextLineFile& file) {
-  // A page keeps no trailing white space, as loading would drop it and the
-  // stored checksum would no longer match the page read back.
-  for (QString& page : m_Pages) RemoveTrailingWhiteSpace(page);
-  for (qsizetype i = m_Pages.size() - 1; i >= 0; --i)
-    if (m_Pages[i].isEmpty()) m_Pages.removeAt(i);
-  const QStringList written = m_Pages;
-  // Nothing left to write still leaves the one empty page a new object has.
-  if (m_Pages.isEmpty()) m_Pages.append(QString());
+  // The pages in memory stay as they are (a save, or a look at the text a
+  // save would write, renumbers no page under the form); the file takes them
+  // as a load reads them back.
+  const QStringList written = PagesAsSaved(m_Pages);
   try {
     file.WriteString(kSectionHeader + u'\n');
     for (qsizetype i = 0; i < written.size(); ++i) {
@@ -140,5 +144,6 @@ int CDSpecialInstructions::Save(TextLineFile& file) {
 }
 
 void CDSpecialInstructions::CalculateCrc(std::uint8_t* crc) {
-  for (const QString& page : m_Pages) AddStringToCrc(crc, page);
+  // Over the pages as saved, so that the checksum matches the pages read back.
+  for (const QString& page : PagesAsSaved(m_Pages)) AddStringToCrc(crc, page);
 }

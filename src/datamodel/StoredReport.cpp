@@ -55,6 +55,12 @@ QString LinesNotShown(std::uint64_t count) {
   return StringTable::Instance().Format(kLinesNotShown, {QString::number(count)});
 }
 
+// A report's text as a save writes it and a load reads it back: no trailing
+// white space.
+QString TextAsSaved(QString text) {
+  RemoveTrailingWhiteSpace(text);
+  return text;
+}
 }  // namespace
 
 bool StoredReport::SetText(const QString& text) {
@@ -84,9 +90,11 @@ int StoredReport::Load(TextLineFile& file) {
 }
 
 int StoredReport::Save(TextLineFile& file) {
-  RemoveTrailingWhiteSpace(m_Text);
+  // The text in memory stays as it is; the file takes it as a load reads it back.
+  const QString text = TextAsSaved(m_Text);
   return SaveSection(file, m_ClassName.constData(), m_SectionHeader,
-                     [this](TextLineFile& out) { out.WriteString(m_Text + u'\n'); });
+                     [&text](TextLineFile& out) { out.WriteString(text + u'\n'); });
 }
 
-void StoredReport::CalculateCrc(std::uint8_t* crc) { AddStringToCrc(crc, m_Text); }
+// Over the text as saved, so that the checksum matches the text read back.
+void StoredReport::CalculateCrc(std::uint8_t* crc) { AddStringToCrc(crc, TextAsSaved(m_Text)); }

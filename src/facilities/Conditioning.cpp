@@ -31,6 +31,14 @@ QString WithPageLineBreaks(const QString& text) {
   }
   return result;
 }
+
+// The pages as a save writes them and a load reads them back: none ends in
+// white space, and trailing empty pages are left out.
+QStringList PagesAsSaved(QStringList pages) {
+  for (QString& page : pages) RemoveTrailingWhiteSpace(page);
+  while (!pages.isEmpty() && pages.last().isEmpty()) pages.removeLast();
+  return pages;
+}
 }  // namespace
 
 CDConditioning::CDConditioning() : m_pages{QString()} {}
@@ -80,16 +88,16 @@ int CDConditioning::Load(TextLineFile& file) {
 }
 
 int CDConditioning::Save(TextLineFile& file) {
-  // Loading drops trailing white space; a page keeps none, so that the
-  // checksum of the saved file matches the pages read back.
-  for (QString& page : m_pages) RemoveTrailingWhiteSpace(page);
-  while (!m_pages.isEmpty() && m_pages.last().isEmpty()) m_pages.removeLast();
+  // The pages in memory stay as they are: the page on show may be an empty
+  // one past the last written, and a save (or a look at the text a save would
+  // write) must not take it away from under the form.
+  const QStringList pages = PagesAsSaved(m_pages);
   try {
     file.WriteString(kSectionHeader + u'\n');
-    for (qsizetype i = 0; i < m_pages.size(); ++i) {
+    for (qsizetype i = 0; i < pages.size(); ++i) {
       if (i > 0) file.WriteString(kSectionHeader + u'\n');
-      file.WriteString(QString(m_pages[i]).replace(kLineBreak, QStringLiteral("\n")) + u'\n');
-      if (i + 1 < m_pages.size()) file.WriteString(kEndOfObject + u'\n');
+      file.WriteString(QString(pages[i]).replace(kLineBreak, QStringLiteral("\n")) + u'\n');
+      if (i + 1 < pages.size()) file.WriteString(kEndOfObject + u'\n');
     }
     file.WriteString(kEndOfObject + u'\n');
     return 0;
@@ -100,7 +108,8 @@ int CDConditioning::Save(TextLineFile& file) {
 }
 
 void CDConditioning::CalculateCrc(std::uint8_t* crc) {
-  for (const QString& page : m_pages) AddStringToCrc(crc, page);
+  // Over the pages as saved, so that the checksum matches the pages read back.
+  for (const QString& page : PagesAsSaved(m_pages)) AddStringToCrc(crc, page);
 }
 
 int CDConditioning::Print() {

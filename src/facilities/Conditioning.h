@@ -19,7 +19,8 @@ class CDConditioning : public CDConfigItem, public ConfigSingleton<CDConditionin
   void CalculateCrc(std::uint8_t* crc) override;
   // Reads one page: each section of a file is the next page.
   int Load(TextLineFile& file) override;
-  // Every page a section of its own; trailing empty pages are dropped first.
+  // Every page a section of its own; trailing empty pages are left out of the
+  // file but kept in memory.
   int Save(TextLineFile& file) override;
   // Adds the pages to line 3 of the shared print page.
   int Print() override;

@@ -1,6 +1,5 @@
-// The PROM command's work on the reader: the image's time against its
-// source's, the load, and the programmer of the tool options on its port.
-#include <QDateTime>
+// The PROM command's work on the reader: the image against its source, the
+// load, and the programmer of the tool options on its port.
 #include <QFileInfo>
 
 #include "foundation/ConfigurationFiles.h"
@@ -14,6 +13,7 @@
 #include "link/ServicePort.h"
 #include "link/UsbProgrammerRun.h"
 #include "link/WaitClock.h"
+#include "prom/ImageRecord.h"
 
 namespace {
 
@@ -39,8 +39,11 @@ QString SourcePathOf(const QString& imagePath) {
 
 bool IsExistingFile(const QFileInfo& info) { return info.exists() && info.isFile(); }
 
-// 0 when the image may be programmed as far as its time goes, else 255.
-std::uint8_t CheckImageTime(const QString& imagePath) {
+// 0 when the image may be programmed as far as its source goes, else 255. An
+// image not built from its source as it now is asks first, whatever the file
+// times; one without a record of what it was built from asks when its source
+// was written later than it.
+std::uint8_t CheckImageAgainstSource(const QString& imagePath) {
   const QString sourcePath = SourcePathOf(imagePath);
   const QFileInfo source(sourcePath);
   const QFileInfo image(imagePath);
@@ -50,7 +53,7 @@ std::uint8_t CheckImageTime(const QString& imagePath) {
   } else if (!IsExistingFile(image)) {
     ShowUserMessage(kNoImageFile, {imagePath});
     return CPPromBlow::kFailed;
-  } else if (image.lastModified() < source.lastModified()) {
+  } else if (ImageRecord::IsOutOfDate(imagePath, sourcePath)) {
     answer = ShowUserMessage(kSourceNewer, {sourcePath, imagePath}, MessageButtons::OkCancel);
   }
   return answer == kAnswerOk ? 0 : CPPromBlow::kFailed;
@@ -59,7 +62,7 @@ std::uint8_t CheckImageTime(const QString& imagePath) {
 }  // namespace
 
 std::uint8_t CPPromBlow::ProgramProm(const QString& imagePath) {
-  if (CheckImageTime(imagePath) != 0) return kFailed;
+  if (CheckImageAgainstSource(imagePath) != 0) return kFailed;
 
   std::uint8_t result = 0;
   {

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 #include <cerrno>
+#include <optional>
 
 #include "datamodel/ConfigGeneral.h"
 #include "foundation/ConfigurationFiles.h"
@@ -78,10 +80,15 @@ const PromDocContext& CIPromDoc::Context() { return StoredContext(); }
 
 int CIPromDoc::Load(const QString& path) {
   m_filePath = path;
+  m_origin = {};
   QFile file;
   int osError = 0;
   const int cause = OpenForReading(path, file, osError);
-  if (cause == FileError::None) return LoadFromDevice(file);
+  if (cause == FileError::None) {
+    const int result = LoadFromDevice(file);
+    if (result == 0) m_origin = ImageRecord::Read(path).value_or(ImageOrigin{});
+    return result;
+  }
 
   ShowDeveloperBox(osError ? qt_error_string(osError) : QStringLiteral("The path is empty."),
                    QStringLiteral("CIPromDoc::Load File Open Error"));
@@ -161,9 +168,26 @@ int CIPromDoc::Save() {
   const PromDocContext& context = Context();
   m_checksum = ComputeChecksum();
   m_totalSize = GetTotalSize();
-  if (const int result = WriteImageFile(); result != 0) return result;
-
+  const QByteArray bytes = ImageFileBytes();
   const bool emulatorBuild = context.isEmulatorBuild && context.isEmulatorBuild();
+  // The record goes in place first, so that no image is ever beside a record
+  // older than itself; the folder flush of the image keeps both renames.
+  // Should the image then fail to be written, the old record comes back.
+  const bool recorded = !emulatorBuild && !m_filePath.isEmpty();
+  const QString recordPath = ImageRecord::PathOf(m_filePath);
+  QFile oldRecordFile(recordPath);
+  const std::optional<QByteArray> oldRecord = recorded && oldRecordFile.open(QIODevice::ReadOnly)
+                                                  ? std::optional(oldRecordFile.readAll())
+                                                  : std::nullopt;
+  oldRecordFile.close();
+  if (recorded) {
+    if (const int result = WriteRecord(bytes); result != 0) return result;
+  }
+  if (const int result = WriteImageFile(bytes); result != 0) {
+    if (recorded) PutBackRecord(recordPath, oldRecord);
+    return result;
+  }
+
   CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   if (emulatorBuild || !general) return 0;
   if (general->IsAnyPelko()) {
@@ -175,22 +199,47 @@ int CIPromDoc::Save() {
   return 0;
 }
 
-int CIPromDoc::WriteImageFile() {
+QByteArray CIPromDoc::ImageFileBytes() const {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  char header[kHeaderSize];
+  qToLittleEndian(m_totalSize, header);
+  qToLittleEndian(m_checksum, header + 4);
+  buffer.write(header, kHeaderSize);
+  if (const PromItemTable* table = CIPromImage::GetImage()) {
+    for (const auto& item : *table) {
+      if (item) item->WriteToFile(buffer);
+    }
+  }
+  return buffer.data();
+}
+
+void CIPromDoc::PutBackRecord(const QString& recordPath, const std::optional<QByteArray>& old) {
+  if (!old) {
+    QFile::remove(recordPath);
+    return;
+  }
+  QSaveFile file(recordPath);
+  if (!file.open(QIODevice::WriteOnly) || file.write(*old) != old->size() || !file.commit())
+    QFile::remove(recordPath);
+}
+
+int CIPromDoc::WriteRecord(const QByteArray& imageBytes) const {
+  if (ImageRecord::Write(ImageRecord::PathOf(m_filePath), ImageRecord::DigestOf(imageBytes), m_origin))
+    return 0;
+  const int cause = CauseOfLastFailure();
+  ShowDeveloperText(QStringLiteral("Unable to write the record of the PROM image in CIPromDoc::Save"));
+  return cause;
+}
+
+int CIPromDoc::WriteImageFile(const QByteArray& imageBytes) {
   QSaveFile file(m_filePath);
   if (m_filePath.isEmpty() || !file.open(QIODevice::WriteOnly)) {
     const int cause = m_filePath.isEmpty() ? int{FileError::BadPath} : CauseOfLastFailure();
     ShowDeveloperText(QStringLiteral("Unable to open/create source file in CIPromDoc::Save"));
     return cause;
   }
-  char header[kHeaderSize];
-  qToLittleEndian(m_totalSize, header);
-  qToLittleEndian(m_checksum, header + 4);
-  bool written = file.write(header, kHeaderSize) == kHeaderSize;
-  if (const PromItemTable* table = CIPromImage::GetImage()) {
-    for (const auto& item : *table) {
-      if (written && item) written = item->WriteToFile(file);
-    }
-  }
+  const bool written = file.write(imageBytes) == imageBytes.size();
   if (!written || !FolderFlush::CommitAndFlushFolder(file)) {
     const int cause = CauseOfLastFailure();
     file.cancelWriting();
@@ -204,8 +253,10 @@ int CIPromDoc::PackIntoPackage() {
   const PromDocContext& context = Context();
   const QString sourcePath = context.sourceFileName ? context.sourceFileName() : QString();
   const bool packed = !sourcePath.isEmpty() && PackWithSource(sourcePath);
-  // The image lives in the package only; a loose copy beside it would never be read.
+  // The image and its record live in the package only; loose copies beside it
+  // would never be read.
   QFile::remove(m_filePath);
+  QFile::remove(ImageRecord::PathOf(m_filePath));
   if (!packed)
     ShowDeveloperText(QStringLiteral("Unable to pack the PROM image into the package in CIPromDoc::Save"));
   return packed ? 0 : 1;
@@ -217,7 +268,8 @@ bool CIPromDoc::PackWithSource(const QString& sourcePath) const {
   const QString packagePath = ConfigurationFiles::SiblingOf(m_filePath, QStringLiteral("QZP"));
   try {
     std::unique_ptr<DotQZPFile> package = DotQZPFile::OpenOrCreate(packagePath, true);
-    return package && package->Compress(sourcePath) && package->Compress(m_filePath) && package->Close();
+    return package && package->Compress(sourcePath) && package->Compress(m_filePath) &&
+           package->Compress(ImageRecord::PathOf(m_filePath)) && package->Close();
   } catch (const std::exception& error) {
     ShowDeveloperText(QString::fromUtf8(error.what()));
     return false;
@@ -227,6 +279,7 @@ bool CIPromDoc::PackWithSource(const QString& sourcePath) const {
 void CIPromDoc::Reset() {
   CIPromImage::DeleteAll();
   m_filePath.clear();
+  m_origin = {};
 }
 
 // --- The image as a whole ---

@@ -3,6 +3,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "prom/ImageRecord.h"
 
 class QIODevice;
 
@@ -30,18 +33,27 @@ class CIPromDoc {
 
   // Reads the file into the item table: 0 loaded (a missing file is an empty image),
   // 4096 failed, 8192 read but the checksum does not match or the file is cut short
-  // (the items read are kept).
+  // (the items read are kept). A clean load also takes what the record beside the
+  // file says the image was built from.
   int Load(const QString& path);
   // Reads an image from an open device positioned at its start (the body of Load).
   int LoadFromDevice(QIODevice& file);
-  // Writes the file at the document's path, packs it into the .QZP for the models
-  // that keep it there, then records its checksum as "Prom CRC:" in the general
-  // configuration: 0 saved, 1 packing failed, otherwise the cause of the file error.
+  // Writes the file at the document's path with the record of what it was built
+  // from beside it (not for an emulator build), packs both into the .QZP for the
+  // models that keep the image there, then records its checksum as "Prom CRC:" in
+  // the general configuration: 0 saved, 1 packing failed, otherwise the cause of
+  // the file error.
   int Save();
   // Makes a non-empty path the document's path, then saves.
   int SaveTo(const QString& path);
-  // Discards the whole image and forgets the path.
+  // Discards the whole image and forgets the path and the origin.
   void Reset();
+
+  // What the image held was built from. A build step sets its own part when
+  // it has made its items; a save of the image as it is keeps what was read or
+  // set, so that a save never makes an image pass for one built from later data.
+  const ImageOrigin& Origin() const { return m_origin; }
+  void SetOrigin(const ImageOrigin& origin) { m_origin = origin; }
 
   // The sum of the byte lengths of all items (0 without a table).
   static std::uint32_t GetTotalSize();
@@ -58,11 +70,15 @@ class CIPromDoc {
   static const PromDocContext& Context();
 
  private:
-  int WriteImageFile();
+  QByteArray ImageFileBytes() const;
+  int WriteRecord(const QByteArray& imageBytes) const;
+  static void PutBackRecord(const QString& recordPath, const std::optional<QByteArray>& old);
+  int WriteImageFile(const QByteArray& imageBytes);
   int PackIntoPackage();
   bool PackWithSource(const QString& sourcePath) const;
 
   std::uint32_t m_totalSize = 0;
   std::uint32_t m_checksum = 0;
   QString m_filePath;
+  ImageOrigin m_origin;
 };

@@ -387,11 +387,7 @@ class PromCommandTest : public BuildCommandsTest {
     BuildCommandsTest::SetUp();
     // The USB programmer cannot be driven here: it says so once it holds the image.
     CDToolOptions::GetInstance()->SetProgrammerType(3);
-    ASSERT_EQ(view_->LoadSource(CasePath(BuildCase::Clean), false), CJyxView::kLoaded);
-    ASSERT_EQ(view_->StartCompile(QStringLiteral("Clean"), true), 0);
-    ASSERT_EQ(view_->Translate(QStringLiteral("Clean")), 0);
-    view_->DeletePromDoc();
-    view_->CloseSource();
+    BuildImageInDataFolder(CasePath(BuildCase::Clean), QStringLiteral("Clean"));
     Ui().ClearRecord();
   }
   QString Image() const { return DataFile(QStringLiteral("Clean.QBN")); }
@@ -556,6 +552,50 @@ TEST_F(ImageAfterBuildTest, OneBuildStepAfterAnEditOfTheOtherPartLeavesTheQuesti
     EXPECT_TRUE(QFileInfo::exists(FreshImage())) << Shown().size();
     EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
   }
+}
+
+// Compile > All of the file being edited, then File > Save: the save writes
+// the image held since the build again, a moment after the source. Whether
+// the image is the configuration's is told by what it was built from, not by
+// those times: it asks once an edit was saved with it, and not before.
+TEST_F(ImageAfterBuildTest, ASaveAfterABuildOfTheEditedFileLeavesTheImageAskingOnlyAfterAnEdit) {
+  struct Row {
+    const char* name;
+    bool edit;
+  };
+  const Row rows[] = {{"saved with no edit", false}, {"an edit saved", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Open(Source());
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    Ui().ClearRecord();
+    Ui().AnswerNext(kAskOptimise, kAnswerNo);
+    Run(CommandId::kCompileAll);
+    ASSERT_EQ(Shown(), (Ids{kAskOptimise, kBuildAllDone}));
+    if (row.edit) {
+      CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+      general->SetLampPower(general->GetLampPower() + 1);
+    }
+    ASSERT_EQ(commands_->OnFileSave(), 1);
+    // The held image went out again with the source: by its time it would pass.
+    EXPECT_GE(QFileInfo(FreshImage()).lastModified(), QFileInfo(Source()).lastModified());
+    Run(CommandId::kFileClose);
+    ASSERT_EQ(frame_->FrameMode(), 0);
+    EXPECT_EQ(ProgramFresh(row.edit),
+              row.edit ? (Ids{kConfirmProm, kSourceNewer}) : (Ids{kConfirmProm, kUsbProgrammer}));
+  }
+}
+
+// An image whose record is gone (one an earlier version built) is judged by
+// its time against its source's.
+TEST_F(ImageAfterBuildTest, AnImageWithoutItsRecordIsJudgedByItsTime) {
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+  RunOn(CommandId::kCompileAll, Source());
+  ASSERT_TRUE(QFile::remove(DataFile(QStringLiteral("Fresh.QBR"))));
+  EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer})) << "not older than its source";
+  MakeOld(FreshImage());
+  EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
 }
 
 // ---------------------------------------------------------------- Print Aspect Labels

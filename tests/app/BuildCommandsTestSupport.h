@@ -77,6 +77,25 @@ class BuildCommandsTest : public FileCommandsTest {
     for (const MessageRequest& message : Ui().Messages()) ids.push_back(message.stringId);
     return ids;
   }
+  // Builds a copy of the case file as "<name>.QSD" in the data folder, whose
+  // image lands beside it, as Compile > All does (both steps, the source saved
+  // after), then takes the copy away and leaves nothing loaded. The case file
+  // becomes the saved copy: a test that puts it in the data folder again has
+  // the image's own source beside it.
+  void BuildImageInDataFolder(const QString& casePath, const QString& name) {
+    const QString source = DataFile(name + QStringLiteral(".QSD"));
+    QFile::remove(source);
+    ASSERT_TRUE(QFile::copy(casePath, source));
+    ASSERT_EQ(view_->LoadSource(source, false), CJyxView::kLoaded);
+    ASSERT_EQ(view_->StartCompile(name, true), 0);
+    ASSERT_EQ(view_->Translate(name), 0);
+    view_->RecordWholeBuild(name);
+    ASSERT_EQ(view_->SaveSource(QString()), 0);
+    view_->DeletePromDoc();
+    view_->CloseSource();
+    ASSERT_TRUE(QFile::remove(casePath));
+    ASSERT_TRUE(QFile::rename(source, casePath));
+  }
   bool DocumentIsEmpty() const {
     return document_.GetSourceFileName().isEmpty() && CDConfigGeneral::GetPointer() == nullptr;
   }

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
 
 #include "ControllerCommandsTestSupport.h"
 #include "app/PromIssue.h"
@@ -12,6 +13,7 @@
 #include "forms/link/CPViewDifferences.h"
 #include "forms/link/CSelectConfigDlg.h"
 #include "foundation/DotQZPFile.h"
+#include "prom/ImageRecord.h"
 
 namespace {
 
@@ -76,6 +78,76 @@ TEST_F(SendCommandTest, CancelAtTheFileDialogEndsWithNothingShown) {
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(windows_, 0);
   EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+// ---------------------------------------------------------------- an image of another configuration
+
+namespace {
+
+constexpr int kConfirmProm = 40217;
+constexpr int kSourceNewer =
+    42083;  // "The Source File - %s - is more recent than the Translated Data File ..."
+constexpr int kUsbProgrammer = 90311;  // shown once the programmer has the image
+constexpr int kAllocationNotSavedAll = 40516;
+constexpr int kBuildAllDone = 40517;
+
+}  // namespace
+
+// Two configurations of one name in two folders build their images into the
+// data folder under that name. Once the second is built, the image there is
+// not the first one's, however much newer than its source it is: Program >
+// PROM and Send of it ask before they go on, even when both hold the same data.
+TEST_F(ControllerCommandsTest, AnImageBuiltFromAnotherFoldersConfigurationOfTheSameNameAsksBeforeUse) {
+  CDToolOptions::GetInstance()->SetProgrammerType(3);
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("x.y")));
+  const QString own = DataFile(QStringLiteral("St. Peters.QSD"));
+  const QString other = PathOf(QStringLiteral("x.y/St. Peters.QSD"));
+  const QString image = DataFile(QStringLiteral("St. Peters.QBN"));
+  const auto buildAll = [this](const QString& path) {
+    Ui().ClearRecord();
+    Ui().AnswerNext(kAskOptimise, kAnswerNo);
+    Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+    RunOn(CommandId::kCompileAll, path);
+    ASSERT_TRUE(Ui().WasShown(kBuildAllDone));
+  };
+  struct Row {
+    const char* name;
+    bool sameData;
+  };
+  const Row rows[] = {{"another junction", false}, {"a copy of this one", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const QString& path : {own, other}) {
+      QFile::remove(path);
+      ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), path));
+    }
+    if (!row.sameData) {
+      ASSERT_EQ(view_->LoadSource(other, false), CJyxView::kLoaded);
+      CDConfigGeneral::GetPointer()->SetLampPower(900);
+      ASSERT_EQ(view_->SaveSource(QString()), 0);
+      view_->CloseSource();
+    }
+    buildAll(own);
+    Ui().ClearRecord();
+    Ui().AnswerNext(kConfirmProm, kAnswerOk);
+    RunOn(CommandId::kProgramProm, image);
+    ASSERT_EQ(Shown(), (Ids{kConfirmProm, kUsbProgrammer})) << "its own image asks nothing";
+
+    buildAll(other);
+    Ui().ClearRecord();
+    Ui().AnswerNext(kConfirmProm, kAnswerOk);
+    Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    RunOn(CommandId::kProgramProm, image);
+    EXPECT_EQ(Shown(), (Ids{kConfirmProm, kSourceNewer}));
+
+    Ui().ClearRecord();
+    Ui().AnswerNext(kConfirmSend, kAnswerOk);
+    Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    RunOn(CommandId::kControllerSend, image);
+    EXPECT_EQ(Shown(), (Ids{kConfirmSend, kSourceNewer}));
+    EXPECT_TRUE(Ui().Messages().back().text.contains(own)) << Ui().Messages().back().text.toStdString();
+    EXPECT_EQ(frame_->FrameMode(), 0);
+  }
 }
 
 // ---------------------------------------------------------------- View Differences
@@ -171,27 +243,53 @@ TEST_F(ViewDifferencesTest, AStaleImageBesideASourceOutsideTheDataFolderIsRebuil
   QDir::setCurrent(current.path());
   WriteFile(current.filePath(QStringLiteral("config_files.ini")),
             "[CONFIG_FILES]\r\nPATH_LIST=" + QFile::encodeName(folder_.path()) + "/\r\n");
-  // An image built an hour before the source was last written.
+  // A stale image: one without a record of what it was built from (as an
+  // earlier version left it) written an hour before the source, or one built
+  // before an edit of the source, however much newer.
   const QString image = PathOf(QStringLiteral("Clean.QBN"));
-  ASSERT_EQ(controller_->RebuildBinary(CasePath(BuildCase::Clean)), 1);
-  frame_->SetFrameMode(FrameMode::kNone);
-  const QDateTime sourceWritten = QFileInfo(CasePath(BuildCase::Clean)).lastModified();
-  {
+  const QString source = CasePath(BuildCase::Clean);
+  struct Row {
+    const char* name;
+    std::function<void()> makeStale;
+  };
+  const auto setImageTime = [image](const QDateTime& time) {
     QFile stale(image);
     ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(stale.setFileTime(sourceWritten.addSecs(-3600), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(stale.setFileTime(time, QFileDevice::FileModificationTime));
+  };
+  const Row rows[] = {
+      {"unrecorded and older",
+       [&] {
+         ASSERT_TRUE(QFile::remove(ImageRecord::PathOf(image)));
+         setImageTime(QFileInfo(source).lastModified().addSecs(-3600));
+       }},
+      {"built before an edit",
+       [&] {
+         ASSERT_EQ(view_->LoadSource(source, false), CJyxView::kLoaded);
+         CDConfigGeneral::GetPointer()->SetLampPower(900);
+         ASSERT_EQ(view_->SaveSource(QString()), 0);
+         view_->CloseSource();
+         setImageTime(QFileInfo(source).lastModified().addSecs(3600));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(controller_->RebuildBinary(source), 1);
+    frame_->SetFrameMode(FrameMode::kNone);
+    row.makeStale();
+    ASSERT_NE(ImageRecord::Compare(image, source), ImageRecord::BuiltFrom::ThisSource);
+    ControllerCommands::SetSelectConfigRunner(
+        [](CSelectConfigDlg& dialog) { Select(dialog, QStringLiteral("Clean")); });
+    int compared = 0;
+    ControllerCommands::SetDifferencesRunner([&](CPViewDifferences&) { ++compared; });
+    Run(CommandId::kViewDifferences);
+    EXPECT_EQ(compared, 1);
+    EXPECT_EQ(ImageRecord::Compare(image, source), ImageRecord::BuiltFrom::ThisSource) << "rebuilt";
+    EXPECT_TRUE(PromIdentity(image).startsWith(QStringLiteral("E1001")));
+    EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Clean.QBN"))));
+    EXPECT_TRUE(DocumentIsEmpty());
   }
-  ControllerCommands::SetSelectConfigRunner(
-      [](CSelectConfigDlg& dialog) { Select(dialog, QStringLiteral("Clean")); });
-  int compared = 0;
-  ControllerCommands::SetDifferencesRunner([&](CPViewDifferences&) { ++compared; });
-  Run(CommandId::kViewDifferences);
   QDir::setCurrent(previous);
-  EXPECT_EQ(compared, 1);
-  EXPECT_GE(QFileInfo(image).lastModified(), sourceWritten.addSecs(-60));
-  EXPECT_TRUE(PromIdentity(image).startsWith(QStringLiteral("E1001")));
-  EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Clean.QBN"))));
-  EXPECT_TRUE(DocumentIsEmpty());
 }
 
 TEST_F(ViewDifferencesTest, ARebuildOfAConfigurationThatCannotBeLoadedAbandonsTheComparison) {

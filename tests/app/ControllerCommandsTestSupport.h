@@ -52,14 +52,10 @@ class ControllerCommandsTest : public BuildCommandsTest {
   }
 
   // Builds the PROM image of the clean case into the data folder ("Clean.QBN")
-  // and leaves nothing loaded.
-  void BuildCleanImage() {
-    ASSERT_EQ(view_->LoadSource(CasePath(BuildCase::Clean), false), CJyxView::kLoaded);
-    ASSERT_EQ(view_->StartCompile(QStringLiteral("Clean"), true), 0);
-    ASSERT_EQ(view_->Translate(QStringLiteral("Clean")), 0);
-    view_->DeletePromDoc();
-    view_->CloseSource();
-  }
+  // and leaves nothing loaded. It is built from a copy of the case in the data
+  // folder, "Clean.QSD", which then goes: a test that puts the case there again
+  // has the image's own source beside it.
+  void BuildCleanImage() { BuildImageInDataFolder(CasePath(BuildCase::Clean), QStringLiteral("Clean")); }
   QString Image() const { return DataFile(QStringLiteral("Clean.QBN")); }
 
   std::unique_ptr<ControllerCommands> controller_;

@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <functional>
 
 #include "FileCommandsTestSupport.h"
 #include "datamodel/ConfigGeneral.h"
@@ -283,6 +284,57 @@ TEST_F(FileCommandsTest, SaveAsTemplateResetsIssueData) {
   EXPECT_EQ(general->GetCreationDate(), QString());
   EXPECT_EQ(CDScreenNav::GetPointer()->GetCurrentScreen(), 1);
   EXPECT_TRUE(CDNameReason::GetNewestFirst().empty());
+}
+
+// Once saved as a template, the open configuration is the template: its
+// screen shows the resets, and a later save, by File > Save or at Close,
+// stores what the template holds, not the old site's values, and raises no
+// issue for the edit before the template was made.
+TEST_F(FileCommandsTest, ASaveAfterSaveAsTemplateKeepsTheResets) {
+  ScreenFactory::SetTestMaker([](std::uint16_t) { return new LampPowerForm; });
+  const auto shownForm = [this] { return dynamic_cast<LampPowerForm*>(view_->EditMode()->GetForm()); };
+  struct Row {
+    const char* name;
+    std::function<void()> save;
+    int lampPower;  // what the template then holds
+  };
+  const Row rows[] = {
+      {"File > Save", [this] { ASSERT_EQ(commands_->OnFileSave(), 1); }, 0},
+      {"Close answered Yes after a new edit",
+       [&] {
+         ASSERT_NE(shownForm(), nullptr);
+         shownForm()->SetBoxText(QStringLiteral("3"));
+         Ui().AnswerNext(91201, kAnswerYes);
+         ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+       },
+       3},
+  };
+  const QString templatePath = PathOf(QStringLiteral("Junction.QTP"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Open(Junction());
+    CDConfigGeneral::GetPointer()->SetCreationDate(QStringLiteral("14/12/2026"));
+    ASSERT_NE(shownForm(), nullptr);
+    shownForm()->SetBoxText(QStringLiteral("7"));
+    Ui().ChooseNextFiles({templatePath});
+    ASSERT_EQ(commands_->OnFileSaveAsTemplate(), 1);
+    ASSERT_NE(shownForm(), nullptr);
+    EXPECT_EQ(shownForm()->stored, 0) << "the screen shows the template's lamp power";
+
+    row.save();
+    if (frame_->FrameMode() == 1) commands_->OnFileEditClose();
+    ASSERT_EQ(document_.Load(templatePath), 0);
+    const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+    EXPECT_EQ(general->GetLampPower(), row.lampPower);
+    EXPECT_EQ(general->GetEM(), QString());
+    EXPECT_EQ(general->GetCreationDate(), QString());
+    EXPECT_EQ(general->GetAnswerFileIssue(), 0);
+    EXPECT_EQ(general->GetPromIssue(), 0);
+    EXPECT_EQ(general->GetEditIssue(), 1);
+    EXPECT_TRUE(CDNameReason::GetNewestFirst().empty());
+    document_.CloseSource();
+    QFile::remove(templatePath);
+  }
 }
 
 TEST_F(FileCommandsTest, InvalidFormShowsErrorsAndWritesNothing) {

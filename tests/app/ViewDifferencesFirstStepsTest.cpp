@@ -349,8 +349,8 @@ TEST_F(ViewDifferencesFirstStepsTest, ADottedSiteListsItsDifferencesAgainWhenOpe
   });
   QStringList files = QDir(DataFile(QString())).entryList({QStringLiteral("St*")}, QDir::Files, QDir::Name);
   EXPECT_EQ(files,
-            (QStringList{"St. Johns Rd.QBN", "St. Johns Rd.QDD", "St. Johns Rd.QIN", "St. Johns Rd.QJD",
-                         "St. Johns Rd.QSD", "St. Johns Rd.QTD", "St. Johns Rd.QUD"}));
+            (QStringList{"St. Johns Rd.QBN", "St. Johns Rd.QBR", "St. Johns Rd.QDD", "St. Johns Rd.QIN",
+                         "St. Johns Rd.QJD", "St. Johns Rd.QSD", "St. Johns Rd.QTD", "St. Johns Rd.QUD"}));
 
   Ui().ClearRecord();
   ViewDifferences([&](CPViewDifferences& dialog) {

@@ -71,12 +71,17 @@ TEST_F(ConditioningTest, LineBreaksInsideALineBecomePageLineBreaks) {
   }
 }
 
+// The saved text leaves the empty pages out; the pages in memory keep them,
+// so that the page on show can still be stored after a save.
 TEST_F(ConditioningTest, GettingAPagePastTheEndGrowsTheListButSaveDropsEmptyPages) {
   LoadPages({QStringLiteral("ONE\n**EOO\n"), QStringLiteral("TWO\n**EOO\n")});
   EXPECT_EQ(Pages().GetPage(5), QString());
   EXPECT_EQ(Pages().GetPageCount(), 5);
+  const std::uint8_t crc = Crc(Pages());
   EXPECT_EQ(Save(Pages()), QStringLiteral("[DConditioning]\nONE\n**EOO\n[DConditioning]\nTWO\n**EOO\n"));
-  EXPECT_EQ(Pages().GetPageCount(), 2);
+  EXPECT_EQ(Pages().GetPageCount(), 5);
+  EXPECT_EQ(Crc(Pages()), crc);
+  EXPECT_TRUE(Pages().SetPage(5, QStringLiteral("FIVE")));
   EXPECT_THROW(Pages().GetPage(0), std::invalid_argument);
   EXPECT_THROW(Pages().GetPage(-3), std::invalid_argument);
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "linksim/ProgrammerLinkTest.h"
+#include "prom/ImageRecord.h"
 #include "support/ConfigurationNameCases.h"
 #include "support/TestFiles.h"
 
@@ -61,6 +62,37 @@ TEST_F(ProgramPromTest, ImageTimeAgainstItsSource) {
       EXPECT_EQ(Shown(), std::vector<int>{kUnknownProgrammer});
     }
     Ui().CheckAllAnswersUsed();
+  }
+}
+
+// Beside an image this program built lies the record of what it was built
+// from; that decides, whatever the times. Without one (the cases above) the
+// times do.
+TEST_F(ProgramPromTest, TheRecordOfWhatTheImageWasBuiltFromDecidesOverTheTimes) {
+  struct Case {
+    const char* name;
+    bool fromThisSource;
+    int imageLater;  // seconds the image was written after its source
+    int question;    // 0: none
+  };
+  const Case cases[] = {
+      {"built from its source, older", true, -60, 0},
+      {"built from other data, newer", false, 60, kSourceNewer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseElan(kUnknownType);
+    const QByteArray image = WriteImage();
+    const QByteArray source = ImageRecord::FingerprintOfFile(sourcePath_);
+    const QByteArray data = c.fromThisSource ? source : ImageRecord::Fingerprint(sourcePath_, "other data");
+    ASSERT_TRUE(
+        ImageRecord::Write(ImageRecord::PathOf(imagePath_), ImageRecord::DigestOf(image), {data, data}));
+    WriteAt(imagePath_, image, Stamp(c.imageLater));
+    Ui().ClearRecord();
+    if (c.question != 0) Ui().AnswerNext(c.question, kAnswerCancel);
+    EXPECT_EQ(ProgramProm(), c.question != 0 ? 255 : 0);
+    EXPECT_EQ(Shown(), std::vector<int>{c.question != 0 ? c.question : kUnknownProgrammer});
+    QFile::remove(ImageRecord::PathOf(imagePath_));
   }
 }
 

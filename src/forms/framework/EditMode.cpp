@@ -173,6 +173,17 @@ void CVEditMode::GotoScreen(int screen) {
   OpenScreen(static_cast<std::uint16_t>(screen));
 }
 
+void CVEditMode::ShowCurrentScreenAfresh() {
+  if (!m_pNav) return;
+  if (FormHost* host = FormHost::Get()) host->ScrollToOrigin();
+  DeleteForm();
+  // The navigator is left as it is: the screen is current already, and making
+  // it current again would count as a change of the data.
+  m_pForm = ScreenFactory::Create(CurrentScreen());
+  m_pForm->ShowForm(false, 1);
+  if (g_pErrorsWindow) UpdateErrorsWindow(true);
+}
+
 void CVEditMode::PreviousScreen() {
   if (m_pNav) GotoScreen(m_pNav->GetPrevScreen(true));
 }

@@ -40,6 +40,9 @@ class CVEditMode : public QObject {
   void GotoScreen(int screen);
   void PreviousScreen();
   void LastVisitedScreen();
+  // Builds the navigator's current screen afresh from the data; the form on
+  // show goes without storing what it holds.
+  void ShowCurrentScreenAfresh();
   bool ValidateForm();
   void CloseForm();
   void ResetChangeFlags();

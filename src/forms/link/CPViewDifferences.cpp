@@ -28,6 +28,7 @@
 #include "link/CPProgController.h"
 #include "link/CRMergeChanges.h"
 #include "link/DifferencesFiles.h"
+#include "prom/ImageRecord.h"
 #include "prom/ItemDifference.h"
 
 namespace {
@@ -80,8 +81,19 @@ int CPViewDifferences::CheckImageUpToDate(const QString& image, const QString& s
     const int answer = ShowUserMessage(kSourceNotFound, {sourceInfo.fileName()}, MessageButtons::OkCancel);
     return answer == kAnswerOk ? 1 : 0;
   }
+  // An image not built from the source as it now is gets rebuilt, whatever
+  // the times; one without a record of what it was built from, when the
+  // source was written in a later minute.
   const QFileInfo imageInfo(image);
-  if (imageInfo.isFile() && WholeMinute(sourceInfo) <= WholeMinute(imageInfo)) return 1;
+  if (imageInfo.isFile()) {
+    switch (ImageRecord::Compare(image, source)) {
+      case ImageRecord::BuiltFrom::ThisSource: return 1;
+      case ImageRecord::BuiltFrom::OtherSource: break;
+      case ImageRecord::BuiltFrom::Unrecorded:
+        if (WholeMinute(sourceInfo) <= WholeMinute(imageInfo)) return 1;
+        break;
+    }
+  }
   return rebuild && rebuild(source) ? 2 : 0;
 }
 

@@ -1,0 +1,291 @@
+// What an image was built from, recorded beside it: which changes of a
+// configuration make another configuration, and how a record is matched to
+// its image and its source.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "datamodel/ConfigGeneral.h"
+#include "foundation/DotQZPFile.h"
+#include "prom/ImageRecord.h"
+#include "prom/PromDoc.h"
+#include "prom/PromImage.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using ImageRecord::BuiltFrom;
+
+// A configuration as a save writes it, with the sections a build or a save
+// rewrites by itself and a free text whose lines look like those.
+QByteArray Configuration() {
+  return QByteArray(
+      "\xEF\xBB\xBF"
+      "[ConfigGeneral]\r\n"
+      "EM:E1002\r\n"
+      "Prom CRC:0\r\n"
+      "Lamp Power:0\r\n"
+      "**EOO\r\n"
+      "[DSpecialInstructions]\r\n"
+      "Prom CRC:7\r\n"
+      "[NameReason]\r\n"
+      "Check the pole at the north arm\r\n"
+      "**EOO\r\n"
+      "[DTranslateErrors]\r\n"
+      "Configuration not yet Translated.\r\n"
+      "**EOO\r\n"
+      "[NameReason]\r\n"
+      "Issue:1.0.1\r\n"
+      "Name:Ann\r\n"
+      "**EOO\r\n"
+      "[DFieldModifications]\r\n"
+      "**EOO\r\n"
+      "[ConfigCrc]\r\n"
+      "Crc:241,14\r\n"
+      "**EOO\r\n");
+}
+
+QByteArray Replaced(const QByteArray& from, const QByteArray& to) {
+  QByteArray text = Configuration();
+  EXPECT_TRUE(text.contains(from)) << from.toStdString();
+  return text.replace(from, to);
+}
+
+class ImageRecordTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    CIPromImage::DeleteAll();
+    CIPromDoc::SetContext({});
+  }
+  void TearDown() override {
+    CIPromImage::DeleteAll();
+    CIPromDoc::SetContext({});
+    CDConfigGeneral::DeleteInstance();
+  }
+  QString PathOf(const QString& name) const { return folder_.filePath(name); }
+
+  // An image saved at the path as built from the source as it now is (or with
+  // the given origin).
+  void SaveImage(const QString& image, const QString& source, std::optional<ImageOrigin> origin = {}) {
+    CIPromImage::GetOrCreateItem(513)->WriteBytes(513, 0, "E1002");
+    CIPromDoc doc;
+    const QByteArray now = ImageRecord::FingerprintOfFile(source);
+    doc.SetOrigin(origin.value_or(ImageOrigin{now, now}));
+    ASSERT_EQ(doc.SaveTo(image), 0);
+    doc.Reset();
+  }
+  static void SetTime(const QString& path, int secondsFromNow) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(secondsFromNow),
+                                 QFileDevice::FileModificationTime));
+  }
+
+  QTemporaryDir folder_;
+};
+
+}  // namespace
+
+// Only what a build step reads counts: the image checksum of the general
+// data, the file checksum, the reports, the issue history and the change
+// log are rewritten by every build or save. Lines that only look like those
+// inside a text are data like any other.
+TEST_F(ImageRecordTest, TheFingerprintFollowsTheDataAndTheSourcesPlaceOnly) {
+  struct Case {
+    const char* name;
+    QString path;
+    QByteArray text;
+    bool same;
+  };
+  const QString path = PathOf(QStringLiteral("St. Peters.QSD"));
+  const Case cases[] = {
+      {"another image checksum", path, Replaced("Prom CRC:0", "Prom CRC:-99"), true},
+      {"another file checksum", path, Replaced("Crc:241,14", "Crc:3,7"), true},
+      {"another translation report", path,
+       Replaced("Configuration not yet Translated.", "Translation completed"), true},
+      {"another issue record", path, Replaced("Name:Ann", "Name:Bob\r\nReason:new poles"), true},
+      {"a change logged", path,
+       Replaced("[DFieldModifications]\r\n", "[DFieldModifications]\r\nEM was E1\r\n"), true},
+      {"without the byte-order mark and carriage returns", path, Configuration().mid(3).replace("\r\n", "\n"),
+       true},
+      {"another lamp power", path, Replaced("Lamp Power:0", "Lamp Power:1200"), false},
+      {"a text line after a header-like line", path,
+       Replaced("Check the pole at the north arm", "Check the pole at the south arm"), false},
+      {"a checksum-like line in a text", path, Replaced("Prom CRC:7", "Prom CRC:8"), false},
+      {"the same text in another folder", PathOf(QStringLiteral("x.y/St. Peters.QSD")), Configuration(),
+       false},
+  };
+  const QByteArray base = ImageRecord::Fingerprint(path, Configuration());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ImageRecord::Fingerprint(c.path, c.text) == base, c.same);
+  }
+}
+
+// A source file is read in pieces: a line across two pieces counts once.
+TEST_F(ImageRecordTest, AFilesFingerprintIsThatOfItsText) {
+  QByteArray text = Configuration();
+  text.insert(text.indexOf("**EOO"), "Note:" + QByteArray(70000, 'x') + "\r\n");
+  const QString path = PathOf(QStringLiteral("Long.QSD"));
+  WriteFile(path, text);
+  EXPECT_EQ(ImageRecord::FingerprintOfFile(path), ImageRecord::Fingerprint(path, text));
+  EXPECT_TRUE(ImageRecord::FingerprintOfFile(PathOf(QStringLiteral("Gone.QSD"))).isEmpty());
+}
+
+TEST_F(ImageRecordTest, AnImageIsItsSourcesOnlyWhenBothStepsWereBuiltFromItAsItNowIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& image, const QString& source)> change;
+    BuiltFrom expected;
+  };
+  const auto rewriteSource = [](const QByteArray& from, const QByteArray& to) {
+    return [from, to](const QString&, const QString& source) {
+      WriteFile(source, ReadFile(source).replace(from, to));
+    };
+  };
+  const Case cases[] = {
+      {"as built", [](const QString&, const QString&) {}, BuiltFrom::ThisSource},
+      {"saved since with a new image checksum", rewriteSource("Prom CRC:0", "Prom CRC:51"),
+       BuiltFrom::ThisSource},
+      {"edited since", rewriteSource("Lamp Power:0", "Lamp Power:5"), BuiltFrom::OtherSource},
+      {"the source gone", [](const QString&, const QString& source) { QFile::remove(source); },
+       BuiltFrom::OtherSource},
+      {"no record", [](const QString& image, const QString&) { QFile::remove(ImageRecord::PathOf(image)); },
+       BuiltFrom::Unrecorded},
+      {"the image written again by something else",
+       [](const QString& image, const QString&) { WriteFile(image, ReadFile(image) + "x"); },
+       BuiltFrom::Unrecorded},
+      {"a record that is not one",
+       [](const QString& image, const QString&) { WriteFile(ImageRecord::PathOf(image), "Image:\n"); },
+       BuiltFrom::Unrecorded},
+  };
+  const QString source = PathOf(QStringLiteral("St. Peters.QSD"));
+  const QString image = PathOf(QStringLiteral("St. Peters.QBN"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(source, Configuration());
+    SaveImage(image, source);
+    c.change(image, source);
+    EXPECT_EQ(ImageRecord::Compare(image, source), c.expected);
+  }
+}
+
+// A step of unknown origin, or one built from another configuration of the
+// same name, leaves the image not its source's, whatever the times.
+TEST_F(ImageRecordTest, AStepBuiltFromOtherDataMakesTheImageOutOfDateEvenWhenNewer) {
+  const QString source = PathOf(QStringLiteral("St. Peters.QSD"));
+  const QString image = PathOf(QStringLiteral("St. Peters.QBN"));
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("x.y")));
+  const QString other = PathOf(QStringLiteral("x.y/St. Peters.QSD"));
+  WriteFile(source, Configuration());
+  WriteFile(other, Configuration());
+  const QByteArray own = ImageRecord::FingerprintOfFile(source);
+  const QByteArray others = ImageRecord::FingerprintOfFile(other);
+  struct Case {
+    const char* name;
+    ImageOrigin origin;
+  };
+  const Case cases[] = {
+      {"conditioning not known", {QByteArray(), own}},
+      {"translation not known", {own, QByteArray()}},
+      {"conditioning of the other configuration", {others, own}},
+      {"built from the other configuration", {others, others}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveImage(image, source, c.origin);
+    SetTime(source, -3600);
+    EXPECT_EQ(ImageRecord::Compare(image, source), BuiltFrom::OtherSource);
+    EXPECT_TRUE(ImageRecord::IsOutOfDate(image, source));
+  }
+}
+
+// An image an earlier version built has no record: the file times decide.
+TEST_F(ImageRecordTest, WithoutARecordTheTimesDecide) {
+  const QString source = PathOf(QStringLiteral("Site.QSD"));
+  const QString image = PathOf(QStringLiteral("Site.QBN"));
+  WriteFile(source, Configuration());
+  SaveImage(image, source);
+  SetTime(image, -3600);
+  EXPECT_FALSE(ImageRecord::IsOutOfDate(image, source)) << "the record tells, not the older time";
+  ASSERT_TRUE(QFile::remove(ImageRecord::PathOf(image)));
+  EXPECT_TRUE(ImageRecord::IsOutOfDate(image, source));
+  SetTime(image, 3600);
+  EXPECT_FALSE(ImageRecord::IsOutOfDate(image, source));
+}
+
+// The image document carries what its image was built from: a load reads it,
+// a save of the image as it is writes it again unchanged, so a save after an
+// edit never makes the held image pass for the edited configuration's.
+TEST_F(ImageRecordTest, ASaveOfAHeldImageKeepsWhatItWasBuiltFrom) {
+  const QString source = PathOf(QStringLiteral("Site.QSD"));
+  const QString image = PathOf(QStringLiteral("Site.QBN"));
+  WriteFile(source, Configuration());
+  SaveImage(image, source);
+  const QByteArray built = ReadFile(image);
+
+  CIPromDoc held;
+  ASSERT_EQ(held.Load(image), 0);
+  EXPECT_EQ(held.Origin().translation, ImageRecord::FingerprintOfFile(source));
+  WriteFile(source, Replaced("Lamp Power:0", "Lamp Power:5"));
+  ASSERT_EQ(held.SaveTo(image), 0);
+  EXPECT_EQ(ReadFile(image), built) << "the controller gets the same bytes";
+  EXPECT_EQ(ImageRecord::Compare(image, source), BuiltFrom::OtherSource);
+
+  // Saved under another configuration's name: still not that one's.
+  const QString copy = PathOf(QStringLiteral("Copy.QBN"));
+  WriteFile(PathOf(QStringLiteral("Copy.QSD")), Replaced("Lamp Power:0", "Lamp Power:5"));
+  ASSERT_EQ(held.SaveTo(copy), 0);
+  EXPECT_EQ(ImageRecord::Compare(copy, PathOf(QStringLiteral("Copy.QSD"))), BuiltFrom::OtherSource);
+  held.Reset();
+}
+
+TEST_F(ImageRecordTest, APackedImageHasItsRecordInThePackage) {
+  const QString source = PathOf(QStringLiteral("Site.QSD"));
+  WriteFile(source, Configuration());
+  CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Pelko"));
+  PromDocContext context;
+  context.sourceFileName = [source] { return source; };
+  CIPromDoc::SetContext(context);
+  SaveImage(PathOf(QStringLiteral("Site.QSB")), source);
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), (QStringList{"Site.QSD", "Site.QZP"}));
+
+  std::unique_ptr<DotQZPFile> package = DotQZPFile::OpenOrCreate(PathOf(QStringLiteral("Site.QZP")), false);
+  ASSERT_NE(package, nullptr);
+  EXPECT_EQ(ImageRecord::Compare(package->GetPromImageFilename(), source), BuiltFrom::ThisSource);
+  package->CloseWithoutSave();
+}
+
+// An image that could not be written leaves the old image with its old record.
+TEST_F(ImageRecordTest, AFailedImageWritePutsTheOldRecordBack) {
+  const QString source = PathOf(QStringLiteral("Site.QSD"));
+  const QString image = PathOf(QStringLiteral("Site.QBN"));
+  WriteFile(source, Configuration());
+  SaveImage(image, source);
+  const QByteArray oldRecord = ReadFile(ImageRecord::PathOf(image));
+
+  CIPromImage::GetOrCreateItem(1)->WriteBytesChunked(1, QByteArray(20000, 'n'));
+  CIPromDoc doc;
+  doc.SetOrigin({"other", "other"});
+  // A file-size limit makes the write fail part way, as a full disk would.
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit limit = previous;
+  limit.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const int result = doc.SaveTo(image);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_NE(result, 0);
+  EXPECT_EQ(ReadFile(ImageRecord::PathOf(image)), oldRecord);
+  EXPECT_EQ(ImageRecord::Compare(image, source), BuiltFrom::ThisSource);
+  doc.Reset();
+}
