@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include "PimScreenTestSupport.h"
@@ -194,6 +194,28 @@ TEST_F(PimBadInputTest, AFailedImportSaysWhy) {
   }
 }
 
+// The processor time this thread has used, in milliseconds: unlike the time on the
+// clock it does not grow when other programs keep the machine busy.
+qint64 ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The bound is set for a release build, which takes under a second; the
+// sanitizers make the same work some sixty times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kSlowdown = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr qint64 kSlowdown = 4;
+#else
+constexpr qint64 kSlowdown = 1;
+#endif
+#else
+constexpr qint64 kSlowdown = 1;
+#endif
+
 QByteArray GarbageSiteFile(qint64 size) {
   QByteArray bytes;
   bytes.reserve(size + 256);
@@ -204,8 +226,7 @@ QByteArray GarbageSiteFile(qint64 size) {
 TEST_F(PimBadInputTest, AHostileFileGivesABoundedReportQuicklyThatStillSaysTheConditioningFileIsMissing) {
   RegisterDocumentImporters();
   WriteFile(PathOf(QStringLiteral("GARBAGE.PIM")), GarbageSiteFile(8 * 1024 * 1024));
-  QElapsedTimer timer;
-  timer.start();
+  const qint64 started = ThreadMilliseconds();
   EXPECT_EQ(doc_.LoadImportObjects(PathOf(QStringLiteral("GARBAGE.PIM"))), CJyxDoc::kImportWithErrors);
   const QString report = CDImportErrors::GetPointer()->GetText();
   // The header and its headings, 200 lines of each of the three kinds of
@@ -240,7 +261,7 @@ TEST_F(PimBadInputTest, AHostileFileGivesABoundedReportQuicklyThatStillSaysTheCo
   EXPECT_TRUE(
       report.contains(QStringLiteral("Unable to import Special conditioning as file %1 does not exist")
                           .arg(PathOf(QStringLiteral("GARBAGE.cc")))));
-  EXPECT_LT(timer.elapsed(), 60 * 1000);
+  EXPECT_LT(ThreadMilliseconds() - started, kSlowdown * 60 * 1000);
 }
 
 }  // namespace
