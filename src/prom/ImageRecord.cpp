@@ -179,7 +179,10 @@ std::optional<ImageOrigin> Read(const QString& imagePath) {
 
 BuiltFrom Compare(const QString& imagePath, const QString& sourcePath) {
   const std::optional<ImageOrigin> origin = Read(imagePath);
-  if (!origin) return BuiltFrom::Unrecorded;
+  // A record that does not vouch for the image as it is (damaged, or made for
+  // other bytes) tells nothing of what the image was built from: only an
+  // image with no record at all is left to the file times.
+  if (!origin) return QFileInfo::exists(PathOf(imagePath)) ? BuiltFrom::OtherSource : BuiltFrom::Unrecorded;
   const QByteArray now = FingerprintOfFile(sourcePath);
   const bool same = !now.isEmpty() && origin->conditioning == now && origin->translation == now;
   return same ? BuiltFrom::ThisSource : BuiltFrom::OtherSource;

@@ -21,7 +21,9 @@
 //
 // The record also keeps a digest of the image's own bytes: a record never
 // vouches for an image that something else wrote after it (an earlier
-// version of this program, a copy), which then counts as unrecorded.
+// version of this program, a copy). Such an image, or one beside a damaged
+// record, is not taken for its source's; only an image with no record at all
+// (one an earlier version built) is judged by the file times.
 struct ImageOrigin {
   // Fingerprints of the configuration each step was built from; empty: not known.
   QByteArray conditioning;
@@ -31,9 +33,10 @@ struct ImageOrigin {
 namespace ImageRecord {
 
 enum class BuiltFrom {
-  Unrecorded,   // no record made for this image: only file times can tell
+  Unrecorded,   // no record beside the image: only file times can tell
   ThisSource,   // both steps were built from the source file as it now is
-  OtherSource,  // an edit since, another configuration, or a step of unknown origin
+  OtherSource,  // an edit since, another configuration, a step of unknown origin,
+                // or a record that does not vouch for the image as it is
 };
 
 // The record file of an image: "<name>.QBR" beside it.

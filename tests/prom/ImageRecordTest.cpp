@@ -162,10 +162,13 @@ TEST_F(ImageRecordTest, AnImageIsItsSourcesOnlyWhenBothStepsWereBuiltFromItAsItN
        BuiltFrom::Unrecorded},
       {"the image written again by something else",
        [](const QString& image, const QString&) { WriteFile(image, ReadFile(image) + "x"); },
-       BuiltFrom::Unrecorded},
+       BuiltFrom::OtherSource},
       {"a record that is not one",
        [](const QString& image, const QString&) { WriteFile(ImageRecord::PathOf(image), "Image:\n"); },
-       BuiltFrom::Unrecorded},
+       BuiltFrom::OtherSource},
+      {"an empty record",
+       [](const QString& image, const QString&) { WriteFile(ImageRecord::PathOf(image), QByteArray()); },
+       BuiltFrom::OtherSource},
   };
   const QString source = PathOf(QStringLiteral("St. Peters.QSD"));
   const QString image = PathOf(QStringLiteral("St. Peters.QBN"));
