@@ -681,6 +681,34 @@ TEST_F(ImageAfterBuildTest, TheQuestionComesOnlyWhenTheSourcesDataIsNotWhatTheIm
   }
 }
 
+// Compile > All of the configuration being edited, then File > Save As under
+// a new name: the image stays the old configuration's, built from it as it is
+// on disk, and the new configuration has no image until it is built.
+TEST_F(ImageAfterBuildTest, SaveAsAfterABuildLeavesTheImageTheOldConfigurationsOnly) {
+  const QString renamed = DataFile(QStringLiteral("Renamed.QSD"));
+  const QString renamedImage = DataFile(QStringLiteral("Renamed.QBN"));
+  Open(Source());
+  ASSERT_EQ(frame_->FrameMode(), 1);
+  Ui().ClearRecord();
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Run(CommandId::kCompileAll);
+  ASSERT_EQ(Shown(), (Ids{kAskOptimise, kBuildAllDone}));
+  Ui().ChooseNextFiles({renamed});
+  ASSERT_EQ(commands_->OnFileSaveAs(), 1);
+  Run(CommandId::kFileClose);
+  ASSERT_EQ(frame_->FrameMode(), 0);
+  EXPECT_FALSE(QFileInfo::exists(renamedImage));
+  EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer}));
+
+  Ui().ClearRecord();
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+  RunOn(CommandId::kCompileAll, renamed);
+  ASSERT_TRUE(Ui().WasShown(kBuildAllDone));
+  EXPECT_EQ(ImageRecord::Compare(renamedImage, renamed), ImageRecord::BuiltFrom::ThisSource);
+  EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer})) << "the old one's image is untouched";
+}
+
 // ---------------------------------------------------------------- Print Aspect Labels
 
 TEST_F(BuildCommandsTest, AspectLabelsOfAChosenConfigurationThatIsNotElvAreRefusedAndItIsClosed) {

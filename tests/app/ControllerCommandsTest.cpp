@@ -330,6 +330,11 @@ TEST_F(ViewDifferencesTest, AStaleImageBesideASourceOutsideTheDataFolderIsRebuil
          view_->CloseSource();
          setImageTime(QFileInfo(source).lastModified().addSecs(3600));
        }},
+      {"its record damaged, however much newer",
+       [&] {
+         WriteFile(ImageRecord::PathOf(image), ReadFile(ImageRecord::PathOf(image)).left(40));
+         setImageTime(QFileInfo(source).lastModified().addSecs(3600));
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -565,6 +570,48 @@ TEST_F(NewestFirmwareDifferencesTest, AStalePackageIsRebuiltAndTheFreshImageInsi
   EXPECT_FALSE(UnpackedImagesRemain());
   EXPECT_TRUE(DocumentIsEmpty());
   EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+// The package's image is judged by what it was built from, as a loose one is:
+// the file times of the source do not count, an edit saved since does.
+TEST_F(NewestFirmwareDifferencesTest, ThePackagesImageIsRebuiltOnlyAfterAnEditOfItsSource) {
+  struct Row {
+    const char* name;
+    std::function<void()> change;
+    bool rebuilt;
+  };
+  const Row rows[] = {
+      {"the source written an hour after the image",
+       [this] { SetWritten(Source(), QDateTime::currentDateTime().addSecs(3600)); }, false},
+      {"an edit saved, the source dated an hour back",
+       [this] {
+         ASSERT_EQ(view_->LoadSource(Source(), false), CJyxView::kLoaded);
+         CDConfigGeneral::GetPointer()->SetLampPower(CDConfigGeneral::GetPointer()->GetLampPower() + 1);
+         ASSERT_EQ(view_->SaveSource(QString()), 0);
+         view_->CloseSource();
+         SetWritten(Source(), QDateTime::currentDateTime().addSecs(-3600));
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    BuildPackage();
+    row.change();
+    const QByteArray package = ReadFile(Package());
+    compared_.clear();
+    Run(CommandId::kViewDifferences);
+    ASSERT_EQ(compared_.size(), 1u);
+    EXPECT_EQ(ReadFile(Package()) != package, row.rebuilt);
+    {
+      auto built = DotQZPFile::OpenOrCreate(Package(), false);
+      ASSERT_TRUE(built);
+      EXPECT_EQ(ImageRecord::Compare(built->GetPromImageFilename(), Source()),
+                ImageRecord::BuiltFrom::ThisSource);
+      built->CloseWithoutSave();
+    }
+    EXPECT_TRUE(DocumentIsEmpty());
+    EXPECT_EQ(frame_->FrameMode(), 0);
+  }
 }
 
 TEST_F(NewestFirmwareDifferencesTest, APackageThatCannotBeUnpackedComparesNothingButTheImageIsStillChecked) {
