@@ -29,7 +29,7 @@ constexpr std::array<QByteArrayView, 6> kLeftOutSections = {
 constexpr QByteArrayView kGeneralSection = "[ConfigGeneral]";
 // Lines of the general data that no build step reads and that a save
 // rewrites by itself: the checksum of the image last saved for the
-// configuration, and the point issue of the issue history, raised by the
+// configuration, and the edit number of the history of edits, raised by the
 // first save of every editing session.
 constexpr std::array<QByteArrayView, 2> kLeftOutGeneralKeys = {"Prom CRC:", "EDIT Issue:"};
 // Every section ends with this line, which no text a user types may hold, so

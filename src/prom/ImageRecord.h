@@ -14,10 +14,11 @@
 // fingerprint of the configuration the step was built from: the source
 // file's place and the configuration's data as a save writes them, leaving
 // out what every build or save changes by itself (the image checksum
-// "Prom CRC:", the file checksum, the stored reports, the issue history with
-// its point issue "EDIT Issue:", and the field-change log). An image is its configuration's when both steps
-// were built from the source file as it now is: an edit saved since, or
-// another configuration of the same name built over it, makes it not.
+// "Prom CRC:", the file checksum, the stored reports, the issue history and
+// the edit number it raises, and the field-change log). An image is its
+// configuration's when both steps were built from the source file as it now
+// is: an edit saved since, or another configuration of the same name built
+// over it, makes it not.
 //
 // The record also keeps a digest of the image's own bytes: a record never
 // vouches for an image that something else wrote after it (an earlier

@@ -605,7 +605,7 @@ TEST_F(ImageAfterBuildTest, AnImageWithoutItsRecordIsJudgedByItsTime) {
 // data the image was built from, whatever the file times and however often the
 // configuration was saved. The configuration has been edited before (its
 // creation date is set), so that a later editing session with no edit adds
-// only its issue record and point issue, which no build step reads.
+// only its history record and edit number, which no build step reads.
 TEST_F(ImageAfterBuildTest, TheQuestionComesOnlyWhenTheSourcesDataIsNotWhatTheImageWasBuiltFrom) {
   const auto setTime = [](const QString& path, int secondsFromNow) {
     QFile file(path);

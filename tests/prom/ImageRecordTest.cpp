@@ -111,7 +111,7 @@ TEST_F(ImageRecordTest, TheFingerprintFollowsTheDataAndTheSourcesPlaceOnly) {
       {"another translation report", path,
        Replaced("Configuration not yet Translated.", "Translation completed"), true},
       {"another issue record", path, Replaced("Name:Ann", "Name:Bob\r\nReason:new poles"), true},
-      {"the point issue of a new issue record", path, Replaced("EDIT Issue:2", "EDIT Issue:3"), true},
+      {"the edit number a new history record raises", path, Replaced("EDIT Issue:2", "EDIT Issue:3"), true},
       {"a change logged", path,
        Replaced("[DFieldModifications]\r\n", "[DFieldModifications]\r\nEM was E1\r\n"), true},
       {"without the byte-order mark and carriage returns", path, Configuration().mid(3).replace("\r\n", "\n"),
