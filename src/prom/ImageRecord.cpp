@@ -27,8 +27,11 @@ constexpr std::array<QByteArrayView, 6> kLeftOutSections = {
     "[DImportErrors]", "[NameReason]",          "[DFieldModifications]",
 };
 constexpr QByteArrayView kGeneralSection = "[ConfigGeneral]";
-// The checksum of the image last saved for the configuration.
-constexpr QByteArrayView kPromCrcKey = "Prom CRC:";
+// Lines of the general data that no build step reads and that a save
+// rewrites by itself: the checksum of the image last saved for the
+// configuration, and the edit number of the history of edits, raised by the
+// first save of every editing session.
+constexpr std::array<QByteArrayView, 2> kLeftOutGeneralKeys = {"Prom CRC:", "EDIT Issue:"};
 // Every section ends with this line, which no text a user types may hold, so
 // the line after it is always the next section's header.
 constexpr QByteArrayView kEndOfObject = "**EOO";
@@ -66,8 +69,10 @@ class DataLines {
     } else if (line == kEndOfObject) {
       atHeader_ = true;
     }
-    const bool promCrc = inGeneral_ && line.startsWith(kPromCrcKey);
-    if (!leftOut_ && !promCrc) {
+    const bool leftOutLine =
+        inGeneral_ && std::any_of(kLeftOutGeneralKeys.begin(), kLeftOutGeneralKeys.end(),
+                                  [line](QByteArrayView key) { return line.startsWith(key); });
+    if (!leftOut_ && !leftOutLine) {
       hash_.addData(line);
       hash_.addData(QByteArrayView("\n"));
     }
@@ -174,7 +179,10 @@ std::optional<ImageOrigin> Read(const QString& imagePath) {
 
 BuiltFrom Compare(const QString& imagePath, const QString& sourcePath) {
   const std::optional<ImageOrigin> origin = Read(imagePath);
-  if (!origin) return BuiltFrom::Unrecorded;
+  // A record that does not vouch for the image as it is (damaged, or made for
+  // other bytes) tells nothing of what the image was built from: only an
+  // image with no record at all is left to the file times.
+  if (!origin) return QFileInfo::exists(PathOf(imagePath)) ? BuiltFrom::OtherSource : BuiltFrom::Unrecorded;
   const QByteArray now = FingerprintOfFile(sourcePath);
   const bool same = !now.isEmpty() && origin->conditioning == now && origin->translation == now;
   return same ? BuiltFrom::ThisSource : BuiltFrom::OtherSource;

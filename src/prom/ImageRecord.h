@@ -15,13 +15,16 @@
 // file's place and the configuration's data as a save writes them, leaving
 // out what every build or save changes by itself (the image checksum
 // "Prom CRC:", the file checksum, the stored reports, the issue history and
-// the field-change log). An image is its configuration's when both steps
-// were built from the source file as it now is: an edit saved since, or
-// another configuration of the same name built over it, makes it not.
+// the edit number it raises, and the field-change log). An image is its
+// configuration's when both steps were built from the source file as it now
+// is: an edit saved since, or another configuration of the same name built
+// over it, makes it not.
 //
 // The record also keeps a digest of the image's own bytes: a record never
 // vouches for an image that something else wrote after it (an earlier
-// version of this program, a copy), which then counts as unrecorded.
+// version of this program, a copy). Such an image, or one beside a damaged
+// record, is not taken for its source's; only an image with no record at all
+// (one an earlier version built) is judged by the file times.
 struct ImageOrigin {
   // Fingerprints of the configuration each step was built from; empty: not known.
   QByteArray conditioning;
@@ -31,9 +34,10 @@ struct ImageOrigin {
 namespace ImageRecord {
 
 enum class BuiltFrom {
-  Unrecorded,   // no record made for this image: only file times can tell
+  Unrecorded,   // no record beside the image: only file times can tell
   ThisSource,   // both steps were built from the source file as it now is
-  OtherSource,  // an edit since, another configuration, or a step of unknown origin
+  OtherSource,  // an edit since, another configuration, a step of unknown origin,
+                // or a record that does not vouch for the image as it is
 };
 
 // The record file of an image: "<name>.QBR" beside it.

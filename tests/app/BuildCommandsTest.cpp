@@ -1,4 +1,5 @@
 // The Compile menu, Program > PROM and Print Aspect Labels, as the user runs them.
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "facilities/Conditioning.h"
 #include "facilities/InputsOutputs.h"
 #include "forms/framework/TextForm.h"
+#include "prom/ImageRecord.h"
 #include "support/ReadOnlyFolder.h"
 
 namespace {
@@ -596,6 +598,115 @@ TEST_F(ImageAfterBuildTest, AnImageWithoutItsRecordIsJudgedByItsTime) {
   EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer})) << "not older than its source";
   MakeOld(FreshImage());
   EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
+}
+
+// Compile > All of the chosen file, then what an engineer may do to its files
+// afterwards: Program > PROM asks exactly when the source no longer holds the
+// data the image was built from, whatever the file times and however often the
+// configuration was saved. The configuration has been edited before (its
+// creation date is set), so that a later editing session with no edit adds
+// only its history record and edit number, which no build step reads.
+TEST_F(ImageAfterBuildTest, TheQuestionComesOnlyWhenTheSourcesDataIsNotWhatTheImageWasBuiltFrom) {
+  const auto setTime = [](const QString& path, int secondsFromNow) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(secondsFromNow),
+                                 QFileDevice::FileModificationTime));
+  };
+  const auto saveUnedited = [this](int saves) {
+    Open(Source());
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    for (int i = 0; i < saves; ++i) ASSERT_EQ(commands_->OnFileSave(), 1);
+    commands_->OnFileEditClose();
+  };
+  const auto rewriteSource = [this](const QString& pattern, const QString& with) {
+    QString text = QString::fromUtf8(ReadFile(Source()));
+    const QString before = text;
+    text.replace(QRegularExpression(pattern), with);
+    ASSERT_NE(text, before) << pattern.toStdString();
+    WriteFile(Source(), text.toUtf8());
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> after;
+    bool asks;
+  };
+  const Row rows[] = {
+      {"nothing", [] {}, false},
+      {"opened and saved with no edit", [&] { saveUnedited(1); }, false},
+      {"opened and saved twice with no edit", [&] { saveUnedited(2); }, false},
+      {"the source written an hour after the image", [&] { setTime(Source(), 3600); }, false},
+      {"the image dated an hour before the source", [&] { setTime(FreshImage(), -3600); }, false},
+      {"only the image checksum and the file checksum rewritten",
+       [&] {
+         rewriteSource(QStringLiteral("Prom CRC:[-0-9]+"), QStringLiteral("Prom CRC:4711"));
+         rewriteSource(QStringLiteral("\\[ConfigCrc\\]\\r?\\n[^\\r\\n]*"),
+                       QStringLiteral("[ConfigCrc]\r\nCrc:1,2"));
+       },
+       false},
+      {"Compile > Translation with no edit", [&] { RunOn(CommandId::kCompileTranslation, Source()); }, false},
+      {"Compile > Special Conditioning with no edit",
+       [&] { RunOn(CommandId::kCompileConditioning, Source()); }, false},
+      {"an edit saved, the image dated an hour later",
+       [&] {
+         EditAndSave();
+         setTime(FreshImage(), 3600);
+       },
+       true},
+      {"an edit saved, the source dated an hour back",
+       [&] {
+         EditAndSave();
+         setTime(Source(), -3600);
+       },
+       true},
+      {"a data line changed by another program",
+       [&] { rewriteSource(QStringLiteral("Lamp Power:[0-9]+"), QStringLiteral("Lamp Power:77")); }, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QFile::remove(FreshImage());
+    QFile::remove(Source());
+    ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), Source()));
+    saveUnedited(1);
+    Ui().ClearRecord();
+    Ui().AnswerNext(kAskOptimise, kAnswerNo);
+    Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+    RunOn(CommandId::kCompileAll, Source());
+    ASSERT_EQ(Shown(), (Ids{kAskOptimise, kAllocationNotSavedAll, kBuildAllDone}));
+    Ui().ClearRecord();
+    row.after();
+    ASSERT_EQ(frame_->FrameMode(), 0);
+    EXPECT_EQ(ProgramFresh(row.asks),
+              row.asks ? (Ids{kConfirmProm, kSourceNewer}) : (Ids{kConfirmProm, kUsbProgrammer}));
+  }
+}
+
+// Compile > All of the configuration being edited, then File > Save As under
+// a new name: the image stays the old configuration's, built from it as it is
+// on disk, and the new configuration has no image until it is built.
+TEST_F(ImageAfterBuildTest, SaveAsAfterABuildLeavesTheImageTheOldConfigurationsOnly) {
+  const QString renamed = DataFile(QStringLiteral("Renamed.QSD"));
+  const QString renamedImage = DataFile(QStringLiteral("Renamed.QBN"));
+  Open(Source());
+  ASSERT_EQ(frame_->FrameMode(), 1);
+  Ui().ClearRecord();
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Run(CommandId::kCompileAll);
+  ASSERT_EQ(Shown(), (Ids{kAskOptimise, kBuildAllDone}));
+  Ui().ChooseNextFiles({renamed});
+  ASSERT_EQ(commands_->OnFileSaveAs(), 1);
+  Run(CommandId::kFileClose);
+  ASSERT_EQ(frame_->FrameMode(), 0);
+  EXPECT_FALSE(QFileInfo::exists(renamedImage));
+  EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer}));
+
+  Ui().ClearRecord();
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+  RunOn(CommandId::kCompileAll, renamed);
+  ASSERT_TRUE(Ui().WasShown(kBuildAllDone));
+  EXPECT_EQ(ImageRecord::Compare(renamedImage, renamed), ImageRecord::BuiltFrom::ThisSource);
+  EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer})) << "the old one's image is untouched";
 }
 
 // ---------------------------------------------------------------- Print Aspect Labels

@@ -150,6 +150,65 @@ TEST_F(ControllerCommandsTest, AnImageBuiltFromAnotherFoldersConfigurationOfTheS
   }
 }
 
+// A record beside the image that does not vouch for it, damaged, empty or
+// made for another image, tells nothing of what the image was built from:
+// however much newer than its source the image is, Program > PROM and Send
+// ask before they go on, and View Differences builds the image afresh.
+TEST_F(ControllerCommandsTest, AnImageWhoseRecordDoesNotVouchForItAsksBeforeUse) {
+  CDToolOptions::GetInstance()->SetProgrammerType(3);
+  const QString source = DataFile(QStringLiteral("Clean.QSD"));
+  const QString record = ImageRecord::PathOf(Image());
+  BuildImageInDataFolder(CasePath(BuildCase::Clean), QStringLiteral("Other"));
+  const QByteArray othersRecord = ReadFile(DataFile(QStringLiteral("Other.QBR")));
+  struct Row {
+    const char* name;
+    std::function<void()> spoil;
+  };
+  const Row rows[] = {
+      {"empty", [&] { WriteFile(record, QByteArray()); }},
+      {"cut short", [&] { WriteFile(record, ReadFile(record).left(60)); }},
+      {"not a record", [&] { WriteFile(record, QByteArray(5000, '\x01')); }},
+      {"its last line gone",
+       [&] {
+         QByteArray text = ReadFile(record);
+         text.truncate(text.lastIndexOf("Translation:"));
+         WriteFile(record, text);
+       }},
+      {"another image's", [&] { WriteFile(record, othersRecord); }},
+      {"the image replaced by another image",
+       [&] {
+         ASSERT_TRUE(QFile::remove(Image()));
+         ASSERT_TRUE(QFile::copy(DataFile(QStringLiteral("Other.QBN")), Image()));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    BuildCleanImage();
+    QFile::remove(source);
+    ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), source));
+    ASSERT_EQ(ImageRecord::Compare(Image(), source), ImageRecord::BuiltFrom::ThisSource);
+    row.spoil();
+    {
+      QFile image(Image());
+      ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(
+          image.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    Ui().ClearRecord();
+    Ui().AnswerNext(kConfirmProm, kAnswerOk);
+    Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    RunOn(CommandId::kProgramProm, Image());
+    EXPECT_EQ(Shown(), (Ids{kConfirmProm, kSourceNewer}));
+
+    Ui().ClearRecord();
+    Ui().AnswerNext(kConfirmSend, kAnswerOk);
+    Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    RunOn(CommandId::kControllerSend, Image());
+    EXPECT_EQ(Shown(), (Ids{kConfirmSend, kSourceNewer}));
+    EXPECT_EQ(frame_->FrameMode(), 0);
+  }
+}
+
 // ---------------------------------------------------------------- View Differences
 
 namespace {
@@ -269,6 +328,11 @@ TEST_F(ViewDifferencesTest, AStaleImageBesideASourceOutsideTheDataFolderIsRebuil
          CDConfigGeneral::GetPointer()->SetLampPower(900);
          ASSERT_EQ(view_->SaveSource(QString()), 0);
          view_->CloseSource();
+         setImageTime(QFileInfo(source).lastModified().addSecs(3600));
+       }},
+      {"its record damaged, however much newer",
+       [&] {
+         WriteFile(ImageRecord::PathOf(image), ReadFile(ImageRecord::PathOf(image)).left(40));
          setImageTime(QFileInfo(source).lastModified().addSecs(3600));
        }},
   };
@@ -506,6 +570,48 @@ TEST_F(NewestFirmwareDifferencesTest, AStalePackageIsRebuiltAndTheFreshImageInsi
   EXPECT_FALSE(UnpackedImagesRemain());
   EXPECT_TRUE(DocumentIsEmpty());
   EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+// The package's image is judged by what it was built from, as a loose one is:
+// the file times of the source do not count, an edit saved since does.
+TEST_F(NewestFirmwareDifferencesTest, ThePackagesImageIsRebuiltOnlyAfterAnEditOfItsSource) {
+  struct Row {
+    const char* name;
+    std::function<void()> change;
+    bool rebuilt;
+  };
+  const Row rows[] = {
+      {"the source written an hour after the image",
+       [this] { SetWritten(Source(), QDateTime::currentDateTime().addSecs(3600)); }, false},
+      {"an edit saved, the source dated an hour back",
+       [this] {
+         ASSERT_EQ(view_->LoadSource(Source(), false), CJyxView::kLoaded);
+         CDConfigGeneral::GetPointer()->SetLampPower(CDConfigGeneral::GetPointer()->GetLampPower() + 1);
+         ASSERT_EQ(view_->SaveSource(QString()), 0);
+         view_->CloseSource();
+         SetWritten(Source(), QDateTime::currentDateTime().addSecs(-3600));
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    BuildPackage();
+    row.change();
+    const QByteArray package = ReadFile(Package());
+    compared_.clear();
+    Run(CommandId::kViewDifferences);
+    ASSERT_EQ(compared_.size(), 1u);
+    EXPECT_EQ(ReadFile(Package()) != package, row.rebuilt);
+    {
+      auto built = DotQZPFile::OpenOrCreate(Package(), false);
+      ASSERT_TRUE(built);
+      EXPECT_EQ(ImageRecord::Compare(built->GetPromImageFilename(), Source()),
+                ImageRecord::BuiltFrom::ThisSource);
+      built->CloseWithoutSave();
+    }
+    EXPECT_TRUE(DocumentIsEmpty());
+    EXPECT_EQ(frame_->FrameMode(), 0);
+  }
 }
 
 TEST_F(NewestFirmwareDifferencesTest, APackageThatCannotBeUnpackedComparesNothingButTheImageIsStillChecked) {

@@ -337,6 +337,43 @@ TEST_F(FileCommandsTest, ASaveAfterSaveAsTemplateKeepsTheResets) {
   }
 }
 
+// The same on the program's own screens: the template shows its first screen
+// with the E/M number emptied, which that screen asks for before anything is
+// saved. A File > Save or a Close answered Yes straight after Save As
+// Template therefore never writes the old site's values into the template.
+TEST_F(FileCommandsTest, ASaveAfterSaveAsTemplateOnTheProgramsScreensNeverWritesTheOldValuesBack) {
+  const QString templatePath = PathOf(QStringLiteral("Junction.QTP"));
+  Open(Junction());
+  ASSERT_EQ(frame_->FrameMode(), 1);
+  CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  general->SetCreationDate(QStringLiteral("14/12/2026"));
+  general->SetLampPower(1200);
+  view_->EditMode()->GotoScreen(3);
+  Ui().ChooseNextFiles({templatePath});
+  ASSERT_EQ(commands_->OnFileSaveAsTemplate(), 1);
+  const QByteArray saved = ReadFile(templatePath);
+  EXPECT_EQ(CDScreenNav::GetPointer()->GetCurrentScreen(), 1);
+
+  EXPECT_EQ(commands_->OnFileSave(), 0);
+  ASSERT_NE(g_pErrorsWindow, nullptr);
+  EXPECT_TRUE(g_pErrorsWindow->Text().contains(QStringLiteral("EM Number not specified")))
+      << g_pErrorsWindow->Text().toStdString();
+  Ui().AnswerNext(91201, kAnswerYes);
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  EXPECT_EQ(frame_->FrameMode(), 1) << "not closed: nothing was saved";
+  EXPECT_EQ(ReadFile(templatePath), saved);
+  Ui().AnswerNext(91201, kAnswerNo);
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  ASSERT_EQ(frame_->FrameMode(), 0);
+
+  ASSERT_EQ(document_.Load(templatePath), 0);
+  general = CDConfigGeneral::GetPointer();
+  EXPECT_EQ(general->GetEM(), QString());
+  EXPECT_EQ(general->GetCreationDate(), QString());
+  EXPECT_EQ(general->GetLampPower(), 0);
+  EXPECT_TRUE(CDNameReason::GetNewestFirst().empty());
+}
+
 TEST_F(FileCommandsTest, InvalidFormShowsErrorsAndWritesNothing) {
   ScreenFactory::SetTestMaker([](std::uint16_t) { return new LampPowerForm; });
   Open(Junction());

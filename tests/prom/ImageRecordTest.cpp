@@ -30,6 +30,7 @@ QByteArray Configuration() {
       "EM:E1002\r\n"
       "Prom CRC:0\r\n"
       "Lamp Power:0\r\n"
+      "EDIT Issue:2\r\n"
       "**EOO\r\n"
       "[DSpecialInstructions]\r\n"
       "Prom CRC:7\r\n"
@@ -110,6 +111,7 @@ TEST_F(ImageRecordTest, TheFingerprintFollowsTheDataAndTheSourcesPlaceOnly) {
       {"another translation report", path,
        Replaced("Configuration not yet Translated.", "Translation completed"), true},
       {"another issue record", path, Replaced("Name:Ann", "Name:Bob\r\nReason:new poles"), true},
+      {"the edit number a new history record raises", path, Replaced("EDIT Issue:2", "EDIT Issue:3"), true},
       {"a change logged", path,
        Replaced("[DFieldModifications]\r\n", "[DFieldModifications]\r\nEM was E1\r\n"), true},
       {"without the byte-order mark and carriage returns", path, Configuration().mid(3).replace("\r\n", "\n"),
@@ -160,10 +162,13 @@ TEST_F(ImageRecordTest, AnImageIsItsSourcesOnlyWhenBothStepsWereBuiltFromItAsItN
        BuiltFrom::Unrecorded},
       {"the image written again by something else",
        [](const QString& image, const QString&) { WriteFile(image, ReadFile(image) + "x"); },
-       BuiltFrom::Unrecorded},
+       BuiltFrom::OtherSource},
       {"a record that is not one",
        [](const QString& image, const QString&) { WriteFile(ImageRecord::PathOf(image), "Image:\n"); },
-       BuiltFrom::Unrecorded},
+       BuiltFrom::OtherSource},
+      {"an empty record",
+       [](const QString& image, const QString&) { WriteFile(ImageRecord::PathOf(image), QByteArray()); },
+       BuiltFrom::OtherSource},
   };
   const QString source = PathOf(QStringLiteral("St. Peters.QSD"));
   const QString image = PathOf(QStringLiteral("St. Peters.QBN"));
