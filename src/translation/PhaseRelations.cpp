@@ -108,9 +108,12 @@ std::uint8_t SwitchedSignCount(const CDSiteData& site) {
   const std::uint8_t count = site.GetNoSwitchedSigns();
   const ValueRange range = CDSiteData::SwitchedSignsRange();
   if (range.Contains(count)) return count;
-  CTTranslate::AddErrorTextOnce(StringTable::Instance().Format(
+  const QString line = StringTable::Instance().Format(
       kCannotBeSent, {LoadText(kSwitchedSignsCount), QString::number(count), QString::number(range.low),
-                      QString::number(range.high)}));
+                      QString::number(range.high)});
+  // One line a run: the first item that reads the count reports it.
+  if (!CTTranslate::GetErrorText().split(QStringLiteral("\r\n")).contains(line))
+    CTTranslate::AddErrorText(line);
   return 0;
 }
 

@@ -166,13 +166,6 @@ void CTTranslate::AddErrorText(const QString& text) { s_errors.Add(text); }
 
 void CTTranslate::AddWarningText(const QString& text) { s_warnings.Add(text); }
 
-void CTTranslate::AddErrorTextOnce(const QString& text) {
-  if (!s_onceErrors.contains(text)) {
-    s_onceErrors.insert(text);
-    s_errors.Add(text);
-  }
-}
-
 void CTTranslate::ReportError(unsigned itemId, std::uint8_t subject, int messageId) {
   s_errors.Add(ItemLine(itemId, subject, messageId));
 }
@@ -229,7 +222,6 @@ void CTTranslate::ReportScreensNotVisited(unsigned itemId, std::initializer_list
 void CTTranslate::ClearReportTexts() {
   s_errors.Clear();
   s_warnings.Clear();
-  s_onceErrors.clear();
 }
 
 QString CTTranslate::ItemLine(unsigned itemId, std::uint8_t subject, int messageId) {

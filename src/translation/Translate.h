@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -89,10 +88,6 @@ class CTTranslate {
   // Appends the text and CR LF to the error text / the warning text.
   static void AddErrorText(const QString& text);
   static void AddWarningText(const QString& text);
-  // The error text of a fault of the configuration as a whole that several
-  // items read (the number of switched signs): appended once a run, however
-  // many items find it.
-  static void AddErrorTextOnce(const QString& text);
   // Appends "<item title> - <subject prefix><message>" and CR LF to the error
   // text / the warning text.
   static void ReportError(unsigned itemId, std::uint8_t subject, int messageId);
@@ -130,5 +125,4 @@ class CTTranslate {
 
   static inline ReportLines s_errors{ReportLines::kKeepRepeats};
   static inline ReportLines s_warnings{ReportLines::kKeepRepeats};
-  static inline QSet<QString> s_onceErrors;
 };
