@@ -255,10 +255,11 @@ ByteArray& CTBusandEv::GetandSetPvDelayRange(unsigned itemId, int type) {
   else
     s_bytes = {units.Get2ndPriDelayMax(), units.Get2ndPriDelayMin()};
   // A minimum above its maximum, which the priority delays screen refuses, is
-  // an error line and a 0 byte.
-  if (!CTCommon::SendableIn(CTCommon::ItemLimit(itemId, false), s_bytes[1],
-                            CDPriorityEmergency::DelayMinLimitRange(s_bytes[0])))
+  // one line naming both limits and a 0 byte.
+  if (!CDPriorityEmergency::LimitsInOrder(s_bytes[1], s_bytes[0])) {
+    CTCommon::ReportCrossedLimits(CTCommon::ItemLimit(itemId, false), s_bytes[1], s_bytes[0]);
     s_bytes[1] = 0;
+  }
   return s_bytes;
 }
 

@@ -150,8 +150,11 @@ void CTCommon::ReportUnsendableInSteps(const QString& where, const QString& valu
 }
 
 void CTCommon::ReportCrossedLimits(const QString& where, long long low, long long high) {
-  CTTranslate::AddErrorText(
-      StringTable::Instance().Format(kCrossedLimits, {where, QString::number(low), QString::number(high)}));
+  ReportCrossedLimits(where, QString::number(low), QString::number(high));
+}
+
+void CTCommon::ReportCrossedLimits(const QString& where, const QString& low, const QString& high) {
+  CTTranslate::AddErrorText(StringTable::Instance().Format(kCrossedLimits, {where, low, high}));
 }
 
 void CTCommon::ReportUnsendableAs(const QString& where, const QString& value, const QString& range) {

@@ -78,6 +78,8 @@ class CTCommon {
   // the minimum limit <low> is above the maximum limit <high>, so the minimum
   // cannot be sent to the controller."
   static void ReportCrossedLimits(const QString& where, long long low, long long high);
+  // The same of limits a text shows (a time: "2.5", "1:30").
+  static void ReportCrossedLimits(const QString& where, const QString& low, const QString& high);
   // The line "<where> - <value> cannot be sent to the controller: it must be <range>."
   static void ReportUnsendableAs(const QString& where, const QString& value, const QString& range);
   // A range as such a line names it: "from 0 to 7", ", or 255 for none" added.

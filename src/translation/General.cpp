@@ -201,8 +201,7 @@ bool CTGeneral::TimerWithinLimits(unsigned itemId, int timer, TimerLimits limits
   // The timer's name is made only for a line: every timer is checked, used or not.
   if (limits == TimerLimits::kMinimumNotAbove) {
     if (CDConditioningTimers::LimitsInOrder(*minimum, *maximum)) return true;
-    CTCommon::ReportUnsendable(CTCommon::ItemTimer(itemId, timer), minimumText, QStringLiteral("0"),
-                               maximumText);
+    CTCommon::ReportCrossedLimits(CTCommon::ItemTimer(itemId, timer), minimumText, maximumText);
     return false;
   }
   // A crossed pair is refused on its minimum, which gives the time no range.

@@ -429,10 +429,11 @@ ByteArray& CTInputOutput::GetandSetHandsetDFMLimits(unsigned itemId, int kind) {
   else
     m_bytes = {limits->GetHSetMaxInact(), limits->GetHSetMinInact()};
   // A minimum above its maximum, which the DFM Group Timings screen refuses,
-  // is an error line and a 0 byte.
-  if (!CTCommon::SendableIn(CTCommon::ItemLimit(itemId, false), m_bytes[1],
-                            CDGroupDFM::MinLimitRange(m_bytes[0])))
+  // is one line naming both limits and a 0 byte.
+  if (!CDGroupDFM::LimitsInOrder(m_bytes[1], m_bytes[0])) {
+    CTCommon::ReportCrossedLimits(CTCommon::ItemLimit(itemId, false), m_bytes[1], m_bytes[0]);
     m_bytes[1] = 0;
+  }
   return m_bytes;
 }
 

@@ -390,11 +390,14 @@ UIntArray& CTPhase::GetandSetPreTimedMax(unsigned /*itemId*/) {
 ByteArray& CTPhase::GetandSetStartingIntergreen(unsigned itemId) {
   m_bytes.clear();
   // Within its handset limits, or 0, as the Facilities/Modes screen takes it.
+  // Crossed limits give it no range: they are reported once, on the item of
+  // the limits, and it is 0.
   if (const CDPhaseCom* common = CDPhaseCom::GetPointer())
-    m_bytes.push_back(
-        CTCommon::SendableIn(GetItemIdDescription(itemId), common->GetStartingIG(), common->StartingIGRange())
-            ? common->GetStartingIG()
-            : 0);
+    m_bytes.push_back(CDPhaseCom::LimitsInOrder(common->GetMinSIG(), common->GetMaxSIG()) &&
+                              CTCommon::SendableIn(GetItemIdDescription(itemId), common->GetStartingIG(),
+                                                   common->StartingIGRange())
+                          ? common->GetStartingIG()
+                          : 0);
   else
     ReportNoData(itemId);
   return m_bytes;
@@ -488,9 +491,7 @@ ByteArray& CTPhase::GetandSetHSRanges(unsigned itemId, int kind) {
     const long long max = CDPhaseCom::Tenths(maxSeconds, maxTenths);
     const long long min = CDPhaseCom::Tenths(minSeconds, minTenths);
     if (!CDPhaseCom::LimitsInOrder(min, max)) {
-      const ValueRange allowed = CDPhaseCom::MinTimeLimitRange(max);
-      ReportUnsendable(ItemLimit(itemId, false), TenthsText(min), TenthsText(allowed.low),
-                       TenthsText(allowed.high));
+      ReportCrossedLimits(ItemLimit(itemId, false), TenthsText(min), TenthsText(max));
       m_bytes[1] = 0;
     }
   };
@@ -512,11 +513,11 @@ ByteArray& CTPhase::GetandSetHSRanges(unsigned itemId, int kind) {
         const std::uint8_t max = common->GetPitRangeMax(n);
         const std::uint8_t min = common->GetPitRangeMin(n);
         // A minimum above its maximum, which the crossing stream times screen
-        // refuses, is an error line and 0.
-        const bool sendable =
-            !CrossingsRequired() || SendableIn(ItemRow(itemId, n), min, CDPhaseCom::MinLimitRange(max));
+        // refuses, is one line naming both limits and 0.
+        const bool crossed = CrossingsRequired() && !CDPhaseCom::LimitsInOrder(min, max);
+        if (crossed) ReportCrossedLimits(ItemRow(itemId, n), min, max);
         m_bytes.push_back(max);
-        m_bytes.push_back(sendable ? min : 0);
+        m_bytes.push_back(crossed ? 0 : min);
       }
       break;
     default:
@@ -525,11 +526,12 @@ ByteArray& CTPhase::GetandSetHSRanges(unsigned itemId, int kind) {
         const std::uint8_t min = (common->*pair->min)();
         m_bytes = {max, min};
         // A minimum above its maximum, which the handset ranges screen (the
-        // crossing screens for the pedestrian ranges) refuses, is an error
-        // line and a 0 byte.
-        if ((!pair->pedestrian || CrossingsRequired()) &&
-            !SendableIn(ItemLimit(itemId, false), min, CDPhaseCom::MinLimitRange(max)))
+        // crossing screens for the pedestrian ranges) refuses, is one line
+        // naming both limits and a 0 byte.
+        if ((!pair->pedestrian || CrossingsRequired()) && !CDPhaseCom::LimitsInOrder(min, max)) {
+          ReportCrossedLimits(ItemLimit(itemId, false), min, max);
           m_bytes[1] = 0;
+        }
       }
       break;
   }

@@ -48,6 +48,9 @@ constexpr int kCorrespondenceOff = 42031;       // red/amber correspondence disa
 constexpr int kCorrespondenceRequired = 41968;  // red and amber correspondence must be enabled
 constexpr int kDelayInputsNotFound = 42299;     // "The following Intergreen Delay Input names ..."
 constexpr int kSignName = 40358;                // "S%d"
+constexpr int kSwitchedSignsCount = 92981;      // "Number of Switched Signs"
+// "%s - %s cannot be sent to the controller: it must be from %s to %s."
+constexpr int kCannotBeSent = 92850;
 // Ours: "%s - none cannot be sent to the controller: a phase delay that names a phase or a stage names its
 // phase, its from stage and its to stage."
 constexpr int kPartialPhaseDelay = 92935;
@@ -98,12 +101,20 @@ struct SwitchedSigns {
 
 // The site's number of switched signs. A count above the most the
 // controller's firmware takes (which the Phases, Stages and Streams screen's
-// spin box never gives) is an error line naming the item, and no signs: the
-// signs are never cut down to that most.
-std::uint8_t SwitchedSignCount(unsigned itemId, const CDSiteData& site) {
+// spin box never gives) is one error line a run naming the count and that
+// most, however many items read it, and no signs: the signs are never cut
+// down to that most.
+std::uint8_t SwitchedSignCount(const CDSiteData& site) {
   const std::uint8_t count = site.GetNoSwitchedSigns();
-  return CTCommon::SendableIn(GetItemIdDescription(itemId), count, CDSiteData::SwitchedSignsRange()) ? count
-                                                                                                     : 0;
+  const ValueRange range = CDSiteData::SwitchedSignsRange();
+  if (range.Contains(count)) return count;
+  const QString line = StringTable::Instance().Format(
+      kCannotBeSent, {LoadText(kSwitchedSignsCount), QString::number(count), QString::number(range.low),
+                      QString::number(range.high)});
+  // One line a run: the first item that reads the count reports it.
+  if (!CTTranslate::GetErrorText().split(QStringLiteral("\r\n")).contains(line))
+    CTTranslate::AddErrorText(line);
+  return 0;
 }
 
 SwitchedSigns SwitchedSignsOrReport(unsigned itemId) {
@@ -113,7 +124,7 @@ SwitchedSigns SwitchedSignsOrReport(unsigned itemId) {
     ReportNoData(itemId);
     return {};
   }
-  return {io, SwitchedSignCount(itemId, *site)};
+  return {io, SwitchedSignCount(*site)};
 }
 
 // The masks of the switched signs' phases by the aspect their drive shows.
@@ -123,9 +134,9 @@ struct SignMasks {
   std::uint32_t green = 0;
 };
 
-SignMasks SwitchedSignMasks(unsigned itemId, const CDSiteData& site, const CDInputsOutputs& io) {
+SignMasks SwitchedSignMasks(const CDSiteData& site, const CDInputsOutputs& io) {
   SignMasks masks;
-  const int signs = SwitchedSignCount(itemId, site);
+  const int signs = SwitchedSignCount(site);
   for (int n = 1; n <= signs; ++n) {
     const QString name = SignName(n);
     const std::uint8_t phase = io.m_aspectDrives.FindAspectDrivePhase(name);
@@ -263,7 +274,7 @@ UIntArray& CTPhase::GetandSetCorrespondence(unsigned itemId, int kind) {
     ReportNoData(itemId);
     return m_dwords;
   }
-  const SignMasks signMasks = SwitchedSignMasks(itemId, *site, *io);
+  const SignMasks signMasks = SwitchedSignMasks(*site, *io);
   const std::uint32_t all = CTUtills::GetLowBitsMask(static_cast<unsigned>(CDPhases::NumRealPhases()));
   const bool red = site->GetRedCorrespondenceReq() != 0;
   const bool amber = site->GetAmberCorrespondenceReq() != 0;

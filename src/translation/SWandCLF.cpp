@@ -512,10 +512,13 @@ ByteArray& CTSWandCLF::GetandSetGroupOffsetLimits(unsigned itemId) {
   m_bytes.clear();
   if (const CDClfPlans* plans = Required<CDClfPlans>(itemId, ClfRequired())) {
     m_bytes = {plans->m_groupOffsetMax, plans->m_groupOffsetMin};
-    // A minimum above the maximum, which the CLF plans screen refuses, is an error line and a 0 byte.
-    if (!CTCommon::SendableIn(CTCommon::ItemLimit(itemId, false), plans->m_groupOffsetMin,
-                              CDClfPlans::GroupOffsetMinRange(plans->m_groupOffsetMax)))
+    // A minimum above the maximum, which the CLF plans screen refuses, is one
+    // line naming both limits and a 0 byte.
+    if (!CDClfPlans::LimitsInOrder(plans->m_groupOffsetMin, plans->m_groupOffsetMax)) {
+      CTCommon::ReportCrossedLimits(CTCommon::ItemLimit(itemId, false), plans->m_groupOffsetMin,
+                                    plans->m_groupOffsetMax);
       m_bytes[1] = 0;
+    }
   }
   return m_bytes;
 }
@@ -530,13 +533,11 @@ ByteArray& CTSWandCLF::GetandSetClfOffHSData(unsigned itemId, int type) {
     case 2: {
       m_bytes = {plans->m_offsetMinMinutes, plans->m_offsetMinSeconds};
       // A minimum above the maximum, which the CLF base time screen refuses,
-      // is an error line and 0 bytes.
+      // is one line naming both limits and 0 bytes.
       const long long min = CDClfPlans::OffsetSeconds(plans->m_offsetMinMinutes, plans->m_offsetMinSeconds);
       const long long max = CDClfPlans::OffsetSeconds(plans->m_offsetMaxMinutes, plans->m_offsetMaxSeconds);
       if (!CDClfPlans::LimitsInOrder(min, max)) {
-        const ValueRange allowed = CDClfPlans::OffsetMinLimitRange(max);
-        CTCommon::ReportUnsendable(CTCommon::ItemLimit(itemId, false), MinutesText(min),
-                                   MinutesText(allowed.low), MinutesText(allowed.high));
+        CTCommon::ReportCrossedLimits(CTCommon::ItemLimit(itemId, false), MinutesText(min), MinutesText(max));
         m_bytes = {0, 0};
       }
       break;

@@ -193,6 +193,51 @@ TEST_F(DocumentImportTest, EachImportStartsFromAnEmptyConfiguration) {
   EXPECT_EQ(Report(), first);
 }
 
+// What the first save of an import writes is what the file, reopened, saves
+// again: the screen navigator above all, which the import fills by its own
+// rule and a load by the site's.
+TEST_F(DocumentImportTest, ASavedImportReopensAndSavesTheSameText) {
+  const auto facilities = [](std::initializer_list<const char*> flags) {
+    QStringList records;
+    for (const char* flag : flags)
+      records << ImportTest::Record(QStringLiteral("0040"), QString::fromLatin1(flag), QStringLiteral("Y"));
+    return records;
+  };
+  const struct {
+    const char* name;
+    const char* file;
+    QStringList lines;
+  } cases[] = {
+      {"site file", "E1001.ANS", Site()},
+      {"site file with facilities", "E1002.ANS", Site() + facilities({"UTC", "BP", "EV", "HC", "PT", "RLM"})},
+      {"junction-design export",
+       "SITE.DAT",
+       {QStringLiteral("A002 1"), QStringLiteral("A003 1"), QStringLiteral("A004 3"), QStringLiteral("G1 7"),
+        QStringLiteral("EOF")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path =
+        WriteSite(QString::fromLatin1(c.file), c.lines,
+                  QString::fromLatin1(c.file).section(u'.', 0, 0) + QStringLiteral(".cc"), Conditioning());
+    ASSERT_LT(doc_.LoadImportObjects(path), kFailed);
+    const QString saved = PathOf(QStringLiteral("SAVED.QSD"));
+    ASSERT_EQ(doc_.SaveAs(saved), 0);
+    const QByteArray first = ReadFile(saved);
+    doc_.CloseSource();
+    ASSERT_EQ(doc_.Load(saved), 0);
+    ASSERT_EQ(doc_.SaveAs(saved), 0);
+    const QByteArray again = ReadFile(saved);
+    const auto section = [](const QByteArray& text, const char* header) {
+      const qsizetype from = text.indexOf(header);
+      return from < 0 ? QByteArray() : text.mid(from, text.indexOf("\n[", from) - from);
+    };
+    EXPECT_EQ(section(again, "[ScreenNav]").toStdString(), section(first, "[ScreenNav]").toStdString());
+    EXPECT_EQ(again.toStdString(), first.toStdString());
+    doc_.CloseSource();
+  }
+}
+
 TEST_F(DocumentImportTest, WithoutRegisteredImportersNothingIsImported) {
   CJyxDoc::SetImporterMaker({});
   const QString path =

@@ -112,6 +112,28 @@ TEST_F(ImportStageAndLimitRangesTest, ACrossedPairOfLimitsGivesBackOneEndAndTheO
          EXPECT_EQ(Common().GetMinPBT(), 5);
          EXPECT_EQ(Common().GetMaxPBT(), 10);
        }},
+      {"the minimum given twice after the maximum, both crossing it: one line, on the maximum, whose "
+       "giving back alone puts the pair in order",
+       Screen("0201", {{"MXV031", "10"}, {"MNV030", "50"}, {"MNV030", "60"}}),
+       Crossed("0201", "MXV031", "10", "60", "10"),
+       [] {
+         EXPECT_EQ(Common().GetMinMax(), 60);
+         EXPECT_EQ(Common().GetMaxMax(), 255);
+       }},
+      {"both ends given twice, the later values crossed: one line, and the pair keeps values it took",
+       Screen("0201", {{"MNV030", "5"}, {"MXV031", "10"}, {"MNV030", "50"}, {"MXV031", "40"}}),
+       Crossed("0201", "MNV030", "50", "50", "40"),
+       [] {
+         EXPECT_EQ(Common().GetMinMax(), 5);
+         EXPECT_EQ(Common().GetMaxMax(), 40);
+       }},
+      {"the maximum then the minimum on separate screens' records, crossed: the minimum, read later, goes",
+       Screen("0201", {{"MXV041", "10"}}) + Screen("0201", {{"MNV040", "11"}}),
+       Crossed("0201", "MNV040", "11", "11", "10"),
+       [] {
+         EXPECT_EQ(Common().GetMinPBT(), 0);
+         EXPECT_EQ(Common().GetMaxPBT(), 10);
+       }},
       {"a hurry call pair whose end given twice ends in order is stored whatever the order",
        Screen("0040", {{"HCM", "Y"}}) + Screen("0520", {{"HCDELMIN", "40"},
                                                         {"HCDELMAX", "30"},

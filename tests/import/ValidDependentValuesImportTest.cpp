@@ -180,3 +180,40 @@ TEST_F(ValidDependentValuesImportTest, EveryEndOfADependentRangeIsTakenWithNoLin
 }
 
 }  // namespace
+
+namespace {
+
+// Pairs of limits whose ends are given more than once with values the
+// screens take, in seconds and tenths too: what is stored at the end is an
+// ordered pair, so no line, and the values are the last ones given.
+TEST_F(ValidDependentValuesImportTest, APairWhoseEndsAreGivenAgainEndsInOrderWithNoLine) {
+  Probe({
+      {"a leaving range whose minimum is raised to its maximum in a later record",
+       Screen("0201", {{"MXAMBINT", "3"},
+                       {"MXAMBDEC", "2"},
+                       {"MNAMBINT", "2"},
+                       {"MNAMBDEC", "0"},
+                       {"MNAMBINT", "3"},
+                       {"MNAMBDEC", "2"}}),
+       [] {
+         EXPECT_EQ(Common().GetMinLATInt(), 3);
+         EXPECT_EQ(Common().GetMinLATDec(), 2);
+         EXPECT_EQ(Common().GetMaxLATInt(), 3);
+         EXPECT_EQ(Common().GetMaxLATDec(), 2);
+       }},
+      {"a maximum lowered and raised again, the minimum between",
+       Screen("0201", {{"MXV031", "40"}, {"MXV031", "10"}, {"MNV030", "20"}, {"MXV031", "020"}}),
+       [] {
+         EXPECT_EQ(Common().GetMinMax(), 20);
+         EXPECT_EQ(Common().GetMaxMax(), 20);
+       }},
+      {"both ends at the top of their field, given twice",
+       Screen("0201", {{"MNV000", "255"}, {"MXV001", "255"}, {"MNV000", "0"}, {"MNV000", "255"}}),
+       [] {
+         EXPECT_EQ(Common().GetMinPDly(), 255);
+         EXPECT_EQ(Common().GetMaxPDly(), 255);
+       }},
+  });
+}
+
+}  // namespace

@@ -166,6 +166,14 @@ TEST_F(DependentRangeItemsTest, TheStartingIntergreenIsSentWithinItsLimitsOrAsNo
        " - 1 cannot be sent to the controller: it must be from 2 to 20, or 0 for none.", 54},
       {"50", set(50), startingIG, "0",
        " - 50 cannot be sent to the controller: it must be from 2 to 20, or 0 for none.", 54},
+      // Crossed limits are the line of their own item (608) alone.
+      {"crossed limits give it no second line",
+       [&common] {
+         common.SetStartingIG(7);
+         common.SetMinSIG(12);
+         common.SetMaxSIG(4);
+       },
+       startingIG, "0", "", 54},
   });
 }
 

@@ -257,9 +257,11 @@ TEST_F(GeneralTest, ATimersTimeLiesWithinItsHandsetLimits) {
           "2.0."}));
   CTTranslate::ClearReportTexts();
   EXPECT_EQ(Translator().GetandSetPIRtimers(830, 3), (ByteArray{5, 5, 10, 1, 1, 5, 5, 8}));
-  EXPECT_EQ(ErrorLines(),
-            QStringList{GetItemIdDescription(830) +
-                        ", timer 8 - 20 cannot be sent to the controller: it must be from 0 to 10."});
+  EXPECT_EQ(
+      ErrorLines(),
+      QStringList{GetItemIdDescription(830) +
+                  ", timer 8 - the minimum limit 20 is above the maximum limit 10, so the minimum cannot "
+                  "be sent to the controller."});
 }
 
 TEST_F(GeneralTest, TheTimerRangeLimitIsTheLastTimerInUse) {

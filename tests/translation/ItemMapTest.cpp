@@ -3,6 +3,9 @@
 #include <cstring>
 #include <set>
 
+#include <QRegularExpression>
+
+#include "datamodel/ConfigDocText.h"
 #include "translation/ItemMap.h"
 
 namespace {
@@ -62,6 +65,20 @@ TEST(ItemMapTest, BothPhaseExtensionInputItemsAreBuiltAlike) {
   EXPECT_EQ(first.entry, second.entry);
   EXPECT_EQ(first.selector.kind, second.selector.kind);
   EXPECT_EQ(first.selector.index, second.selector.index);
+}
+
+// The translation's lines begin with the item's title: every item it builds
+// has a title naming what the item holds, not a stand-in made of its number.
+TEST(ItemMapTest, EveryBuiltItemHasATitleNamingWhatItHolds) {
+  const QRegularExpression standIn(QStringLiteral("^(PROM Item \\d+|Spare Translate ID|Unknown Item ID.*)$"));
+  for (const ItemMapEntry& entry : ItemMapEntries()) {
+    if (entry.build == nullptr) continue;
+    for (unsigned id = entry.first; id <= entry.last; ++id) {
+      const QString title = GetItemIdDescription(id);
+      EXPECT_FALSE(title.trimmed().isEmpty()) << id;
+      EXPECT_FALSE(standIn.match(title).hasMatch()) << id << " " << title.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ TEST_F(PhaseDataTest, SequenceTypesFollowThePhasesSequencesAndStopAtAMissingOne)
   Phase(2).SetTypeNo(CDLampSequence::kSlots);  // no such sequence
   EXPECT_EQ(Data(CTPhase::kSequenceType, 522), (ByteArray{3, 1, 0, 0, 0}));
   EXPECT_EQ(ErrorLines(),
-            QStringList{QStringLiteral("PROM Item 522 - Error Reading data from configuration source file")});
+            QStringList{QStringLiteral(
+                "Phase Lamp Sequence Types - Error Reading data from configuration source file")});
 }
 
 TEST_F(PhaseDataTest, ASequenceWithoutATypeFlagCountsAsTraffic) {
@@ -202,7 +203,7 @@ TEST_F(PhaseDataTest, ATerminationTypeNeedsAGreenArrowSequenceButIsStoredAnyway)
   Phase(1).SetTermination(2);
   EXPECT_EQ(Data(CTPhase::kTermination, 526), (ByteArray{1, 2, 0}));
   EXPECT_EQ(ErrorLines(),
-            QStringList{QStringLiteral("PROM Item 526 - Phase B, The Termination Type of this "
+            QStringList{QStringLiteral("Phase Termination Types - Phase B, The Termination Type of this "
                                        "phase requires a Lamp Sequence with a Green Arrow Sequence Type")});
 }
 

@@ -61,8 +61,12 @@ class StageAndLimitRangeItemsTest : public TranslationTest {
   static QString Refused(unsigned item, const QString& where, const QString& value, const QString& range) {
     return GetItemIdDescription(item) + where + QStringLiteral(" - ") + value + kCannotBeSent + range + u'.';
   }
-  static QString Minimum(unsigned item, const QString& value, const QString& low, const QString& high) {
-    return Refused(item, QStringLiteral(", minimum"), value, QStringLiteral("from %1 to %2").arg(low, high));
+  // The one line of a pair of limits whose minimum lies above its maximum.
+  static QString Crossed(unsigned item, const QString& minimum, const QString& maximum,
+                         const QString& where = QStringLiteral(", minimum")) {
+    return GetItemIdDescription(item) + where + QStringLiteral(" - the minimum limit ") + minimum +
+           QStringLiteral(" is above the maximum limit ") + maximum +
+           QStringLiteral(", so the minimum cannot be sent to the controller.");
   }
   // Streams and stages: stages 0 and 1 in stream 0, 2 and 3 in stream 1.
   static void TwoStreams() {
@@ -105,8 +109,8 @@ TEST_F(StageAndLimitRangeItemsTest, AHandsetRangeWhoseMinimumLiesAboveItsMaximum
         EXPECT_TRUE(ErrorLines().isEmpty()) << ErrorLines().join(u'\n').toStdString();
       } else {
         EXPECT_EQ(bytes, (ByteArray{c.max, 0}));
-        EXPECT_EQ(ErrorLines(), QStringList{Minimum(pair.item, QString::number(c.min), QStringLiteral("0"),
-                                                    QString::number(c.max))});
+        EXPECT_EQ(ErrorLines(),
+                  QStringList{Crossed(pair.item, QString::number(c.min), QString::number(c.max))});
       }
     }
   }
@@ -142,8 +146,7 @@ TEST_F(StageAndLimitRangeItemsTest, ATimeRangeWhoseMinimumLiesAboveItsMaximumIsA
     EXPECT_EQ(set(31, 8, 31, 8), (ByteArray{31 * 8 + 4, 31 * 8 + 4}));
     EXPECT_TRUE(ErrorLines().isEmpty());
     EXPECT_EQ(set(3, 2, 3, 0), (ByteArray{3 * 8, 0}));
-    EXPECT_EQ(ErrorLines(), QStringList{Minimum(pair.item, QStringLiteral("3.2"), QStringLiteral("0.0"),
-                                                QStringLiteral("3.0"))});
+    EXPECT_EQ(ErrorLines(), QStringList{Crossed(pair.item, QStringLiteral("3.2"), QStringLiteral("3.0"))});
   }
 }
 
@@ -156,8 +159,7 @@ TEST_F(StageAndLimitRangeItemsTest, CrossedClfDfmAndPriorityLimitsAreErrorLines)
   EXPECT_EQ(Fresh<CTSWandCLF>().GetandSetGroupOffsetLimits(612), (ByteArray{100, 100}));
   plans.m_groupOffsetMin = 101;
   EXPECT_EQ(Fresh<CTSWandCLF>().GetandSetGroupOffsetLimits(612), (ByteArray{100, 0}));
-  EXPECT_EQ(ErrorLines(),
-            QStringList{Minimum(612, QStringLiteral("101"), QStringLiteral("0"), QStringLiteral("100"))});
+  EXPECT_EQ(ErrorLines(), QStringList{Crossed(612, QStringLiteral("101"), QStringLiteral("100"))});
 
   // The plan offset limits (618, 619) in minutes and seconds, with base-time CLF only.
   CTTranslate::ClearReportTexts();
@@ -168,8 +170,7 @@ TEST_F(StageAndLimitRangeItemsTest, CrossedClfDfmAndPriorityLimitsAreErrorLines)
   EXPECT_EQ(Fresh<CTSWandCLF>().GetandSetClfOffHSData(618, 2), ByteArray{}) << "no base-time CLF: not sent";
   Site().SetCLFReqd(1);
   EXPECT_EQ(Fresh<CTSWandCLF>().GetandSetClfOffHSData(618, 2), (ByteArray{0, 0}));
-  EXPECT_EQ(ErrorLines(), QStringList{Minimum(618, QStringLiteral("10:00"), QStringLiteral("0:00"),
-                                              QStringLiteral("9:59"))});
+  EXPECT_EQ(ErrorLines(), QStringList{Crossed(618, QStringLiteral("10:00"), QStringLiteral("9:59"))});
   CTTranslate::ClearReportTexts();
   plans.m_offsetMaxMinutes = 10;
   plans.m_offsetMaxSeconds = 0;
@@ -190,8 +191,7 @@ TEST_F(StageAndLimitRangeItemsTest, CrossedClfDfmAndPriorityLimitsAreErrorLines)
   EXPECT_EQ(Fresh<CTInputOutput>().GetandSetHandsetDFMLimits(748, 0), (ByteArray{255, 255}));
   EXPECT_TRUE(ErrorLines().isEmpty());
   EXPECT_EQ(Fresh<CTInputOutput>().GetandSetHandsetDFMLimits(749, 1), (ByteArray{20, 0}));
-  EXPECT_EQ(ErrorLines(),
-            QStringList{Minimum(749, QStringLiteral("21"), QStringLiteral("0"), QStringLiteral("20"))});
+  EXPECT_EQ(ErrorLines(), QStringList{Crossed(749, QStringLiteral("21"), QStringLiteral("20"))});
 
   // The priority delay limits (624 first, 625 second).
   CTTranslate::ClearReportTexts();
@@ -204,8 +204,7 @@ TEST_F(StageAndLimitRangeItemsTest, CrossedClfDfmAndPriorityLimitsAreErrorLines)
   EXPECT_EQ(Fresh<CTBusandEv>().GetandSetPvDelayRange(624, 14), (ByteArray{0, 0}));
   EXPECT_TRUE(ErrorLines().isEmpty());
   EXPECT_EQ(Fresh<CTBusandEv>().GetandSetPvDelayRange(625, 15), (ByteArray{39, 0}));
-  EXPECT_EQ(ErrorLines(),
-            QStringList{Minimum(625, QStringLiteral("40"), QStringLiteral("0"), QStringLiteral("39"))});
+  EXPECT_EQ(ErrorLines(), QStringList{Crossed(625, QStringLiteral("40"), QStringLiteral("39"))});
 }
 
 // The crossing screens check their limits and the times within them only on
@@ -221,8 +220,7 @@ TEST_F(StageAndLimitRangeItemsTest, CrossingLimitsAndTheTimesWithinThemAreChecke
   EXPECT_TRUE(ErrorLines().isEmpty()) << "no crossing facilities: not checked, as the screen does not";
   Site().SetPuffinToucanReqd(1);
   EXPECT_EQ(Fresh<CTPhase>().GetandSetHSRanges(846, CTPhase::kRangePDD), (ByteArray{5, 0}));
-  EXPECT_EQ(ErrorLines(),
-            QStringList{Minimum(846, QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("5"))});
+  EXPECT_EQ(ErrorLines(), QStringList{Crossed(846, QStringLiteral("10"), QStringLiteral("5"))});
 
   // The phase times within their limits once every pair lies in order; 0 is off.
   CTTranslate::ClearReportTexts();
@@ -254,6 +252,26 @@ TEST_F(StageAndLimitRangeItemsTest, CrossingLimitsAndTheTimesWithinThemAreChecke
   EXPECT_EQ(Fresh<CTStage>().GetandStoreStreamPelTimesData(74, 0), (ByteArray{6, 0, 0, 0, 0}));
   EXPECT_EQ(ErrorLines(), QStringList{Refused(74, QStringLiteral(", stream 0"), QStringLiteral("7"),
                                               QStringLiteral("from 2 to 6, or 0 for none"))});
+
+  // Crossed all-red limits: the one line of their own item, nothing of the
+  // stream's time, which they leave no range.
+  CTTranslate::ClearReportTexts();
+  Common().SetMinPelAR(7);
+  EXPECT_EQ(Fresh<CTPhase>().GetandSetHSRanges(634, CTPhase::kRangePAR), (ByteArray{6, 0}));
+  EXPECT_EQ(Fresh<CTStage>().GetandStoreStreamPelTimesData(74, 0), (ByteArray{6, 7, 0, 0, 0}));
+  EXPECT_EQ(ErrorLines(), QStringList{Crossed(634, QStringLiteral("7"), QStringLiteral("6"))});
+
+  // A crossed intergreen (PIT) row names its row.
+  CTTranslate::ClearReportTexts();
+  for (std::uint8_t n = 0; n < CDPhaseCom::kPitEntries; ++n) {
+    Common().SetPitRangeMin(n, n);
+    Common().SetPitRangeMax(10, n);
+  }
+  Common().SetPitRangeMin(11, 1);
+  EXPECT_EQ(Fresh<CTPhase>().GetandSetHSRanges(637, CTPhase::kRangePIT),
+            (ByteArray{10, 0, 10, 0, 10, 2, 10, 3}));
+  EXPECT_EQ(ErrorLines(),
+            QStringList{Crossed(637, QStringLiteral("11"), QStringLiteral("10"), QStringLiteral(", row 1"))});
 }
 
 // ---------------------------------------------------------------- stages of a stream
@@ -413,12 +431,20 @@ TEST_F(StageAndLimitRangeItemsTest, SwitchedSignsBeyondTheFirmwaresMostAreAnErro
   Site().SetNoSwitchedSigns(8);
   EXPECT_EQ(Fresh<CTPhase>().GetandSetSwitchSigns(592, 0), ByteArray{8});
   EXPECT_TRUE(ErrorLines().isEmpty());
+  // Every item that reads the count: one line naming the count, its value
+  // and the model's most.
   Site().SetNoSwitchedSigns(12);
   EXPECT_EQ(Fresh<CTPhase>().GetandSetSwitchSigns(592, 0), ByteArray{});
+  EXPECT_EQ(Fresh<CTPhase>().GetandSetSwitchSigns(594, 2), ByteArray{});
   EXPECT_EQ(Fresh<CTPhase>().GetandSetSwitchedSignAspects(595), UIntArray{});
-  EXPECT_EQ(ErrorLines(),
-            (QStringList{Refused(592, QString(), QStringLiteral("12"), QStringLiteral("from 0 to 8")),
-                         Refused(595, QString(), QStringLiteral("12"), QStringLiteral("from 0 to 8"))}));
+  Site().SetSwitchSignCorrespondenceReq(1);
+  for (int kind : {3, 5}) Fresh<CTPhase>().GetandSetCorrespondence(791 + unsigned(kind), kind);
+  EXPECT_EQ(ErrorLines(), QStringList{QStringLiteral("Number of Switched Signs - 12 cannot be sent to the "
+                                                     "controller: it must be from 0 to 8.")});
+  // A new run reports it again.
+  CTTranslate::ClearReportTexts();
+  EXPECT_EQ(Fresh<CTPhase>().GetandSetSwitchSigns(593, 1), ByteArray{});
+  EXPECT_EQ(ErrorLines().size(), 1);
   // Firmware 47514 takes 32.
   CTTranslate::ClearReportTexts();
   SetController("Vimbo", "47514 ISS 1");
