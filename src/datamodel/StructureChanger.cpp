@@ -139,6 +139,8 @@ std::vector<Participant>& StreamParticipants() {
       {"CDRlm", &CDRlm::StructureHooks, true},
       // The all-red extension times are kept per stream.
       {"CDExtendAllRed", kFacility, false},
+      // The crossing signals that hold a stream number.
+      {"CDInputsOutputs", kFacility, true},
   };
   return participants;
 }

@@ -5,9 +5,13 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ElementAccess.h"
+#include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
 #include "datamodel/StructureChange.h"
+#include "facilities/CrossingSignalName.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -413,14 +417,104 @@ void CDInputsOutputs::LoadManualAlloc(const QString& line, int loadedCards) {
 
 void CDInputsOutputs::OpenPhaseBit(std::uint8_t position) {
   if (position >= 32) return;
+  const KeptStreamNumbers kept(*this);
   for (const auto& line : m_lines)
     if (line) line->InsertPhaseBit(PositionMask(position));
 }
 
 void CDInputsOutputs::ClosePhaseBit(std::uint8_t position) {
   if (position >= 32) return;
+  const KeptStreamNumbers kept(*this);
   for (const auto& line : m_lines)
     if (line) line->RemovePhaseBit(PositionMask(position));
+}
+
+// ---------------------------------------------------------------- streams
+
+namespace {
+
+// The usage kind of the crossing signals, whose bits stand in the phase mask.
+constexpr int kCrossingKind = 12;
+
+// The line names of the crossing signals that hold a stream number: the PV1
+// link input of each stream (a "*" reference names no line) and the kerbside
+// mat test output, whose number is the stream count.
+QStringList StreamNumberedNames() {
+  QStringList names;
+  for (int t = 0; t < CDStreams::NumStreams(); ++t) {
+    const CDStream* stream = CDStreams::GetStream(t);
+    const QString name = stream ? *stream->GetPV1IONames() : QString();
+    if (!name.isEmpty() && !name.startsWith(QLatin1Char('*'))) names.append(name);
+  }
+  if (const CDSiteData* site = CDSiteData::GetPointer()) {
+    const QString mat = CrossingLineName(*site->GetKerbsideMatTestOutput());
+    if (!mat.isEmpty()) names.append(mat);
+  }
+  return names;
+}
+
+// Whether a line name is that of an input of a phase.
+bool NamesPhaseInput(const QString& lineName) {
+  for (int p = 0; p < CDPhases::NumPhases(); ++p) {
+    const CDPhase* phase = CDPhases::GetPhase(p);
+    if (!phase) continue;
+    for (const QStringList* names :
+         {&phase->GetVADemInputs(), &phase->GetVAExtInputs(), &phase->GetUTCDemInputs(),
+          &phase->GetUTCExtInputs(), &phase->GetOnCrossInputs(), &phase->GetKerbsideInputs()})
+      for (const QString& name : *names)
+        if (!name.isEmpty() && (name == lineName || CrossingLineName(name) == lineName)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<CDInOut*> CDInputsOutputs::StreamNumberedLines() const {
+  std::vector<CDInOut*> lines;
+  for (const QString& name : StreamNumberedNames()) {
+    CDInOut* line = FindIOLine(name);
+    if (line && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  }
+  return lines;
+}
+
+CDInputsOutputs::KeptStreamNumbers::KeptStreamNumbers(const CDInputsOutputs& io)
+    : m_lines(io.StreamNumberedLines()) {
+  for (const CDInOut* line : m_lines) m_masks.push_back(line->GetUsedPhase());
+}
+
+CDInputsOutputs::KeptStreamNumbers::~KeptStreamNumbers() {
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    m_lines[i]->ClearUsageKind(kCrossingKind);
+    m_lines[i]->AddUsageBits(kCrossingKind, m_masks[i]);
+  }
+}
+
+void CDInputsOutputs::FollowStreams(std::uint8_t position, bool inserted) {
+  CDInputsOutputs* io = GetPointer();
+  if (!io || position >= 32) return;
+  const std::vector<CDInOut*> lines = io->StreamNumberedLines();
+  if (!inserted) {
+    // The deleted stream's PV1 input: a named input that still holds the
+    // stream's number and that no crossing signal or phase names now.
+    for (const auto& line : io->m_lines) {
+      if (!line || !line->IsType('I') || line->GetName().isEmpty() ||
+          (line->GetUsedPhase() >> position & 1u) == 0 ||
+          std::find(lines.begin(), lines.end(), line.get()) != lines.end() ||
+          NamesPhaseInput(line->GetName()))
+        continue;
+      line->ClearUsage(kCrossingKind, position);
+    }
+  }
+  for (CDInOut* line : lines) {
+    std::uint32_t mask = line->GetUsedPhase();
+    if (inserted)
+      InsertMaskBit(&mask, position);
+    else
+      RemoveMaskBit(&mask, position);
+    line->ClearUsageKind(kCrossingKind);
+    line->AddUsageBits(kCrossingKind, mask);
+  }
 }
 
 namespace {
@@ -462,8 +556,7 @@ void AbsorbRealPhases(std::uint8_t position) {
     CAspectDriveList::SetAbsorbedRealPhases(CAspectDriveList::GetAbsorbedRealPhases() + 1);
     if (io) {
       const std::uint8_t bit = first ? position : static_cast<std::uint8_t>(real - 1);
-      for (const auto& line : io->m_lines)
-        if (line && bit < 32) line->InsertPhaseBit(PositionMask(bit));
+      io->OpenPhaseBit(bit);
     }
     first = false;
   }
@@ -486,8 +579,7 @@ void AbsorbDummyPhases(std::uint8_t position) {
       const int phases = CDPhases::NumPhases();
       const std::uint8_t end = phases < 2 ? 0 : static_cast<std::uint8_t>(phases - 1);
       const std::uint8_t bit = first ? position : end;
-      for (const auto& line : io->m_lines)
-        if (line && bit < 32) line->InsertPhaseBit(PositionMask(bit));
+      io->OpenPhaseBit(bit);
     }
     first = false;
   }
