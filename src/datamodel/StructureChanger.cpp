@@ -57,7 +57,9 @@ constexpr HookAccess kFacility = nullptr;
 // The screens (form types) that show values naming a phase, stage or stream.
 constexpr std::uint16_t kClfPlansScreen = 9;
 constexpr std::uint16_t kLmuSensorsScreen = 11;
+constexpr std::uint16_t kPhaseTypeScreen = 14;
 constexpr std::uint16_t kStagesInStreamsScreen = 24;
+constexpr std::uint16_t kRevertiveDemandsScreen = 26;
 constexpr std::uint16_t kPhaseDelaysScreen = 28;
 constexpr std::uint16_t kFixedTimeScreen = 31;
 constexpr std::uint16_t kExtendAllRedScreen = 32;
@@ -76,17 +78,29 @@ constexpr std::uint16_t kLrtAdvanceScreen = 80;
 // phase, stage or stream that was deleted: it is now empty."
 constexpr int kClearedValueReason = 90640;
 
-// Asks for a visit of the participant's screens that apply to the
-// configuration, when its hook just cleared a value.
+// Asks for a visit of a screen that applies to the configuration, because
+// a value on it was cleared.
+void MarkScreenOfClearedValue(std::uint16_t screen) {
+  CDScreenNav* nav = CDScreenNav::GetPointer();
+  if (!nav || screen == 0) return;
+  const std::uint16_t index = nav->GetScreenIndex(screen);
+  if (index >= CDScreenNav::GetEntryCount() || nav->GetEntry(index).available == 0) return;
+  nav->SetScreenNotVisited(screen, kClearedValueReason);
+}
+
+// Asks for a visit of the participant's screens, when its hook just cleared
+// a value.
 void MarkScreensOfClearedValues(const Participant& participant) {
   if (structure_renumbering::TakeClearedValues() == 0) return;
-  CDScreenNav* nav = CDScreenNav::GetPointer();
-  if (!nav) return;
-  for (std::uint16_t screen : participant.screens) {
-    const std::uint16_t index = nav->GetScreenIndex(screen);
-    if (screen == 0 || index >= CDScreenNav::GetEntryCount() || nav->GetEntry(index).available == 0) continue;
-    nav->SetScreenNotVisited(screen, kClearedValueReason);
-  }
+  for (std::uint16_t screen : participant.screens) MarkScreenOfClearedValue(screen);
+}
+
+// The phase list operation of a deletion clears the associated phases and
+// revertive demands that named the deleted phase.
+void MarkScreensOfClearedPhaseReferences() {
+  const unsigned cleared = CDPhases::TakeClearedReferences();
+  if (cleared & CDPhases::kClearedAssociatedPhase) MarkScreenOfClearedValue(kPhaseTypeScreen);
+  if (cleared & CDPhases::kClearedRevertiveDemand) MarkScreenOfClearedValue(kRevertiveDemandsScreen);
 }
 
 // The phase events, in call order.
@@ -96,7 +110,7 @@ std::vector<Participant>& PhaseParticipants() {
       {"CDInterGreens", &CDInterGreens::StructureHooks, true},
       {"CDInterGreenRanges", &CDInterGreenRanges::StructureHooks, true},
       {"CDOppConPhases", &CDOppConPhases::StructureHooks, true},
-      {"CDStream", &CDStreams::StructureHooks, true},
+      {"CDStream", &CDStreams::StructureHooks, true, {kStagesInStreamsScreen}},
       {"CDRLF1PhaseDelays", &CDRLF1PhaseDelays::StructureHooks, true},
       {"CDRLF2PhaseInhibits", &CDRLF2PhaseInhibits::StructureHooks, true},
       {"CDDemToCon", kFacility, true},
@@ -267,6 +281,7 @@ bool StructureChanger::InsertDummyPhase(std::uint8_t position) {
 bool StructureChanger::DeletePhase(std::uint8_t position) {
   const bool dummy = position >= RealPhases();
   if (position >= CDPhases::NumPhases() || CDPhases::Del_Phases(position) != 0) return false;
+  MarkScreensOfClearedPhaseReferences();
   const Hook hook = [position](StructureChange& h) { h.DelPhaseAt(position); };
   RunHooks(PhaseParticipants(), hook, false, true);
   // The inputs and outputs follow every other object; a dummy phase has no
@@ -278,12 +293,14 @@ bool StructureChanger::DeletePhase(std::uint8_t position) {
 
 bool StructureChanger::DeleteLastRealPhase() {
   if (RealPhases() == 0 || CDPhases::DelLastRealPhase() != 0) return false;
+  MarkScreensOfClearedPhaseReferences();
   RunEvent(PhaseParticipants(), [](StructureChange& h) { h.DelLastRealPhase(); });
   return true;
 }
 
 bool StructureChanger::DeleteLastDummyPhase() {
   if (CDPhases::NumDummyPhases() == 0 || CDPhases::DelLastDummyPhase() != 0) return false;
+  MarkScreensOfClearedPhaseReferences();
   RunEvent(PhaseParticipants(), [](StructureChange& h) { h.DelLastDummyPhase(); });
   return true;
 }

@@ -330,10 +330,10 @@ std::vector<Field> Fields() {
       // ---- a phase named
       {"CDPhase AssociatedPhase", Slots::Phases, 0, Values::Phase,
        [](int p, int phase) { Phase(p)->SetAssociatedPhase(Byte(phase), 1); },
-       [](int p) { return ItemOrNone(Phase(p)->GetAssociatedPhase()); }, QStringLiteral("none"), 0},
+       [](int p) { return ItemOrNone(Phase(p)->GetAssociatedPhase()); }, QStringLiteral("none"), 14},
       {"CDPhase RevertiveDemand", Slots::Phases, 0, Values::Phase,
        [](int p, int phase) { Phase(p)->SetRevDem(Byte(phase)); },
-       [](int p) { return ItemOrNone(Phase(p)->GetRevDem()); }, QStringLiteral("none"), 0},
+       [](int p) { return ItemOrNone(Phase(p)->GetRevDem()); }, QStringLiteral("none"), 26},
       {"CDStream PhaseArterialReversion", Slots::Streams, 0, Values::Phase,
        [](int t, int phase) { Stream(t)->SetPhaseArtRev(Byte(phase), 1); },
        [](int t) {
@@ -341,7 +341,7 @@ std::vector<Field> Fields() {
          const auto set = std::find(phases.begin(), phases.end(), 1);
          return set == phases.end() ? QStringLiteral("none") : Number(int(set - phases.begin()));
        },
-       QStringLiteral("none"), 0},
+       QStringLiteral("none"), 24},
       {"CDPhaseDelays Delay Phase", Slots::Fixed, 12, Values::Phase,
        [](int row, int phase) { CDPhaseDelays::GetPointer()->SetDelayPhase(Byte(row), Byte(phase)); },
        [](int row) { return ItemOrNone(CDPhaseDelays::GetPointer()->GetDelayPhase(Byte(row))); }, QString(),
@@ -733,6 +733,45 @@ TEST_F(StructureFollowingTest, TheDeletedStreamsLinkInputKeepsNoStreamNumber) {
       ASSERT_NE(line, nullptr);
       const std::uint32_t expected = t == deleted ? 0 : std::uint32_t(1) << (t < deleted ? t : t - 1);
       EXPECT_EQ(line->GetUsedPhase(), expected) << "PVL" << t;
+    }
+  }
+}
+
+// A stream's arterial reversion (to a stage, or else to a phase) whose
+// stage or phase is deleted is gone, and the stages in streams screen asks
+// for a visit; one to another stage stays with its stage.
+TEST_F(StructureFollowingTest, AnArterialReversionToADeletedStageOrPhaseAsksForAVisit) {
+  constexpr std::uint16_t kStagesInStreamsScreen = 24;
+  const struct {
+    const char* what;
+    bool toStage;
+    int target;
+    std::function<bool()> event;
+    const char* after;  // the reversion's stage or phase after the event, or "none"
+  } cases[] = {
+      {"its stage deleted", true, 2, [] { return StructureChanger::DeleteStage(2); }, "none"},
+      {"its stage deleted as the last", true, 5, [] { return StructureChanger::DeleteLastStage(); }, "none"},
+      {"an earlier stage deleted", true, 4, [] { return StructureChanger::DeleteStage(2); }, "3"},
+      {"its phase deleted", false, 3, [] { return StructureChanger::DeletePhase(3); }, "none"},
+      {"its phase deleted as the last real one", false, 5,
+       [] { return StructureChanger::DeleteLastRealPhase(); }, "none"},
+      {"its dummy phase deleted as the last", false, 7,
+       [] { return StructureChanger::DeleteLastDummyPhase(); }, "none"},
+      {"an earlier phase deleted", false, 4, [] { return StructureChanger::DeletePhase(0); }, "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc_.CloseSource();
+    MakeConfiguration();
+    c.toStage ? Stream(1)->SetStageArtRev(Byte(c.target), 1) : Stream(1)->SetPhaseArtRev(Byte(c.target), 1);
+    ASSERT_TRUE(c.event());
+    const int now = c.toStage ? Stream(1)->GetStageArtRev() : Stream(1)->GetPhaseArtRev();
+    EXPECT_EQ(ItemOrNone(now), QString::fromLatin1(c.after));
+    const CDScreenNav* nav = CDScreenNav::GetPointer();
+    const bool cleared = QString::fromLatin1(c.after) == QStringLiteral("none");
+    EXPECT_EQ(!nav->IsScreenVisited(kStagesInStreamsScreen), cleared);
+    if (cleared) {
+      EXPECT_EQ(nav->GetNotVisitedReason(kStagesInStreamsScreen), 90640);
     }
   }
 }
