@@ -236,22 +236,9 @@ void CDPhases::Add_PhaseRefAt(std::uint8_t position) {
 }
 
 void CDPhases::Del_PhaseRef(std::uint8_t position) {
-  const auto names = [position](const ByteArray& entries) {
-    return position < entries.size() && entries[position] != 0;
-  };
   if (Array* list = GetPointer())
-    for (auto& phase : *list) {
-      if (!phase) continue;
-      if (names(phase->GetAssociatedPhases())) s_clearedReferences |= kClearedAssociatedPhase;
-      if (names(phase->GetRevDems())) s_clearedReferences |= kClearedRevertiveDemand;
-      phase->Del_PhaseRef(position);
-    }
-}
-
-unsigned CDPhases::TakeClearedReferences() {
-  const unsigned cleared = s_clearedReferences;
-  s_clearedReferences = 0;
-  return cleared;
+    for (auto& phase : *list)
+      if (phase) phase->Del_PhaseRef(position);
 }
 
 void CDPhases::Del_LastPhaseRef() {

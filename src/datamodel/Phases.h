@@ -64,12 +64,6 @@ class CDPhases : public ConfigCollection<CDPhase> {
   static void Add_PhaseRef();
   static void Add_PhaseRefAt(std::uint8_t position);
   static void Del_PhaseRef(std::uint8_t position);
-  // What deletions of phases cleared since the last call, which starts
-  // again: an associated phase or a revertive demand of another phase that
-  // named the deleted phase.
-  static constexpr unsigned kClearedAssociatedPhase = 1;
-  static constexpr unsigned kClearedRevertiveDemand = 2;
-  static unsigned TakeClearedReferences();
   static void Del_LastPhaseRef();
 
  private:
@@ -82,5 +76,4 @@ class CDPhases : public ConfigCollection<CDPhase> {
 
   static inline std::uint8_t s_numRealPhases = 0;
   static inline std::uint8_t s_numDummyPhases = 0;
-  static inline unsigned s_clearedReferences = 0;
 };

@@ -206,7 +206,6 @@ class CDStream : public CDConfigItem {
   void FollowStageNumbers(std::uint8_t position, bool inserted);
   int AddEntryAt(ArrayField array, std::uint8_t position, const char* name);
   int DelEntry(ArrayField array, std::uint8_t position, const char* name);
-  void NoteClearedReversion(ArrayField field, std::uint8_t position) const;
 
   std::array<std::uint8_t, kByteFieldCount> m_bytes{};
   std::array<QString, kTextFieldCount> m_texts;

@@ -8,6 +8,7 @@
 #include "datamodel/InterGreenRanges.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/OppConPhases.h"
+#include "datamodel/Phase.h"
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityEmergency.h"
@@ -95,12 +96,30 @@ void MarkScreensOfClearedValues(const Participant& participant) {
   for (std::uint16_t screen : participant.screens) MarkScreenOfClearedValue(screen);
 }
 
-// The phase list operation of a deletion clears the associated phases and
-// revertive demands that named the deleted phase.
-void MarkScreensOfClearedPhaseReferences() {
-  const unsigned cleared = CDPhases::TakeClearedReferences();
-  if (cleared & CDPhases::kClearedAssociatedPhase) MarkScreenOfClearedValue(kPhaseTypeScreen);
-  if (cleared & CDPhases::kClearedRevertiveDemand) MarkScreenOfClearedValue(kRevertiveDemandsScreen);
+// What the phase list operation of a deletion clears, looked at before it
+// runs: an associated phase or a revertive demand that names the phase.
+struct PhaseReferences {
+  bool associated = false;
+  bool revertive = false;
+};
+
+PhaseReferences ReferencesTo(int position) {
+  const auto names = [position](const ByteArray& entries) {
+    return position >= 0 && position < int(entries.size()) && entries[std::size_t(position)] != 0;
+  };
+  PhaseReferences found;
+  for (int p = 0; p < CDPhases::NumPhases(); ++p) {
+    const CDPhase* phase = CDPhases::GetPhase(p);
+    if (!phase) continue;
+    found.associated = found.associated || names(phase->GetAssociatedPhases());
+    found.revertive = found.revertive || names(phase->GetRevDems());
+  }
+  return found;
+}
+
+void MarkScreensOfClearedReferences(const PhaseReferences& cleared) {
+  if (cleared.associated) MarkScreenOfClearedValue(kPhaseTypeScreen);
+  if (cleared.revertive) MarkScreenOfClearedValue(kRevertiveDemandsScreen);
 }
 
 // The phase events, in call order.
@@ -280,8 +299,9 @@ bool StructureChanger::InsertDummyPhase(std::uint8_t position) {
 
 bool StructureChanger::DeletePhase(std::uint8_t position) {
   const bool dummy = position >= RealPhases();
+  const PhaseReferences cleared = ReferencesTo(position);
   if (position >= CDPhases::NumPhases() || CDPhases::Del_Phases(position) != 0) return false;
-  MarkScreensOfClearedPhaseReferences();
+  MarkScreensOfClearedReferences(cleared);
   const Hook hook = [position](StructureChange& h) { h.DelPhaseAt(position); };
   RunHooks(PhaseParticipants(), hook, false, true);
   // The inputs and outputs follow every other object; a dummy phase has no
@@ -292,15 +312,17 @@ bool StructureChanger::DeletePhase(std::uint8_t position) {
 }
 
 bool StructureChanger::DeleteLastRealPhase() {
+  const PhaseReferences cleared = ReferencesTo(RealPhases() - 1);
   if (RealPhases() == 0 || CDPhases::DelLastRealPhase() != 0) return false;
-  MarkScreensOfClearedPhaseReferences();
+  MarkScreensOfClearedReferences(cleared);
   RunEvent(PhaseParticipants(), [](StructureChange& h) { h.DelLastRealPhase(); });
   return true;
 }
 
 bool StructureChanger::DeleteLastDummyPhase() {
+  const PhaseReferences cleared = ReferencesTo(CDPhases::NumPhases() - 1);
   if (CDPhases::NumDummyPhases() == 0 || CDPhases::DelLastDummyPhase() != 0) return false;
-  MarkScreensOfClearedPhaseReferences();
+  MarkScreensOfClearedReferences(cleared);
   RunEvent(PhaseParticipants(), [](StructureChange& h) { h.DelLastDummyPhase(); });
   return true;
 }

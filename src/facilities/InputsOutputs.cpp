@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ElementAccess.h"
@@ -413,23 +414,7 @@ void CDInputsOutputs::LoadManualAlloc(const QString& line, int loadedCards) {
   }
 }
 
-// ---------------------------------------------------------------- phases
-
-void CDInputsOutputs::OpenPhaseBit(std::uint8_t position) {
-  if (position >= 32) return;
-  const KeptStreamNumbers kept(*this);
-  for (const auto& line : m_lines)
-    if (line) line->InsertPhaseBit(PositionMask(position));
-}
-
-void CDInputsOutputs::ClosePhaseBit(std::uint8_t position) {
-  if (position >= 32) return;
-  const KeptStreamNumbers kept(*this);
-  for (const auto& line : m_lines)
-    if (line) line->RemovePhaseBit(PositionMask(position));
-}
-
-// ---------------------------------------------------------------- streams
+// ---------------------------------------------------------------- crossing signals
 
 namespace {
 
@@ -453,6 +438,16 @@ QStringList StreamNumberedNames() {
   return names;
 }
 
+// The lines of those signals.
+std::vector<CDInOut*> StreamNumberedLines(const CDInputsOutputs& io) {
+  std::vector<CDInOut*> lines;
+  for (const QString& name : StreamNumberedNames()) {
+    CDInOut* line = io.FindIOLine(name);
+    if (line && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  }
+  return lines;
+}
+
 // Whether a line name is that of an input of a phase.
 bool NamesPhaseInput(const QString& lineName) {
   for (int p = 0; p < CDPhases::NumPhases(); ++p) {
@@ -467,54 +462,73 @@ bool NamesPhaseInput(const QString& lineName) {
   return false;
 }
 
-}  // namespace
+void SetStreamNumbers(CDInOut& line, std::uint32_t mask) {
+  line.ClearUsageKind(kCrossingKind);
+  line.AddUsageBits(kCrossingKind, mask);
+}
 
-std::vector<CDInOut*> CDInputsOutputs::StreamNumberedLines() const {
-  std::vector<CDInOut*> lines;
-  for (const QString& name : StreamNumberedNames()) {
-    CDInOut* line = FindIOLine(name);
-    if (line && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+// Keeps the stream numbers of the crossing signals through a phase event.
+class KeptStreamNumbers {
+ public:
+  explicit KeptStreamNumbers(const CDInputsOutputs& io) : m_lines(StreamNumberedLines(io)) {
+    for (const CDInOut* line : m_lines) m_masks.push_back(line->GetUsedPhase());
   }
-  return lines;
-}
-
-CDInputsOutputs::KeptStreamNumbers::KeptStreamNumbers(const CDInputsOutputs& io)
-    : m_lines(io.StreamNumberedLines()) {
-  for (const CDInOut* line : m_lines) m_masks.push_back(line->GetUsedPhase());
-}
-
-CDInputsOutputs::KeptStreamNumbers::~KeptStreamNumbers() {
-  for (std::size_t i = 0; i < m_lines.size(); ++i) {
-    m_lines[i]->ClearUsageKind(kCrossingKind);
-    m_lines[i]->AddUsageBits(kCrossingKind, m_masks[i]);
+  ~KeptStreamNumbers() {
+    for (std::size_t i = 0; i < m_lines.size(); ++i) SetStreamNumbers(*m_lines[i], m_masks[i]);
   }
-}
+  KeptStreamNumbers(const KeptStreamNumbers&) = delete;
+  KeptStreamNumbers& operator=(const KeptStreamNumbers&) = delete;
 
-void CDInputsOutputs::FollowStreams(std::uint8_t position, bool inserted) {
-  CDInputsOutputs* io = GetPointer();
-  if (!io || position >= 32) return;
-  const std::vector<CDInOut*> lines = io->StreamNumberedLines();
+ private:
+  std::vector<CDInOut*> m_lines;
+  std::vector<std::uint32_t> m_masks;
+};
+
+// The stream events: the crossing signals that hold a stream number follow
+// the streams; the deleted stream's PV1 input keeps no usage of it.
+void FollowStreams(int position, bool inserted) {
+  CDInputsOutputs* io = CDInputsOutputs::GetPointer();
+  if (!io || position < 0 || position >= 32) return;
+  const auto bit = static_cast<std::uint8_t>(position);
+  const std::vector<CDInOut*> lines = StreamNumberedLines(*io);
   if (!inserted) {
     // The deleted stream's PV1 input: a named input that still holds the
     // stream's number and that no crossing signal or phase names now.
     for (const auto& line : io->m_lines) {
       if (!line || !line->IsType('I') || line->GetName().isEmpty() ||
-          (line->GetUsedPhase() >> position & 1u) == 0 ||
+          (line->GetUsedPhase() >> bit & 1u) == 0 ||
           std::find(lines.begin(), lines.end(), line.get()) != lines.end() ||
           NamesPhaseInput(line->GetName()))
         continue;
-      line->ClearUsage(kCrossingKind, position);
+      line->ClearUsage(kCrossingKind, bit);
     }
   }
   for (CDInOut* line : lines) {
     std::uint32_t mask = line->GetUsedPhase();
     if (inserted)
-      InsertMaskBit(&mask, position);
+      CDConfigItem::InsertMaskBit(&mask, bit);
     else
-      RemoveMaskBit(&mask, position);
-    line->ClearUsageKind(kCrossingKind);
-    line->AddUsageBits(kCrossingKind, mask);
+      CDConfigItem::RemoveMaskBit(&mask, bit);
+    SetStreamNumbers(*line, mask);
   }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- phases
+
+void CDInputsOutputs::OpenPhaseBit(std::uint8_t position) {
+  if (position >= 32) return;
+  const KeptStreamNumbers kept(*this);
+  for (const auto& line : m_lines)
+    if (line) line->InsertPhaseBit(PositionMask(position));
+}
+
+void CDInputsOutputs::ClosePhaseBit(std::uint8_t position) {
+  if (position >= 32) return;
+  const KeptStreamNumbers kept(*this);
+  for (const auto& line : m_lines)
+    if (line) line->RemovePhaseBit(PositionMask(position));
 }
 
 namespace {
@@ -556,7 +570,9 @@ void AbsorbRealPhases(std::uint8_t position) {
     CAspectDriveList::SetAbsorbedRealPhases(CAspectDriveList::GetAbsorbedRealPhases() + 1);
     if (io) {
       const std::uint8_t bit = first ? position : static_cast<std::uint8_t>(real - 1);
-      io->OpenPhaseBit(bit);
+      const KeptStreamNumbers kept(*io);
+      for (const auto& line : io->m_lines)
+        if (line && bit < 32) line->InsertPhaseBit(PositionMask(bit));
     }
     first = false;
   }
@@ -579,7 +595,9 @@ void AbsorbDummyPhases(std::uint8_t position) {
       const int phases = CDPhases::NumPhases();
       const std::uint8_t end = phases < 2 ? 0 : static_cast<std::uint8_t>(phases - 1);
       const std::uint8_t bit = first ? position : end;
-      io->OpenPhaseBit(bit);
+      const KeptStreamNumbers kept(*io);
+      for (const auto& line : io->m_lines)
+        if (line && bit < 32) line->InsertPhaseBit(PositionMask(bit));
     }
     first = false;
   }
@@ -663,7 +681,21 @@ void CDInputsOutputs::DelLastDummyPhase() {
   DecreaseAbsorbed(false);
 }
 
+namespace {
+
+// The phase events of the lines and aspect drives, and the stream events of
+// the crossing signals.
+class InputsOutputsHooks final : public PhaseEventHooks<CDInputsOutputs> {
+ public:
+  void AddStream() override { FollowStreams(CDStreams::NumStreams() - 1, true); }
+  void AddStreamAt(std::uint8_t position) override { FollowStreams(position, true); }
+  void DelStreamAt(std::uint8_t position) override { FollowStreams(position, false); }
+  void DelLastStream() override { FollowStreams(CDStreams::NumStreams(), false); }
+};
+
+}  // namespace
+
 StructureChange& CDInputsOutputs::StructureHooks() {
-  static PhaseEventHooks<CDInputsOutputs> hooks;
+  static InputsOutputsHooks hooks;
   return hooks;
 }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <vector>
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
@@ -88,14 +87,6 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   // The hooks the structure changer calls; a deletion at a position is
   // routed by the changer itself (DeleteDummyPhaseAt or DelPhaseAt).
   static StructureChange& StructureHooks();
-  // The stream events: the crossing signals that hold a stream number in the
-  // phase mask (each stream's PV1 link input, the kerbside mat test output
-  // with the stream count) follow the streams; the deleted stream's PV1
-  // input keeps no usage of it.
-  static void FollowStreams(std::uint8_t position, bool inserted);
-  // Opens a phase's bit in every line's phase masks, at position; the
-  // crossing signals that hold a stream number keep theirs.
-  void OpenPhaseBit(std::uint8_t position);
 
   // ---- line lookup and counting
   // The line named exactly name (the last when several are); null when none.
@@ -247,20 +238,7 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   bool TakeLoadedLine(const QString& line, bool lines248, int& loadedCards);
   void LoadCardData(const QString& line, int& loadedCards);
   void LoadManualAlloc(const QString& line, int loadedCards);
-  // The lines of the crossing signals that hold a stream number.
-  std::vector<CDInOut*> StreamNumberedLines() const;
-  // Keeps those lines' stream numbers through a phase event.
-  class KeptStreamNumbers {
-   public:
-    explicit KeptStreamNumbers(const CDInputsOutputs& io);
-    ~KeptStreamNumbers();
-    KeptStreamNumbers(const KeptStreamNumbers&) = delete;
-    KeptStreamNumbers& operator=(const KeptStreamNumbers&) = delete;
-
-   private:
-    std::vector<CDInOut*> m_lines;
-    std::vector<std::uint32_t> m_masks;
-  };
+  void OpenPhaseBit(std::uint8_t position);
   void ClosePhaseBit(std::uint8_t position);
   bool HoldsSignal(int line) const;
   bool IsFreeLine(const CDInOut* line) const;
