@@ -15,6 +15,11 @@
 
 namespace {
 
+// The arterial reversion to a stage or phase whose entry goes is gone.
+void NoteClearedReversion(const ByteArray& entries, std::uint8_t position) {
+  if (position < entries.size() && entries[position] != 0) structure_renumbering::NoteClearedValue();
+}
+
 using Kind = FieldKind;
 using Crc = FieldCrc;
 
@@ -226,6 +231,7 @@ int CDStream::DelStage(std::uint8_t position) {
       "Index for Stage to be Deleted in CDStreams::DelStage \n is TOO FAR outside of current array bounds "
       "\n, "
       "Index %d  Upper Bound %d";
+  NoteClearedReversion(m_arrays[kStageArterialReversion], position);
   const int in = DelEntry(kStageIn, position, format);
   const int artRev = DelEntry(kStageArterialReversion, position, format);
   if (in == 0) FollowStageNumbers(position, false);
@@ -235,6 +241,9 @@ int CDStream::DelStage(std::uint8_t position) {
 void CDStream::RemoveLastStageEntry() {
   if (!m_arrays[kStageIn].empty())
     FollowStageNumbers(static_cast<std::uint8_t>(m_arrays[kStageIn].size() - 1), false);
+  if (!m_arrays[kStageArterialReversion].empty())
+    NoteClearedReversion(m_arrays[kStageArterialReversion],
+                         static_cast<std::uint8_t>(m_arrays[kStageArterialReversion].size() - 1));
   for (ArrayField field : {kStageIn, kStageArterialReversion})
     if (!m_arrays[field].empty()) m_arrays[field].pop_back();
 }
@@ -254,6 +263,7 @@ int CDStream::AddPhaseAt(std::uint8_t position) {
 }
 
 int CDStream::DelPhase(std::uint8_t position) {
+  NoteClearedReversion(m_arrays[kPhaseArterialReversion], position);
   return DelEntry(
       kPhaseArterialReversion, position,
       "Index for Phase to be Deleted in CDStream::DelPhase \n is TOO FAR outside of current array "
@@ -262,7 +272,9 @@ int CDStream::DelPhase(std::uint8_t position) {
 
 void CDStream::RemoveLastPhaseEntry() {
   ByteArray& array = m_arrays[kPhaseArterialReversion];
-  if (!array.empty()) array.pop_back();
+  if (array.empty()) return;
+  NoteClearedReversion(m_arrays[kPhaseArterialReversion], static_cast<std::uint8_t>(array.size() - 1));
+  array.pop_back();
 }
 
 // ---- fields

@@ -8,6 +8,7 @@
 #include "datamodel/InterGreenRanges.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/OppConPhases.h"
+#include "datamodel/Phase.h"
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityEmergency.h"
@@ -57,7 +58,9 @@ constexpr HookAccess kFacility = nullptr;
 // The screens (form types) that show values naming a phase, stage or stream.
 constexpr std::uint16_t kClfPlansScreen = 9;
 constexpr std::uint16_t kLmuSensorsScreen = 11;
+constexpr std::uint16_t kPhaseTypeScreen = 14;
 constexpr std::uint16_t kStagesInStreamsScreen = 24;
+constexpr std::uint16_t kRevertiveDemandsScreen = 26;
 constexpr std::uint16_t kPhaseDelaysScreen = 28;
 constexpr std::uint16_t kFixedTimeScreen = 31;
 constexpr std::uint16_t kExtendAllRedScreen = 32;
@@ -76,17 +79,47 @@ constexpr std::uint16_t kLrtAdvanceScreen = 80;
 // phase, stage or stream that was deleted: it is now empty."
 constexpr int kClearedValueReason = 90640;
 
-// Asks for a visit of the participant's screens that apply to the
-// configuration, when its hook just cleared a value.
+// Asks for a visit of a screen that applies to the configuration, because
+// a value on it was cleared.
+void MarkScreenOfClearedValue(std::uint16_t screen) {
+  CDScreenNav* nav = CDScreenNav::GetPointer();
+  if (!nav || screen == 0) return;
+  const std::uint16_t index = nav->GetScreenIndex(screen);
+  if (index >= CDScreenNav::GetEntryCount() || nav->GetEntry(index).available == 0) return;
+  nav->SetScreenNotVisited(screen, kClearedValueReason);
+}
+
+// Asks for a visit of the participant's screens, when its hook just cleared
+// a value.
 void MarkScreensOfClearedValues(const Participant& participant) {
   if (structure_renumbering::TakeClearedValues() == 0) return;
-  CDScreenNav* nav = CDScreenNav::GetPointer();
-  if (!nav) return;
-  for (std::uint16_t screen : participant.screens) {
-    const std::uint16_t index = nav->GetScreenIndex(screen);
-    if (screen == 0 || index >= CDScreenNav::GetEntryCount() || nav->GetEntry(index).available == 0) continue;
-    nav->SetScreenNotVisited(screen, kClearedValueReason);
+  for (std::uint16_t screen : participant.screens) MarkScreenOfClearedValue(screen);
+}
+
+// What the phase list operation of a deletion clears, looked at before it
+// runs: an associated phase or a revertive demand that names the phase.
+struct PhaseReferences {
+  bool associated = false;
+  bool revertive = false;
+};
+
+PhaseReferences ReferencesTo(int position) {
+  const auto names = [position](const ByteArray& entries) {
+    return position >= 0 && position < int(entries.size()) && entries[std::size_t(position)] != 0;
+  };
+  PhaseReferences found;
+  for (int p = 0; p < CDPhases::NumPhases(); ++p) {
+    const CDPhase* phase = CDPhases::GetPhase(p);
+    if (!phase) continue;
+    found.associated = found.associated || names(phase->GetAssociatedPhases());
+    found.revertive = found.revertive || names(phase->GetRevDems());
   }
+  return found;
+}
+
+void MarkScreensOfClearedReferences(const PhaseReferences& cleared) {
+  if (cleared.associated) MarkScreenOfClearedValue(kPhaseTypeScreen);
+  if (cleared.revertive) MarkScreenOfClearedValue(kRevertiveDemandsScreen);
 }
 
 // The phase events, in call order.
@@ -96,7 +129,7 @@ std::vector<Participant>& PhaseParticipants() {
       {"CDInterGreens", &CDInterGreens::StructureHooks, true},
       {"CDInterGreenRanges", &CDInterGreenRanges::StructureHooks, true},
       {"CDOppConPhases", &CDOppConPhases::StructureHooks, true},
-      {"CDStream", &CDStreams::StructureHooks, true},
+      {"CDStream", &CDStreams::StructureHooks, true, {kStagesInStreamsScreen}},
       {"CDRLF1PhaseDelays", &CDRLF1PhaseDelays::StructureHooks, true},
       {"CDRLF2PhaseInhibits", &CDRLF2PhaseInhibits::StructureHooks, true},
       {"CDDemToCon", kFacility, true},
@@ -139,6 +172,8 @@ std::vector<Participant>& StreamParticipants() {
       {"CDRlm", &CDRlm::StructureHooks, true},
       // The all-red extension times are kept per stream.
       {"CDExtendAllRed", kFacility, false},
+      // The crossing signals that hold a stream number.
+      {"CDInputsOutputs", kFacility, true},
   };
   return participants;
 }
@@ -264,7 +299,9 @@ bool StructureChanger::InsertDummyPhase(std::uint8_t position) {
 
 bool StructureChanger::DeletePhase(std::uint8_t position) {
   const bool dummy = position >= RealPhases();
+  const PhaseReferences cleared = ReferencesTo(position);
   if (position >= CDPhases::NumPhases() || CDPhases::Del_Phases(position) != 0) return false;
+  MarkScreensOfClearedReferences(cleared);
   const Hook hook = [position](StructureChange& h) { h.DelPhaseAt(position); };
   RunHooks(PhaseParticipants(), hook, false, true);
   // The inputs and outputs follow every other object; a dummy phase has no
@@ -275,13 +312,17 @@ bool StructureChanger::DeletePhase(std::uint8_t position) {
 }
 
 bool StructureChanger::DeleteLastRealPhase() {
+  const PhaseReferences cleared = ReferencesTo(RealPhases() - 1);
   if (RealPhases() == 0 || CDPhases::DelLastRealPhase() != 0) return false;
+  MarkScreensOfClearedReferences(cleared);
   RunEvent(PhaseParticipants(), [](StructureChange& h) { h.DelLastRealPhase(); });
   return true;
 }
 
 bool StructureChanger::DeleteLastDummyPhase() {
+  const PhaseReferences cleared = ReferencesTo(CDPhases::NumPhases() - 1);
   if (CDPhases::NumDummyPhases() == 0 || CDPhases::DelLastDummyPhase() != 0) return false;
+  MarkScreensOfClearedReferences(cleared);
   RunEvent(PhaseParticipants(), [](StructureChange& h) { h.DelLastDummyPhase(); });
   return true;
 }

@@ -122,6 +122,7 @@ const FacilityParticipant kParticipants[] = {
     {Events::Streams, "CDFixedTimeSteps", &CDFixedTimeSteps::StructureHooks},
     {Events::Streams, "CDManStepOn", &CDManStepOn::StructureHooks},
     {Events::Streams, "CDExtendAllRed", &RenumberingOf<nullptr, nullptr, &CDExtendAllRed::FollowStreams>},
+    {Events::Streams, "CDInputsOutputs", &CDInputsOutputs::StructureHooks},
     {Events::Renumbering, "CDLRTStep", &PhaseRenumberingOf<&CDLRTStep::RenumberPhases>},
     {Events::Renumbering, "CDManStepOn", &StageRenumberingOf<&CDManStepOn::RenumberStages>},
     {Events::Renumbering, "CDManualMode",

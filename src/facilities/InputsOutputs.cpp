@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ElementAccess.h"
+#include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
 #include "datamodel/StructureChange.h"
+#include "facilities/CrossingSignalName.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -409,16 +414,119 @@ void CDInputsOutputs::LoadManualAlloc(const QString& line, int loadedCards) {
   }
 }
 
+// ---------------------------------------------------------------- crossing signals
+
+namespace {
+
+// The usage kind of the crossing signals, whose bits stand in the phase mask.
+constexpr int kCrossingKind = 12;
+
+// The line names of the crossing signals that hold a stream number: the PV1
+// link input of each stream (a "*" reference names no line) and the kerbside
+// mat test output, whose number is the stream count.
+QStringList StreamNumberedNames() {
+  QStringList names;
+  for (int t = 0; t < CDStreams::NumStreams(); ++t) {
+    const CDStream* stream = CDStreams::GetStream(t);
+    const QString name = stream ? *stream->GetPV1IONames() : QString();
+    if (!name.isEmpty() && !name.startsWith(QLatin1Char('*'))) names.append(name);
+  }
+  if (const CDSiteData* site = CDSiteData::GetPointer()) {
+    const QString mat = CrossingLineName(*site->GetKerbsideMatTestOutput());
+    if (!mat.isEmpty()) names.append(mat);
+  }
+  return names;
+}
+
+// The lines of those signals.
+std::vector<CDInOut*> StreamNumberedLines(const CDInputsOutputs& io) {
+  std::vector<CDInOut*> lines;
+  for (const QString& name : StreamNumberedNames()) {
+    CDInOut* line = io.FindIOLine(name);
+    if (line && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Whether a line name is that of an input of a phase.
+bool NamesPhaseInput(const QString& lineName) {
+  for (int p = 0; p < CDPhases::NumPhases(); ++p) {
+    const CDPhase* phase = CDPhases::GetPhase(p);
+    if (!phase) continue;
+    for (const QStringList* names :
+         {&phase->GetVADemInputs(), &phase->GetVAExtInputs(), &phase->GetUTCDemInputs(),
+          &phase->GetUTCExtInputs(), &phase->GetOnCrossInputs(), &phase->GetKerbsideInputs()})
+      for (const QString& name : *names)
+        if (!name.isEmpty() && (name == lineName || CrossingLineName(name) == lineName)) return true;
+  }
+  return false;
+}
+
+void SetStreamNumbers(CDInOut& line, std::uint32_t mask) {
+  line.ClearUsageKind(kCrossingKind);
+  line.AddUsageBits(kCrossingKind, mask);
+}
+
+// Keeps the stream numbers of the crossing signals through a phase event.
+class KeptStreamNumbers {
+ public:
+  explicit KeptStreamNumbers(const CDInputsOutputs& io) : m_lines(StreamNumberedLines(io)) {
+    for (const CDInOut* line : m_lines) m_masks.push_back(line->GetUsedPhase());
+  }
+  ~KeptStreamNumbers() {
+    for (std::size_t i = 0; i < m_lines.size(); ++i) SetStreamNumbers(*m_lines[i], m_masks[i]);
+  }
+  KeptStreamNumbers(const KeptStreamNumbers&) = delete;
+  KeptStreamNumbers& operator=(const KeptStreamNumbers&) = delete;
+
+ private:
+  std::vector<CDInOut*> m_lines;
+  std::vector<std::uint32_t> m_masks;
+};
+
+// The stream events: the crossing signals that hold a stream number follow
+// the streams; the deleted stream's PV1 input keeps no usage of it.
+void FollowStreams(int position, bool inserted) {
+  CDInputsOutputs* io = CDInputsOutputs::GetPointer();
+  if (!io || position < 0 || position >= 32) return;
+  const auto bit = static_cast<std::uint8_t>(position);
+  const std::vector<CDInOut*> lines = StreamNumberedLines(*io);
+  if (!inserted) {
+    // The deleted stream's PV1 input: a named input that still holds the
+    // stream's number and that no crossing signal or phase names now.
+    for (const auto& line : io->m_lines) {
+      if (!line || !line->IsType('I') || line->GetName().isEmpty() ||
+          (line->GetUsedPhase() >> bit & 1u) == 0 ||
+          std::find(lines.begin(), lines.end(), line.get()) != lines.end() ||
+          NamesPhaseInput(line->GetName()))
+        continue;
+      line->ClearUsage(kCrossingKind, bit);
+    }
+  }
+  for (CDInOut* line : lines) {
+    std::uint32_t mask = line->GetUsedPhase();
+    if (inserted)
+      CDConfigItem::InsertMaskBit(&mask, bit);
+    else
+      CDConfigItem::RemoveMaskBit(&mask, bit);
+    SetStreamNumbers(*line, mask);
+  }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- phases
 
 void CDInputsOutputs::OpenPhaseBit(std::uint8_t position) {
   if (position >= 32) return;
+  const KeptStreamNumbers kept(*this);
   for (const auto& line : m_lines)
     if (line) line->InsertPhaseBit(PositionMask(position));
 }
 
 void CDInputsOutputs::ClosePhaseBit(std::uint8_t position) {
   if (position >= 32) return;
+  const KeptStreamNumbers kept(*this);
   for (const auto& line : m_lines)
     if (line) line->RemovePhaseBit(PositionMask(position));
 }
@@ -462,6 +570,7 @@ void AbsorbRealPhases(std::uint8_t position) {
     CAspectDriveList::SetAbsorbedRealPhases(CAspectDriveList::GetAbsorbedRealPhases() + 1);
     if (io) {
       const std::uint8_t bit = first ? position : static_cast<std::uint8_t>(real - 1);
+      const KeptStreamNumbers kept(*io);
       for (const auto& line : io->m_lines)
         if (line && bit < 32) line->InsertPhaseBit(PositionMask(bit));
     }
@@ -486,6 +595,7 @@ void AbsorbDummyPhases(std::uint8_t position) {
       const int phases = CDPhases::NumPhases();
       const std::uint8_t end = phases < 2 ? 0 : static_cast<std::uint8_t>(phases - 1);
       const std::uint8_t bit = first ? position : end;
+      const KeptStreamNumbers kept(*io);
       for (const auto& line : io->m_lines)
         if (line && bit < 32) line->InsertPhaseBit(PositionMask(bit));
     }
@@ -571,7 +681,21 @@ void CDInputsOutputs::DelLastDummyPhase() {
   DecreaseAbsorbed(false);
 }
 
+namespace {
+
+// The phase events of the lines and aspect drives, and the stream events of
+// the crossing signals.
+class InputsOutputsHooks final : public PhaseEventHooks<CDInputsOutputs> {
+ public:
+  void AddStream() override { FollowStreams(CDStreams::NumStreams() - 1, true); }
+  void AddStreamAt(std::uint8_t position) override { FollowStreams(position, true); }
+  void DelStreamAt(std::uint8_t position) override { FollowStreams(position, false); }
+  void DelLastStream() override { FollowStreams(CDStreams::NumStreams(), false); }
+};
+
+}  // namespace
+
 StructureChange& CDInputsOutputs::StructureHooks() {
-  static PhaseEventHooks<CDInputsOutputs> hooks;
+  static InputsOutputsHooks hooks;
   return hooks;
 }

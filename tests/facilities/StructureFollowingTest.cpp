@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "datamodel/ConfigGeneral.h"
@@ -22,6 +23,7 @@
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SdeSa.h"
 #include "datamodel/SdeSaAffectedPhaseDelays.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StgToStgMoves.h"
 #include "datamodel/Stream.h"
@@ -53,6 +55,9 @@
 // phase or a stage, stays with its phase, stage or stream when others are
 // inserted and deleted (real and dummy phases alike); a value whose phase or
 // stage is deleted goes to its none and its screen asks for a visit.
+// Failures show the texts compared.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 // What a field's entries belong to: a fixed set (units, rows), every phase,
@@ -75,6 +80,9 @@ struct Field {
   QString fill;
   // The screen (form type) of a value that can go to none; 0 when there is none.
   std::uint16_t screen;
+  // For a field kept in one row of a matrix or by one stage or stream:
+  // whether that row's phase, stage or stream is still there.
+  std::function<bool()> anchored = {};
 };
 
 QString Number(int value) { return QString::number(value); }
@@ -88,22 +96,55 @@ CDStage* Stage(int s) { return CDStages::GetStage(s); }
 CDStream* Stream(int t) { return CDStreams::GetStream(t); }
 CDManualMode& Manual() { return *CDManualMode::GetInstance(); }
 
-// A cell of a matrix, found when the row is used.
+// The index now of the phase, stage or stream made at index first (each
+// carries a mark of its own, see MakeConfiguration); -1 when it is gone.
+int Now(Slots kind, int first) {
+  switch (kind) {
+    case Slots::Fixed: return first;
+    case Slots::Phases:
+    case Slots::RealPhases:
+      for (int p = 0; p < CDPhases::NumPhases(); ++p)
+        if (Phase(p)->GetTypeDesc() == QStringLiteral("phase %1").arg(first)) return p;
+      return -1;
+    case Slots::Stages:
+      for (int s = 0; s < CDStages::NumStages(); ++s)
+        if (Stage(s)->GetWindowTime() == first + 1) return s;
+      return -1;
+    case Slots::Streams:
+      for (int t = 0; t < CDStreams::NumStreams(); ++t)
+        if (*Stream(t)->GetPVIONames() == QStringLiteral("stream %1").arg(first)) return t;
+      return -1;
+  }
+  return -1;
+}
+// The second stage and the last stream as made: the anchors of the
+// fields kept in one row.
+int AnchorStage() { return Now(Slots::Stages, 1); }
+int AnchorStream() { return Now(Slots::Streams, 2); }
+std::function<bool()> AnchoredBy(Slots kind) {
+  return [kind] { return Now(kind, kind == Slots::Streams ? 2 : 1) >= 0; };
+}
+
+// A cell of a matrix in the row (or column) of the anchor of its kind: the
+// second phase or stage as made, or the first unit.
 template <class Matrix>
-Field MatrixRow(const char* name, Slots owners, Matrix* (*matrix)(), bool phaseInColumn, int fill) {
+Field MatrixRow(const char* name, Slots owners, Matrix* (*matrix)(), bool phaseInColumn, int fill,
+                Slots anchor = Slots::Phases) {
+  const auto at = [anchor] { return anchor == Slots::Fixed ? 0 : Now(anchor, 1); };
   return {name,
           owners,
           0,
           Values::Plain,
-          [matrix, phaseInColumn](int slot, int n) {
-            phaseInColumn ? matrix()->SetAt(0, slot, Byte(n % 200 + 1))
-                          : matrix()->SetAt(slot, 0, Byte(n % 200 + 1));
+          [matrix, phaseInColumn, at](int slot, int n) {
+            phaseInColumn ? matrix()->SetAt(at(), slot, Byte(n % 200 + 1))
+                          : matrix()->SetAt(slot, at(), Byte(n % 200 + 1));
           },
-          [matrix, phaseInColumn](int slot) {
-            return Number(phaseInColumn ? matrix()->GetAt(0, slot) : matrix()->GetAt(slot, 0));
+          [matrix, phaseInColumn, at](int slot) {
+            return Number(phaseInColumn ? matrix()->GetAt(at(), slot) : matrix()->GetAt(slot, at()));
           },
           Number(fill),
-          0};
+          0,
+          AnchoredBy(anchor)};
 }
 
 // The setting of the on-board lamp monitoring sensor of a phase: off
@@ -119,6 +160,19 @@ Field LmuSensorRow(const char* name, ByteArray CDLmu::*sensors, int fill) {
           0};
 }
 
+// The usage kind of the crossing signals on their I/O lines.
+constexpr int kCrossingKind = 12;
+
+// Whether the I/O line named name holds number in its crossing usage, and
+// nothing else there.
+QString CrossingUsage(const QString& name, int number) {
+  const CDInOut* line = name.isEmpty() ? nullptr : CDInputsOutputs::GetPointer()->FindIOLine(name);
+  if (!line) return QStringLiteral("no line");
+  const std::uint32_t mask = line->GetUsedPhase();
+  return mask == std::uint32_t(1) << number ? QStringLiteral("its number")
+                                            : QStringLiteral("mask %1").arg(mask, 0, 2);
+}
+
 template <class T>
 T* Pointer() {
   return T::GetPointer();
@@ -127,28 +181,39 @@ T* Pointer() {
 std::vector<Field> Fields() {
   return {
       // ---- kept per phase
-      {"CDStage Phases In Stage (stage 0)", Slots::Phases, 0, Values::Plain,
-       [](int p, int n) { Stage(0)->SetPhase(Byte(p), Byte(n % 2)); },
-       [](int p) { return Number(Stage(0)->GetPhase(Byte(p))); }, QStringLiteral("0"), 0},
-      MatrixRow("CDInterGreens row 0", Slots::Phases, &Pointer<CDInterGreens>, true, 255),
-      MatrixRow("CDInterGreens column 0", Slots::Phases, &Pointer<CDInterGreens>, false, 255),
-      MatrixRow("CDInterGreenRanges row 0", Slots::Phases, &Pointer<CDInterGreenRanges>, true, 0),
-      MatrixRow("CDOppConPhases column 0", Slots::Phases, &Pointer<CDOppConPhases>, false, 0),
-      MatrixRow("CDRLF1PhaseDelays row 0", Slots::Phases, &Pointer<CDRLF1PhaseDelays>, true, 0),
-      MatrixRow("CDRLF2PhaseInhibits row 0", Slots::Phases, &Pointer<CDRLF2PhaseInhibits>, true, 0),
-      MatrixRow("CDSdeSaAffectedPhaseDelays row 0", Slots::Phases, &Pointer<CDSdeSaAffectedPhaseDelays>, true,
+      {"CDStage Phases In Stage", Slots::Phases, 0, Values::Plain,
+       [](int p, int n) { Stage(AnchorStage())->SetPhase(Byte(p), Byte(n % 2)); },
+       [](int p) { return Number(Stage(AnchorStage())->GetPhase(Byte(p))); }, QStringLiteral("0"), 0,
+       AnchoredBy(Slots::Stages)},
+      {"CDStage Fixed Phases", Slots::Phases, 0, Values::Plain,
+       [](int p, int n) { Stage(AnchorStage())->SetFixedPhase(Byte(p), Byte((n + 1) % 2)); },
+       [](int p) { return Number(Stage(AnchorStage())->GetFixedPhase(Byte(p))); }, QStringLiteral("0"), 0,
+       AnchoredBy(Slots::Stages)},
+      MatrixRow("CDInterGreens row", Slots::Phases, &Pointer<CDInterGreens>, true, 255),
+      MatrixRow("CDInterGreens column", Slots::Phases, &Pointer<CDInterGreens>, false, 255),
+      MatrixRow("CDInterGreenRanges row", Slots::Phases, &Pointer<CDInterGreenRanges>, true, 0),
+      MatrixRow("CDOppConPhases column", Slots::Phases, &Pointer<CDOppConPhases>, false, 0),
+      MatrixRow("CDRLF1PhaseDelays row", Slots::Phases, &Pointer<CDRLF1PhaseDelays>, true, 0),
+      MatrixRow("CDRLF2PhaseInhibits row", Slots::Phases, &Pointer<CDRLF2PhaseInhibits>, true, 0),
+      MatrixRow("CDSdeSaAffectedPhaseDelays row", Slots::Phases, &Pointer<CDSdeSaAffectedPhaseDelays>, true,
                 1),
-      MatrixRow("CDIndependIntrgrns column 0", Slots::Phases, &Pointer<CDIndependIntrgrns>, false, 0),
-      MatrixRow("CDDemToCon row 0 (stage 0)", Slots::Phases, &Pointer<CDDemToCon>, true, 0),
-      MatrixRow("CDAllowedEnforcedDemands row 0 (unit 0)", Slots::Phases, &Pointer<CDAllowedEnforcedDemands>,
-                true, 0),
+      MatrixRow("CDIndependIntrgrns column", Slots::Phases, &Pointer<CDIndependIntrgrns>, false, 0),
+      MatrixRow("CDDemToCon stage row", Slots::Phases, &Pointer<CDDemToCon>, true, 0, Slots::Stages),
+      MatrixRow("CDAllowedEnforcedDemands unit 0", Slots::Phases, &Pointer<CDAllowedEnforcedDemands>, true, 0,
+                Slots::Fixed),
       {"CDPriorityTimeSets set 0 unit 0", Slots::Phases, 0, Values::Plain,
        [](int p, int n) { CDPriorityTimeSets::GetSet(0)->SetAt(0, p, Byte(n + 1)); },
        [](int p) { return Number(CDPriorityTimeSets::GetSet(0)->GetAt(0, p)); }, QStringLiteral("0"), 0},
+      {"CDPriorityTimeSets set 3 unit 7", Slots::Phases, 0, Values::Plain,
+       [](int p, int n) { CDPriorityTimeSets::GetSet(3)->SetAt(7, p, Byte(n + 50)); },
+       [](int p) { return Number(CDPriorityTimeSets::GetSet(3)->GetAt(7, p)); }, QStringLiteral("0"), 0},
+      {"CDLRTTimeSet set 7 unit 15", Slots::Phases, 0, Values::Plain,
+       [](int p, int n) { CDLRTTimeSet::GetAt(7)->SetAt(15, p, Byte(n + 50)); },
+       [](int p) { return Number(CDLRTTimeSet::GetAt(7)->GetAt(15, p)); }, QStringLiteral("0"), 0},
       {"CDLRTTimeSet set 0 unit 0", Slots::Phases, 0, Values::Plain,
        [](int p, int n) { CDLRTTimeSet::GetAt(0)->SetAt(0, p, Byte(n + 1)); },
        [](int p) { return Number(CDLRTTimeSet::GetAt(0)->GetAt(0, p)); }, QStringLiteral("0"), 0},
-      MatrixRow("CDLRTData phase group 1", Slots::RealPhases, &Pointer<CDLRTData>, true, 0),
+      MatrixRow("CDLRTData phase group 1", Slots::RealPhases, &Pointer<CDLRTData>, true, 0, Slots::Fixed),
       {"CDSdeSa Extra Intergreen Times", Slots::Phases, 0, Values::Plain,
        [](int p, int n) { CDSdeSa::GetPointer()->m_extraIntergreenTimes[p] = Byte(n + 1); },
        [](int p) { return Number(CDSdeSa::GetPointer()->m_extraIntergreenTimes[p]); }, QStringLiteral("0"),
@@ -168,6 +233,14 @@ std::vector<Field> Fields() {
          if (n % 2) CDInputsOutputs::GetPointer()->GetIOLine(40)->SetUsage(1, Byte(p));
        },
        [](int p) { return Number((CDInputsOutputs::GetPointer()->GetIOLine(40)->GetUsedPhase() >> p) & 1); },
+       QStringLiteral("0"), 0},
+      {"CDInOut extension phase mask (line 41)", Slots::Phases, 0, Values::Plain,
+       [](int p, int n) {
+         if (n % 2) CDInputsOutputs::GetPointer()->GetIOLine(41)->SetUsage(11, Byte(p));
+       },
+       [](int p) {
+         return Number((CDInputsOutputs::GetPointer()->GetIOLine(41)->GetUsedPhaseExt() >> p) & 1);
+       },
        QStringLiteral("0"), 0},
       {"CDFixedTime FTmax Dem Phase", Slots::Phases, 0, Values::Plain,
        [](int p, int n) { CDFixedTime::GetPointer()->m_ftMaxDemPhase[p] = Byte(n % 2); },
@@ -199,14 +272,20 @@ std::vector<Field> Fields() {
        [](int p) { return Number(Manual().m_phaseAppearance[p]); }, Number(CDManualMode::kAlwaysShown), 0},
 
       // ---- kept per stage
-      {"CDStream Stage In (the last stream, which ends where it began)", Slots::Stages, 0, Values::Plain,
-       [](int s, int n) { Stream(2)->SetStage(Byte(s), Byte(n + 1)); },
-       [](int s) { return Number(Stream(2)->GetStage(Byte(s))); }, QStringLiteral("0"), 0},
-      MatrixRow("CDStgToStgMoves column 0", Slots::Stages, &Pointer<CDStgToStgMoves>, false, 0),
-      MatrixRow("CDDemToCon column 0 (phase 0)", Slots::Stages, &Pointer<CDDemToCon>, false, 0),
-      {"CDProAltIgnore set 0 column 0", Slots::Stages, 0, Values::Plain,
-       [](int s, int n) { CDProAltIgnore::GetSet(0)->SetAt(s, 0, Byte(200 + n % 2)); },
-       [](int s) { return Number(CDProAltIgnore::GetSet(0)->GetAt(s, 0)); }, QStringLiteral("255"), 0},
+      {"CDStream Stage In (the last stream as made)", Slots::Stages, 0, Values::Plain,
+       [](int s, int n) { Stream(AnchorStream())->SetStage(Byte(s), Byte(n + 1)); },
+       [](int s) { return Number(Stream(AnchorStream())->GetStage(Byte(s))); }, QStringLiteral("0"), 0,
+       AnchoredBy(Slots::Streams)},
+      MatrixRow("CDStgToStgMoves column", Slots::Stages, &Pointer<CDStgToStgMoves>, false, 0, Slots::Stages),
+      MatrixRow("CDDemToCon phase column", Slots::Stages, &Pointer<CDDemToCon>, false, 0),
+      {"CDProAltIgnore set 0 column", Slots::Stages, 0, Values::Plain,
+       [](int s, int n) { CDProAltIgnore::GetSet(0)->SetAt(s, AnchorStage(), Byte(200 + n % 2)); },
+       [](int s) { return Number(CDProAltIgnore::GetSet(0)->GetAt(s, AnchorStage())); },
+       QStringLiteral("255"), 0, AnchoredBy(Slots::Stages)},
+      {"CDProAltIgnore set 3 column", Slots::Stages, 0, Values::Plain,
+       [](int s, int n) { CDProAltIgnore::GetSet(3)->SetAt(s, AnchorStage(), Byte(200 + (n + 1) % 2)); },
+       [](int s) { return Number(CDProAltIgnore::GetSet(3)->GetAt(s, AnchorStage())); },
+       QStringLiteral("255"), 0, AnchoredBy(Slots::Stages)},
       {"CDFixedTime Time", Slots::Stages, 0, Values::Plain,
        [](int s, int n) { CDFixedTime::GetPointer()->m_time[s] = Byte(n + 1); },
        [](int s) { return Number(CDFixedTime::GetPointer()->m_time[s]); }, QStringLiteral("0"), 0},
@@ -240,10 +319,31 @@ std::vector<Field> Fields() {
        [](int t, int n) { CDExtendAllRed::GetPointer()->m_arMaxTime[t] = Byte(n + 20); },
        [](int t) { return Number(CDExtendAllRed::GetPointer()->m_arMaxTime[t]); }, QStringLiteral("0"), 0},
 
+      // The PV1 link input of a stand-alone pedestrian stream holds its
+      // stream's number in the crossing usage of its I/O line.
+      {"CDInOut PV1 link input", Slots::Streams, 0, Values::Plain,
+       [](int t, int n) {
+         const QString name = QStringLiteral("PVL%1").arg(n);
+         Stream(t)->SetPV1IONames(name);
+         CDInputsOutputs::GetPointer()->ChangeIOName(QString(), name, kCrossingKind, t, 'I', false, false);
+       },
+       [](int t) { return CrossingUsage(*Stream(t)->GetPV1IONames(), t); }, QStringLiteral("no line"), 0},
+      // The kerbside mat test output holds the stream count there.
+      {"CDInOut kerbside mat test output", Slots::Fixed, 1, Values::Plain,
+       [](int, int) {
+         CDSiteData::GetInstance()->SetKerbsideMatTestOutput(QStringLiteral("#KMAT"));
+         CDInputsOutputs::GetPointer()->ChangeIOName(QString(), QStringLiteral("KMAT"), kCrossingKind,
+                                                     CDStreams::NumStreams(), 'O', false, false);
+       },
+       [](int) { return CrossingUsage(QStringLiteral("KMAT"), CDStreams::NumStreams()); }, QString(), 0},
+
       // ---- a phase named
       {"CDPhase AssociatedPhase", Slots::Phases, 0, Values::Phase,
        [](int p, int phase) { Phase(p)->SetAssociatedPhase(Byte(phase), 1); },
-       [](int p) { return ItemOrNone(Phase(p)->GetAssociatedPhase()); }, QStringLiteral("none"), 0},
+       [](int p) { return ItemOrNone(Phase(p)->GetAssociatedPhase()); }, QStringLiteral("none"), 14},
+      {"CDPhase RevertiveDemand", Slots::Phases, 0, Values::Phase,
+       [](int p, int phase) { Phase(p)->SetRevDem(Byte(phase)); },
+       [](int p) { return ItemOrNone(Phase(p)->GetRevDem()); }, QStringLiteral("none"), 26},
       {"CDStream PhaseArterialReversion", Slots::Streams, 0, Values::Phase,
        [](int t, int phase) { Stream(t)->SetPhaseArtRev(Byte(phase), 1); },
        [](int t) {
@@ -251,7 +351,7 @@ std::vector<Field> Fields() {
          const auto set = std::find(phases.begin(), phases.end(), 1);
          return set == phases.end() ? QStringLiteral("none") : Number(int(set - phases.begin()));
        },
-       QStringLiteral("none"), 0},
+       QStringLiteral("none"), 24},
       {"CDPhaseDelays Delay Phase", Slots::Fixed, 12, Values::Phase,
        [](int row, int phase) { CDPhaseDelays::GetPointer()->SetDelayPhase(Byte(row), Byte(phase)); },
        [](int row) { return ItemOrNone(CDPhaseDelays::GetPointer()->GetDelayPhase(Byte(row))); }, QString(),
@@ -431,11 +531,16 @@ class StructureFollowingTest : public ::testing::Test {
   // Per field, what each slot (by its mark) holds: a plain value, or the
   // mark of the phase or stage its value names.
   using Held = std::map<QString, QString>;
-  static Held Fill(const Field& field) {
+  // leaveNone: the last slot of a field that names a phase or stage keeps
+  // its value when that is none.
+  static Held Fill(const Field& field, bool leaveNone = false) {
     Held held;
     const int count = Count(field);
     for (int slot = 0; slot < count; ++slot) {
-      if (field.values == Values::Plain) {
+      if (leaveNone && slot == count - 1 && field.values != Values::Plain &&
+          field.get(slot) == QStringLiteral("none")) {
+        held[Mark(field.owners, slot)] = QStringLiteral("none");
+      } else if (field.values == Values::Plain) {
         field.set(slot, slot + 1);
         held[Mark(field.owners, slot)] = field.get(slot);
       } else {
@@ -450,6 +555,7 @@ class StructureFollowingTest : public ::testing::Test {
   }
   // Expects every slot to hold what it held, or its none, or a new slot's fill.
   static void ExpectFollowed(const Field& field, const Held& held, const char* when) {
+    if (field.anchored && !field.anchored()) return;
     const int count = Count(field);
     for (int slot = 0; slot < count; ++slot) {
       const auto before = held.find(Mark(field.owners, slot));
@@ -467,9 +573,10 @@ class StructureFollowingTest : public ::testing::Test {
   // Whether a slot that is still there named an item that is gone.
   static bool LostAValue(const Field& field, const Held& held) {
     if (field.values == Values::Plain) return false;
+    if (field.anchored && !field.anchored()) return false;
     for (int slot = 0; slot < Count(field); ++slot) {
       const auto before = held.find(Mark(field.owners, slot));
-      if (before == held.end()) continue;
+      if (before == held.end() || before->second == QStringLiteral("none")) continue;
       bool there = false;
       for (int item = 0; item < ItemCount(field.values); ++item)
         there = there || Mark(ItemsOf(field.values), item) == before->second;
@@ -522,6 +629,161 @@ TEST_F(StructureFollowingTest, EveryValueMovesWithItsPhaseStageOrStream) {
   ASSERT_EQ(doc_.Load(path), kLoadOk);
   EXPECT_TRUE(Ui().Messages().empty()) << Ui().Messages().front().text.toStdString();
   for (std::size_t f = 0; f < fields.size(); ++f) ExpectFollowed(fields[f], held[f], "after reopening");
+}
+
+// Each event on its own, at the ends of each group as well as inside it:
+// every value stays with its phase, stage or stream, a value at its none
+// stays none, and exactly the screens whose values were cleared ask for a
+// visit, each with the reason.
+TEST_F(StructureFollowingTest, EachEventAtTheEndsOfItsGroupMovesEveryValue) {
+  const auto R = [] { return Byte(CDPhases::NumRealPhases()); };
+  const auto N = [] { return Byte(CDPhases::NumPhases()); };
+  const auto S = [] { return Byte(CDStages::NumStages()); };
+  const auto T = [] { return Byte(CDStreams::NumStreams()); };
+  const struct {
+    const char* what;
+    std::function<void()> before;  // a change of the configuration first
+    std::function<bool()> event;
+  } cases[] = {
+      {"the first real phase deleted", {}, [] { return StructureChanger::DeletePhase(0); }},
+      {"the last real phase deleted at its position",
+       {},
+       [&] { return StructureChanger::DeletePhase(Byte(R() - 1)); }},
+      {"the last real phase deleted", {}, [] { return StructureChanger::DeleteLastRealPhase(); }},
+      {"a real phase inserted first", {}, [] { return StructureChanger::InsertRealPhase(0); }},
+      {"a real phase inserted before the last",
+       {},
+       [&] { return StructureChanger::InsertRealPhase(Byte(R() - 1)); }},
+      {"a real phase appended", {}, [] { return StructureChanger::AppendRealPhase(); }},
+      {"a dummy phase inserted first", {}, [&] { return StructureChanger::InsertDummyPhase(R()); }},
+      {"the first dummy phase deleted", {}, [&] { return StructureChanger::DeletePhase(R()); }},
+      {"the last dummy phase deleted at its position",
+       {},
+       [&] { return StructureChanger::DeletePhase(Byte(N() - 1)); }},
+      {"the last dummy phase deleted", {}, [] { return StructureChanger::DeleteLastDummyPhase(); }},
+      {"a dummy phase appended", {}, [] { return StructureChanger::AppendDummyPhase(); }},
+      {"the first stage deleted", {}, [] { return StructureChanger::DeleteStage(0); }},
+      {"the last stage deleted at its position",
+       {},
+       [&] { return StructureChanger::DeleteStage(Byte(S() - 1)); }},
+      {"the last stage deleted", {}, [] { return StructureChanger::DeleteLastStage(); }},
+      {"a stage inserted first", {}, [] { return StructureChanger::InsertStage(0); }},
+      {"a stage inserted before the last", {}, [&] { return StructureChanger::InsertStage(Byte(S() - 1)); }},
+      {"a stage appended", {}, [] { return StructureChanger::AppendStage(); }},
+      {"the only stage of the first stream deleted",
+       [] {
+         for (int s = 0; s < CDStages::NumStages(); ++s) Stream(0)->SetStage(Byte(s), s == 3 ? 1 : 0);
+       },
+       [] { return StructureChanger::DeleteStage(3); }},
+      {"the first stream deleted", {}, [] { return StructureChanger::DeleteStream(0); }},
+      {"the last stream deleted at its position",
+       {},
+       [&] { return StructureChanger::DeleteStream(Byte(T() - 1)); }},
+      {"the last stream deleted", {}, [] { return StructureChanger::DeleteLastStream(); }},
+      {"a stream inserted first", {}, [] { return StructureChanger::InsertStream(0); }},
+      {"a stream inserted before the last",
+       {},
+       [&] { return StructureChanger::InsertStream(Byte(T() - 1)); }},
+      {"a stream appended", {}, [] { return StructureChanger::AppendStream(); }},
+  };
+  const std::vector<Field> fields = Fields();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc_.CloseSource();
+    Ui().ClearRecord();
+    MakeConfiguration();
+    std::vector<Held> held;
+    for (const Field& field : fields) held.push_back(Fill(field, true));
+    if (c.before) c.before();
+    ASSERT_TRUE(c.event());
+    std::set<int> cleared;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      ExpectFollowed(fields[f], held[f], c.what);
+      if (fields[f].screen != 0 && LostAValue(fields[f], held[f])) cleared.insert(fields[f].screen);
+    }
+    const CDScreenNav* nav = CDScreenNav::GetPointer();
+    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) {
+      const std::uint16_t screen = nav->GetEntry(i).screenId;
+      EXPECT_EQ(!nav->IsScreenVisited(screen), cleared.count(screen) == 1) << "screen " << screen;
+      if (cleared.count(screen) == 1) {
+        EXPECT_EQ(nav->GetNotVisitedReason(screen), 90640) << "screen " << screen;
+      }
+    }
+
+    const QString path = folder_.filePath(QStringLiteral("event.QSD"));
+    std::uint8_t crc = 0;
+    doc_.CalculateCrc(&crc);
+    ASSERT_EQ(doc_.SaveAs(path), 0);
+    doc_.CloseSource();
+    Ui().ClearRecord();
+    ASSERT_EQ(doc_.Load(path), kLoadOk);
+    EXPECT_TRUE(Ui().Messages().empty()) << Ui().Messages().front().text.toStdString();
+    for (std::size_t f = 0; f < fields.size(); ++f) ExpectFollowed(fields[f], held[f], "reopened");
+  }
+}
+
+// A deleted stream's PV1 link input keeps no usage of the stream: its line
+// holds no number that another stream, or the stream count of the mat test
+// output, would read as its own.
+TEST_F(StructureFollowingTest, TheDeletedStreamsLinkInputKeepsNoStreamNumber) {
+  for (const int deleted : {0, 1, 2}) {
+    SCOPED_TRACE(deleted);
+    doc_.CloseSource();
+    MakeConfiguration();
+    CDInputsOutputs* io = CDInputsOutputs::GetPointer();
+    for (int t = 0; t < 3; ++t) {
+      const QString name = QStringLiteral("PVL%1").arg(t);
+      Stream(t)->SetPV1IONames(name);
+      ASSERT_EQ(io->ChangeIOName(QString(), name, kCrossingKind, t, 'I', false, false), 0);
+    }
+    ASSERT_TRUE(deleted == 2 ? StructureChanger::DeleteLastStream()
+                             : StructureChanger::DeleteStream(Byte(deleted)));
+    for (int t = 0; t < 3; ++t) {
+      const CDInOut* line = io->FindIOLine(QStringLiteral("PVL%1").arg(t));
+      ASSERT_NE(line, nullptr);
+      const std::uint32_t expected = t == deleted ? 0 : std::uint32_t(1) << (t < deleted ? t : t - 1);
+      EXPECT_EQ(line->GetUsedPhase(), expected) << "PVL" << t;
+    }
+  }
+}
+
+// A stream's arterial reversion (to a stage, or else to a phase) whose
+// stage or phase is deleted is gone, and the stages in streams screen asks
+// for a visit; one to another stage stays with its stage.
+TEST_F(StructureFollowingTest, AnArterialReversionToADeletedStageOrPhaseAsksForAVisit) {
+  constexpr std::uint16_t kStagesInStreamsScreen = 24;
+  const struct {
+    const char* what;
+    bool toStage;
+    int target;
+    std::function<bool()> event;
+    const char* after;  // the reversion's stage or phase after the event, or "none"
+  } cases[] = {
+      {"its stage deleted", true, 2, [] { return StructureChanger::DeleteStage(2); }, "none"},
+      {"its stage deleted as the last", true, 5, [] { return StructureChanger::DeleteLastStage(); }, "none"},
+      {"an earlier stage deleted", true, 4, [] { return StructureChanger::DeleteStage(2); }, "3"},
+      {"its phase deleted", false, 3, [] { return StructureChanger::DeletePhase(3); }, "none"},
+      {"its phase deleted as the last real one", false, 5,
+       [] { return StructureChanger::DeleteLastRealPhase(); }, "none"},
+      {"its dummy phase deleted as the last", false, 7,
+       [] { return StructureChanger::DeleteLastDummyPhase(); }, "none"},
+      {"an earlier phase deleted", false, 4, [] { return StructureChanger::DeletePhase(0); }, "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc_.CloseSource();
+    MakeConfiguration();
+    c.toStage ? Stream(1)->SetStageArtRev(Byte(c.target), 1) : Stream(1)->SetPhaseArtRev(Byte(c.target), 1);
+    ASSERT_TRUE(c.event());
+    const int now = c.toStage ? Stream(1)->GetStageArtRev() : Stream(1)->GetPhaseArtRev();
+    EXPECT_EQ(ItemOrNone(now), QString::fromLatin1(c.after));
+    const CDScreenNav* nav = CDScreenNav::GetPointer();
+    const bool cleared = QString::fromLatin1(c.after) == QStringLiteral("none");
+    EXPECT_EQ(!nav->IsScreenVisited(kStagesInStreamsScreen), cleared);
+    if (cleared) {
+      EXPECT_EQ(nav->GetNotVisitedReason(kStagesInStreamsScreen), 90640);
+    }
+  }
 }
 
 // The reserve and limited-time settings of the junction are saved with the

@@ -8,7 +8,7 @@
 #include "facilities/InputsOutputs.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/io/SignalNames.h"
-#include "forms/priority/CrossingSignalName.h"
+#include "facilities/CrossingSignalName.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"

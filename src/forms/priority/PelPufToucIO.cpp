@@ -12,7 +12,7 @@
 #include "facilities/UTCSignals.h"
 #include "forms/controls/UpperCaseEdit.h"
 #include "forms/io/SignalNames.h"
-#include "forms/priority/CrossingSignalName.h"
+#include "facilities/CrossingSignalName.h"
 #include "forms/structure/PhaseFormTemplate.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"

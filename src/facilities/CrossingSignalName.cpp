@@ -1,4 +1,4 @@
-#include "forms/priority/CrossingSignalName.h"
+#include "facilities/CrossingSignalName.h"
 
 QString CrossingLineName(const QString& name) {
   if (name.size() < 2) return {};
