@@ -6,8 +6,12 @@
 #include "SampleControllerModelsTestSupport.h"
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
+#include "datamodel/PriorityEmergency.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
+#include "facilities/Mtc.h"
+#include "facilities/UTCGeneral.h"
+#include "facilities/UTCSignals.h"
 #include "forms/framework/ScreenFactory.h"
 #include "forms/io/AspectDrivesVimboElv.h"
 #include "forms/io/LmuExternSensors.h"
@@ -165,4 +169,43 @@ TEST_F(SampleControllerModelsTest, APelkoElvConfigurationShowsItsLslsCardsAfterC
   }
   sensors.reset();
   CloseWithoutSaving();
+}
+
+// A configuration with UTC, bus priority and a timetable, on each firmware's
+// defaults file and with each kind of UTC outstation, built in the working
+// folder the first run made: the example defaults files hold every item the
+// translation reads from them.
+TEST_F(SampleControllerModelsTest, ARichConfigurationFindsEveryItemItReadsInTheFirstRunsDefaultsFiles) {
+  const QString notInDefaults = LoadText(40678);  // "Item not found in QDF (Defaults) file ..."
+  enum Outstation { kFreestanding, kIntegral, kSerial };
+  for (const char* firmware : {"KX512 ISS 25", "KX513 ISS 8", "47514 ISS 2"}) {
+    for (const Outstation outstation : {kFreestanding, kIntegral, kSerial}) {
+      SCOPED_TRACE(std::string(firmware) + ", outstation " + std::to_string(outstation));
+      const QString path = PathOf(QStringLiteral("Rich.QSD"));
+      ASSERT_EQ(WriteBuildCase(BuildCase::Clean, path, {},
+                               [&] {
+                                 CDConfigGeneral::GetInstance()->SetConType(QString::fromLatin1(firmware));
+                                 CDSiteData* site = CDSiteData::GetInstance();
+                                 site->SetDefaultsFile(DefaultsFileFor(QString::fromLatin1(firmware)));
+                                 site->SetUTCReqd(1);
+                                 site->SetFreestandingOTUReqd(outstation == kFreestanding);
+                                 site->SetIntegOTUReqd(outstation == kIntegral);
+                                 site->SetSerialUTCReqd(outstation == kSerial);
+                                 site->SetBPReqd(1);
+                                 site->SetMTCReqd(1);
+                                 CDUTCGeneral::GetInstance();
+                                 CDUTCSignals::GetInstance();
+                                 CDPriorityEmergency::GetInstance();
+                                 CDMtc::GetInstance();
+                               }),
+                0);
+      ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
+      view_->Translate(QStringLiteral("Rich"));
+      const QString report = CTTranslate::GetErrorText() + CTTranslate::GetWarningText();
+      EXPECT_FALSE(report.contains(notInDefaults)) << report.toStdString();
+      EXPECT_FALSE(report.contains(kDefaultsReadError)) << report.toStdString();
+      view_->DeletePromDoc();
+      view_->CloseSource();
+    }
+  }
 }

@@ -141,6 +141,57 @@ TEST_F(SampleFirstStepsTest, EachSampleWalkedWithNextStopsOnNoScreenWithErrors) 
   }
 }
 
+// The lines of a configuration file but for those an edit always changes:
+// the issue history (its records and the edit issue) and the checksum.
+QStringList AllButHistoryAndChecksum(const QString& path) {
+  QStringList kept;
+  bool inHistory = false;
+  for (QString line : QString::fromUtf8(ReadFile(path)).split(QStringLiteral("\r\n"))) {
+    line.remove(QChar(0xFEFF));
+    if (line == QStringLiteral("[NameReason]")) inHistory = true;
+    const bool history = inHistory || line.startsWith(QStringLiteral("EDIT Issue:"));
+    if (inHistory && line == QStringLiteral("**EOO")) inHistory = false;
+    if (!history && !line.startsWith(QStringLiteral("Crc:"))) kept << line;
+  }
+  return kept;
+}
+
+// What a screen stores is what the sample holds: visiting each screen and
+// saving changes nothing the engineer did not type, and raises no issue.
+TEST_F(SampleFirstStepsTest, EachSampleVisitedScreenByScreenThenSavedIsUnchangedButItsHistory) {
+  for (const char* name : kSamples) {
+    SCOPED_TRACE(name);
+    Open(Sample(name));
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    CDScreenNav* nav = CDScreenNav::GetPointer();
+    ASSERT_NE(nav, nullptr);
+    const std::uint16_t start = nav->GetCurrentScreen();
+    QStringList visited;
+    for (int index = 0; index < CDScreenNav::GetEntryCount(); ++index) {
+      const CDBaseScreenNav::SCREEN_ENTRY& entry = nav->GetEntry(index);
+      if (!entry.enabled || !entry.available || entry.screenId > CDBaseScreenNav::kLastScreenId) continue;
+      g_pEditMode->GotoScreen(entry.screenId);
+      ASSERT_EQ(nav->GetCurrentScreen(), entry.screenId) << entry.title.toStdString();
+      visited << entry.title;
+    }
+    g_pEditMode->GotoScreen(start);
+    ASSERT_EQ(nav->GetCurrentScreen(), start);
+    EXPECT_GE(visited.size(), 15);
+    Ui().ClearRecord();
+    Run(CommandId::kFileSave);
+    EXPECT_EQ(Shown(), std::vector<int>{});
+    const QStringList saved = AllButHistoryAndChecksum(Sample(name));
+    const QStringList sample = AllButHistoryAndChecksum(QDir(ExamplesFolder()).filePath(QLatin1String(name)));
+    EXPECT_EQ(saved.size(), sample.size());
+    for (qsizetype i = 0; i < std::min(saved.size(), sample.size()); ++i)
+      if (saved[i] != sample[i]) {
+        ADD_FAILURE() << "line " << i << ": sample " << sample[i].toStdString() << ", saved "
+                      << saved[i].toStdString();
+      }
+    commands_->OnFileEditClose();
+  }
+}
+
 TEST_F(SampleFirstStepsTest, EachSampleBuildsWithCompileAllAndLoadsIntoAController) {
   for (const char* name : kSamples) {
     SCOPED_TRACE(name);

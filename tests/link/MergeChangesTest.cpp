@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include <iterator>
+#include <set>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/FieldModifications.h"
@@ -12,29 +14,39 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityEmergency.h"
 #include "datamodel/PriorityTimeSets.h"
+#include "datamodel/RLF1PhaseDelays.h"
+#include "datamodel/Rlm.h"
+#include "datamodel/SdeSa.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/CallCancel.h"
+#include "facilities/ClfInfluenceSets.h"
 #include "facilities/ClfPlans.h"
 #include "facilities/ConditioningTimers.h"
 #include "facilities/DFMGroup.h"
+#include "facilities/ExtendAllRed.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
+#include "facilities/HurryCall.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
 #include "facilities/Lmu.h"
 #include "facilities/MOVAData.h"
+#include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 #include "facilities/Mtc.h"
 #include "facilities/SpecialDays.h"
+#include "facilities/SpecialWeeks.h"
 #include "foundation/StringTable.h"
 #include "link/CRMergeChanges.h"
 #include "link/MergeDocument.h"
@@ -433,6 +445,261 @@ TEST_F(MergeTest, HandlersStoreWhatTheControllerHolds) {
   RunHandlerCases(
       cases, [this] { Reset(); },
       [this](const HandlerCase& c) { return Handle(c.item, c.mnemonic, c.controller); }, doc_);
+}
+
+// One row per item the merge takes into the configuration: the row the
+// controller sends and the saved lines that change, as "before | after".
+struct MergedItem {
+  int item;
+  const char* mnemonic;
+  const char* controller;
+  std::function<void()> arrange;  // makes the objects the item lands in
+  std::vector<std::string> changed;
+};
+
+template <typename T>
+std::function<void()> Make() {
+  return [] { T::GetInstance(); };
+}
+
+// The lines of two saves of the same sections that differ, as "before | after".
+std::vector<std::string> ChangedLines(const QByteArray& before, const QByteArray& after) {
+  const QList<QByteArray> a = before.split('\n');
+  const QList<QByteArray> b = after.split('\n');
+  if (a.size() != b.size()) return {"a section came or went"};
+  std::vector<std::string> changed;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) changed.push_back((a[i].trimmed() + " | " + b[i].trimmed()).toStdString());
+  return changed;
+}
+
+// The items whose handler changes the configuration, found by sending each
+// item a row: the fixed results and the read-only items are left out.
+std::set<int> ItemsTheMergeChanges(CRMergeChanges& merge) {
+  std::set<int> items;
+  for (int item = 0; item < 1000; ++item) {
+    CIItemDifference row;
+    row.m_item = QString::number(item);
+    row.m_mnemonic = QStringLiteral("XYZ 1 1");
+    row.m_controllerValue = QStringLiteral("1");
+    row.m_localValue = QStringLiteral("1");
+    row.m_updateCode = Code::kUpdateJyx;
+    const int result = merge.HandleRow(row);
+    const bool fixed = result == CRMergeChanges::kNotRecognised ||
+                       result == CRMergeChanges::kNotInController || result == CRMergeChanges::kUseEditor;
+    if (!fixed && item != 352 && item != 383 && item != 454) items.insert(item);
+  }
+  return items;
+}
+
+const std::vector<MergedItem>& MergedItems() {
+  static const std::vector<MergedItem> items = {
+      // call/cancel, hurry call, extend all red
+      {87, "CCT 3", "5", Make<CDCallCancel>(), {}},
+      {88, "CCC 2", "6", Make<CDCallCancel>(), {}},
+      {81, "HCD 1", "7", Make<CDHurryCall>(), {}},
+      {82, "HCH 1", "8", Make<CDHurryCall>(), {}},
+      {83, "HCP 1", "9", Make<CDHurryCall>(), {}},
+      {244, "IGM 0", "12", Make<CDExtendAllRed>(), {}},
+      {321, "ARE 0", "2.4", Make<CDExtendAllRed>(), {}},
+      {322, "ARM 0", "14", Make<CDExtendAllRed>(), {}},
+      // I/O lines
+      {433, "IEX 4", "3.2", Make<CDInputsOutputs>(), {}},
+      {353, "INV 4", "1", Make<CDInputsOutputs>(), {}},
+      {373, "DFE 4", "0", Make<CDInputsOutputs>(), {}},
+      {374, "DFS 4", "1", Make<CDInputsOutputs>(), {}},
+      {375, "DFF 4", "0", Make<CDInputsOutputs>(), {}},
+      {345, "DFG 4", "3", Make<CDInputsOutputs>(), {}},
+      {460, "DGI 4", "2", Make<CDInputsOutputs>(), {}},
+      {434, "IOR 4", "255", Make<CDInputsOutputs>(), {}},
+      // general
+      {424, "DIM", "1", nullptr, {}},
+      {174, "MSE", "1", Make<CDManualMode>(), {}},
+      {346, "MPA 0", "19", Make<CDManualMode>(), {}},
+      {54, "SIG", "5", nullptr, {}},
+      {455, "RLS", "9", Make<CDRlm>(), {}},
+      {47, "CTM 12", "2.5", Make<CDConditioningTimers>(), {}},
+      {50,
+       "SDE B",
+       "4",
+       [] {
+         CDSiteData::GetInstance()->SetSdeSaReqd(1);
+         CDSdeSa::GetInstance();
+       },
+       {}},
+      {445, "SDT 1", "2", Make<CDSdeSa>(), {}},
+      {240, "MCM", "1", Make<CDMOVAData>(), {}},
+      {241, "MCT", "7", Make<CDMOVAData>(), {}},
+      {242, "MDT", "2.4", Make<CDMOVAData>(), {}},
+      {243, "MRT", "9", Make<CDMOVAData>(), {}},
+      // stages, streams, fixed time, manual step-on
+      {55, "PWT 1", "12", nullptr, {}},
+      {56, "FTP 1", "20", Make<CDFixedTime>(), {}},
+      {340, "FTQ 1", "21", Make<CDFixedTime>(), {}},
+      {341, "MSO 1", "6", Make<CDManStepOn>(), {}},
+      {35, "SAL 0", "7", nullptr, {}},
+      {36, "SAM 0", "8", nullptr, {}},
+      {37, "SAN 0", "9", nullptr, {}},
+      {74, "PAR 0 2", "5", nullptr, {}},
+      {362, "PVW 0", "6", nullptr, {}},
+      {436, "PIT 0 1", "7", nullptr, {}},
+      {448, "PEL 0", "1", nullptr, {}},
+      // phases
+      {43, "EXT B", "4.6", nullptr, {}},
+      {442, "PDX B", "3.4", nullptr, {}},
+      {41, "MIN B", "11", nullptr, {}},
+      {46, "BLK B", "3", nullptr, {}},
+      {260, "MXA B", "30", nullptr, {}},
+      {261, "MXB B", "31", nullptr, {}},
+      {262, "MXC B", "32", nullptr, {}},
+      {263, "MXD B", "33", nullptr, {}},
+      {390, "MXE B", "34", nullptr, {}},
+      {391, "MXF B", "35", nullptr, {}},
+      {392, "MXG B", "36", nullptr, {}},
+      {393, "MXH B", "37", nullptr, {}},
+      {313, "RAT B", "2", nullptr, {}},
+      {437, "CMX B", "4", nullptr, {}},
+      {438, "CDY B 1", "5", nullptr, {}},
+      {446, "CRD B", "6", nullptr, {}},
+      {338, "LAT X B", "3.2", nullptr, {}},
+      {394, "LAT X B", "3.4", nullptr, {}},
+      {395, "LAT X B", "3.6", nullptr, {}},
+      {396, "LAT X B", "3.8", nullptr, {}},
+      {397, "LAT X B", "4.2", nullptr, {}},
+      {398, "LAT X B", "4.4", nullptr, {}},
+      {399, "LAT X B", "4.6", nullptr, {}},
+      {400, "LAT X B", "4.8", nullptr, {}},
+      {435, "PDD B", "7", nullptr, {}},
+      {447, "PTM B", "8", nullptr, {}},
+      {330, "DPH 1", "C", Make<CDPhaseDelays>(), {}},
+      {331, "DLY 1", "9", Make<CDPhaseDelays>(), {}},
+      {336, "DFR 1", "1", Make<CDPhaseDelays>(), {}},
+      {337, "DTO 1", "1", Make<CDPhaseDelays>(), {}},
+      {387,
+       "RLD A B",
+       "3",
+       [] {
+         CDSiteData::GetInstance()->SetRLMReqd(1);
+         CDRLF1PhaseDelays::GetInstance();
+       },
+       {}},
+      {418, "IGN A B", "6", Make<CDInterGreens>(), {}},
+      // priority and emergency units
+      {317, "PD1 2", "4", Make<CDPriorityEmergency>(), {}},
+      {318, "PD2 2", "5", Make<CDPriorityEmergency>(), {}},
+      {332, "PUD 2", "6", Make<CDPriorityEmergency>(), {}},
+      {333, "PUR 2", "1", Make<CDPriorityEmergency>(), {}},
+      {334, "PUI 2", "A5", Make<CDPriorityEmergency>(), {}},
+      {335, "PUG 2", "7", Make<CDPriorityEmergency>(), {}},
+      {91, "PEX 2 1", "3.4", [] { CDPriorityTimeSets::New(); }, {}},
+      {92, "PMX 2 1", "20", [] { CDPriorityTimeSets::New(); }, {}},
+      {93, "PIN 2 1", "9", [] { CDPriorityTimeSets::New(); }, {}},
+      {94, "PDM 3 2", "0", Make<CDPriorityEmergency>(), {}},
+      {95, "PRV 3 2", "1", Make<CDPriorityEmergency>(), {}},
+      {96, "PIT 3 2", "1", Make<CDPriorityEmergency>(), {}},
+      {99, "PCB 1 2", "9", [] { CDPriorityTimeSets::New(); }, {}},
+      {420, "PAL 1 B", "1", Make<CDAllowedEnforcedDemands>(), {}},
+      {421, "PEN 1 B", "1", Make<CDAllowedEnforcedDemands>(), {}},
+      // detector fault monitoring
+      {208, "DFP 1 3", "24", [] { CDDFMGroup::New(); }, {}},
+      {209, "DFA 1 3", "25", [] { CDDFMGroup::New(); }, {}},
+      // cableless linking, clocks
+      {127, "CPO 2 1", "4", Make<CDClfPlans>(), {}},
+      {247, "CSS 2", "5", Make<CDClfPlans>(), {}},
+      {248, "CSF 2", "6", Make<CDClfPlans>(), {}},
+      {312, "CIS 2", "3", Make<CDClfPlans>(), {}},
+      {325, "CGO 2 5", "40", Make<CDClfPlans>(), {}},
+      {326, "CCY 2", "90", Make<CDClfPlans>(), {}},
+      {327, "CEN 2", "10", Make<CDClfPlans>(), {}},
+      {328, "CEX 2", "20", Make<CDClfPlans>(), {}},
+      {379, "CIT 1 4", "2", Make<CDClfInfluenceSets>(), {}},
+      {380, "CIG 1 4", "1", Make<CDClfInfluenceSets>(), {}},
+      {413, "BTH", "9", [] { CDClfPlans::GetInstance()->SetBaseTime(QStringLiteral("07:05:00")); }, {}},
+      {414, "BTM", "20", [] { CDClfPlans::GetInstance()->SetBaseTime(QStringLiteral("07:05:00")); }, {}},
+      {415, "BTS", "30", [] { CDClfPlans::GetInstance()->SetBaseTime(QStringLiteral("07:05:00")); }, {}},
+      {402, "TDY 3", "1000001 (SSMTWTF)", Make<CDMtc>(), {}},
+      {111, "TSW 4 2", "45", Make<CDMtc>(), {}},
+      {450, "HCD 5", "26/12/24 4", Make<CDSpecialDays>(), {}},
+      {451, "HCW 2 1", "03/01/25", Make<CDSpecialWeeks>(), {}},
+      // lamp monitoring
+      {237,
+       "CLW 2",
+       "3",
+       [] {
+         CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo ELV"));
+         CDLmu::GetInstance();
+       },
+       {}},
+      {249, "LRW 2", "60", Make<CDLmu>(), {}},
+      {461,
+       "LLT 2",
+       "2",
+       [] {
+         CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo ELV"));
+         CDLmu::GetInstance();
+       },
+       {}},
+      {968, "LLF 2", "1", Make<CDLmu>(), {}},
+      {958, "LBW 2 1", "25", Make<CDLmu>(), {}},
+      {959, "LDW 2 1", "15", Make<CDLmu>(), {}},
+      {960, "LBO 2 1", "100", Make<CDLmu>(), {}},
+      {961, "LDO 2 1", "200", Make<CDLmu>(), {}},
+      {962, "LBC 2 1", "350", Make<CDLmu>(), {}},
+      {963, "LDC 2 1", "150", Make<CDLmu>(), {}},
+      {964, "LBV 2 1", "230", Make<CDLmu>(), {}},
+      {965, "LDE 2 1", "4", Make<CDLmu>(), {}},
+      {966, "LCF 2 1", "5", Make<CDLmu>(), {}},
+      {967, "LLO 2 1", "1", Make<CDLmu>(), {}},
+      {969, "LFA 2 1", "1", Make<CDLmu>(), {}},
+      // light rail
+      {931, "LPD 4 C", "11", [] { CDLRTTimeSet::New(); }, {}},
+      {932, "LAD 4 C", "12", [] { CDLRTTimeSet::New(); }, {}},
+      {933, "LSP 4 C", "13", [] { CDLRTTimeSet::New(); }, {}},
+      {934, "LSI 4 C", "14", [] { CDLRTTimeSet::New(); }, {}},
+      {935, "LSC 4 C", "15", [] { CDLRTTimeSet::New(); }, {}},
+      {936, "LCD 4 C", "16", [] { CDLRTTimeSet::New(); }, {}},
+      {937, "LCT 4 C", "17", [] { CDLRTTimeSet::New(); }, {}},
+      {938, "LFI 4 C", "18", [] { CDLRTTimeSet::New(); }, {}},
+      {939, "LOW 4 C", "19", [] { CDLRTTimeSet::New(); }, {}},
+      {940, "LOI 4 C", "20", [] { CDLRTTimeSet::New(); }, {}},
+      {942, "LPB 3 2", "21", [] { CDLRTStep::New(); }, {}},
+      {943, "LAB 3 2", "22", [] { CDLRTStep::New(); }, {}},
+      {945, "LRQ 5 2", "3", [] { CDLRTStep::New(); }, {}},
+      {946, "LAQ 5 2", "4", [] { CDLRTStep::New(); }, {}},
+      {947, "LCA 2 C", "31", [] { CDLRTTimeSet::New(); }, {}},
+      {948, "LCB 2 C", "32", [] { CDLRTTimeSet::New(); }, {}},
+      {949, "LCC 2 C", "33", [] { CDLRTTimeSet::New(); }, {}},
+      {950, "LCD 2 C", "34", [] { CDLRTTimeSet::New(); }, {}},
+      {951, "LCA 2 B", "35", [] { CDLRTTimeSet::New(); }, {}},
+      {952, "LCB 2 B", "36", [] { CDLRTTimeSet::New(); }, {}},
+      {953, "LCC 2 B", "37", [] { CDLRTTimeSet::New(); }, {}},
+      {954, "LCD 2 B", "38", [] { CDLRTTimeSet::New(); }, {}},
+  };
+  return items;
+}
+
+TEST_F(MergeTest, EveryItemTheMergeTakesLandsInItsOwnField) {
+  std::set<int> tabled;
+  for (const MergedItem& m : MergedItems()) {
+    SCOPED_TRACE(std::to_string(m.item) + " " + m.mnemonic + " = " + m.controller);
+    tabled.insert(m.item);
+    Reset();
+    if (m.arrange) m.arrange();
+    doc_.SavedText();  // a save brings the screen navigator up to date
+    const QByteArray before = doc_.SavedText();
+    ASSERT_EQ(Handle(m.item, m.mnemonic, m.controller), 0);
+    EXPECT_EQ(ChangedLines(before, doc_.SavedText()), m.changed);
+  }
+  Reset();
+  const std::set<int> handled = ItemsTheMergeChanges(merge_);
+  std::vector<int> untabled;
+  std::set_difference(handled.begin(), handled.end(), tabled.begin(), tabled.end(),
+                      std::back_inserter(untabled));
+  EXPECT_EQ(untabled, std::vector<int>{}) << "items the merge changes that the table lacks";
+  std::vector<int> unhandled;
+  std::set_difference(tabled.begin(), tabled.end(), handled.begin(), handled.end(),
+                      std::back_inserter(unhandled));
+  EXPECT_EQ(unhandled, std::vector<int>{});
 }
 
 TEST_F(MergeTest, ElementsOutsideTheirBoundsGiveTheirCodeAndChangeNothing) {
