@@ -89,9 +89,21 @@ TEST_F(SampleFirstStepsTest, TheShippedDefaultsFileReadsCleanlyAndHoldsTheRecord
     WordArray words;
   };
   const Record records[] = {
-      {570, {12, 0, 0, 0}}, {571, {12, 0, 0, 0}}, {572, {12, 0, 0, 0}},  // input base, then UTC bases
-      {717, {0, 0}},        {722, {12}},          {564, {12}},          {566, {12}},  {698, {12}},
-      {700, {12}},          {702, {142}},         {776, {65, 260, 40}}, {782, {150}}, {865, {12}},
+      // The input base, then the UTC bases: I/O lines with a free-standing
+      // OTU or none, control words at 163 with an integral OTU or serial UTC.
+      {570, {12, 12, 163, 163}},
+      {571, {12, 12, 163, 163}},
+      {572, {12, 12, 163, 163}},
+      {717, {0, 0}},
+      {722, {12}},
+      {564, {12}},
+      {566, {12}},
+      {698, {12}},
+      {700, {12}},
+      {702, {142}},
+      {776, {65, 260, 40}},
+      {782, {150}},
+      {865, {12}},
   };
   for (const Record& record : records) {
     WordArray words;
