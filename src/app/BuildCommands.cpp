@@ -386,7 +386,7 @@ void BuildCommands::OnProgrammeProm() {
     frame_.RefreshTitleBar();
     return;
   }
-  frame_.SetFrameMode(FrameMode::kTransfer);
+  StartChosenBuild(FrameMode::kTransfer, ConfigurationFiles::NameOf(path));
   {
     CPPromBlow programmer;
     if (ConfirmImageIssue(kConfirmProm, path, PromIdentity(path))) programmer.ProgramProm(path);

@@ -103,6 +103,7 @@ void ControllerCommands::OnControllerSend() {
     return;
   }
   const QString imagePath = chosen.first();
+  frame_.SetFileTitle(ConfigurationFiles::NameOf(imagePath));
   frame_.SetFrameMode(FrameMode::kTransfer);
   frame_.RefreshTitleBar();
   const QString identity = PromIdentity(imagePath);

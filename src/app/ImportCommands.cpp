@@ -4,6 +4,7 @@
 #include "app/FileCommands.h"
 #include "app/JyxView.h"
 #include "app/MainFrame.h"
+#include "datamodel/JyxDoc.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -14,6 +15,14 @@ constexpr int kChooseImportTitle = 40545;  // "Select File to Import"
 constexpr int kImportSuccessful = 41674;   // "Import of data successful"
 // "Unable to import some Pim data.\n\nSelect 'View Import Messages' from the Edit Toolbar."
 constexpr int kImportWithMessages = 41675;
+// Ours, the same for a junction-design export: "Unable to import some Linsig data. ..."
+constexpr int kExportImportWithMessages = 91501;
+
+// The report names the kind of file that was imported.
+int ImportedWithMessagesText(const QString& path) {
+  return CJyxDoc::ImportFormatOf(path) == CJyxDoc::ImportFormat::JunctionDesign ? kExportImportWithMessages
+                                                                                : kImportWithMessages;
+}
 
 }  // namespace
 
@@ -41,7 +50,7 @@ void ImportCommands::OnDataImport() {
 int ImportCommands::ImportAndEdit(const QString& path, bool readOnly) {
   int result = view_.Import(path);
   if (result == CJyxView::kImported || result == CJyxView::kImportedWithMessages) {
-    ShowUserMessage(result == CJyxView::kImported ? kImportSuccessful : kImportWithMessages, {},
+    ShowUserMessage(result == CJyxView::kImported ? kImportSuccessful : ImportedWithMessagesText(path), {},
                     MessageButtons::Ok, MessageIcon::Information);
     result = files_.EditLoaded(path, readOnly);
   }

@@ -10,6 +10,7 @@
 #include "link/CPSerialPort.h"
 #include "link/DatamanRemote.h"
 #include "link/SerialLinkSettings.h"
+#include "link/SerialPortDevices.h"
 #include "link/ServicePort.h"
 #include "link/UsbProgrammerRun.h"
 #include "link/WaitClock.h"
@@ -24,8 +25,9 @@ constexpr int kNoImageFile = 42082;
 // "The Source File - %s - is more recent than the Translated Data File - %s. ..."
 constexpr int kSourceNewer = 42083;
 constexpr int kLoadingPromFile = 42122;  // "Loading PROM file"
-// "Failed to open the Serial Port COM%d during PROM Programming.\n\nError: (%d) ..."
-constexpr int kCannotOpenPort = 42148;
+// Ours, naming the port as the options do, by number and device, where the
+// Windows text said "COM%d": "Failed to open the Serial Port %d (%s) during PROM Programming. ..."
+constexpr int kCannotOpenPort = 90312;
 // "Unknown PROM Programmer Type set in Options->PROM Programmer Setup"
 constexpr int kUnknownProgrammer = 42149;
 // Ours: "The Dataman Pro USB programmer is not supported on Linux."
@@ -99,7 +101,8 @@ std::uint8_t CPPromBlow::ProgramProm(const QString& imagePath) {
   const SerialLinkSettings settings = SerialLinkSettings::ForProgrammer(*toolOptions_);
   SerialPortHandle port(settings.Open());
   if (port->Status() < 0) {
-    ShowUserMessage(kCannotOpenPort, {settings.portNumber, port->Status()});
+    ShowUserMessage(kCannotOpenPort,
+                    {settings.portNumber, SerialPortDevices::PathFor(settings.PortIndex()), port->Status()});
     return kFailed;
   }
   if (type == kElan5000 || type == kElanC41) {

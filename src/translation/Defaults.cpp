@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <set>
 
 #include "datamodel/SiteData.h"
 #include "foundation/FileError.h"
@@ -333,12 +334,14 @@ struct DefaultsStore {
   UIntArray fixed;
   std::size_t fixedPosition = 0;
   bool fileMissing = false;
+  std::set<unsigned> asked;
 
   void Clear() {
     keyed.clear();
     fixed.clear();
     fixedPosition = 0;
     fileMissing = false;
+    asked.clear();
   }
 };
 
@@ -485,10 +488,13 @@ bool CTDefaults::IsFileMissing() { return Store().fileMissing; }
 
 const UIntArray& CTDefaults::GetKeyedList() { return Store().keyed; }
 
+const std::set<unsigned>& CTDefaults::ItemsAsked() { return Store().asked; }
+
 template <class Array>
 bool CTDefaults::GetDefaults(unsigned itemId, Array& values) const {
   using Value = typename Array::value_type;
   values.clear();
+  Store().asked.insert(itemId);
   const UIntArray& list = Store().keyed;
   const std::size_t size = list.size();
   std::size_t i = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <set>
 
 #include "datamodel/ConfigItem.h"
 
@@ -59,6 +60,10 @@ class CTDefaults {
   static bool IsFileMissing();
   // The keyed records as read: id, count, values and 42 for each.
   static const UIntArray& GetKeyedList();
+  // The item ids whose keyed record a translator asked for since the file was
+  // last read, found or not: what a defaults file must hold for this
+  // configuration.
+  static const std::set<unsigned>& ItemsAsked();
 
   virtual ~CTDefaults();
 

@@ -428,6 +428,11 @@ TEST_F(PromCommandTest, TheIssueAndIdentityAreConfirmedBeforeProgramming) {
   EXPECT_EQ(Shown(), (Ids{kConfirmProm, kUsbProgrammer}));
   EXPECT_EQ(watch.At(kConfirmProm).frameMode, 5);
   EXPECT_EQ(watch.At(kUsbProgrammer).frameMode, 5);
+  // The title keeps the name of the configuration being programmed.
+  for (const int shown : {kConfirmProm, kUsbProgrammer}) {
+    EXPECT_TRUE(watch.At(shown).title.startsWith(QStringLiteral("Clean")))
+        << watch.At(shown).title.toStdString();
+  }
   EXPECT_EQ(frame_->FrameMode(), 0);
 }
 

@@ -53,6 +53,9 @@ TEST_F(SendCommandTest, CancelAtTheIssueQuestionStillShowsTheLinkAndSendsNothing
                             QStringLiteral(" \n\nFile to be downloaded issue is E1001")))
       << text.toStdString();
   EXPECT_EQ(watch.At(kConfirmSend).frameMode, 5);
+  // The title keeps the name of the configuration being sent.
+  EXPECT_TRUE(watch.At(kConfirmSend).title.startsWith(QStringLiteral("Clean")))
+      << watch.At(kConfirmSend).title.toStdString();
   // The communicating window opened though nothing was sent.
   EXPECT_EQ(windows_, 1);
   EXPECT_EQ(frame_->FrameMode(), 0);

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kImportSuccessful = 41674;
 constexpr int kImportWithMessages = 41675;
-constexpr int kLoadFailedText = 40412;  // "Configuration data load failed."
+constexpr int kExportImportWithMessages = 91501;  // the same, naming the junction-design export
+constexpr int kLoadFailedText = 40412;            // "Configuration data load failed."
 
 using Ids = std::vector<int>;
 
@@ -138,6 +139,11 @@ TEST_F(ImportCommandsTest, EachImportSaysWhetherItsReportHoldsMessages) {
        {QStringLiteral("A002 1"), QStringLiteral("A003 1"), QStringLiteral("A004 3"), QStringLiteral("EOF")},
        false,
        kImportSuccessful},
+      {"export without its end line",
+       QStringLiteral("y.DAT"),
+       {QStringLiteral("A002 1"), QStringLiteral("A003 1"), QStringLiteral("A004 3")},
+       false,
+       kExportImportWithMessages},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,17 +1,33 @@
 // The four-arm sample moved on its Administration screen to each controller
 // model and firmware the screen offers, built with Compile > All in a working
 // folder that the first run made from the installation beside the program.
+#include <algorithm>
 #include <iostream>
+#include <iterator>
+#include <set>
 
 #include "SampleControllerModelsTestSupport.h"
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
+#include "datamodel/PriorityEmergency.h"
+#include "datamodel/Rlm.h"
+#include "datamodel/SdeSa.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
+#include "facilities/HurryCall.h"
+#include "facilities/InputsOutputs.h"
+#include "facilities/LRTData.h"
+#include "facilities/Lmu.h"
+#include "facilities/MOVAData.h"
+#include "facilities/Mtc.h"
+#include "facilities/UTCGeneral.h"
+#include "facilities/UTCSignals.h"
+#include "facilities/UtcMovaDetectors.h"
 #include "forms/framework/ScreenFactory.h"
 #include "forms/io/AspectDrivesVimboElv.h"
 #include "forms/io/LmuExternSensors.h"
 #include "forms/timing/FixedTime.h"
+#include "translation/Defaults.h"
 
 namespace {
 
@@ -165,4 +181,108 @@ TEST_F(SampleControllerModelsTest, APelkoElvConfigurationShowsItsLslsCardsAfterC
   }
   sensors.reset();
   CloseWithoutSaving();
+}
+
+namespace {
+
+// Every facility a configuration can switch on, with the data each facility's
+// screens leave, on a controller model of each firmware and with each kind
+// of UTC outstation: what the translation can ask of a defaults file.
+struct RichCase {
+  const char* hardware;
+  const char* firmware;
+  enum Outstation { kFreestanding, kIntegral, kSerial } outstation;
+};
+
+void SwitchEverythingOn(const RichCase& c) {
+  CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+  general->SetConHardware(QString::fromLatin1(c.hardware));
+  general->SetConType(QString::fromLatin1(c.firmware));
+  // The sample's I/O on the model's boards, as the screen's model change does.
+  CDInputsOutputs::GetInstance()->ReMaptoHardware(1);
+  CDSiteData* site = CDSiteData::GetInstance();
+  site->SetDefaultsFile(DefaultsFileFor(QString::fromLatin1(c.firmware)));
+  for (auto flag :
+       {&CDSiteData::SetVAReqd, &CDSiteData::SetMCReqd, &CDSiteData::SetCLFReqd, &CDSiteData::SetMTCReqd,
+        &CDSiteData::SetUTCReqd, &CDSiteData::SetHCReqd, &CDSiteData::SetBPReqd, &CDSiteData::SetEVReqd,
+        &CDSiteData::SetMSOReqd, &CDSiteData::SetGrpDFMReqd, &CDSiteData::SetRLMReqd,
+        &CDSiteData::SetIntegLMUReqd, &CDSiteData::SetExtendAllRedReqd, &CDSiteData::SetPuffinToucanReqd,
+        &CDSiteData::SetHolidayClockReqd, &CDSiteData::SetSerialMovaReqd, &CDSiteData::SetMOVAMode,
+        &CDSiteData::SetLRTModeRequired, &CDSiteData::SetSdeSaReqd})
+    (site->*flag)(1);
+  site->SetFreestandingOTUReqd(c.outstation == RichCase::kFreestanding);
+  site->SetIntegOTUReqd(c.outstation == RichCase::kIntegral);
+  site->SetSerialUTCReqd(c.outstation == RichCase::kSerial);
+  CDUTCGeneral::GetInstance();
+  CDUTCSignals::GetInstance();
+  CDPriorityEmergency::GetInstance();
+  CDMtc::GetInstance();
+  CDHurryCall::GetInstance();
+  CDLmu::GetInstance();
+  CDRlm::GetInstance();
+  CDMOVAData::GetInstance();
+  CDLRTData::GetInstance();
+  CDSdeSa::GetInstance();
+  CDUtcMovaDetectors::New();
+}
+
+// The item ids that hold a keyed record in the defaults file.
+std::set<unsigned> KeyedItemsOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  CTDefaults::ReadFrom(file);
+  std::set<unsigned> items;
+  const UIntArray& list = CTDefaults::GetKeyedList();
+  for (std::size_t i = 0; i + 1 < list.size(); ++i)
+    if (list[i] == CTDefaults::kRecordMarker) {
+      items.insert(list[i + 1]);
+      i += 2 + (i + 2 < list.size() ? list[i + 2] : 0);
+    }
+  return items;
+}
+
+}  // namespace
+
+// A configuration with everything switched on, built in the working folder
+// the first run made, asks the example defaults files for nothing they lack:
+// no "not found" warning and no read error, and each item the translation
+// asked of a defaults file has its record in all three.
+TEST_F(SampleControllerModelsTest, ARichConfigurationFindsEveryItemItReadsInTheFirstRunsDefaultsFiles) {
+  const QString notInDefaults = LoadText(40678);  // "Item not found in QDF (Defaults) file ..."
+  std::vector<RichCase> cases;
+  for (const auto& [hardware, firmware] : {std::pair{"Murv", "KX512 ISS 31"},
+                                           {"Rask", "KX512 ISS 25"},
+                                           {"Vimbo", "KX513 ISS 8"},
+                                           {"Vimbo ELV", "KX513 ISS 8"},
+                                           {"Pelko", "47514 ISS 6"},
+                                           {"Pelko ELV", "47514 ISS 6"}})
+    for (const auto outstation : {RichCase::kFreestanding, RichCase::kIntegral, RichCase::kSerial})
+      cases.push_back({hardware, firmware, outstation});
+  std::set<unsigned> asked;
+  for (const RichCase& c : cases) {
+    SCOPED_TRACE(std::string(c.hardware) + " on " + c.firmware + ", outstation " +
+                 std::to_string(c.outstation));
+    const QString path = PathOf(QStringLiteral("Rich.QSD"));
+    ASSERT_EQ(WriteBuildCase(BuildCase::Clean, path, {}, [&c] { SwitchEverythingOn(c); }), 0);
+    ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
+    CTTranslate::ClearReportTexts();
+    view_->Translate(QStringLiteral("Rich"));
+    const QString report = CTTranslate::GetErrorText() + CTTranslate::GetWarningText();
+    EXPECT_FALSE(report.contains(notInDefaults)) << report.toStdString();
+    EXPECT_FALSE(report.contains(kDefaultsReadError)) << report.toStdString();
+    EXPECT_FALSE(report.contains(kMissingFile)) << report.toStdString();
+    asked.insert(CTDefaults::ItemsAsked().begin(), CTDefaults::ItemsAsked().end());
+    view_->DeletePromDoc();
+    view_->CloseSource();
+  }
+  // The UTC, priority, lamp monitoring, MOVA and light rail records at least.
+  for (const unsigned item : {672u, 692u, 733u, 849u, 717u, 776u, 782u, 917u, 929u})
+    EXPECT_TRUE(asked.count(item)) << "the rich configurations never asked for item " << item;
+  for (const char* name : {"standard.QDF", "standardKX513.QDF", "standard47514.QDF"}) {
+    SCOPED_TRACE(name);
+    const std::set<unsigned> held = KeyedItemsOf(QDir(firstRunWorking_).filePath(QLatin1String(name)));
+    std::vector<unsigned> missing;
+    std::set_difference(asked.begin(), asked.end(), held.begin(), held.end(), std::back_inserter(missing));
+    EXPECT_EQ(missing, std::vector<unsigned>{});
+  }
 }

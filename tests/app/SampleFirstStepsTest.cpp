@@ -89,9 +89,21 @@ TEST_F(SampleFirstStepsTest, TheShippedDefaultsFileReadsCleanlyAndHoldsTheRecord
     WordArray words;
   };
   const Record records[] = {
-      {570, {12, 0, 0, 0}}, {571, {12, 0, 0, 0}}, {572, {12, 0, 0, 0}},  // input base, then UTC bases
-      {717, {0, 0}},        {722, {12}},          {564, {12}},          {566, {12}},  {698, {12}},
-      {700, {12}},          {702, {142}},         {776, {65, 260, 40}}, {782, {150}}, {865, {12}},
+      // The input base, then the UTC bases: I/O lines with a free-standing
+      // OTU or none, control words at 163 with an integral OTU or serial UTC.
+      {570, {12, 12, 163, 163}},
+      {571, {12, 12, 163, 163}},
+      {572, {12, 12, 163, 163}},
+      {717, {0, 0}},
+      {722, {12}},
+      {564, {12}},
+      {566, {12}},
+      {698, {12}},
+      {700, {12}},
+      {702, {142}},
+      {776, {65, 260, 40}},
+      {782, {150}},
+      {865, {12}},
   };
   for (const Record& record : records) {
     WordArray words;
@@ -137,6 +149,58 @@ TEST_F(SampleFirstStepsTest, EachSampleWalkedWithNextStopsOnNoScreenWithErrors) 
     EXPECT_TRUE(view_->ValidateForm()) << walked.last().toStdString();
     EXPECT_FALSE(ErrorsWindowShown());
     EXPECT_GE(walked.size(), 15) << walked.join(QStringLiteral(", ")).toStdString();
+    commands_->OnFileEditClose();
+  }
+}
+
+// The lines of a configuration file but for those an edit always changes:
+// the issue history (its records and the edit issue) and the checksum.
+QStringList AllButHistoryAndChecksum(const QString& path) {
+  QStringList kept;
+  bool inHistory = false;
+  for (QString line : QString::fromUtf8(ReadFile(path)).split(QStringLiteral("\r\n"))) {
+    line.remove(QChar(0xFEFF));
+    if (line == QStringLiteral("[NameReason]")) inHistory = true;
+    const bool history = inHistory || line.startsWith(QStringLiteral("EDIT Issue:"));
+    if (inHistory && line == QStringLiteral("**EOO")) inHistory = false;
+    if (!history && !line.startsWith(QStringLiteral("Crc:"))) kept << line;
+  }
+  return kept;
+}
+
+// What a screen stores is what the sample holds: visiting each screen and
+// saving changes nothing the engineer did not type, and raises no issue.
+// Samples still change when visited: mended separately.
+TEST_F(SampleFirstStepsTest, DISABLED_EachSampleVisitedScreenByScreenThenSavedIsUnchangedButItsHistory) {
+  for (const char* name : kSamples) {
+    SCOPED_TRACE(name);
+    Open(Sample(name));
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    CDScreenNav* nav = CDScreenNav::GetPointer();
+    ASSERT_NE(nav, nullptr);
+    const std::uint16_t start = nav->GetCurrentScreen();
+    QStringList visited;
+    for (int index = 0; index < CDScreenNav::GetEntryCount(); ++index) {
+      const CDBaseScreenNav::SCREEN_ENTRY& entry = nav->GetEntry(index);
+      if (!entry.enabled || !entry.available || entry.screenId > CDBaseScreenNav::kLastScreenId) continue;
+      g_pEditMode->GotoScreen(entry.screenId);
+      ASSERT_EQ(nav->GetCurrentScreen(), entry.screenId) << entry.title.toStdString();
+      visited << entry.title;
+    }
+    g_pEditMode->GotoScreen(start);
+    ASSERT_EQ(nav->GetCurrentScreen(), start);
+    EXPECT_GE(visited.size(), 15);
+    Ui().ClearRecord();
+    Run(CommandId::kFileSave);
+    EXPECT_EQ(Shown(), std::vector<int>{});
+    const QStringList saved = AllButHistoryAndChecksum(Sample(name));
+    const QStringList sample = AllButHistoryAndChecksum(QDir(ExamplesFolder()).filePath(QLatin1String(name)));
+    EXPECT_EQ(saved.size(), sample.size());
+    for (qsizetype i = 0; i < std::min(saved.size(), sample.size()); ++i)
+      if (saved[i] != sample[i]) {
+        ADD_FAILURE() << "line " << i << ": sample " << sample[i].toStdString() << ", saved "
+                      << saved[i].toStdString();
+      }
     commands_->OnFileEditClose();
   }
 }

@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <set>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/FieldModifications.h"
@@ -12,29 +15,39 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/PriorityEmergency.h"
 #include "datamodel/PriorityTimeSets.h"
+#include "datamodel/RLF1PhaseDelays.h"
+#include "datamodel/Rlm.h"
+#include "datamodel/SdeSa.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/AllowedEnforcedDemands.h"
 #include "facilities/CallCancel.h"
+#include "facilities/ClfInfluenceSets.h"
 #include "facilities/ClfPlans.h"
 #include "facilities/ConditioningTimers.h"
 #include "facilities/DFMGroup.h"
+#include "facilities/ExtendAllRed.h"
 #include "facilities/FixedTime.h"
 #include "facilities/FixedTimeSteps.h"
+#include "facilities/HurryCall.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/LRTStep.h"
 #include "facilities/LRTTimeSet.h"
 #include "facilities/Lmu.h"
 #include "facilities/MOVAData.h"
+#include "facilities/ManStepOn.h"
 #include "facilities/ManualMode.h"
 #include "facilities/Mtc.h"
 #include "facilities/SpecialDays.h"
+#include "facilities/SpecialWeeks.h"
 #include "foundation/StringTable.h"
 #include "link/CRMergeChanges.h"
 #include "link/MergeDocument.h"
@@ -433,6 +446,400 @@ TEST_F(MergeTest, HandlersStoreWhatTheControllerHolds) {
   RunHandlerCases(
       cases, [this] { Reset(); },
       [this](const HandlerCase& c) { return Handle(c.item, c.mnemonic, c.controller); }, doc_);
+}
+
+// One row per item the merge takes into the configuration: the row the
+// controller sends and the saved fields that change, each as
+// "<section> <key> <value>" (see FieldChanges).
+struct MergedItem {
+  int item;
+  const char* mnemonic;
+  const char* controller;
+  std::function<void()> arrange;  // makes the objects the item lands in
+  std::vector<std::string> changed;
+};
+
+template <typename T>
+std::function<void()> Make() {
+  return [] { T::GetInstance(); };
+}
+
+// A saved line's key: its text up to the first colon (empty without one).
+QByteArray KeyOf(const QByteArray& line) {
+  const qsizetype colon = line.indexOf(':');
+  return colon < 0 ? QByteArray() : line.left(colon + 1);
+}
+
+// The fields of two saves of the same configuration that differ, each as its
+// section header (with "#n" for the n-th of a repeated section, from 0), its
+// key (with "#n" for the n-th line of a key the section repeats), the entry
+// of a list ("[i]") and the value after the change, the checksum left out:
+// "[Phase]#1 MinGreen: 11", "[CallCancel] Call Delay:[3] 5".
+std::vector<std::string> FieldChanges(const QByteArray& before, const QByteArray& after) {
+  QList<QByteArray> a = before.split('\n');
+  QList<QByteArray> b = after.split('\n');
+  if (a.size() != b.size()) return {"a section came or went"};
+  for (QList<QByteArray>* lines : {&a, &b})
+    for (QByteArray& line : *lines) {
+      if (line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);
+      line = line.trimmed();
+    }
+  // Each line's section and key, numbered where they repeat.
+  std::vector<QByteArray> sections(a.size()), keys(a.size());
+  std::map<QByteArray, int> sectionCount;
+  std::map<std::pair<qsizetype, QByteArray>, int> keyCount;  // (section's first line, key)
+  qsizetype sectionStart = -1;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    if (a[i].startsWith('[')) {
+      sectionStart = i;
+      ++sectionCount[a[i]];
+    }
+    ++keyCount[{sectionStart, KeyOf(a[i])}];
+  }
+  std::map<QByteArray, int> sectionSeen;
+  std::map<std::pair<qsizetype, QByteArray>, int> keySeen;
+  QByteArray section;
+  sectionStart = -1;
+  std::vector<std::string> changed;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    if (a[i].startsWith('[')) {
+      sectionStart = i;
+      section = a[i];
+      const int n = sectionSeen[a[i]]++;
+      if (sectionCount[a[i]] > 1) section += '#' + QByteArray::number(n);
+    }
+    QByteArray key = KeyOf(a[i]);
+    const std::pair<qsizetype, QByteArray> where{sectionStart, key};
+    const int n = keySeen[where]++;
+    // The checksum changes with any field.
+    if (a[i] == b[i] || section == "[ConfigCrc]") continue;
+    if (keyCount[where] > 1) key += '#' + QByteArray::number(n);
+    const QList<QByteArray> was = a[i].mid(KeyOf(a[i]).size()).split(',');
+    const QList<QByteArray> is = b[i].mid(KeyOf(a[i]).size()).split(',');
+    const std::string prefix = (section + ' ' + key).toStdString();
+    if (KeyOf(a[i]).isEmpty() || KeyOf(b[i]) != KeyOf(a[i]) || was.size() != is.size()) {
+      changed.push_back(prefix + " | " + b[i].toStdString());
+    } else if (was.size() == 1) {
+      changed.push_back(prefix + ' ' + is[0].trimmed().toStdString());
+    } else {
+      for (qsizetype e = 0; e < was.size(); ++e)
+        if (was[e].trimmed() != is[e].trimmed())
+          changed.push_back(prefix + '[' + std::to_string(e) + "] " + is[e].trimmed().toStdString());
+    }
+  }
+  return changed;
+}
+
+// The items whose handler changes the configuration, found by sending each
+// item a row: the fixed results and the read-only items are left out.
+std::set<int> ItemsTheMergeChanges(CRMergeChanges& merge) {
+  std::set<int> items;
+  for (int item = 0; item < 1000; ++item) {
+    CIItemDifference row;
+    row.m_item = QString::number(item);
+    row.m_mnemonic = QStringLiteral("XYZ 1 1");
+    row.m_controllerValue = QStringLiteral("1");
+    row.m_localValue = QStringLiteral("1");
+    row.m_updateCode = Code::kUpdateJyx;
+    const int result = merge.HandleRow(row);
+    const bool fixed = result == CRMergeChanges::kNotRecognised ||
+                       result == CRMergeChanges::kNotInController || result == CRMergeChanges::kUseEditor;
+    if (!fixed && item != 352 && item != 383 && item != 454) items.insert(item);
+  }
+  return items;
+}
+
+const std::vector<MergedItem>& MergedItems() {
+  static const std::vector<MergedItem> items = {
+      // call/cancel, hurry call, extend all red
+      {87, "CCT 3", "5", Make<CDCallCancel>(), {"[CallCancel] Call Delay:[3] 5"}},
+      {88, "CCC 2", "6", Make<CDCallCancel>(), {"[CallCancel] Cancel Delay:[2] 6"}},
+      {81, "HCD 1", "7", Make<CDHurryCall>(), {"[HurryCall] Delay:[1] 7"}},
+      {82, "HCH 1", "8", Make<CDHurryCall>(), {"[HurryCall] Hold:[1] 8"}},
+      {83, "HCP 1", "9", Make<CDHurryCall>(), {"[HurryCall] Prevent:[1] 9"}},
+      {244, "IGM 0", "12", Make<CDExtendAllRed>(), {"[ExtendAllRed] IG Max Times:[0] 12"}},
+      {321,
+       "ARE 0",
+       "2.4",
+       Make<CDExtendAllRed>(),
+       {"[ExtendAllRed] ARExtIntTimes:[0] 2", "[ExtendAllRed] ARExtDecTimes:[0] 4"}},
+      {322, "ARM 0", "14", Make<CDExtendAllRed>(), {"[ExtendAllRed] AR Max Time:[0] 14"}},
+      // I/O lines
+      {433, "IEX 4", "3.2", Make<CDInputsOutputs>(), {"[I/O] IOLine4:[21] 3", "[I/O] IOLine4:[22] 2"}},
+      {353, "INV 4", "1", Make<CDInputsOutputs>(), {"[I/O] IOLine4:[7] 1"}},
+      {373, "DFE 4", "0", Make<CDInputsOutputs>(), {"[I/O] IOLine4:[10] Y"}},
+      {374, "DFS 4", "1", Make<CDInputsOutputs>(), {"[I/O] IOLine4:[10] A"}},
+      {375, "DFF 4", "0", Make<CDInputsOutputs>(), {"[I/O] IOLine4:[10] I"}},
+      {345, "DFG 4", "3", Make<CDInputsOutputs>(), {"[I/O] IOLine4:[11] 3"}},
+      {460, "DGI 4", "2", Make<CDInputsOutputs>(), {"[I/O] IOLine4:[11] 2"}},
+      {434, "IOR 4", "0", Make<CDInputsOutputs>(), {"[I/O] IOLine4:[23] 1"}},
+      // general
+      {424, "DIM", "1", nullptr, {"[ConfigGeneral] Dimming: 160"}},
+      {174, "MSE", "1", Make<CDManualMode>(), {"[ManualMode] Enable: 2"}},
+      {346, "MPA 0", "19", Make<CDManualMode>(), {"[ManualMode] Dim Override SWs:[1] 1"}},
+      {54, "SIG", "5", nullptr, {"[PhaseCommonItems] StartingIG: 5"}},
+      {455, "RLS", "9", Make<CDRlm>(), {"[Rlm] Red Lamp Fault Speed: 9"}},
+      {47,
+       "CTM 12",
+       "2.5",
+       Make<CDConditioningTimers>(),
+       {"[ConditioningTimers] TimerTimes:[12] 2.5", "[ConditioningTimers] Timer 200ms steps:[12] 1"}},
+      {50,
+       "SDE B",
+       "4",
+       [] {
+         CDSiteData::GetInstance()->SetSdeSaReqd(1);
+         CDSdeSa::GetInstance();
+       },
+       {"[SdeSa] Extra Intergreen Times:[1] 4"}},
+      {445, "SDT 1", "2", Make<CDSdeSa>(), {"[SdeSa] Assessor Types:[1] 2"}},
+      {240, "MCM", "1", Make<CDMOVAData>(), {"[MOVAData] MOVA Compat Mode: 1"}},
+      {241, "MCT", "7", Make<CDMOVAData>(), {"[MOVAData] MOVA Ctrl Timer: 7"}},
+      {242, "MDT", "2.4", Make<CDMOVAData>(), {"[MOVAData] MOVA Deact Timer: 2.4"}},
+      {243, "MRT", "9", Make<CDMOVAData>(), {"[MOVAData] MOVA RelTimer: 9"}},
+      // stages, streams, fixed time, manual step-on
+      {55, "PWT 1", "12", nullptr, {"[Stage]#1 WindowTime: 12"}},
+      {56, "FTP 1", "20", Make<CDFixedTime>(), {"[FixedTime] Time:[1] 20"}},
+      {340, "FTQ 1", "21", Make<CDFixedTime>(), {"[FixedTime] Time:[1] 21"}},
+      {341, "MSO 1", "6", Make<CDManStepOn>(), {"[ManualStepOn] StepTimes:[1] 6"}},
+      {35, "SAL 0", "7", nullptr, {"[Stream] PV1 Link Times:[0] 7"}},
+      {36, "SAM 0", "8", nullptr, {"[Stream] PV1 Link Times:[1] 8"}},
+      {37, "SAN 0", "9", nullptr, {"[Stream] PV1 Link Times:[2] 9"}},
+      {74, "PAR 0 2", "5", nullptr, {"[Stream] Pedestrian All Red Stream Times:[2] 5"}},
+      {362, "PVW 0", "6", nullptr, {"[Stream] PV IO Window Times: 6"}},
+      {436, "PIT 0 1", "7", nullptr, {"[Stream] Pedestrian Intergreen Stream Times:[1] 7"}},
+      {448, "PEL 0", "1", nullptr, {"[Stream] Pelican Mode: 1"}},
+      // phases
+      {43, "EXT B", "4.6", nullptr, {"[Phase]#1 ExtTimeInt: 4", "[Phase]#1 ExtTimeDec: 6"}},
+      {442, "PDX B", "3.4", nullptr, {"[Phase]#1 PDX Time Int: 3", "[Phase]#1 PDX Time Dec: 4"}},
+      {41, "MIN B", "11", nullptr, {"[Phase]#1 MinGreen: 11"}},
+      {46, "BLK B", "3", nullptr, {"[Phase]#1 BlackoutTime: 3"}},
+      {260, "MXA B", "30", nullptr, {"[Phase]#1 MaxGreens:[0] 30"}},
+      {261, "MXB B", "31", nullptr, {"[Phase]#1 MaxGreens:[1] 31"}},
+      {262, "MXC B", "32", nullptr, {"[Phase]#1 MaxGreens:[2] 32"}},
+      {263, "MXD B", "33", nullptr, {"[Phase]#1 MaxGreens:[3] 33"}},
+      {390, "MXE B", "34", nullptr, {"[Phase]#1 MaxGreens:[4] 34"}},
+      {391, "MXF B", "35", nullptr, {"[Phase]#1 MaxGreens:[5] 35"}},
+      {392, "MXG B", "36", nullptr, {"[Phase]#1 MaxGreens:[6] 36"}},
+      {393, "MXH B", "37", nullptr, {"[Phase]#1 MaxGreens:[7] 37"}},
+      {313, "RAT B", "3", nullptr, {"[Phase]#1 R/ATime: 3"}},
+      {437, "CMX B", "4", nullptr, {"[Phase]#1 CMX Time: 4"}},
+      {438, "CDY B 1", "5", nullptr, {"[Phase]#1 CDY1 Time: 5"}},
+      {438, "CDY B 0", "5", nullptr, {"[Phase]#1 CDY0 Time: 5"}},
+      {446, "CRD B", "6", nullptr, {"[Phase]#1 CRD Time: 6"}},
+      {338,
+       "LAT X B",
+       "5.2",
+       nullptr,
+       {"[Phase]#1 LeavingTimes:[0] 5", "[Phase]#1 LeavingTimesFractions:[0] 2"}},
+      {394,
+       "LAT X B",
+       "5.4",
+       nullptr,
+       {"[Phase]#1 LeavingTimes:[1] 5", "[Phase]#1 LeavingTimesFractions:[1] 4"}},
+      {395,
+       "LAT X B",
+       "5.6",
+       nullptr,
+       {"[Phase]#1 LeavingTimes:[2] 5", "[Phase]#1 LeavingTimesFractions:[2] 6"}},
+      {396,
+       "LAT X B",
+       "5.8",
+       nullptr,
+       {"[Phase]#1 LeavingTimes:[3] 5", "[Phase]#1 LeavingTimesFractions:[3] 8"}},
+      {397,
+       "LAT X B",
+       "4.2",
+       nullptr,
+       {"[Phase]#1 LeavingTimes:[4] 4", "[Phase]#1 LeavingTimesFractions:[4] 2"}},
+      {398,
+       "LAT X B",
+       "4.4",
+       nullptr,
+       {"[Phase]#1 LeavingTimes:[5] 4", "[Phase]#1 LeavingTimesFractions:[5] 4"}},
+      {399,
+       "LAT X B",
+       "4.6",
+       nullptr,
+       {"[Phase]#1 LeavingTimes:[6] 4", "[Phase]#1 LeavingTimesFractions:[6] 6"}},
+      {400,
+       "LAT X B",
+       "4.8",
+       nullptr,
+       {"[Phase]#1 LeavingTimes:[7] 4", "[Phase]#1 LeavingTimesFractions:[7] 8"}},
+      {435, "PDD B", "7", nullptr, {"[Phase]#1 PDD Time: 7"}},
+      {447, "PTM B", "1", nullptr, {"[Phase]#1 Pre-timed Max: 1"}},
+      {330, "DPH 1", "C", Make<CDPhaseDelays>(), {"[PhaseDelays] Delay Phase:[1] 2"}},
+      {331, "DLY 1", "9", Make<CDPhaseDelays>(), {"[PhaseDelays] By (X) Seconds:[1] 9"}},
+      {336, "DFR 1", "1", Make<CDPhaseDelays>(), {"[PhaseDelays] From Stage:[1] 1"}},
+      {337, "DTO 1", "1", Make<CDPhaseDelays>(), {"[PhaseDelays] To Stage:[1] 1"}},
+      {387,
+       "RLD A B",
+       "3",
+       [] {
+         CDSiteData::GetInstance()->SetRLMReqd(1);
+         CDRLF1PhaseDelays::GetInstance();
+       },
+       {"[RLF1PhaseDelays] ROW0:[1] 3"}},
+      {418, "IGN A B", "6", Make<CDInterGreens>(), {"[InterGreens] ROW0:[1] 6"}},
+      // priority and emergency units; a "Unit :" line holds the unit, its type,
+      // phase, DFM time, gap time, demands in sets 0-3, revertive demands in
+      // sets 0-3, inhibit timer starts in sets 0-3 and DFM self reset
+      {317, "PD1 2", "4", Make<CDPriorityEmergency>(), {"[PriorityEmergency] 1st Pri Delay Unit:[2] 4"}},
+      {318, "PD2 2", "5", Make<CDPriorityEmergency>(), {"[PriorityEmergency] 2nd Pri Delay Unit:[2] 5"}},
+      {332, "PUD 2", "6", Make<CDPriorityEmergency>(), {"[PriorityEmergency] Unit :#2[3] 6"}},
+      {333, "PUR 2", "1", Make<CDPriorityEmergency>(), {"[PriorityEmergency] Unit :#2[17] 1"}},
+      {334,
+       "PUI 2",
+       "A5",
+       Make<CDPriorityEmergency>(),
+       {"[PriorityEmergency] Priority Units Inhibited[0]:[2] 1",
+        "[PriorityEmergency] Priority Units Inhibited[2]:[2] 1",
+        "[PriorityEmergency] Priority Units Inhibited[5]:[2] 1",
+        "[PriorityEmergency] Priority Units Inhibited[7]:[2] 1"}},
+      {335, "PUG 2", "7", Make<CDPriorityEmergency>(), {"[PriorityEmergency] Unit :#2[4] 7"}},
+      {91,
+       "PEX 2 1",
+       "3.4",
+       [] { CDPriorityTimeSets::New(); },
+       {"[PriorityTimeSets]#1 PriExtIntTimes:[2] 3", "[PriorityTimeSets]#1 PriExtDecTimes:[2] 4"}},
+      {92, "PMX 2 1", "20", [] { CDPriorityTimeSets::New(); }, {"[PriorityTimeSets]#1 PriMaxTimes:[2] 20"}},
+      {93, "PIN 2 1", "9", [] { CDPriorityTimeSets::New(); }, {"[PriorityTimeSets]#1 PriInhibitTimes:[2] 9"}},
+      {94, "PDM 3 2", "0", Make<CDPriorityEmergency>(), {"[PriorityEmergency] Unit :#3[7] 0"}},
+      {95, "PRV 3 2", "0", Make<CDPriorityEmergency>(), {"[PriorityEmergency] Unit :#3[11] 0"}},
+      {96, "PIT 3 2", "1", Make<CDPriorityEmergency>(), {"[PriorityEmergency] Unit :#3[15] 1"}},
+      {99, "PCB 1 2", "9", [] { CDPriorityTimeSets::New(); }, {"[PriorityTimeSets]#2 ROW1:[1] 9"}},
+      {420, "PAL 1 B", "1", Make<CDAllowedEnforcedDemands>(), {"[PriorityAllowedEnforcedDems] ROW1:[1] 1"}},
+      {421, "PEN 1 B", "1", Make<CDAllowedEnforcedDemands>(), {"[PriorityAllowedEnforcedDems] ROW1:[1] 2"}},
+      // detector fault monitoring
+      {208, "DFP 1 3", "24", [] { CDDFMGroup::New(); }, {"[DFMGroup]#1 ActiveTimes:[3] 24"}},
+      {209, "DFA 1 3", "25", [] { CDDFMGroup::New(); }, {"[DFMGroup]#1 InactiveTimes:[3] 25"}},
+      // cableless linking, clocks
+      {127, "CPO 2 1", "4", Make<CDClfPlans>(), {"[ClfPlans] Offset (mins):[2] 4"}},
+      {127, "CPO 2 0", "4", Make<CDClfPlans>(), {"[ClfPlans] Offset (secs):[2] 4"}},
+      {247, "CSS 2", "5", Make<CDClfPlans>(), {"[ClfPlans] Smooth Slow:[2] 5"}},
+      {248, "CSF 2", "6", Make<CDClfPlans>(), {"[ClfPlans] Smooth Fast:[2] 6"}},
+      {312, "CIS 2", "3", Make<CDClfPlans>(), {"[ClfPlans] Set:[2] 3"}},
+      {325, "CGO 2 5", "40", Make<CDClfPlans>(), {"[ClfPlans] Group Offset:#2[6] 40"}},
+      {326, "CCY 2", "90", Make<CDClfPlans>(), {"[ClfPlans] Cycle Time:[2] 90"}},
+      {327, "CEN 2", "10", Make<CDClfPlans>(), {"[ClfPlans] Entry Point:[2] 10"}},
+      {328, "CEX 2", "20", Make<CDClfPlans>(), {"[ClfPlans] Exit Point:[2] 20"}},
+      {379, "CIT 1 4", "2", Make<CDClfInfluenceSets>(), {"[ClfInfluenceSets] Influence:#1[5] 2"}},
+      {380, "CIG 1 4", "1", Make<CDClfInfluenceSets>(), {"[ClfInfluenceSets] Stages:#1[5] 1"}},
+      {413,
+       "BTH",
+       "9",
+       [] { CDClfPlans::GetInstance()->SetBaseTime(QStringLiteral("07:05:00")); },
+       {"[ClfPlans] Base Time: 09:05:00"}},
+      {414,
+       "BTM",
+       "20",
+       [] { CDClfPlans::GetInstance()->SetBaseTime(QStringLiteral("07:05:00")); },
+       {"[ClfPlans] Base Time: 07:20:00"}},
+      {415,
+       "BTS",
+       "30",
+       [] { CDClfPlans::GetInstance()->SetBaseTime(QStringLiteral("07:05:00")); },
+       {"[ClfPlans] Base Time: 07:05:30"}},
+      {402, "TDY 3", "1000001 (SSMTWTF)", Make<CDMtc>(), {"[DMtc] DayType:#3[1] 48"}},
+      {111, "TSW 4 2", "45", Make<CDMtc>(), {"[DMtc] TimeTableTime:#4[1] 00:45:00"}},
+      {450,
+       "HCD 5",
+       "26/12/24 4",
+       Make<CDSpecialDays>(),
+       {"[SpecialDays] Day Types:[5] 4", "[SpecialDays] Dates:[5] 26/12/24"}},
+      {451, "HCW 2 1", "03/01/25", Make<CDSpecialWeeks>(), {"[SpecialWeeks] End Dates:[2] 03/01/25"}},
+      // lamp monitoring
+      {237,
+       "CLW 2",
+       "3",
+       [] {
+         CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo ELV"));
+         CDLmu::GetInstance();
+       },
+       {"[Lmu] CLSWaits:[1] 3"}},
+      {249, "LRW 2", "60", Make<CDLmu>(), {"[Lmu] Last Red Watts:[1] 60"}},
+      {461,
+       "LLT 2",
+       "2",
+       [] {
+         CDConfigGeneral::GetInstance()->SetConHardware(QStringLiteral("Vimbo ELV"));
+         CDLmu::GetInstance();
+       },
+       {"[Lmu] Load Types:[1] 2"}},
+      {968, "LLF 2", "1", Make<CDLmu>(), {"[Lmu] LLF Types:[1] 1"}},
+      {958, "LBW 2 1", "25", Make<CDLmu>(), {"[Lmu] LLF BrightWAs:[2] 25"}},
+      {959, "LDW 2 1", "15", Make<CDLmu>(), {"[Lmu] LLF DimWAs:[2] 15"}},
+      {960, "LBO 2 1", "100", Make<CDLmu>(), {"[Lmu] LLF BrightOhmAs:[2] 100"}},
+      {961, "LDO 2 1", "200", Make<CDLmu>(), {"[Lmu] LLF DimOhmAs:[2] 200"}},
+      {962, "LBC 2 1", "350", Make<CDLmu>(), {"[Lmu] LLF BrightmAAs:[2] 350"}},
+      {963, "LDC 2 1", "150", Make<CDLmu>(), {"[Lmu] LLF DimmAAs:[2] 150"}},
+      {964, "LBV 2 1", "230", Make<CDLmu>(), {"[Lmu] LLF BDVoltAs:[2] 230"}},
+      {965, "LDE 2 1", "4", Make<CDLmu>(), {"[Lmu] LLF DelayAs:[2] 4"}},
+      {966, "LCF 2 1", "5", Make<CDLmu>(), {"[Lmu] LLF ConfirmAs:[2] 5"}},
+      {967, "LLO 2 1", "1", Make<CDLmu>(), {"[Lmu] LLF LLFOnlyAs:[2] 1"}},
+      {969, "LFA 2 1", "1", Make<CDLmu>(), {"[Lmu] LLF FaultActionAs:[2] 1"}},
+      // light rail
+      {931, "LPD 4 C", "11", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 Prepare Delays:[4] 11"}},
+      {932, "LAD 4 C", "12", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 Advance Delays:[4] 12"}},
+      {933, "LSP 4 C", "13", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 Stopline Presence Delays:[4] 13"}},
+      {934,
+       "LSI 4 C",
+       "14",
+       [] { CDLRTTimeSet::New(); },
+       {"[LRTTimeSet]#2 Stopline Influence Periods:[4] 14"}},
+      {935, "LSC 4 C", "15", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 Stopline Cleared Delays:[4] 15"}},
+      {936, "LCD 4 C", "16", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 Cancel Delays:[4] 16"}},
+      {937, "LCT 4 C", "17", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 Cancel Timeouts:[4] 17"}},
+      {938, "LFI 4 C", "18", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 Follow Inhibits:[4] 18"}},
+      {939, "LOW 4 C", "19", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 Overlap Windows:[4] 19"}},
+      {940, "LOI 4 C", "20", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 Overlap Inhibits:[4] 20"}},
+      {942,
+       "LPB 3 2",
+       "21",
+       [] { CDLRTStep::New(); },
+       {"[LRTStepData]#2 Prepare Influence Periods[1]:[3] 21"}},
+      {943,
+       "LAB 3 2",
+       "22",
+       [] { CDLRTStep::New(); },
+       {"[LRTStepData]#2 Advance Influence Periods[1]:[3] 22"}},
+      {945, "LRQ 5 2", "3", [] { CDLRTStep::New(); }, {"[LRTStepData]#2 Prepare Influences:[5] 3"}},
+      {946, "LAQ 5 2", "4", [] { CDLRTStep::New(); }, {"[LRTStepData]#2 Advance Influences:[5] 4"}},
+      {947, "LCA 2 C", "31", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#0 ROW2:[2] 31"}},
+      {948, "LCB 2 C", "32", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#1 ROW2:[2] 32"}},
+      {949, "LCC 2 C", "33", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 ROW2:[2] 33"}},
+      {950, "LCD 2 C", "34", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#3 ROW2:[2] 34"}},
+      {951, "LCA 2 B", "35", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#0 ROW2:[1] 35"}},
+      {952, "LCB 2 B", "36", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#1 ROW2:[1] 36"}},
+      {953, "LCC 2 B", "37", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#2 ROW2:[1] 37"}},
+      {954, "LCD 2 B", "38", [] { CDLRTTimeSet::New(); }, {"[LRTTimeSet]#3 ROW2:[1] 38"}},
+  };
+  return items;
+}
+
+TEST_F(MergeTest, EveryItemTheMergeTakesLandsInItsOwnField) {
+  std::set<int> tabled;
+  for (const MergedItem& m : MergedItems()) {
+    SCOPED_TRACE(std::to_string(m.item) + " " + m.mnemonic + " = " + m.controller);
+    tabled.insert(m.item);
+    Reset();
+    if (m.arrange) m.arrange();
+    doc_.SavedText();  // a save brings the screen navigator up to date
+    const QByteArray before = doc_.SavedText();
+    ASSERT_EQ(Handle(m.item, m.mnemonic, m.controller), 0);
+    EXPECT_EQ(FieldChanges(before, doc_.SavedText()), m.changed);
+  }
+  Reset();
+  const std::set<int> handled = ItemsTheMergeChanges(merge_);
+  std::vector<int> untabled;
+  std::set_difference(handled.begin(), handled.end(), tabled.begin(), tabled.end(),
+                      std::back_inserter(untabled));
+  EXPECT_EQ(untabled, std::vector<int>{}) << "items the merge changes that the table lacks";
+  std::vector<int> unhandled;
+  std::set_difference(tabled.begin(), tabled.end(), handled.begin(), handled.end(),
+                      std::back_inserter(unhandled));
+  EXPECT_EQ(unhandled, std::vector<int>{});
 }
 
 TEST_F(MergeTest, ElementsOutsideTheirBoundsGiveTheirCodeAndChangeNothing) {

@@ -14,7 +14,7 @@ constexpr int kNoSourceFile = 42081;
 constexpr int kNoImageFile = 42082;
 constexpr int kSourceNewer = 42083;
 constexpr int kChecksumMismatch = 42089;
-constexpr int kCannotOpenPort = 42148;
+constexpr int kCannotOpenPort = 90312;
 constexpr int kUnknownProgrammer = 42149;
 constexpr int kUsbNotSupported = 90311;
 constexpr std::uint8_t kUnknownType = 5;
@@ -175,7 +175,11 @@ TEST_F(ProgramPromTest, APortThatCannotBeOpenedIsNamedWithItsStatusAndClosed) {
     // The port is opened before the type is looked at: an unknown type meets the failed open first.
     ASSERT_EQ(Shown(), std::vector<int>{kCannotOpenPort});
     const QString text = Ui().Messages().front().text;
-    EXPECT_TRUE(text.contains(QStringLiteral("COM3"))) << text.toStdString();
+    // As the options name it: the port number and the device it stands for.
+    EXPECT_TRUE(text.contains(QStringLiteral("Serial Port 3 (") +
+                              dir_.filePath(QStringLiteral("no-such-device")) + ")"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("COM"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Error: (-"))) << text.toStdString();
   }
 }
