@@ -10,16 +10,23 @@
 #include "datamodel/NameReason.h"
 #include "datamodel/OppConPhases.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/SpecialInstructions.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/CallCancel.h"
 #include "facilities/Conditioning.h"
+#include "facilities/ConditioningTimers.h"
+#include "facilities/DFMGroup.h"
 #include "facilities/FixedTime.h"
+#include "facilities/GroupDFM.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/ManualMode.h"
+#include "facilities/UTCSignals.h"
 
 namespace {
 
@@ -275,6 +282,9 @@ void BuildPelicanCrossing() {
   // them apart, so both intergreens are 0.
   Relate(kVehicles, kPedestrians, 2);
   Intergreen(kVehicles, kPedestrians, 0, 0);
+  // Amber conflict monitoring on: the Opposing and Conflicting Phases screen
+  // shows a choice never made ticked and stores it so.
+  CDOppConPhases::GetInstance()->SetAmberConflict(1);
   // The push button demands the pedestrian phase.
   PhaseInput(kPedestrians, "PB", false);
   // Starts, rests and switches off in the vehicle stage.
@@ -282,11 +292,37 @@ void BuildPelicanCrossing() {
   SettleOperation(0, 0);
 }
 
-// A sample as an engineer leaves it after editing: the manual panel's data
-// there and an (empty) conditioning.
+// A sample as an engineer leaves it after editing, holding what its screens
+// store when they are visited and left unchanged: the manual panel's data
+// there, an (empty) conditioning, and the data that the screens every sample
+// offers make at their first visit (call/cancel, the detector fault
+// monitoring groups, the UTC signals), with the values they start with.
 void CompleteSample() {
+  // The day the samples were first written: the Administration screen shows
+  // an empty date as today's and stores it at the next save.
+  CDConfigGeneral::GetInstance()->SetCreationDate(QStringLiteral("16/12/2026"));
+  // One lamp drive output a colour, as Phase Type and Conditions stores a
+  // count not set yet (it shows such a count as 1).
+  for (int p = 0; p < CDPhases::NumRealPhases(); ++p) {
+    CDPhase& phase = *CDPhases::GetPhase(p);
+    phase.SetRedDriveLines(1);
+    phase.SetAmberDriveLines(1);
+    phase.SetGreenDriveLines(1);
+  }
   CDManualMode::GetInstance();
   CDConditioning::GetInstance();
+  CDCallCancel::GetInstance();
+  CDGroupDFM::GetInstance();
+  CDDFMGroup::New();
+  CDUTCSignals::GetInstance();
+}
+
+// The data the screens only the four-arm junction offers make at their first
+// visit: the conditioning timers, the special instructions and the phase delays.
+void CompleteFourArmSample() {
+  CDConditioningTimers::GetInstance();
+  CDSpecialInstructions::GetInstance();
+  CDPhaseDelays::GetInstance();
 }
 
 }  // namespace
@@ -298,6 +334,7 @@ const std::vector<ExampleConfiguration>& ExampleConfigurations() {
          BuildFourArmJunction();
          AddFourArmInputs();
          CompleteSample();
+         CompleteFourArmSample();
          SetUpManualPanel({"All Red", "North South", "East West", "Pedestrians"});
        }},
       {"PelicanCrossing.QSD", 2, 2, 1,

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "ControllerCommandsTestSupport.h"
+#include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/OppConPhases.h"
@@ -30,6 +31,24 @@ constexpr int kSentAskUse = 41876;
 constexpr int kSendSucceeded = 41886;
 
 const char* const kSamples[] = {"FourArmJunction.QSD", "PelicanCrossing.QSD"};
+
+// The lines of a saved configuration that tell what it holds: the issue
+// history and the edit issue (each edit adds to them) and the checksum (which
+// sums them) left out. Each line is prefixed with its section, so that a
+// difference names it.
+QStringList HeldLines(const QByteArray& text) {
+  QStringList held;
+  QString section;
+  for (QString line : QString::fromUtf8(text).split(u'\n')) {
+    if (line.endsWith(u'\r')) line.chop(1);
+    if (line.startsWith(u'[')) section = line;
+    if (section == QLatin1String("[NameReason]") || line.startsWith(QLatin1String("EDIT Issue:")) ||
+        line.startsWith(QLatin1String("Crc:")))
+      continue;
+    held << section + QLatin1Char(' ') + line;
+  }
+  return held;
+}
 
 QString ShippedDefaults() { return QDir(ExamplesFolder()).filePath(QStringLiteral("standard.QDF")); }
 
@@ -77,6 +96,43 @@ class SampleFirstStepsTest : public LinkCommandsTest<SimulatedLoadController> {
 
   QTemporaryDir samples_;
 };
+
+// An engineer who opens a sample, looks at every screen in turn without
+// typing anything and saves it finds the file as it was: each screen stores
+// back what the sample holds, so nothing but the history of the edit and the
+// checksum differs, and no new issue of the configuration is raised.
+TEST_F(SampleFirstStepsTest, EachSampleWalkedWithNextAndSavedHoldsWhatItHeld) {
+  for (const char* name : kSamples) {
+    SCOPED_TRACE(name);
+    const QByteArray before = ReadFile(Sample(name));
+    Open(Sample(name));
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    CDScreenNav* nav = CDScreenNav::GetPointer();
+    ASSERT_NE(nav, nullptr);
+    const std::uint16_t first = nav->GetCurrentScreen();
+    const int answerIssue = CDConfigGeneral::GetPointer()->GetAnswerFileIssue();
+    int walked = 0;
+    for (; walked < CDScreenNav::GetEntryCount(); ++walked) {
+      const std::uint16_t here = nav->GetCurrentScreen();
+      if (nav->GetNextScreen(true) == here) break;
+      Run(CommandId::kNextScreen);
+      ASSERT_FALSE(ErrorsWindowShown()) << here << ":\n" << g_pErrorsWindow->Text().toStdString();
+      ASSERT_NE(nav->GetCurrentScreen(), here);
+    }
+    EXPECT_GE(walked, 15);
+    // Back where the sample opens, as the engineer found it.
+    g_pEditMode->GotoScreen(first);
+    ASSERT_EQ(nav->GetCurrentScreen(), first);
+    Ui().ClearRecord();
+    ASSERT_EQ(commands_->OnFileSave(), 1);
+    EXPECT_TRUE(Ui().Messages().empty()) << Ui().Messages().front().text.toStdString();
+    EXPECT_EQ(CDConfigGeneral::GetPointer()->GetAnswerFileIssue(), answerIssue);
+    commands_->OnFileEditClose();
+    ASSERT_EQ(frame_->FrameMode(), 0);
+    const QByteArray after = ReadFile(Sample(name));
+    EXPECT_EQ(HeldLines(after).join(u'\n').toStdString(), HeldLines(before).join(u'\n').toStdString());
+  }
+}
 
 // The records the samples' build needs, with the values they must hold.
 TEST_F(SampleFirstStepsTest, TheShippedDefaultsFileReadsCleanlyAndHoldsTheRecordsTheBuildNeeds) {
