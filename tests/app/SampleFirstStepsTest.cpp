@@ -226,8 +226,7 @@ QStringList AllButHistoryAndChecksum(const QString& path) {
 
 // What a screen stores is what the sample holds: visiting each screen and
 // saving changes nothing the engineer did not type, and raises no issue.
-// Samples still change when visited: mended separately.
-TEST_F(SampleFirstStepsTest, DISABLED_EachSampleVisitedScreenByScreenThenSavedIsUnchangedButItsHistory) {
+TEST_F(SampleFirstStepsTest, EachSampleVisitedScreenByScreenThenSavedIsUnchangedButItsHistory) {
   for (const char* name : kSamples) {
     SCOPED_TRACE(name);
     Open(Sample(name));
