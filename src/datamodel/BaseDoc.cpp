@@ -7,6 +7,7 @@
 
 #include "datamodel/ConfigCrc.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/SiteData.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileError.h"
 #include "foundation/FileFailure.h"
@@ -300,14 +301,11 @@ int CBaseDoc::SaveTo(const QString& path) {
 }
 
 int CBaseDoc::SaveObjects(PlainTextFile& file) {
-  // The checksum pass settles what objects take from one another (the
-  // screens that the site's facilities offer, the free-standing OTU of an
-  // old file), as a load's check of the checksum does: it runs before the
-  // sections are written too, so that they are written settled. Otherwise
-  // the first save after an import wrote the navigator the import left, and
-  // the file reopened saved another one.
-  std::uint8_t settled = 0;
-  CalculateCrc(&settled);
+  // The screens the site's facilities offer, as the checksum pass below and a
+  // load settle them, before the navigator is written: the first save after
+  // an import wrote the navigator the import left, and the file reopened
+  // saved another one.
+  if (CDSiteData* site = CDSiteData::GetPointer()) site->UpdateScreenNav();
   const ItemVisitor save = [&file](CDConfigItem& object) { return object.Save(file); };
   if (const int result = VisitAll(collectionList_, save)) return result;
   if (const int result = VisitAll(singletonList_, save)) return result;
