@@ -85,11 +85,13 @@ function(jv_add_library name)
   endif()
 endfunction()
 
-# jv_add_test(name DIRS dir... DEPS target... [GUI] [MODEL] [SHARDS n]) — one GoogleTest program run
-# by ctest; with SHARDS, as n ctest tests that each run every n-th case (GoogleTest's
-# sharding), so a program whose cases mostly wait on time-outs runs on every core.
+# jv_add_test(name DIRS dir... DEPS target... [GUI] [MODEL] [SHARDS n] [APART pattern]) — one
+# GoogleTest program run by ctest; with SHARDS, as n ctest tests that each run every n-th case
+# (GoogleTest's sharding), so a program whose cases mostly wait on time-outs runs on every core.
+# APART leaves the cases of a GoogleTest filter pattern out of those tests, for ctest tests of
+# their own (jv_add_test_shards).
 function(jv_add_test name)
-  cmake_parse_arguments(ARG "GUI;MODEL" "SHARDS" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;MODEL" "SHARDS;APART" "DIRS;DEPS" ${ARGN})
   jv_collect_sources(sources ${ARG_DIRS})
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/tests/support/EmptySuite.cpp)
@@ -107,14 +109,31 @@ function(jv_add_test name)
     jv_use_pch(${name} KIND core TEST)
   endif()
   target_compile_definitions(${name} PRIVATE JV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  set(filter)
+  if(ARG_APART)
+    set(filter "--gtest_filter=-${ARG_APART}")
+  endif()
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} ${filter})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}_${shard} COMMAND ${name})
+    add_test(NAME ${name}_${shard} COMMAND ${name} ${filter})
+    set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT 900 ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
+
+# jv_add_test_shards(program name SHARDS n FILTER pattern) — the cases of a test program that match
+# a GoogleTest filter pattern, as n ctest tests name_0 .. name_<n-1> that each run every n-th of
+# them: a long table of cases spread over the cores.
+function(jv_add_test_shards program name)
+  cmake_parse_arguments(ARG "" "SHARDS;FILTER" "" ${ARGN})
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}_${shard} COMMAND ${program} "--gtest_filter=${ARG_FILTER}")
     set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT 900 ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()

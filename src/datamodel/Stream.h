@@ -7,6 +7,7 @@
 
 #include "datamodel/ConfigItem.h"
 #include "datamodel/FieldTable.h"
+#include "datamodel/ValueRange.h"
 
 // One stream, a group of stages that the controller runs on its own: section
 // "[Stream]". Its position in the stream list (CDStreams) is its number,
@@ -68,6 +69,11 @@ class CDStream : public CDConfigItem {
     enum Kind { None, Stage, Phase } kind = None;
     std::uint8_t index = 0;
   };
+
+  // A "Stage In:" entry: 1 where the stage belongs to the stream, else 0.
+  static constexpr ValueRange kStageInRange{0, 1};
+  // "Standalone Pedestrian:": 1 for a stand-alone pedestrian stream, else 0.
+  static constexpr ValueRange kStandalonePedestrianRange{0, 1};
 
   static QString GetSectionHeader();
 

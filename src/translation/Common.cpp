@@ -34,11 +34,12 @@ constexpr int kItemGroupPhase = 92911;  // "%s, group %d, phase %s"
 // "%s - %s cannot be sent to the controller: it must be from %s to %s, or %s for none."
 constexpr int kCannotBeSentOrNone = 92930;
 
-constexpr int kCannotBeSentAs = 92970;  // "%s - %s cannot be sent to the controller: it must be %s."
-constexpr int kFromTo = 92971;          // "from %s to %s"
-constexpr int kOrNone = 92972;          // "%s, or %s for none"
-constexpr int kNoStages = 92974;        // "none"
-constexpr int kItemSetGroup = 92979;    // "%s, influence set %d, group %d"
+constexpr int kCannotBeSentAs = 92970;   // "%s - %s cannot be sent to the controller: it must be %s."
+constexpr int kFromTo = 92971;           // "from %s to %s"
+constexpr int kOrNone = 92972;           // "%s, or %s for none"
+constexpr int kNoStages = 92974;         // "none"
+constexpr int kItemSetGroup = 92979;     // "%s, influence set %d, group %d"
+constexpr int kItemStreamStage = 92981;  // "%s, stream %d, stage %d"
 // "%s - the minimum limit %s is above the maximum limit %s, so the minimum cannot be sent to the controller."
 constexpr int kCrossedLimits = 92980;
 
@@ -223,6 +224,10 @@ QString CTCommon::ItemStreamStep(unsigned itemId, int stream, int step) {
 QString CTCommon::ItemGroupPhase(unsigned itemId, int group, int phase) {
   return Where(kItemGroupPhase,
                {GetItemIdDescription(itemId), group, GetPhaseName(static_cast<std::uint8_t>(phase))});
+}
+
+QString CTCommon::ItemStreamStage(unsigned itemId, int stream, int stage) {
+  return Where(kItemStreamStage, {GetItemIdDescription(itemId), stream, stage});
 }
 
 QString CTCommon::ItemSetGroup(unsigned itemId, int set, int group) {

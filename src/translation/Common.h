@@ -90,8 +90,8 @@ class CTCommon {
   // Where a value lies in its item, for the lines above: the item's
   // description followed by ", row 3", ", profile 2", ", phase B", ", phase B,
   // leaving set A", ", stream 1", ", unit 4", ", time set 1, unit 4", ", I/O
-  // line DET1", ", maximum", ", minimum", ", timer 5", ", stream 1, step 4"
-  // or ", group 2, phase C". Rows, streams, units, sets and groups count
+  // line DET1", ", maximum", ", minimum", ", timer 5", ", stream 1, step 4",
+  // ", stream 1, stage 3" or ", group 2, phase C". Rows, streams, units, sets and groups count
   // from 0 as the screens do.
   static QString ItemRow(unsigned itemId, int row);
   static QString ItemProfile(unsigned itemId, int profile);
@@ -100,6 +100,7 @@ class CTCommon {
   static QString ItemStream(unsigned itemId, int stream);
   static QString ItemUnit(unsigned itemId, int unit);
   static QString ItemSetUnit(unsigned itemId, int set, int unit);
+  static QString ItemStreamStage(unsigned itemId, int stream, int stage);
   static QString ItemLine(unsigned itemId, const QString& line);
   static QString ItemLimit(unsigned itemId, bool maximum);
   static QString ItemTimer(unsigned itemId, int timer);

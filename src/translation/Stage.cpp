@@ -216,6 +216,13 @@ UIntArray& CTStage::GetandSetStreamStages(unsigned itemId) {
     return m_dwords;
   }
   for (int t = 0; t < streams; ++t) {
+    // A stage is in the stream or not: any other entry (only from a
+    // hand-edited file) is an error line and gives the stage no bit.
+    if (const CDStream* stream = CDStreams::GetStream(t))
+      for (int stage = 0; stage < StageCount(); ++stage)
+        if (const std::uint8_t entry = EntryOf(stream->GetStages(), stage);
+            !CDStream::kStageInRange.Contains(entry))
+          CTCommon::SendableIn(CTCommon::ItemStreamStage(itemId, t, stage), entry, CDStream::kStageInRange);
     m_dwords[std::size_t(t)] = GetStreamStages(itemId, t);
     if (m_dwords[std::size_t(t)] == 0)
       CTTranslate::ReportError(itemId, CTTranslate::kNoSubject, kStreamWithoutStages);

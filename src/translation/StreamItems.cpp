@@ -162,7 +162,14 @@ ByteArray& CTStage::GetandStoreStreamData(unsigned itemId, int type) {
             byte = StageOfStream(itemId, t, byte);
           }
           break;
-        case 2: byte = stream->GetStandalonePedestrian(); break;
+        case 2:
+          // A flag: any other value (only from a hand-edited file) is an
+          // error line and a 0 byte.
+          byte = stream->GetStandalonePedestrian();
+          if (!CTCommon::SendableIn(CTCommon::ItemStream(itemId, t), byte,
+                                    CDStream::kStandalonePedestrianRange))
+            byte = 0;
+          break;
         default: {
           if (!stream->GetStandalonePedestrian()) break;
           const bool vehicle = type == 3;

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -46,6 +45,12 @@
 // takes (a field the configuration does not send). A control the runner
 // cannot probe is counted with the reason.
 namespace {
+
+// The walk runs when JV_WALK is set: it still finds disagreements that are
+// not mended yet. JV_WALK=deep asks for the deep walk: every configuration
+// that offers a screen, and more values for each control.
+bool WalkAsked() { return qEnvironmentVariableIsSet("JV_WALK"); }
+bool DeepWalk() { return qgetenv("JV_WALK") == "deep"; }
 
 // ---------------------------------------------------------------- the configurations
 
@@ -280,12 +285,26 @@ struct Disagreement {
 
 struct Totals {
   std::set<QString> screens;
+  int walks = 0;  // screens walked on a configuration
   int controls = 0;
   int values = 0;
-  int written = 0;
+  int written = 0;                   // refused values written into the text
+  int translated = 0;                // of those, the ones that loaded as a configuration of their own
   std::map<QString, int> notProbed;  // reason -> count
   std::vector<QString> notProbedList;
   std::vector<Disagreement> disagreements;
+
+  void Add(const Totals& o) {
+    screens.insert(o.screens.begin(), o.screens.end());
+    walks += o.walks;
+    controls += o.controls;
+    values += o.values;
+    written += o.written;
+    translated += o.translated;
+    for (const auto& [reason, count] : o.notProbed) notProbed[reason] += count;
+    notProbedList.insert(notProbedList.end(), o.notProbedList.begin(), o.notProbedList.end());
+    disagreements.insert(disagreements.end(), o.disagreements.begin(), o.disagreements.end());
+  }
 };
 
 // The scripted services, except that every question is answered Yes, as an
@@ -538,16 +557,18 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
   }
 
   // The values tried on an edit box or a cell: its own limits and past them,
-  // the counts of phases, stages, streams and units and one past them, 0, -1,
-  // 255, a text, a blank and, for a letter, the last phase's and the next.
+  // 0, -1, 255, a text, a blank and, for a letter, the last phase's and the
+  // next; in the deep walk also the counts of phases, stages, streams and
+  // units and one past them. The ordinary run tries a control's own ends and
+  // one past them only, or 0, -1, 255 and 256 when it has none.
   static QStringList EditValues(const QString& shown, std::optional<std::pair<long long, long long>> limits) {
-    std::vector<long long> numbers = {0, -1, 255, 256};
-    if (limits) {
-      numbers.insert(numbers.end(), {limits->first - 1, limits->first, limits->second, limits->second + 1});
-    }
-    for (long long count : {int(CDPhases::NumPhases()), int(CDStages::NumStages()),
-                            int(CDStreams::NumStreams()), int(CDPriorityEmergency::kUnits)})
-      numbers.insert(numbers.end(), {count, count + 1});
+    std::vector<long long> numbers;
+    if (limits) numbers = {limits->first - 1, limits->first, limits->second, limits->second + 1};
+    if (!limits || DeepWalk()) numbers.insert(numbers.end(), {0, -1, 255, 256});
+    if (DeepWalk())
+      for (long long count : {int(CDPhases::NumPhases()), int(CDStages::NumStages()),
+                              int(CDStreams::NumStreams()), int(CDPriorityEmergency::kUnits)})
+        numbers.insert(numbers.end(), {count, count + 1});
     QStringList values;
     for (long long n : numbers) values << QString::number(n);
     values << QStringLiteral("x") << QString() << QStringLiteral("2.08");
@@ -680,14 +701,38 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
 
   // ---------------------------------------------------------------- the translation's side
 
-  // The build of a text, kept: the same text is translated once.
-  const Built& BuildOf(const QByteArray& text) {
-    auto it = builds_.find(text);
-    if (it == builds_.end()) {
-      if (builds_.size() > 64) builds_.clear();
-      it = builds_.emplace(text, Translate(text)).first;
+  // The build of a text, kept: the same text is translated once. The builds
+  // of the screens' base texts are kept for every screen of the program's run.
+  const Built& BuildOf(const QByteArray& text, bool isBase = false) {
+    static std::map<QByteArray, Built> bases;
+    std::map<QByteArray, Built>& kept = isBase ? bases : builds_;
+    auto it = kept.find(text);
+    if (it == kept.end()) {
+      if (kept.size() > 64) kept.clear();
+      it = kept.emplace(text, Translate(text)).first;
     }
     return it->second;
+  }
+
+  // The configuration a text loads as, saved again without the lines that
+  // tell nothing of it (the checksum, the stored reports, the engineer's
+  // name): two texts that load as the same configuration build the same
+  // image. Nullopt when the load refuses the text.
+  std::optional<QByteArray> LoadedAs(const QByteArray& text) {
+    const int result = LoadText(text);
+    if (result != 0 && result != 8192) return std::nullopt;
+    const SavedLines saved(doc_.SavedText());
+    QByteArray kept;
+    for (qsizetype i = 0; i < saved.lines.size(); ++i) {
+      const QString& section = saved.sections[i];
+      const QString& line = saved.lines[i];
+      if (line.startsWith(QLatin1String("Crc:")) || section == QLatin1String("[DTranslateErrors]") ||
+          section == QLatin1String("[DImportErrors]") || section == QLatin1String("[DConditioningErrors]") ||
+          section == QLatin1String("[NameReason]"))
+        continue;
+      kept += line.toUtf8() + '\n';
+    }
+    return kept;
   }
 
   static QByteArray WrittenAt(const QByteArray& base, const Location& at, const QString& value) {
@@ -795,7 +840,9 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     }
     if (!typedControl) {
       if (numeric) {
-        for (long long n : {high + 1, low - 1, 255LL, 256LL, -1LL}) plan.refused << QString::number(n);
+        for (long long n : {high + 1, low - 1}) plan.refused << QString::number(n);
+        if (DeepWalk())
+          for (long long n : {255LL, 256LL, -1LL}) plan.refused << QString::number(n);
       }
       plan.refused << QStringLiteral("x");
     }
@@ -805,88 +852,98 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
   }
 
   // The translation of each refused value written at the place: an error
-  // line of its own, or the image of a taken value.
+  // line of its own, or the image of a taken value. A value the load reads
+  // as the base's configuration or a taken value's needs no build.
   void HoldTranslation(const QString& where, const QByteArray& base, const Plan& plan, Totals& totals) {
-    const Built baseBuild = BuildOf(base);
-    const std::set<QString> baseErrors(baseBuild.errors.begin(), baseBuild.errors.end());
-    std::vector<std::vector<QByteArray>> takenImages;
-    bool takenBuilt = false;
+    std::optional<std::set<QByteArray>> takenConfigurations;
+    std::optional<std::vector<std::vector<QByteArray>>> takenImages;
     for (const QString& value : plan.refused) {
       ++totals.written;
-      const Built& built = BuildOf(WrittenAt(base, plan.at, value));
-      if (!built.loaded) continue;  // the load refuses it
-      bool ownLine = false;
-      for (const QString& line : built.errors) ownLine = ownLine || !baseErrors.count(line);
-      if (ownLine || built.items == baseBuild.items) continue;
-      if (!takenBuilt) {
-        takenBuilt = true;
-        for (const QString& taken : plan.taken) {
-          const Built& t = BuildOf(WrittenAt(base, plan.at, taken));
-          takenImages.push_back(t.items);
-        }
+      const QByteArray text = WrittenAt(base, plan.at, value);
+      const std::optional<QByteArray> loaded = LoadedAs(text);
+      if (!loaded) continue;  // the load refuses it
+      if (!takenConfigurations) {
+        takenConfigurations.emplace();
+        if (const auto b = LoadedAs(base)) takenConfigurations->insert(*b);
+        for (const QString& taken : plan.taken)
+          if (const auto t = LoadedAs(WrittenAt(base, plan.at, taken))) takenConfigurations->insert(*t);
       }
-      const std::vector<QByteArray> items = BuildOf(WrittenAt(base, plan.at, value)).items;
-      if (std::find(takenImages.begin(), takenImages.end(), items) != takenImages.end()) continue;
+      if (takenConfigurations->count(*loaded)) continue;
+      ++totals.translated;
+      const Built built = BuildOf(text);
+      const Built& baseBuild = BuildOf(base, true);
+      bool ownLine = false;
+      for (const QString& line : built.errors) ownLine = ownLine || !baseBuild.errors.contains(line);
+      if (ownLine || built.items == baseBuild.items) continue;
+      if (!takenImages) {
+        takenImages.emplace();
+        for (const QString& taken : plan.taken)
+          takenImages->push_back(BuildOf(WrittenAt(base, plan.at, taken)).items);
+      }
+      if (std::find(takenImages->begin(), takenImages->end(), built.items) != takenImages->end()) continue;
       totals.disagreements.push_back(
           {where,
            QStringLiteral("\"%1\" written at %2 (value %3): no error line, and the image differs from the "
                           "base's in items %4")
                .arg(value, plan.at.key)
                .arg(plan.at.index + 1)
-               .arg(DifferingItems(items, baseBuild.items))});
+               .arg(DifferingItems(built.items, baseBuild.items))});
     }
     LoadText(base);
   }
 
-  // Every offered screen of the configuration.
-  void WalkConfiguration(const WalkedConfiguration& c, Totals& totals) {
-    const QByteArray base0 = MakeBase(c);
-    const std::vector<std::uint16_t> screens = OfferedScreens();
-    // The walk keeps to a time budget (JV_WALK_SECONDS, 20 s a configuration
-    // unless set); the screens it does not reach are listed as not yet probed.
-    QElapsedTimer clock;
-    clock.start();
-    const int seconds = qEnvironmentVariableIntValue("JV_WALK_SECONDS");
-    const qint64 budget = 1000LL * (seconds > 0 ? seconds : 20);
-    for (std::uint16_t type : screens) {
-      const QString screen = ScreenName(type);
-      if (clock.elapsed() > budget) {
-        ++totals.notProbed[QStringLiteral("screen not yet probed: the walk's time budget ran out")];
-        totals.notProbedList.push_back(QLatin1String(c.name) + QStringLiteral(": ") + screen +
-                                       QStringLiteral(" not yet probed: the time budget ran out"));
-        continue;
-      }
-      if (qEnvironmentVariableIsSet("JV_WALK_VERBOSE"))
-        std::cout << "[walk] " << c.name << " " << screen.toStdString() << " at " << clock.elapsed() << " ms"
-                  << std::endl;
-      LoadText(base0);
-      OpenForm(type);
-      if (!form_->SaveFrmData()) {
-        ++totals.notProbed[QStringLiteral("screen refuses the configuration as it opens")];
-        totals.notProbedList.push_back(QLatin1String(c.name) + QStringLiteral(": ") + screen +
-                                       QStringLiteral(" refuses the configuration as it opens: ") +
-                                       form_->m_strErrorText.simplified().left(200));
-        continue;
-      }
-      totals.screens.insert(screen);
-      const QByteArray base = doc_.SavedText();
-      const std::vector<Target> targets = Targets(type, totals);
-      for (const Target& target : targets) {
-        const QString where = QLatin1String(c.name) + QStringLiteral(": ") + screen + u' ' + target.label;
-        QString reason;
-        const std::vector<Tried> tried = TryValues(type, target, base, totals, reason);
-        std::optional<Plan> plan;
-        if (reason.isEmpty()) plan = PlanOf(target, tried, reason);
-        if (!plan) {
-          ++totals.notProbed[reason];
-          totals.notProbedList.push_back(where + QStringLiteral(": ") + reason);
-          continue;
-        }
-        ++totals.controls;
-        HoldTranslation(where, base, *plan, totals);
-        OpenForm(type);
-      }
+  // One offered screen of a configuration: its input controls probed from
+  // the configuration's base text.
+  void WalkScreen(const WalkedConfiguration& c, const QByteArray& base0, std::uint16_t type, Totals& totals) {
+    const QString screen = ScreenName(type);
+    if (qEnvironmentVariableIsSet("JV_WALK_VERBOSE"))
+      std::cout << "[walk] " << c.name << " " << screen.toStdString() << std::endl;
+    LoadText(base0);
+    OpenForm(type);
+    if (!form_->SaveFrmData()) {
+      ++totals.notProbed[QStringLiteral("screen refuses the configuration as it opens")];
+      totals.notProbedList.push_back(QLatin1String(c.name) + QStringLiteral(": ") + screen +
+                                     QStringLiteral(" refuses the configuration as it opens: ") +
+                                     form_->m_strErrorText.simplified().left(200));
+      return;
     }
+    totals.screens.insert(screen);
+    ++totals.walks;
+    const QByteArray base = doc_.SavedText();
+    const std::vector<Target> targets = Targets(type, totals);
+    for (const Target& target : targets) {
+      const QString where = QLatin1String(c.name) + QStringLiteral(": ") + screen + u' ' + target.label;
+      QString reason;
+      const std::vector<Tried> tried = TryValues(type, target, base, totals, reason);
+      std::optional<Plan> plan;
+      if (reason.isEmpty()) plan = PlanOf(target, tried, reason);
+      if (!plan) {
+        ++totals.notProbed[reason];
+        totals.notProbedList.push_back(where + QStringLiteral(": ") + reason);
+        continue;
+      }
+      ++totals.controls;
+      HoldTranslation(where, base, *plan, totals);
+      OpenForm(type);
+    }
+  }
+
+  // A configuration's base text and the screens it offers, made once in a
+  // run of the program.
+  struct Base {
+    QByteArray text;
+    std::vector<std::uint16_t> screens;
+  };
+  const Base& BaseOf(int configuration) {
+    static std::map<int, Base> bases;
+    auto it = bases.find(configuration);
+    if (it == bases.end()) {
+      Base made;
+      made.text = MakeBase(kConfigurations[configuration]);
+      made.screens = OfferedScreens();
+      it = bases.emplace(configuration, std::move(made)).first;
+    }
+    return it->second;
   }
 
   std::map<QByteArray, Built> builds_;
@@ -900,40 +957,73 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
 };
 
 void Print(const QString& name, const Totals& totals) {
-  std::cout << "[walk] " << name.toStdString() << ": screens walked " << totals.screens.size()
-            << ", controls probed " << totals.controls << ", values tried " << totals.values
-            << ", values written and translated " << totals.written << ", disagreements "
-            << totals.disagreements.size() << "\n";
+  std::cout << "[walk] " << name.toStdString() << ": screens walked " << totals.screens.size() << " (on "
+            << totals.walks << " configurations in all), controls probed " << totals.controls
+            << ", values tried " << totals.values << ", refused values written " << totals.written
+            << " (translated " << totals.translated << "), disagreements " << totals.disagreements.size()
+            << "\n";
   for (const auto& [reason, count] : totals.notProbed)
     std::cout << "[walk]   not probed: " << count << " x " << reason.toStdString() << "\n";
   if (qEnvironmentVariableIsSet("JV_WALK_VERBOSE"))
     for (const QString& line : totals.notProbedList) std::cout << "[walk]     " << line.toStdString() << "\n";
+  std::cout << std::flush;
 }
 
-class EveryConfiguration : public ScreenInputsAgainstTranslationTest,
-                           public ::testing::WithParamInterface<int> {};
+// The totals of every screen walked in this run of the program, printed at its end.
+Totals& RunTotals() {
+  static Totals totals;
+  return totals;
+}
+class PrintRunTotals : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (RunTotals().walks > 0) Print(QStringLiteral("this run"), RunTotals());
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kPrintRunTotals =
+    ::testing::AddGlobalTestEnvironment(new PrintRunTotals);
 
-// The walk runs when JV_WALK is set: it still finds disagreements that are
-// not mended yet, and within its time budget (JV_WALK_SECONDS) it reaches only
-// the first screens of each configuration.
-bool WalkAsked() { return qEnvironmentVariableIsSet("JV_WALK"); }
+// The form types of the screen table.
+std::vector<std::uint16_t> TableScreens() {
+  std::vector<std::uint16_t> types;
+  for (const FormTypeRow& row : ScreenFactory::Table())
+    if (row.create) types.push_back(row.formType);
+  return types;
+}
 
-TEST_P(EveryConfiguration, WhatAScreenRefusesNeverBuilds) {
+class EveryScreen : public ScreenInputsAgainstTranslationTest,
+                    public ::testing::WithParamInterface<std::uint16_t> {};
+
+// Each screen of the table is walked on the configurations that offer it.
+// JV_WALK=1 walks it on the first of them with each control's own
+// ends and one past them (or 0, -1, 255 and 256 for a control without
+// limits); JV_WALK=deep walks it on every configuration that offers
+// it, with the counts of phases, stages, streams and units added.
+TEST_P(EveryScreen, WhatItRefusesNeverBuilds) {
   if (!WalkAsked()) GTEST_SKIP() << "set JV_WALK to walk the screens";
-  const WalkedConfiguration& c = kConfigurations[GetParam()];
+  const std::uint16_t type = GetParam();
   Totals totals;
-  WalkConfiguration(c, totals);
-  Print(QLatin1String(c.name), totals);
+  for (int c = 0; c < int(std::size(kConfigurations)); ++c) {
+    const Base& base = BaseOf(c);
+    if (std::find(base.screens.begin(), base.screens.end(), type) == base.screens.end()) continue;
+    WalkScreen(kConfigurations[c], base.text, type, totals);
+    if (!DeepWalk() && totals.walks > 0) break;
+  }
+  Print(ScreenName(type), totals);
+  RunTotals().Add(totals);
   for (const Disagreement& d : totals.disagreements)
     ADD_FAILURE() << d.where.toStdString() << ": " << d.detail.toStdString();
-  EXPECT_GT(totals.controls, 0);
+  EXPECT_GT(totals.walks, 0)
+      << "no walked configuration offers the screen, or each refuses itself as it opens";
 }
 
-INSTANTIATE_TEST_SUITE_P(Walk, EveryConfiguration, ::testing::Range(0, int(std::size(kConfigurations))),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           QString name = QLatin1String(kConfigurations[info.param].name);
-                           name.remove(u' ');
-                           return name.toStdString();
+INSTANTIATE_TEST_SUITE_P(Walk, EveryScreen, ::testing::ValuesIn(TableScreens()),
+                         [](const ::testing::TestParamInfo<std::uint16_t>& info) {
+                           const FormTypeRow* row = ScreenFactory::Find(info.param);
+                           return QStringLiteral("S%1_%2")
+                               .arg(info.param, 2, 10, QLatin1Char('0'))
+                               .arg(QLatin1String(row ? row->className : "none"))
+                               .toStdString();
                          });
 
 // Rules that join two screens: a choice on one screen that another screen
@@ -941,7 +1031,6 @@ INSTANTIATE_TEST_SUITE_P(Walk, EveryConfiguration, ::testing::Range(0, int(std::
 // and its counterpart that the screen takes; the translation must give the
 // refused one an error line the counterpart does not have.
 TEST_F(ScreenInputsAgainstTranslationTest, RulesJoiningTwoScreens) {
-  if (!WalkAsked()) GTEST_SKIP() << "set JV_WALK to check the rules joining two screens";
   const struct {
     const char* what;
     const char* hardware;

@@ -109,6 +109,29 @@ TEST_F(StageItemsTest, AStreamWithoutStagesIsAnError) {
   EXPECT_TRUE(errors[0].endsWith(Text(41534)));
 }
 
+// A stage is in a stream or not: an entry of "Stage In:" other than 0 or 1,
+// which only a hand-edited file holds and the Stages in Streams screen never
+// writes, is an error line naming the item, the stream, the stage, the
+// value and the range, and the stage gets no bit.
+TEST_F(StageItemsTest, AStageInEntryOtherThanZeroOrOneIsAnErrorAndNoBit) {
+  for (const int entry : {2, 255}) {
+    SCOPED_TRACE(entry);
+    CTTranslate::ClearReportTexts();
+    doc_.CloseSource();
+    ASSERT_FALSE(doc_.CreateMandatoryObjects());
+    SetController("Vimbo", "KX512 ISS 25");
+    Build(1, 3, 2);
+    InStream(0, {0, 1});
+    InStream(1, {2});
+    ASSERT_EQ(Stream(1).SetStage(1, std::uint8_t(entry)), 0);
+    EXPECT_EQ(Translator().GetandSetStreamStages(539), (UIntArray{0b011, 0b100}));
+    EXPECT_EQ(ErrorLines(),
+              QStringList{QStringLiteral("Stages Configured for each Stream, stream 1, stage 1 - %1 "
+                                         "cannot be sent to the controller: it must be from 0 to 1.")
+                              .arg(entry)});
+  }
+}
+
 TEST_F(StageItemsTest, AStandAloneStreamRevertingToNoTrafficPhaseIsWarned) {
   Build(4, 2, 2);
   CDLampSequence::GetSequence(1)->SetPedestrian();
@@ -250,6 +273,25 @@ TEST_F(StageItemsTest, OldFirmwareEmptiesStandAloneStreamItemsAndSaysSo) {
   SetController("Vimbo", "KX512 ISS 6");
   EXPECT_EQ(Translator().GetandStoreStreamData(523, 2), (ByteArray{0, 1}));
   EXPECT_EQ(Translator().GetandStoreStreamPelTimesData(36, 3), (ByteArray{9, 0}));
+}
+
+// "Standalone Pedestrian:" is a flag: another value, only from a hand-edited
+// file, is an error line naming the item, the stream, the value and the
+// range, and the stream's byte is 0.
+TEST_F(StageItemsTest, AStandAloneFlagOtherThanZeroOrOneIsAnErrorAndAZeroByte) {
+  Build(1, 2, 3);
+  Stream(0).SetStandalonePedestrian(1);
+  for (const int flag : {2, 255}) {
+    SCOPED_TRACE(flag);
+    CTTranslate::ClearReportTexts();
+    Stream(2).SetStandalonePedestrian(std::uint8_t(flag));
+    EXPECT_EQ(Translator().GetandStoreStreamData(523, 2), (ByteArray{1, 0, 0}));
+    EXPECT_EQ(
+        ErrorLines(),
+        QStringList{QStringLiteral("Stream Type Intersection or Stand Alone, stream 2 - %1 cannot be sent to "
+                                   "the controller: it must be from 0 to 1.")
+                        .arg(flag)});
+  }
 }
 
 TEST_F(StageItemsTest, APartTimeOffStageOfNoneIsInvalid) {
