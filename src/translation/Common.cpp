@@ -39,7 +39,7 @@ constexpr int kFromTo = 92971;           // "from %s to %s"
 constexpr int kOrNone = 92972;           // "%s, or %s for none"
 constexpr int kNoStages = 92974;         // "none"
 constexpr int kItemSetGroup = 92979;     // "%s, influence set %d, group %d"
-constexpr int kItemStreamStage = 92981;  // "%s, stream %d, stage %d"
+constexpr int kItemStreamStage = 92982;  // "%s, stream %d, stage %d"
 // "%s - the minimum limit %s is above the maximum limit %s, so the minimum cannot be sent to the controller."
 constexpr int kCrossedLimits = 92980;
 
