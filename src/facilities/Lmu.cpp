@@ -118,9 +118,14 @@ std::uint8_t RenumberedDrive(std::uint8_t drive, std::uint8_t position, bool ins
   if (drive == 0 || drive > kLastPhaseDrive) return drive;
   const std::uint8_t phase = static_cast<std::uint8_t>((drive - 1) / 4);
   const std::uint8_t moved = RenumberedItem(phase, position, inserted);
-  if (moved == CDPhaseDelays::kNone) return 0;
-  const int value = moved * 4 + (drive - 1) % 4 + 1;
-  return value > kLastPhaseDrive ? 0 : static_cast<std::uint8_t>(value);
+  const int value = moved == CDPhaseDelays::kNone ? 0 : moved * 4 + (drive - 1) % 4 + 1;
+  // A drive of the deleted phase, or one the phase's new place puts past
+  // the phase drives, is cleared, and its screen asks for a visit.
+  if (value == 0 || value > kLastPhaseDrive) {
+    structure_renumbering::NoteClearedValue();
+    return 0;
+  }
+  return static_cast<std::uint8_t>(value);
 }
 
 // The index of the indexed accessors is taken modulo 256.

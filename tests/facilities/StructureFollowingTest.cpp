@@ -722,6 +722,41 @@ TEST_F(StructureFollowingTest, EachEventAtTheEndsOfItsGroupMovesEveryValue) {
   }
 }
 
+// A lamp monitor drive names a phase and a colour in one byte, phases 0 to
+// 31: a drive of a deleted phase, or one an insertion pushes past the last
+// phase drive, is cleared and the lamp monitor's screen asks for a visit,
+// though nothing else of the lamp monitor changed.
+TEST_F(StructureFollowingTest, ALampMonitorDriveThatCannotFollowItsPhaseAsksForAVisit) {
+  constexpr std::uint16_t kLmuSensorsScreen = 11;
+  const struct {
+    const char* what;
+    int phases;  // real phases the configuration has
+    int phase;   // the phase the drive names
+    std::function<bool()> event;
+  } cases[] = {
+      {"its phase deleted", 6, 2, [] { return StructureChanger::DeletePhase(2); }},
+      {"its phase pushed past the last drive", 31, 30, [] { return StructureChanger::InsertRealPhase(0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc_.CloseSource();
+    Ui().ClearRecord();
+    MakeConfiguration();
+    // Real phases only, so that the drive's phase is a real one.
+    while (CDPhases::NumPhases() > CDPhases::NumRealPhases())
+      ASSERT_TRUE(StructureChanger::DeleteLastDummyPhase());
+    while (CDPhases::NumRealPhases() < c.phases) ASSERT_TRUE(StructureChanger::InsertRealPhase(0));
+    CDScreenNav* nav = CDScreenNav::GetPointer();
+    nav->SetScreenVisited(kLmuSensorsScreen);
+    constexpr int kLastColour = 3;
+    CDLmu::GetPointer()->SetDrive(0, Byte(c.phase * 4 + kLastColour + 1));
+    ASSERT_TRUE(c.event());
+    EXPECT_EQ(CDLmu::GetPointer()->GetDrive(0), 0);
+    EXPECT_FALSE(nav->IsScreenVisited(kLmuSensorsScreen));
+    EXPECT_EQ(nav->GetNotVisitedReason(kLmuSensorsScreen), 90640);
+  }
+}
+
 // A deleted stream's PV1 link input keeps no usage of the stream: its line
 // holds no number that another stream, or the stream count of the mat test
 // output, would read as its own.
