@@ -585,6 +585,18 @@ class StructureFollowingTest : public ::testing::Test {
     return false;
   }
 
+  // Saves the configuration under name and opens it again, which must say nothing.
+  void SaveAndReopen(const QString& name) {
+    const QString path = folder_.filePath(name);
+    std::uint8_t crc = 0;
+    doc_.CalculateCrc(&crc);
+    ASSERT_EQ(doc_.SaveAs(path), 0);
+    doc_.CloseSource();
+    Ui().ClearRecord();
+    ASSERT_EQ(doc_.Load(path), kLoadOk);
+    EXPECT_TRUE(Ui().Messages().empty()) << Ui().Messages().front().text.toStdString();
+  }
+
   QTemporaryDir folder_;
   CJyxDoc doc_;
 };
@@ -620,14 +632,7 @@ TEST_F(StructureFollowingTest, EveryValueMovesWithItsPhaseStageOrStream) {
     EXPECT_EQ(nav->GetNotVisitedReason(fields[f].screen), 90640) << fields[f].name;
   }
 
-  const QString path = folder_.filePath(QStringLiteral("moved.QSD"));
-  std::uint8_t crc = 0;
-  doc_.CalculateCrc(&crc);
-  ASSERT_EQ(doc_.SaveAs(path), 0);
-  doc_.CloseSource();
-  Ui().ClearRecord();
-  ASSERT_EQ(doc_.Load(path), kLoadOk);
-  EXPECT_TRUE(Ui().Messages().empty()) << Ui().Messages().front().text.toStdString();
+  ASSERT_NO_FATAL_FAILURE(SaveAndReopen(QStringLiteral("moved.QSD")));
   for (std::size_t f = 0; f < fields.size(); ++f) ExpectFollowed(fields[f], held[f], "after reopening");
 }
 
@@ -710,14 +715,7 @@ TEST_F(StructureFollowingTest, EachEventAtTheEndsOfItsGroupMovesEveryValue) {
       }
     }
 
-    const QString path = folder_.filePath(QStringLiteral("event.QSD"));
-    std::uint8_t crc = 0;
-    doc_.CalculateCrc(&crc);
-    ASSERT_EQ(doc_.SaveAs(path), 0);
-    doc_.CloseSource();
-    Ui().ClearRecord();
-    ASSERT_EQ(doc_.Load(path), kLoadOk);
-    EXPECT_TRUE(Ui().Messages().empty()) << Ui().Messages().front().text.toStdString();
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(QStringLiteral("event.QSD")));
     for (std::size_t f = 0; f < fields.size(); ++f) ExpectFollowed(fields[f], held[f], "reopened");
   }
 }
@@ -832,12 +830,7 @@ TEST_F(StructureFollowingTest, DeletingTheFirstStreamKeepsTheJunctionWideStreamS
   EXPECT_EQ(CDStream::GetLimitedTimeModeTimeout(), 40);
   EXPECT_EQ(CDStream::GetReserveModeTimeout(), 50);
 
-  const QString path = folder_.filePath(QStringLiteral("streams.QSD"));
-  std::uint8_t crc = 0;
-  doc_.CalculateCrc(&crc);
-  ASSERT_EQ(doc_.SaveAs(path), 0);
-  doc_.CloseSource();
-  ASSERT_EQ(doc_.Load(path), kLoadOk);
+  ASSERT_NO_FATAL_FAILURE(SaveAndReopen(QStringLiteral("streams.QSD")));
   EXPECT_EQ(CDStream::GetLimitedTimeModeTimeout(), 40);
   EXPECT_EQ(CDStream::GetReserveModeTimeout(), 50);
 
