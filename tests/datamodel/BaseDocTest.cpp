@@ -3,19 +3,17 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
-
 #include "datamodel/ConfigCrc.h"
 #include "datamodel/DocTestObjects.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/DotQZPFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestFiles.h"
@@ -247,15 +245,12 @@ TEST_F(BaseDocTest, AWriteThatFailsPartWayLeavesThePreviousFileWhole) {
   const QByteArray before = ReadFile(path);
   DocTestGeneral::GetInstance()->name = QString(5000, u'x');
   // Files of this process may not grow beyond 40 bytes for the save.
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit = old;
-  limit.rlim_cur = 40;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const int result = doc.Save();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  int result = 0;
+  {
+    const FileSizeLimit limit(40);
+    ASSERT_TRUE(limit.Active());
+    result = doc.Save();
+  }
   EXPECT_NE(result, 0);
   EXPECT_EQ(ReadFile(path), before);
 }

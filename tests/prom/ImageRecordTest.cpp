@@ -3,18 +3,17 @@
 // its image and its source.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "datamodel/ConfigGeneral.h"
 #include "foundation/DotQZPFile.h"
 #include "prom/ImageRecord.h"
 #include "prom/PromDoc.h"
 #include "prom/PromImage.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -278,16 +277,12 @@ TEST_F(ImageRecordTest, AFailedImageWritePutsTheOldRecordBack) {
   CIPromImage::GetOrCreateItem(1)->WriteBytesChunked(1, QByteArray(20000, 'n'));
   CIPromDoc doc;
   doc.SetOrigin({"other", "other"});
-  // A file-size limit makes the write fail part way, as a full disk would.
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit limit = previous;
-  limit.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const int result = doc.SaveTo(image);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  int result = 0;
+  {
+    const FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Active());
+    result = doc.SaveTo(image);
+  }
 
   EXPECT_NE(result, 0);
   EXPECT_EQ(ReadFile(ImageRecord::PathOf(image)), oldRecord);

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <csignal>
 #include <optional>
 
 #include "datamodel/ConfigGeneral.h"
@@ -15,6 +13,7 @@
 #include "foundation/FolderFlush.h"
 #include "prom/PromDoc.h"
 #include "prom/PromImage.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestFiles.h"
 
@@ -194,16 +193,12 @@ TEST_F(PromDocTest, AFailedWriteKeepsTheOldFileAndRecordsNoPromCrc) {
   UseConfiguration(QStringLiteral("Kelmo"));
   CIPromImage::GetOrCreateItem(1)->WriteBytesChunked(1, QByteArray(20000, 'n'));
 
-  // A file-size limit makes the write fail part way, as a full disk would.
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit limit = previous;
-  limit.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const int result = CIPromDoc().SaveTo(path);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  int result = 0;
+  {
+    const FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Active());
+    result = CIPromDoc().SaveTo(path);
+  }
 
   EXPECT_NE(result, 0);
   EXPECT_EQ(ReadFile(path), old);
