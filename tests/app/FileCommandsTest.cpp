@@ -353,6 +353,12 @@ TEST_F(FileCommandsTest, ASaveAfterSaveAsTemplateOnTheProgramsScreensNeverWrites
   ASSERT_EQ(commands_->OnFileSaveAsTemplate(), 1);
   const QByteArray saved = ReadFile(templatePath);
   EXPECT_EQ(CDScreenNav::GetPointer()->GetCurrentScreen(), 1);
+  if (const QString picture = ScreenshotPath(QStringLiteral("after-save-as-template.png"));
+      !picture.isEmpty()) {
+    frame_->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame_->grab().save(picture));
+  }
 
   EXPECT_EQ(commands_->OnFileSave(), 0);
   ASSERT_NE(g_pErrorsWindow, nullptr);
