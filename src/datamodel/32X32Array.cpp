@@ -278,19 +278,16 @@ void CD32X32Array::CopyFrom(const CD32X32Array& other) {
 bool CD32X32Array::LoadRow(const QString& line, ByteArray& row, std::uint8_t expected, bool allowFewer,
                            bool allowMore) {
   const QString key = KeyOf(line);
-  const QString values = line.mid(key.size()) + QLatin1Char('\n');
-  int stored = 0;
-  qsizetype pos = 0;
-  std::int64_t number = 0;
-  bool read = ScanInteger(values, pos, number);
-  // A line never holds more cells than a matrix row can.
-  while (read && (stored < expected || allowMore) && stored < kMaxCells) {
-    if (row.size() <= std::size_t(stored)) row.resize(stored + 1);
-    row[stored++] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(number));
-    while (pos < values.size() && values[pos] != QLatin1Char(',') && values[pos] != QLatin1Char('\n')) ++pos;
-    ++pos;
-    read = ScanInteger(values, pos, number);
-  }
+  ByteArray cells;
+  ByteArrayFieldMap map{{key, &cells}};
+  // A line never holds more cells than a matrix row can; a cell that is not
+  // a whole number a byte holds leaves the row unread and as it was.
+  if (!LoadByteArrayField(line, map, std::uint8_t(allowMore ? kMaxCells : std::min<int>(expected, kMaxCells)),
+                          true, false))
+    return false;
+  const int stored = int(cells.size());
+  if (row.size() < cells.size()) row.resize(cells.size());
+  std::copy(cells.begin(), cells.end(), row.begin());
   if (stored == expected || (stored < expected && allowFewer) || (stored > expected && allowMore))
     return true;
   ShowDeveloperText(

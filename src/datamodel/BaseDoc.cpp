@@ -101,6 +101,7 @@ int CBaseDoc::Load(const QString& path) {
   int result = kLoadOk;
   bool readable = true;
   unreadSections_.clear();
+  CDConfigItem::ClearUnreadValues();
   lastFailureCause_.clear();
   const bool claimedPackage = IsPackagePath(path) && inUse_ != 0 && GetInUseMarker() == path;
   if (IsPackagePath(path)) {
@@ -372,6 +373,7 @@ bool CBaseDoc::CreateMandatoryObjects() {
 void CBaseDoc::CloseSource() {
   for (ReleaseFunction release : deleteList_) release();
   unreadSections_.clear();
+  CDConfigItem::ClearUnreadValues();
   // Only a marker that still names this file is released: another copy of
   // the program may have claimed a different file since.
   if (inUse_ != 0 && !sourcePath_.isEmpty() && GetInUseMarker() == sourcePath_) {

@@ -32,27 +32,45 @@ Member* FindMember(const QString& line, const QHash<QString, Member*>& map, QStr
   return map.value(key, nullptr);
 }
 
+QStringList& UnreadValueList() {
+  static QStringList lines;
+  return lines;
+}
+// The class of the section being loaded, named with the lines it could not read.
+const char*& SectionBeingLoaded() {
+  static const char* className = nullptr;
+  return className;
+}
+
 template <typename T>
 bool LoadNumberArray(const QString& line, const QHash<QString, std::vector<T>*>& map, std::uint8_t count,
                      bool allowFewer, bool allowMore) {
   QString key;
   std::vector<T>* array = FindMember(line, map, key);
   if (!array) return false;
-  const QString value = line.mid(key.size()) + QLatin1Char('\n');
   if (count == 0) count = static_cast<std::uint8_t>(array->size());
-  int stored = 0;
+  // The entries end at the line's end; each is followed by a comma, and what
+  // follows the last comma is blank. An entry that is not a whole number the
+  // field can hold leaves the whole line unread and the array as it was.
+  const QStringView value = QStringView(line).mid(key.size());
+  std::vector<T> read;
   qsizetype pos = 0;
-  std::int64_t number = 0;
-  bool read = CDConfigItem::ScanInteger(value, pos, number);
-  while (read && (stored < count || allowMore) && stored < kMaxElementsPerLine) {
-    if (array->size() <= std::size_t(stored)) array->resize(stored + 1);
-    (*array)[stored++] = static_cast<T>(static_cast<std::uint32_t>(number));
-    while (pos < value.size() && value[pos] != QLatin1Char(',') && value[pos] != QLatin1Char('\r') &&
-           value[pos] != QLatin1Char('\n'))
-      ++pos;
-    ++pos;
-    read = CDConfigItem::ScanInteger(value, pos, number);
+  while ((int(read.size()) < count || allowMore) && int(read.size()) < kMaxElementsPerLine) {
+    const qsizetype comma = value.indexOf(QLatin1Char(','), pos);
+    const QStringView entry = value.mid(pos, comma < 0 ? -1 : comma - pos);
+    std::int64_t number = 0;
+    if (comma < 0 && entry.trimmed().isEmpty()) break;
+    if (!CDConfigItem::ReadWholeEntry(entry, int(sizeof(T) * 8), number)) {
+      CDConfigItem::NoteUnreadValue(nullptr, line);
+      return false;
+    }
+    read.push_back(static_cast<T>(static_cast<std::uint32_t>(number)));
+    if (comma < 0) break;
+    pos = comma + 1;
   }
+  const int stored = int(read.size());
+  if (array->size() < read.size()) array->resize(read.size());
+  std::copy(read.begin(), read.end(), array->begin());
   if (stored == count || (stored < count && allowFewer) || (stored > count && allowMore)) return true;
   if (!DebugFlags::Passes(DebugFlags::Gate::AnyNonZero)) return false;
   ShowDeveloperText(FormatText(QStringLiteral("Incorrect number of source file array elements\n"
@@ -91,6 +109,12 @@ const QString CDConfigItem::kEndOfArray = QStringLiteral("**EOA");
 int CDConfigItem::LoadSection(TextLineFile& file, const char* className,
                               const std::function<bool(const QString&)>& takeLine, UnmatchedLine unmatched,
                               UnmatchedWording wording) {
+  const char* outer = SectionBeingLoaded();
+  SectionBeingLoaded() = className;
+  const struct Restore {
+    const char* outer;
+    ~Restore() { SectionBeingLoaded() = outer; }
+  } restore{outer};
   try {
     int result = 0;
     QString line;
@@ -212,6 +236,46 @@ bool CDConfigItem::ScanInteger(const QString& text, qsizetype pos, std::int64_t&
   return true;
 }
 
+bool CDConfigItem::ReadWholeEntry(QStringView entry, int bits, std::int64_t& value) {
+  entry = entry.trimmed();
+  qsizetype pos = 0;
+  const bool negative = !entry.isEmpty() && entry[0] == QLatin1Char('-');
+  if (!entry.isEmpty() && (negative || entry[0] == QLatin1Char('+'))) ++pos;
+  if (pos == entry.size()) return false;
+  const std::int64_t top =
+      bits >= 32 ? std::int64_t(std::numeric_limits<std::uint32_t>::max()) : (std::int64_t(1) << bits) - 1;
+  const std::int64_t bottom =
+      bits >= 32 ? std::int64_t(std::numeric_limits<std::int32_t>::min()) : -(std::int64_t(1) << (bits - 1));
+  std::int64_t number = 0;
+  for (; pos < entry.size(); ++pos) {
+    const char16_t c = entry[pos].unicode();
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+    if (number > top + 1) return false;
+  }
+  number = negative ? -number : number;
+  if (number > top || number < bottom) return false;
+  value = number;
+  return true;
+}
+
+bool CDConfigItem::ReadWholeValue(const QString& line, qsizetype from, int bits, std::int64_t& value) {
+  QStringView text = QStringView(line).mid(from).trimmed();
+  if (text.endsWith(QLatin1Char(','))) text.chop(1);
+  return ReadWholeEntry(text, bits, value);
+}
+
+void CDConfigItem::NoteUnreadValue(const char* className, const QString& line) {
+  if (!className) className = SectionBeingLoaded();
+  const QString text =
+      (className ? QLatin1String(className) + QStringLiteral("::") : QString()) + line.trimmed();
+  if (!UnreadValueList().contains(text)) UnreadValueList().append(text);
+}
+
+const QStringList& CDConfigItem::UnreadValues() { return UnreadValueList(); }
+
+void CDConfigItem::ClearUnreadValues() { UnreadValueList().clear(); }
+
 bool CDConfigItem::LoadStringField(const QString& line, const StringFieldMap& map) {
   QString key;
   QString* member = FindMember(line, map, key);
@@ -224,7 +288,11 @@ bool CDConfigItem::LoadByteField(const QString& line, const ByteFieldMap& map) {
   QString key;
   std::uint8_t* member = FindMember(line, map, key);
   std::int64_t number = 0;
-  if (!member || !ScanInteger(line, key.size(), number)) return false;
+  if (!member) return false;
+  if (!ReadWholeValue(line, key.size(), 8, number)) {
+    NoteUnreadValue(nullptr, line);
+    return false;
+  }
   *member = static_cast<std::uint8_t>(number);
   return true;
 }
@@ -237,7 +305,11 @@ bool CDConfigItem::LoadShortField(const QString& line, const ShortFieldMap& map)
   QString key;
   std::uint16_t* member = FindMember(line, map, key);
   std::int64_t number = 0;
-  if (!member || !ScanInteger(line, key.size(), number)) return false;
+  if (!member) return false;
+  if (!ReadWholeValue(line, key.size(), 16, number)) {
+    NoteUnreadValue(nullptr, line);
+    return false;
+  }
   *member = static_cast<std::uint16_t>(number);
   return true;
 }

@@ -111,6 +111,23 @@ class CDConfigItem {
   // text ignored) from position pos on. False when there is none or it does
   // not fit 32 bits (signed or unsigned).
   static bool ScanInteger(const QString& text, qsizetype pos, std::int64_t& value);
+  // One saved entry that must be a whole number: blanks around it allowed,
+  // nothing else ("2.08", "5x" and a blank entry are not). `bits` is the
+  // width of the field: a value above its unsigned top or below its signed
+  // bottom does not fit. False when the entry is no such number.
+  static bool ReadWholeEntry(QStringView entry, int bits, std::int64_t& value);
+  // The value of a one-number line from position `from` on, read as one
+  // entry (a comma after it, as array lines end, allowed).
+  static bool ReadWholeValue(const QString& line, qsizetype from, int bits, std::int64_t& value);
+
+  // ---- values a configuration's load could not read
+  // A line of a known field whose value is not what the field holds (a
+  // number that is not whole or does not fit) is not loaded: the load's
+  // message names it, and it is kept here until the configuration is saved
+  // or another is loaded, so that no image is built from what was left out.
+  static void NoteUnreadValue(const char* className, const QString& line);
+  static const QStringList& UnreadValues();
+  static void ClearUnreadValues();
 
   // ---- value writers: each writes one line ended by a line feed
   enum class ElementStyle { Plain, BlankBefore };  // "%d," or " %d,"

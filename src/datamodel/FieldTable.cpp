@@ -57,24 +57,36 @@ bool FieldBinding::LoadLine(const QString& line) {
   if (found == m_rowOfKey.constEnd()) return false;
   Bound& row = m_rows[*found];
   std::int64_t number = 0;
-  const auto readNumber = [&] { return CDConfigItem::ScanInteger(line, key.size(), number); };
+  // A number that is not whole or does not fit its field leaves the line unread.
+  const auto readWhole = [&](int bits) {
+    if (CDConfigItem::ReadWholeValue(line, key.size(), bits, number)) return true;
+    CDConfigItem::NoteUnreadValue(nullptr, line);
+    return false;
+  };
   switch (row.def->kind) {
     case FieldKind::Flag:
     case FieldKind::Byte:
-      if (!readNumber()) return false;
+      if (!readWhole(8)) return false;
       if (auto* byte = std::get_if<std::uint8_t*>(&row.value))
         **byte = static_cast<std::uint8_t>(number);
       else
         *std::get<std::int32_t*>(row.value) = static_cast<std::uint8_t>(number);
       return true;
     case FieldKind::Short:
-      if (!readNumber()) return false;
+      if (!readWhole(16)) return false;
       *std::get<std::uint16_t*>(row.value) = static_cast<std::uint16_t>(number);
       return true;
-    case FieldKind::Number: row.loadedNumber = line.mid(key.size()); return true;
+    case FieldKind::Number: {
+      const int bits = std::holds_alternative<std::uint8_t*>(row.value)    ? 8
+                       : std::holds_alternative<std::uint16_t*>(row.value) ? 16
+                                                                           : 32;
+      if (!readWhole(bits)) return false;
+      row.loadedNumber = line.mid(key.size());
+      return true;
+    }
     case FieldKind::Char: {
       char* c = std::get<char*>(row.value);
-      if (readNumber()) {
+      if (CDConfigItem::ScanInteger(line, key.size(), number)) {
         *c = static_cast<char>(static_cast<std::uint8_t>(number));
         return true;
       }

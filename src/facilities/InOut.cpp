@@ -156,6 +156,8 @@ int CDInOut::LoadLine(const QString& line, bool lines248) {
     qsizetype end = pos;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
     const QString text = rest.mid(pos, end - pos);
+    // What follows the last comma is the line's end, not an element.
+    if (end < rest.size() && rest[end] != u',' && text.trimmed().isEmpty()) break;
     pos = end + 1;
 
     const InOutElements::Element& element = InOutElements::kElements[counter];
@@ -173,7 +175,7 @@ int CDInOut::LoadLine(const QString& line, bool lines248) {
         if (counter == 0 && !text.isEmpty()) m_required = 1;
         break;
       case InOutElements::Kind::Byte:
-        read = ScanInteger(text, 0, number);
+        read = ReadWholeEntry(text, 8, number);
         if (read) this->*element.byte = static_cast<std::uint8_t>(number);
         break;
       case InOutElements::Kind::Letter:
@@ -182,7 +184,7 @@ int CDInOut::LoadLine(const QString& line, bool lines248) {
         break;
       case InOutElements::Kind::Mask:
       case InOutElements::Kind::LrtMask:
-        read = ScanInteger(text, 0, number);
+        read = ReadWholeEntry(text, 32, number);
         if (read) {
           std::uint32_t& mask =
               element.kind == InOutElements::Kind::Mask ? this->*element.mask : m_usedLRT[element.lrt];
@@ -194,10 +196,14 @@ int CDInOut::LoadLine(const QString& line, bool lines248) {
         if (read) m_usedIGDelay = wide;
         break;
     }
-    if (read)
-      ++counter;
-    else
+    if (!read) {
+      // The elements after it would otherwise be read one place early: the
+      // line is left out, and no image is built until it is mended.
       ReportElement("Error converting input data during CDInOut::Load \n Input %s element %d", key, counter);
+      NoteUnreadValue(kClassName, line);
+      return 0;
+    }
+    ++counter;
   }
   if (counter == last + 1) return 1;
   ReportElement("Incorrect number of source file elements \n for field %s Found %d Elements", key, counter);

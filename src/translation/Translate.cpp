@@ -42,6 +42,8 @@ constexpr int kErrorHeading = 41564;    // "Translation error Messages"
 constexpr int kWarningHeading = 41560;  // "Translation warning Messages"
 // "The Binary file produced is Larger than the %dK limit for a %s. Try and reduce ..."
 constexpr int kImageTooLarge = 41622;
+// A line of the configuration its load could not read (ours).
+constexpr int kUnreadValue = 92999;
 constexpr int kSaveFailed = 40552;  // "Error Saving PROM data file %s."
 constexpr int kScreensNotVisited =
     41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
@@ -103,6 +105,9 @@ void CTTranslate::DeleteTranslators() {
 int CTTranslate::DoTranslate(const QString& name) {
   const CDBaseScreenNav* navigator = CDScreenNav::GetPointer();
   ClearReportTexts();
+  // A line the load left out would build as the value held before it.
+  for (const QString& line : CDConfigItem::UnreadValues())
+    s_errors.Add(StringTable::Instance().Format(kUnreadValue, {line}));
   TranslateSwitchControl();
   OverwriteDefaults();
   CalculateSafetyChecksum();

@@ -216,9 +216,11 @@ TEST(MatrixBase, RowLinesAreReadAsTheSystemWroteThem) {
   for (int i = 0; i < 40; ++i) fortyLine += QStringLiteral(" %1,").arg(i);
   for (int i = 0; i < 32; ++i) forty.push_back(std::uint8_t(i));
   const std::vector<RowLineCase> cases = {
-      {"row0: 1, 2, 3,", {1, 2, 3}},          // key case ignored
-      {"Row0: 256, 300, -1,", {0, 44, 255}},  // the low 8 bits
-      {"ROW0:4,5", {4, 5}},                   // no blanks, no last comma
+      {"row0: 1, 2, 3,", {1, 2, 3}},         // key case ignored
+      {"Row0: 255, 0, -1,", {255, 0, 255}},  // -1 is the 255 of "none"
+      {"Row0: 256, 300, -1,", {}},           // a cell no byte holds: the row is not read
+      {"Row0: 1, 2.08, 3,", {}},
+      {"ROW0:4,5", {4, 5}},  // no blanks, no last comma
       {"ROW0:", {}},
   };
   for (const RowLineCase& c : cases) {

@@ -340,18 +340,29 @@ TEST_F(ConfigGeneralTest, SaveAlwaysWritesCompatibilityNumber14) {
   EXPECT_EQ(General().GetCompatibilityNo(), 14);
 }
 
-TEST_F(ConfigGeneralTest, NumbersTakeTheirWidthAndUnreadableNumbersKeepTheirValue) {
+TEST_F(ConfigGeneralTest, NumbersTheirFieldCannotHoldAreNotReadAndAreReported) {
   const QString body = QStringLiteral(
       "Prom NUM:70000\n"
       "Peak Current:260\n"
       "Volts:abc\n"
       "Prom CRC:4294967295\n"
       "**EOO\n");
-  ASSERT_EQ(LoadSectionText(General(), body), 0);
-  EXPECT_EQ(General().GetPromNum(), 70000 % 65536);
-  EXPECT_EQ(General().GetPeakCurrent(), 4);
-  EXPECT_EQ(General().GetVolts(), 0);
+  CDConfigItem::ClearUnreadValues();
+  const auto promNum = General().GetPromNum();
+  const auto peakCurrent = General().GetPeakCurrent();
+  const auto volts = General().GetVolts();
+  EXPECT_EQ(LoadSectionText(General(), body), 1);
+  EXPECT_EQ(General().GetPromNum(), promNum);
+  EXPECT_EQ(General().GetPeakCurrent(), peakCurrent);
+  EXPECT_EQ(General().GetVolts(), volts);
   EXPECT_EQ(General().GetPromCrc(), -1);
+  EXPECT_EQ(Ui().CountShown(42049), 3);
+  EXPECT_EQ(CDConfigItem::UnreadValues().size(), 3);
+  CDConfigItem::ClearUnreadValues();
+  ASSERT_EQ(LoadSectionText(General(), QStringLiteral("Prom NUM:65535\nPeak Current:255\n**EOO\n")), 0);
+  EXPECT_EQ(General().GetPromNum(), 65535);
+  EXPECT_EQ(General().GetPeakCurrent(), 255);
+  EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty());
 }
 
 TEST_F(ConfigGeneralTest, UnmatchedLinesAreReportedAndMakeTheResultOne) {

@@ -140,11 +140,15 @@ TEST(ConfigItemParsers, NumberFields) {
     int stored;
   };
   const Case cases[] = {
-      {"MinGreen:300", true, 44},         {"MinGreen:  12 seconds", true, 12},
+      // A value is a whole number the field holds, or the line is not taken.
+      {"MinGreen:300", false, 7},         {"MinGreen:  12 seconds", false, 7},
+      {"MinGreen: 12 ", true, 12},        {"MinGreen:12,", true, 12},
+      {"MinGreen:2.08", false, 7},        {"MinGreen:255", true, 255},
       {"MinGreen:-1", true, 255},         {"MinGreen:", false, 7},
       {"MinGreen:x5", false, 7},          {"MinGreen: +5", true, 5},
       {"mingreen:5", false, 7},           {" MinGreen:5", false, 7},
-      {"MinGreen:99999999999", false, 7}, {"MinGreen:4294967295", true, 255},
+      {"MinGreen:99999999999", false, 7}, {"MinGreen:4294967295", false, 7},
+      {"MinGreen:-128", true, 128},       {"MinGreen:-129", false, 7},
   };
   for (const Case& c : cases) {
     CDTestItem item;
@@ -152,8 +156,11 @@ TEST(ConfigItemParsers, NumberFields) {
     EXPECT_EQ(item.minGreen, c.stored) << c.line;
   }
   CDTestItem item;
-  EXPECT_TRUE(CDConfigItem::LoadShortField(QStringLiteral("Level:70000"), item.shorts_));
-  EXPECT_EQ(item.level, 70000 % 65536);
+  const std::uint16_t level = item.level;
+  EXPECT_FALSE(CDConfigItem::LoadShortField(QStringLiteral("Level:70000"), item.shorts_));
+  EXPECT_EQ(item.level, level);
+  EXPECT_TRUE(CDConfigItem::LoadShortField(QStringLiteral("Level:65535"), item.shorts_));
+  EXPECT_EQ(item.level, 65535);
   EXPECT_TRUE(CDConfigItem::LoadCharField(QStringLiteral("Name: B"), item.chars_));
   EXPECT_EQ(item.name, ' ');  // "%c" takes the very next character
   EXPECT_FALSE(CDConfigItem::LoadCharField(QStringLiteral("Name:"), item.chars_));
@@ -167,6 +174,21 @@ TEST(ConfigItemParsers, UnreadableNumberIsReportedByLoadAndKeepsTheValue) {
   EXPECT_EQ(Ui().Messages()[0].text,
             QStringLiteral(
                 "Load failed to find match for (or failed to load) the following: CDTestItem::MinGreen:"));
+}
+
+TEST(ConfigItemParsers, ALineNotReadForItsValueIsKeptUntilTheNextLoad) {
+  CDConfigItem::ClearUnreadValues();
+  CDTestItem item;
+  EXPECT_EQ(Load(item, {QStringLiteral("MinGreen:2.08"), QStringLiteral("Colours:1,x,3,"),
+                        QStringLiteral("Unknown:5"), QStringLiteral("MinGreen:12")}),
+            0);
+  EXPECT_EQ(item.minGreen, 12);
+  // An unknown key is not a value left out; the lines whose values were are named with their class.
+  EXPECT_EQ(CDConfigItem::UnreadValues(), QStringList({QStringLiteral("CDTestItem::MinGreen:2.08"),
+                                                       QStringLiteral("CDTestItem::Colours:1,x,3,")}));
+  EXPECT_EQ(Ui().CountShown(42049), 3);
+  CDConfigItem::ClearUnreadValues();
+  EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty());
 }
 
 TEST(ConfigItemParsers, TextKeepsEverythingAfterTheFirstColon) {
@@ -192,9 +214,16 @@ TEST(ConfigItemParsers, ByteArrayCounts) {
       {"Colours:1,2,", true, false, true, {1, 2, 9}},
       {"Colours:1,2,3,4,", false, false, true, {1, 2, 3}},
       {"Colours:1,2,3,4,", false, true, true, {1, 2, 3, 4}},
-      {"Colours:1,x,3,", true, false, true, {1, 9, 9}},
       {"Colours:", true, false, true, {9, 9, 9}},
-      {"Colours:256,-1,", true, false, true, {0, 255, 9}},
+      {"Colours:255,-1,", true, false, true, {255, 255, 9}},
+      // An entry that is not a whole number a byte holds leaves the line unread
+      // and the array as it was.
+      {"Colours:1,x,3,", true, false, false, {9, 9, 9}},
+      {"Colours:1,,3,", true, false, false, {9, 9, 9}},
+      {"Colours:1,2.08,3,", true, false, false, {9, 9, 9}},
+      {"Colours:256,-1,", true, false, false, {9, 9, 9}},
+      {"Colours:1,2,3,x", true, false, true, {1, 2, 3}},  // entries past the count are not read
+      {"Colours:1,2,3,x", true, true, false, {9, 9, 9}},
   };
   for (const Case& c : cases) {
     ByteArray array(3, 9);
@@ -237,7 +266,7 @@ TEST(ConfigItemParsers, ArrayOfTheArraysSizeStoresAtMost255ElementsALine) {
   EXPECT_EQ(large.size(), 300u);
 }
 
-TEST(ConfigItemParsers, WideArraysStoreModuloTheirWidth) {
+TEST(ConfigItemParsers, WideArraysHoldWhatTheirWidthHolds) {
   UIntArray masks(2, 0);
   WordArray words;
   const UIntArrayFieldMap uintMap{{QStringLiteral("Masks:"), &masks}};
@@ -245,8 +274,10 @@ TEST(ConfigItemParsers, WideArraysStoreModuloTheirWidth) {
   EXPECT_TRUE(
       CDConfigItem::LoadUIntArrayField(QStringLiteral("Masks:-1,4294967295,"), uintMap, 0, true, false));
   EXPECT_EQ(masks, UIntArray({0xFFFFFFFFu, 0xFFFFFFFFu}));
-  EXPECT_TRUE(CDConfigItem::LoadWordArrayField(QStringLiteral("Words:65537,2,3,"), wordMap, 2, true, true));
-  EXPECT_EQ(words, WordArray({1, 2, 3}));  // enlarged because more are allowed
+  EXPECT_FALSE(CDConfigItem::LoadWordArrayField(QStringLiteral("Words:65537,2,3,"), wordMap, 2, true, true));
+  EXPECT_TRUE(words.empty());
+  EXPECT_TRUE(CDConfigItem::LoadWordArrayField(QStringLiteral("Words:65535,2,3,"), wordMap, 2, true, true));
+  EXPECT_EQ(words, WordArray({65535, 2, 3}));  // enlarged because more are allowed
 }
 
 TEST(ConfigItemParsers, ListOfTextsNeverGrowsAndNeedsTheFinalComma) {

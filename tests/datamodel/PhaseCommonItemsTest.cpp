@@ -58,9 +58,11 @@ TEST_F(PhaseCommonItemsTest, ChecksumContributionsOfSingleItems) {
 }
 
 TEST_F(PhaseCommonItemsTest, ASectionWithOneItemKeepsTheOtherDefaults) {
+  const std::uint8_t maxMax = Items().GetMaxMax();
+  // 256 is no byte: that line is not read.
   ASSERT_EQ(Load(Items(), QStringLiteral("StartingIG:7\nMinPelIT:1,2\nMaxMax:256\n**EOO\n")), 0);
   EXPECT_EQ(Items().GetStartingIG(), 7);
-  EXPECT_EQ(Items().GetMaxMax(), 0);
+  EXPECT_EQ(Items().GetMaxMax(), maxMax);
   EXPECT_EQ(Items().GetMinRA(), 2);
   EXPECT_EQ(Items().GetPitRangeMin(0), 1);
   EXPECT_EQ(Items().GetPitRangeMin(1), 2);

@@ -83,11 +83,12 @@ TEST_F(RlmTest, BlackoutLinesOfOtherLengths) {
   EXPECT_EQ(Rlm().m_rlf2Blackout[31], 31);
 }
 
-TEST_F(RlmTest, ValuesAreTakenModulo256AndUnknownLinesAreReported) {
+TEST_F(RlmTest, ValuesNoByteHoldsAndUnknownLinesAreReported) {
+  const std::uint8_t clear = Rlm().m_rlf2Clear;
   ASSERT_EQ(Load(Rlm(), QStringLiteral("RLF2 Clear:300\nThreshold:\nColour:red\n**EOO\n")), 0);
-  EXPECT_EQ(Rlm().m_rlf2Clear, 44);
+  EXPECT_EQ(Rlm().m_rlf2Clear, clear);
   EXPECT_EQ(Rlm().m_threshold, 50);
-  EXPECT_EQ(Ui().Messages().size(), 2u);
+  EXPECT_EQ(Ui().Messages().size(), 3u);
   EXPECT_TRUE(Ui().WasShown(42049));
   EXPECT_EQ(Load(Rlm(), QStringLiteral("RLF1 Clear:1\n")), 1);
 }

@@ -125,17 +125,20 @@ TEST_F(SiteDataTest, ASavedSectionLoadsAndSavesByteForByte) {
   EXPECT_TRUE(Ui().Messages().empty());
 }
 
-TEST_F(SiteDataTest, ValuesTakeTheirWidthAndUnreadableLinesAreReported) {
+TEST_F(SiteDataTest, ValuesTheirFieldCannotHoldAndUnreadableLinesAreReported) {
   const QString body = QStringLiteral(
       "No Switched Signs:300\n"
       "Complexity:65538\n"
       "MOVA priority Level:\n"
       "Nonsense\n"
       "**EOO\n");
+  const std::uint8_t signs = site_->GetNoSwitchedSigns();
+  const auto complexity = site_->GetComplexity();
   EXPECT_EQ(LoadSectionText(*site_, body), 1);
-  EXPECT_EQ(site_->GetNoSwitchedSigns(), 44);
-  EXPECT_EQ(site_->GetComplexity(), 2);
-  EXPECT_EQ(Ui().CountShown(42049), 2);
+  EXPECT_EQ(site_->GetNoSwitchedSigns(), signs);
+  EXPECT_EQ(site_->GetComplexity(), complexity);
+  EXPECT_EQ(Ui().CountShown(42049), 4);
+  EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDSiteData::No Switched Signs:300")));
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDSiteData::MOVA priority Level:")));
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDSiteData::Nonsense")));
 }

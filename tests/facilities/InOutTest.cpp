@@ -124,12 +124,15 @@ TEST_F(InOutTest, LinesAreReadAsTheFirmwareAndHardwareSay) {
                   {25, "1"}})},
       {"empty extension elements keep their defaults", nullptr, false,
        LineText(24, {{20, ""}, {21, ""}, {22, ""}}), 1, kDefaultLine},
-      {"numbers keep their low 8 bits; other letters stay", nullptr, false,
-       LineText(24, {{1, "300"}, {2, "X"}, {7, "257"}, {12, "-1"}, {21, " 12"}}), 1,
-       SavedText({{1, "44"}, {2, "X"}, {7, "1"}, {12, "4294967295"}, {21, "12"}})},
-      {"a port that is not a number shifts the rest", nullptr, false,
-       LineText(24, {{1, "x"}, {2, "O"}, {3, "5"}, {4, "32"}}), 0,
-       SavedText({{1, "5"}, {2, "3"}, {3, "0"}, {5, "0"}, {6, "N"}, {7, "255"}, {10, "0"}, {11, "0"}})},
+      {"numbers their fields hold; other letters stay", nullptr, false,
+       LineText(24, {{1, "255"}, {2, "X"}, {7, "-1"}, {12, "-1"}, {21, " 12"}}), 1,
+       SavedText({{1, "255"}, {2, "X"}, {7, "255"}, {12, "4294967295"}, {21, "12"}})},
+      // A value its field cannot hold ends the reading: the elements after it
+      // are not taken one place early.
+      {"a port no byte holds ends the reading", nullptr, false, LineText(24, {{1, "300"}, {2, "O"}}), 0,
+       kDefaultLine},
+      {"a port that is not a number ends the reading", nullptr, false,
+       LineText(24, {{1, "x"}, {2, "O"}, {3, "5"}, {4, "32"}}), 0, kDefaultLine},
   };
   for (const Case& c : cases) {
     Release();
@@ -147,11 +150,21 @@ TEST_F(InOutTest, ReadingProblemsReachOnlyDevelopers) {
   EXPECT_EQ(line.LoadLine(LineText(32), false), 1);
   EXPECT_TRUE(Ui().Messages().empty()) << "elements past the last one are ignored silently";
 
-  EXPECT_EQ(line.LoadLine(LineText(24, {{1, "x"}, {20, ""}, {21, ""}, {22, ""}}), false), 0);
-  EXPECT_TRUE(Ui().WasShownText(
-      QStringLiteral("Error converting input data during CDInOut::Load \n Input IOLine7: element 1")));
-  EXPECT_TRUE(Ui().WasShownText(
-      QStringLiteral("Incorrect number of source file elements \n for field IOLine7: Found 17 Elements")));
+  // An element that is not a number its field holds ends the reading: the
+  // elements after it are not read one place early, and the line is kept
+  // among those the load left out, which no image is built past.
+  CDConfigItem::ClearUnreadValues();
+  for (const char* element : {"x", "2.08", "256", ""}) {
+    Ui().ClearRecord();
+    const QString text = LineText(32, {{1, element}});
+    EXPECT_EQ(line.LoadLine(text, false), 0) << element;
+    EXPECT_TRUE(Ui().WasShownText(
+        QStringLiteral("Error converting input data during CDInOut::Load \n Input IOLine7: element 1")))
+        << element;
+    EXPECT_FALSE(Ui().WasShownText(QStringLiteral("Incorrect number of source file elements"))) << element;
+    EXPECT_EQ(CDConfigItem::UnreadValues().value(0), QStringLiteral("CDInOut::") + text) << element;
+    CDConfigItem::ClearUnreadValues();
+  }
   Ui().ClearRecord();
   EXPECT_EQ(line.LoadLine(LineText(24, {{20, ""}, {21, ""}, {22, ""}}), false), 1);
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral(

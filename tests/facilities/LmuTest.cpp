@@ -210,9 +210,13 @@ TEST_F(LmuTest, ArrayLinesAreBoundedAndShortLinesSetTheirFirstEntries) {
 
 TEST_F(LmuTest, EmptyValueListsChangeNothingAndShowNothing) {
   const QString before = Save(Lmu());
-  ASSERT_EQ(Load(Lmu(), QStringLiteral("Thresholds:\nType:x,y,\nLLF Names:\nLLF DelayRs:\n**EOO\n")), 0);
+  ASSERT_EQ(Load(Lmu(), QStringLiteral("Thresholds:\nLLF Names:\nLLF DelayRs:\n**EOO\n")), 0);
   EXPECT_EQ(Save(Lmu()), before);
   EXPECT_TRUE(Ui().Messages().empty());
+  // Entries that are not numbers are no empty list: the line is reported and not read.
+  ASSERT_EQ(Load(Lmu(), QStringLiteral("Type:x,y,\n**EOO\n")), 0);
+  EXPECT_EQ(Save(Lmu()), before);
+  EXPECT_EQ(Ui().CountShown(42049), 1);
 }
 
 TEST_F(LmuTest, UnknownLinesAreShownWithoutDebugFlagsAndLoadingGoesOn) {

@@ -5,6 +5,7 @@
 #include "TranslationTestSupport.h"
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/ConfigItem.h"
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
@@ -311,6 +312,16 @@ TEST_F(TranslateRunTest, AScreenNotVisitedIsAnError) {
   EXPECT_EQ(Translate(), CTTranslate::kErrors);
   EXPECT_EQ(ErrorLines(), QStringList{line});
   EXPECT_EQ(ReportBody(), QStringLiteral("\r\nTranslation error Messages\r\n\r\n") + line + kCrLf);
+}
+
+TEST_F(TranslateRunTest, ALineTheLoadLeftOutIsAnErrorLineAndNothingIsBuiltFromIt) {
+  MakeConfiguration();
+  CDConfigItem::NoteUnreadValue("CDHurryCall", QStringLiteral("Delay:2.08,0,0,"));
+  EXPECT_EQ(Translate(), CTTranslate::kErrors);
+  EXPECT_EQ(ErrorLines(), QStringList{StringTable::Instance().Format(
+                              92999, {QStringLiteral("CDHurryCall::Delay:2.08,0,0,")})});
+  CDConfigItem::ClearUnreadValues();
+  EXPECT_EQ(Translate(), CTTranslate::kClean);
 }
 
 TEST_F(TranslateRunTest, ErrorsComeBeforeWarningsEachUnderItsHeading) {
