@@ -6,6 +6,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The red lamp monitoring settings common to all phases, section "[Rlm]":
 // how the first and second red lamp failures clear, the handset range of the
@@ -30,8 +31,11 @@ class CDRlm : public CDConfigItem, public ConfigSingleton<CDRlm> {
   // stream events: an inserted stream gets 0, a deleted one takes its entry along.
   static StructureChange& StructureHooks();
 
-  // Flags: non-zero means cleared only by manual intervention / cancels the
-  // additional intergreens.
+  // "RLF1 Clear:", "RLF2 Clear:" and "RLF2 Cancel:" are flags: 1 means
+  // cleared only by manual intervention / cancels the additional
+  // intergreens, 0 not; the controller takes no other value.
+  static constexpr ValueRange kFlagRange{0, 1};
+
   std::uint8_t m_rlf1Clear = 0;
   std::uint8_t m_rlf2Clear = 0;
   std::uint8_t m_rlf2Cancel = 0;

@@ -7,6 +7,7 @@
 #include "datamodel/32X32Array.h"
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The light rail units, section "[LRTData]": for each of 16 LRT units the
 // phase it serves, its revertive flags, the units it inhibits, its event
@@ -19,6 +20,12 @@ class CDLRTData : public CD32X32Array, public ConfigSingleton<CDLRTData> {
   static constexpr const char* kClassName = "CDLRTData";
   static constexpr int kUnits = 16;
   static constexpr std::uint8_t kNotConfigured = 255;
+  // A unit's "LRT Phases:" entry: a phase of the junction's phase list (real
+  // phases first, then dummy phases), or kNotConfigured. The LRT screen lists
+  // these phases and the translation asks this.
+  static constexpr ValueRange PhaseRange(long long phases) {
+    return ValueRange{0, phases - 1}.OrNone(kNotConfigured);
+  }
 
   // The five events of a unit, each with an input, an invert flag and a debounce value.
   enum class Event { Prepare, Advance, StoplinePresence, StoplineCleared, Cancel };

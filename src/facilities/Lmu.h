@@ -7,6 +7,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The integral lamp monitoring unit, section "[Lmu]": the supply voltage,
 // per sensor (1 to 96, indexed 0 to 95) the threshold, load type, red lamp
@@ -38,6 +39,11 @@ class CDLmu : public CDConfigItem, public ConfigSingleton<CDLmu> {
   static constexpr std::uint8_t kSensorWait = 6;
   static constexpr std::uint8_t kSensorRegulatorySign = 7;
   static constexpr std::uint8_t kSensorSwitchedTube = 9;
+  // On ELV hardware, the type of one of a used card's four external sensors
+  // that no output uses: a regulatory sign, or none. The external sensors
+  // screen offers these two and the translation asks this.
+  static constexpr ValueRange kFreeExternalTypeRange =
+      ValueRange{kSensorRegulatorySign, kSensorRegulatorySign}.OrNone(kSensorNone);
 
   static QString GetSectionHeader();
 

@@ -8,6 +8,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/ValueRange.h"
 
 // The manual panel, section "[ManualMode]": eight stage buttons with their
 // titles and the stage each calls in every stream, how each phase shows in
@@ -28,6 +29,10 @@ class CDManualMode : public CDConfigItem, public ConfigSingleton<CDManualMode> {
   static constexpr std::uint8_t kNeverShown = 0;
   static constexpr std::uint8_t kShownOnDemand = 1;
   static constexpr std::uint8_t kAlwaysShown = 2;
+  // "Enable:", when manual mode may be entered (see m_enable); the last
+  // value is after the MND command.
+  static constexpr std::uint8_t kEnableAfterMnd = 2;
+  static constexpr ValueRange kEnableRange{0, kEnableAfterMnd};
 
   static QString GetSectionHeader();
 

@@ -19,6 +19,8 @@ class CDUTCGeneral : public CDConfigItem, public ConfigSingleton<CDUTCGeneral> {
   static constexpr const char* kClassName = "CDUTCGeneral";
   // Interface types.
   enum Type : std::uint8_t { kType106 = 0, kType316 = 1 };
+  // "Type:", one of the two interface types.
+  static constexpr ValueRange kTypeRange{kType106, kType316};
   // Synchronise days: 0 Saturday to 6 Friday, 7 every day (time only).
   static constexpr std::uint8_t kEveryDay = 7;
   // A synchronisation day: 0 to 6, or kEveryDay.

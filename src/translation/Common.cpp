@@ -34,12 +34,13 @@ constexpr int kItemGroupPhase = 92911;  // "%s, group %d, phase %s"
 // "%s - %s cannot be sent to the controller: it must be from %s to %s, or %s for none."
 constexpr int kCannotBeSentOrNone = 92930;
 
-constexpr int kCannotBeSentAs = 92970;   // "%s - %s cannot be sent to the controller: it must be %s."
-constexpr int kFromTo = 92971;           // "from %s to %s"
-constexpr int kOrNone = 92972;           // "%s, or %s for none"
-constexpr int kNoStages = 92974;         // "none"
-constexpr int kItemSetGroup = 92979;     // "%s, influence set %d, group %d"
-constexpr int kItemStreamStage = 92982;  // "%s, stream %d, stage %d"
+constexpr int kCannotBeSentAs = 92970;    // "%s - %s cannot be sent to the controller: it must be %s."
+constexpr int kFromTo = 92971;            // "from %s to %s"
+constexpr int kOrNone = 92972;            // "%s, or %s for none"
+constexpr int kNoStages = 92974;          // "none"
+constexpr int kItemSetGroup = 92979;      // "%s, influence set %d, group %d"
+constexpr int kItemStreamStage = 92982;   // "%s, stream %d, stage %d"
+constexpr int kItemPhaseToPhase = 92995;  // "%s, phase %s to phase %s"
 // "%s - the minimum limit %s is above the maximum limit %s, so the minimum cannot be sent to the controller."
 constexpr int kCrossedLimits = 92980;
 
@@ -228,6 +229,12 @@ QString CTCommon::ItemGroupPhase(unsigned itemId, int group, int phase) {
 
 QString CTCommon::ItemStreamStage(unsigned itemId, int stream, int stage) {
   return Where(kItemStreamStage, {GetItemIdDescription(itemId), stream, stage});
+}
+
+QString CTCommon::ItemPhaseToPhase(unsigned itemId, int from, int to) {
+  return Where(kItemPhaseToPhase,
+               {GetItemIdDescription(itemId), GetPhaseName(static_cast<std::uint8_t>(from)),
+                GetPhaseName(static_cast<std::uint8_t>(to))});
 }
 
 QString CTCommon::ItemSetGroup(unsigned itemId, int set, int group) {

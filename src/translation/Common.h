@@ -108,4 +108,6 @@ class CTCommon {
   static QString ItemGroupPhase(unsigned itemId, int group, int phase);
   // ", influence set 2, group 7".
   static QString ItemSetGroup(unsigned itemId, int set, int group);
+  // ", phase A to phase C": a cell of a phase to phase matrix.
+  static QString ItemPhaseToPhase(unsigned itemId, int from, int to);
 };

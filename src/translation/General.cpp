@@ -291,7 +291,11 @@ ByteArray& CTGeneral::GetandSetManSelectEnable(unsigned itemId) {
   if (!ManualOrStandaloneRequired(Site())) return s_bytes;
   const CDManualMode* manual = ManualMode(itemId);
   if (!manual) return s_bytes;
-  s_bytes = {static_cast<std::uint8_t>(manual->m_enable == 2 ? 1 : 0)};
+  // A value past the three choices (only from a hand-edited file) is an
+  // error line and an empty item, not "always".
+  if (!CTCommon::SendableIn(GetItemIdDescription(itemId), manual->m_enable, CDManualMode::kEnableRange))
+    return s_bytes;
+  s_bytes = {static_cast<std::uint8_t>(manual->m_enable == CDManualMode::kEnableAfterMnd ? 1 : 0)};
   return s_bytes;
 }
 

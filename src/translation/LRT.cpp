@@ -111,10 +111,18 @@ ByteArray& CTLRT::GetandSetLRTUnitData(unsigned itemId, int kind) {
   }
   switch (kind) {
     case 0: m_bytes = {m_lastUnit, 0}; break;
-    case 1:
-      for (int j = 0; j < m_unitCount; ++j)
-        m_bytes.push_back(EntryOf(data->m_lrtPhases, j, CDLRTData::kNotConfigured));
+    case 1: {
+      // A phase past the junction's (only from a hand-edited file) is an
+      // error line; the unit's byte is then "not configured".
+      const ValueRange range = CDLRTData::PhaseRange(CDPhases::NumPhases());
+      for (int j = 0; j < m_unitCount; ++j) {
+        const std::uint8_t phase = EntryOf(data->m_lrtPhases, j, CDLRTData::kNotConfigured);
+        m_bytes.push_back(CTCommon::SendableIn(CTCommon::ItemUnit(itemId, j), phase, range)
+                              ? phase
+                              : CDLRTData::kNotConfigured);
+      }
       break;
+    }
     case 2:
       for (int j = 0; j < m_unitCount; ++j)
         m_bytes.insert(m_bytes.end(), {EntryOf(data->m_emdCountUp, j), EntryOf(data->m_emdCountDown, j),

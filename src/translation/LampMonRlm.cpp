@@ -6,6 +6,7 @@
 #include <span>
 #include <tuple>
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/OppConPhases.h"
@@ -150,10 +151,15 @@ ByteArray& CTLampMon::GetandSetRLMdata(unsigned itemId, int kind) {
     Warn(itemId, kNotVisited);
     return m_bytes;
   }
+  // A flag other than 0 or 1 (only from a hand-edited file) is an error line
+  // and an empty item.
+  const auto flag = [this, itemId](std::uint8_t value) {
+    if (SendableIn(GetItemIdDescription(itemId), value, CDRlm::kFlagRange)) m_bytes = {value};
+  };
   switch (kind) {
-    case 0: m_bytes = {m_pRlm->m_rlf2Cancel}; break;
-    case 1: m_bytes = {m_pRlm->m_rlf1Clear}; break;
-    case 2: m_bytes = {m_pRlm->m_rlf2Clear}; break;
+    case 0: flag(m_pRlm->m_rlf2Cancel); break;
+    case 1: flag(m_pRlm->m_rlf1Clear); break;
+    case 2: flag(m_pRlm->m_rlf2Clear); break;
     case 3: m_bytes = {m_pRlm->m_phaseDelayHsMax, m_pRlm->m_phaseDelayHsMin}; break;
     default:
       ShowDeveloperText(QStringLiteral("CTLampMon::GetandSetRLMdata - Error Default switch case"));

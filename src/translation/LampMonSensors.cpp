@@ -546,8 +546,11 @@ ByteArray& CTLampMon::GetandSetLslsSensorTypes(unsigned itemId) {
       const std::uint8_t type = SensorType(*m_pLmu, s - 1);
       std::uint8_t& byte = m_bytes[std::size_t(s)];
       if (phase == 0) {
-        // The last four sensors of each used card, counted from the top, are the external ones.
-        if (s > sensors - 4 * cards) byte = type;
+        // The last four sensors of each used card, counted from the top, are
+        // the external ones. Another type than the screen offers (only from
+        // a hand-edited file) is an error line and leaves the sensor out.
+        if (s > sensors - 4 * cards && SendableIn(ItemRow(itemId, s), type, CDLmu::kFreeExternalTypeRange))
+          byte = type;
         continue;
       }
       const bool sign = !outputs.empty() && outputs.front()->IsSwitchedSign();

@@ -433,8 +433,15 @@ ByteArray& CTPhase::GetandSetIntergreens(unsigned itemId) {
   for (int from = 0; from < phases && !m_bytes.empty(); ++from)
     for (int to = 0; to < phases && to < kMatrixRowBytes; ++to) {
       std::uint8_t& cell = m_bytes[static_cast<std::size_t>(from * kMatrixRowBytes + to)];
-      if (from == to || cell == CDInterGreens::kIntergreenRange.none) continue;
-      // Only the stage rule here: the cell's own range is the matrix's.
+      if (cell == CDInterGreens::kIntergreenRange.none) continue;
+      // An intergreen past the screen's most (only from a hand-edited file)
+      // is an error line, and the pair then has none.
+      if (!CTCommon::SendableIn(CTCommon::ItemPhaseToPhase(itemId, from, to), cell,
+                                CDInterGreens::kIntergreenRange)) {
+        cell = CDInterGreens::kIntergreenRange.none;
+        continue;
+      }
+      if (from == to) continue;
       const std::uint32_t shared = CDInterGreens::SharedStages(from, to, stages);
       if (shared == 0 || CDInterGreens::CellRange(true).Allows(cell)) continue;
       CTTranslate::AddErrorText(StringTable::Instance().Format(

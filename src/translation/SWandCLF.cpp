@@ -156,6 +156,14 @@ bool SmoothingSupported() {
 }
 
 // A plan offset in seconds as the lines name it: "9:59".
+// The seconds of a handset limit of the plan offsets: 0 to 59. Any other
+// (only from a hand-edited file) is an error line naming the limit, and the
+// caller sends 0 bytes.
+bool OffsetSecondsSendable(unsigned itemId, std::uint8_t seconds, bool maximum) {
+  return CTCommon::SendableIn(CTCommon::ItemLimit(itemId, maximum), seconds,
+                              CDClfPlans::kOffsetSecondsLimitRange);
+}
+
 QString MinutesText(long long seconds) {
   return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
@@ -532,6 +540,10 @@ ByteArray& CTSWandCLF::GetandSetClfOffHSData(unsigned itemId, int type) {
     case 1: m_bytes = {59, 0}; break;
     case 2: {
       m_bytes = {plans->m_offsetMinMinutes, plans->m_offsetMinSeconds};
+      if (!OffsetSecondsSendable(itemId, plans->m_offsetMinSeconds, false)) {
+        m_bytes = {0, 0};
+        break;
+      }
       // A minimum above the maximum, which the CLF base time screen refuses,
       // is one line naming both limits and 0 bytes.
       const long long min = CDClfPlans::OffsetSeconds(plans->m_offsetMinMinutes, plans->m_offsetMinSeconds);
@@ -542,7 +554,10 @@ ByteArray& CTSWandCLF::GetandSetClfOffHSData(unsigned itemId, int type) {
       }
       break;
     }
-    case 3: m_bytes = {plans->m_offsetMaxMinutes, plans->m_offsetMaxSeconds}; break;
+    case 3:
+      m_bytes = {plans->m_offsetMaxMinutes, plans->m_offsetMaxSeconds};
+      if (!OffsetSecondsSendable(itemId, plans->m_offsetMaxSeconds, true)) m_bytes = {0, 0};
+      break;
     default:
       ShowDeveloperText(QStringLiteral("CTSWandCLF::GetandSetClfOffHSData - Error Default switch case"));
       break;

@@ -170,8 +170,11 @@ std::optional<CTUtcMova::BitAddress> CTUtcMova::FindSymbol(const QString& name) 
 ByteArray& CTUtcMova::GetandSetUTCType(unsigned itemId) {
   m_bytes.clear();
   if (!UtcOutstationApplies()) return m_bytes;
-  if (const CDUTCGeneral* general = UtcGeneralOrWarn(itemId))
-    m_bytes = {ToByte(GetItemIdDescription(itemId), general->GetType() + 1).value_or(0)};
+  // A type past the two (only from a hand-edited file) is an error line and
+  // an empty item.
+  if (const CDUTCGeneral* general = UtcGeneralOrWarn(itemId);
+      general && SendableIn(GetItemIdDescription(itemId), general->GetType(), CDUTCGeneral::kTypeRange))
+    m_bytes = {static_cast<std::uint8_t>(general->GetType() + 1)};
   return m_bytes;
 }
 
@@ -422,8 +425,12 @@ ByteArray& CTUtcMova::GetandSetRTCsyncTimes(unsigned itemId, int kind) {
   const CDUTCGeneral* general = UtcGeneralOrWarn(itemId);
   if (!general) return m_bytes;
   const QString time = (kind == 0 ? general->GetSyncTime() : general->GetSyncConfirmTime()).toUpper();
+  // A day past the seven and every day (only from a hand-edited file) is an
+  // error line and an empty item.
+  const std::uint8_t day = kind == 0 ? general->GetSyncDay() : general->GetSyncConfirmDay();
+  if (!SendableIn(GetItemIdDescription(itemId), day, CDUTCGeneral::kSyncDayRange)) return m_bytes;
   m_bytes.assign(4, 0);
-  m_bytes[0] = kind == 0 ? general->GetSyncDay() : general->GetSyncConfirmDay();
+  m_bytes[0] = day;
   const QStringList fields = time.split(u':');
   for (int f = 0; f < 3; ++f) {
     const QString field = f < fields.size() ? fields[f].trimmed() : QString();

@@ -147,6 +147,34 @@ TEST_F(DependentRangeItemsTest, PhasesOfOneStageHaveNoIntergreenBetweenThem) {
        ", phase B - 5 cannot be sent to the controller: phases B and A both run in stage 2, so they have no "
        "intergreen.",
        418},
+      // Past the screen's most (only from a hand-edited file): the pair has none.
+      {"200 from A to C",
+       [&] {
+         intergreens.SetAt(1, 0, 255);
+         intergreens.SetAt(0, 2, 200);
+       },
+       cells, "255,255,255,199",
+       ", phase A to phase C - 200 cannot be sent to the controller: it must be from 0 to 199, or 255 for "
+       "none.",
+       418},
+      {"254 from C to B, between phases of different stages",
+       [&] {
+         intergreens.SetAt(0, 2, 0);
+         intergreens.SetAt(2, 1, 254);
+       },
+       cells, "255,255,0,255",
+       ", phase C to phase B - 254 cannot be sent to the controller: it must be from 0 to 199, or 255 for "
+       "none.",
+       418},
+      {"200 from B to A, between phases of one stage: one line",
+       [&] {
+         intergreens.SetAt(2, 1, 199);
+         intergreens.SetAt(1, 0, 200);
+       },
+       cells, "255,255,0,199",
+       ", phase B to phase A - 200 cannot be sent to the controller: it must be from 0 to 199, or 255 for "
+       "none.",
+       418},
   });
 }
 

@@ -482,6 +482,30 @@ TEST_F(GeneralTest, ManualSwitchesAndLedsTakeTheirPlaces) {
   EXPECT_EQ(Translator().GetandSetManSelectEnable(174), ByteArray{1});
 }
 
+// "Enable:" holds one of three choices; a value past them (only from a
+// hand-edited file) is an error line and an empty item, never "always".
+TEST_F(GeneralTest, ManualSelectEnableIsOneOnlyAfterTheMndCommandAndRefusesOtherValues) {
+  struct Case {
+    std::uint8_t enable;
+    ByteArray built;
+  };
+  const Case cases[] = {{0, {0}}, {1, {0}}, {2, {1}}, {3, {}}, {255, {}}};
+  Site().SetMCReqd(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.enable));
+    CTTranslate::ClearReportTexts();
+    Manual().m_enable = c.enable;
+    EXPECT_EQ(Translator().GetandSetManSelectEnable(174), c.built);
+    const QStringList expected =
+        c.built.empty() ? QStringList{GetItemIdDescription(174) +
+                                      QStringLiteral(" - %1 cannot be sent to the controller: it must be "
+                                                     "from 0 to 2.")
+                                          .arg(c.enable)}
+                        : QStringList{};
+    EXPECT_EQ(ErrorLines(), expected);
+  }
+}
+
 TEST_F(GeneralTest, ManualButtonsGiveTheStagesTheyCall) {
   Site().SetMCReqd(1);
   ByteArray& calls = *Manual().GetButtonCalls(2);

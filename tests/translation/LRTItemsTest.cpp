@@ -4,6 +4,7 @@
 #include "conditioning/Compile.h"
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/InOut.h"
@@ -72,6 +73,7 @@ class LRTItemsTest : public TranslationTest {
 };
 
 TEST_F(LRTItemsTest, TheUnitsRunToTheLastWithAPhase) {
+  while (CDPhases::NumPhases() < 5) ASSERT_TRUE(StructureChanger::AppendRealPhase());
   Units({1, 255, 4});
   CTLRT& translator = Translator();
   EXPECT_EQ(translator.GetandSetLRTUnitData(926, 0), (ByteArray{2, 0}));
@@ -83,6 +85,20 @@ TEST_F(LRTItemsTest, TheUnitsRunToTheLastWithAPhase) {
   EXPECT_EQ(translator.GetandSetInfluences(942, 0).size(), 144u);
   EXPECT_TRUE(WarningLines().isEmpty());
   EXPECT_TRUE(ErrorLines().isEmpty());
+}
+
+// A unit's phase past the junction's (only from a hand-edited file) is an
+// error line naming the unit, and the unit's byte says "not configured".
+TEST_F(LRTItemsTest, AUnitPhasePastTheJunctionsIsAnErrorLineAndNotConfigured) {
+  while (CDPhases::NumPhases() < 3) ASSERT_TRUE(StructureChanger::AppendRealPhase());
+  while (CDPhases::NumPhases() > 3) ASSERT_TRUE(StructureChanger::DeleteLastRealPhase());
+  Units({0, 2, 3, 255, 254});
+  EXPECT_EQ(Translator().GetandSetLRTUnitData(927, 1), (ByteArray{0, 2, 255, 255, 255}));
+  const QString range =
+      QStringLiteral(" cannot be sent to the controller: it must be from 0 to 2, or 255 for none.");
+  EXPECT_EQ(ErrorLines(),
+            (QStringList{GetItemIdDescription(927) + QStringLiteral(", unit 2 - 3") + range,
+                         GetItemIdDescription(927) + QStringLiteral(", unit 4 - 254") + range}));
 }
 
 TEST_F(LRTItemsTest, WithoutUnitsOnlyTheModeItemIsBuilt) {

@@ -428,6 +428,46 @@ TEST_F(LampMonElvTest, LoadTypeChecksOfPhasesAndSensors) {
   EXPECT_EQ(ErrorLines(), QStringList{LoadText(41975)});
 }
 
+// The four external sensors of a used card that no output uses are
+// regulatory signs or nothing, as their screen offers; another type (only
+// from a hand-edited file) is an error line naming the sensor, which is then
+// left out.
+TEST_F(LampMonElvTest, AFreeExternalSensorOfAnotherTypeThanARegulatorySignIsAnErrorLine) {
+  AddPhase(1, 1, 1);
+  ASSERT_EQ(Lsls().GetNumCardsUsed(), 1);
+  struct Case {
+    int sensor;  // 1-based, 45 to 48 the external ones of the card
+    std::uint8_t type;
+    std::uint8_t sent;
+    bool error;
+  };
+  const Case cases[] = {
+      {48, CDLmu::kSensorRegulatorySign, CDLmu::kSensorRegulatorySign, false},
+      {45, CDLmu::kSensorNone, CDLmu::kSensorNone, false},
+      {48, CDLmu::kSensorAsSequence, CDLmu::kSensorNone, true},
+      {45, CDLmu::kSensorWait, CDLmu::kSensorNone, true},
+      {46, 0, CDLmu::kSensorNone, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sensor " << c.sensor << ", type " << int(c.type));
+    CTTranslate::ClearReportTexts();
+    for (int s = 44; s < 48; ++s) Lmu().SetSensorType(s, CDLmu::kSensorRegulatorySign);
+    Lmu().SetSensorType(c.sensor - 1, c.type);
+    const ByteArray types = Translator().GetandSetSensorTypes(773);
+    ASSERT_EQ(types.size(), 52u);
+    EXPECT_EQ(types[std::size_t(c.sensor)], c.sent);
+    const QStringList expected =
+        c.error ? QStringList{GetItemIdDescription(773) +
+                              QStringLiteral(
+                                  ", row %1 - %2 cannot be sent to the controller: it must be from 7 to "
+                                  "7, or 255 for none.")
+                                  .arg(c.sensor)
+                                  .arg(c.type)}
+                : QStringList{};
+    EXPECT_EQ(ErrorLines(), expected);
+  }
+}
+
 TEST_F(LampMonElvTest, ElvSensorTypesAndPhasesComeFromTheOutputs) {
   AddPhase(1, 1, 1);
   AddPhase(1, 1, 1);

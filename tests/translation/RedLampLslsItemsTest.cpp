@@ -51,6 +51,38 @@ TEST_F(RedLampItemsTest, RlmDataItemsUnderRedLampMonitoringOrLastRed) {
   EXPECT_TRUE(WarningLines()[0].endsWith(LoadText(kNotVisited)));
 }
 
+TEST_F(RedLampItemsTest, AnRlmFlagOtherThanZeroOrOneIsAnErrorLineAndAnEmptyItem) {
+  struct Case {
+    unsigned item;
+    int kind;
+    std::uint8_t CDRlm::*flag;
+  };
+  const Case cases[] = {
+      {761, 0, &CDRlm::m_rlf2Cancel},
+      {759, 1, &CDRlm::m_rlf1Clear},
+      {760, 2, &CDRlm::m_rlf2Clear},
+  };
+  Site().SetRLMReqd(1);
+  for (const Case& c : cases)
+    for (const std::uint8_t value : {0, 1, 2, 255}) {
+      SCOPED_TRACE(testing::Message() << "item " << c.item << ", value " << int(value));
+      CTTranslate::ClearReportTexts();
+      Rlm().*c.flag = value;
+      const ByteArray built = Translator().GetandSetRLMdata(c.item, c.kind);
+      Rlm().*c.flag = 0;
+      if (value <= 1) {
+        EXPECT_EQ(built, ByteArray{value});
+        EXPECT_TRUE(ErrorLines().isEmpty());
+        continue;
+      }
+      EXPECT_EQ(built, kNoBytes);
+      EXPECT_EQ(ErrorLines(), QStringList{GetItemIdDescription(c.item) +
+                                          QStringLiteral(" - %1 cannot be sent to the controller: it must "
+                                                         "be from 0 to 1.")
+                                              .arg(value)});
+    }
+}
+
 TEST_F(RedLampItemsTest, RedLampFaultSpeedFromKX512Issue21) {
   Site().SetRLMReqd(1);
   Rlm().SetRedLampFaultSpeed(33);
@@ -526,8 +558,8 @@ TEST_F(RedLampItemWalkTest, EachItemGetsItsOwnSelectorAndWriter) {
   site.SetSWFailFlashingReqd(1);
   CDRlm& rlm = *CDRlm::GetInstance();
   rlm.m_rlf1Clear = 1;
-  rlm.m_rlf2Clear = 2;
-  rlm.m_rlf2Cancel = 3;
+  rlm.m_rlf2Clear = 0;
+  rlm.m_rlf2Cancel = 1;
   CDRLF2PhaseInhibits::GetInstance()->SetAt(1, 0, 1);
   CDLmu& lmu = *CDLmu::GetInstance();
   lmu.SetLastRedLFDisable(2, 1);
@@ -535,8 +567,8 @@ TEST_F(RedLampItemWalkTest, EachItemGetsItsOwnSelectorAndWriter) {
 
   Translate("Murv", "KX512 ISS 28");
   EXPECT_EQ(Payload(759).toHex(), Hex({1}));
-  EXPECT_EQ(Payload(760).toHex(), Hex({2}));
-  EXPECT_EQ(Payload(761).toHex(), Hex({3}));
+  EXPECT_EQ(Payload(760).toHex(), Hex({0}));
+  EXPECT_EQ(Payload(761).toHex(), Hex({1}));
   EXPECT_EQ(Payload(763).toHex(), Hex({10, 2}));
   EXPECT_EQ(Payload(758).toHex(), Hex({0, 0, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(Payload(762).toHex(), Hex({0, 0, 0, 0}));
@@ -547,7 +579,12 @@ TEST_F(RedLampItemWalkTest, EachItemGetsItsOwnSelectorAndWriter) {
 
   site.SetRLMReqd(1);
   lmu.SetSensorType(0, 254);
+  rlm.m_rlf1Clear = 0;
+  rlm.m_rlf2Clear = 1;
   Translate("Murv", "KX512 ISS 28");
+  EXPECT_EQ(Payload(759).toHex(), Hex({0}));
+  EXPECT_EQ(Payload(760).toHex(), Hex({1}));
+  EXPECT_EQ(Payload(761).toHex(), Hex({1}));
   EXPECT_EQ(Payload(774).at(1), 1) << "red lamp monitoring: phase A's sensor counts";
   EXPECT_EQ(Payload(387).size(), 0) << "no RLF1 matrix";
 

@@ -675,6 +675,44 @@ TEST_F(TimeSwitchClfItemsTest, OffsetLimitsAndHandsetRanges) {
   EXPECT_TRUE(WarningLines().isEmpty());
 }
 
+// The seconds of the plan offset handset limits are 0 to 59, as the CLF base
+// time screen takes them; any other (only from a hand-edited file) is an
+// error line naming the limit, and the limit is sent as 0 bytes.
+TEST_F(TimeSwitchClfItemsTest, OffsetLimitSecondsPastFiftyNineAreErrorLines) {
+  struct Case {
+    unsigned item;
+    int kind;
+    std::uint8_t seconds;
+    ByteArray sent;
+    const char* limit;  // empty: no error line
+  };
+  const Case cases[] = {
+      {618, 2, 0, {0, 0}, ""},          {618, 2, 59, {0, 59}, ""},        {618, 2, 60, {0, 0}, "minimum"},
+      {618, 2, 255, {0, 0}, "minimum"}, {619, 3, 59, {30, 59}, ""},       {619, 3, 0, {30, 0}, ""},
+      {619, 3, 60, {0, 0}, "maximum"},  {619, 3, 255, {0, 0}, "maximum"},
+  };
+  RequireClf();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "item " << c.item << ", seconds " << int(c.seconds));
+    CTTranslate::ClearReportTexts();
+    Plans().m_offsetMinMinutes = 0;
+    Plans().m_offsetMinSeconds = 0;
+    Plans().m_offsetMaxMinutes = 30;
+    Plans().m_offsetMaxSeconds = 59;
+    (c.kind == 2 ? Plans().m_offsetMinSeconds : Plans().m_offsetMaxSeconds) = c.seconds;
+    EXPECT_EQ(Translator().GetandSetClfOffHSData(c.item, c.kind), c.sent);
+    const QString limit = QString::fromLatin1(c.limit);
+    EXPECT_EQ(ErrorLines(),
+              limit.isEmpty()
+                  ? QStringList{}
+                  : QStringList{
+                        GetItemIdDescription(c.item) +
+                        QStringLiteral(", %1 - %2 cannot be sent to the controller: it must be from 0 to 59.")
+                            .arg(limit)
+                            .arg(c.seconds)});
+  }
+}
+
 TEST_F(TimeSwitchClfItemsTest, LinkingItemsNeedTheFlagAndWarnWithoutTheirData) {
   Plans();
   CTSWandCLF& translator = Translator();

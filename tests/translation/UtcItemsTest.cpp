@@ -236,22 +236,37 @@ TEST_F(UtcItemsTest, SyncTimesAreDayAndThreeFields) {
     ByteArray bytes;
     bool error;
   } cases[] = {
-      {"XX:30:00", 7, {7, 88, 30, 0}, false}, {"xx:xx:15", 2, {2, 88, 88, 15}, false},
-      {"12:05:59", 0, {0, 12, 5, 59}, false}, {"ab:10:00", 1, {1, 0, 10, 0}, true},
+      {"XX:30:00", 7, {7, 88, 30, 0}, false},
+      {"xx:xx:15", 2, {2, 88, 88, 15}, false},
+      {"12:05:59", 0, {0, 12, 5, 59}, false},
+      {"ab:10:00", 1, {1, 0, 10, 0}, true},
       {"12:10", 1, {1, 12, 10, 0}, true},
+      // A day past every day (only from a hand-edited file) sends nothing.
+      {"12:05:59", 8, {}, true},
+      {"12:05:59", 255, {}, true},
   };
   for (const Case& c : cases) {
     CTTranslate::ClearReportTexts();
     General().m_syncConfirmTime = QString::fromLatin1(c.time);
     General().m_syncConfirmDay = c.day;
     EXPECT_EQ(Translator().GetandSetRTCsyncTimes(737, 1), c.bytes) << c.time;
-    EXPECT_EQ(ErrorLines(),
-              c.error ? QStringList{Title(737) + QStringLiteral(" - ") + LoadText(41540)} : QStringList())
-        << c.time;
+    const QString line = c.bytes.empty()
+                             ? Title(737) + QStringLiteral(
+                                                " - %1 cannot be sent to the controller: it must be from 0 "
+                                                "to 7.")
+                                                .arg(c.day)
+                             : Title(737) + QStringLiteral(" - ") + LoadText(41540);
+    EXPECT_EQ(ErrorLines(), c.error ? QStringList{line} : QStringList()) << c.time;
   }
   General().m_syncTime = QStringLiteral("XX:30:00");
   General().m_syncDay = 7;
   EXPECT_EQ(Translator().GetandSetRTCsyncTimes(736, 0), (ByteArray{7, 88, 30, 0}));
+  CTTranslate::ClearReportTexts();
+  General().m_syncDay = 8;
+  EXPECT_EQ(Translator().GetandSetRTCsyncTimes(736, 0), ByteArray{});
+  EXPECT_EQ(ErrorLines(),
+            QStringList{Title(736) +
+                        QStringLiteral(" - 8 cannot be sent to the controller: it must be from 0 to 7.")});
 }
 
 TEST_F(UtcItemsTest, PriorityIsOneByteWithUtcOnly) {
@@ -475,6 +490,19 @@ TEST_F(UtcItemsTest, MissingUtcDataIsWarnedMissingIoIsAnError) {
 }
 
 TEST_F(UtcItemsTest, TypeAndFlags) {
+  General().m_type = CDUTCGeneral::kType106;
+  EXPECT_EQ(Translator().GetandSetUTCType(670), (ByteArray{1}));
+  // A type past the two (only from a hand-edited file) sends nothing.
+  for (const std::uint8_t type : {2, 255}) {
+    CTTranslate::ClearReportTexts();
+    General().m_type = type;
+    EXPECT_EQ(Translator().GetandSetUTCType(670), ByteArray{}) << int(type);
+    EXPECT_EQ(ErrorLines(),
+              QStringList{Title(670) + QStringLiteral(" - %1 cannot be sent to the controller: it "
+                                                      "must be from 0 to 1.")
+                                           .arg(type)});
+  }
+  CTTranslate::ClearReportTexts();
   General().m_type = CDUTCGeneral::kType316;
   EXPECT_EQ(Translator().GetandSetUTCType(670), (ByteArray{2}));
   Signals().m_noLampG1 = 1;

@@ -24,7 +24,8 @@ namespace {
 constexpr int kNoValidationErrors = 40404;
 constexpr int kRowsPerGroup = 4;
 // The two types a kept sensor can have, in list order: "None", "Regulatory Sign".
-constexpr std::uint8_t kTypeCodes[] = {CDLmu::kSensorNone, CDLmu::kSensorRegulatorySign};
+constexpr std::uint8_t kTypeCodes[] = {static_cast<std::uint8_t>(CDLmu::kFreeExternalTypeRange.none),
+                                       static_cast<std::uint8_t>(CDLmu::kFreeExternalTypeRange.low)};
 
 using T = CVLmuExternSensors;
 
