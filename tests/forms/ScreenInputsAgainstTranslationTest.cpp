@@ -54,7 +54,9 @@ bool DeepWalk() { return qgetenv("JV_WALK") == "deep"; }
 
 // ---------------------------------------------------------------- the configurations
 
-// A sample moved to a controller model and firmware, with every facility on.
+// A sample moved to a controller model and firmware, with every facility on
+// and the highest complexity, so that every screen of the navigator that the
+// model offers applies.
 struct WalkedConfiguration {
   const char* name;
   const char* sample;
@@ -63,11 +65,15 @@ struct WalkedConfiguration {
   const char* options;
   int kitType;  // 0 UK standard, 2 small non-UK (SE), 3 pedestrian (P)
   bool lightRail;
+  // From 47514 issue 1: MOVA mode in place of serial MOVA (the two exclude
+  // each other there), and fixed time to current maximums beside linked
+  // fixed time, which keeps the fixed time screen.
+  bool movaMode = false;
 };
 
 const WalkedConfiguration kConfigurations[] = {
     {"Murv", "FourArmJunction.QSD", "Murv", "KX512 ISS 25", "KTD SE", 2, false},
-    {"Murv with light rail", "FourArmJunction.QSD", "Murv", "47514 ISS 6", "KTD", 0, true},
+    {"Murv with light rail", "FourArmJunction.QSD", "Murv", "47514 ISS 6", "KTD", 0, true, true},
     {"Vimbo", "FourArmJunction.QSD", "Vimbo", "KX513 ISS 12", "KTD", 0, false},
     {"Vimbo ELV", "FourArmJunction.QSD", "Vimbo ELV", "KX513 ISS 3", "KTD", 0, false},
     {"Kelmo ELV", "FourArmJunction.QSD", "Kelmo ELV", "KX513 ISS 12", "KTD SE", 2, false},
@@ -91,6 +97,25 @@ void SwitchEverythingOn(const WalkedConfiguration& c) {
         &CDSiteData::SetSerialMovaReqd,   &CDSiteData::SetSdeSaReqd,        &CDSiteData::SetPTReqd})
     (site->*set)(1);
   if (c.lightRail) site->SetLRTModeRequired(1);
+  if (c.movaMode) {
+    site->SetSerialMovaReqd(0);
+    site->SetMOVAMode(1);
+    site->SetFTToCurMaxReqd(1);
+  }
+  // Each mode on holds a level of its own, as the modes and facilities
+  // screen asks of every mode it shows on.
+  std::uint8_t level = 0;
+  for (void (CDSiteData::*set)(std::uint8_t) :
+       {&CDSiteData::SetPTPriorityLevel, &CDSiteData::SetEVPriorityLevel, &CDSiteData::SetHCPriorityLevel,
+        &CDSiteData::SetLRTPriorityLevel, &CDSiteData::SetBPPriorityLevel, &CDSiteData::SetMCPriorityLevel,
+        &CDSiteData::SetMSOPriorityLevel, &CDSiteData::SetSelFTVAPriorityLevel,
+        &CDSiteData::SetUTCPriorityLevel, &CDSiteData::SetMOVAPriorityLevel, &CDSiteData::SetCLFPriorityLevel,
+        &CDSiteData::SetVAPriorityLevel, &CDSiteData::SetFTPriorityLevel})
+    (site->*set)(++level);
+  // A kit for abroad is a non-UK configuration (its own lamp sequences).
+  if (c.kitType == 2) site->SetExportConfig(1);
+  // "Maximum" complexity: the screens kept for the experienced engineer too.
+  site->SetComplexity(3);
   site->UpdateScreenNav();
 }
 
