@@ -936,6 +936,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     ++totals.walks;
     const QByteArray base = doc_.SavedText();
     const std::vector<Target> targets = Targets(type, totals);
+    std::vector<std::pair<QString, Plan>> plans;
     for (const Target& target : targets) {
       const QString where = QLatin1String(c.name) + QStringLiteral(": ") + screen + u' ' + target.label;
       QString reason;
@@ -947,10 +948,30 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
         totals.notProbedList.push_back(where + QStringLiteral(": ") + reason);
         continue;
       }
-      ++totals.controls;
-      HoldTranslation(where, base, *plan, totals);
-      OpenForm(type);
+      if (target.kind == Kind::Check) plan->refused.prepend(QStringLiteral("check box"));
+      plans.emplace_back(where, *plan);
     }
+    // Check boxes that store into one number are bits of it (the days of a
+    // day type): the numbers beside one box's are the other boxes' choices,
+    // not values the screen refuses.
+    std::map<Location, int> boxesAt;
+    for (const auto& [where, plan] : plans)
+      if (plan.refused.value(0) == QLatin1String("check box")) ++boxesAt[plan.at];
+    for (auto& [where, plan] : plans) {
+      if (plan.refused.value(0) != QLatin1String("check box")) continue;
+      plan.refused.removeFirst();
+      if (boxesAt[plan.at] > 1)
+        plan.refused.removeIf([](const QString& v) {
+          bool number = false;
+          v.toLongLong(&number);
+          return number;
+        });
+    }
+    for (const auto& [where, plan] : plans) {
+      ++totals.controls;
+      HoldTranslation(where, base, plan, totals);
+    }
+    OpenForm(type);
   }
 
   // A configuration's base text and the screens it offers, made once in a
@@ -1016,6 +1037,16 @@ std::vector<std::uint16_t> TableScreens() {
   return types;
 }
 
+// Screens of the table that the navigator never offers, with the reason:
+// counted as not walked.
+const struct {
+  std::uint16_t type;
+  const char* reason;
+} kNeverOffered[] = {
+    {59, "the hidden game, opened from the name-and-reason dialog and holding no configuration data"},
+    {66, "no navigator entry carries the I/O manual panel: the program never opens it"},
+};
+
 class EveryScreen : public ScreenInputsAgainstTranslationTest,
                     public ::testing::WithParamInterface<std::uint16_t> {};
 
@@ -1028,6 +1059,19 @@ TEST_P(EveryScreen, WhatItRefusesNeverBuilds) {
   if (!WalkAsked()) GTEST_SKIP() << "set JV_WALK to walk the screens";
   const std::uint16_t type = GetParam();
   Totals totals;
+  for (const auto& never : kNeverOffered) {
+    if (never.type != type) continue;
+    BaseOf(0);
+    CDScreenNav* nav = CDScreenNav::GetInstance();
+    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
+      EXPECT_NE(nav->GetEntry(i).screenId, type) << "the navigator offers the screen now: walk it";
+    const QString reason = QStringLiteral("screen never offered: ") + QLatin1String(never.reason);
+    ++totals.notProbed[reason];
+    totals.notProbedList.push_back(ScreenName(type) + QStringLiteral(": ") + reason);
+    Print(ScreenName(type), totals);
+    RunTotals().Add(totals);
+    return;
+  }
   for (int c = 0; c < int(std::size(kConfigurations)); ++c) {
     const Base& base = BaseOf(c);
     if (std::find(base.screens.begin(), base.screens.end(), type) == base.screens.end()) continue;
