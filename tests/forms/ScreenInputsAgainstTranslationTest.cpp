@@ -69,15 +69,21 @@ struct WalkedConfiguration {
   // each other there), and fixed time to current maximums beside linked
   // fixed time, which keeps the fixed time screen.
   bool movaMode = false;
+  // A configuration for abroad ("Non-UK"): its own lamp sequences, and last
+  // red monitoring on the models and firmwares that have it.
+  bool nonUk = false;
 };
 
 const WalkedConfiguration kConfigurations[] = {
-    {"Murv", "FourArmJunction.QSD", "Murv", "KX512 ISS 25", "KTD SE", 2, false},
+    {"Murv", "FourArmJunction.QSD", "Murv", "KX512 ISS 25", "KTD SE", 2, false, false, true},
     {"Murv with light rail", "FourArmJunction.QSD", "Murv", "47514 ISS 6", "KTD", 0, true, true},
     {"Vimbo", "FourArmJunction.QSD", "Vimbo", "KX513 ISS 12", "KTD", 0, false},
     {"Vimbo ELV", "FourArmJunction.QSD", "Vimbo ELV", "KX513 ISS 3", "KTD", 0, false},
-    {"Kelmo ELV", "FourArmJunction.QSD", "Kelmo ELV", "KX513 ISS 12", "KTD SE", 2, false},
+    {"Kelmo ELV", "FourArmJunction.QSD", "Kelmo ELV", "KX513 ISS 12", "KTD SE", 2, false, false, true},
     {"Pelko", "PelicanCrossing.QSD", "Pelko", "47514 ISS 8", "KTD P", 3, false},
+    // Last red monitoring: a Murv from KX512 issue 28, a Pelko from 47514 issue 6.
+    {"Murv with last red", "FourArmJunction.QSD", "Murv", "KX512 ISS 31", "KTD SE", 2, false, false, true},
+    {"Pelko with last red", "PelicanCrossing.QSD", "Pelko", "47514 ISS 8", "KTD P", 3, false, false, true},
 };
 
 void SwitchEverythingOn(const WalkedConfiguration& c) {
@@ -112,8 +118,7 @@ void SwitchEverythingOn(const WalkedConfiguration& c) {
         &CDSiteData::SetUTCPriorityLevel, &CDSiteData::SetMOVAPriorityLevel, &CDSiteData::SetCLFPriorityLevel,
         &CDSiteData::SetVAPriorityLevel, &CDSiteData::SetFTPriorityLevel})
     (site->*set)(++level);
-  // A kit for abroad is a non-UK configuration (its own lamp sequences).
-  if (c.kitType == 2) site->SetExportConfig(1);
+  if (c.nonUk) site->SetExportConfig(1);
   // "Maximum" complexity: the screens kept for the experienced engineer too.
   site->SetComplexity(3);
   site->UpdateScreenNav();
@@ -608,7 +613,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
   // One tried value: what the control was given, whether the screen took it
   // and, when it did, the values of the saved text it changed.
   struct Tried {
-    QString value;  // as typed; for a list the entry's text, for a button "click"
+    QString value;  // as typed; for a list the entry's text, for a button "click" (a cell "click 2" too)
     bool taken = false;
     std::vector<std::pair<Location, QString>> changes;
     bool shapeChanged = false;
@@ -645,8 +650,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       if (cellType == CVGridContainer::kNumeric)
         values = EditValues(cell ? cell->m_strText : QString(),
                             std::pair<long long, long long>{grid.m_nMinValue, grid.m_nMaxValue - 1});
-      else
-        values << QStringLiteral("click");
+      else  // a second click steps a set cell on to its next symbol ("a" to "E")
+        values << QStringLiteral("click") << QStringLiteral("click 2");
     } else {
       values << QStringLiteral("click");
     }
@@ -678,7 +683,9 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
           notProbed = QStringLiteral("a click there makes no current cell (blocked or out of view)");
           break;
         }
-        if (value != QLatin1String("click")) {
+        if (value == QLatin1String("click 2"))
+          grid.OnLButtonUp(grid.CellWindowRect(target.col, target.row).center(), false);
+        if (!value.startsWith(QLatin1String("click"))) {
           if (!cell->Editor()) {
             notProbed = QStringLiteral("a numeric cell opens no editor");
             break;
@@ -817,8 +824,9 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     plan.taken.removeDuplicates();
     const bool typedControl = target.kind == Kind::Edit || target.kind == Kind::UpDown ||
                               (target.kind == Kind::Cell && !plan.taken.isEmpty() &&
-                               std::any_of(tried.begin(), tried.end(),
-                                           [](const Tried& t) { return t.value != QLatin1String("click"); }));
+                               std::any_of(tried.begin(), tried.end(), [](const Tried& t) {
+                                 return !t.value.startsWith(QLatin1String("click"));
+                               }));
     if (typedControl) {
       // Stored as typed, or as a line through the taken pairs (a scale, an offset).
       bool scaled = false;  // stored = typed * a + b
@@ -842,7 +850,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
         }
       }
       for (const Tried& t : tried) {
-        if (t.taken || t.value == QLatin1String("click")) continue;
+        if (t.taken || t.value.startsWith(QLatin1String("click"))) continue;
         bool ok = false;
         const long long typed = t.value.toLongLong(&ok);
         if (scaled && ok)
