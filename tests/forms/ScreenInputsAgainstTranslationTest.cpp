@@ -944,7 +944,12 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     ++totals.walks;
     const QByteArray base = doc_.SavedText();
     const std::vector<Target> targets = Targets(type, totals);
-    std::vector<std::pair<QString, Plan>> plans;
+    struct Planned {
+      QString where;
+      Kind kind;
+      Plan plan;
+    };
+    std::vector<Planned> plans;
     for (const Target& target : targets) {
       const QString where = QLatin1String(c.name) + QStringLiteral(": ") + screen + u' ' + target.label;
       QString reason;
@@ -956,28 +961,32 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
         totals.notProbedList.push_back(where + QStringLiteral(": ") + reason);
         continue;
       }
-      if (target.kind == Kind::Check) plan->refused.prepend(QStringLiteral("check box"));
-      plans.emplace_back(where, *plan);
+      plans.push_back({where, target.kind, *plan});
     }
-    // Check boxes that store into one number are bits of it (the days of a
-    // day type): the numbers beside one box's are the other boxes' choices,
-    // not values the screen refuses.
+    // Buttons that store into one place share it: check boxes are bits of
+    // one number (the days of a day type), so the numbers beside one box's
+    // are the other boxes' choices; radio buttons are the choices of one
+    // value, so what one button of the group stores is no refused value of
+    // another. Neither is written as refused.
     std::map<Location, int> boxesAt;
-    for (const auto& [where, plan] : plans)
-      if (plan.refused.value(0) == QLatin1String("check box")) ++boxesAt[plan.at];
-    for (auto& [where, plan] : plans) {
-      if (plan.refused.value(0) != QLatin1String("check box")) continue;
-      plan.refused.removeFirst();
-      if (boxesAt[plan.at] > 1)
-        plan.refused.removeIf([](const QString& v) {
+    std::map<Location, QStringList> radiosTook;
+    for (const Planned& p : plans) {
+      if (p.kind == Kind::Check) ++boxesAt[p.plan.at];
+      if (p.kind == Kind::Radio) radiosTook[p.plan.at] << p.plan.taken;
+    }
+    for (Planned& p : plans) {
+      if (p.kind == Kind::Check && boxesAt[p.plan.at] > 1)
+        p.plan.refused.removeIf([](const QString& v) {
           bool number = false;
           v.toLongLong(&number);
           return number;
         });
+      if (p.kind == Kind::Radio)
+        for (const QString& v : radiosTook[p.plan.at]) p.plan.refused.removeAll(v);
     }
-    for (const auto& [where, plan] : plans) {
+    for (const Planned& p : plans) {
       ++totals.controls;
-      HoldTranslation(where, base, plan, totals);
+      HoldTranslation(p.where, base, p.plan, totals);
     }
     OpenForm(type);
   }
