@@ -6,6 +6,7 @@
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/ValueRange.h"
 
 // The controller's interface to MOVA, section "[MOVAData]": for each of up to
 // 32 stages the names of its force bit and green confirm bit, the mode
@@ -51,8 +52,10 @@ class CDMOVAData : public CDConfigItem, public ConfigSingleton<CDMOVAData> {
   std::uint8_t m_remoteReconnectRR = 0;
   // MOVA control reported as UTC mode.
   std::uint8_t m_movaCompatMode = 0;
+  static constexpr ValueRange kCompatModeRange{0, 1};
   // Counted in tens.
   std::uint8_t m_movaCtrlTimer = 24;
+  static constexpr ValueRange kCtrlTimerRange{1, 255};
   // A decimal number kept as the text entered.
   QString m_movaDeactTimer = QStringLiteral("2.0");
   std::uint8_t m_movaRelTimer = 1;

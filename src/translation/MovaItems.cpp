@@ -135,8 +135,18 @@ ByteArray& CTUtcMova::GetandSetMovaReporting(unsigned itemId, int kind) {
   if (!mova) return m_bytes;
   std::uint8_t value = 0;
   switch (kind) {
-    case 0: value = mova->m_movaCompatMode; break;
-    case 1: value = mova->m_movaCtrlTimer; break;
+    // A value the screen never stores (only from a hand-edited file) is an
+    // error line and sends nothing of its own.
+    case 0:
+      if (CTCommon::SendableIn(GetItemIdDescription(itemId), mova->m_movaCompatMode,
+                               CDMOVAData::kCompatModeRange))
+        value = mova->m_movaCompatMode;
+      break;
+    case 1:
+      if (CTCommon::SendableIn(GetItemIdDescription(itemId), mova->m_movaCtrlTimer,
+                               CDMOVAData::kCtrlTimerRange))
+        value = mova->m_movaCtrlTimer;
+      break;
     case 2: {
       const QString text = mova->GetMovaDeactTimer();
       int whole = 0, tenths = 0;

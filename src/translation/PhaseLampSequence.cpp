@@ -17,6 +17,9 @@ constexpr int kReadError = 41532;  // "Error Reading data from configuration sou
 constexpr int kTooLongToRightOfWay =
     41554;  // "Total No Right of Way to Right of Way exceeds maximum of 255 seconds"
 constexpr int kUsingCommand = 41593;  // "Lamp Sequence %d is using the command "
+// "Lamp Sequence %d: Invalid time specified for Normal to ROW step %d.", the
+// next nine for the other transitions in their order.
+constexpr int kFirstInvalidTime = 40047;
 constexpr int kNotSupported =
     41586;  // "This facility however, is not supported on the Selected Firmware/Issue. Data not translated."
 
@@ -199,6 +202,16 @@ ByteArray& CTPhase::GetandSetLampSequence(unsigned itemId, int n) {
       const QString text =
           sequence->GetAction(static_cast<CDLampSequence::Transition>(row.transition), row.step);
       code = ConvertLampSequenceTime(text, row.transition, value, n);
+      if (code == CDLampSequence::kInvalidTime) {
+        // A text that is no time (only from a hand-edited file: the screen
+        // refuses it) is an error line, once a step, and sends no code.
+        const QString line =
+            StringTable::Instance().Format(kFirstInvalidTime + row.transition, {n, row.step + 1}) +
+            QStringLiteral(" \"%1\"").arg(text);
+        if (!CTTranslate::GetErrorText().contains(line)) CTTranslate::AddErrorText(line);
+        code = 0;
+        value = 0;
+      }
     }
     if (row.row >= kFirstToRightOfWayRow && row.row <= kLastToRightOfWayRow) {
       if (code == kRedAmberTimeCode) m_bytes[kRedAmberStepByte] = 1;

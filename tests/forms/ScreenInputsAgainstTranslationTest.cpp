@@ -54,7 +54,9 @@ bool DeepWalk() { return qgetenv("JV_WALK") == "deep"; }
 
 // ---------------------------------------------------------------- the configurations
 
-// A sample moved to a controller model and firmware, with every facility on.
+// A sample moved to a controller model and firmware, with every facility on
+// and the highest complexity, so that every screen of the navigator that the
+// model offers applies.
 struct WalkedConfiguration {
   const char* name;
   const char* sample;
@@ -63,15 +65,25 @@ struct WalkedConfiguration {
   const char* options;
   int kitType;  // 0 UK standard, 2 small non-UK (SE), 3 pedestrian (P)
   bool lightRail;
+  // From 47514 issue 1: MOVA mode in place of serial MOVA (the two exclude
+  // each other there), and fixed time to current maximums beside linked
+  // fixed time, which keeps the fixed time screen.
+  bool movaMode = false;
+  // A configuration for abroad ("Non-UK"): its own lamp sequences, and last
+  // red monitoring on the models and firmwares that have it.
+  bool nonUk = false;
 };
 
 const WalkedConfiguration kConfigurations[] = {
-    {"Murv", "FourArmJunction.QSD", "Murv", "KX512 ISS 25", "KTD SE", 2, false},
-    {"Murv with light rail", "FourArmJunction.QSD", "Murv", "47514 ISS 6", "KTD", 0, true},
+    {"Murv", "FourArmJunction.QSD", "Murv", "KX512 ISS 25", "KTD SE", 2, false, false, true},
+    {"Murv with light rail", "FourArmJunction.QSD", "Murv", "47514 ISS 6", "KTD", 0, true, true},
     {"Vimbo", "FourArmJunction.QSD", "Vimbo", "KX513 ISS 12", "KTD", 0, false},
     {"Vimbo ELV", "FourArmJunction.QSD", "Vimbo ELV", "KX513 ISS 3", "KTD", 0, false},
-    {"Kelmo ELV", "FourArmJunction.QSD", "Kelmo ELV", "KX513 ISS 12", "KTD SE", 2, false},
+    {"Kelmo ELV", "FourArmJunction.QSD", "Kelmo ELV", "KX513 ISS 12", "KTD SE", 2, false, false, true},
     {"Pelko", "PelicanCrossing.QSD", "Pelko", "47514 ISS 8", "KTD P", 3, false},
+    // Last red monitoring: a Murv from KX512 issue 28, a Pelko from 47514 issue 6.
+    {"Murv with last red", "FourArmJunction.QSD", "Murv", "KX512 ISS 31", "KTD SE", 2, false, false, true},
+    {"Pelko with last red", "PelicanCrossing.QSD", "Pelko", "47514 ISS 8", "KTD P", 3, false, false, true},
 };
 
 void SwitchEverythingOn(const WalkedConfiguration& c) {
@@ -91,6 +103,24 @@ void SwitchEverythingOn(const WalkedConfiguration& c) {
         &CDSiteData::SetSerialMovaReqd,   &CDSiteData::SetSdeSaReqd,        &CDSiteData::SetPTReqd})
     (site->*set)(1);
   if (c.lightRail) site->SetLRTModeRequired(1);
+  if (c.movaMode) {
+    site->SetSerialMovaReqd(0);
+    site->SetMOVAMode(1);
+    site->SetFTToCurMaxReqd(1);
+  }
+  // Each mode on holds a level of its own, as the modes and facilities
+  // screen asks of every mode it shows on.
+  std::uint8_t level = 0;
+  for (void (CDSiteData::*set)(std::uint8_t) :
+       {&CDSiteData::SetPTPriorityLevel, &CDSiteData::SetEVPriorityLevel, &CDSiteData::SetHCPriorityLevel,
+        &CDSiteData::SetLRTPriorityLevel, &CDSiteData::SetBPPriorityLevel, &CDSiteData::SetMCPriorityLevel,
+        &CDSiteData::SetMSOPriorityLevel, &CDSiteData::SetSelFTVAPriorityLevel,
+        &CDSiteData::SetUTCPriorityLevel, &CDSiteData::SetMOVAPriorityLevel, &CDSiteData::SetCLFPriorityLevel,
+        &CDSiteData::SetVAPriorityLevel, &CDSiteData::SetFTPriorityLevel})
+    (site->*set)(++level);
+  if (c.nonUk) site->SetExportConfig(1);
+  // "Maximum" complexity: the screens kept for the experienced engineer too.
+  site->SetComplexity(3);
   site->UpdateScreenNav();
 }
 
@@ -583,7 +613,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
   // One tried value: what the control was given, whether the screen took it
   // and, when it did, the values of the saved text it changed.
   struct Tried {
-    QString value;  // as typed; for a list the entry's text, for a button "click"
+    QString value;  // as typed; for a list the entry's text, for a button "click" (a cell "click 2" too)
     bool taken = false;
     std::vector<std::pair<Location, QString>> changes;
     bool shapeChanged = false;
@@ -620,8 +650,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       if (cellType == CVGridContainer::kNumeric)
         values = EditValues(cell ? cell->m_strText : QString(),
                             std::pair<long long, long long>{grid.m_nMinValue, grid.m_nMaxValue - 1});
-      else
-        values << QStringLiteral("click");
+      else  // a second click steps a set cell on to its next symbol ("a" to "E")
+        values << QStringLiteral("click") << QStringLiteral("click 2");
     } else {
       values << QStringLiteral("click");
     }
@@ -653,7 +683,9 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
           notProbed = QStringLiteral("a click there makes no current cell (blocked or out of view)");
           break;
         }
-        if (value != QLatin1String("click")) {
+        if (value == QLatin1String("click 2"))
+          grid.OnLButtonUp(grid.CellWindowRect(target.col, target.row).center(), false);
+        if (!value.startsWith(QLatin1String("click"))) {
           if (!cell->Editor()) {
             notProbed = QStringLiteral("a numeric cell opens no editor");
             break;
@@ -792,8 +824,9 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     plan.taken.removeDuplicates();
     const bool typedControl = target.kind == Kind::Edit || target.kind == Kind::UpDown ||
                               (target.kind == Kind::Cell && !plan.taken.isEmpty() &&
-                               std::any_of(tried.begin(), tried.end(),
-                                           [](const Tried& t) { return t.value != QLatin1String("click"); }));
+                               std::any_of(tried.begin(), tried.end(), [](const Tried& t) {
+                                 return !t.value.startsWith(QLatin1String("click"));
+                               }));
     if (typedControl) {
       // Stored as typed, or as a line through the taken pairs (a scale, an offset).
       bool scaled = false;  // stored = typed * a + b
@@ -817,7 +850,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
         }
       }
       for (const Tried& t : tried) {
-        if (t.taken || t.value == QLatin1String("click")) continue;
+        if (t.taken || t.value.startsWith(QLatin1String("click"))) continue;
         bool ok = false;
         const long long typed = t.value.toLongLong(&ok);
         if (scaled && ok)
@@ -911,6 +944,12 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     ++totals.walks;
     const QByteArray base = doc_.SavedText();
     const std::vector<Target> targets = Targets(type, totals);
+    struct Planned {
+      QString where;
+      Kind kind;
+      Plan plan;
+    };
+    std::vector<Planned> plans;
     for (const Target& target : targets) {
       const QString where = QLatin1String(c.name) + QStringLiteral(": ") + screen + u' ' + target.label;
       QString reason;
@@ -922,10 +961,34 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
         totals.notProbedList.push_back(where + QStringLiteral(": ") + reason);
         continue;
       }
-      ++totals.controls;
-      HoldTranslation(where, base, *plan, totals);
-      OpenForm(type);
+      plans.push_back({where, target.kind, *plan});
     }
+    // Buttons that store into one place share it: check boxes are bits of
+    // one number (the days of a day type), so the numbers beside one box's
+    // are the other boxes' choices; radio buttons are the choices of one
+    // value, so what one button of the group stores is no refused value of
+    // another. Neither is written as refused.
+    std::map<Location, int> boxesAt;
+    std::map<Location, QStringList> radiosTook;
+    for (const Planned& p : plans) {
+      if (p.kind == Kind::Check) ++boxesAt[p.plan.at];
+      if (p.kind == Kind::Radio) radiosTook[p.plan.at] << p.plan.taken;
+    }
+    for (Planned& p : plans) {
+      if (p.kind == Kind::Check && boxesAt[p.plan.at] > 1)
+        p.plan.refused.removeIf([](const QString& v) {
+          bool number = false;
+          v.toLongLong(&number);
+          return number;
+        });
+      if (p.kind == Kind::Radio)
+        for (const QString& v : radiosTook[p.plan.at]) p.plan.refused.removeAll(v);
+    }
+    for (const Planned& p : plans) {
+      ++totals.controls;
+      HoldTranslation(p.where, base, p.plan, totals);
+    }
+    OpenForm(type);
   }
 
   // A configuration's base text and the screens it offers, made once in a
@@ -991,6 +1054,16 @@ std::vector<std::uint16_t> TableScreens() {
   return types;
 }
 
+// Screens of the table that the navigator never offers, with the reason:
+// counted as not walked.
+const struct {
+  std::uint16_t type;
+  const char* reason;
+} kNeverOffered[] = {
+    {59, "the hidden game, opened from the name-and-reason dialog and holding no configuration data"},
+    {66, "no navigator entry carries the I/O manual panel: the program never opens it"},
+};
+
 class EveryScreen : public ScreenInputsAgainstTranslationTest,
                     public ::testing::WithParamInterface<std::uint16_t> {};
 
@@ -1003,6 +1076,19 @@ TEST_P(EveryScreen, WhatItRefusesNeverBuilds) {
   if (!WalkAsked()) GTEST_SKIP() << "set JV_WALK to walk the screens";
   const std::uint16_t type = GetParam();
   Totals totals;
+  for (const auto& never : kNeverOffered) {
+    if (never.type != type) continue;
+    BaseOf(0);
+    CDScreenNav* nav = CDScreenNav::GetInstance();
+    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
+      EXPECT_NE(nav->GetEntry(i).screenId, type) << "the navigator offers the screen now: walk it";
+    const QString reason = QStringLiteral("screen never offered: ") + QLatin1String(never.reason);
+    ++totals.notProbed[reason];
+    totals.notProbedList.push_back(ScreenName(type) + QStringLiteral(": ") + reason);
+    Print(ScreenName(type), totals);
+    RunTotals().Add(totals);
+    return;
+  }
   for (int c = 0; c < int(std::size(kConfigurations)); ++c) {
     const Base& base = BaseOf(c);
     if (std::find(base.screens.begin(), base.screens.end(), type) == base.screens.end()) continue;

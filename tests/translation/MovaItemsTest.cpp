@@ -109,6 +109,41 @@ TEST_F(MovaItemsTest, ADeactivateTimerOutsideTheByteIsAnErrorNotAWrappedByte) {
   }
 }
 
+// The report-as-UTC flag and the control timer outside what the MOVA screen
+// stores (only from a hand-edited file) are an error line naming the item,
+// the value and the range, and send nothing of theirs.
+TEST_F(MovaItemsTest, AReportingFlagOrControlTimerTheScreenRefusesIsAnErrorLine) {
+  struct Case {
+    int kind;
+    std::uint8_t CDMOVAData::*field;
+    std::uint8_t value;
+    const char* range;  // empty: sent as it is
+  } cases[] = {
+      {0, &CDMOVAData::m_movaCompatMode, 1, ""},        {0, &CDMOVAData::m_movaCompatMode, 0, ""},
+      {0, &CDMOVAData::m_movaCompatMode, 2, "0 to 1"},  {0, &CDMOVAData::m_movaCompatMode, 255, "0 to 1"},
+      {1, &CDMOVAData::m_movaCtrlTimer, 1, ""},         {1, &CDMOVAData::m_movaCtrlTimer, 255, ""},
+      {1, &CDMOVAData::m_movaCtrlTimer, 0, "1 to 255"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " value " << int(c.value));
+    CTTranslate::ClearReportTexts();
+    Mova().*c.field = c.value;
+    const unsigned item = 240 + unsigned(c.kind);
+    const bool refused = c.range[0] != 0;
+    EXPECT_EQ(Translator().GetandSetMovaReporting(item, c.kind),
+              (ByteArray{refused ? std::uint8_t(0) : c.value}));
+    if (!refused) {
+      EXPECT_TRUE(ErrorLines().isEmpty()) << ErrorLines().join(u'|').toStdString();
+      continue;
+    }
+    ASSERT_EQ(ErrorLines().size(), 1);
+    const QString line = ErrorLines().front();
+    EXPECT_TRUE(line.startsWith(GetItemIdDescription(item))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QString::number(c.value))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QString::fromLatin1(c.range))) << line.toStdString();
+  }
+}
+
 TEST_F(MovaItemsTest, TheTimerTextIsReadAsTheRuntimeReadsTwoNumbers) {
   struct Case {
     const char* text;

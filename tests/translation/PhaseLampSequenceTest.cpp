@@ -187,6 +187,38 @@ TEST_F(PhaseLampSequenceTest, TheRedAmberStepAndTheTimeToRightOfWayComeFromRows3
   }
 }
 
+// A step time that is no time (only from a hand-edited file: the lamp
+// sequence screen refuses it) is an error line naming the sequence, the
+// transition and the step, and its row sends no code: never the 255 of an
+// unreadable time.
+TEST_F(PhaseLampSequenceTest, AStepTimeThatIsNoTimeIsAnErrorLineAndSendsNoCode) {
+  const struct {
+    const char* text;
+    std::uint8_t code, value;  // of row 38, the second step of Normal to ROW
+    bool error;
+  } cases[] = {
+      {"7", 1, 7, false}, {"MIN", 2, 0, false}, {"", 1, 0, false},   {"-1", 0, 0, true},
+      {"F", 0, 0, true},  {"300", 0, 0, true},  {"ABC", 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CTTranslate::ClearReportTexts();
+    CDLampSequence& sequence = Blank(0);
+    SetSteps(sequence, CDLampSequence::kNormTROW, {"3", QString::fromLatin1(c.text), "4"});
+    const ByteArray item = Item(0);
+    EXPECT_EQ(RowOf(item, 38)[2], c.code);
+    EXPECT_EQ(RowOf(item, 38)[3], c.value);
+    EXPECT_EQ(RowOf(item, 37)[3], 3);
+    EXPECT_EQ(RowOf(item, 39)[3], 4);
+    EXPECT_EQ(ErrorLines(),
+              c.error
+                  ? QStringList{QStringLiteral("Lamp Sequence 0: Invalid time specified for Normal to ROW "
+                                               "step 2. \"%1\"")
+                                    .arg(QLatin1String(c.text))}
+                  : QStringList{});
+  }
+}
+
 TEST_F(PhaseLampSequenceTest, FlexibleSequencesSetBit7WhereTheirKindAllows) {
   const struct {
     bool flexible, exportConfig, pedestrian;

@@ -284,7 +284,7 @@ bool CVMOVAStageData::SaveFrmData() {
 }
 
 void CVMOVAStageData::CheckTimers() {
-  if (m_nControlTimer < 1 || m_nControlTimer > 255) AddErrorLine(LoadText(kControlTimerInvalid));
+  if (!CDMOVAData::kCtrlTimerRange.Contains(m_nControlTimer)) AddErrorLine(LoadText(kControlTimerInvalid));
   if (m_strDeactivateTimer.startsWith(QLatin1Char('.'))) {
     m_strDeactivateTimer.prepend(QLatin1Char('0'));
     SetControlText(Control(kDeactivateTimerId), m_strDeactivateTimer);
