@@ -237,6 +237,24 @@ ValueRange CDConfigGeneral::PeakCurrentRange(const QString& hardware) {
   return kMainsCurrent;
 }
 
+CDConfigGeneral::EmFault CDConfigGeneral::EmNumberFault(const QString& em, const QString& hardware) {
+  const QString held = em.left(kEmNumberLength);
+  if (held.isEmpty()) return EmFault::kBlank;
+  if (!IsPrintableAscii(held, false, false)) return EmFault::kNotPrintableAscii;
+  if (hardware.contains(QLatin1String("Pelko")) && EmWithoutInnerBlanks(held) != held)
+    return EmFault::kInnerBlank;
+  return EmFault::kNone;
+}
+
+QString CDConfigGeneral::EmWithoutInnerBlanks(const QString& em) {
+  QString result = em;
+  qsizetype last = result.size() - 1;
+  while (last >= 0 && result.at(last) == QLatin1Char(' ')) --last;
+  for (qsizetype n = 0; n < last; ++n)
+    if (result.at(n) == QLatin1Char(' ')) result[n] = QLatin1Char('-');
+  return result;
+}
+
 CDConfigGeneral::CDConfigGeneral() {
   for (const Field& field : kFields)
     m_fields.Bind(field.def,

@@ -34,6 +34,19 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
   // model given (an import, before the engineer chooses one) the widest.
   static ValueRange PeakCurrentRange(const QString& hardware);
 
+  // The EM number names the PROM: at most six characters (the box and the
+  // PROM item hold six; a longer text is read as its first six, as the box
+  // shows it), not blank, each a printable ASCII character (32 to 126), and
+  // on a Pelko-family controller no blank before its last non-blank
+  // character. The General Junction Data screen and the translation ask
+  // EmNumberFault of the same text; the screen offers the number without its
+  // inner blanks (EmWithoutInnerBlanks) in place of refusing it.
+  static constexpr int kEmNumberLength = 6;
+  enum class EmFault { kNone, kBlank, kNotPrintableAscii, kInnerBlank };
+  static EmFault EmNumberFault(const QString& em, const QString& hardware);
+  // Every blank before the last non-blank character becomes "-".
+  static QString EmWithoutInnerBlanks(const QString& em);
+
   static QString GetSectionHeader();
 
   void CalculateCrc(std::uint8_t* crc) override;

@@ -597,6 +597,10 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
     ReportRecordError(group, record, value);
     return;
   }
+  if (kind == kDelay) {
+    WriteDelayRow(*delays, group, record, value);
+    return;
+  }
   // A refused value is left out of its row alone: the row keeps what it
   // held there, or the value of an earlier record of the same kind, and
   // takes the other values when it is written.
@@ -617,32 +621,55 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
     if (accepted) m_delay.fromStage = byte;
     return;
   }
-  if (kind == kToStage) {
-    note(m_delay.toTaken, m_delay.toRefused);
-    if (accepted) m_delay.toStage = byte;
-    return;
-  }
-  // The delay writes the row with what the records before it gave.
-  if (accepted) m_delay.delay = byte;
+  note(m_delay.toTaken, m_delay.toRefused);
+  if (accepted) m_delay.toStage = byte;
+}
+
+// The delay record writes the row with what the records before it gave.
+void CILinsigImport::WriteDelayRow(CDPhaseDelays& delays, const QString& group, const QString& record,
+                                   const QString& value) {
   const DelayRow pending = m_delay;
   m_delay.fromRefused = m_delay.toRefused = m_delay.phaseRefused = false;
   m_delay.fromTaken = m_delay.toTaken = m_delay.phaseTaken = false;
   const int row = ParseByte(record.left(kPairDigits));
-  if (row < kFirstDelayRow || row > kLastDelayRow) return;
-  const auto at = static_cast<std::uint8_t>(row - 1);
-  // A row without a delayed phase of the junction is not written: the phase
-  // the file gives, or the one the row held when the file's was refused.
-  const std::uint8_t phase = pending.phaseRefused ? delays->GetDelayPhase(at) : pending.phase;
-  if (phase >= m_nTotalPhases) {
+  const bool inTable = row >= kFirstDelayRow && row <= kLastDelayRow;
+  const auto at = static_cast<std::uint8_t>(inTable ? row - 1 : 0);
+  // A refused phase or stage is the one the row held.
+  const std::uint8_t from = pending.fromRefused && inTable ? delays.GetFromStage(at) : pending.fromStage;
+  const std::uint8_t to = pending.toRefused && inTable ? delays.GetToStage(at) : pending.toStage;
+  const std::uint8_t phase = pending.phaseRefused && inTable ? delays.GetDelayPhase(at) : pending.phase;
+  // The export gives a row for each phase: one with neither stages nor a
+  // delay (255, "-" or blank) holds nothing back and says nothing.
+  const bool noDelay =
+      ImportRanges::SpellsNone(value) || value.trimmed() == QString::number(CDPhaseDelays::kNone);
+  if (from == CDPhaseDelays::kNone && to == CDPhaseDelays::kNone && noDelay) return;
+  const bool accepted = Accepts(group, record, value);
+  if (accepted) m_delay.delay = ParseByte(value);
+  if (!inTable) return;
+  const bool hasPhase = phase < m_nTotalPhases;
+  if (!hasPhase && pending.phaseRefused) {
     // The refusal left the row without a phase: its stages and delay, which
     // the screen takes only with a phase, go nowhere, and the report says so.
-    if (pending.phaseRefused) AddErrorWith(kLinsigDelayRowNotWritten, {group + record, Written(value)});
+    AddErrorWith(kLinsigDelayRowNotWritten, {group + record, Written(value)});
     return;
   }
-  const bool failed = (!pending.fromRefused && delays->SetFromStage(at, pending.fromStage) != 0) ||
-                      (!pending.phaseRefused && delays->SetDelayPhase(at, pending.phase) != 0) ||
-                      (!pending.toRefused && delays->SetToStage(at, pending.toStage) != 0) ||
-                      (accepted && delays->SetDelay(at, pending.delay) != 0);
+  // A row names its phase and both stages, or none of them: any other row
+  // holds back nothing and would not build, so nothing of it is stored.
+  if (!CDPhaseDelays::RowComplete(hasPhase ? phase : CDPhaseDelays::kNone, from, to)) {
+    const auto stage = [](std::uint8_t s) {
+      return s == CDPhaseDelays::kNone ? LoadText(kLinsigNoneText) : QString::number(s);
+    };
+    AddErrorWith(kLinsigPartialDelayRow,
+                 {group + record, Written(value), QString::number(row),
+                  hasPhase ? CDPhases::PhaseName(phase) : LoadText(kLinsigNoneText), stage(from), stage(to)});
+    return;
+  }
+  // A row without a phase is not used: nothing of it is stored.
+  if (!hasPhase) return;
+  const bool failed = (!pending.fromRefused && delays.SetFromStage(at, pending.fromStage) != 0) ||
+                      (!pending.phaseRefused && delays.SetDelayPhase(at, pending.phase) != 0) ||
+                      (!pending.toRefused && delays.SetToStage(at, pending.toStage) != 0) ||
+                      (accepted && delays.SetDelay(at, m_delay.delay) != 0);
   if (failed) ReportRecordError(group, record, value);
 }
 

@@ -10,6 +10,7 @@
 #include "import/ImportRanges.h"
 
 class CDPhase;
+class CDPhaseDelays;
 class CDStage;
 class PlainTextFile;
 
@@ -26,6 +27,10 @@ enum LinsigImportMessage {
   // "Unable to import for Linsig item [%s]  data [%s]: the delayed phase of the row was refused and the row
   // held none, so the phase delay row was not written"
   kLinsigDelayRowNotWritten = 93103,
+  // "Unable to import for Linsig item [%s]  data [%s]: phase delay row %s names phase %s, from stage %s and
+  // to stage %s, and a phase delay names all three or none of them, so nothing of the row was imported"
+  kLinsigPartialDelayRow = 93166,
+  kLinsigNoneText = 92974,  // "none"
   // "Unable to import for Linsig item [%s]  data [%s]: the value is not a number, and the field takes %s, so
   // the value held was kept"
   kLinsigValueNotANumber = 93141,
@@ -138,6 +143,8 @@ class CILinsigImport : public CBaseImport {
   void FieldGimport(const QString& group, const QString& record, const QString& value);
   void FieldHimport(const QString& group, const QString& record, const QString& value);
   void FieldJimport(const QString& group, const QString& record, const QString& value);
+  void WriteDelayRow(CDPhaseDelays& delays, const QString& group, const QString& record,
+                     const QString& value);
   void FieldKimport(const QString& group, const QString& record, const QString& value);
   void FieldMimport(const QString& group, const QString& record, const QString& value);
 

@@ -45,8 +45,10 @@ constexpr int kUtcWithoutFacility =
     41625;  // "UTC Mode has been configured but no UTC Facility has been selected. ..."
 constexpr int kIntegralOmu = 41626;  // "Integral OMU has been requested"
 constexpr int kActFlagSet = 41627;   // "- At least one Act Flag has been set. ..."
-// "%s - %s cannot be sent to the controller: each character must be from U+0000 to U+00FF."
-constexpr int kCharacterBeyondByte = 92853;
+// The General Junction Data screen's words for an EM number it refuses.
+constexpr int kNoEmNumber = 40119;     // "ZQW / EM Number not specified."
+constexpr int kEmNotAscii = 42273;     // "%s contains invalid characters. Only ASCII characters are ..."
+constexpr int kEmSpaces = 42395;       // "The EM Number '%s' contains one or more space characters ..."
 constexpr int kStageOfStream = 92973;  // "one of the stages of stream %d (%s)"
 // "There appears to be too many Hardware Fail Flash outputs configured (%d), please decrease the amount of
 // Fail Flash outputs to 32 or less."
@@ -55,7 +57,6 @@ constexpr int kTooManyFailFlashOutputs = 41964;
 // Flash drive outputs have been set up. Please ensure at least one drive output is set as a Fail Flash
 // output."
 constexpr int kNoFailFlashOutputs = 42030;
-constexpr char16_t kHighestByteCharacter = 0xFF;
 
 constexpr std::uint8_t kSet = 0xFF;
 constexpr std::uint8_t kNoStage = 255;
@@ -323,12 +324,22 @@ ByteArray& CTGeneral::GetandSetEMNumber(unsigned itemId) {
     return s_bytes;
   }
   ByteArray bytes(12, ' ');
-  const QString em = general->GetEM().left(6);
-  // Each character goes out as one byte: one beyond it is an error line and
-  // the number stays blank, never its low bytes.
-  if (std::any_of(em.begin(), em.end(), [](QChar c) { return c.unicode() > kHighestByteCharacter; })) {
-    CTTranslate::AddErrorText(StringTable::Instance().Format(
-        kCharacterBeyondByte, {GetItemIdDescription(itemId), general->GetEM()}));
+  const QString em = general->GetEM().left(CDConfigGeneral::kEmNumberLength);
+  // The number the General Junction Data screen would refuse is an error
+  // line with the screen's words, and the number stays blank.
+  QString fault;
+  switch (CDConfigGeneral::EmNumberFault(em, general->GetConHardware())) {
+    case CDConfigGeneral::EmFault::kNone: break;
+    case CDConfigGeneral::EmFault::kBlank: fault = LoadText(kNoEmNumber); break;
+    case CDConfigGeneral::EmFault::kNotPrintableAscii:
+      fault = StringTable::Instance().Format(kEmNotAscii, {u'\'' + em + u'\''});
+      break;
+    case CDConfigGeneral::EmFault::kInnerBlank:
+      fault = StringTable::Instance().Format(kEmSpaces, {em});
+      break;
+  }
+  if (!fault.isEmpty()) {
+    CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") + fault);
   } else {
     for (qsizetype i = 0; i < em.size(); ++i) bytes[i] = static_cast<std::uint8_t>(em[i].unicode());
   }

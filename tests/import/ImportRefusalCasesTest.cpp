@@ -356,15 +356,65 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
   EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(15, 14), 5);
 }
 
-TEST_F(ImportRefusalCasesTest, JunctionDesignStagesOfMinusOneAreNoStage) {
-  const CILinsigImport& import = RunLinsig({QStringLiteral("J011 -1"), QStringLiteral("J012 -1"),
-                                            QStringLiteral("J013 C"), QStringLiteral("J014 4")});
-  EXPECT_EQ(import.Errors(), QString());
-  const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
-  EXPECT_EQ(delays->GetFromStage(0), 255);
-  EXPECT_EQ(delays->GetToStage(0), 255);
-  EXPECT_EQ(delays->GetDelayPhase(0), 2);
-  EXPECT_EQ(delays->GetDelay(0), 4);
+// A phase delay row names its phase and both stages, or none of them. The
+// export gives a row for each phase; one with neither stages nor a delay
+// (255, "-" or blank; -1 is a stage's none too) holds nothing back: nothing
+// is stored and nothing said. A row that names a phase and a delay but not
+// both stages, or stages without a phase, would not build: it is refused
+// with a line quoting its delay record, and nothing of it is stored.
+TEST_F(ImportRefusalCasesTest, AJunctionDesignDelayRowWithoutItsStagesIsSilentOrRefusedWhole) {
+  const auto partial = [](const char* item, const char* value, const char* row, const char* phase,
+                          const char* from, const char* to) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: phase delay row %3 names phase %4, from "
+               "stage "
+               "%5 and to stage %6, and a phase delay names all three or none of them, so nothing of the row "
+               "was imported\r\n")
+        .arg(QLatin1String(item), QLatin1String(value), QLatin1String(row), QLatin1String(phase),
+             QLatin1String(from), QLatin1String(to));
+  };
+  const struct {
+    const char* from;
+    const char* to;
+    const char* phase;
+    const char* delay;
+    QString error;
+  } cases[] = {
+      {"-1", "255", "F", "255", QString()},
+      {"-", "-", "C", "-", QString()},
+      {"255", "", "C", "", QString()},
+      {"-1", "-1", "C", "4", partial("J024", "4", "2", "C", "none", "none")},
+      {"-", "-", "C", "0", partial("J024", "0", "2", "C", "none", "none")},
+      {"1", "-", "C", "4", partial("J024", "4", "2", "C", "1", "none")},
+      {"-", "3", "C", "255", partial("J024", "255", "2", "C", "none", "3")},
+      {"1", "3", "-", "4", partial("J024", "4", "2", "none", "1", "3")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.to + " " + c.phase + " " + c.delay);
+    CILinsigImport::DeleteInstance();
+    StartAfresh();
+    // Row 1 whole, row 2 the case's, row 3 whole: the rows around it are stored.
+    const CILinsigImport& import =
+        RunLinsig({QStringLiteral("J011 0"), QStringLiteral("J012 1"), QStringLiteral("J013 A"),
+                   QStringLiteral("J014 4"), QStringLiteral("J021 %1").arg(QLatin1String(c.from)).trimmed(),
+                   QStringLiteral("J022 %1").arg(QLatin1String(c.to)).trimmed(),
+                   QStringLiteral("J023 %1").arg(QLatin1String(c.phase)).trimmed(),
+                   QStringLiteral("J024 %1").arg(QLatin1String(c.delay)).trimmed(), QStringLiteral("J031 2"),
+                   QStringLiteral("J032 3"), QStringLiteral("J033 B"), QStringLiteral("J034 6")});
+    EXPECT_EQ(import.Errors().toStdString(), c.error.toStdString());
+    EXPECT_EQ(import.Warnings().toStdString(), "");
+    const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+    EXPECT_EQ(delays->GetDelayPhase(1), 255);
+    EXPECT_EQ(delays->GetFromStage(1), 255);
+    EXPECT_EQ(delays->GetToStage(1), 255);
+    EXPECT_EQ(delays->GetDelay(1), 0);
+    EXPECT_EQ(delays->GetDelayPhase(0), 0);
+    EXPECT_EQ(delays->GetDelay(0), 4);
+    EXPECT_EQ(delays->GetDelayPhase(2), 1);
+    EXPECT_EQ(delays->GetFromStage(2), 2);
+    EXPECT_EQ(delays->GetToStage(2), 3);
+    EXPECT_EQ(delays->GetDelay(2), 6);
+  }
 }
 
 // 14: of "AF" on five phases, A is made fixed in stage 2 and F left out.
@@ -693,32 +743,45 @@ TEST_F(ImportRefusalCasesTest, JunctionDesignTextIsRefusedAndADashOrBlankStageIs
       {QStringLiteral("G1 ABC"), QStringLiteral("M1 40"), QStringLiteral("M1 N/A"), QStringLiteral("H0102 5"),
        QStringLiteral("H0102 ?"), QStringLiteral("J011 x5"), QStringLiteral("J012 2"),
        QStringLiteral("J013 C"), QStringLiteral("J014 4"), QStringLiteral("J021 -"), QStringLiteral("J022"),
-       QStringLiteral("J023 D"), QStringLiteral("J024 -"), QStringLiteral("G2 9")});
+       QStringLiteral("J023 D"), QStringLiteral("J024 -"), QStringLiteral("J031 1"), QStringLiteral("J032 2"),
+       QStringLiteral("J033 E"), QStringLiteral("J034 -"), QStringLiteral("G2 9")});
   const auto line = [](const char* item, const char* value, const char* range) {
     return QStringLiteral(
                "Unable to import for Linsig item [%1]  data [%2]: the value is not a number, and the field "
                "takes %3, so the value held was kept\r\n")
         .arg(QLatin1String(item), QLatin1String(value), QLatin1String(range));
   };
-  EXPECT_EQ(import.Errors(), line("G1", "ABC", "0 to 255") + line("M1", "N/A", "0 to 255") +
-                                 line("H0102", "?", "0 to 199 (or 255 for none)") +
-                                 line("J011", "x5", "stages 0 to 4 (or 255 for none)") +
-                                 line("J024", "-", "0 to 255"));
+  EXPECT_EQ(import.Errors(),
+            line("G1", "ABC", "0 to 255") + line("M1", "N/A", "0 to 255") +
+                line("H0102", "?", "0 to 199 (or 255 for none)") +
+                line("J011", "x5", "stages 0 to 4 (or 255 for none)") +
+                QStringLiteral("Unable to import for Linsig item [J014]  data [4]: phase delay row 1 "
+                               "names phase C, from stage none and to stage 2, and a phase delay "
+                               "names all three or none of them, so nothing of the row was "
+                               "imported\r\n") +
+                line("J034", "-", "0 to 255"));
   // The fields keep what they held: a minimum green of 7, not 0.
   EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7);
   EXPECT_EQ(PhaseNo(0).GetMaxGreen(0), 40);
   EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), 5);
   const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
-  // Row 1: the refused from-stage is the one it held, the rest the file's.
+  // Row 1: the refused from-stage is the one it held, none, which leaves
+  // the row without it: nothing of the row is stored.
   EXPECT_EQ(delays->GetFromStage(0), 255);
-  EXPECT_EQ(delays->GetToStage(0), 2);
-  EXPECT_EQ(delays->GetDelayPhase(0), 2);
-  EXPECT_EQ(delays->GetDelay(0), 4);
-  // Row 2: "-" and blank stages are none; its refused delay is the one it held.
+  EXPECT_EQ(delays->GetToStage(0), 255);
+  EXPECT_EQ(delays->GetDelayPhase(0), 255);
+  EXPECT_EQ(delays->GetDelay(0), 0);
+  // Row 2: "-" and blank stages are none, and with a delay of "-" the row
+  // says nothing: nothing stored, nothing reported.
   EXPECT_EQ(delays->GetFromStage(1), 255);
   EXPECT_EQ(delays->GetToStage(1), 255);
-  EXPECT_EQ(delays->GetDelayPhase(1), 3);
+  EXPECT_EQ(delays->GetDelayPhase(1), 255);
   EXPECT_EQ(delays->GetDelay(1), 0);
+  // Row 3: a delay of "-" with stages is text; the row keeps the delay it held.
+  EXPECT_EQ(delays->GetFromStage(2), 1);
+  EXPECT_EQ(delays->GetToStage(2), 2);
+  EXPECT_EQ(delays->GetDelayPhase(2), 4);
+  EXPECT_EQ(delays->GetDelay(2), 0);
   // The record after them.
   EXPECT_EQ(PhaseNo(1).GetMinGreen(), 9);
 }
@@ -727,8 +790,9 @@ TEST_F(ImportRefusalCasesTest, JunctionDesignTextIsRefusedAndADashOrBlankStageIs
 
 // A junction-design number holding a full stop is refused with a line
 // naming the record and quoting the value, never stored as 0 nor taken for
-// another stage; a phase delay row takes the rest of its records, and a
-// field given twice keeps the value it took. A value that goes on after
+// another stage; a phase delay row takes the rest of its records (and is
+// refused whole when that leaves it without a stage), and a field given
+// twice keeps the value it took. A value that goes on after
 // its number, or is signed where the field takes no sign, is read as that
 // number, with a warning quoting the value and the number taken.
 TEST_F(ImportRefusalCasesTest, JunctionDesignFractionsAreRefusedAndSignedOrTrailedNumbersAreWarned) {
@@ -750,11 +814,22 @@ TEST_F(ImportRefusalCasesTest, JunctionDesignFractionsAreRefusedAndSignedOrTrail
                "%3\r\n")
         .arg(QLatin1String(item), QLatin1String(value), QLatin1String(number));
   };
+  const auto partial = [](const char* item, const char* value, const char* row, const char* phase,
+                          const char* from, const char* to) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: phase delay row %3 names phase %4, from "
+               "stage "
+               "%5 and to stage %6, and a phase delay names all three or none of them, so nothing of the row "
+               "was imported\r\n")
+        .arg(QLatin1String(item), QLatin1String(value), QLatin1String(row), QLatin1String(phase),
+             QLatin1String(from), QLatin1String(to));
+  };
   const char* stages = "stages 0 to 4 (or 255 for none)";
   EXPECT_EQ(import.Errors().toStdString(),
             (notWhole("M1", "2.5", "0 to 255") + notWhole("M2", "12.", "0 to 255") +
              notWhole("J011", "2.5", stages) + notWhole("J012", "3.0", stages) +
-             notWhole("J014", "4.5", "0 to 255") + notWhole("J021", "2.5", stages))
+             notWhole("J014", "4.5", "0 to 255") + partial("J014", "4.5", "1", "C", "1", "none") +
+             notWhole("J021", "2.5", stages) + partial("J024", "5", "2", "B", "none", "3"))
                 .toStdString());
   EXPECT_EQ(import.Warnings().toStdString(), (readAs("G3", "5x", "5") + readAs("M3", "+5", "5") +
                                               readAs("M4", "-0", "0") + readAs("G4", "12AB", "12"))
@@ -767,17 +842,15 @@ TEST_F(ImportRefusalCasesTest, JunctionDesignFractionsAreRefusedAndSignedOrTrail
   EXPECT_EQ(PhaseNo(3).GetMaxGreen(0), 0);
   EXPECT_EQ(PhaseNo(3).GetMinGreen(), 12);
   const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
-  // Row 1: the from-stage the file gave before the refused one; the refused
-  // to-stage and delay as the row held them; its phase the file's.
-  EXPECT_EQ(delays->GetFromStage(0), 1);
-  EXPECT_EQ(delays->GetToStage(0), 255);
-  EXPECT_EQ(delays->GetDelayPhase(0), 2);
-  EXPECT_EQ(delays->GetDelay(0), 0);
-  // Row 2: the refused from-stage as held, the rest the file's.
-  EXPECT_EQ(delays->GetFromStage(1), 255);
-  EXPECT_EQ(delays->GetToStage(1), 3);
-  EXPECT_EQ(delays->GetDelayPhase(1), 1);
-  EXPECT_EQ(delays->GetDelay(1), 5);
+  // Row 1 keeps the from-stage the file gave before the refused one, but its
+  // refused to-stage is the none it held, and row 2's refused from-stage
+  // likewise: each row is left without a stage, so nothing of it is stored.
+  for (std::uint8_t row : {0, 1}) {
+    EXPECT_EQ(delays->GetFromStage(row), 255);
+    EXPECT_EQ(delays->GetToStage(row), 255);
+    EXPECT_EQ(delays->GetDelayPhase(row), 255);
+    EXPECT_EQ(delays->GetDelay(row), 0);
+  }
 }
 
 // The site file's counterpart: its padding of full stops is "not set" only

@@ -88,6 +88,17 @@ class LinsigImportTest : public ImportTest {
                "%3\r\n")
         .arg(item, value, number);
   }
+  // A phase delay row that names only some of its phase and stages: the
+  // stages as numbers or "none".
+  static QString PartialRowError(const QString& item, const QString& value, const QString& row,
+                                 const QString& phase, const QString& from, const QString& to) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: phase delay row %3 names phase %4, from "
+               "stage "
+               "%5 and to stage %6, and a phase delay names all three or none of them, so nothing of the row "
+               "was imported\r\n")
+        .arg(item, value, row, phase, from, to);
+  }
   static QString NoNumberError(const QString& item, const QString& value, const QString& range) {
     return QStringLiteral(
                "Unable to import for Linsig item [%1]  data [%2]: the value is not a number, and the field "
@@ -504,8 +515,10 @@ namespace {
 // For each row of the table of stored numbers: values just outside its
 // range are reported with the range; a record of its own changes nothing,
 // and a phase delay row with such a record is written with the value it
-// held in the refused field and the file's values in the others. (Group C's
-// letters are each checked on their own: ImportRefusalCasesTest.)
+// held in the refused field and the file's values in the others, unless
+// that leaves it without its phase or a stage: then nothing of it is
+// written. (Group C's letters are each checked on their own:
+// ImportRefusalCasesTest.)
 TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNothingElse) {
   using ImportRanges::ValueKind;
   const ImportRanges::Junction junction{6, 5, 3};
@@ -558,24 +571,33 @@ TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNot
       else
         lines << item + u' ' + held << item + u' ' + value;
       const CILinsigImport& import = Run(lines);
-      // A row whose refused phase leaves it none is not written, and the report says so.
+      // A row whose refused phase leaves it none is not written, and the
+      // report says so; one whose refused stage leaves it without that
+      // stage names only some of its phase and stages, and is refused whole.
       const QString notWritten =
           field.kind == 3 ? QStringLiteral(
                                 "Unable to import for Linsig item [J024]  data [2]: the delayed phase "
                                 "of the row was refused and the row held none, so the phase delay "
                                 "row was not written\r\n")
-                          : QString();
+          : field.kind == 1
+              ? PartialRowError(QStringLiteral("J024"), QStringLiteral("2"), QStringLiteral("2"),
+                                QStringLiteral("C"), QStringLiteral("none"), QStringLiteral("2"))
+          : field.kind == 2
+              ? PartialRowError(QStringLiteral("J024"), QStringLiteral("2"), QStringLiteral("2"),
+                                QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("none"))
+              : QString();
       EXPECT_EQ(
           import.Errors().toStdString(),
           (RangeError(item, value, ImportRanges::RangeText(check, junction)) + notWritten).toStdString());
       if (delayRow) {
-        // Row 2 (index 1): the refused field as it was, the others the
-        // file's; a row left without a delayed phase is not written.
+        // Row 2 (index 1): a refused delay as it was, the others the
+        // file's; a row left without its delayed phase or a stage is not
+        // written.
         const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
-        const bool written = field.kind != 3;
+        const bool written = field.kind == 4;
         EXPECT_EQ(delays->GetFromStage(1), field.kind == 1 || !written ? fresh[0] : 2);
         EXPECT_EQ(delays->GetToStage(1), field.kind == 2 || !written ? fresh[1] : 2);
-        EXPECT_EQ(delays->GetDelayPhase(1), field.kind == 3 ? fresh[2] : 2);
+        EXPECT_EQ(delays->GetDelayPhase(1), !written ? fresh[2] : 2);
         EXPECT_EQ(delays->GetDelay(1), field.kind == 4 || !written ? fresh[3] : 2);
         // Row 1 as the file gave it.
         EXPECT_EQ(delays->GetDelayPhase(0), 0);
@@ -638,10 +660,19 @@ TEST_F(LinsigImportTest, EveryStoredNumberRefusesTextAndReadsABlankOrDashAsItsNo
       refused << QStringLiteral("-") << QString();
     } else {
       const QByteArray asNumber = imported({QString::number(none)}, &errors);
+      // A stage of none leaves the phase delay row without that stage: the
+      // row is refused whole, however the none is spelled.
+      const QString noneErrors =
+          !delayRow ? QString()
+                    : PartialRowError(QStringLiteral("J014"), QStringLiteral("2"), QStringLiteral("1"),
+                                      QStringLiteral("C"),
+                                      field.kind == 1 ? QStringLiteral("none") : QStringLiteral("2"),
+                                      field.kind == 2 ? QStringLiteral("none") : QStringLiteral("2"));
+      EXPECT_EQ(errors.toStdString(), noneErrors.toStdString());
       for (const QString& value : {QStringLiteral("-"), QString()}) {
         SCOPED_TRACE(("none spelled [" + value + "]").toStdString());
         EXPECT_EQ(imported({value}, &errors), asNumber) << "not stored as the field's none";
-        EXPECT_EQ(errors.toStdString(), "");
+        EXPECT_EQ(errors.toStdString(), noneErrors.toStdString());
       }
     }
     for (const QString& value : refused) {

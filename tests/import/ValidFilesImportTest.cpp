@@ -97,11 +97,20 @@ TEST_F(ValidFilesImportTest, AValidRichSiteFileImportsWithoutAnErrorLine) {
 TEST_F(ValidFilesImportTest, AValidJunctionDesignFileImportsWithoutAMessage) {
   EXPECT_EQ(doc_.LoadImportObjects(PathOf(QStringLiteral("V2001.DAT"))), 0);
   EXPECT_EQ(ReportBody().toStdString(), "Import of data successful");
+  // Row 2 names phase F but neither stages nor a delay: it holds nothing
+  // back, so it is stored as no row, which builds.
   const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
   EXPECT_EQ(delays->GetFromStage(1), 255);
   EXPECT_EQ(delays->GetToStage(1), 255);
-  EXPECT_EQ(delays->GetDelayPhase(1), 5);
-  EXPECT_EQ(delays->GetDelay(1), 255);
+  EXPECT_EQ(delays->GetDelayPhase(1), 255);
+  EXPECT_EQ(delays->GetDelay(1), 0);
+  EXPECT_EQ(delays->GetDelayPhase(2), 2);
+  EXPECT_EQ(delays->GetDelay(2), 3);
+  // Every row is one the build takes: its phase and stages, or none of them.
+  for (std::uint8_t r = 0; r < CDPhaseDelays::kRows; ++r)
+    EXPECT_TRUE(
+        CDPhaseDelays::RowComplete(delays->GetDelayPhase(r), delays->GetFromStage(r), delays->GetToStage(r)))
+        << int(r);
   EXPECT_EQ(CDInterGreens::GetPointer()->GetAt(0, 2), 199);
 }
 

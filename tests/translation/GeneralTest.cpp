@@ -65,7 +65,7 @@ TEST_F(GeneralTest, TheEmNumberCarriesThePromAndAnswerFileIssuesWhileTheyFit) {
     const char* item;
   } cases[] = {
       {"E12345", 3, 12, "E12345 3.12 "},    {"E12345", 100, 25, "E12345 100  "},
-      {"E1234567", 12, 34, "E12345 12.34"}, {"", 1000, 2, "       1000 "},
+      {"E1234567", 12, 34, "E12345 12.34"}, {"E1", 1000, 2, "E1     1000 "},
       {"E1", 65535, 0, "E1          "},
   };
   for (const auto& c : cases) {
@@ -79,33 +79,47 @@ TEST_F(GeneralTest, TheEmNumberCarriesThePromAndAnswerFileIssuesWhileTheyFit) {
   EXPECT_EQ(ErrorLines(), QStringList{"EM Number - Error Reading data from configuration source file"});
 }
 
-// Each character of the EM number is one byte: a character beyond U+00FF is
-// an error line and the number stays blank, never its low byte.
-TEST_F(GeneralTest, EmNumberCharactersBeyondAByteAreErrorsNotLowBytes) {
+// The translation refuses the EM numbers the General Junction Data screen
+// refuses (a file edited outside the program can hold any), with the
+// screen's words after the item's title, and leaves the number blank: blank,
+// a character that is not printable ASCII (its low byte is never sent), and
+// on a Pelko-family controller a blank inside the number. Only the six
+// characters that go out count.
+TEST_F(GeneralTest, AnEmNumberTheScreenRefusesIsAnErrorLineAndStaysBlank) {
   CDConfigGeneral* general = CDConfigGeneral::GetInstance();
   general->SetPromIssue(3);
   general->SetAnswerFileIssue(12);
+  const QString notAscii =
+      QStringLiteral(" contains invalid characters. Only ASCII characters are allowed for this field.");
   const struct {
     const char16_t* em;
-    ByteArray item;
-    bool error;
+    const char* model;
+    const char* item;
+    QString error;
   } cases[] = {
-      {u"E12\u03A945", Bytes("       3.12 "), true},  // Omega: its low byte would be 0xA9
-      {u"E\u4E0045", Bytes("       3.12 "), true},    // its low byte would be '\0'
-      {u"E1\u0141", Bytes("       3.12 "), true},     // its low byte would be 'A'
-      {u"E12\u00E94", {'E', '1', '2', 0xE9, '4', ' ', ' ', '3', '.', '1', '2', ' '}, false},
-      {u"E\u00FF", {'E', 0xFF, ' ', ' ', ' ', ' ', ' ', '3', '.', '1', '2', ' '}, false},
-      {u"E12345\u0141", Bytes("E12345 3.12 "), false},  // beyond the six characters that go out
+      {u"", "Murv", "       3.12 ", QStringLiteral("ZQW / EM Number not specified.")},
+      {u"E12\u03A945", "Murv", "       3.12 ", QStringLiteral("'E12\u03A945'") + notAscii},  // Omega
+      {u"E1\u0141", "Murv", "       3.12 ", QStringLiteral("'E1\u0141'") + notAscii},  // its low byte is 'A'
+      {u"E12\u00E94", "Murv", "       3.12 ", QStringLiteral("'E12\u00E94'") + notAscii},
+      {u"E1\t2", "Murv", "       3.12 ", QStringLiteral("'E1\t2'") + notAscii},
+      {u"E\u00FF", "Murv", "       3.12 ", QStringLiteral("'E\u00FF'") + notAscii},
+      {u"E1 23", "Pelko", "       3.12 ",
+       QStringLiteral(
+           "The EM Number 'E1 23' contains one or more space characters which are not permitted on "
+           "this controller type.")},
+      {u"E1 23", "Murv", "E1 23  3.12 ", QString()},
+      {u"E123  ", "Pelko", "E123   3.12 ", QString()},
+      {u"E12345\u0141", "Murv", "E12345 3.12 ", QString()},  // beyond the six characters that go out
+      {u"E12345 7", "Pelko", "E12345 3.12 ", QString()},
+      {u"~ !z", "Murv", "~ !z   3.12 ", QString()},
   };
   for (const auto& c : cases) {
     const QString em = QString::fromUtf16(c.em);
     CTTranslate::ClearReportTexts();
     ASSERT_TRUE(general->SetEM(em));
-    EXPECT_EQ(Translator().GetandSetEMNumber(513), c.item) << em.toStdString();
-    EXPECT_EQ(ErrorLines(), c.error ? QStringList{QStringLiteral("EM Number - ") + em +
-                                                  QStringLiteral(" cannot be sent to the controller: each "
-                                                                 "character must be from U+0000 to U+00FF.")}
-                                    : QStringList())
+    EXPECT_EQ(Translator(c.model, "47514 ISS 1").GetandSetEMNumber(513), Bytes(c.item)) << em.toStdString();
+    EXPECT_EQ(ErrorLines(),
+              c.error.isEmpty() ? QStringList() : QStringList{QStringLiteral("EM Number - ") + c.error})
         << em.toStdString();
   }
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
@@ -63,6 +64,8 @@ class TranslationTest : public ::testing::Test {
   // line. The controller's model and firmware are set first.
   void MakeCleanConfiguration() {
     ASSERT_FALSE(doc_.CreateMandatoryObjects());
+    // The General Junction Data screen takes no configuration without an EM number.
+    ASSERT_TRUE(CDConfigGeneral::GetInstance()->SetEM(QStringLiteral("E1001")));
     ASSERT_TRUE(StructureChanger::AppendStream());
     // Two stages in the stream, as the structure screen asks of a stream;
     // the first its start-up and part-time switch-off stage. Fixed time runs

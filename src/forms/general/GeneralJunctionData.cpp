@@ -11,7 +11,6 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
-#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
@@ -146,7 +145,7 @@ void BuildContractDetails(CVBaseFrm& form) {
   Field(form, QObject::tr("Controller/ Serial Number"), F::kSerialNoId, x, y, lw, ew);
   y += kRow + 8;
   Label(form, QObject::tr("ZQW /EM Number"), x, y, lw, kRow, F::kEmLabelId);
-  Edit(form, F::kEmId, x + lw + 6, y + 2, 90)->setMaxLength(6);
+  Edit(form, F::kEmId, x + lw + 6, y + 2, 90)->setMaxLength(CDConfigGeneral::kEmNumberLength);
   Label(form, QObject::tr("Issue"), x + lw + 110, y, 40, kRow);
   Edit(form, F::kPromIssueId, x + lw + 150, y + 2, 60, true, true);
 }
@@ -309,18 +308,6 @@ bool ContainsAny(const QString& text, std::initializer_list<const char*> parts) 
     if (text.contains(QLatin1String(part))) return true;
   return false;
 }
-
-// Every blank before the last non-blank character becomes "-".
-QString EmWithoutInnerBlanks(const QString& em) {
-  QString result = em;
-  int last = result.size() - 1;
-  while (last >= 0 && result.at(last) == QLatin1Char(' ')) --last;
-  for (int n = 0; n < last; ++n)
-    if (result.at(n) == QLatin1Char(' ')) result[n] = QLatin1Char('-');
-  return result;
-}
-
-bool HasInnerBlank(const QString& em) { return EmWithoutInnerBlanks(em) != em; }
 
 // The model change table: whether the I/O lines are laid out again.
 CVGeneralJunctionData::RemapCall g_remapCall;
@@ -657,17 +644,18 @@ void CVGeneralJunctionData::SelectOtherOptions(const QString& text) {
 // ---------------------------------------------------------------- checking
 
 void CVGeneralJunctionData::CheckEmNumber() {
-  if (m_em.isEmpty()) {
+  const CDConfigGeneral::EmFault fault = CDConfigGeneral::EmNumberFault(m_em, m_hardware);
+  if (fault == CDConfigGeneral::EmFault::kBlank) {
     AddErrorLine(LoadText(kNoEmNumber));
     return;
   }
-  if (!IsPrintableAscii(m_em, false, false)) {
+  if (fault == CDConfigGeneral::EmFault::kNotPrintableAscii) {
     const QLabel* label = qobject_cast<QLabel*>(Control(kEmLabelId));
     AddErrorLine(StringTable::Instance().Format(kAsciiOnly, {label ? label->text() : QString()}));
     return;
   }
-  if (!m_hardware.contains(QLatin1String("Pelko")) || !HasInnerBlank(m_em)) return;
-  const QString alternative = EmWithoutInnerBlanks(m_em);
+  if (fault != CDConfigGeneral::EmFault::kInnerBlank) return;
+  const QString alternative = CDConfigGeneral::EmWithoutInnerBlanks(m_em);
   MessageRequest question;
   question.stringId = kEmSpaces;
   question.text = StringTable::Instance().Format(kEmSpaces, {m_em}) +
