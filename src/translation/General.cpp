@@ -1,14 +1,17 @@
 #include "translation/General.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <new>
+#include <vector>
 
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/OppConPhases.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/SiteDataRanges.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
@@ -45,6 +48,7 @@ constexpr int kUtcWithoutFacility =
     41625;  // "UTC Mode has been configured but no UTC Facility has been selected. ..."
 constexpr int kIntegralOmu = 41626;  // "Integral OMU has been requested"
 constexpr int kActFlagSet = 41627;   // "- At least one Act Flag has been set. ..."
+constexpr int kLevelTaken = 40100;   // "%s is not the first/only facility set to priority %d."
 // "%s - %s cannot be sent to the controller: each character must be from U+0000 to U+00FF."
 constexpr int kCharacterBeyondByte = 92853;
 constexpr int kStageOfStream = 92973;  // "one of the stages of stream %d (%s)"
@@ -126,6 +130,42 @@ std::vector<std::pair<std::uint8_t, std::uint8_t>> ModeLevels(const CDSiteData& 
       {CTGeneral::kModeMOVA, site.GetMOVAPriorityLevel()},
       {CTGeneral::kModeLightRail, site.GetLRTPriorityLevel()},
   };
+}
+
+// The mode number of each mode that has a priority level, in the order the
+// modes claim their level.
+constexpr std::array<std::uint8_t, SiteDataRanges::kPriorityModes> kModeOfPriorityMode{
+    CTGeneral::kModePartTime,     CTGeneral::kModeEmergencyVehicle,
+    CTGeneral::kModeHurryCall,    CTGeneral::kModeManual,
+    CTGeneral::kModeUTC,          CTGeneral::kModeMOVA,
+    CTGeneral::kModeManualStepOn, CTGeneral::kModeSelectedFTorVA,
+    CTGeneral::kModeCLF,          CTGeneral::kModeBusPriority,
+    CTGeneral::kModeVA,           CTGeneral::kModeLightRail,
+    CTGeneral::kModeFixedTime};
+
+// The modes whose level the Modes and Facilities screen refuses, each with an
+// error line: a mode that is on at the level of a mode before it, or at a
+// level past the table. A mode that is on without a level (0) is left out of
+// the table as before.
+std::vector<std::uint8_t> RefusedModes(unsigned itemId, const CDSiteData& site) {
+  using namespace SiteDataRanges;
+  const auto levels = PriorityModeLevels(site);
+  const auto checks = CheckPriorityLevels(levels);
+  std::vector<std::uint8_t> refused;
+  for (std::size_t m = 0; m < checks.size(); ++m) {
+    const int level = levels[m].level;
+    const QString name = LoadText(kPriorityModeNameIds[m]);
+    if (checks[m] == LevelCheck::kTaken) {
+      CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") +
+                                StringTable::Instance().Format(kLevelTaken, {name, level}));
+      refused.push_back(kModeOfPriorityMode[m]);
+    } else if (checks[m] == LevelCheck::kNotSet && !kPriorityLevelRange.IsNone(level)) {
+      CTCommon::SendableIn(GetItemIdDescription(itemId) + QStringLiteral(", ") + name, level,
+                           kPriorityLevelRange);
+      refused.push_back(kModeOfPriorityMode[m]);
+    }
+  }
+  return refused;
 }
 
 }  // namespace
@@ -456,9 +496,10 @@ ByteArray& CTGeneral::GetandSetModePriority(unsigned itemId) {
     ++position;
   };
   const auto levels = ModeLevels(*site);
+  const auto refused = RefusedModes(itemId, *site);
   for (int level = kLowestLevel; level <= kHighestLevel; ++level)
     for (const auto& [mode, modeLevel] : levels) {
-      if (modeLevel != level) continue;
+      if (modeLevel != level || std::find(refused.begin(), refused.end(), mode) != refused.end()) continue;
       if (mode == kModeHurryCall && hurryCallPerUnit) {
         for (int unit = 0; unit < hurryCallUnits; ++unit)
           place(static_cast<std::uint8_t>(16 * unit + kModeHurryCall));
