@@ -721,6 +721,10 @@ UIntArray& CTGeneral::GetandSetManPhaseAppear(unsigned itemId, int type) {
   const int phases = std::min<int>(CDPhases::NumPhases(), 32);
   for (int j = 0; j < phases; ++j) {
     const std::uint8_t appearance = Entry(manual->m_phaseAppearance, j);
+    // An appearance the screen never stores (255 from "-1") is an error line
+    // and no bit, never read as shown.
+    if (!CTCommon::SendableIn(CTCommon::ItemPhase(itemId, j), appearance, CDManualMode::kAppearanceRange))
+      continue;
     const bool set =
         type == 0 ? appearance == CDManualMode::kAlwaysShown : appearance != CDManualMode::kNeverShown;
     if (set) bits |= std::uint32_t{1} << j;

@@ -642,6 +642,34 @@ TEST_F(GeneralTest, PhaseAppearanceUnderManualControlGivesPhaseBits) {
   EXPECT_EQ(Translator().GetandSetManPhaseAppear(739, 1), UIntArray{0x6});
 }
 
+// The screen stores never (0), on demand (1) or always (2); any other value
+// (255 from "-1") is an error line naming the phase and no bit, never shown.
+TEST_F(GeneralTest, APhaseAppearanceTheScreenNeverStoresIsAnErrorNotShown) {
+  struct Case {
+    std::uint8_t appearance;
+    std::uint32_t always;
+    std::uint32_t shown;
+  };
+  const Case cases[] = {{0, 0x5, 0x5}, {1, 0x5, 0x7}, {2, 0x7, 0x7}, {3, 0x5, 0x5}, {255, 0x5, 0x5}};
+  Site().SetMCReqd(1);
+  for (int p = 0; p < 3; ++p) CDPhases::AppendRealPhase();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.appearance));
+    CTTranslate::ClearReportTexts();
+    Manual().m_phaseAppearance[1] = c.appearance;
+    EXPECT_EQ(Translator().GetandSetManPhaseAppear(738, 0), UIntArray{c.always});
+    EXPECT_EQ(Translator().GetandSetManPhaseAppear(739, 1), UIntArray{c.shown});
+    QStringList expected;
+    if (c.appearance > CDManualMode::kAlwaysShown)
+      for (unsigned item : {738u, 739u})
+        expected << GetItemIdDescription(item) +
+                        QStringLiteral(
+                            ", phase B - %1 cannot be sent to the controller: it must be from 0 to 2.")
+                            .arg(c.appearance);
+    EXPECT_EQ(ErrorLines(), expected);
+  }
+}
+
 TEST_F(GeneralTest, StartupAfterManualFollowsSignalsOn) {
   Site();
   EXPECT_TRUE(Translator().GetandSetStartupAfterManual(740).empty());
