@@ -243,6 +243,24 @@ std::uint32_t CDSiteData::FeatureMask() const {
   return mask;
 }
 
+std::array<SiteDataRanges::ModeLevel, SiteDataRanges::kPriorityModes> SiteDataRanges::PriorityModeLevels(
+    const CDSiteData& site) {
+  const bool manual = site.GetMCReqd() != 0;
+  return {{{site.GetPTReqd() != 0, site.GetPTPriorityLevel()},
+           {site.GetEVReqd() != 0, site.GetEVPriorityLevel()},
+           {site.GetHCReqd() != 0, site.GetHCPriorityLevel()},
+           {manual, site.GetMCPriorityLevel()},
+           {site.GetUTCReqd() != 0, site.GetUTCPriorityLevel()},
+           {site.GetMOVAMode() != 0, site.GetMOVAPriorityLevel()},
+           {site.GetMSOReqd() != 0, site.GetMSOPriorityLevel()},
+           {manual, site.GetSelFTVAPriorityLevel()},
+           {site.GetCLFReqd() != 0 || site.GetNBTCLFReqd() != 0, site.GetCLFPriorityLevel()},
+           {site.GetBPReqd() != 0, site.GetBPPriorityLevel()},
+           {site.GetVAReqd() != 0, site.GetVAPriorityLevel()},
+           {site.GetLRTModeRequired() != 0, site.GetLRTPriorityLevel()},
+           {true, site.GetFTPriorityLevel()}}};
+}
+
 int CDSiteData::ComplexityLevel() const { return LevelOfComplexity(GetComplexity()); }
 
 int CDSiteData::LevelOfComplexity(int complexity) {

@@ -29,6 +29,8 @@ class CDManualMode : public CDConfigItem, public ConfigSingleton<CDManualMode> {
   static constexpr std::uint8_t kNeverShown = 0;
   static constexpr std::uint8_t kShownOnDemand = 1;
   static constexpr std::uint8_t kAlwaysShown = 2;
+  // The appearances the Manual Mode Phase Appearance screen stores.
+  static constexpr ValueRange kAppearanceRange{kNeverShown, kAlwaysShown};
   // "Enable:", when manual mode may be entered (see m_enable); the last
   // value is after the MND command.
   static constexpr std::uint8_t kEnableAfterMnd = 2;

@@ -1,14 +1,17 @@
 #include "translation/General.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <new>
+#include <vector>
 
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/OppConPhases.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/SiteDataRanges.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
@@ -49,6 +52,7 @@ constexpr int kActFlagSet = 41627;   // "- At least one Act Flag has been set. .
 constexpr int kNoEmNumber = 40119;     // "ZQW / EM Number not specified."
 constexpr int kEmNotAscii = 42273;     // "%s contains invalid characters. Only ASCII characters are ..."
 constexpr int kEmSpaces = 42395;       // "The EM Number '%s' contains one or more space characters ..."
+constexpr int kLevelTaken = 40100;   // "%s is not the first/only facility set to priority %d."
 constexpr int kStageOfStream = 92973;  // "one of the stages of stream %d (%s)"
 // "There appears to be too many Hardware Fail Flash outputs configured (%d), please decrease the amount of
 // Fail Flash outputs to 32 or less."
@@ -127,6 +131,42 @@ std::vector<std::pair<std::uint8_t, std::uint8_t>> ModeLevels(const CDSiteData& 
       {CTGeneral::kModeMOVA, site.GetMOVAPriorityLevel()},
       {CTGeneral::kModeLightRail, site.GetLRTPriorityLevel()},
   };
+}
+
+// The mode number of each mode that has a priority level, in the order the
+// modes claim their level.
+constexpr std::array<std::uint8_t, SiteDataRanges::kPriorityModes> kModeOfPriorityMode{
+    CTGeneral::kModePartTime,     CTGeneral::kModeEmergencyVehicle,
+    CTGeneral::kModeHurryCall,    CTGeneral::kModeManual,
+    CTGeneral::kModeUTC,          CTGeneral::kModeMOVA,
+    CTGeneral::kModeManualStepOn, CTGeneral::kModeSelectedFTorVA,
+    CTGeneral::kModeCLF,          CTGeneral::kModeBusPriority,
+    CTGeneral::kModeVA,           CTGeneral::kModeLightRail,
+    CTGeneral::kModeFixedTime};
+
+// The modes whose level the Modes and Facilities screen refuses, each with an
+// error line: a mode that is on at the level of a mode before it, or at a
+// level past the table. A mode that is on without a level (0) is left out of
+// the table as before.
+std::vector<std::uint8_t> RefusedModes(unsigned itemId, const CDSiteData& site) {
+  using namespace SiteDataRanges;
+  const auto levels = PriorityModeLevels(site);
+  const auto checks = CheckPriorityLevels(levels);
+  std::vector<std::uint8_t> refused;
+  for (std::size_t m = 0; m < checks.size(); ++m) {
+    const int level = levels[m].level;
+    const QString name = LoadText(kPriorityModeNameIds[m]);
+    if (checks[m] == LevelCheck::kTaken) {
+      CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") +
+                                StringTable::Instance().Format(kLevelTaken, {name, level}));
+      refused.push_back(kModeOfPriorityMode[m]);
+    } else if (checks[m] == LevelCheck::kNotSet && !kPriorityLevelRange.IsNone(level)) {
+      CTCommon::SendableIn(GetItemIdDescription(itemId) + QStringLiteral(", ") + name, level,
+                           kPriorityLevelRange);
+      refused.push_back(kModeOfPriorityMode[m]);
+    }
+  }
+  return refused;
 }
 
 }  // namespace
@@ -467,9 +507,10 @@ ByteArray& CTGeneral::GetandSetModePriority(unsigned itemId) {
     ++position;
   };
   const auto levels = ModeLevels(*site);
+  const auto refused = RefusedModes(itemId, *site);
   for (int level = kLowestLevel; level <= kHighestLevel; ++level)
     for (const auto& [mode, modeLevel] : levels) {
-      if (modeLevel != level) continue;
+      if (modeLevel != level || std::find(refused.begin(), refused.end(), mode) != refused.end()) continue;
       if (mode == kModeHurryCall && hurryCallPerUnit) {
         for (int unit = 0; unit < hurryCallUnits; ++unit)
           place(static_cast<std::uint8_t>(16 * unit + kModeHurryCall));
@@ -691,6 +732,10 @@ UIntArray& CTGeneral::GetandSetManPhaseAppear(unsigned itemId, int type) {
   const int phases = std::min<int>(CDPhases::NumPhases(), 32);
   for (int j = 0; j < phases; ++j) {
     const std::uint8_t appearance = Entry(manual->m_phaseAppearance, j);
+    // An appearance the screen never stores (255 from "-1") is an error line
+    // and no bit, never read as shown.
+    if (!CTCommon::SendableIn(CTCommon::ItemPhase(itemId, j), appearance, CDManualMode::kAppearanceRange))
+      continue;
     const bool set =
         type == 0 ? appearance == CDManualMode::kAlwaysShown : appearance != CDManualMode::kNeverShown;
     if (set) bits |= std::uint32_t{1} << j;

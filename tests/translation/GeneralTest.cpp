@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TranslationTestSupport.h"
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
@@ -308,6 +310,72 @@ TEST_F(GeneralTest, ModesArePlacedByLevelThenByNumberOverAFailureFill) {
   EXPECT_TRUE(ErrorLines().isEmpty());
 }
 
+// A mode that is on may not take the level of a mode before it (the order of
+// the Modes and Facilities screen) nor a level past the table: an error line
+// naming the mode and the level, and the mode left out of the table. Modes
+// that are off, and an on mode without a level, are placed as before.
+TEST_F(GeneralTest, AModeThatIsOnAtAnotherModesLevelIsAnErrorNotPlaced) {
+  using Flag = void (CDSiteData::*)(const std::uint8_t&);
+  using Level = void (CDSiteData::*)(std::uint8_t);
+  struct Setting {
+    Flag flag;  // null: fixed time, always on
+    Level level;
+    std::uint8_t value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Setting> settings;
+    ByteArray first;
+    QStringList lines;
+  };
+  const QString item = QStringLiteral("Mode Priority - ");
+  const Setting ft1{nullptr, &CDSiteData::SetFTPriorityLevel, 1};
+  const Case cases[] = {
+      {"distinct levels", {ft1, {&CDSiteData::SetVAReqd, &CDSiteData::SetVAPriorityLevel, 2}}, {1, 2}, {}},
+      {"VA claims level 1 before fixed time",
+       {ft1, {&CDSiteData::SetVAReqd, &CDSiteData::SetVAPriorityLevel, 1}},
+       {2},
+       {item + "Fixed Time is not the first/only facility set to priority 1."}},
+      {"part time claims level 11 before emergency vehicles",
+       {ft1,
+        {&CDSiteData::SetEVReqd, &CDSiteData::SetEVPriorityLevel, 11},
+        {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 11}},
+       {1, 7},
+       {item + "Emergency Vehicle is not the first/only facility set to priority 11."}},
+      {"UTC claims level 9 before MOVA",
+       {ft1,
+        {&CDSiteData::SetUTCReqd, &CDSiteData::SetUTCPriorityLevel, 9},
+        {&CDSiteData::SetMOVAMode, &CDSiteData::SetMOVAPriorityLevel, 9}},
+       {1, 6},
+       {item + "MOVA is not the first/only facility set to priority 9."}},
+      {"non-base time CLF claims level 2 before VA",
+       {ft1,
+        {&CDSiteData::SetNBTCLFReqd, &CDSiteData::SetCLFPriorityLevel, 2},
+        {&CDSiteData::SetVAReqd, &CDSiteData::SetVAPriorityLevel, 2}},
+       {1, 3},
+       {item + "Vehicle Actuated is not the first/only facility set to priority 2."}},
+      {"a mode that is off shares freely", {ft1, {nullptr, &CDSiteData::SetEVPriorityLevel, 1}}, {1, 12}, {}},
+      {"a level past the table",
+       {ft1, {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 14}},
+       {1},
+       {"Mode Priority, Part Time - 14 cannot be sent to the controller: it must be from 1 to 13, or 0 for "
+        "none."}},
+      {"no level", {ft1, {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 0}}, {1}, {}},
+  };
+  AddStreams(1, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDSiteData::DeleteInstance();
+    CTTranslate::ClearReportTexts();
+    for (const Setting& setting : c.settings) {
+      if (setting.flag) (Site().*setting.flag)(1);
+      (Site().*setting.level)(setting.value);
+    }
+    EXPECT_EQ(Translator().GetandSetModePriority(580), Filled(c.first, 32, 15));
+    EXPECT_EQ(ErrorLines(), c.lines);
+  }
+}
+
 TEST_F(GeneralTest, StandalonePedestrianStreamsTakeOne14AndOne9) {
   AddStreams(3, 2);
   Site().SetFTPriorityLevel(1);
@@ -586,6 +654,34 @@ TEST_F(GeneralTest, PhaseAppearanceUnderManualControlGivesPhaseBits) {
   Manual().m_phaseAppearance[1] = CDManualMode::kShownOnDemand;
   EXPECT_EQ(Translator().GetandSetManPhaseAppear(738, 0), UIntArray{0x4});
   EXPECT_EQ(Translator().GetandSetManPhaseAppear(739, 1), UIntArray{0x6});
+}
+
+// The screen stores never (0), on demand (1) or always (2); any other value
+// (255 from "-1") is an error line naming the phase and no bit, never shown.
+TEST_F(GeneralTest, APhaseAppearanceTheScreenNeverStoresIsAnErrorNotShown) {
+  struct Case {
+    std::uint8_t appearance;
+    std::uint32_t always;
+    std::uint32_t shown;
+  };
+  const Case cases[] = {{0, 0x5, 0x5}, {1, 0x5, 0x7}, {2, 0x7, 0x7}, {3, 0x5, 0x5}, {255, 0x5, 0x5}};
+  Site().SetMCReqd(1);
+  for (int p = 0; p < 3; ++p) CDPhases::AppendRealPhase();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.appearance));
+    CTTranslate::ClearReportTexts();
+    Manual().m_phaseAppearance[1] = c.appearance;
+    EXPECT_EQ(Translator().GetandSetManPhaseAppear(738, 0), UIntArray{c.always});
+    EXPECT_EQ(Translator().GetandSetManPhaseAppear(739, 1), UIntArray{c.shown});
+    QStringList expected;
+    if (c.appearance > CDManualMode::kAlwaysShown)
+      for (unsigned item : {738u, 739u})
+        expected << GetItemIdDescription(item) +
+                        QStringLiteral(
+                            ", phase B - %1 cannot be sent to the controller: it must be from 0 to 2.")
+                            .arg(c.appearance);
+    EXPECT_EQ(ErrorLines(), expected);
+  }
 }
 
 TEST_F(GeneralTest, StartupAfterManualFollowsSignalsOn) {

@@ -125,39 +125,38 @@ struct PriorityRow {
   int box;
   const char* caption;
   const char* prefix;
-  int nameId;  // the mode's name in the level messages
   std::array<int, Form::kLevels> radios;
 };
 
 // clang-format off
 const PriorityRow kPriorityRows[Form::kRows] = {
-    {Form::kPartTimeId, "Part Time", "PT", 42239,
+    {Form::kPartTimeId, "Part Time", "PT",
      {1008, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1042, 1044, 1105, 1109}},
-    {Form::kEmergencyId, "Emergency Vehicles", "EV", 42240,
+    {Form::kEmergencyId, "Emergency Vehicles", "EV",
      {1023, 1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 1043, 1091, 1131, 1186}},
-    {Form::kHurryCallId, "Hurry Call", "HC", 42241,
+    {Form::kHurryCallId, "Hurry Call", "HC",
      {1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1085, 1102, 1132, 1187}},
-    {Form::kLrtId, "LRT", "LRT", 42397,
+    {Form::kLrtId, "LRT", "LRT",
      {1196, 1197, 1198, 1199, 1200, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208}},
-    {Form::kPriorityVehicleId, "Priority Vehicle", "PR", 42247,
+    {Form::kPriorityVehicleId, "Priority Vehicle", "PR",
      {1136, 1138, 1139, 1140, 1141, 1143, 1144, 1146, 1147, 1248, 1250, 1255, 1257}},
-    {Form::kManualControlId, "Manual Control", "SM", 42242,
+    {Form::kManualControlId, "Manual Control", "SM",
      {1041, 1053, 1054, 1055, 1056, 1057, 1058, 1059, 1060, 1089, 1117, 1134, 1188}},
-    {Form::kManualStepOnId, "Manual Step On", "MS", 42244,
+    {Form::kManualStepOnId, "Manual Step On", "MS",
      {1070, 1071, 1072, 1073, 1074, 1075, 1076, 1077, 1078, 1093, 1127, 1153, 1189}},
-    {Form::kSelectedId, "Selected FT or VA or CLF", "SEL", 42245,
+    {Form::kSelectedId, "Selected FT or VA or CLF", "SEL",
      {1159, 1161, 1163, 1164, 1165, 1166, 1167, 1168, 1169, 1252, 1253, 1254, 1258}},
-    {Form::kUtcId, "UTC", "UTC", 42243,
+    {Form::kUtcId, "UTC", "UTC",
      {1061, 1062, 1063, 1064, 1065, 1066, 1067, 1068, 1069, 1092, 1119, 1135, 1190}},
-    {Form::kMovaModeId, "MOVA Mode", "MOVA", 42302,
+    {Form::kMovaModeId, "MOVA Mode", "MOVA",
      {1170, 1171, 1172, 1173, 1174, 1175, 1176, 1177, 1178, 1179, 1180, 1181, 1191}},
-    {Form::kClfNonBaseTimeId, "CLF (Non-Base Time)", "CL_NBT", 42246,
+    {Form::kClfNonBaseTimeId, "CLF (Non-Base Time)", "CL_NBT",
      {1113, 1121, 1125, 1129, 1133, 1142, 1145, 1149, 1182, 1183, 1184, 1185, 1192}},
-    {Form::kClfBaseTimeId, "CLF (Base Time)", "CL", 42246,
+    {Form::kClfBaseTimeId, "CLF (Base Time)", "CL",
      {1111, 1112, 1114, 1115, 1116, 1118, 1120, 1122, 1123, 1126, 1130, 1157, 1193}},
-    {Form::kVehicleActuatedId, "Vehicle Actuated", "VA", 42248,
+    {Form::kVehicleActuatedId, "Vehicle Actuated", "VA",
      {1148, 1150, 1151, 1152, 1154, 1155, 1156, 1158, 1160, 1249, 1251, 1256, 1259}},
-    {Form::kFixedTimeId, "Fixed Time", "FT", 42249,
+    {Form::kFixedTimeId, "Fixed Time", "FT",
      {1079, 1080, 1081, 1082, 1083, 1084, 1107, 1108, 1110, 1124, 1128, 1162, 1194}},
 };
 // clang-format on
@@ -816,35 +815,35 @@ void CVModesAndFacilities::OnDefaultFileButton() {
 // ---------------------------------------------------------------- saving
 
 void CVModesAndFacilities::CheckLevels(const std::array<int, kRows>& levels) {
-  // The modes in the order they claim their level; the CLF level counts for either CLF box.
+  using namespace SiteDataRanges;
+  // The row of each mode, in the order the modes claim their level; the CLF
+  // level counts for either CLF box.
   const struct {
     Row row;
     bool on;
-  } modes[] = {{kPT, Flag(kPartTimeId)},
-               {kEV, Flag(kEmergencyId)},
-               {kHC, Flag(kHurryCallId)},
-               {kSM, Flag(kManualControlId)},
-               {kUTC, Flag(kUtcId)},
-               {kMOVA, Flag(kMovaModeId)},
-               {kMS, Flag(kManualStepOnId)},
-               {kSEL, Flag(kManualControlId)},
-               {kCL, Flag(kClfBaseTimeId) || Flag(kClfNonBaseTimeId)},
-               {kPR, Flag(kPriorityVehicleId)},
-               {kVA, m_bVaRequired},
-               {kLRT, Flag(kLrtId)},
-               {kFT, true}};
-  std::array<bool, kLevels + 1> taken{};
+  } modes[kPriorityModes] = {{kPT, Flag(kPartTimeId)},
+                             {kEV, Flag(kEmergencyId)},
+                             {kHC, Flag(kHurryCallId)},
+                             {kSM, Flag(kManualControlId)},
+                             {kUTC, Flag(kUtcId)},
+                             {kMOVA, Flag(kMovaModeId)},
+                             {kMS, Flag(kManualStepOnId)},
+                             {kSEL, Flag(kManualControlId)},
+                             {kCL, Flag(kClfBaseTimeId) || Flag(kClfNonBaseTimeId)},
+                             {kPR, Flag(kPriorityVehicleId)},
+                             {kVA, m_bVaRequired},
+                             {kLRT, Flag(kLrtId)},
+                             {kFT, true}};
+  std::array<ModeLevel, kPriorityModes> modeLevels{};
+  for (std::size_t m = 0; m < modeLevels.size(); ++m) modeLevels[m] = {modes[m].on, levels[modes[m].row]};
+  const auto checks = CheckPriorityLevels(modeLevels);
   StringTable& texts = StringTable::Instance();
-  for (const auto& mode : modes) {
-    if (!mode.on) continue;
-    const QString name = LoadText(kPriorityRows[mode.row].nameId);
-    const int level = levels[mode.row];
-    if (level < 1 || level > kLevels)
+  for (std::size_t m = 0; m < checks.size(); ++m) {
+    const QString name = LoadText(kPriorityModeNameIds[m]);
+    if (checks[m] == LevelCheck::kNotSet)
       AddErrorLine(texts.Format(kLevelNotSet, {name}));
-    else if (taken[static_cast<std::size_t>(level)])
-      AddErrorLine(texts.Format(kLevelTaken, {name, level}));
-    else
-      taken[static_cast<std::size_t>(level)] = true;
+    else if (checks[m] == LevelCheck::kTaken)
+      AddErrorLine(texts.Format(kLevelTaken, {name, modeLevels[m].level}));
   }
 }
 

@@ -130,7 +130,8 @@ bool CVManualModePhaseAppearance::SaveFrmData() {
   const int phases = std::min<int>(CDPhases::NumPhases(), kPhases);
   for (std::size_t p = 0; p < static_cast<std::size_t>(phases) && p < data->m_phaseAppearance.size(); ++p) {
     const int choice = m_appearance[p];
-    if (choice < 0 || choice >= kChoices) continue;  // nothing selected: the stored choice stays
+    // nothing selected: the stored choice stays
+    if (!CDManualMode::kAppearanceRange.Contains(choice)) continue;
     StoreIfChanged(data->m_phaseAppearance[p], static_cast<std::uint8_t>(choice));
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "facilities/ManualMode.h"
 #include "forms/framework/BaseFrm.h"
 
 // The screen "Manual Mode - Optional Phases Appearance" (form type 53): for
@@ -12,7 +13,8 @@ class CVManualModePhaseAppearance : public CVBaseFrm {
   static constexpr int kFormType = 53;
   static constexpr int kTemplateId = 195;
   static constexpr int kPhases = 32;
-  static constexpr int kChoices = 3;  // never, on demand, always: the stored value
+  // never, on demand, always: the stored value
+  static constexpr int kChoices = static_cast<int>(CDManualMode::kAppearanceRange.high) + 1;
 
   // Control ids of template 195: the radio of a phase and choice.
   static int RadioId(int phase, int choice) { return 1345 + 3 * phase + choice; }
