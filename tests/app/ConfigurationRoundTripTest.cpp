@@ -14,6 +14,9 @@
 
 namespace {
 
+// "Load failed to find match for (or failed to load) the following: "
+constexpr int kUnmatchedLine = 42049;
+
 QByteArray Bytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -26,23 +29,36 @@ struct RoundTrip {
   int thirdLoad = -1;
   QByteArray firstSave;
   QByteArray secondSave;
+  // The lines a load left out for their values, and the loads that named a
+  // line they could not read, over the three loads.
+  QStringList unread;
+  int unreadMessages = 0;
 };
+
+// The load of path into document, noting what it left out.
+int LoadNoting(CJyxDoc& document, const QString& path, RoundTrip& trip) {
+  const int shown = Ui().CountShown(kUnmatchedLine);
+  const int result = document.Load(path);
+  trip.unread += CDConfigItem::UnreadValues();
+  trip.unreadMessages += Ui().CountShown(kUnmatchedLine) - shown;
+  return result;
+}
 
 RoundTrip RoundTripOf(const QString& path, const QString& folder) {
   RoundTrip trip;
   CJyxDoc document;
   const QString first = QDir(folder).filePath(QStringLiteral("first.QSD"));
   const QString second = QDir(folder).filePath(QStringLiteral("second.QSD"));
-  trip.firstLoad = document.Load(path);
+  trip.firstLoad = LoadNoting(document, path, trip);
   if (trip.firstLoad == kLoadOk || trip.firstLoad == kLoadChecksumSuspect) {
     EXPECT_EQ(document.SaveAs(first), 0);
     trip.firstSave = Bytes(first);
     document.CloseSource();
-    trip.secondLoad = document.Load(first);
+    trip.secondLoad = LoadNoting(document, first, trip);
     EXPECT_EQ(document.SaveAs(second), 0);
     trip.secondSave = Bytes(second);
     document.CloseSource();
-    trip.thirdLoad = document.Load(second);
+    trip.thirdLoad = LoadNoting(document, second, trip);
   }
   document.CloseSource();
   return trip;
@@ -188,6 +204,9 @@ class ConfigurationRoundTripTest : public SampleControllerModelsTest {
     EXPECT_EQ(trip.thirdLoad, kLoadOk);
     EXPECT_FALSE(trip.firstSave.isEmpty());
     EXPECT_TRUE(trip.secondSave == trip.firstSave) << "the second save differs from the first";
+    // A valid file has no line a load could not read.
+    EXPECT_EQ(trip.unread, QStringList());
+    EXPECT_EQ(trip.unreadMessages, 0);
   }
 
   QTemporaryDir files_;

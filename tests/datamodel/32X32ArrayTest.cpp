@@ -237,6 +237,38 @@ TEST(MatrixBase, RowLinesAreReadAsTheSystemWroteThem) {
   ExpectShape(m, 1, 32, 1);
 }
 
+// A full matrix of 32 rows of 32 cells, with the ends of a byte and the -1
+// of "none", as the system writes it (CR LF line ends, a blank before each
+// cell), reads back whole, saves the same and leaves no line out.
+TEST(MatrixBase, AFullMatrixOfExtremeCellsComesBackAsWritten) {
+  QString body = QStringLiteral("**SOA\n");
+  std::vector<ByteArray> rows(32);
+  for (int r = 0; r < 32; ++r) {
+    body += QStringLiteral("ROW%1:").arg(r);
+    for (int c = 0; c < 32; ++c) {
+      const int kind = (r + c) % 3;
+      body += kind == 0   ? QStringLiteral(" 0,")
+              : kind == 1 ? QStringLiteral(" 255,")
+                          : QStringLiteral(" -1,");
+      rows[r].push_back(kind == 0 ? 0 : 255);
+    }
+    body += QLatin1Char('\n');
+  }
+  body += QStringLiteral("**EOA\n**EOO\n");
+  CDConfigItem::ClearUnreadValues();
+  BlockOnly m;
+  ASSERT_EQ(SectionRoundTrip::Load(m, body), 0);
+  ExpectShape(m, 32, 32, 32);
+  for (int r = 0; r < 32; ++r) EXPECT_EQ(m.GetRow(r), rows[r]) << r;
+  const QString saved = SectionRoundTrip::Save(m);
+  BlockOnly again;
+  ASSERT_EQ(SectionRoundTrip::Load(again, saved.mid(saved.indexOf(u'\n') + 1)), 0);
+  EXPECT_EQ(SectionRoundTrip::Save(again), saved);
+  EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty())
+      << CDConfigItem::UnreadValues().join(u'|').toStdString();
+  EXPECT_EQ(Ui().CountShown(42049), 0);
+}
+
 TEST(MatrixBase, LoadingOverwritesTheCellsOfExistingRowsOnly) {
   BlockOnly m = Numbered3x3();
   ASSERT_EQ(SectionRoundTrip::Load(m, QStringLiteral("**SOA\nROW1: 5,\n**EOA\n**EOO\n")), 0);

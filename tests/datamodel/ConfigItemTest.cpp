@@ -191,6 +191,87 @@ TEST(ConfigItemParsers, ALineNotReadForItsValueIsKeptUntilTheNextLoad) {
   EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty());
 }
 
+// Every spelling of a number this program or an earlier one writes is read,
+// with its line end as a file edited elsewhere leaves it (CR LF read as a
+// lone CR before the line's end), and nothing is noted as left out.
+TEST(ConfigItemParsers, EverySpellingTheProgramWritesIsRead) {
+  struct Case {
+    const char* line;
+    std::uint8_t minGreen;
+    std::uint16_t level;
+    ByteArray colours;
+    UIntArray masks;
+    WordArray words;
+  };
+  const Case cases[] = {
+      {"MinGreen:0", 0, 0, {0, 0, 0}, {0, 0}, {}},
+      {"MinGreen:255", 255, 0, {0, 0, 0}, {0, 0}, {}},
+      {"MinGreen:-1", 255, 0, {0, 0, 0}, {0, 0}, {}},  // "none" as a signed byte
+      {"MinGreen:-128", 128, 0, {0, 0, 0}, {0, 0}, {}},
+      {"MinGreen: 12 ", 12, 0, {0, 0, 0}, {0, 0}, {}},
+      {"MinGreen:007", 7, 0, {0, 0, 0}, {0, 0}, {}},
+      {"Level:65535", 7, 65535, {0, 0, 0}, {0, 0}, {}},
+      {"Level:-1", 7, 65535, {0, 0, 0}, {0, 0}, {}},  // a short written signed
+      {"Level:-32768", 7, 32768, {0, 0, 0}, {0, 0}, {}},
+      {"Colours:0,255,7,", 7, 0, {0, 255, 7}, {0, 0}, {}},
+      {"Colours: 0, 255, -1,", 7, 0, {0, 255, 255}, {0, 0}, {}},  // blank before each
+      {"Colours:1,2,3", 7, 0, {1, 2, 3}, {0, 0}, {}},             // no last comma
+      {"Colours: 1, 2, 3, ", 7, 0, {1, 2, 3}, {0, 0}, {}},
+      {"Masks:4294967295,0,", 7, 0, {0, 0, 0}, {0xFFFFFFFFu, 0}, {}},
+      {"Masks:-1,-2147483648,", 7, 0, {0, 0, 0}, {0xFFFFFFFFu, 0x80000000u}, {}},
+      {"Masks: 2147483647,", 7, 0, {0, 0, 0}, {0x7FFFFFFFu, 0}, {}},  // fewer allowed
+      {"Words: 65535, 0,", 7, 0, {0, 0, 0}, {0, 0}, {65535, 0}},
+      {"Words:-1,-32768,1,", 7, 0, {0, 0, 0}, {0, 0}, {65535, 32768, 1}},
+  };
+  for (const Case& c : cases) {
+    for (const char* end : {"", "\r"}) {
+      const QString line = QString::fromLatin1(c.line) + QString::fromLatin1(end);
+      SCOPED_TRACE(line.toStdString());
+      CDConfigItem::ClearUnreadValues();
+      Ui().ClearRecord();
+      CDTestItem item;
+      EXPECT_EQ(Load(item, {line}), 0);
+      EXPECT_EQ(item.minGreen, c.minGreen);
+      EXPECT_EQ(item.level, c.level);
+      EXPECT_EQ(item.colours, c.colours);
+      EXPECT_EQ(item.masks, c.masks);
+      EXPECT_EQ(item.words, c.words);
+      EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty());
+      EXPECT_EQ(Ui().CountShown(42049), 0);
+    }
+  }
+}
+
+// The values at both ends of every width come back as they were saved.
+TEST(ConfigItemParsers, TheEndsOfEveryWidthComeBackAsSaved) {
+  for (const bool top : {true, false}) {
+    SCOPED_TRACE(top ? "top" : "bottom");
+    CDConfigItem::ClearUnreadValues();
+    Ui().ClearRecord();
+    CDTestItem saved;
+    saved.minGreen = top ? 255 : 0;
+    saved.level = top ? 65535 : 0;
+    saved.colours = top ? ByteArray{255, 255, 255} : ByteArray{0, 0, 0};
+    saved.masks = top ? UIntArray{0xFFFFFFFFu, 0x80000000u} : UIntArray{0, 0x7FFFFFFFu};
+    saved.words = top ? WordArray{65535, 32768} : WordArray{0, 32767};
+    MemoryLines out;
+    ASSERT_EQ(saved.Save(out), 0);
+    QStringList lines = out.written_.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    lines.removeFirst();  // the section header
+    MemoryLines in(lines);
+    CDTestItem loaded;
+    EXPECT_EQ(loaded.Load(in), 0);
+    EXPECT_EQ(loaded.minGreen, saved.minGreen);
+    EXPECT_EQ(loaded.level, saved.level);
+    EXPECT_EQ(loaded.colours, saved.colours);
+    EXPECT_EQ(loaded.masks, saved.masks);
+    EXPECT_EQ(loaded.words, saved.words);
+    EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty());
+    EXPECT_EQ(Ui().CountShown(42049), 0);
+  }
+}
+
 TEST(ConfigItemParsers, TextKeepsEverythingAfterTheFirstColon) {
   CDTestItem item;
   EXPECT_TRUE(CDConfigItem::LoadStringField(QStringLiteral("Title:  a: b :c  "), item.strings_));

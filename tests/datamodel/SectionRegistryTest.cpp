@@ -6,6 +6,8 @@
 
 #include "datamodel/ConfigCrc.h"
 #include "datamodel/SectionRegistry.h"
+#include "support/ScriptedUiServices.h"
+#include "support/SectionText.h"
 
 namespace {
 
@@ -132,6 +134,45 @@ TEST(SectionRegistry, TheChecksumSectionIsCreatedAndReleasedButNotSavedThroughTh
   for (ReleaseFunction release : SectionRegistry::DeleteList()) release();
   EXPECT_EQ(CDConfigCrc::GetPointer(), nullptr);
   EXPECT_EQ(SectionRegistry::Find(QStringLiteral("[configcrc]")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every section of the registry, as a new object of its class saves it,
+// reads back into a new object with no line left out and saves the same.
+TEST(SectionRegistry, EverySectionANewObjectSavesReadsBackWithNoLineLeftOut) {
+  const auto releaseAll = [] {
+    for (ReleaseFunction release : SectionRegistry::DeleteList()) release();
+  };
+  int walked = 0;
+  for (const SectionRow& row : SectionRegistry::Rows()) {
+    if (!row.binding.IsBuilt() || row.binding.visit == nullptr) continue;
+    SCOPED_TRACE(row.header);
+    releaseAll();
+    for (CreateFunction create : SectionRegistry::MandatoryList()) create();
+    CDConfigItem* made = row.binding.create();
+    ASSERT_NE(made, nullptr);
+    const QString saved = SectionRoundTrip::Save(*made);
+    if (saved.isEmpty()) continue;  // a new object with nothing to keep writes no section
+    ++walked;
+    ASSERT_TRUE(saved.startsWith(QLatin1String(row.header))) << saved.left(40).toStdString();
+    releaseAll();
+    for (CreateFunction create : SectionRegistry::MandatoryList()) create();
+    CDConfigItem::ClearUnreadValues();
+    Ui().ClearRecord();
+    CDConfigItem* loaded = row.binding.create();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(SectionRoundTrip::Load(*loaded, saved.mid(saved.indexOf(u'\n') + 1)), 0);
+    EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty())
+        << CDConfigItem::UnreadValues().join(u'|').toStdString();
+    EXPECT_EQ(Ui().CountShown(42049), 0);
+    EXPECT_EQ(SectionRoundTrip::Save(*loaded), saved);
+  }
+  releaseAll();
+  // Every section of the file format but a few that a new object leaves out.
+  EXPECT_GE(walked, 50) << walked;
 }
 
 }  // namespace

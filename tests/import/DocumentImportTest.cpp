@@ -226,6 +226,8 @@ TEST_F(DocumentImportTest, ASavedImportReopensAndSavesTheSameText) {
     const QByteArray first = ReadFile(saved);
     doc_.CloseSource();
     ASSERT_EQ(doc_.Load(saved), 0);
+    // Every line of the saved import is read back.
+    EXPECT_EQ(CDConfigItem::UnreadValues(), QStringList());
     ASSERT_EQ(doc_.SaveAs(saved), 0);
     const QByteArray again = ReadFile(saved);
     const auto section = [](const QByteArray& text, const char* header) {
