@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,14 @@ class CDLampSequence : public CDConfigItem, public ConfigCollection<CDLampSequen
     kAmberFlashing = 0x02,
     kGreenFlashing = 0x01,
   };
+  // The colours a step or a steady colour may take, in the order the lamp
+  // sequence screen lists them: blank, red, amber, green, R+A, A+G, FR, FA,
+  // FG, FR+A, FA+G, R+FA, A+FG, FR+FA, FA+FG. The translation sends no other.
+  static constexpr std::array<std::uint8_t, 15> kListedColours = {
+      0x00, 0x40, 0x20, 0x10, 0x60, 0x30, 0x44, 0x22, 0x11, 0x64, 0x32, 0x62, 0x31, 0x66, 0x33};
+  static constexpr bool IsListedColour(std::uint8_t colour) {
+    return std::find(kListedColours.begin(), kListedColours.end(), colour) != kListedColours.end();
+  }
   // ValidateTimeString: anything not a valid time.
   static constexpr std::uint8_t kInvalidTime = 255;
 

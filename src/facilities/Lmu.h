@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "datamodel/ConfigInstances.h"
@@ -44,6 +46,19 @@ class CDLmu : public CDConfigItem, public ConfigSingleton<CDLmu> {
   // screen offers these two and the translation asks this.
   static constexpr ValueRange kFreeExternalTypeRange =
       ValueRange{kSensorRegulatorySign, kSensorRegulatorySign}.OrNone(kSensorNone);
+  // Every sensor type the lamp monitoring screens offer, in the order they
+  // list them: an on-board sensor is offered the first kOnBoardSensorTypes
+  // (and a switched sign's one also the switched tube and switched sign
+  // types), an external sensor all: as sequence, none, the lamp states (4
+  // is red and green), wait, regulatory sign, switched tube, switched sign.
+  // The translation sends no other type.
+  static constexpr std::array<std::uint8_t, 28> kSensorTypes = {254, 255, 1,  10, 29, 18, 23, 16, 24, 25,
+                                                                26,  27,  28, 4,  17, 30, 31, 32, 33, 34,
+                                                                35,  36,  37, 38, 6,  7,  9,  8};
+  static constexpr int kOnBoardSensorTypes = 25;
+  static constexpr bool IsSensorType(std::uint8_t type) {
+    return std::find(kSensorTypes.begin(), kSensorTypes.end(), type) != kSensorTypes.end();
+  }
 
   static QString GetSectionHeader();
 

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
@@ -41,6 +42,9 @@ constexpr int kNoStages = 92974;          // "none"
 constexpr int kItemSetGroup = 92979;      // "%s, influence set %d, group %d"
 constexpr int kItemStreamStage = 92982;   // "%s, stream %d, stage %d"
 constexpr int kItemPhaseToPhase = 92995;  // "%s, phase %s to phase %s"
+constexpr int kThreeSpans = 92976;        // "%s, %s or %s"
+constexpr int kItemSequenceStep = 92983;  // "%s, %s step %d"
+constexpr int kItemKey = 92984;           // "%s, %s"
 // "%s - the minimum limit %s is above the maximum limit %s, so the minimum cannot be sent to the controller."
 constexpr int kCrossedLimits = 92980;
 
@@ -170,6 +174,18 @@ QString CTCommon::RangeWords(const ValueRange& range) {
   return StringTable::Instance().Format(kOrNone, {span, QString::number(range.none)});
 }
 
+QString CTCommon::ValueListWords(std::span<const std::uint8_t> values) {
+  std::vector<int> sorted(values.begin(), values.end());
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  QStringList words;
+  for (int value : sorted) words << QString::number(value);
+  if (words.size() < 3) return words.join(QStringLiteral(", "));
+  const QString last = words.takeLast();
+  const QString beforeLast = words.takeLast();
+  return StringTable::Instance().Format(kThreeSpans, {words.join(QStringLiteral(", ")), beforeLast, last});
+}
+
 QString CTCommon::StageListText(const ByteArray& flags) {
   QStringList stages;
   for (std::size_t j = 0; j < flags.size(); ++j)
@@ -235,6 +251,14 @@ QString CTCommon::ItemPhaseToPhase(unsigned itemId, int from, int to) {
   return Where(kItemPhaseToPhase,
                {GetItemIdDescription(itemId), GetPhaseName(static_cast<std::uint8_t>(from)),
                 GetPhaseName(static_cast<std::uint8_t>(to))});
+}
+
+QString CTCommon::ItemSequenceStep(unsigned itemId, const QString& transition, int step) {
+  return Where(kItemSequenceStep, {GetItemIdDescription(itemId), transition, step});
+}
+
+QString CTCommon::ItemSequenceColour(unsigned itemId, const QString& key) {
+  return Where(kItemKey, {GetItemIdDescription(itemId), key});
 }
 
 QString CTCommon::ItemSetGroup(unsigned itemId, int set, int group) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "datamodel/ConfigItem.h"
 #include "datamodel/ValueRange.h"
@@ -84,6 +85,9 @@ class CTCommon {
   static void ReportUnsendableAs(const QString& where, const QString& value, const QString& range);
   // A range as such a line names it: "from 0 to 7", ", or 255 for none" added.
   static QString RangeWords(const ValueRange& range);
+  // The values of a field that takes only some values, as such a line names
+  // them, in increasing order: "1, 4, 6 or 7".
+  static QString ValueListWords(std::span<const std::uint8_t> values);
   // The stages that flags (one entry per stage) hold: "2, 3, 5", or "none".
   static QString StageListText(const ByteArray& flags);
 
@@ -110,4 +114,8 @@ class CTCommon {
   static QString ItemSetGroup(unsigned itemId, int set, int group);
   // ", phase A to phase C": a cell of a phase to phase matrix.
   static QString ItemPhaseToPhase(unsigned itemId, int from, int to);
+  // ", NormTROW step 2" (steps from 1, as the lamp sequence messages count
+  // them) or ", AROWColour": a colour of a lamp sequence, by its file key.
+  static QString ItemSequenceStep(unsigned itemId, const QString& transition, int step);
+  static QString ItemSequenceColour(unsigned itemId, const QString& key);
 };

@@ -103,7 +103,7 @@ class CTLampMon : public CTCommon, public TranslatorSingleton<CTLampMon> {
   void ElvLoadTypes();
   void ClsSignals();
   // Item 773 and 775 on other hardware, with and without the LMU data.
-  void SensorTypesFromLmu(bool& missing);
+  void SensorTypesFromLmu(unsigned itemId, bool& missing);
   void SensorPhasesFromLmu(unsigned itemId);
 
   ByteArray& GetandSetLslsRlmSensors(unsigned itemId);

@@ -106,6 +106,18 @@ QString WordBound(int bound, const QString& text) {
 std::uint8_t SensorType(const CDLmu& lmu, int index) {
   return EntryOf(lmu.m_pLMUType, index, CDLmu::kSensorNone);
 }
+// A sensor's "Type:" as it is sent. A type that the lamp monitoring screens
+// do not offer (only from a hand-edited file) is an error line naming the
+// sensor, once an item, and reads as none, so that nothing is sent from it.
+std::uint8_t ListedSensorType(unsigned itemId, const CDLmu& lmu, int index) {
+  const std::uint8_t type = SensorType(lmu, index);
+  if (CDLmu::IsSensorType(type)) return type;
+  const QString where = CTCommon::ItemRow(itemId, index + 1);
+  const QString value = QString::number(type);
+  if (!CTTranslate::GetErrorText().contains(where + QStringLiteral(" - ") + value + QStringLiteral(" ")))
+    CTCommon::ReportUnsendableAs(where, value, CTCommon::ValueListWords(CDLmu::kSensorTypes));
+  return CDLmu::kSensorNone;
+}
 std::uint8_t Drive(const CDLmu& lmu, int external) { return EntryOf(lmu.m_pDriveObject, external, 0); }
 
 bool FirmwareAtLeast(const CDConfigGeneral* general, unsigned part, unsigned issue) {
@@ -434,7 +446,7 @@ ByteArray& CTLampMon::GetandSetSensorTypes(unsigned itemId) {
   const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
   if (m_pSite && m_pLmu && phases && io) {
     bool missing = false;
-    SensorTypesFromLmu(missing);
+    SensorTypesFromLmu(itemId, missing);
     if (missing) {
       Warn(itemId, kNotVisited);
       m_bytes.clear();
@@ -456,7 +468,7 @@ ByteArray& CTLampMon::GetandSetSensorTypes(unsigned itemId) {
   return m_bytes;
 }
 
-void CTLampMon::SensorTypesFromLmu(bool& missing) {
+void CTLampMon::SensorTypesFromLmu(unsigned itemId, bool& missing) {
   m_bytes.assign(kFixedTableBytes, 255);
   const CDScreenNav* navigator = CDScreenNav::GetPointer();
   if (!IntegralLmu() || !navigator || !navigator->IsScreenVisited(kLmuSensorsScreen)) return;
@@ -465,7 +477,7 @@ void CTLampMon::SensorTypesFromLmu(bool& missing) {
 
   if (!(HasOptionSE() && IsRaskOrKelmo())) {
     for (int s = 0; s < realPhases; ++s) {
-      std::uint8_t type = SensorType(lmu, s);
+      std::uint8_t type = ListedSensorType(itemId, lmu, s);
       if (type == CDLmu::kSensorAsSequence && !SequenceMonitoredStates(s, type)) {
         missing = true;
         type = 255;
@@ -477,14 +489,14 @@ void CTLampMon::SensorTypesFromLmu(bool& missing) {
   if (HasOptionP()) {
     for (int b = 1; b <= 4; ++b) m_bytes[std::size_t(b)] = 255;
     for (int s = 4; s < 8; ++s) {
-      const std::uint8_t type = SensorType(lmu, s);
+      const std::uint8_t type = ListedSensorType(itemId, lmu, s);
       m_bytes[std::size_t(s + 1)] = type == CDLmu::kSensorAsSequence ? kPedestrianSensorType : type;
     }
   } else {
     const int signs = SignsWithDrives(*CDInputsOutputs::GetPointer(), m_pSite->GetNoSwitchedSigns());
     // A sign's sensor follows the phases' on-board sensors; none past the 48 sensors.
     for (int k = realPhases; k < realPhases + signs && k < kFixedTableSensors; ++k) {
-      const std::uint8_t type = SensorType(lmu, k);
+      const std::uint8_t type = ListedSensorType(itemId, lmu, k);
       m_bytes[std::size_t(k + 1)] = type == CDLmu::kSensorAsSequence ? kSignSensorType : type;
     }
   }
@@ -494,7 +506,7 @@ void CTLampMon::SensorTypesFromLmu(bool& missing) {
   const int inRange = 4 * cards;
   for (int j = 0; j < kExternalSensors; ++j) {
     const std::uint8_t drive = Drive(lmu, j);
-    const std::uint8_t type = SensorType(lmu, kOnBoardSensors + j);
+    const std::uint8_t type = ListedSensorType(itemId, lmu, kOnBoardSensors + j);
     if (type == CDLmu::kSensorNone) continue;
     const int sensor = j + kOnBoardSensors + 1;
     std::uint8_t& byte = m_bytes[std::size_t(sensor)];
@@ -556,7 +568,7 @@ ByteArray& CTLampMon::GetandSetLslsSensorTypes(unsigned itemId) {
       const bool sign = !outputs.empty() && outputs.front()->IsSwitchedSign();
       if (sign) ++counted;
       if (type != CDLmu::kSensorAsSequence)
-        byte = type;
+        byte = ListedSensorType(itemId, *m_pLmu, s - 1);
       else if (outputs.empty() || sign)
         byte = kSignSensorType;
       else if (!SequenceMonitoredStates(phase - 1, byte))

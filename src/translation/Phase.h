@@ -7,6 +7,7 @@
 #include "datamodel/ConfigItem.h"
 
 class CD32X32Array;
+class CDInterGreenRanges;
 #include "translation/Common.h"
 #include "translation/TranslatorSingleton.h"
 
@@ -176,6 +177,8 @@ class CTPhase : public CTCommon, public TranslatorSingleton<CTPhase> {
   friend class TranslatorSingleton<CTPhase>;
   CTPhase();
 
+  // The high limit of intergreen handset changes, 0 after an error line when it is out of its range.
+  static std::uint8_t SendableMaxIntergreenLimit(unsigned itemId, const CDInterGreenRanges& ranges);
   // 32 bytes per phase, row n of the matrix cut or padded with 0; without the matrix an error of the item.
   ByteArray& MatrixRows(unsigned itemId, CD32X32Array* matrix);
 

@@ -457,10 +457,18 @@ ByteArray& CTPhase::GetandSetMinIntergreenRanges(unsigned itemId) {
   return MatrixRows(itemId, CDInterGreenRanges::GetPointer());
 }
 
+// The high limit of intergreen handset changes. A limit the handset range
+// limits screen refuses (only from a hand-edited file) is an error line
+// naming the limit, and its byte holds 0.
+std::uint8_t CTPhase::SendableMaxIntergreenLimit(unsigned itemId, const CDInterGreenRanges& ranges) {
+  const std::uint8_t limit = ranges.GetMaxLimit();
+  return SendableIn(ItemLimit(itemId, true), limit, CDInterGreenRanges::kHighLimitRange) ? limit : 0;
+}
+
 ByteArray& CTPhase::GetandSetMaxIntergreenLimit(unsigned itemId) {
   m_bytes.clear();
   if (const CDInterGreenRanges* ranges = CDInterGreenRanges::GetPointer())
-    m_bytes.push_back(ranges->GetMaxLimit());
+    m_bytes.push_back(SendableMaxIntergreenLimit(itemId, *ranges));
   else
     ReportNoData(itemId);
   return m_bytes;
@@ -477,7 +485,7 @@ ByteArray& CTPhase::GetandSetHSRanges(unsigned itemId, int kind) {
   if (kind == kRangeIntergreen) {
     const CDInterGreenRanges* ranges = CDInterGreenRanges::GetPointer();
     if (!ranges) ReportNoData(itemId);
-    m_bytes = {ranges ? ranges->GetMaxLimit() : std::uint8_t{0}, 0};
+    m_bytes = {ranges ? SendableMaxIntergreenLimit(itemId, *ranges) : std::uint8_t{0}, 0};
     return m_bytes;
   }
   const CDPhaseCom* common = CDPhaseCom::GetPointer();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/SiteData.h"
@@ -139,7 +140,7 @@ FlexibleBits FlexibleBitsOf(const CDLampSequence& sequence) {
   return bits;
 }
 
-std::uint8_t RowColour(const CDLampSequence& sequence, const Row& row) {
+std::uint8_t StoredRowColour(const CDLampSequence& sequence, const Row& row) {
   switch (row.source) {
     case Source::Step:
       return sequence.GetColour(static_cast<CDLampSequence::Transition>(row.transition), row.step);
@@ -148,6 +149,35 @@ std::uint8_t RowColour(const CDLampSequence& sequence, const Row& row) {
     case Source::RightOfWay: return sequence.GetAROWColour();
     case Source::Blank: break;
   }
+  return 0;
+}
+
+// Where a row's colour is kept, for its error line: the step of its
+// transition, or the key of its steady colour.
+QString RowColourPlace(unsigned itemId, const Row& row) {
+  switch (row.source) {
+    case Source::Step:
+      return CTCommon::ItemSequenceStep(
+          itemId, CDLampSequence::TransitionPrefix(static_cast<CDLampSequence::Transition>(row.transition)),
+          row.step + 1);
+    case Source::Standby: return CTCommon::ItemSequenceColour(itemId, QStringLiteral("STDBYColour"));
+    case Source::NoRightOfWay: return CTCommon::ItemSequenceColour(itemId, QStringLiteral("ANROWColour"));
+    case Source::RightOfWay: return CTCommon::ItemSequenceColour(itemId, QStringLiteral("AROWColour"));
+    case Source::Blank: break;
+  }
+  return GetItemIdDescription(itemId);
+}
+
+// A row's colour as it is sent. A colour the lamp sequence screen does not
+// list (only from a hand-edited file) is an error line naming the step or
+// the steady colour, once a sequence, and the row's colour is sent as 0.
+std::uint8_t RowColour(unsigned itemId, const CDLampSequence& sequence, const Row& row) {
+  const std::uint8_t colour = StoredRowColour(sequence, row);
+  if (CDLampSequence::IsListedColour(colour)) return colour;
+  const QString where = RowColourPlace(itemId, row);
+  const QString value = QString::number(colour);
+  if (!CTTranslate::GetErrorText().contains(where + QStringLiteral(" - ") + value + QStringLiteral(" ")))
+    CTCommon::ReportUnsendableAs(where, value, CTCommon::ValueListWords(CDLampSequence::kListedColours));
   return 0;
 }
 
@@ -218,7 +248,7 @@ ByteArray& CTPhase::GetandSetLampSequence(unsigned itemId, int n) {
       timeToRightOfWay += value;
     }
     std::uint8_t* bytes = m_bytes.data() + kLampSequenceHeaderBytes + row.row * kLampSequenceRowBytes;
-    const std::uint8_t fields[] = {RowColour(*sequence, row),
+    const std::uint8_t fields[] = {RowColour(itemId, *sequence, row),
                                    row.rowClass,
                                    static_cast<std::uint8_t>(code | flexible.For(row.flags)),
                                    value,

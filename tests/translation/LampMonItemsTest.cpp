@@ -296,7 +296,7 @@ TEST_F(LampMonItemsTest, SensorTypesOnMainsHardware) {
   EXPECT_TRUE(WarningLines().isEmpty());
 
   Site().SetIntegLMUReqd(1);
-  Lmu().SetSensorType(1, 5);
+  Lmu().SetSensorType(1, 18);
   // Two phases' drives fill one lamp switch card: external sensors 33 to 36 are fitted.
   Lmu().SetSensorType(32, 9);  // no drive, in range
   Lmu().SetSensorType(36, 9);  // no drive, out of range
@@ -307,8 +307,55 @@ TEST_F(LampMonItemsTest, SensorTypesOnMainsHardware) {
   Lmu().SetDrive(5, 1);
   const std::uint8_t states = CDLampSequence::GetSequence(0)->GetLampStatesToBeMonitored();
   const ByteArray types = Translator().GetandSetSensorTypes(773);
-  EXPECT_EQ(types, Bytes({{1, states}, {2, 5}, {34, 7}, {35, 4}, {36, 7}}, 52, 255));
+  EXPECT_EQ(types, Bytes({{1, states}, {2, 18}, {34, 7}, {35, 4}, {36, 7}}, 52, 255));
   EXPECT_EQ(ErrorLines(), (QStringList{Text(41566, {33}), Text(41590, {37}), Text(41591, {38})}));
+}
+
+namespace {
+
+// The sensor types the lamp monitoring screens offer, as the error line of another names them.
+const QString kSensorTypeList = QStringLiteral(
+    "1, 4, 6, 7, 8, 9, 10, 16, 17, 18, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 254 "
+    "or 255");
+
+QString RefusedSensorType(int row, int type) {
+  return GetItemIdDescription(773) +
+         QStringLiteral(", row %1 - %2 cannot be sent to the controller: it must be %3.")
+             .arg(row)
+             .arg(type)
+             .arg(kSensorTypeList);
+}
+
+}  // namespace
+
+// A sensor type that the lamp monitoring screens do not offer (only from a
+// hand-edited file) is an error line naming the sensor, and nothing is sent
+// from it; the types they offer are sent as stored.
+TEST_F(LampMonItemsTest, ASensorTypeTheScreensDoNotOfferIsAnErrorNamingTheSensor) {
+  MakeLmuSite(2);
+  Lmu().SetDrive(2, 5);  // external sensor 35 watches a phase drive of a fitted card
+  struct Case {
+    int sensor;  // index in the LMU data, the item's byte is one more
+    std::uint8_t type;
+    std::uint8_t sent;
+    bool error;
+  };
+  const Case cases[] = {
+      {1, 18, 18, false}, {1, 38, 38, false}, {1, 5, 255, true},  {1, 0, 255, true},
+      {1, 39, 255, true}, {34, 4, 4, false},  {34, 5, 255, true}, {34, 200, 255, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sensor " << c.sensor << ", type " << int(c.type));
+    CTTranslate::ClearReportTexts();
+    const std::uint8_t before = Lmu().GetSensorType(c.sensor);
+    Lmu().SetSensorType(c.sensor, c.type);
+    const ByteArray types = Translator().GetandSetSensorTypes(773);
+    Lmu().SetSensorType(c.sensor, before);
+    ASSERT_EQ(types.size(), 52u);
+    EXPECT_EQ(types[std::size_t(c.sensor + 1)], c.sent);
+    EXPECT_EQ(ErrorLines(), c.error ? QStringList{RefusedSensorType(c.sensor + 1, c.type)} : QStringList{})
+        << ErrorLines().join(u'\n').toStdString();
+  }
 }
 
 TEST_F(LampMonItemsTest, ExternalSensorsWatchTheirDrivesAspect) {
@@ -468,17 +515,38 @@ TEST_F(LampMonElvTest, AFreeExternalSensorOfAnotherTypeThanARegulatorySignIsAnEr
   }
 }
 
+// On ELV hardware too, a sensor of an output keeps to the types the screens offer.
+TEST_F(LampMonElvTest, ASensorTypeTheScreensDoNotOfferIsAnErrorNamingTheSensor) {
+  AddPhase(1, 1, 1);
+  const std::uint8_t sensor = SensorOf(0);
+  ASSERT_NE(sensor, 0);
+  const struct {
+    std::uint8_t type;
+    std::uint8_t sent;
+    bool error;
+  } cases[] = {{18, 18, false}, {5, 255, true}, {39, 255, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << int(c.type));
+    CTTranslate::ClearReportTexts();
+    Lmu().SetSensorType(sensor - 1, c.type);
+    const ByteArray types = Translator().GetandSetSensorTypes(773);
+    ASSERT_EQ(types.size(), 52u);
+    EXPECT_EQ(types[sensor], c.sent);
+    EXPECT_EQ(ErrorLines(), c.error ? QStringList{RefusedSensorType(sensor, c.type)} : QStringList{});
+  }
+}
+
 TEST_F(LampMonElvTest, ElvSensorTypesAndPhasesComeFromTheOutputs) {
   AddPhase(1, 1, 1);
   AddPhase(1, 1, 1);
   const std::uint8_t sensorA = SensorOf(0);
   const std::uint8_t sensorB = SensorOf(1);
   ASSERT_NE(sensorA, 0);
-  Lmu().SetSensorType(sensorA - 1, 5);
+  Lmu().SetSensorType(sensorA - 1, 18);
   Lmu().SetSensorType(sensorB - 1, 254);
   const ByteArray types = Translator().GetandSetSensorTypes(773);
   ASSERT_EQ(types.size(), 52u);
-  EXPECT_EQ(types[sensorA], 5);
+  EXPECT_EQ(types[sensorA], 18);
   EXPECT_EQ(types[sensorB], CDLampSequence::GetSequence(0)->GetLampStatesToBeMonitored());
   const ByteArray phases = Translator().GetandSetSensorPhases(775);
   EXPECT_EQ(phases[sensorA], 0);

@@ -309,6 +309,36 @@ TEST_F(PhaseDataTest, IntergreenItemsHold32BytesPerPhase) {
   EXPECT_EQ(ErrorLines().size(), 3);
 }
 
+// The high limit of intergreen handset changes is what the handset range
+// limits screen takes, 0 to 199; a higher one (only from a hand-edited file)
+// is an error line naming the limit, and its byte holds 0.
+TEST_F(PhaseDataTest, AnIntergreenHighLimitTheScreenRefusesIsAnErrorNamingTheLimit) {
+  CDInterGreenRanges& ranges = *CDInterGreenRanges::GetInstance();
+  const QString line =
+      GetItemIdDescription(622) + QStringLiteral(
+                                      ", maximum - %1 cannot be sent to the controller: it must "
+                                      "be from 0 to 199.");
+  const struct {
+    std::uint8_t limit;
+    std::uint8_t sent;
+    bool error;
+  } cases[] = {
+      {0, 0, false},
+      {199, 199, false},
+      {200, 0, true},
+      {255, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "limit " << int(c.limit));
+    CTTranslate::ClearReportTexts();
+    ranges.SetMaxLimit(c.limit);
+    EXPECT_EQ(Translator().GetandSetMaxIntergreenLimit(622), ByteArray{c.sent});
+    EXPECT_EQ(Translator().GetandSetHSRanges(622, CTPhase::kRangeIntergreen), (ByteArray{c.sent, 0}));
+    const QStringList expected = c.error ? QStringList{line.arg(c.limit), line.arg(c.limit)} : QStringList{};
+    EXPECT_EQ(ErrorLines(), expected);
+  }
+}
+
 // The handset limits of the extension, leaving amber and PDX times are time
 // bytes too: a limit the byte cannot hold is an error line naming the item
 // and which limit, and its byte holds nothing of it.

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <set>
+#include <vector>
 
 #include "TranslationTestSupport.h"
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/SiteData.h"
@@ -76,13 +78,15 @@ class PhaseLampSequenceTest : public TranslationTest {
   }
 };
 
-// Every step of transition t gets colour 100 + 3t + s and the time 10t + s + 1
-// seconds; the golden table below was worked out by hand from those values.
+// Every step of transition t gets listed colour (3t + s) mod 15 and the time
+// 10t + s + 1 seconds; the golden table below was worked out by hand from
+// those values. The colours repeat every five transitions; the times tell
+// each step from every other.
 TEST_F(PhaseLampSequenceTest, EveryByteOfTheTableFollowsTheSequence) {
   CDLampSequence& sequence = Blank(0);
   for (int t = 0; t < CDLampSequence::kTransitionCount; ++t)
     for (std::uint8_t s = 0; s < 3; ++s) {
-      sequence.SetColour(Transition(t), s, std::uint8_t(100 + 3 * t + s));
+      sequence.SetColour(Transition(t), s, CDLampSequence::kListedColours[std::size_t(3 * t + s) % 15]);
       ASSERT_TRUE(sequence.SetAction(Transition(t), s, QString::number(10 * t + s + 1)));
     }
   sequence.SetAROWColour(CDLampSequence::kGreen);
@@ -98,26 +102,26 @@ TEST_F(PhaseLampSequenceTest, EveryByteOfTheTableFollowsTheSequence) {
   const Row golden[] = {
       {0, 16, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0},       // 0 power-up entry
       {0, 16, 0, 0, 0, 0, 0, 0, 5, 2, 0, 0},       // 1
-      {106, 16, 1, 21, 0, 0, 0, 3, 0, 0, 0, 0},    // 2 power-up to right of way
-      {107, 16, 1, 22, 0, 0, 0, 4, 0, 0, 0, 0},    // 3
-      {108, 16, 1, 23, 0, 0, 0, 40, 0, 0, 0, 0},   // 4
-      {109, 16, 1, 31, 0, 0, 0, 6, 0, 0, 0, 0},    // 5 power-up to no right of way
-      {110, 16, 1, 32, 0, 0, 0, 7, 0, 0, 0, 0},    // 6
-      {111, 16, 1, 33, 0, 0, 0, 36, 0, 0, 0, 0},   // 7
-      {124, 16, 1, 81, 0, 0, 0, 9, 0, 0, 0, 0},    // 8 into part time from right of way
-      {125, 16, 1, 82, 0, 0, 0, 10, 0, 0, 0, 0},   // 9
-      {126, 16, 1, 83, 0, 0, 0, 14, 0, 0, 0, 0},   // 10
-      {127, 16, 1, 91, 0, 0, 0, 12, 0, 0, 0, 0},   // 11 into part time from no right of way
-      {128, 16, 1, 92, 0, 0, 0, 13, 0, 0, 0, 0},   // 12
-      {129, 16, 1, 93, 0, 0, 0, 14, 0, 0, 0, 0},   // 13
+      {68, 16, 1, 21, 0, 0, 0, 3, 0, 0, 0, 0},     // 2 power-up to right of way
+      {34, 16, 1, 22, 0, 0, 0, 4, 0, 0, 0, 0},     // 3
+      {17, 16, 1, 23, 0, 0, 0, 40, 0, 0, 0, 0},    // 4
+      {100, 16, 1, 31, 0, 0, 0, 6, 0, 0, 0, 0},    // 5 power-up to no right of way
+      {50, 16, 1, 32, 0, 0, 0, 7, 0, 0, 0, 0},     // 6
+      {98, 16, 1, 33, 0, 0, 0, 36, 0, 0, 0, 0},    // 7
+      {100, 16, 1, 81, 0, 0, 0, 9, 0, 0, 0, 0},    // 8 into part time from right of way
+      {50, 16, 1, 82, 0, 0, 0, 10, 0, 0, 0, 0},    // 9
+      {98, 16, 1, 83, 0, 0, 0, 14, 0, 0, 0, 0},    // 10
+      {49, 16, 1, 91, 0, 0, 0, 12, 0, 0, 0, 0},    // 11 into part time from no right of way
+      {102, 16, 1, 92, 0, 0, 0, 13, 0, 0, 0, 0},   // 12
+      {51, 16, 1, 93, 0, 0, 0, 14, 0, 0, 0, 0},    // 13
       {0x22, 16, 0, 0, 0, 0, 15, 0, 0, 0, 0, 0},   // 14 standby
       {0x22, 16, 0, 0, 0, 0, 0, 0, 19, 16, 0, 0},  // 15
-      {118, 16, 1, 61, 0, 0, 0, 17, 0, 0, 0, 0},   // 16 out of part time to right of way
-      {119, 16, 1, 62, 0, 0, 0, 18, 0, 0, 0, 0},   // 17
-      {120, 16, 1, 63, 0, 0, 0, 40, 0, 0, 0, 0},   // 18
-      {121, 16, 1, 71, 0, 0, 0, 20, 0, 0, 0, 0},   // 19 out of part time to no right of way
-      {122, 16, 1, 72, 0, 0, 0, 21, 0, 0, 0, 0},   // 20
-      {123, 16, 1, 73, 0, 0, 0, 36, 0, 0, 0, 0},   // 21
+      {16, 16, 1, 61, 0, 0, 0, 17, 0, 0, 0, 0},    // 16 out of part time to right of way
+      {96, 16, 1, 62, 0, 0, 0, 18, 0, 0, 0, 0},    // 17
+      {48, 16, 1, 63, 0, 0, 0, 40, 0, 0, 0, 0},    // 18
+      {68, 16, 1, 71, 0, 0, 0, 20, 0, 0, 0, 0},    // 19 out of part time to no right of way
+      {34, 16, 1, 72, 0, 0, 0, 21, 0, 0, 0, 0},    // 20
+      {17, 16, 1, 73, 0, 0, 0, 36, 0, 0, 0, 0},    // 21
       {0, 16, 1, 0, 0, 0, 0, 23, 0, 0, 0, 0},      // 22 right of way to lamps off
       {0, 16, 1, 0, 0, 0, 0, 24, 0, 0, 0, 0},      // 23
       {0, 16, 1, 0, 0, 0, 0, 28, 0, 0, 0, 0},      // 24
@@ -126,20 +130,20 @@ TEST_F(PhaseLampSequenceTest, EveryByteOfTheTableFollowsTheSequence) {
       {0, 16, 1, 0, 0, 0, 0, 28, 0, 0, 0, 0},      // 27
       {0, 16, 0, 0, 0, 0, 29, 0, 0, 0, 0, 0},      // 28 lamps off
       {0, 16, 0, 0, 0, 0, 0, 0, 33, 30, 0, 0},     // 29
-      {112, 16, 1, 41, 0, 0, 0, 31, 0, 0, 0, 0},   // 30 lamps on to right of way
-      {113, 16, 1, 42, 0, 0, 0, 32, 0, 0, 0, 0},   // 31
-      {114, 16, 1, 43, 0, 0, 0, 40, 0, 0, 0, 0},   // 32
-      {115, 16, 1, 51, 0, 0, 0, 34, 0, 0, 0, 0},   // 33 lamps on to no right of way
-      {116, 16, 1, 52, 0, 0, 0, 35, 0, 0, 0, 0},   // 34
-      {117, 16, 1, 53, 0, 0, 0, 36, 0, 0, 0, 0},   // 35
+      {49, 16, 1, 41, 0, 0, 0, 31, 0, 0, 0, 0},    // 30 lamps on to right of way
+      {102, 16, 1, 42, 0, 0, 0, 32, 0, 0, 0, 0},   // 31
+      {51, 16, 1, 43, 0, 0, 0, 40, 0, 0, 0, 0},    // 32
+      {0, 16, 1, 51, 0, 0, 0, 34, 0, 0, 0, 0},     // 33 lamps on to no right of way
+      {64, 16, 1, 52, 0, 0, 0, 35, 0, 0, 0, 0},    // 34
+      {32, 16, 1, 53, 0, 0, 0, 36, 0, 0, 0, 0},    // 35
       {0x40, 4, 0, 0, 25, 11, 0, 0, 0, 37, 0, 0},  // 36 steady no right of way
-      {100, 8, 1, 1, 0, 0, 0, 38, 0, 0, 0, 0},     // 37 normal to right of way
-      {101, 8, 1, 2, 0, 0, 0, 39, 0, 0, 0, 0},     // 38
-      {102, 8, 1, 3, 0, 0, 0, 40, 0, 0, 0, 0},     // 39
+      {0, 8, 1, 1, 0, 0, 0, 38, 0, 0, 0, 0},       // 37 normal to right of way
+      {64, 8, 1, 2, 0, 0, 0, 39, 0, 0, 0, 0},      // 38
+      {32, 8, 1, 3, 0, 0, 0, 40, 0, 0, 0, 0},      // 39
       {0x10, 1, 2, 0, 22, 8, 0, 0, 41, 0, 0, 0},   // 40 steady right of way
-      {103, 2, 1, 11, 0, 0, 0, 42, 0, 0, 0, 0},    // 41 normal to no right of way
-      {104, 2, 1, 12, 0, 0, 0, 43, 0, 0, 0, 0},    // 42
-      {105, 2, 1, 13, 0, 0, 0, 36, 0, 0, 0, 0},    // 43
+      {16, 2, 1, 11, 0, 0, 0, 42, 0, 0, 0, 0},     // 41 normal to no right of way
+      {96, 2, 1, 12, 0, 0, 0, 43, 0, 0, 0, 0},     // 42
+      {48, 2, 1, 13, 0, 0, 0, 36, 0, 0, 0, 0},     // 43
   };
   const ByteArray item = Item(0);
   ASSERT_EQ(item.size(), 616u);
@@ -148,6 +152,52 @@ TEST_F(PhaseLampSequenceTest, EveryByteOfTheTableFollowsTheSequence) {
     EXPECT_EQ(RowOf(item, r), r < int(std::size(golden)) ? golden[r] : Row{}) << "row " << r;
   EXPECT_TRUE(ErrorLines().isEmpty());
   EXPECT_TRUE(WarningLines().isEmpty());
+}
+
+// A colour that the lamp sequence screen does not list (only from a
+// hand-edited file) is an error line naming the step or the steady colour,
+// once a sequence, and its rows get colour 0; a listed colour is sent as stored.
+TEST_F(PhaseLampSequenceTest, AColourTheScreenDoesNotListIsAnErrorNamingTheStep) {
+  using Set = void (*)(CDLampSequence&, std::uint8_t);
+  const struct {
+    Set set;
+    std::vector<int> rows;
+    std::uint8_t colour;
+    std::uint8_t sent;
+    const char* where;  // empty: no error line
+  } cases[] = {
+      {[](CDLampSequence& q, std::uint8_t c) { q.SetNormTROWColour(1, c); }, {38}, 0x33, 0x33, ""},
+      {[](CDLampSequence& q, std::uint8_t c) { q.SetNormTROWColour(1, c); },
+       {38},
+       0x41,
+       0,
+       ", NormTROW step 2"},
+      {[](CDLampSequence& q, std::uint8_t c) { q.SetInToPTFNROWColour(2, c); },
+       {13},
+       52,
+       0,
+       ", InToPTFNROW step 3"},
+      {[](CDLampSequence& q, std::uint8_t c) { q.SetSTDBYColour(c); }, {14, 15}, 0x22, 0x22, ""},
+      {[](CDLampSequence& q, std::uint8_t c) { q.SetSTDBYColour(c); }, {14, 15}, 65, 0, ", STDBYColour"},
+      {[](CDLampSequence& q, std::uint8_t c) { q.SetANROWColour(c); }, {36}, 0x80, 0, ", ANROWColour"},
+      {[](CDLampSequence& q, std::uint8_t c) { q.SetAROWColour(c); }, {40}, 255, 0, ", AROWColour"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "colour " << int(c.colour) << " at" << c.where);
+    CTTranslate::ClearReportTexts();
+    CDLampSequence& sequence = Blank(2);
+    c.set(sequence, c.colour);
+    const ByteArray item = Item(2);
+    ASSERT_EQ(item.size(), 616u);
+    for (int r : c.rows) EXPECT_EQ(RowOf(item, r)[0], c.sent) << "row " << r;
+    const QString line =
+        GetItemIdDescription(586) + QString::fromLatin1(c.where) +
+        QStringLiteral(
+            " - %1 cannot be sent to the controller: it must be 0, 16, 17, 32, 34, 48, 49, 50, "
+            "51, 64, 68, 96, 98, 100 or 102.")
+            .arg(c.colour);
+    EXPECT_EQ(ErrorLines(), *c.where ? QStringList{line} : QStringList{});
+  }
 }
 
 TEST_F(PhaseLampSequenceTest, TheRedAmberStepAndTheTimeToRightOfWayComeFromRows37To39) {

@@ -4,37 +4,48 @@
 
 namespace lmu_sensor_types {
 
+namespace {
+
+// The text of each of the data object's sensor types, in the same order.
+constexpr std::array<int, kEntries> kTextIds = {
+    40057,  // "As Seq."
+    40058,  // "None"
+    40157,  // "R,G,A"
+    40164,  // "R,RW,G"
+    40170,  // "G"
+    40158,  // "R,G,A,FA"
+    40159,  // "R,G,A,FR"
+    40160,  // "R,FG,A"
+    40161,  // "R,FG,A,FR"
+    40162,  // "R,G,FA"
+    40163,  // "R,GFA"
+    40165,  // "R,RW,G,FR"
+    40166,  // "R,RW,FG"
+    40167,  // "R,G"
+    40169,  // "FG"
+    40171,  // "xR,G,A Not Red (Was Special 1)"
+    40172,  // "R,A,xG Not Green (Was Special 2)"
+    40173,  // "R,xA,xG Red Only (Was Special 3)"
+    40174,  // "R,G,xW No Wait (Was Special 4)"
+    40175,  // "WigWag (Was Special 5)"
+    42035,  // "Special 6"
+    42036,  // "Special 7"
+    42037,  // "Special 8"
+    42038,  // "Special 9"
+    40059,  // "Wait"
+    40060,  // "Regulatory Sign"
+    40061,  // "Switched Tube"
+    40168,  // "Switched Sign/Bulb, One Drive Per Phase Any Colour"
+};
+
+}  // namespace
+
 const std::array<Entry, kEntries>& Table() {
-  static const std::array<Entry, kEntries> table = {{
-      {254, 40057},  // "As Seq."
-      {255, 40058},  // "None"
-      {1, 40157},    // "R,G,A"
-      {10, 40164},   // "R,RW,G"
-      {29, 40170},   // "G"
-      {18, 40158},   // "R,G,A,FA"
-      {23, 40159},   // "R,G,A,FR"
-      {16, 40160},   // "R,FG,A"
-      {24, 40161},   // "R,FG,A,FR"
-      {25, 40162},   // "R,G,FA"
-      {26, 40163},   // "R,GFA"
-      {27, 40165},   // "R,RW,G,FR"
-      {28, 40166},   // "R,RW,FG"
-      {4, 40167},    // "R,G"
-      {17, 40169},   // "FG"
-      {30, 40171},   // "xR,G,A Not Red (Was Special 1)"
-      {31, 40172},   // "R,A,xG Not Green (Was Special 2)"
-      {32, 40173},   // "R,xA,xG Red Only (Was Special 3)"
-      {33, 40174},   // "R,G,xW No Wait (Was Special 4)"
-      {34, 40175},   // "WigWag (Was Special 5)"
-      {35, 42035},   // "Special 6"
-      {36, 42036},   // "Special 7"
-      {37, 42037},   // "Special 8"
-      {38, 42038},   // "Special 9"
-      {6, 40059},    // "Wait"
-      {7, 40060},    // "Regulatory Sign"
-      {9, 40061},    // "Switched Tube"
-      {8, 40168},    // "Switched Sign/Bulb, One Drive Per Phase Any Colour"
-  }};
+  static const std::array<Entry, kEntries> table = [] {
+    std::array<Entry, kEntries> entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {CDLmu::kSensorTypes[i], kTextIds[i]};
+    return entries;
+  }();
   return table;
 }
 

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 
+#include "facilities/Lmu.h"
+
 // The sensor types of the lamp monitoring unit ("Type:" of CDLmu), in the
-// order the lamp monitoring screens list them: entry index, the code stored
-// and the string of its text. On-board sensors are offered the first
+// order the lamp monitoring screens list them (CDLmu::kSensorTypes): entry
+// index, the code stored and the string of its text. On-board sensors are offered the first
 // kOnBoardEntries, external sensors all of them.
 namespace lmu_sensor_types {
 
@@ -16,8 +18,8 @@ struct Entry {
   int textId;
 };
 
-constexpr int kEntries = 28;
-constexpr int kOnBoardEntries = 25;
+constexpr int kEntries = static_cast<int>(CDLmu::kSensorTypes.size());
+constexpr int kOnBoardEntries = CDLmu::kOnBoardSensorTypes;
 // Entry 1, "None" (code 255); entry 25, "Regulatory Sign" (code 7).
 constexpr int kNoneEntry = 1;
 constexpr int kRegulatorySignEntry = 25;

@@ -49,11 +49,17 @@ constexpr int kFirstTimeMessage =
 constexpr std::uint16_t kLastRedMonitoringScreen = 72;
 constexpr int kSlotFocusDelayMs = 50;
 
-constexpr LampListEntry kColours[] = {
-    {40045, 0x00}, {40355, 0x40}, {40356, 0x20}, {40357, 0x10}, {40034, 0x60},
-    {40035, 0x30}, {40036, 0x44}, {40037, 0x22}, {40038, 0x11}, {40039, 0x64},
-    {40040, 0x32}, {40041, 0x62}, {40042, 0x31}, {40043, 0x66}, {40044, 0x33},
-};
+// The text of each of the data object's listed colours, in the same order.
+constexpr int kColourTextIds[] = {40045, 40355, 40356, 40357, 40034, 40035, 40036, 40037,
+                                  40038, 40039, 40040, 40041, 40042, 40043, 40044};
+static_assert(std::size(kColourTextIds) == CDLampSequence::kListedColours.size());
+
+constexpr auto kColours = [] {
+  std::array<LampListEntry, std::size(kColourTextIds)> entries{};
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    entries[i] = {kColourTextIds[i], CDLampSequence::kListedColours[i]};
+  return entries;
+}();
 
 constexpr LampListEntry kMonitoringStates[] = {
     {40157, 1},  {40164, 10}, {40170, 29}, {40158, 18}, {40159, 23}, {40160, 16}, {40161, 24}, {40162, 25},
@@ -497,7 +503,7 @@ bool CVLampSequence::WriteBack(const Slot& slot, CDLampSequence& sequence) {
   const auto colour = [&](int n, std::uint8_t stored, const auto& store) {
     const int index = slot.colours[static_cast<std::size_t>(n)];
     if (index < 0 || index >= static_cast<int>(std::size(kColours))) return;
-    const std::uint8_t byte = kColours[index].value;
+    const std::uint8_t byte = kColours[static_cast<std::size_t>(index)].value;
     field(byte != stored, [&] { store(byte); });
   };
   colour(0, sequence.GetAROWColour(), [&](std::uint8_t b) { sequence.SetAROWColour(b); });
