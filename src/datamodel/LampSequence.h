@@ -67,6 +67,14 @@ class CDLampSequence : public CDConfigItem, public ConfigCollection<CDLampSequen
   static constexpr bool IsListedColour(std::uint8_t colour) {
     return std::find(kListedColours.begin(), kListedColours.end(), colour) != kListedColours.end();
   }
+  // The lamp states to be monitored that the lamp sequence screen offers, in
+  // its list's order; 0 is none chosen (the save then writes no line).
+  static constexpr std::array<std::uint8_t, 22> kMonitoredStates = {
+      1, 10, 29, 18, 23, 16, 24, 25, 26, 27, 28, 4, 17, 30, 31, 32, 33, 34, 35, 36, 37, 38};
+  static constexpr bool IsMonitoredStatesChoice(std::uint8_t states) {
+    return states == 0 ||
+           std::find(kMonitoredStates.begin(), kMonitoredStates.end(), states) != kMonitoredStates.end();
+  }
   // ValidateTimeString: anything not a valid time.
   static constexpr std::uint8_t kInvalidTime = 255;
 

@@ -52,7 +52,7 @@ constexpr int kActFlagSet = 41627;   // "- At least one Act Flag has been set. .
 constexpr int kNoEmNumber = 40119;     // "ZQW / EM Number not specified."
 constexpr int kEmNotAscii = 42273;     // "%s contains invalid characters. Only ASCII characters are ..."
 constexpr int kEmSpaces = 42395;       // "The EM Number '%s' contains one or more space characters ..."
-constexpr int kLevelTaken = 40100;   // "%s is not the first/only facility set to priority %d."
+constexpr int kLevelTaken = 40100;     // "%s is not the first/only facility set to priority %d."
 constexpr int kStageOfStream = 92973;  // "one of the stages of stream %d (%s)"
 // "There appears to be too many Hardware Fail Flash outputs configured (%d), please decrease the amount of
 // Fail Flash outputs to 32 or less."

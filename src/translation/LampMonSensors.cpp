@@ -135,6 +135,9 @@ bool SequenceMonitoredStates(int phaseIndex, std::uint8_t& states) {
   const CDLampSequence* sequence = phase ? CDLampSequence::GetSequence(phase->GetTypeNo()) : nullptr;
   if (!sequence) return false;
   states = sequence->GetLampStatesToBeMonitored();
+  // A choice the screen does not offer is an error line of the lamp sequence
+  // item; it is sent as none chosen.
+  if (!CDLampSequence::IsMonitoredStatesChoice(states)) states = 0;
   return true;
 }
 

@@ -219,7 +219,15 @@ ByteArray& CTPhase::GetandSetLampSequence(unsigned itemId, int n) {
   m_bytes.assign(kLampSequenceBytes, 0);
   m_bytes[kAmberIsWaitByte] = sequence->IsAmberIsWait() ? 1 : 0;
   m_bytes[kSequenceTypeByte] = HeaderSequenceType(*sequence);
-  m_bytes[kMonitoredStatesByte] = sequence->GetLampStatesToBeMonitored();
+  // Lamp states the screen does not offer (only from a hand-edited file) are
+  // an error line and are sent as none.
+  const std::uint8_t monitored = sequence->GetLampStatesToBeMonitored();
+  if (CDLampSequence::IsMonitoredStatesChoice(monitored))
+    m_bytes[kMonitoredStatesByte] = monitored;
+  else
+    CTCommon::ReportUnsendableAs(
+        CTCommon::ItemSequenceColour(itemId, QStringLiteral("LampStatesToBeMonitoredSelection")),
+        QString::number(monitored), CTCommon::ValueListWords(CDLampSequence::kMonitoredStates));
   m_bytes[kStandbyRowByte] = kFirstStandbyRow;
   m_bytes[kLampsOffRowByte] = kFirstLampsOffRow;
 

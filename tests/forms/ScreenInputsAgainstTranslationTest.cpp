@@ -52,6 +52,9 @@ namespace {
 bool WalkAsked() { return qEnvironmentVariableIsSet("JV_WALK"); }
 bool DeepWalk() { return qgetenv("JV_WALK") == "deep"; }
 
+// A list of at most this many entries has every entry tried.
+constexpr int kWholeListEntries = 24;
+
 // ---------------------------------------------------------------- the configurations
 
 // A sample moved to a controller model and firmware, with every facility on
@@ -640,7 +643,12 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       values = EditValues(edit->text(), limits);
     } else if (auto* list = qobject_cast<QComboBox*>(found.widget)) {
       entries = list->count();
+      // A short list is tried whole: the numbers its entries store need not
+      // run on without gaps (lamp colours), and one between two entries
+      // tried is no value the list refuses. A long one by its ends.
       std::set<int> indexes = {-1, 0, 1, entries - 1};
+      if (entries <= kWholeListEntries)
+        for (int i = 2; i < entries; ++i) indexes.insert(i);
       for (int i : indexes)
         if (i < entries && i != list->currentIndex()) values << QString::number(i);
     } else if (target.kind == Kind::Cell) {

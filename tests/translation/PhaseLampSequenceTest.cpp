@@ -200,6 +200,33 @@ TEST_F(PhaseLampSequenceTest, AColourTheScreenDoesNotListIsAnErrorNamingTheStep)
   }
 }
 
+TEST_F(PhaseLampSequenceTest, LampStatesTheScreenDoesNotOfferAreAnErrorLineAndSentAsNone) {
+  const QString listed = QStringLiteral(
+      "1, 4, 10, 16, 17, 18, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37 or 38");
+  const struct {
+    std::uint8_t states;
+    std::uint8_t sent;
+    bool refused;
+  } cases[] = {{0, 0, false}, {1, 1, false}, {38, 38, false}, {29, 29, false},
+               {9, 0, true},  {39, 0, true}, {2, 0, true},    {255, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "states " << int(c.states));
+    CTTranslate::ClearReportTexts();
+    CDLampSequence& sequence = Blank(2);
+    sequence.SetLampStatesToBeMonitored(c.states);
+    const ByteArray item = Item(2);
+    ASSERT_EQ(item.size(), 616u);
+    EXPECT_EQ(item[4], c.sent);
+    const QString line =
+        GetItemIdDescription(586) + QStringLiteral(
+                                        ", LampStatesToBeMonitoredSelection - %1 cannot be sent to the "
+                                        "controller: it must be %2.")
+                                        .arg(c.states)
+                                        .arg(listed);
+    EXPECT_EQ(ErrorLines(), c.refused ? QStringList{line} : QStringList{});
+  }
+}
+
 TEST_F(PhaseLampSequenceTest, TheRedAmberStepAndTheTimeToRightOfWayComeFromRows37To39) {
   CDLampSequence& sequence = Blank(0);
   SetSteps(sequence, CDLampSequence::kNormTROW, {"RAT", "3", ""});

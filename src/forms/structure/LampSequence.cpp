@@ -66,6 +66,14 @@ constexpr LampListEntry kMonitoringStates[] = {
     {40163, 26}, {40165, 27}, {40166, 28}, {40167, 4},  {40169, 17}, {40171, 30}, {40172, 31}, {40173, 32},
     {40174, 33}, {40175, 34}, {42035, 35}, {42036, 36}, {42037, 37}, {42038, 38},
 };
+// The list offers what the data object takes, in the same order.
+constexpr bool MonitoringListIsTheDataObjects() {
+  if (std::size(kMonitoringStates) != CDLampSequence::kMonitoredStates.size()) return false;
+  for (std::size_t i = 0; i < std::size(kMonitoringStates); ++i)
+    if (kMonitoringStates[i].value != CDLampSequence::kMonitoredStates[i]) return false;
+  return true;
+}
+static_assert(MonitoringListIsTheDataObjects());
 
 // The type radio buttons in the order of the type index.
 constexpr int kTypeIds[] = {CVLampSequence::kTrafficId, CVLampSequence::kPedestrianId,
