@@ -94,9 +94,9 @@ TEST_F(PhaseLampSequenceTest, EveryByteOfTheTableFollowsTheSequence) {
   sequence.SetSTDBYColour(0x22);
   sequence.SetAmberIsWait(1);
   sequence.SetPelVehicle();
-  sequence.SetLampStatesToBeMonitored(5);
+  sequence.SetLampStatesToBeMonitored(4);
 
-  const std::array<std::uint8_t, 16> header = {1, 0, 6, 3, 5, 0, 0, 0, 0, 14, 28, 0, 0, 0, 0, 0};
+  const std::array<std::uint8_t, 16> header = {1, 0, 6, 3, 4, 0, 0, 0, 0, 14, 28, 0, 0, 0, 0, 0};
   // colour, class, time code, time value, lamps off, part time, entry next, time run,
   // towards no right of way, towards right of way, 0, 0
   const Row golden[] = {
