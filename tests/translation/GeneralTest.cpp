@@ -114,6 +114,8 @@ TEST_F(GeneralTest, AnEmNumberTheScreenRefusesIsAnErrorLineAndStaysBlank) {
       {u"E12345\u0141", "Murv", "E12345 3.12 ", QString()},  // beyond the six characters that go out
       {u"E12345 7", "Pelko", "E12345 3.12 ", QString()},
       {u"~ !z", "Murv", "~ !z   3.12 ", QString()},
+      {u"E1-23", "Pelko", "E1-23  3.12 ", QString()},
+      {u"-E1-2-", "Pelko ELV", "-E1-2- 3.12 ", QString()},
   };
   for (const auto& c : cases) {
     const QString em = QString::fromUtf16(c.em);
@@ -361,6 +363,18 @@ TEST_F(GeneralTest, AModeThatIsOnAtAnotherModesLevelIsAnErrorNotPlaced) {
        {"Mode Priority, Part Time - 14 cannot be sent to the controller: it must be from 1 to 13, or 0 for "
         "none."}},
       {"no level", {ft1, {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 0}}, {1}, {}},
+      {"the lowest level", {ft1, {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 13}}, {1, 7}, {}},
+      {"two modes that are off share a level",
+       {ft1, {nullptr, &CDSiteData::SetEVPriorityLevel, 2}, {nullptr, &CDSiteData::SetPTPriorityLevel, 2}},
+       {1, 7, 12},
+       {}},
+      {"a mode that is off past the table", {ft1, {nullptr, &CDSiteData::SetPTPriorityLevel, 14}}, {1}, {}},
+      {"two modes that are on without a level",
+       {ft1,
+        {&CDSiteData::SetEVReqd, &CDSiteData::SetEVPriorityLevel, 0},
+        {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 0}},
+       {1},
+       {}},
   };
   AddStreams(1, 0);
   for (const Case& c : cases) {
