@@ -101,6 +101,18 @@ TEST_F(LRTItemsTest, AUnitPhasePastTheJunctionsIsAnErrorLineAndNotConfigured) {
                          GetItemIdDescription(927) + QStringLiteral(", unit 4 - 254") + range}));
 }
 
+// The screen lists the dummy phases after the real ones: the last dummy
+// phase is a unit's phase like any other.
+TEST_F(LRTItemsTest, ADummyPhaseIsAUnitPhase) {
+  while (CDPhases::NumPhases() < 2) ASSERT_TRUE(StructureChanger::AppendRealPhase());
+  while (CDPhases::NumPhases() > 2) ASSERT_TRUE(StructureChanger::DeleteLastRealPhase());
+  ASSERT_TRUE(StructureChanger::AppendDummyPhase());
+  ASSERT_EQ(CDPhases::NumPhases(), 3);
+  Units({2, 255, 0});
+  EXPECT_EQ(Translator().GetandSetLRTUnitData(927, 1), (ByteArray{2, 255, 0}));
+  EXPECT_EQ(ErrorLines(), QStringList());
+}
+
 TEST_F(LRTItemsTest, WithoutUnitsOnlyTheModeItemIsBuilt) {
   Units({});
   CTLRT& translator = Translator();
