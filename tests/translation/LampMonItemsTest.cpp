@@ -341,8 +341,23 @@ TEST_F(LampMonItemsTest, ASensorTypeTheScreensDoNotOfferIsAnErrorNamingTheSensor
     bool error;
   };
   const Case cases[] = {
-      {1, 18, 18, false}, {1, 38, 38, false}, {1, 5, 255, true},  {1, 0, 255, true},
-      {1, 39, 255, true}, {34, 4, 4, false},  {34, 5, 255, true}, {34, 200, 255, true},
+      {1, 18, 18, false},
+      {1, 38, 38, false},
+      {1, 5, 255, true},
+      {1, 0, 255, true},
+      {1, 39, 255, true},
+      {34, 4, 4, false},
+      {34, 5, 255, true},
+      {34, 200, 255, true},
+      // The first and last types each screen offers, and none; "as sequence"
+      // (254) sends the states its sequence monitors.
+      {1, 1, 1, false},
+      {1, 255, 255, false},
+      {1, 6, 6, false},
+      {34, 8, 8, false},
+      {34, 7, 7, false},
+      {34, 255, 255, false},
+      {1, 254, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "sensor " << c.sensor << ", type " << int(c.type));
