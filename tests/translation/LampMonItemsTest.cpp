@@ -311,6 +311,18 @@ TEST_F(LampMonItemsTest, SensorTypesOnMainsHardware) {
   EXPECT_EQ(ErrorLines(), (QStringList{Text(41566, {33}), Text(41590, {37}), Text(41591, {38})}));
 }
 
+// A sequence with no lamp states chosen (0, which the lamp sequence screen
+// allows) gives its "as sequence" sensor 0, with no error line.
+TEST_F(LampMonItemsTest, AnAsSequenceSensorOfASequenceMonitoringNoStatesIsSentAsNoneChosen) {
+  MakeLmuSite(2);
+  Lmu().SetSensorType(0, CDLmu::kSensorAsSequence);
+  CDLampSequence::GetSequence(CDPhases::GetPhase(0)->GetTypeNo())->SetLampStatesToBeMonitored(0);
+  const ByteArray types = Translator().GetandSetSensorTypes(773);
+  ASSERT_EQ(types.size(), 52u);
+  EXPECT_EQ(types[1], 0);
+  EXPECT_EQ(ErrorLines(), QStringList());
+}
+
 namespace {
 
 // The sensor types the lamp monitoring screens offer, as the error line of another names them.
