@@ -257,7 +257,7 @@ QString CTCommon::ItemSequenceStep(unsigned itemId, const QString& transition, i
   return Where(kItemSequenceStep, {GetItemIdDescription(itemId), transition, step});
 }
 
-QString CTCommon::ItemSequenceColour(unsigned itemId, const QString& key) {
+QString CTCommon::ItemKeyed(unsigned itemId, const QString& key) {
   return Where(kItemKey, {GetItemIdDescription(itemId), key});
 }
 

@@ -114,8 +114,9 @@ class CTCommon {
   static QString ItemSetGroup(unsigned itemId, int set, int group);
   // ", phase A to phase C": a cell of a phase to phase matrix.
   static QString ItemPhaseToPhase(unsigned itemId, int from, int to);
-  // ", NormTROW step 2" (steps from 1, as the lamp sequence messages count
-  // them) or ", AROWColour": a colour of a lamp sequence, by its file key.
+  // ", NormTROW step 2": a step of a lamp sequence (steps from 1, as the
+  // lamp sequence messages count them).
   static QString ItemSequenceStep(unsigned itemId, const QString& transition, int step);
-  static QString ItemSequenceColour(unsigned itemId, const QString& key);
+  // ", AROWColour": a value of an item's source named by its file key.
+  static QString ItemKeyed(unsigned itemId, const QString& key);
 };

@@ -160,9 +160,9 @@ QString RowColourPlace(unsigned itemId, const Row& row) {
       return CTCommon::ItemSequenceStep(
           itemId, CDLampSequence::TransitionPrefix(static_cast<CDLampSequence::Transition>(row.transition)),
           row.step + 1);
-    case Source::Standby: return CTCommon::ItemSequenceColour(itemId, QStringLiteral("STDBYColour"));
-    case Source::NoRightOfWay: return CTCommon::ItemSequenceColour(itemId, QStringLiteral("ANROWColour"));
-    case Source::RightOfWay: return CTCommon::ItemSequenceColour(itemId, QStringLiteral("AROWColour"));
+    case Source::Standby: return CTCommon::ItemKeyed(itemId, QStringLiteral("STDBYColour"));
+    case Source::NoRightOfWay: return CTCommon::ItemKeyed(itemId, QStringLiteral("ANROWColour"));
+    case Source::RightOfWay: return CTCommon::ItemKeyed(itemId, QStringLiteral("AROWColour"));
     case Source::Blank: break;
   }
   return GetItemIdDescription(itemId);
@@ -226,7 +226,7 @@ ByteArray& CTPhase::GetandSetLampSequence(unsigned itemId, int n) {
     m_bytes[kMonitoredStatesByte] = monitored;
   else
     CTCommon::ReportUnsendableAs(
-        CTCommon::ItemSequenceColour(itemId, QStringLiteral("LampStatesToBeMonitoredSelection")),
+        CTCommon::ItemKeyed(itemId, QStringLiteral("LampStatesToBeMonitoredSelection")),
         QString::number(monitored), CTCommon::ValueListWords(CDLampSequence::kMonitoredStates));
   m_bytes[kStandbyRowByte] = kFirstStandbyRow;
   m_bytes[kLampsOffRowByte] = kFirstLampsOffRow;

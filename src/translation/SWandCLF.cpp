@@ -155,7 +155,6 @@ bool SmoothingSupported() {
          general->IsFirmwareAtLeast(CDConfigGeneral::kPart47514, 6);
 }
 
-// A plan offset in seconds as the lines name it: "9:59".
 // The seconds of a handset limit of the plan offsets: 0 to 59. Any other
 // (only from a hand-edited file) is an error line naming the limit, and the
 // caller sends 0 bytes.
@@ -164,6 +163,7 @@ bool OffsetSecondsSendable(unsigned itemId, std::uint8_t seconds, bool maximum) 
                               CDClfPlans::kOffsetSecondsLimitRange);
 }
 
+// A plan offset in seconds as the lines name it: "9:59".
 QString MinutesText(long long seconds) {
   return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
