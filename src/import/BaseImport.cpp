@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringView>
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "datamodel/ImportErrors.h"
@@ -14,8 +15,14 @@
 #include "datamodel/StructureChanger.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
+#include "import/ImportRanges.h"
 
 namespace {
+
+// A header count is read as a whole number of any size ("-5" too, which is
+// no count: "-0" is no whole number): its range is checked once the whole
+// header is read, against the structure's limits.
+constexpr ValueRange kCountSpellings{0, LLONG_MAX / 2};
 
 const QString kLineEnd = QStringLiteral("\r\n");
 const QString kEndOfObject = QStringLiteral("**EOO");
@@ -271,11 +278,24 @@ QString CBaseImport::DateText(const QDateTime& when) {
 
 // ---------------------------------------------------------------- structure
 
+bool CBaseImport::ReadCount(const QString& value, bool dotsPad, long long& number, bool& whole) {
+  const ImportRanges::NumberText text = ImportRanges::ReadNumberText(
+      ImportRanges::Number(kCountSpellings), value,
+      dotsPad ? ImportRanges::Padding::kDots : ImportRanges::Padding::kNone);
+  number = 0;
+  whole = false;
+  if (text.form == ImportRanges::NumberForm::kNotSet) return false;
+  if (text.form != ImportRanges::NumberForm::kWhole) return true;
+  whole = true;
+  number = text.number;
+  return true;
+}
+
 CBaseImport::BadCount CBaseImport::FindBadCount() const {
-  if (m_nRealPhases < 0 || m_nRealPhases > CDPhases::MaxPhases) return kBadRealPhases;
+  if (m_nRealPhases < 1 || m_nRealPhases > CDPhases::MaxPhases) return kBadRealPhases;
   if (m_nDummyPhases < 0 || m_nDummyPhases > CDPhases::MaxPhases - m_nRealPhases) return kBadDummyPhases;
-  if (m_nStages < 0 || m_nStages > CDStages::MaxStages) return kBadStages;
-  if (m_nStreams < 0 || m_nStreams > CDStreams::MaxStreams) return kBadStreams;
+  if (m_nStages < 1 || m_nStages > CDStages::MaxStages) return kBadStages;
+  if (m_nStreams < 1 || m_nStreams > CDStreams::MaxStreams) return kBadStreams;
   return kCountsInRange;
 }
 
@@ -291,16 +311,18 @@ QString CBaseImport::BadCountValue(BadCount which) const {
 
 QString CBaseImport::BadCountRange(BadCount which) const {
   int upper = 0;
+  int lower = 1;
   switch (which) {
     case kBadRealPhases: upper = CDPhases::MaxPhases; break;
     case kBadDummyPhases:
+      lower = 0;
       upper = CDPhases::MaxPhases - std::clamp<int>(m_nRealPhases, 0, CDPhases::MaxPhases);
       break;
     case kBadStages: upper = CDStages::MaxStages; break;
     case kBadStreams: upper = CDStreams::MaxStreams; break;
     default: return {};
   }
-  return QStringLiteral("0 to %1").arg(upper);
+  return QStringLiteral("%1 to %2").arg(lower).arg(upper);
 }
 
 bool CBaseImport::BuildJunctionStructure() {

@@ -63,6 +63,8 @@ enum ImportMessage {
   kNoLinsigRecordsCause = 93055,  // "%s holds no Linsig data records."
   kHeaderNotFoundCause = 93056,   // "The header record %s was not found: the file ends at line %s."
   kCountOutOfRangeCause = 93057,  // "The header record %s on line %s gives %s, outside %s."
+  // "The header record %s on line %s gives %s, which is not a whole number: the count must be %s."
+  kCountNotWholeCause = 93400,
 };
 
 // What both foreign-format importers share: the import report (error lines,
@@ -195,11 +197,18 @@ class CBaseImport {
   // limit (32 phases, 32 stages, 8 streams); false too when an append fails
   // or a collection or the site data is missing afterwards.
   bool BuildJunctionStructure();
+  // A header count as the header pass reads it: the one reading of a number
+  // (ImportRanges::ReadNumberText). False when the value is the format's
+  // padding, which gives no count. A count written other than as a whole
+  // number ("2.5", "12.", "5x", "+5", "1e2", a blank) is given, but not
+  // whole: number is then 0 and the preparation fails naming it.
+  static bool ReadCount(const QString& value, bool dotsPad, long long& number, bool& whole);
   // Which count the header gave that the structure cannot take, checked in
-  // this order; kCountsInRange when all are within their lists' limits.
+  // this order; kCountsInRange when all are within their lists' limits. A
+  // junction has at least one real phase, one stage and one stream.
   enum BadCount { kCountsInRange, kBadRealPhases, kBadDummyPhases, kBadStages, kBadStreams };
   BadCount FindBadCount() const;
-  // The value of such a count and the range it must lie in ("0 to 32").
+  // The value of such a count and the range it must lie in ("1 to 32").
   QString BadCountValue(BadCount which) const;
   QString BadCountRange(BadCount which) const;
 

@@ -1,6 +1,7 @@
 #include "import/LinsigImport.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -67,25 +68,18 @@ QString Trimmed(const QString& text) {
 
 bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// A number as ParseByte reads it, except that a whole number outside 0 to
-// 255 does not fit (it would otherwise be cut to its low 8 bits).
-bool FitsByte(const QString& field, std::uint8_t& byte) {
-  byte = CBaseImport::ParseByte(field);
-  const QString text = Trimmed(field);
-  if (text.isEmpty() || text.contains(u'.') || text.contains(u'@')) return true;
-  const int number = CBaseImport::ParseInt(text, 0, CBaseImport::kDecimal);
-  if (number == CBaseImport::kNoNumber) {
-    // No number at all reads as 0; digits that overflow do not fit.
-    const qsizetype first = (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
-    return first >= text.size() || !IsAsciiDigit(text[first]);
+// A record number as the export writes it: decimal digits alone, zero-padded
+// ("001" is 1). A sign, a fraction or any other character makes no record
+// number: -1.
+int RecordIndex(const QString& digits) {
+  if (digits.isEmpty()) return -1;
+  long long number = 0;
+  for (const QChar c : digits) {
+    if (!IsAsciiDigit(c)) return -1;
+    // Digits past any table read as a number past it.
+    if (number < 1000000) number = number * 10 + (c.unicode() - u'0');
   }
-  return number >= 0 && number <= 255;
-}
-
-// A phase, stage or row number of a record number; -1 when it does not fit a byte.
-int RecordIndex(const QString& field) {
-  std::uint8_t byte = 0;
-  return FitsByte(field, byte) ? byte : -1;
+  return static_cast<int>(number);
 }
 
 }  // namespace
@@ -202,35 +196,37 @@ int CILinsigImport::ReadHeader() {
   bool phases = false, stages = false, streams = false;
   int result = 1;
   m_headerLines = {};
-  m_headerOverflows.fill(QString());
+  m_headerTexts.fill(QString());
+  m_headerNotWhole.fill(false);
   m_bAnyRecord = false;
   QString group, record, value;
   while (ReadRecord(group, record, value) == kRecord) {
     if (group != QLatin1String("A")) continue;
     m_bAnyRecord = true;
-    int number = ParseInt(value, 0, kDecimal);
-    // A count too large for 32 bits is a count all the same, and out of
-    // range: it reads as a count far outside every range and its digits are kept
-    // for the failure's cause.
-    const QString overflow = number == kNoNumber ? LargeNumberText(value) : QString();
-    if (!overflow.isEmpty()) number = overflow.startsWith(u'-') ? INT_MIN : INT_MAX - 1;
-    if (number == kNoNumber) continue;
+    // The one reading of a number: a count is a whole number, of any size
+    // (one too large is out of range, and named as the file gives it).
+    long long read = 0;
+    bool whole = false;
+    ReadCount(value, false, read, whole);
+    const auto number = static_cast<int>(std::clamp<long long>(read, INT_MIN + 1LL, INT_MAX - 1LL));
+    const auto take = [&](HeaderLine line) {
+      m_headerLines[line] = m_nLineNumber;
+      m_headerTexts[line] = value;
+      m_headerNotWhole[line] = !whole;
+    };
     if (record.contains(kPhaseCountRecord)) {
       m_nRealPhases = number;
       phases = true;
-      m_headerLines[kPhaseLine] = m_nLineNumber;
-      m_headerOverflows[kPhaseLine] = overflow;
+      take(kPhaseLine);
     } else if (record.contains(kStreamCountRecord)) {
       m_nStreams = number;
       streams = true;
-      m_headerLines[kStreamLine] = m_nLineNumber;
-      m_headerOverflows[kStreamLine] = overflow;
+      take(kStreamLine);
     } else if (record.contains(kStageCountRecord)) {
-      // The export gives the last stage index. number is below INT_MAX here.
+      // The export gives the last stage index.
       m_nStages = number + 1;
       stages = true;
-      m_headerLines[kStageLine] = m_nLineNumber;
-      m_headerOverflows[kStageLine] = overflow;
+      take(kStageLine);
     }
     if (phases && stages && streams) {
       result = 0;
@@ -269,18 +265,28 @@ bool CILinsigImport::Prepare(PlainTextFile& file) {
     }
     return false;
   }
-  if (const BadCount bad = FindBadCount(); bad != kCountsInRange) {
-    const int line = bad == kBadStages ? kStageLine : bad == kBadStreams ? kStreamLine : kPhaseLine;
+  const auto rangeOf = [this](BadCount bad) {
     // The export gives the last stage index, one below the count.
-    const QString& overflow = m_headerOverflows[static_cast<std::size_t>(line)];
-    QString value =
-        bad == kBadStages ? QString::number(static_cast<long long>(m_nStages) - 1) : BadCountValue(bad);
-    if (!overflow.isEmpty()) value = overflow;
-    QString range = BadCountRange(bad);
-    if (bad == kBadStages) range = QStringLiteral("0 to %1").arg(CDStages::MaxStages - 1);
+    if (bad == kBadStages) return QStringLiteral("0 to %1").arg(CDStages::MaxStages - 1);
+    return BadCountRange(bad);
+  };
+  const auto lineOf = [](BadCount bad) {
+    return bad == kBadStages ? kStageLine : bad == kBadStreams ? kStreamLine : kPhaseLine;
+  };
+  // A count not written as a whole number makes no junction.
+  for (const BadCount bad : {kBadRealPhases, kBadStages, kBadStreams}) {
+    const int line = lineOf(bad);
+    if (!m_headerNotWhole[static_cast<std::size_t>(line)]) continue;
     m_strFailureCause = StringTable::Instance().Format(
-        kCountOutOfRangeCause,
-        {names[line], QString::number(m_headerLines[static_cast<std::size_t>(line)]), value, range});
+        kCountNotWholeCause, {names[line], QString::number(m_headerLines[static_cast<std::size_t>(line)]),
+                              m_headerTexts[static_cast<std::size_t>(line)], rangeOf(bad)});
+    return false;
+  }
+  if (const BadCount bad = FindBadCount(); bad != kCountsInRange) {
+    const int line = lineOf(bad);
+    m_strFailureCause = StringTable::Instance().Format(
+        kCountOutOfRangeCause, {names[line], QString::number(m_headerLines[static_cast<std::size_t>(line)]),
+                                m_headerTexts[static_cast<std::size_t>(line)], rangeOf(bad)});
     return false;
   }
   return BuildJunctionStructure();
@@ -293,7 +299,7 @@ int CILinsigImport::Import(const QString& path, PlainTextFile& file) {
   Rewind();
   ResetRunState();
   const QDateTime now = Now();
-  m_strHeader = ReportLine(kImportPimHeader, path, TimeText(now), DateText(now));
+  m_strHeader = ReportLine(kLinsigHeader, path, TimeText(now), DateText(now));
   OpenProgress(kLinsigImporting);
   const int result = ImportFields();
   // The navigator shows the site's screens even after a cancel.
@@ -344,6 +350,8 @@ int CILinsigImport::ImportFields() {
       AddWarning(kLinsigUnknownGroup, group + record, value);
     }
   }
+  // The last row's records without their delay record.
+  if (result == 0) DropPendingDelayRow();
   // The export ends its data with an EOF line: a file without one was cut short.
   if (result == 0 && !m_bEndMarkSeen) AddWarning(kImportLinsigFileCut, QString::number(m_nLineNumber));
   Rewind();
@@ -447,8 +455,15 @@ void CILinsigImport::ReportMissingObject(const char* object, const char* handler
   ReportRecordError(group, record, value);
 }
 
-CDPhase* CILinsigImport::NumberedPhase(const QString& record) const {
+void CILinsigImport::ReportRecordNumber(const QString& group, const QString& record, const QString& value,
+                                        int formId) {
+  AddErrorWith(kLinsigBadRecordNumber, {group + record, Written(value), LoadText(formId)});
+}
+
+CDPhase* CILinsigImport::NumberedPhase(const QString& group, const QString& record, const QString& value) {
   const int number = RecordIndex(record);
+  // A record without a record number has had its line (41710).
+  if (number < 0 && !record.isEmpty()) ReportRecordNumber(group, record, value, kLinsigPhaseNumberForm);
   if (number < 1 || number > m_nTotalPhases || !m_pPhases || number > static_cast<int>(m_pPhases->size()))
     return nullptr;
   return (*m_pPhases)[static_cast<std::size_t>(number - 1)].get();
@@ -486,7 +501,9 @@ void CILinsigImport::FieldCimport(const QString& group, const QString& record, c
     return;
   }
   // The stage number is the stage index.
-  CDStage* stage = StageAt(RecordIndex(record));
+  const int index = RecordIndex(record);
+  if (index < 0 && !record.isEmpty()) ReportRecordNumber(group, record, value, kLinsigStageNumberForm);
+  CDStage* stage = StageAt(index);
   if (!stage) return;
   const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
   const ImportRanges::FieldCheck& phases = FindValueField(group, record)->check;
@@ -512,7 +529,7 @@ void CILinsigImport::FieldDimport(const QString& group, const QString& record, c
     ReportMissingObject("Stage or Stream", "FieldDimport", group, record, value);
     return;
   }
-  CDPhase* phase = NumberedPhase(record);
+  CDPhase* phase = NumberedPhase(group, record, value);
   if (phase && !phase->SetTypeDesc(value)) ReportRecordError(group, record, value);
 }
 
@@ -521,7 +538,7 @@ void CILinsigImport::FieldEimport(const QString& group, const QString& record, c
     ReportMissingObject("Stage or Stream", "FieldEimport", group, record, value);
     return;
   }
-  if (CDPhase* phase = NumberedPhase(record)) phase->SetTypeNo(PhaseTypeCode(value));
+  if (CDPhase* phase = NumberedPhase(group, record, value)) phase->SetTypeNo(PhaseTypeCode(value));
 }
 
 void CILinsigImport::FieldFimport(const QString& group, const QString& record, const QString& value) {
@@ -529,7 +546,7 @@ void CILinsigImport::FieldFimport(const QString& group, const QString& record, c
     ReportMissingObject("Stage or Stream", "FieldFimport", group, record, value);
     return;
   }
-  CDPhase* phase = NumberedPhase(record);
+  CDPhase* phase = NumberedPhase(group, record, value);
   const std::uint8_t associated = LetterToIndex(value);
   if (phase && Accepts(group, record, value) && associated < m_nTotalPhases)
     phase->SetAssociatedPhase(associated, 1);
@@ -540,7 +557,7 @@ void CILinsigImport::FieldGimport(const QString& group, const QString& record, c
     ReportMissingObject("Stage or Stream", "FieldGimport", group, record, value);
     return;
   }
-  CDPhase* phase = NumberedPhase(record);
+  CDPhase* phase = NumberedPhase(group, record, value);
   if (!phase || !Accepts(group, record, value)) return;
   // Within the phase's handset limits, as the Phase Minimums screen takes
   // it: the file gives no limits, so the phase's own stand.
@@ -561,7 +578,7 @@ void CILinsigImport::FieldMimport(const QString& group, const QString& record, c
     ReportMissingObject("Stage or Stream", "FieldMimport", group, record, value);
     return;
   }
-  CDPhase* phase = NumberedPhase(record);
+  CDPhase* phase = NumberedPhase(group, record, value);
   if (!phase || !Accepts(group, record, value)) return;
   if (phase->SetMaxGrn(0, ParseByte(value)) != 0) ReportRecordError(group, record, value);
 }
@@ -572,13 +589,18 @@ void CILinsigImport::FieldHimport(const QString& group, const QString& record, c
     ReportMissingObject("Stage or Stream", "FieldHimport", group, record, value);
     return;
   }
-  if (record.size() < kShortestPair) {
-    ReportRecordError(group, record, value);
+  // Two digits of each phase, zero-padded, and nothing more.
+  const int from = record.size() == kShortestPair ? RecordIndex(record.left(kPairDigits)) : -1;
+  const int to = record.size() == kShortestPair ? RecordIndex(record.mid(kPairDigits)) : -1;
+  if (from < 0 || to < 0) {
+    ReportRecordNumber(group, record, value, kLinsigPhasePairForm);
     return;
   }
-  const int from = ParseByte(record.left(kPairDigits));
-  const int to = ParseByte(record.mid(kPairDigits, kPairDigits));
-  if (from < 1 || from > m_nTotalPhases || to < 1 || to > m_nTotalPhases || from == to) return;
+  if (from < 1 || from > m_nTotalPhases || to < 1 || to > m_nTotalPhases) return;
+  if (from == to) {
+    AddErrorWith(kLinsigIntergreenToItself, {group + record, Written(value)});
+    return;
+  }
   if (!Accepts(group, record, value)) return;
   const std::uint8_t seconds = ParseByte(value);
   // A zero intergreen is not stored.
@@ -592,15 +614,24 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
     ReportMissingObject("Stage or Stream", "FieldHimport", group, record, value);
     return;
   }
-  const int kind = HexDigitFromRight(record, 1);
-  if (kind != kFromStage && kind != kToStage && kind != kDelayedPhase && kind != kDelay) {
-    ReportRecordError(group, record, value);
+  // The digits of the row, then one digit of the kind.
+  const int row = record.size() >= 2 ? RecordIndex(record.left(record.size() - 1)) : -1;
+  const int kind = row >= 0 ? RecordIndex(record.right(1)) : -1;
+  if (row < 0 || kind < kFromStage || kind > kDelay) {
+    ReportRecordNumber(group, record, value, kLinsigDelayRowForm);
     return;
+  }
+  // The records of a row come together: a record of another row ends the
+  // row gathered so far, which had no delay record.
+  if (row != m_delay.row) {
+    DropPendingDelayRow();
+    m_delay.row = row;
   }
   if (kind == kDelay) {
-    WriteDelayRow(*delays, group, record, value);
+    WriteDelayRow(*delays, row, group, record, value);
     return;
   }
+  m_delay.records.emplace_back(group + record, Written(value));
   // A refused value is left out of its row alone: the row keeps what it
   // held there, or the value of an earlier record of the same kind, and
   // takes the other values when it is written.
@@ -625,13 +656,20 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
   if (accepted) m_delay.toStage = byte;
 }
 
-// The delay record writes the row with what the records before it gave.
-void CILinsigImport::WriteDelayRow(CDPhaseDelays& delays, const QString& group, const QString& record,
-                                   const QString& value) {
+void CILinsigImport::DropPendingDelayRow() {
+  for (const auto& [item, written] : m_delay.records)
+    AddErrorWith(kLinsigDelayRowUnfinished, {item, written, QString::number(m_delay.row)});
+  m_delay = DelayRow();
+}
+
+// The delay record writes the row with what the records of its row before
+// it gave; a field they did not give is none.
+void CILinsigImport::WriteDelayRow(CDPhaseDelays& delays, int row, const QString& group,
+                                   const QString& record, const QString& value) {
+  // The row's fields stay for a further delay record of the same row (a
+  // field given twice keeps its last accepted value); its records are written.
   const DelayRow pending = m_delay;
-  m_delay.fromRefused = m_delay.toRefused = m_delay.phaseRefused = false;
-  m_delay.fromTaken = m_delay.toTaken = m_delay.phaseTaken = false;
-  const int row = ParseByte(record.left(kPairDigits));
+  m_delay.records.clear();
   const bool inTable = row >= kFirstDelayRow && row <= kLastDelayRow;
   const auto at = static_cast<std::uint8_t>(inTable ? row - 1 : 0);
   // A refused phase or stage is the one the row held.
@@ -644,7 +682,7 @@ void CILinsigImport::WriteDelayRow(CDPhaseDelays& delays, const QString& group, 
       ImportRanges::SpellsNone(value) || value.trimmed() == QString::number(CDPhaseDelays::kNone);
   if (from == CDPhaseDelays::kNone && to == CDPhaseDelays::kNone && noDelay) return;
   const bool accepted = Accepts(group, record, value);
-  if (accepted) m_delay.delay = ParseByte(value);
+  const std::uint8_t delay = accepted ? ParseByte(value) : 0;
   if (!inTable) return;
   const bool hasPhase = phase < m_nTotalPhases;
   if (!hasPhase && pending.phaseRefused) {
@@ -664,12 +702,17 @@ void CILinsigImport::WriteDelayRow(CDPhaseDelays& delays, const QString& group, 
                   hasPhase ? CDPhases::PhaseName(phase) : LoadText(kLinsigNoneText), stage(from), stage(to)});
     return;
   }
-  // A row without a phase is not used: nothing of it is stored.
-  if (!hasPhase) return;
+  // A row without a phase is not used: a delay it gives goes nowhere, which
+  // the report says (a delay of 0 is the empty row's own).
+  if (!hasPhase) {
+    if (accepted && delay != 0)
+      AddErrorWith(kLinsigDelayRowWithoutPhase, {group + record, Written(value), QString::number(row)});
+    return;
+  }
   const bool failed = (!pending.fromRefused && delays.SetFromStage(at, pending.fromStage) != 0) ||
                       (!pending.phaseRefused && delays.SetDelayPhase(at, pending.phase) != 0) ||
                       (!pending.toRefused && delays.SetToStage(at, pending.toStage) != 0) ||
-                      (accepted && delays.SetDelay(at, m_delay.delay) != 0);
+                      (accepted && delays.SetDelay(at, delay) != 0);
   if (failed) ReportRecordError(group, record, value);
 }
 
@@ -679,12 +722,13 @@ void CILinsigImport::FieldKimport(const QString& group, const QString& record, c
     ReportMissingObject("Stage or Stream", "FieldKimport", group, record, value);
     return;
   }
-  if (record.size() < kShortestPair) {
-    ReportRecordError(group, record, value);
+  // Two digits of each stage, zero-padded, and nothing more.
+  const int from = record.size() == kShortestPair ? RecordIndex(record.left(kPairDigits)) : -1;
+  const int to = record.size() == kShortestPair ? RecordIndex(record.mid(kPairDigits)) : -1;
+  if (from < 0 || to < 0) {
+    ReportRecordNumber(group, record, value, kLinsigStagePairForm);
     return;
   }
-  const int from = ParseByte(record.left(kPairDigits));
-  const int to = ParseByte(record.mid(kPairDigits, kPairDigits));
   if (from < 1 || from > m_nStages || to < 1 || to > m_nStages) return;
   if (!value.contains(u'P')) return;
   // The move form shows the cell as "X".

@@ -42,6 +42,24 @@ enum LinsigImportMessage {
   kLinsigValueNotWhole = 93161,
   // "Linsig item [%s]  data [%s]: the value is not written as a plain number, so it was read as %s"
   kLinsigValueReadAs = 93163,
+  // "Unable to import for Linsig item [%s]  data [%s]: the record number is not written as %s, so the record
+  // was not imported"
+  kLinsigBadRecordNumber = 93401,
+  kLinsigPhaseNumberForm = 93402,  // "a phase number (digits alone)"
+  kLinsigStageNumberForm = 93403,  // "a stage number (digits alone)"
+  kLinsigPhasePairForm = 93404,    // "two digits of one phase and two of another"
+  kLinsigStagePairForm = 93405,    // "two digits of one stage and two of another"
+  kLinsigDelayRowForm = 93406,     // "the digits of a phase delay row and one digit of its kind, 1 to 4"
+  // "Unable to import for Linsig item [%s]  data [%s]: an intergreen from a phase to itself is not held, so
+  // the record was not imported"
+  kLinsigIntergreenToItself = 93407,
+  // "Unable to import for Linsig item [%s]  data [%s]: no delay record of phase delay row %s follows it, so
+  // the record was not imported"
+  kLinsigDelayRowUnfinished = 93408,
+  kLinsigHeader = 93409,  // "Linsig file %s imported at %s on %s"
+  // "Unable to import for Linsig item [%s]  data [%s]: phase delay row %s names no delayed phase, so the
+  // phase delay row was not written"
+  kLinsigDelayRowWithoutPhase = 93410,
 };
 
 // The importer of a junction-design program's data export (a ".DAT" text
@@ -97,9 +115,12 @@ enum LinsigImportMessage {
 // group C) and only that value is left out (Accepts). A number or stage
 // field whose value begins with no number is refused alike (93141), never
 // read as 0; a blank or "-" there is the field's "none" where it has one,
-// and is refused where it has none. Record numbers outside the junction
-// (phase 0, a phase past the last, a stage or delay row outside the table)
-// store and report nothing.
+// and is refused where it has none. A record number is digits alone,
+// zero-padded ("G001" is phase A): one with a sign, a fraction or other
+// characters is reported (93401) and stores nothing. Record numbers outside
+// the junction (phase 0, a phase past the last, a stage or delay row outside
+// the table) store and report nothing. A phase delay row's fields come from
+// its own records only.
 class CILinsigImport : public CBaseImport {
  public:
   // The importer, created on first use; null when it cannot be made.
@@ -143,30 +164,40 @@ class CILinsigImport : public CBaseImport {
   void FieldGimport(const QString& group, const QString& record, const QString& value);
   void FieldHimport(const QString& group, const QString& record, const QString& value);
   void FieldJimport(const QString& group, const QString& record, const QString& value);
-  void WriteDelayRow(CDPhaseDelays& delays, const QString& group, const QString& record,
+  void WriteDelayRow(CDPhaseDelays& delays, int row, const QString& group, const QString& record,
                      const QString& value);
+  // Reports each record of the row gathered so far that no delay record of
+  // its row followed (93408), and starts the next row afresh.
+  void DropPendingDelayRow();
   void FieldKimport(const QString& group, const QString& record, const QString& value);
   void FieldMimport(const QString& group, const QString& record, const QString& value);
 
   // The phase type number of an E record's value.
   static std::uint8_t PhaseTypeCode(const QString& value);
 
-  // The phase delay the J records have gathered so far.
+  // The phase delay row the J records have gathered so far. Its fields come
+  // only from records of that row: one the row's records do not give is
+  // none, never another row's value.
   struct DelayRow {
-    std::uint8_t fromStage = 0;
-    std::uint8_t toStage = 0;
-    std::uint8_t phase = 0;
+    // The row the records belong to (1 the first); 0 before its first record.
+    int row = 0;
+    std::uint8_t fromStage = 255;
+    std::uint8_t toStage = 255;
+    std::uint8_t phase = 255;
     std::uint8_t delay = 0;
-    // A record of the row was refused and none of that kind was taken since
-    // the row before: the row keeps what it held there. A field given more
-    // than once takes the last record it accepts.
+    // A record of the row was refused and none of that kind was taken since:
+    // the row keeps what it held there. A field given more than once takes
+    // the last record it accepts.
     bool fromRefused = false;
     bool toRefused = false;
     bool phaseRefused = false;
-    // A record of that kind was taken since the row before.
+    // A record of that kind was taken for the row.
     bool fromTaken = false;
     bool toTaken = false;
     bool phaseTaken = false;
+    // The row's records read so far (item and value as written), which a row
+    // without its delay record reports.
+    std::vector<std::pair<QString, QString>> records;
   };
   const DelayRow& PendingDelay() const { return m_delay; }
 
@@ -210,9 +241,14 @@ class CILinsigImport : public CBaseImport {
   // record's 41712.
   void ReportMissingObject(const char* object, const char* handler, const QString& group,
                            const QString& record, const QString& value);
-  // The phase a record number names (1 the first); null for 0, a number past
-  // the phases or no number.
-  CDPhase* NumberedPhase(const QString& record) const;
+  // The phase a record number names (1 the first); null for 0 or a number
+  // past the phases, which the export's records may name and which store and
+  // report nothing; null after error 93401 when the record number is not
+  // written as digits alone (zero-padded: "001" is phase A).
+  CDPhase* NumberedPhase(const QString& group, const QString& record, const QString& value);
+  // Reports the record whose record number is not written as the group
+  // writes it (93401, what the group takes named by the text id).
+  void ReportRecordNumber(const QString& group, const QString& record, const QString& value, int formId);
   CDStage* StageAt(int index) const;
 
   // Raw reading: the next line's bytes up to its line feed; false at the
@@ -250,9 +286,10 @@ class CILinsigImport : public CBaseImport {
   // none), and whether any record of group A was there.
   enum HeaderLine { kPhaseLine, kStageLine, kStreamLine, kHeaderLines };
   std::array<std::int64_t, kHeaderLines> m_headerLines{};
-  // The digits of a header count too large for 32 bits, as the file gives
-  // them (empty when the count was read whole).
-  std::array<QString, kHeaderLines> m_headerOverflows;
+  // Each header count as the file gives it, and whether it was not written
+  // as a whole number.
+  std::array<QString, kHeaderLines> m_headerTexts;
+  std::array<bool, kHeaderLines> m_headerNotWhole{};
   std::int64_t m_nHeaderPassLines = 0;
   bool m_bAnyRecord = false;
 };

@@ -102,14 +102,23 @@ bool CPimImport::Prepare(PlainTextFile& file) {
     }
     return false;
   }
-  if (const BadCount bad = FindBadCount(); bad != kCountsInRange) {
-    static constexpr HeaderCount kCountOf[] = {kRealPhases, kRealPhases, kDummyPhases, kStageCount,
-                                               kStreamCount};
+  static constexpr HeaderCount kCountOf[] = {kRealPhases, kRealPhases, kDummyPhases, kStageCount,
+                                             kStreamCount};
+  // A count not written as a whole number makes no junction: the first such
+  // count in the order of the structure is named.
+  for (const int bad : {kBadRealPhases, kBadDummyPhases, kBadStages, kBadStreams}) {
     const HeaderCount count = kCountOf[bad];
-    const QString& overflow = m_headerOverflows[count];
+    if (!m_headerNotWhole[count]) continue;
+    m_strFailureCause = StringTable::Instance().Format(
+        kCountNotWholeCause, {kHeaderKeywords[count], QString::number(m_headerLines[count]),
+                              m_headerTexts[count], BadCountRange(static_cast<BadCount>(bad))});
+    return false;
+  }
+  if (const BadCount bad = FindBadCount(); bad != kCountsInRange) {
+    const HeaderCount count = kCountOf[bad];
     m_strFailureCause = StringTable::Instance().Format(
         kCountOutOfRangeCause, {kHeaderKeywords[count], QString::number(m_headerLines[count]),
-                                overflow.isEmpty() ? BadCountValue(bad) : overflow, BadCountRange(bad)});
+                                m_headerTexts[count], BadCountRange(bad)});
     return false;
   }
   if (!BuildJunctionStructure()) return false;
@@ -162,7 +171,8 @@ int CPimImport::ReadHeader() {
   QString screen, keyword, value;
   int result = 1;
   m_headerLines.fill(0);
-  m_headerOverflows.fill(QString());
+  m_headerTexts.fill(QString());
+  m_headerNotWhole.fill(false);
   m_bAnyRecord = false;
   for (;;) {
     const int read = ReadRecord(screen, keyword, value);
@@ -171,17 +181,17 @@ int CPimImport::ReadHeader() {
     if (!m_bAnyRecord && ParseInt(screen, 0, kDecimal) != kNoNumber) m_bAnyRecord = true;
     for (int i = 0; i < kHeaderCounts; ++i) {
       if (!keyword.contains(kHeaderKeywords[i])) continue;
-      int number = ParseInt(value, 0, kDecimal);
-      // A count too large for 32 bits is a count all the same, and out of
-      // range: it reads as a count far outside every range and its digits are kept
-      // for the failure's cause.
-      QString overflow = number == kNoNumber ? LargeNumberText(value) : QString();
-      if (!overflow.isEmpty()) number = overflow.startsWith(u'-') ? INT_MIN : INT_MAX;
-      if (number != kNoNumber || !overflow.isEmpty()) {
-        *counts[i] = number;
-        m_headerOverflows[static_cast<std::size_t>(i)] = overflow;
+      // The one reading of a number: a count is a whole number, of any size
+      // (one too large is out of range, and named as the file gives it).
+      long long number = 0;
+      bool whole = false;
+      if (ReadCount(value, true, number, whole)) {
+        const auto at = static_cast<std::size_t>(i);
+        *counts[i] = static_cast<std::int32_t>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+        m_headerTexts[at] = value.trimmed();
+        m_headerNotWhole[at] = !whole;
         missing[i] = false;
-        m_headerLines[static_cast<std::size_t>(i)] = m_nLineNumber;
+        m_headerLines[at] = m_nLineNumber;
         m_bAnyRecord = true;
       }
       break;

@@ -610,9 +610,10 @@ class CPimImport : public CBaseImport {
   qint64 m_nLineLength = 0;
   qint64 m_nValueLengthRead = 0;
   std::array<std::int64_t, 4> m_headerLines{};
-  // The digits of a header count too large for 32 bits, as the file gives
-  // them (empty when the count was read whole).
-  std::array<QString, 4> m_headerOverflows;
+  // Each header count as the file gives it, and whether it was not written
+  // as a whole number.
+  std::array<QString, 4> m_headerTexts;
+  std::array<bool, 4> m_headerNotWhole{};
   // The header pass met a record whose screen field is a number.
   bool m_bAnyRecord = false;
   // The screen field of the record being handled, as the file gives it.

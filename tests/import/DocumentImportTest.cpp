@@ -87,7 +87,7 @@ TEST_F(DocumentImportTest, ALowerCaseDatFileIsImportedAsAJunctionDesignExport) {
   EXPECT_EQ(Phases(), 3);
   // The path stays as given: an upper-cased copy names another file here.
   EXPECT_EQ(doc_.GetSourceFileName(), path);
-  EXPECT_TRUE(Report().startsWith(QStringLiteral("Pim file ") + path + QStringLiteral(" imported at ")));
+  EXPECT_TRUE(Report().startsWith(QStringLiteral("Linsig file ") + path + QStringLiteral(" imported at ")));
   EXPECT_TRUE(ImportersReleased());
 }
 

@@ -909,7 +909,9 @@ TEST_F(ImportRefusalCasesTest, SiteFileFractionsAreRefusedAndSignedOrTrailedNumb
 // writes it in every line about its record, never as the number it stands for.
 TEST_F(ImportRefusalCasesTest, ADashOrBlankIsQuotedAsWritten) {
   const CILinsigImport& linsig = RunLinsig({QStringLiteral("H03")});
-  EXPECT_EQ(linsig.Errors().toStdString(), "Unable to import for Linsig item [H03]  data []\r\n");
+  EXPECT_EQ(linsig.Errors().toStdString(),
+            "Unable to import for Linsig item [H03]  data []: the record number is not written as two digits of one "
+            "phase and two of another, so the record was not imported\r\n");
 }
 
 // A site file that turns dimming on cannot give the average lamp power the

@@ -69,6 +69,13 @@ class LinsigImportTest : public ImportTest {
   static QString RecordError(const QString& item, const QString& value) {
     return QStringLiteral("Unable to import for Linsig item [%1]  data [%2]\r\n").arg(item, value);
   }
+  // A record whose record number is not written as its group writes it.
+  static QString NumberError(const QString& item, const QString& value, const char* form) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: the record number is not written as %3, so the "
+               "record was not imported\r\n")
+        .arg(item, value, QLatin1String(form));
+  }
   static QString RangeError(const QString& item, const QString& value, const QString& range) {
     return QStringLiteral(
                "Unable to import for Linsig item [%1]  data [%2]: the value is outside %3, so the value held "
@@ -225,9 +232,11 @@ TEST_F(LinsigImportTest, PhaseNumbersOutsideThePhasesStoreAndReportNothing) {
     EXPECT_EQ(Phase(phase).GetTypeNo(), 0) << phase;
   }
   for (std::uint8_t associated : Phase(0).GetAssociatedPhases()) EXPECT_EQ(associated, 0);
-  // Only the associated phase G, a value past the six phases, is reported.
+  // Only the associated phase G, a value past the six phases, is reported,
+  // and the record number "-255", which is no phase number at all.
   EXPECT_EQ(CILinsigImport::GetPointer()->Errors(),
-            RangeError(QStringLiteral("F1"), QStringLiteral("G"), QStringLiteral("phases A to F")));
+            NumberError(QStringLiteral("M-255"), QStringLiteral("9"), "a phase number (digits alone)") +
+                RangeError(QStringLiteral("F1"), QStringLiteral("G"), QStringLiteral("phases A to F")));
   EXPECT_TRUE(CILinsigImport::GetPointer()->Warnings().isEmpty());
 }
 
@@ -262,7 +271,10 @@ TEST_F(LinsigImportTest, AnIntergreenIsStoredBetweenTwoPhasesWhenNotZero) {
   EXPECT_EQ(intergreens->GetAt(5, 0), 8);
   EXPECT_EQ(intergreens->GetAt(0, 0), kNoIntergreen);
   EXPECT_EQ(intergreens->GetAt(0, 2), kNoIntergreen);
-  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("H01"), QStringLiteral("5")));
+  EXPECT_EQ(import.Errors(),
+            QStringLiteral("Unable to import for Linsig item [H0101]  data [5]: an intergreen from a phase to itself "
+                           "is not held, so the record was not imported\r\n") +
+                NumberError(QStringLiteral("H01"), QStringLiteral("5"), "two digits of one phase and two of another"));
 }
 
 // ---------------------------------------------------------------- phase delays
@@ -279,7 +291,8 @@ TEST_F(LinsigImportTest, TheDelayRecordWritesTheRowWithTheValuesBeforeIt) {
   // Row 00 names none.
   for (int row = 1; row < static_cast<int>(CDPhaseDelays::kRows); ++row)
     EXPECT_EQ(delays->GetDelay(static_cast<std::uint8_t>(row)), 0) << row;
-  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("J015"), QStringLiteral("9")));
+  EXPECT_EQ(import.Errors(), NumberError(QStringLiteral("J015"), QStringLiteral("9"),
+                                         "the digits of a phase delay row and one digit of its kind, 1 to 4"));
 }
 
 TEST_F(LinsigImportTest, ADelayedPhaseOutsideThePhasesWritesNoRow) {
@@ -291,12 +304,16 @@ TEST_F(LinsigImportTest, ASecondImportStartsItsDelayRowsAfresh) {
   Run(Header() + QStringList{QStringLiteral("J011 2"), QStringLiteral("J012 3"), QStringLiteral("J013 C"),
                              QStringLiteral("J014 4")});
   StartAfresh();
-  Run(Header() + QStringList{QStringLiteral("J014 7")});
+  // The row takes nothing of the first import's: it names no phase, and says so.
+  CILinsigImport& second = Run(Header() + QStringList{QStringLiteral("J014 7")});
   CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
-  EXPECT_EQ(delays->GetFromStage(0), 0);
-  EXPECT_EQ(delays->GetToStage(0), 0);
-  EXPECT_EQ(delays->GetDelayPhase(0), 0);
-  EXPECT_EQ(delays->GetDelay(0), 7);
+  EXPECT_EQ(delays->GetFromStage(0), CDPhaseDelays::kNone);
+  EXPECT_EQ(delays->GetToStage(0), CDPhaseDelays::kNone);
+  EXPECT_EQ(delays->GetDelayPhase(0), CDPhaseDelays::kNone);
+  EXPECT_EQ(delays->GetDelay(0), 0);
+  EXPECT_EQ(second.Errors().toStdString(),
+            "Unable to import for Linsig item [J014]  data [7]: phase delay row 1 names no delayed phase, so the "
+            "phase delay row was not written\r\n");
 
   // The same importer run again starts afresh too.
   StartAfresh();
@@ -304,10 +321,17 @@ TEST_F(LinsigImportTest, ASecondImportStartsItsDelayRowsAfresh) {
   PlainTextFile& file =
       OpenBytes(Bytes(Header() + QStringList{QStringLiteral("J013 C")}), QStringLiteral("A.DAT"));
   ASSERT_TRUE(import->Prepare(file));
+  // A row whose delay record never comes is reported at the end, and the
+  // next run gathers nothing of it.
+  const QString unfinished = QStringLiteral(
+      "Unable to import for Linsig item [J013]  data [C]: no delay record of phase delay row 1 follows it, so the "
+      "record was not imported\r\n");
   import->Import(QStringLiteral("A.DAT"), file);
-  EXPECT_EQ(import->PendingDelay().phase, 2);
+  EXPECT_EQ(import->PendingDelay().phase, CDPhaseDelays::kNone);
+  EXPECT_EQ(import->Errors(), unfinished);
   import->Import(QStringLiteral("A.DAT"), file);
-  EXPECT_EQ(import->PendingDelay().phase, 2);
+  EXPECT_EQ(import->PendingDelay().phase, CDPhaseDelays::kNone);
+  EXPECT_EQ(import->Errors(), unfinished);
 }
 
 // ---------------------------------------------------------------- moves
@@ -330,7 +354,8 @@ TEST_F(LinsigImportTest, AMoveWithoutPOrOutsideTheStagesIsNotEntered) {
     for (int to = 0; to < 5; ++to)
       EXPECT_EQ(set->GetAt(from, to), CDProAltIgnore::kNoRestriction) << from << to;
   EXPECT_EQ(set->GetAppliesToVA(), 0);
-  EXPECT_EQ(import.Errors(), RecordError(QStringLiteral("K02"), QStringLiteral("P")));
+  EXPECT_EQ(import.Errors(),
+            NumberError(QStringLiteral("K02"), QStringLiteral("P"), "two digits of one stage and two of another"));
 }
 
 TEST_F(LinsigImportTest, AMissingMoveSetIsThatRecordsError) {
@@ -378,11 +403,11 @@ TEST_F(LinsigImportTest, AlternatingUnknownGroupsAreEachWarnedWithinTheReportsBo
 }
 
 TEST_F(LinsigImportTest, ARecordWithoutANumberIsReportedAndStillHandled) {
-  // Group C reads no number as stage 0.
+  // Group C names no stage without a number: nothing is read as stage 0.
   CILinsigImport& import = Run(Header() + QStringList{QStringLiteral("C AB")});
   EXPECT_EQ(import.Errors(), QStringLiteral("Unable to import for Linsig item [C]  data [AB]\r\n"));
-  EXPECT_EQ(Stage(0).GetFixedPhase(0), 1);
-  EXPECT_EQ(Stage(0).GetFixedPhase(1), 1);
+  EXPECT_EQ(Stage(0).GetFixedPhase(0), 0);
+  EXPECT_EQ(Stage(0).GetFixedPhase(1), 0);
 }
 
 TEST_F(LinsigImportTest, OnlyBlanksSeparateTheRecordNumberFromTheValue) {
@@ -465,7 +490,7 @@ TEST_F(LinsigImportTest, TheRunReadsTheHeaderAgainAndStoresOnlyTheDescription) {
   EXPECT_EQ(result_, 0);
   EXPECT_EQ(Description(), QStringLiteral("Main Road / High Street"));
   EXPECT_EQ(import.CheckforanyErrors(), CBaseImport::kClean);
-  EXPECT_EQ(import.Header(), QStringLiteral("Pim file SITE.DAT imported at 14:07:09 on 5 March 2026"));
+  EXPECT_EQ(import.Header(), QStringLiteral("Linsig file SITE.DAT imported at 14:07:09 on 5 March 2026"));
   EXPECT_TRUE(ui_.captions.contains(QStringLiteral("Importing Linsig data file")));
   EXPECT_TRUE(CDImportErrors::GetPointer()->GetText().endsWith(QStringLiteral("Import of data successful")));
 }
@@ -740,6 +765,105 @@ TEST_F(LinsigImportTest, EveryStoredNumberRefusesAFractionAndWarnsOfANumberThatG
       EXPECT_EQ(warnings.toStdString(), ReadAsWarning(item, value, valid).toStdString());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- record numbers and delay rows
+
+class LinsigRecordNumberTest : public ImportTest {
+ protected:
+  void TearDown() override {
+    CILinsigImport::DeleteInstance();
+    ImportTest::TearDown();
+  }
+  CILinsigImport& Run(const QStringList& records) {
+    QByteArray bytes;
+    for (const QString& line : QStringList{QStringLiteral("A002 3"), QStringLiteral("A003 4"),
+                                           QStringLiteral("A004 6")} +
+                                   records + QStringList{QStringLiteral("EOF")})
+      bytes += line.toLatin1() + "\r\n";
+    PlainTextFile& file = OpenBytes(bytes, QStringLiteral("SITE.DAT"));
+    CILinsigImport* import = CILinsigImport::GetInstance();
+    EXPECT_TRUE(import->Prepare(file));
+    import->Import(QStringLiteral("SITE.DAT"), file);
+    return *import;
+  }
+  static CDPhase& PhaseAt(int index) { return *CDPhases::GetPointer()->at(static_cast<std::size_t>(index)); }
+};
+
+// A record number is digits alone, zero-padded as the export writes it: a
+// sign, a fraction or trailing text names no phase, and the record is
+// reported, never read as the number it begins with.
+TEST_F(LinsigRecordNumberTest, ARecordNumberNotWrittenAsDigitsIsReportedAndStoresNothing) {
+  const QString line = QStringLiteral(
+      "Unable to import for Linsig item [%1]  data [%2]: the record number is not written as a phase number "
+      "(digits alone), so the record was not imported\r\n");
+  CILinsigImport& import =
+      Run({QStringLiteral("G01x 12"), QStringLiteral("G+1 12"), QStringLiteral("G1.5 12"),
+           QStringLiteral("G4DNGGPRL892SCAJILSJ-9VB 8#L"), QStringLiteral("G004 9"), QStringLiteral("G7 9")});
+  EXPECT_EQ(PhaseAt(0).GetMinGreen(), CDPhase().GetMinGreen());
+  EXPECT_EQ(PhaseAt(1).GetMinGreen(), CDPhase().GetMinGreen());
+  EXPECT_EQ(PhaseAt(3).GetMinGreen(), 9);
+  EXPECT_EQ(import.Errors().toStdString(),
+            (line.arg(QStringLiteral("G01x"), QStringLiteral("12")) +
+             line.arg(QStringLiteral("G+1"), QStringLiteral("12")) +
+             line.arg(QStringLiteral("G1.5"), QStringLiteral("12")) +
+             line.arg(QStringLiteral("G4DNGGPRL892SCAJILSJ-9VB"), QStringLiteral("8#L")))
+                .toStdString());
+}
+
+// Every digit of a delay row's number is read: J1201 to J1204 are row 120.
+TEST_F(LinsigRecordNumberTest, AThreeDigitDelayRowIsThatRow) {
+  CILinsigImport& import = Run({QStringLiteral("J1201 1"), QStringLiteral("J1202 2"), QStringLiteral("J1203 C"),
+                                QStringLiteral("J1204 5")});
+  const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  EXPECT_EQ(delays->GetDelay(119), 5);
+  EXPECT_EQ(delays->GetDelayPhase(119), 2);
+  EXPECT_EQ(delays->GetDelayPhase(11), CDPhaseDelays::kNone);
+  EXPECT_EQ(delays->GetDelay(11), 0);
+  EXPECT_TRUE(import.Errors().isEmpty()) << import.Errors().toStdString();
+}
+
+// A delay row's fields come from its own records: a row without its
+// to-stage or phase record is refused whole with a line, never given the
+// row before's values; a row of "-" in every field is the empty row.
+TEST_F(LinsigRecordNumberTest, ADelayRowTakesNoFieldFromAnotherRow) {
+  const QStringList rowOne = {QStringLiteral("J011 1"), QStringLiteral("J012 2"), QStringLiteral("J013 A"),
+                              QStringLiteral("J014 4")};
+  CILinsigImport& noToStage = Run(rowOne + QStringList{QStringLiteral("J021 3"), QStringLiteral("J023 B"),
+                                                       QStringLiteral("J024 6")});
+  const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  EXPECT_EQ(delays->GetDelay(0), 4);
+  EXPECT_EQ(delays->GetToStage(1), CDPhaseDelays::kNone);
+  EXPECT_EQ(delays->GetDelay(1), 0);
+  EXPECT_EQ(noToStage.Errors().toStdString(),
+            "Unable to import for Linsig item [J024]  data [6]: phase delay row 2 names phase B, from stage 3 and "
+            "to stage none, and a phase delay names all three or none of them, so nothing of the row was "
+            "imported\r\n");
+
+  CILinsigImport::DeleteInstance();
+  file_.Close();
+  doc_.CloseSource();
+  ASSERT_FALSE(doc_.CreateMandatoryObjects());
+  CILinsigImport& noPhase = Run(rowOne + QStringList{QStringLiteral("J021 3"), QStringLiteral("J022 1"),
+                                                     QStringLiteral("J024 6")});
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), CDPhaseDelays::kNone);
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(1), 0);
+  EXPECT_TRUE(noPhase.Errors().contains(QStringLiteral("[J024]  data [6]: phase delay row 2 names phase none")))
+      << noPhase.Errors().toStdString();
+
+  CILinsigImport::DeleteInstance();
+  file_.Close();
+  doc_.CloseSource();
+  ASSERT_FALSE(doc_.CreateMandatoryObjects());
+  CILinsigImport& dashes = Run(rowOne + QStringList{QStringLiteral("J021 -"), QStringLiteral("J022 -"),
+                                                    QStringLiteral("J023 -"), QStringLiteral("J024 -")});
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetToStage(1), CDPhaseDelays::kNone);
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), CDPhaseDelays::kNone);
+  EXPECT_TRUE(dashes.Errors().isEmpty()) << dashes.Errors().toStdString();
 }
 
 }  // namespace

@@ -162,19 +162,19 @@ TEST_F(PimBadInputTest, AFailedImportSaysWhy) {
       {"cut before the header counts", WriteLines(QStringLiteral("CUT.PIM"), header.mid(0, 2)),
        QStringLiteral("The header record NUMSTRM was not found: the file ends at line 2.")},
       {"forty phases", WriteLines(QStringLiteral("FORTY.PIM"), Header(40, 0, 4, 2)),
-       QStringLiteral("The header record REALPHAS on line 1 gives 40, outside 0 to 32.")},
+       QStringLiteral("The header record REALPHAS on line 1 gives 40, outside 1 to 32.")},
       {"negative phases", WriteLines(QStringLiteral("NEGATIVE.PIM"), Header(-5, 0, 4, 2)),
-       QStringLiteral("The header record REALPHAS on line 1 gives -5, outside 0 to 32.")},
+       QStringLiteral("The header record REALPHAS on line 1 gives -5, outside 1 to 32.")},
       {"too many dummy phases", WriteLines(QStringLiteral("DUMMY.PIM"), Header(30, 3, 4, 2)),
        QStringLiteral("The header record DUMPHAS on line 2 gives 3, outside 0 to 2.")},
       {"twenty digits of phases", WriteLines(QStringLiteral("TWENTY.PIM"), twentyDigits),
-       QStringLiteral("The header record REALPHAS on line 1 gives 12345678901234567890, outside 0 to 32.")},
+       QStringLiteral("The header record REALPHAS on line 1 gives 12345678901234567890, outside 1 to 32.")},
       {"the largest number of dummy phases", WriteLines(QStringLiteral("LARGEST.PIM"), largestDummies),
        QStringLiteral("The header record DUMPHAS on line 2 gives 2147483647, outside 0 to 28.")},
       {"junction design with eleven digits of phases",
        WriteLines(QStringLiteral("ELEVEN.DAT"),
                   {QStringLiteral("A002 1"), QStringLiteral("A003 1"), QStringLiteral("A004 99999999999")}),
-       QStringLiteral("The header record A004 on line 3 gives 99999999999, outside 0 to 32.")},
+       QStringLiteral("The header record A004 on line 3 gives 99999999999, outside 1 to 32.")},
       {"junction design with a last stage far below zero",
        WriteLines(QStringLiteral("BELOW.DAT"),
                   {QStringLiteral("A002 1"), QStringLiteral("A003 -99999999999"), QStringLiteral("A004 2")}),
@@ -185,13 +185,69 @@ TEST_F(PimBadInputTest, AFailedImportSaysWhy) {
       {"junction design with nine streams",
        WriteLines(QStringLiteral("STREAMS.DAT"),
                   {QStringLiteral("A002 9"), QStringLiteral("A003 1"), QStringLiteral("A004 2")}),
-       QStringLiteral("The header record A002 on line 1 gives 9, outside 0 to 8.")},
+       QStringLiteral("The header record A002 on line 1 gives 9, outside 1 to 8.")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(doc_.LoadImportObjects(c.path), kLoadFailed);
     EXPECT_EQ(doc_.LastFailureCause(), c.cause);
   }
+}
+
+// A header count is read as the screens read a number: a whole number, or
+// the import fails naming the record, its text and the range. None of these
+// makes a junction of another size than the file says, and a count of 0
+// (which makes no junction) is named with the range that holds.
+TEST_F(PimBadInputTest, AHeaderCountNotWrittenAsAWholeNumberIsNamedWithItsRange) {
+  RegisterDocumentImporters();
+  const auto pim = [this](const char* name, int at, const QString& text) {
+    QStringList lines = Header(4, 0, 4, 2);
+    const QString keyword = lines[at].mid(7, 10).trimmed();
+    lines[at] = Record(QStringLiteral("0001"), keyword, text);
+    return WriteLines(QLatin1String(name), lines);
+  };
+  const auto dat = [this](const char* name, const QString& phases, const QString& stages) {
+    return WriteLines(QLatin1String(name),
+                      {QStringLiteral("A002 1"), QStringLiteral("A003 ") + stages, QStringLiteral("A004 ") + phases});
+  };
+  const auto notWhole = [](const char* record, int line, const char* text, const char* range) {
+    return QStringLiteral("The header record %1 on line %2 gives %3, which is not a whole number: the count must be %4.")
+        .arg(QLatin1String(record)).arg(line).arg(QLatin1String(text), QLatin1String(range));
+  };
+  const struct {
+    QString path;
+    QString cause;
+  } cases[] = {
+      {pim("P1.PIM", 0, QStringLiteral("12.")), notWhole("REALPHAS", 1, "12.", "1 to 32")},
+      {pim("P2.PIM", 0, QStringLiteral("2.5")), notWhole("REALPHAS", 1, "2.5", "1 to 32")},
+      {pim("P3.PIM", 0, QStringLiteral("5x")), notWhole("REALPHAS", 1, "5x", "1 to 32")},
+      {pim("P4.PIM", 0, QStringLiteral("+5")), notWhole("REALPHAS", 1, "+5", "1 to 32")},
+      {pim("P5.PIM", 0, QStringLiteral("1e2")), notWhole("REALPHAS", 1, "1e2", "1 to 32")},
+      {pim("P6.PIM", 1, QStringLiteral("-0")), notWhole("DUMPHAS", 2, "-0", "0 to 28")},
+      {pim("P7.PIM", 2, QStringLiteral("2.5")), notWhole("STAGES", 3, "2.5", "1 to 32")},
+      {pim("P8.PIM", 3, QStringLiteral("x")), notWhole("NUMSTRM", 4, "x", "1 to 8")},
+      {pim("P9.PIM", 0, QStringLiteral("0")),
+       QStringLiteral("The header record REALPHAS on line 1 gives 0, outside 1 to 32.")},
+      {pim("P10.PIM", 3, QStringLiteral("0")),
+       QStringLiteral("The header record NUMSTRM on line 4 gives 0, outside 1 to 8.")},
+      {pim("P11.PIM", 2, QStringLiteral("33")),
+       QStringLiteral("The header record STAGES on line 3 gives 33, outside 1 to 32.")},
+      {dat("D1.DAT", QStringLiteral("12."), QStringLiteral("1")), notWhole("A004", 3, "12.", "1 to 32")},
+      {dat("D2.DAT", QStringLiteral("5x"), QStringLiteral("1")), notWhole("A004", 3, "5x", "1 to 32")},
+      {dat("D3.DAT", QStringLiteral("4"), QStringLiteral("+1")), notWhole("A003", 2, "+1", "0 to 31")},
+      {dat("D4.DAT", QStringLiteral("0"), QStringLiteral("1")),
+       QStringLiteral("The header record A004 on line 3 gives 0, outside 1 to 32.")},
+      {dat("D5.DAT", QStringLiteral("4"), QStringLiteral("-1")),
+       QStringLiteral("The header record A003 on line 2 gives -1, outside 0 to 31.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(doc_.LoadImportObjects(c.path), kLoadFailed);
+    EXPECT_EQ(doc_.LastFailureCause(), c.cause);
+  }
+  // Leading zeros are a whole number as a screen reads them.
+  EXPECT_NE(doc_.LoadImportObjects(pim("P12.PIM", 0, QStringLiteral("0004"))), kLoadFailed);
+  EXPECT_EQ(CDPhases::NumPhases(), 4);
 }
 
 // The processor time this thread has used, in milliseconds: unlike the time on the
