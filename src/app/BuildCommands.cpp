@@ -8,6 +8,7 @@
 #include "app/JyxView.h"
 #include "app/MainFrame.h"
 #include "app/PromIssue.h"
+#include "app/UnreadLinesGuard.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
@@ -52,6 +53,11 @@ constexpr int kBuildAllFailed = 40518;  // "Build All has failed or been aborted
 constexpr int kConfirmProm = 40217;
 // "As this is not an VimboELV configuration, printing cannot continue."
 constexpr int kNotElvConfiguration = 41956;
+// "Nothing was built and nothing was written: the configuration holds lines that could not be
+// read ...\n\n%s\n\nDo you wish to edit the configuration data now ?"
+constexpr int kUnreadLinesChosen = 93264;
+// The same for the configuration being edited, without the question.
+constexpr int kUnreadLinesOpen = 93265;
 // The special conditioning screen.
 constexpr std::uint16_t kConditioningScreen = 4;
 
@@ -127,6 +133,19 @@ void BuildCommands::EndBuild() {
   frame_.RefreshTitleBar();
 }
 
+bool BuildCommands::RefusedChosen(const QString& path) {
+  const int answer = UnreadLinesGuard::Refuse(view_.Document(), kUnreadLinesChosen, MessageButtons::YesNo);
+  if (answer == 0) return false;
+  // The lines are mended on their screens.
+  if (answer == kAnswerYes)
+    HandOverToEdit(path);
+  else
+    EndBuild();
+  return true;
+}
+
+bool BuildCommands::RefusedOpen() { return UnreadLinesGuard::Refuse(view_.Document(), kUnreadLinesOpen) != 0; }
+
 void BuildCommands::StartChosenBuild(int frameMode, const QString& name) {
   frame_.SetFrameMode(frameMode);
   frame_.SetFileTitle(name);
@@ -147,7 +166,7 @@ void BuildCommands::OnCompileIo() {
 
 void BuildCommands::CompileIoChosen() {
   const QString path = ChooseAndLoad("OnCompileIo");
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || RefusedChosen(path)) return;
   const QString name = ConfigurationFiles::NameOf(path);
   StartChosenBuild(FrameMode::kIoAllocation, name);
   if (view_.AllocateIo() != 0) {
@@ -164,6 +183,7 @@ void BuildCommands::CompileIoChosen() {
 }
 
 void BuildCommands::CompileIoOpen() {
+  if (RefusedOpen()) return;
   frame_.SetFrameMode(FrameMode::kIoAllocation);
   if (view_.ValidateForm()) {
     const bool allocated = view_.AllocateIo() == 0;
@@ -186,7 +206,7 @@ void BuildCommands::OnCompileConditioning() {
 
 void BuildCommands::CompileConditioningChosen() {
   const QString path = ChooseAndLoad("OnCompileConditioning");
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || RefusedChosen(path)) return;
   const QString name = ConfigurationFiles::NameOf(path);
   StartChosenBuild(FrameMode::kCompileConditioning, name);
   if (view_.StartCompile(name, false) != 0) {
@@ -205,6 +225,7 @@ void BuildCommands::CompileConditioningChosen() {
 }
 
 void BuildCommands::CompileConditioningOpen() {
+  if (RefusedOpen()) return;
   frame_.SetFrameMode(FrameMode::kCompileConditioning);
   if (view_.ValidateForm()) {
     view_.ClearFormChangeFlags(true);
@@ -233,7 +254,7 @@ void BuildCommands::OnCompileTranslation() {
 
 void BuildCommands::CompileTranslationChosen() {
   const QString path = ChooseAndLoad("OnCompileTranslation");
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || RefusedChosen(path)) return;
   const QString name = ConfigurationFiles::NameOf(path);
   StartChosenBuild(FrameMode::kTranslation, name);
   const int result = view_.Translate(name);
@@ -254,6 +275,7 @@ void BuildCommands::CompileTranslationChosen() {
 }
 
 void BuildCommands::CompileTranslationOpen() {
+  if (RefusedOpen()) return;
   frame_.SetFrameMode(FrameMode::kTranslation);
   if (view_.ValidateForm()) {
     view_.ClearFormChangeFlags(false);
@@ -286,7 +308,7 @@ void BuildCommands::OnCompileAll() {
 
 void BuildCommands::CompileAllChosen() {
   const QString path = ChooseAndLoad("OnCompileAll");
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || RefusedChosen(path)) return;
   const QString name = ConfigurationFiles::NameOf(path);
   // The title shows the allocation until the translation starts.
   frame_.SetFrameMode(FrameMode::kCompileConditioning);
@@ -336,6 +358,7 @@ void BuildCommands::CompileAllChosen() {
 }
 
 void BuildCommands::CompileAllOpen() {
+  if (RefusedOpen()) return;
   if (!view_.ValidateForm()) return;
   view_.CheckPromIssueIncrement();
   files_.OnFileSave();

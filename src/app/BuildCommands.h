@@ -50,6 +50,13 @@ class BuildCommands {
   // The end of a build of a chosen configuration that is not handed over:
   // the PROM image document goes, the configuration closes, frame mode 0.
   void EndBuild();
+  // A configuration that holds lines its load could not read is neither
+  // built nor written: the build stops before it writes, naming each line.
+  // RefusedChosen, for a configuration chosen in frame mode 0, then offers to
+  // edit it (the edit hand-over) or ends the build; RefusedOpen is for the
+  // configuration being edited. True when the build stopped.
+  bool RefusedChosen(const QString& path);
+  bool RefusedOpen();
   // The conditioning compile and the translation of the configuration being
   // edited, with their questions and messages; the frame mode is 1 after.
   void CompileConditioningOpen();

@@ -13,6 +13,7 @@
 #include "app/JyxView.h"
 #include "app/MainFrame.h"
 #include "app/PromIssue.h"
+#include "app/UnreadLinesGuard.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
@@ -48,6 +49,11 @@ constexpr int kNothingToCompare = 42068;  // "Please select a file to compare wi
 constexpr int kRebuildCompileFailed = 40662;
 // "The binary file (*.QBN, *.QZP) for the config is ... there are Translate errors."
 constexpr int kRebuildTranslateFailed = 40663;
+// "The binary file ... It was not created, and nothing was written, as the configuration holds
+// lines that could not be read ...\n\n%s"
+constexpr int kRebuildUnreadLines = 93267;
+// "Configuration %s was not built and nothing was written: it holds lines that could not be read ..."
+constexpr int kEmulatorUnreadLines = 93269;
 // The firmware part from which a configuration's image is kept in its package.
 constexpr unsigned kNewestFirmwarePart = 47514;
 
@@ -219,7 +225,12 @@ int ControllerCommands::RebuildBinary(const QString& sourcePath) {
   WaitCursor wait;
   // View Differences reads the image beside the source: it is built there.
   const CJyxView::PromFolderScope imageFolder(QFileInfo(sourcePath).absolutePath() + QLatin1Char('/'));
-  if (view_.LoadSource(sourcePath, false) == CJyxView::kLoaded) {
+  const bool loaded = view_.LoadSource(sourcePath, false) == CJyxView::kLoaded;
+  // A configuration holding lines its load could not read is neither built
+  // nor saved over them: there is no image to compare with.
+  if (loaded && UnreadLinesGuard::Refuse(view_.Document(), kRebuildUnreadLines) != 0) {
+    view_.CloseSource();
+  } else if (loaded) {
     result = 1;
     const QString name = ConfigurationFiles::NameOf(sourcePath);
     frame_.SetFrameMode(FrameMode::kCompileConditioning);
@@ -292,6 +303,10 @@ void ControllerCommands::SimulateChosen(bool runEmulator) {
 
 void ControllerCommands::SimulateOne(const QString& path, bool runEmulator) {
   const QString name = ConfigurationFiles::NameOf(path);
+  if (UnreadLinesGuard::Refuse(view_.Document(), kEmulatorUnreadLines, MessageButtons::Ok, {name}) != 0) {
+    build_.EndBuild();
+    return;
+  }
   frame_.SetFrameMode(FrameMode::kCompileConditioning);
   frame_.SetFileTitle(name);
   g_bEmulatorBuild = true;
@@ -312,7 +327,7 @@ void ControllerCommands::SimulateOne(const QString& path, bool runEmulator) {
 }
 
 void ControllerCommands::SimulateOpen(bool runEmulator) {
-  if (!view_.ValidateForm()) return;
+  if (build_.RefusedOpen() || !view_.ValidateForm()) return;
   g_bEmulatorBuild = true;
   build_.CompileConditioningOpen();
   frame_.RefreshTitleBar();

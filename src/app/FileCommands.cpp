@@ -12,6 +12,7 @@
 #include "app/CommandIds.h"
 #include "app/JyxView.h"
 #include "app/MainFrame.h"
+#include "app/UnreadLinesGuard.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
@@ -352,7 +353,7 @@ bool FileCommands::SaveFormFirst() {
 }
 
 int FileCommands::OnFileSave() {
-  if (!SaveFormFirst()) return 0;
+  if (!SaveFormFirst() || !AgreeToWriteOverUnreadLines()) return 0;
   view_.CheckPromIssueIncrement();
   if (SaveDocument(QString()) == 0) {
     view_.RefreshPage();
@@ -363,9 +364,16 @@ int FileCommands::OnFileSave() {
   return 0;
 }
 
+bool FileCommands::AgreeToWriteOverUnreadLines() {
+  return UnreadLinesGuard::AgreeToSave(document_, view_.SourceOnDisk());
+}
+
 int FileCommands::SaveDocument(const QString& path) {
   const int result = view_.Save(path);
   if (result == 0) {
+    // Every save is made with the engineer's word on the lines its load could
+    // not read: they are written over now, and the screens are the configuration.
+    UnreadLinesGuard::Settle(document_);
     savedText_ = document_.SavedText();
     AfterSourceSaved(savedText_);
   }
@@ -405,7 +413,7 @@ void FileCommands::AfterSaveUnderNewName(const QString& path) {
 
 int FileCommands::OnFileSaveAs() {
   int result = 0;
-  if (SaveFormFirst()) {
+  if (SaveFormFirst() && AgreeToWriteOverUnreadLines()) {
     view_.CheckPromIssueIncrement();
     const QString path =
         ChooseToSave(LoadText(kSaveAsTitle), DataFolder("OnFileSaveAs"),
@@ -427,7 +435,7 @@ int FileCommands::OnFileSaveAs() {
 
 int FileCommands::OnFileSaveAsTemplate() {
   int result = 0;
-  if (SaveFormFirst()) {
+  if (SaveFormFirst() && AgreeToWriteOverUnreadLines()) {
     const QString path =
         ChooseToSave(LoadText(kSaveAsTemplateTitle), DataFolder("OnFileSaveAs"),
                      FileFilters::GetTemplateFilter() + QLatin1Char('|'), QStringLiteral("QTP"));

@@ -71,6 +71,9 @@ class FileCommands {
 
  private:
   bool SaveFormFirst();
+  // Before a save: true when the configuration holds no line its load could
+  // not read, or the engineer agreed to write over them (OK).
+  bool AgreeToWriteOverUnreadLines();
   // The view's save; a saved configuration's text is kept to compare with.
   int SaveDocument(const QString& path);
   void AfterSaveUnderNewName(const QString& path);

@@ -10,6 +10,7 @@
 #include "allocation/HWAllocate.h"
 #include "app/MainFrame.h"
 #include "app/ShellSettings.h"
+#include "app/UnreadLinesGuard.h"
 #include "conditioning/Compile.h"
 #include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigGeneral.h"
@@ -109,11 +110,17 @@ CJyxView::CJyxView(CBaseDoc& document, QWidget* parent) : QScrollArea(parent), d
   UpdateBackground(0);
   PromDocContext context;
   context.isEmulatorBuild = [] { return g_bEmulatorBuild; };
-  context.sourceFileName = [] { return g_pView ? g_pView->SourceForImage() : QString(); };
+  context.sourceFileName = [] { return g_pView ? g_pView->SourceOnDisk() : QString(); };
   CIPromDoc::SetContext(std::move(context));
   CTestTime::SetTestTimeEnableReader([] { return ShellSettings::testTimeEnable; });
   CVModesAndFacilities::SetStealthReader([] { return ShellSettings::stealth; });
   CTTranslate::SetConditioningChangedReader([] { return g_bConditioningChanged; });
+  CTTranslate::SetUnreadLinesReader([this] {
+    QStringList lines;
+    for (const UnreadLinesGuard::Line& line : UnreadLinesGuard::Of(document_))
+      lines.append(UnreadLinesGuard::ErrorLine(line));
+    return lines;
+  });
   CPrinting::SetShellHooks({[] {
                               if (!g_pView) return false;
                               g_pView->CloseSource();
@@ -135,6 +142,7 @@ CJyxView::~CJyxView() {
   CTestTime::SetTestTimeEnableReader({});
   CVModesAndFacilities::SetStealthReader({});
   CTTranslate::SetConditioningChangedReader({});
+  CTTranslate::SetUnreadLinesReader({});
   if (g_pView == this) g_pView = nullptr;
 }
 
@@ -142,9 +150,7 @@ CJyxView* CJyxView::Instance() { return g_pView; }
 
 QString CJyxView::GetSourceFileName() const { return document_.GetSourceFileName(); }
 
-// The source the PROM image is packed with: the document's source file, or,
-// for a configuration read from a package, its member kept unpacked.
-QString CJyxView::SourceForImage() const {
+QString CJyxView::SourceOnDisk() const {
   const QString source = document_.GetSourceFileName();
   if (!source.isEmpty() && QFile::exists(source)) return source;
   return package_ ? package_->GetSourceFilename() : source;

@@ -58,6 +58,10 @@ class CJyxView : public QScrollArea {
   int Save(const QString& path);
   int SaveSource(const QString& path);
   QString GetSourceFileName() const;
+  // The file the open configuration stands in on disk: the document's source
+  // file, or, for a configuration read from a package, its member kept
+  // unpacked (the source the PROM image is packed with).
+  QString SourceOnDisk() const;
   CBaseDoc& Document() const { return document_; }
 
   // Makes a configuration from a foreign file (CJyxDoc::LoadImportObjects):
@@ -164,7 +168,6 @@ class CJyxView : public QScrollArea {
   void NoteStepBuilt(QByteArray ImageOrigin::*step);
   void ShowCurrentReports();
   bool IsSourcePackage(const QString& path) const;
-  QString SourceForImage() const;
 
   CBaseDoc& document_;
   std::unique_ptr<FormHost> host_;

@@ -1,11 +1,25 @@
 #include "app/ViewMergeDocument.h"
 
 #include "app/JyxView.h"
+#include "app/UnreadLinesGuard.h"
 #include "foundation/ConfigurationFiles.h"
+
+namespace {
+
+// "The controller changes were not merged and nothing was written: the configuration holds lines
+// that could not be read ...\n\n%s"
+constexpr int kMergeUnreadLines = 93268;
+
+}  // namespace
 
 bool ViewMergeDocument::LoadSource(const QString& path) {
   CJyxView* view = CJyxView::Instance();
-  return view && view->LoadSource(path, false) == CJyxView::kLoaded;
+  if (!view || view->LoadSource(path, false) != CJyxView::kLoaded) return false;
+  // The merge saves what it loaded: a configuration holding lines its load
+  // could not read would be saved over them, so it is not merged into.
+  if (UnreadLinesGuard::Refuse(view->Document(), kMergeUnreadLines) == 0) return true;
+  view->CloseSource();
+  return false;
 }
 
 int ViewMergeDocument::SaveSourceAs(const QString& path) {

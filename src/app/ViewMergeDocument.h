@@ -7,6 +7,8 @@
 // its PROM image steps.
 class ViewMergeDocument : public MergeDocument {
  public:
+  // A configuration that holds lines its load could not read is refused,
+  // naming each line, and closed again: the merge's save would write over them.
   bool LoadSource(const QString& path) override;
   // Saves as the view does, with the PROM image (where the firmware keeps one
   // beside the source) named after the path rather than the frame's file.

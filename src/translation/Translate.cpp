@@ -42,8 +42,6 @@ constexpr int kErrorHeading = 41564;    // "Translation error Messages"
 constexpr int kWarningHeading = 41560;  // "Translation warning Messages"
 // "The Binary file produced is Larger than the %dK limit for a %s. Try and reduce ..."
 constexpr int kImageTooLarge = 41622;
-// A line of the configuration its load could not read (ours).
-constexpr int kUnreadValue = 92999;
 constexpr int kSaveFailed = 40552;  // "Error Saving PROM data file %s."
 constexpr int kScreensNotVisited =
     41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
@@ -81,6 +79,11 @@ std::function<bool()>& ConditioningChangedReader() {
   return reader;
 }
 
+std::function<QStringList()>& UnreadLinesReader() {
+  static std::function<QStringList()> reader;
+  return reader;
+}
+
 }  // namespace
 
 CTTranslate::~CTTranslate() { DeleteTranslators(); }
@@ -105,9 +108,9 @@ void CTTranslate::DeleteTranslators() {
 int CTTranslate::DoTranslate(const QString& name) {
   const CDBaseScreenNav* navigator = CDScreenNav::GetPointer();
   ClearReportTexts();
-  // A line the load left out would build as the value held before it.
-  for (const QString& line : CDConfigItem::UnreadValues())
-    s_errors.Add(StringTable::Instance().Format(kUnreadValue, {line}));
+  // A line the load could not read would build as what the screens show in its place.
+  if (const std::function<QStringList()>& unread = UnreadLinesReader())
+    for (const QString& line : unread()) s_errors.Add(line);
   TranslateSwitchControl();
   OverwriteDefaults();
   CalculateSafetyChecksum();
@@ -160,6 +163,10 @@ void CTTranslate::WritePromSaveError(const QString& name) {
 
 void CTTranslate::SetConditioningChangedReader(std::function<bool()> reader) {
   ConditioningChangedReader() = std::move(reader);
+}
+
+void CTTranslate::SetUnreadLinesReader(std::function<QStringList()> reader) {
+  UnreadLinesReader() = std::move(reader);
 }
 
 bool CTTranslate::ConditioningChanged() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,11 @@ class CTTranslate {
   // The view registers whether the special conditioning changed since its
   // last successful compile; without a registration it counts as unchanged.
   static void SetConditioningChangedReader(std::function<bool()> reader);
+  // The view registers the error lines of the lines the configuration's load
+  // could not read, one for each: an image built from what the screens show
+  // in their place is not the configuration the file holds. Without a
+  // registration there are none.
+  static void SetUnreadLinesReader(std::function<QStringList()> reader);
 
   // Subject indexes of ReportError and ReportWarning: 0 to 31 a phase, 32 to
   // 63 a stage (n - 32), 64 to 71 a stream (n - 64), anything else nothing.

@@ -314,14 +314,17 @@ TEST_F(TranslateRunTest, AScreenNotVisitedIsAnError) {
   EXPECT_EQ(ReportBody(), QStringLiteral("\r\nTranslation error Messages\r\n\r\n") + line + kCrLf);
 }
 
-TEST_F(TranslateRunTest, ALineTheLoadLeftOutIsAnErrorLineAndNothingIsBuiltFromIt) {
+TEST_F(TranslateRunTest, ALineTheLoadCouldNotReadIsAnErrorLineAndNothingIsBuiltFromIt) {
   MakeConfiguration();
-  CDConfigItem::NoteUnreadValue("CDHurryCall", QStringLiteral("Delay:2.08,0,0,"));
+  const QString line = QStringLiteral("Hurry Call, unit 1, Delay: \"Delay:2.08,0,0,\" could not be read");
+  QStringList unread{line};
+  CTTranslate::SetUnreadLinesReader([&unread] { return unread; });
   EXPECT_EQ(Translate(), CTTranslate::kErrors);
-  EXPECT_EQ(ErrorLines(), QStringList{StringTable::Instance().Format(
-                              92999, {QStringLiteral("CDHurryCall::Delay:2.08,0,0,")})});
-  CDConfigItem::ClearUnreadValues();
+  EXPECT_EQ(ErrorLines(), QStringList{line});
+  // Settled by a save the engineer agreed to: the build goes on.
+  unread.clear();
   EXPECT_EQ(Translate(), CTTranslate::kClean);
+  CTTranslate::SetUnreadLinesReader({});
 }
 
 TEST_F(TranslateRunTest, ErrorsComeBeforeWarningsEachUnderItsHeading) {
