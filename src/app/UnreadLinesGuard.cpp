@@ -12,7 +12,7 @@ namespace {
 
 // "The configuration holds lines that could not be read ... Saving writes ...\n\n%s\n\nOK saves ..."
 constexpr int kSaveOverQuestion = 93260;
-// "%s\n    in the file: %s\n    saved in its place: %s"
+// "%s\n    saved in its place:  %s": the line as the engineer knows it, and what the save writes there.
 constexpr int kSaveOverEntry = 93261;
 constexpr int kNothingInItsPlace = 93262;  // "nothing (the line is left out)"
 constexpr int kFurtherLines = 93263;       // "%d further lines that could not be read are not named here."
@@ -141,7 +141,7 @@ std::vector<UnreadLinesGuard::Line> UnreadLinesGuard::Of(const CBaseDoc&) {
 void UnreadLinesGuard::Settle(CBaseDoc&) { CDConfigItem::ClearUnreadValues(); }
 
 QString UnreadLinesGuard::ErrorLine(const Line& line) {
-  return StringTable::Instance().Format(kErrorLine, {line.place});
+  return StringTable::Instance().Format(kErrorLine, {line.description});
 }
 
 int UnreadLinesGuard::Refuse(const CBaseDoc& document, int textId, MessageButtons buttons,
@@ -166,8 +166,7 @@ bool UnreadLinesGuard::AgreeToSave(CBaseDoc& document, const QString& sourceOnDi
   const QString list = Listed(lines, [&](int i) {
     const QString inPlace = written.value(i);
     return StringTable::Instance().Format(
-        kSaveOverEntry,
-        {lines[std::size_t(i)].place, lines[std::size_t(i)].text, inPlace.isEmpty() ? nothing : inPlace});
+        kSaveOverEntry, {lines[std::size_t(i)].description, inPlace.isEmpty() ? nothing : inPlace});
   });
   // What the file holds is lost by a save: the question leans to keeping it.
   return ShowUserMessage(kSaveOverQuestion, {list}, MessageButtons::OkCancel, MessageIcon::Warning,

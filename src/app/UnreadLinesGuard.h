@@ -17,7 +17,7 @@ class CBaseDoc;
 class UnreadLinesGuard {
  public:
   struct Line {
-    QString place;          // where the engineer finds it: screen, phase, stage, stream or row, field
+    QString description;    // the line named as the engineer knows it: screen, owner, field, text
     QString text;           // the line as the file holds it
     qint64 lineNumber = 0;  // its line in the file, 1 first; 0 when not known
   };
