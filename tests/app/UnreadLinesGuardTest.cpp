@@ -239,6 +239,12 @@ TEST_F(UnreadLinesGuardTest, SaveAsksNamingTheLineAndWhatTakesItsPlaceAndCancelW
          EXPECT_TRUE(Ui().FileDialogs().empty()) << "asked before the file dialog";
        },
        {}},
+      {"File > Save As Template",
+       [this] {
+         Run(CommandId::kFileSaveAsTemplate);
+         EXPECT_TRUE(Ui().FileDialogs().empty()) << "asked before the file dialog";
+       },
+       {}},
       {"File > Close", [this] { Run(CommandId::kFileClose); }, {kSaveBeforeClosing}},
       {"Exit", [this] { EXPECT_FALSE(frame_->close()); }, {kSaveBeforeClosing}},
   };
