@@ -134,7 +134,14 @@ std::vector<ProgrammerReplies::Kind> ProgrammerReplies::Kinds() const {
                (plain == kCommandLinePrompt && !Matches(reply))) {  // unless ">" is the response
       kinds.push_back(Kind::kPrompt);
     } else if (unechoed.removeOne(plain)) {
-      kinds.push_back(echoing_ || !Matches(reply) ? Kind::kEcho : Kind::kAlike);
+      // Known not to echo, a line like the command that answers is the
+      // answer; one that does not is no answer either way (an echo, or a
+      // programmer that echoes only some commands): the read goes on.
+      if (!Matches(reply) || echoes_ == Echoes::kYes) {
+        kinds.push_back(Kind::kEcho);
+      } else {
+        kinds.push_back(echoes_ == Echoes::kNo ? Kind::kAnswer : Kind::kAlike);
+      }
     } else if (reply.partial && begunOf(plain)) {
       kinds.push_back(Kind::kBegun);
     } else {
@@ -158,9 +165,47 @@ bool ProgrammerReplies::LastSaysNothing() const {
   return last == Kind::kEcho || (last == Kind::kBlank && !Matches(replies_.back()));
 }
 
+bool ProgrammerReplies::LikeSent(const Reply& reply) const {
+  if (!reply.received || reply.continues) return false;
+  const QByteArray plain = Plain(reply.text);
+  if (plain.isEmpty()) return false;
+  return std::any_of(sent_.begin(), sent_.end(), [&plain, &reply](const QByteArray& sent) {
+    return sent == plain || (reply.partial && sent.startsWith(plain));
+  });
+}
+
+std::size_t ProgrammerReplies::FirstPassing(const std::vector<Kind>& kinds) const {
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const bool counts = kinds[i] == Kind::kAnswer || kinds[i] == Kind::kBlank || kinds[i] == Kind::kAlike;
+    if (counts && Matches(replies_[i])) return i;
+  }
+  return kinds.size();
+}
+
 bool ProgrammerReplies::ShowsEchoing() const {
   const std::vector<Kind> kinds = Kinds();
-  return std::find(kinds.begin(), kinds.end(), Kind::kEcho) != kinds.end();
+  if (echoes_ != Echoes::kNo && std::find(kinds.begin(), kinds.end(), Kind::kEcho) != kinds.end())
+    return true;
+  // Taken not to echo, a line like a text sent may be the answer: it was the
+  // echo where another line that is no such text answers after it.
+  const std::size_t answer = FirstPassing(kinds);
+  if (answer == kinds.size() || LikeSent(replies_[answer])) return false;
+  for (std::size_t i = 0; i < answer; ++i) {
+    if (LikeSent(replies_[i])) return true;
+  }
+  return false;
+}
+
+bool ProgrammerReplies::ShowsNotEchoing() const {
+  if (sent_.isEmpty()) return false;
+  const std::vector<Kind> kinds = Kinds();
+  const std::size_t answer = FirstPassing(kinds);
+  // An empty line may have come before an echo: only a line with text tells.
+  if (answer == kinds.size() || kinds[answer] != Kind::kAnswer) return false;
+  for (std::size_t i = 0; i <= answer; ++i) {
+    if (LikeSent(replies_[i])) return false;
+  }
+  return true;
 }
 
 bool ProgrammerReplies::HasAnswer() const {
@@ -174,11 +219,7 @@ bool ProgrammerReplies::HasAnswer() const {
 
 bool ProgrammerReplies::Passed() const {
   const std::vector<Kind> kinds = Kinds();
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    const bool counts = kinds[i] == Kind::kAnswer || kinds[i] == Kind::kBlank || kinds[i] == Kind::kAlike;
-    if (counts && Matches(replies_[i])) return true;
-  }
-  return false;
+  return FirstPassing(kinds) < kinds.size();
 }
 
 bool ProgrammerReplies::AnyHolds(const QByteArray& text) const {

@@ -42,7 +42,8 @@ class ProgrammerLines {
 // What a serial device programmer said during one of its actions, every line
 // in the order read. It also keeps the texts the driver sent in the action,
 // because some programmers send each command line back before they answer:
-// such a line is the programmer's echo, not its answer. The action is
+// such a line is the programmer's echo, not its answer, while from one that
+// does not echo a line equal to the command is its answer. The action is
 // accepted when a line that is no echo begins like its response, whatever
 // other lines come with it: what those say (a banner, a status or count
 // line, an error line) is not the programmer's answer to the command, as
@@ -60,13 +61,21 @@ class ProgrammerReplies {
 
   explicit ProgrammerReplies(const QByteArray& response, Compare compare = Compare::kStart);
 
+  // What earlier actions have shown of whether the programmer sends back
+  // the command lines it is sent.
+  enum class Echoes {
+    kUnknown,  // nothing yet: a line equal to a text sent that another line
+               // follows is the echo; alone it may be the answer
+    kYes,      // a line equal to a text sent is its echo, even where it would
+               // match the response; only a further such line can be the answer
+    kNo,       // a line equal to a text sent is its answer
+  };
+
   // A text the driver wrote during the action; the time it went (serial clock).
   void Sent(const QByteArray& text);
   qint64 LastSentMs() const { return lastSentMs_; }
-  // The programmer has shown in an earlier action that it sends back what it
-  // is sent: a line equal to a text sent is then its echo, even where it
-  // would match the response; only a further such line can be the answer.
-  void AssumeEchoing() { echoing_ = true; }
+  void Assume(Echoes echoes) { echoes_ = echoes; }
+  void AssumeEchoing() { Assume(Echoes::kYes); }
   // The programmer shows this text at the start of a line once it has done
   // the action and waits for the next (the DataMan's "RAM="): such a line
   // says it has finished, but is no answer. A line holding only a command
@@ -80,7 +89,13 @@ class ProgrammerReplies {
   // the response is not empty. The read goes on for the answer.
   bool LastSaysNothing() const;
   // A line of this action can only have been an echo: the programmer echoes.
+  // Also from a programmer taken not to echo: a text sent came back before
+  // an answer unlike it.
   bool ShowsEchoing() const;
+  // The answer came while no text sent came back before it: the programmer
+  // does not echo. An answer equal to a text sent shows nothing (it may
+  // have been the echo), nor an action that sent nothing it could echo.
+  bool ShowsNotEchoing() const;
   // The programmer has answered: a line that is not an echo and not blank,
   // or one that matches the response where an echo cannot be told from it,
   // or its prompt. The beginning of a line that could still become the
@@ -93,6 +108,12 @@ class ProgrammerReplies {
   // Echoes, prompts and the rest of a line too long for a reply are no
   // answer; an empty line is one only where the response is empty.
   bool Passed() const;
+  // The last read got a line, or part of one: the programmer was still
+  // sending. (After a read that got nothing it has said what it had to.)
+  bool LastReadHeard() const { return lastLine_ != kNone; }
+  // The programmer has shown its prompt (ExpectPrompt): it has done the
+  // action and waits for the next; nothing more comes for this one.
+  bool ShowsPrompt() const { return !prompt_.isEmpty() && AnyHolds(prompt_); }
   // The last line read was cut by the time-out of the read (the last read
   // gave it, also where it went on with a line an earlier read cut).
   bool EndsCut() const { return lastLine_ != kNone && replies_[lastLine_].partial; }
@@ -115,13 +136,17 @@ class ProgrammerReplies {
   };
   std::vector<Kind> Kinds() const;
   bool Matches(const Reply& reply) const;
+  // The first line that passes the action (see Passed); none: Count().
+  std::size_t FirstPassing(const std::vector<Kind>& kinds) const;
+  // The line is a text sent, whole, or (cut by a time-out) its beginning.
+  bool LikeSent(const Reply& reply) const;
 
   QByteArray response_;
   Compare compare_;
   QByteArray prompt_;
   QList<QByteArray> sent_;  // as compared with echoes (see Plain)
   qint64 lastSentMs_ = -1;
-  bool echoing_ = false;
+  Echoes echoes_ = Echoes::kUnknown;
   std::vector<Reply> replies_;
   // The line the last read gave (the place of a cut line it ended), or none
   // when the last read got nothing.

@@ -122,15 +122,40 @@ void ProgrammerRun::ClearReceived() {
   lines_.Forget();
 }
 
+void ProgrammerRun::Learn(const ProgrammerReplies& step) {
+  if (step.ShowsEchoing()) {
+    echoes_ = ProgrammerReplies::Echoes::kYes;
+  } else if (step.ShowsNotEchoing()) {
+    echoes_ = ProgrammerReplies::Echoes::kNo;
+  }
+}
+
 void ProgrammerRun::Read(ProgrammerReplies& step, int ms) {
-  if (echoing_) step.AssumeEchoing();
+  step.Assume(echoes_);
   const SerialDeadline deadline(ms);
   for (;;) {
     port_.ClearError();  // a failure recorded earlier is not this read's
     const Reply reply = lines_.Next(std::max(0, deadline.Left()));
     step.Add(reply);
-    if (step.ShowsEchoing()) echoing_ = true;
+    Learn(step);
+    step.Assume(echoes_);
     if (!reply.received || !step.LastSaysNothing() || deadline.Expired()) return;
+  }
+}
+
+void ProgrammerRun::ReadOn(ProgrammerReplies& step, qint64 untilMs, int n) {
+  SerialClock& clock = SerialClock::Current();
+  step.Assume(echoes_);
+  while (!step.Passed() && step.LastReadHeard() && !step.ShowsPrompt() && !cancelled_) {
+    const qint64 left = untilMs - clock.NowMs();
+    if (left <= 0) return;
+    port_.ClearError();
+    const Reply reply = lines_.Next(static_cast<int>(std::min<qint64>(left, times_.longReplyMs)));
+    if (!reply.received) return;
+    step.Add(reply);
+    Learn(step);
+    step.Assume(echoes_);
+    KeepWindowsAlive(n);
   }
 }
 
@@ -139,8 +164,18 @@ bool ProgrammerRun::IsCtsOn() { return CPSerialPort::IsCtsOn(port_) > 0; }
 
 bool ProgrammerRun::HasReceived() { return CPSerialPort::IsRxEmpty(port_) == 0; }
 
+void ProgrammerRun::KeepWindowsAlive(int n) {
+  if (dialog_) {
+    dialog_->Animate();
+    if (dialog_->IsCancelled()) cancelled_ = true;
+  } else {
+    if (reader_.UpdateProgress(kBusyTotal, static_cast<std::uint32_t>(n))) cancelled_ = true;
+    UiServices::Get().ProcessEvents();
+  }
+}
+
 void ProgrammerRun::BusyWait(ProgrammerReplies& step, int n, int limitMs) {
-  if (echoing_) step.AssumeEchoing();
+  step.Assume(echoes_);
   SerialClock& clock = SerialClock::Current();
   const qint64 since = step.LastSentMs() >= 0 ? step.LastSentMs() : clock.NowMs();
   while (IsCtsOn() && !step.HasAnswer() && !cancelled_ && clock.NowMs() - since < limitMs) {
@@ -150,14 +185,15 @@ void ProgrammerRun::BusyWait(ProgrammerReplies& step, int n, int limitMs) {
     } else {
       Pause(times_.busySliceMs);
     }
-    if (dialog_) {
-      dialog_->Animate();
-      if (dialog_->IsCancelled()) cancelled_ = true;
-    } else {
-      if (reader_.UpdateProgress(kBusyTotal, static_cast<std::uint32_t>(n))) cancelled_ = true;
-      UiServices::Get().ProcessEvents();
-    }
+    KeepWindowsAlive(n);
   }
+}
+
+qint64 ProgrammerRun::NowMs() { return SerialClock::Current().NowMs(); }
+
+bool ProgrammerRun::Verdict(ProgrammerReplies& step, qint64 untilMs, int n) {
+  ReadOn(step, untilMs, n);
+  return Verdict(step);
 }
 
 bool ProgrammerRun::Verdict(ProgrammerReplies& step) {
@@ -165,6 +201,7 @@ bool ProgrammerRun::Verdict(ProgrammerReplies& step) {
   while (!step.Passed() && step.EndsCut() && !most.Expired()) {
     port_.ClearError();
     step.Add(lines_.Next(std::max(0, most.Left())));
+    Learn(step);
   }
   return step.Passed();
 }

@@ -74,12 +74,24 @@ class ProgrammerRun {
   // (before the device loop) or animates the programming dialog, and takes
   // their Cancel.
   void BusyWait(ProgrammerReplies& step, int n, int limitMs);
+  // After an action's own reads, where none of its lines has answered yet
+  // and the last read still got one: the lines that keep coming are read on
+  // until one answers, however many came before it, each awaited no longer
+  // than an action's last read, and none after untilMs (serial clock: the
+  // action's bound) nor after the programmer's prompt. A programmer that has
+  // gone quiet has said what it had to. Each line read steps the progress
+  // window towards n, or animates the programming dialog, and takes their Cancel.
+  void ReadOn(ProgrammerReplies& step, qint64 untilMs, int n = 0);
   // Whether the action was done, once its reads are over: a line of the
   // action begins like its response (see ProgrammerReplies::Passed). Where
   // none does yet and the last read cut a line, that line is read on to its
   // end first, for at most an action's last read: it may be the answer.
   // Nothing is read after an answer.
   bool Verdict(ProgrammerReplies& step);
+  // The same after reading on (ReadOn) up to the action's bound.
+  bool Verdict(ProgrammerReplies& step, qint64 untilMs, int n = 0);
+  // The serial clock's time now, from which an action's bound is counted.
+  static qint64 NowMs();
   bool IsCtsOn();
   // Something waits in the receive queue.
   bool HasReceived();
@@ -114,8 +126,16 @@ class ProgrammerRun {
   CPPromBlow& reader_;
   CPSerialPort& port_;
   ProgrammerLines lines_;
-  // An action has shown that the programmer sends back what it is sent.
-  bool echoing_ = false;
+  // Takes what the action's lines show of whether the programmer echoes:
+  // the latest action that shows it either way counts.
+  void Learn(const ProgrammerReplies& step);
+  // One round of a wait: the progress window stepped towards n, or the
+  // programming dialog animated; their Cancel taken.
+  void KeepWindowsAlive(int n);
+
+  // What the actions so far have shown of whether the programmer sends back
+  // what it is sent.
+  ProgrammerReplies::Echoes echoes_ = ProgrammerReplies::Echoes::kUnknown;
   CPPromBlow::ProgrammerTimes times_;
   std::unique_ptr<ProgressWindow> progress_;
   std::unique_ptr<ProgrammingActivity> dialog_;

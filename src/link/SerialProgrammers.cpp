@@ -76,17 +76,19 @@ class ElanDriver {
   }
 
   // Every read of the action counts: an answer that came in the first read
-  // is not lost to the later ones.
+  // is not lost to the later ones. Lines still coming when the reads are
+  // over (a banner) are read on as long as the reads would have lasted.
   bool CarriageReturn() {
     const Action& action = actions_.carriageReturn;
     if (action.Skipped()) return true;
     ProgrammerReplies replies(action.response);
     run_.Command(replies, action.command, kTerminatorCrLf);
+    const qint64 bound = ProgrammerRun::NowMs() + T().replyMs + T().pauseMs + T().replyMs + T().longReplyMs;
     run_.Read(replies, T().replyMs);
     run_.Pause(T().pauseMs);
     run_.Read(replies, T().replyMs);
     run_.Read(replies, T().longReplyMs);
-    return run_.Verdict(replies);
+    return run_.Verdict(replies, bound);
   }
 
   // Steps 2 to 4, and the device loop's actions with the dialog open.
@@ -96,7 +98,8 @@ class ElanDriver {
   }
 
   // The busy wait lasts until the programmer answers, at most limitMs; an
-  // answer that came in the first read ends it at once.
+  // answer that came in the first read ends it at once. Lines still coming
+  // after the reads are read on within the same limit.
   bool CommandAction(const Action& action, int busy, int lastReadMs, int limitMs) {
     if (action.Skipped()) return true;
     ProgrammerReplies replies(action.response);
@@ -105,7 +108,7 @@ class ElanDriver {
     run_.BusyWait(replies, busy, limitMs);
     run_.Read(replies, T().replyMs);
     run_.Read(replies, lastReadMs);
-    return run_.Verdict(replies);
+    return run_.Verdict(replies, replies.LastSentMs() + limitMs, busy);
   }
 
   // Only what comes after the image answers for it.
@@ -120,10 +123,12 @@ class ElanDriver {
     run_.Pause(T().pauseMs);
     run_.TransferImage();
     ProgrammerReplies loaded(action.response);
+    const qint64 bound = ProgrammerRun::NowMs() + T().replyMs + T().longReplyMs;
     run_.Read(loaded, T().replyMs);
     run_.Read(loaded, T().longReplyMs);
+    const bool loadedWell = run_.Verdict(loaded, bound);
     run_.ShowDataReplies(loaded);
-    return run_.Verdict(loaded);
+    return loadedWell;
   }
 
   // Blank check, programming and verification, device after device.
@@ -209,15 +214,17 @@ class DataManDriver {
     if (action.Skipped()) return true;
     ProgrammerReplies replies(action.response);
     run_.Command(replies, action.command, kTerminatorCrLf);
+    const qint64 bound = ProgrammerRun::NowMs() + T().replyMs + T().pauseMs + T().replyMs + T().longReplyMs;
     run_.Read(replies, T().replyMs);
     run_.Pause(T().pauseMs);
     ReadEach(replies, {T().replyMs, T().longReplyMs});
-    return run_.Verdict(replies);
+    return run_.Verdict(replies, bound);
   }
 
   // The command opens the list of data formats; blanks page through it until
   // the wanted one shows, a carriage return takes it. Only the lines read
-  // since the last key count: they show the format the carriage return takes.
+  // since the last key count: they show the format the carriage return takes,
+  // however many lines a page holds, as long as the round's reads last.
   // What came before a blank, also the rest of a line the reads cut, belongs
   // to the page before: it goes, or a late page would be taken for the next.
   bool SelectIntel() {
@@ -241,7 +248,11 @@ class DataManDriver {
     }
   }
 
-  void ReadFormat(ProgrammerReplies& shown) { ReadEach(shown, {T().midReplyMs, T().replyMs}); }
+  void ReadFormat(ProgrammerReplies& shown) {
+    const qint64 bound = ProgrammerRun::NowMs() + T().midReplyMs + T().replyMs;
+    ReadEach(shown, {T().midReplyMs, T().replyMs});
+    run_.ReadOn(shown, bound);
+  }
 
   bool SelectDevice() {
     const Action& action = actions_.selectDevice;
@@ -250,7 +261,7 @@ class DataManDriver {
     run_.Command(replies, action.command.left(2), kTerminatorNone);
     if (run_.IsCtsOn()) run_.BusyWait(replies, kSelectIntelBusy, T().settingLimitMs);
     ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
-    return run_.Verdict(replies);
+    return run_.Verdict(replies, replies.LastSentMs() + T().settingLimitMs, kSelectIntelBusy);
   }
 
   // The device type must come back whole.
@@ -262,7 +273,7 @@ class DataManDriver {
     run_.Read(replies, T().briefReplyMs);
     if (run_.IsCtsOn()) run_.BusyWait(replies, kDeviceBusy, T().settingLimitMs);
     ReadEach(replies, {T().midReplyMs, T().midReplyMs, T().midReplyMs, T().longReplyMs});
-    return run_.Verdict(replies);
+    return run_.Verdict(replies, replies.LastSentMs() + T().settingLimitMs, kDeviceBusy);
   }
 
   // The first two characters open the RAM fill; ten blanks and "FF" give the
@@ -279,7 +290,7 @@ class DataManDriver {
     ReadEach(replies, {T().replyMs, T().replyMs});
     if (run_.IsCtsOn()) run_.BusyWait(replies, kClearRamBusy, T().clearRamLimitMs);
     ReadEach(replies, {T().replyMs, T().replyMs, T().replyMs, T().longReplyMs});
-    return run_.Verdict(replies);
+    return run_.Verdict(replies, replies.LastSentMs() + T().clearRamLimitMs, kClearRamBusy);
   }
 
   // Only what comes after the image answers for it.
@@ -293,9 +304,11 @@ class DataManDriver {
     run_.Pause(T().pauseMs);
     run_.TransferImage();
     ProgrammerReplies loaded(action.response);
+    const qint64 bound = ProgrammerRun::NowMs() + 4 * T().longReplyMs;
     ReadEach(loaded, {T().longReplyMs, T().longReplyMs, T().longReplyMs, T().longReplyMs});
+    const bool loadedWell = run_.Verdict(loaded, bound);
     run_.ShowDataReplies(loaded);
-    return run_.Verdict(loaded);
+    return loadedWell;
   }
 
   void ProgramDevices() {
@@ -336,7 +349,12 @@ class DataManDriver {
              {T().replyMs, T().replyMs, T().midReplyMs, T().midReplyMs, T().midReplyMs, T().longReplyMs});
   }
 
-  bool Passed(ProgrammerReplies& replies) { return run_.Verdict(replies) && !run_.IsCancelled(); }
+  // Lines still coming after the reads are read on within the action's
+  // limit from its last text sent, up to the prompt.
+  bool Passed(ProgrammerReplies& replies, int limitMs) {
+    const qint64 since = replies.LastSentMs() >= 0 ? replies.LastSentMs() : ProgrammerRun::NowMs();
+    return run_.Verdict(replies, since + limitMs) && !run_.IsCancelled();
+  }
 
   // The command goes once the programmer is ready; the check ends as soon as
   // the prompt "RAM=" shows, else once the programmer has answered.
@@ -357,7 +375,7 @@ class DataManDriver {
       run_.BusyWait(replies, 0, T().blankCheckLimitMs);
       ReadRest(replies);
     }
-    return Passed(replies);
+    return Passed(replies, T().blankCheckLimitMs);
   }
 
   // As in the verification, the prompt read before the busy wait ends the action.
@@ -373,7 +391,7 @@ class DataManDriver {
       if (run_.IsCtsOn()) run_.BusyWait(replies, 0, T().programLimitMs);
       ReadRest(replies);
     }
-    return Passed(replies);
+    return Passed(replies, T().programLimitMs);
   }
 
   bool Verify() {
@@ -388,7 +406,7 @@ class DataManDriver {
       if (run_.IsCtsOn()) run_.BusyWait(replies, 0, T().verifyLimitMs);
       ReadRest(replies);
     }
-    return Passed(replies);
+    return Passed(replies, T().verifyLimitMs);
   }
 
   ProgrammerRun run_;

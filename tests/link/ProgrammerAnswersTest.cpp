@@ -3,8 +3,10 @@
 // programmers is answered at once, a little later, after the programmer has
 // been busy or shortly before the action's bound, by a programmer that echoes
 // each command line, some or none, rightly or wrongly, also where the echo
-// reads like the right answer or the answer is the command's own text; with
-// empty lines or a prompt before its answers, answers or echoes cut by a read's
+// reads like the right answer or the answer is the command's own text (with a
+// status line behind it once the programmer has shown that it does not
+// echo); with empty lines, a prompt, a banner or one to five lines of a page
+// of format names before its answers, answers or echoes cut by a read's
 // time-out or longer than a reply holds, and answers at the edge of what
 // matches or ending with blanks. A reply line that begins like the response accepts the action
 // whatever other lines come with it: a banner, a status or count line, an
@@ -197,13 +199,37 @@ const Step kDataManSelfSteps[] = {
 
 const QByteArrayList kFormats = {"MOTOROLA S", "TEKHEX", "INTEL 80806"};
 
-enum class Commands { kOwn, kAlike, kSelf };
+// A page of the data formats a programmer may list before an answer; none
+// begins like any response of the table.
+const QByteArrayList kFormatPage = {"MOTOROLA S", "TEKHEX", "JEDEC", "BINARY", "ASCII HEX"};
+// The first n lines of the page, each ended.
+QByteArray PageLines(int n) {
+  QByteArray lines;
+  for (const QByteArray& line : kFormatPage.mid(0, n)) lines += line + "\r\n";
+  return lines;
+}
+// A programmer's banner ahead of its first answer.
+const QByteArray kBanner = "PROGRAMMER V3.21\r\n? FOR HELP\r\n>\r\n";
+
+enum class Commands {
+  kOwn,
+  kAlike,
+  kSelf,
+  // The first action answered otherwise than its command, so that the
+  // programmer has shown it does not echo; the others with their commands' own text.
+  kSelfAfterNoEcho,
+};
 
 std::vector<Step> StepsOf(Peer peer, Commands commands = Commands::kOwn) {
   auto all = [](const auto& steps) { return std::vector<Step>(std::begin(steps), std::end(steps)); };
   if (commands == Commands::kAlike)
     return peer == Peer::kElan ? all(kElanAlikeSteps) : all(kDataManAlikeSteps);
   if (commands == Commands::kSelf) return peer == Peer::kElan ? all(kElanSelfSteps) : all(kDataManSelfSteps);
+  if (commands == Commands::kSelfAfterNoEcho) {
+    std::vector<Step> steps = StepsOf(peer, Commands::kSelf);
+    steps.front() = StepsOf(peer).front();
+    return steps;
+  }
   return peer == Peer::kElan ? all(kElanSteps) : all(kDataManSteps);
 }
 
@@ -236,6 +262,8 @@ enum class Style {
   // character longer where compared whole).
   kEdgeOfMatch,
   kTrailingBlanksAndCr,  // each answer ends with blanks and a CR before its line end
+  kPageFirst,            // a page of five format names before each answer (and each format shown)
+  kBannerFirst,          // a banner of three lines before the first action's answer
 };
 
 // A pause within a reply, past the first read of an action.
@@ -254,12 +282,13 @@ enum class Fault {
   kRightThenError,        // an error line right behind the right answer
   kRightThenLateError,    // an error line well after it: past some actions' reads, into the next action's
   kRightBesideOtherLine,  // one of kOtherLines, before or behind the right answer
+  kRightAfterPage,        // the first lines of kFormatPage (one to five), then the right answer
 };
 
 // Whether the row's step is accepted.
 bool Accepted(Fault fault) {
   return fault == Fault::kRightThenError || fault == Fault::kRightThenLateError ||
-         fault == Fault::kRightBesideOtherLine;
+         fault == Fault::kRightBesideOtherLine || fault == Fault::kRightAfterPage;
 }
 
 // The error line a programmer sends behind a right answer.
@@ -360,6 +389,7 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
       case Fault::kRightThenLateError: return right + "\r\n" + kLateMark + kErrorLine;
       case Fault::kRightBesideOtherLine:
         return other_.before ? other_.text + QByteArray("\r\n") + right : right + "\r\n" + other_.text;
+      case Fault::kRightAfterPage: return PageLines(pageLines_) + right;
       default: return right;
     }
   }
@@ -397,6 +427,8 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
       case Style::kTrailingBlanksAndCr:
         // A response of fewer than three characters ends the text its answer is held against.
         return qstrlen(step.response) < 3 ? answer : answer + "  \r";
+      case Style::kPageFirst: return PageLines(5) + answer;
+      case Style::kBannerFirst: return QByteArray(step.name) == "CarriageReturn" ? kBanner + answer : answer;
       default: return answer;
     }
   }
@@ -430,6 +462,7 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
 
   Style style_ = Style::kPlain;
   OtherLine other_ = kOtherLines[0];  // the line beside the answer (kRightBesideOtherLine)
+  int pageLines_ = 0;                 // the lines before the answer (kRightAfterPage)
 
   // The step's command and response in the options; its command as the DataMan hears it.
   void SetAction(const Step& step, SimulatedDataMan::Commands& heard) {
@@ -491,6 +524,7 @@ struct Row {
   bool alone = false;
   Style style = Style::kPlain;
   OtherLine other = kOtherLines[0];  // the line beside the answer (Fault::kRightBesideOtherLine)
+  int pageLines = 0;                 // the lines before the answer (Fault::kRightAfterPage)
 };
 
 Row Styled(Row row, Style style) {
@@ -545,6 +579,44 @@ std::vector<Row> AllRows() {
     }
   }
   for (const Peer peer : {Peer::kElan, Peer::kDataMan}) {
+    // One to five lines of a page of format names before the right answer,
+    // on every step: however many come, the answer behind them accepts the
+    // step (also after the echo, the page and the answer coming once the
+    // programmer has been busy).
+    for (const Step& step : StepsOf(peer)) {
+      for (int lines = 1; lines <= 5; ++lines) {
+        Row row{peer,           false,           When::kAtOnce, step, Fault::kRightAfterPage,
+                Commands::kOwn, LineEnds::kCrLf, true};
+        row.pageLines = lines;
+        rows.push_back(row);
+      }
+      Row row{peer, true, When::kAfterBusyTime, step, Fault::kRightAfterPage, Commands::kOwn, LineEnds::kCrLf,
+              true};
+      row.pageLines = 5;
+      rows.push_back(row);
+    }
+    // A programmer that has shown it does not echo (its first answer is no
+    // echo of the command) answers with the command's own text and a status
+    // line behind it, on every step after the first: the answer accepts the step.
+    for (const OtherLine& other : kOtherLines) {
+      const QByteArray name = other.name;
+      if (name != "NotBusyBehind" && name != "ZeroErrorsBehind") continue;
+      for (const Step& step : StepsOf(peer, Commands::kSelfAfterNoEcho)) {
+        if (QByteArray(step.name) == "CarriageReturn") continue;
+        Row row{peer,
+                false,
+                When::kAtOnce,
+                step,
+                Fault::kRightBesideOtherLine,
+                Commands::kSelfAfterNoEcho,
+                LineEnds::kCrLf,
+                true};
+        row.other = other;
+        rows.push_back(row);
+      }
+    }
+  }
+  for (const Peer peer : {Peer::kElan, Peer::kDataMan}) {
     // Responses that begin like their commands: right answers after the
     // busy time program, a wrong one after the echo fails, at once or after
     // the busy time.
@@ -591,9 +663,9 @@ std::vector<Row> AllRows() {
         rows.push_back(Styled({peer, true, when, std::nullopt}, style));
       }
     }
-    for (const Style style :
-         {Style::kBlankLinesFirst, Style::kPromptFirst, Style::kSplitAnswer, Style::kSplitCrLf,
-          Style::kLongAnswer, Style::kEdgeOfMatch, Style::kTrailingBlanksAndCr}) {
+    for (const Style style : {Style::kBlankLinesFirst, Style::kPromptFirst, Style::kSplitAnswer,
+                              Style::kSplitCrLf, Style::kLongAnswer, Style::kEdgeOfMatch,
+                              Style::kTrailingBlanksAndCr, Style::kPageFirst, Style::kBannerFirst}) {
       // A line before the answer takes one of the reads of an action without
       // a busy wait ("Input Data" has two): the answer must come with them.
       const When late = style == Style::kPromptFirst ? When::kAtOnce : When::kAfterBusyTime;
@@ -601,11 +673,11 @@ std::vector<Row> AllRows() {
       rows.push_back(Styled({peer, true, late, std::nullopt}, style));
     }
     // ... and a wrong answer after the echo still fails each action: after a
-    // prompt, cut by a read's time-out, or differing from the response in
-    // its third character (the DataMan's device: one character too many), or
-    // ending with blanks.
-    for (const Style style :
-         {Style::kPromptFirst, Style::kSplitAnswer, Style::kEdgeOfMatch, Style::kTrailingBlanksAndCr}) {
+    // prompt or a page of format names, cut by a read's time-out, or
+    // differing from the response in its third character (the DataMan's
+    // device: one character too many), or ending with blanks.
+    for (const Style style : {Style::kPromptFirst, Style::kSplitAnswer, Style::kEdgeOfMatch,
+                              Style::kTrailingBlanksAndCr, Style::kPageFirst}) {
       for (const Step& step : StepsOf(peer)) {
         rows.push_back(Styled(
             {peer, true, When::kAtOnce, step, Fault::kWrong, Commands::kOwn, LineEnds::kCrLf, true}, style));
@@ -648,13 +720,16 @@ std::string NameOf(const Row& row) {
                           "SplitCrLf_",
                           "LongAnswer_",
                           "EdgeOfMatch_",
-                          "TrailingBlanksAndCr_"};
+                          "TrailingBlanksAndCr_",
+                          "PageFirst_",
+                          "BannerFirst_"};
   const char* ends[] = {"", "LF_", "CR_"};
   std::string name = std::string(row.peer == Peer::kElan ? "Elan" : "DataMan") + (row.echo ? "Echoing" : "") +
                      "_" +
-                     (row.commands == Commands::kAlike  ? "Alike_"
-                      : row.commands == Commands::kSelf ? "AnswerIsCommand_"
-                                                        : "") +
+                     (row.commands == Commands::kAlike             ? "Alike_"
+                      : row.commands == Commands::kSelf            ? "AnswerIsCommand_"
+                      : row.commands == Commands::kSelfAfterNoEcho ? "NoEchoShown_AnswerIsCommand_"
+                                                                   : "") +
                      ends[static_cast<int>(row.ends)] + styles[static_cast<int>(row.style)];
   if (row.step && row.fault == Fault::kEchoOnly) return name + "EchoOnly_" + row.step->name;
   if (row.step && row.fault == Fault::kBlankLines) return name + "BlankLinesOnly_" + row.step->name;
@@ -664,6 +739,9 @@ std::string NameOf(const Row& row) {
     return name + "RightThenLateError_" + row.step->name;
   if (row.step && row.fault == Fault::kRightBesideOtherLine)
     return name + "Right" + row.other.name + "_" + row.step->name;
+  if (row.step && row.fault == Fault::kRightAfterPage)
+    return name + when[static_cast<int>(row.when)] + "_RightAfter" + std::to_string(row.pageLines) +
+           "Lines_" + row.step->name;
   return name + when[static_cast<int>(row.when)] + "_" +
          (row.step ? std::string("Wrong") + row.step->name : "AllRight");
 }
@@ -676,6 +754,7 @@ TEST_P(ProgrammerAnswers, RightAnswersProgramTheImageAndAWrongOneFailsItsAction)
   const Row& row = GetParam();
   style_ = row.style;
   other_ = row.other;
+  pageLines_ = row.pageLines;
   const char* faulty = row.step ? row.step->name : "";
   Arrange(
       row.peer, row.echo,
@@ -794,6 +873,62 @@ TEST_F(ProgrammersAtTheirOwnTimes, AnErrorLineBehindTheRightAnswerLeavesTheStepA
     EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
     ExpectProgrammed(c.peer, file);
   }
+}
+
+// Answers that are the command's own text with a status line behind them,
+// at the programmers' own times: the data format of the own Elan set-up
+// ("F83") answered "F83" then "NOT BUSY", a DataMan's blank check "BC"
+// answered "BC" then "0 ERRORS", each after the programmer has shown that
+// it does not echo (its first answer came without the command before it).
+// Each answer accepts its step: the image is programmed.
+TEST_F(ProgrammersAtTheirOwnTimes, TheCommandsTextWithAStatusLineBehindFromAProgrammerThatDoesNotEcho) {
+  UseElan();
+  elan_.SetAnswer("F83", {"F83\r\nNOT BUSY"});
+  QByteArray file = WriteImage();
+  EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
+  ExpectProgrammed(Peer::kElan, file);
+
+  Ui().ClearRecord();
+  UseDataMan();
+  options_->SetBlankCheckRes(QStringLiteral("BC"));
+  dataMan_.SetAnswer("BC", {"BC\r\n0 ERRORS"});
+  file = WriteImage();
+  EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
+  ExpectProgrammed(Peer::kDataMan, file);
+}
+
+// At the programmers' own times: a banner of three lines before the first
+// answer, and a page of five format names before every answer (the DataMan
+// shows one before each data format it pages to): the image is programmed.
+TEST_F(ProgrammersAtTheirOwnTimes, ABannerAndAPageOfFormatNamesBeforeEachAnswerProgramTheImage) {
+  const QByteArray page = PageLines(5);
+  UseElan();
+  elan_.SetAnswer("CR", {kBanner + "ELAN 5000 REMOTE"});
+  elan_.SetAnswer("F83", {page + "F83 INTEL"});
+  elan_.SetAnswer("D27C512", {page + "DEV 27C512 SELECTED"});
+  elan_.SetAnswer("RF00", {page + "RAM FILLED"});
+  elan_.SetAnswer("BC", {page + "BLANK OK"});
+  elan_.SetAnswer("PG", {page + "PROGRAMMED"});
+  elan_.SetAnswer("VF", {page + "VERIFIED"});
+  elan_.SetInputData("LH", page + "DONE 64 BYTES", "ERROR 07 CHECKSUM");
+  QByteArray file = WriteImage();
+  EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
+  ExpectProgrammed(Peer::kElan, file);
+
+  Ui().ClearRecord();
+  UseDataMan();
+  dataMan_.SetAnswer("H", {kBanner + "DATAMAN S4"});
+  dataMan_.SetFormats({page + "MOTOROLA S", page + "TEKHEX", page + "INTEL 80806"});
+  dataMan_.SetAnswer("SD", {page + "DEVICE?"});
+  dataMan_.SetAnswer("27C512", {page + "27C512"});
+  dataMan_.SetAnswer("RF", {page + "RAM FILLED FF"});
+  dataMan_.SetInputData("LI", page + "OK", "ERR 07");
+  dataMan_.SetAnswer("BC", {page + "BLANK OK"});
+  dataMan_.SetAnswer("PG", {page + "PROGRAM OK"});
+  dataMan_.SetAnswer("VF", {page + "VERIFY OK"});
+  file = WriteImage();
+  EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
+  ExpectProgrammed(Peer::kDataMan, file);
 }
 
 // A programmer on a slow line (a byte every 20 ms) verifies, then sends a

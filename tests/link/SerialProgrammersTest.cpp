@@ -481,6 +481,147 @@ TEST(ProgrammerReplies, OnceALineThatIsNoEchoCameTheVerdictIsTakenFromSuchLines)
   }
 }
 
+// What the lines of one action show of whether the programmer echoes, both
+// ways, and how a line equal to the command is read once that is known: a
+// command that came back before its answer shows it echoes, one that did not
+// although its answer came shows it does not; a line equal to the command
+// shows neither (it may be the echo or the answer). Known not to echo, such
+// a line is its answer whatever follows it.
+TEST(ProgrammerReplies, WhetherTheProgrammerEchoesIsLearntBothWays) {
+  using Echoes = ProgrammerReplies::Echoes;
+  struct Case {
+    const char* name;
+    QByteArray response;
+    QByteArray sent;  // none: the action sent nothing it could echo
+    Echoes known;
+    std::vector<Reply> lines;
+    bool passed;
+    bool echoing;
+    bool notEchoing;
+    bool answer = true;  // the busy wait ends
+  };
+  const Case cases[] = {
+      {"not known: the command's text, then a status line",
+       "F83",
+       "F83",
+       Echoes::kUnknown,
+       {{"F83", true}, {"NOT BUSY", true}},
+       false,
+       true,
+       false},
+      {"known not to echo: the command's text, then a status line",
+       "F83",
+       "F83",
+       Echoes::kNo,
+       {{"F83", true}, {"NOT BUSY", true}},
+       true,
+       false,
+       false},
+      {"known to echo: the command's text, then a status line",
+       "F83",
+       "F83",
+       Echoes::kYes,
+       {{"F83", true}, {"NOT BUSY", true}},
+       false,
+       true,
+       false},
+      {"known not to echo: the command's text alone",
+       "BC",
+       "BC",
+       Echoes::kNo,
+       {{"BC", true}},
+       true,
+       false,
+       false},
+      {"not known: an answer without the command before it",
+       "FOR",
+       "F82",
+       Echoes::kUnknown,
+       {{"FORMAT INTEL", true}},
+       true,
+       false,
+       true},
+      {"known to echo: an answer without the command before it",
+       "FOR",
+       "F82",
+       Echoes::kYes,
+       {{"FORMAT INTEL", true}},
+       true,
+       false,
+       true},
+      {"not known: the command, then the answer",
+       "FOR",
+       "F82",
+       Echoes::kUnknown,
+       {{"F82", true}, {"FORMAT INTEL", true}},
+       true,
+       true,
+       false},
+      {"known not to echo: the command, then an answer unlike it",
+       "FOR",
+       "F82",
+       Echoes::kNo,
+       {{"F82", true}, {"FORMAT INTEL", true}},
+       true,
+       true,
+       false},
+      // ... where the answer is still to come, the command's line is no answer: the wait goes on.
+      {"known not to echo: the command alone, unlike the response",
+       "FOR",
+       "F82",
+       Echoes::kNo,
+       {{"F82", true}},
+       false,
+       false,
+       false,
+       false},
+      {"not known: the command cut by a time-out, then the answer",
+       "FOR",
+       "F82",
+       Echoes::kUnknown,
+       {{"F8", true, true}, {"FORMAT INTEL", true}},
+       true,
+       true,
+       false},
+      {"not known: the command's text alone",
+       "F83",
+       "F83",
+       Echoes::kUnknown,
+       {{"F83", true}},
+       true,
+       false,
+       false},
+      {"not known: a wrong answer",
+       "FOR",
+       "F82",
+       Echoes::kUnknown,
+       {{"ERROR 02", true}},
+       false,
+       false,
+       false},
+      {"not known: an empty line answering an empty response",
+       "",
+       "CR",
+       Echoes::kUnknown,
+       {{"", true}},
+       true,
+       false,
+       false},
+      {"nothing sent: an answer", "DON", "", Echoes::kUnknown, {{"DONE", true}}, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgrammerReplies replies(c.response);
+    if (!c.sent.isEmpty()) replies.Sent(c.sent);
+    replies.Assume(c.known);
+    for (const Reply& line : c.lines) replies.Add(line);
+    EXPECT_EQ(replies.Passed(), c.passed);
+    EXPECT_EQ(replies.ShowsEchoing(), c.echoing);
+    EXPECT_EQ(replies.ShowsNotEchoing(), c.notEchoing);
+    EXPECT_EQ(replies.HasAnswer(), c.answer);
+  }
+}
+
 // Every read of an action is kept: a match in the first counts after later empty ones.
 TEST(ProgrammerReplies, AMatchInAnyReadCounts) {
   ProgrammerReplies replies("DAT");
