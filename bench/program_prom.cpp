@@ -3,9 +3,13 @@
 // character, so the counter "ratio" is the transfer time over the sum of
 // (line length + CR LF) × 10 / baud for every line sent, header and end line included.
 // BM_ProgramPromRun times a whole run of a driver at the programmers' own
-// waits (preparation, image, blank check, programming and verification)
-// against the same wire time, with a page of format names before every
-// answer or without.
+// waits (preparation, image, blank check, programming and verification),
+// with a page of format names before every answer or without. Over a
+// pseudo-terminal the programmer's port hands the image on at once however
+// slowly the peer reads, so the peer reads at once here: "steps_ms" is the
+// run's time outside the image's transfer (from its header to its end line),
+// and "ratio" is the run against the wire, (wire time + steps_ms) / wire
+// time, the transfer itself taking the wire time (its own ratio above).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -147,7 +151,6 @@ static void BM_ProgramPromRun(benchmark::State& state) {
     } else {
       SetUpElan(options, elan, before);
     }
-    programmer.SetReadBaud(kBaud);
     SerialPortDevices::Assign(0, programmer.DevicePath());
     CPSerialPort::SetModemLineSource([&programmer] { return programmer.ModemLines(); });
     CPPromBlow reader;
@@ -164,11 +167,16 @@ static void BM_ProgramPromRun(benchmark::State& state) {
     double wireMs = 0;
     for (const QByteArray& line : programmer.LinesReceived())
       wireMs += (line.size() + 2) * 10.0 * 1000.0 / kBaud;
+    const double stepsMs = runMs - static_cast<double>(programmer.LoadMs());
     state.SetIterationTime(runMs / 1000.0);
-    ratio = wireMs > 0 ? runMs / wireMs : 0;
+    ratio = wireMs > 0 ? (wireMs + stepsMs) / wireMs : 0;
     state.counters["wire_ms"] = wireMs;
+    state.counters["steps_ms"] = stepsMs;
     if (result != 0 || programmer.ImageFaulty() || programmer.LoadedFile().size() != size + 8) {
-      state.SkipWithError("the programming failed");
+      const std::string why = "the programming failed: result " + std::to_string(result) + ", " +
+                              std::to_string(programmer.LoadedFile().size()) + " bytes arrived" +
+                              (programmer.ImageFaulty() ? ", damaged" : "");
+      state.SkipWithError(why.c_str());
     }
     port.reset();
     CPSerialPort::SetModemLineSource(nullptr);
