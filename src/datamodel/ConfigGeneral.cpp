@@ -227,6 +227,20 @@ constexpr int kLowInrushRow = 41;
 
 QString CDConfigGeneral::GetSectionHeader() { return QStringLiteral("[ConfigGeneral]"); }
 
+namespace {
+const QString kLedDimming = QStringLiteral("154");
+const QString kExtraLowDimming = QStringLiteral("27.5");
+const QStringList kMainsDimming = {QStringLiteral("160"), QStringLiteral("140"), QStringLiteral("120")};
+}  // namespace
+
+QStringList CDConfigGeneral::DimmingChoices(const QString& hardware) {
+  if (hardware.contains(QLatin1String("LED"))) return {kLedDimming};
+  if (hardware.contains(QLatin1String("ELV"))) return {kExtraLowDimming};
+  return kMainsDimming;
+}
+
+QStringList CDConfigGeneral::AllDimmingChoices() { return kMainsDimming + QStringList{kLedDimming, kExtraLowDimming}; }
+
 ValueRange CDConfigGeneral::PeakCurrentRange(const QString& hardware) {
   constexpr ValueRange kLedCurrent{0, 10};
   constexpr ValueRange kMainsCurrent{0, 30};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -33,6 +34,12 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
   // model, the byte on an extra-low-voltage one (no limit), else 30. With no
   // model given (an import, before the engineer chooses one) the widest.
   static ValueRange PeakCurrentRange(const QString& hardware);
+  // The dimming voltages a controller model offers: 154 on an LED model,
+  // 27.5 on an extra-low-voltage one, else 160, 140 and 120.
+  static QStringList DimmingChoices(const QString& hardware);
+  // Every dimming voltage some model offers: what an import, made before the
+  // engineer chooses a model, takes.
+  static QStringList AllDimmingChoices();
 
   // The EM number names the PROM: at most six characters (the box and the
   // PROM item hold six; a longer text is read as its first six, as the box

@@ -153,9 +153,14 @@ NumberText ReadNumberText(const FieldCheck& field, const QString& value, Padding
 Checked Check(const FieldCheck& field, const QString& value, const Junction& junction, Padding padding) {
   const ValueRange range = JunctionRange(field, junction);
   if (field.kind == ValueKind::kPhase || field.kind == ValueKind::kMarkedPhase) {
-    if (IsUnset(value)) return {};
-    const int index = PhaseOrNone(field.kind == ValueKind::kMarkedPhase ? WithoutMark(value) : value);
-    if (index == kNoReference) return {Reading::kNone, kNoReference};
+    if (padding == Padding::kDots && IsPadding(value)) return {};
+    // A phase is one letter, as the screens offer them; a blank, "-" or "0"
+    // names none. Anything else ("99", "5x", "2.5", "A.") is no phase, never
+    // read as none or as the letter it begins with.
+    const QString text = (field.kind == ValueKind::kMarkedPhase ? WithoutMark(value) : value).trimmed();
+    if (SpellsNone(text) || text == QLatin1String("0")) return {Reading::kNone, kNoReference};
+    const int index = text.size() == 1 ? PhaseOrNone(text) : kNoReference;
+    if (index == kNoReference) return {Reading::kOutside, 0, true};
     return {range.Contains(index) ? Reading::kValue : Reading::kOutside, index};
   }
   const NumberText text = ReadNumberText(field, value, padding);

@@ -184,9 +184,27 @@ void CPimImport::Screen30import(const QString& keyword, const QString& value) {
     case SupplyKind::kDimming:
       if (HoldsYes(value)) m_bDimming = true;
       return;
-    case SupplyKind::kDimmingText:
-      if (!general->SetDimming(m_bDimming ? value : QString())) ReportScreenError("0030", keyword, value);
+    case SupplyKind::kDimmingText: {
+      // One of the voltages the General Junction Data screen offers (as
+      // written, or a whole number of them with leading zeros: "0160"), or a
+      // line; the padding of an unset field is no dimming.
+      QString dimming;
+      const ImportRanges::NumberText read =
+          ImportRanges::ReadNumberText(ImportRanges::Number(kByteRange), value, ImportRanges::Padding::kDots);
+      if (m_bDimming && read.form != ImportRanges::NumberForm::kNotSet && !value.trimmed().isEmpty()) {
+        const QStringList choices = CDConfigGeneral::AllDimmingChoices();
+        for (const QString& choice : choices)
+          if (value.trimmed() == choice ||
+              (read.form == ImportRanges::NumberForm::kWhole && QString::number(read.number) == choice))
+            dimming = choice;
+        if (dimming.isEmpty()) {
+          AddErrorWith(kPimDimmingNotOffered, {m_strScreenText, keyword, Written(value), choices.join(QStringLiteral(", "))});
+          return;
+        }
+      }
+      if (!general->SetDimming(dimming)) ReportScreenError("0030", keyword, value);
       return;
+    }
     default: break;
   }
   if (!IsSet(value)) return;

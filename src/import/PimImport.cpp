@@ -70,8 +70,8 @@ void CPimImport::ResetRunState() {
   m_bDimming = false;
   m_bMovesTransferred = false;
   m_clockEntry = ClockEntry();
-  m_strRtcTime.clear();
-  m_bRtcTimeRefused = false;
+  m_rtcSyncTime = ClockTime();
+  m_rtcConfirmTime = ClockTime();
   m_deferred.clear();
   m_deferredUnits.clear();
   m_nDeferredSequence = 0;
@@ -355,6 +355,36 @@ void CPimImport::UpdateScreenAvailability() {
 }
 
 // ---------------------------------------------------------------- values
+
+QString CPimImport::ClockTime::Text(const QString& held) const {
+  const QStringList heldParts = held.split(u':');
+  QStringList text;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    int part = 0;
+    if (parts[i]) {
+      part = *parts[i];
+    } else {
+      bool number = false;
+      if (static_cast<qsizetype>(i) < heldParts.size())
+        part = heldParts[static_cast<qsizetype>(i)].toInt(&number);
+      if (!number && refused[i]) return held;
+      if (!number) part = 0;
+    }
+    text << QString::number(part).rightJustified(2, u'0');
+  }
+  return text.join(u':');
+}
+
+void CPimImport::TakeTimePart(ClockTime& time, int part, const QString& keyword, const QString& value,
+                              bool accepted) {
+  time.given = true;
+  const auto at = static_cast<std::size_t>(part);
+  const ImportRanges::Checked checked = Reads(keyword, value);
+  if (accepted && checked.reading == ImportRanges::Reading::kValue)
+    time.parts[at] = static_cast<int>(checked.number);
+  else if (!time.parts[at])
+    time.refused[at] = true;
+}
 
 QString CPimImport::StripDots(const QString& text) {
   qsizetype end = text.size();

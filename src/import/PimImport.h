@@ -57,6 +57,9 @@ enum PimScreenMessage {
   kPimEmergencyMovesFailed = 41703,  // "Unable to import Emergency Vehicle mode prohibit and alternate moves"
   kPimPriorityMovesFailed = 41704,   // "Unable to import Priority mode prohibit and alternate moves"
   kPimPartTimeMovesFailed = 41705,   // "Unable to import Part Time mode prohibit and alternate moves"
+  // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the dimming voltage is none of %s, so no
+  // dimming voltage was imported"
+  kPimDimmingNotOffered = 93411,
 };
 
 // The importer of a site file of the previous product generation (Pim): one
@@ -173,10 +176,6 @@ class CPimImport : public CBaseImport {
   bool AcceptsAs(const QString& keyword, const QString& value, const ImportRanges::FieldCheck& field);
   // What the value reads as in the row's field, without a report.
   ImportRanges::Checked Reads(const QString& keyword, const QString& value) const;
-  // An hour, minute or second of a time as the time text holds it: the
-  // value as the file gives it ("06"), or, for a value that goes on after
-  // its number ("6x"), the number read, in two digits ("06").
-  QString TimePartText(const QString& keyword, const QString& value) const;
 
   // ---- values whose screen range depends on fields that later records or
   // screens may give (PimDependentRanges.cpp)
@@ -334,6 +333,9 @@ class CPimImport : public CBaseImport {
   static constexpr std::uint8_t kNoMove = 255;
   static constexpr std::uint8_t kProhibitedMove = 200;
   static constexpr std::uint8_t kIgnoredMove = 201;
+  // The file's alternative move sets 0 to 4 (screens 350 to 380) that a
+  // mode takes (screen 345); 255 (or -1) is none.
+  static constexpr ValueRange kAlternativeMoveSets{0, 4, 255};
   using MoveRow = std::array<std::uint8_t, kMoveStages>;
   using MoveMatrix = std::array<MoveRow, kMoveStages>;
   // Every cell no entry.
@@ -546,12 +548,30 @@ class CPimImport : public CBaseImport {
   bool m_bDimming = false;
   // The move matrices have gone to the move sets.
   bool m_bMovesTransferred = false;
+  // A time of day gathered from its hour, minute and second records: each
+  // part the last number its records gave that its range took.
+  struct ClockTime {
+    std::array<std::optional<int>, 3> parts;
+    // A record of the part came and none was taken.
+    std::array<bool, 3> refused{};
+    // A record of the time came, taken or not.
+    bool given = false;
+    // Whether some part was taken.
+    bool AnyPart() const { return parts[0] || parts[1] || parts[2]; }
+    // The time as the time screens hold it, two digits a part ("06:05:00"):
+    // each part taken, the others as the held time has them (0 for a part
+    // never given). A refused part the held time does not have leaves the
+    // held time whole: no part is made up.
+    QString Text(const QString& held) const;
+  };
+  // The part (0 hour, 1 minute, 2 second) of a record of the time: its
+  // number, taken when its field's check accepted it (a refusal has had its line).
+  void TakeTimePart(ClockTime& time, int part, const QString& keyword, const QString& value, bool accepted);
   // The timetable entry that the clock screens collect until its PLAN record.
-  // A value refused on the way (none here) leaves the entry's field as it was.
+  // A value refused on the way leaves the entry's field as it was.
   struct ClockEntry {
     std::optional<std::uint8_t> dayType = 0;
-    QString time;
-    bool timeRefused = false;
+    ClockTime time;
     std::optional<std::uint8_t> function = 0;
   };
   ClockEntry m_clockEntry;
@@ -560,11 +580,10 @@ class CPimImport : public CBaseImport {
   DeferredUnit& DeferredUnitOf(const QString& key, const QString& partner, const DeferredCheck& check);
   std::vector<DeferredUnit> m_deferredUnits;
   int m_nDeferredSequence = 0;
-  // Screen 795: the synchronise or confirm time built from its hour, minute
-  // and second records ("06:00:00"), emptied by the day records.
-  QString m_strRtcTime;
-  // An hour, minute or second of that time was refused: the time is not stored.
-  bool m_bRtcTimeRefused = false;
+  // Screen 795: the synchronise and the confirm time built from their hour,
+  // minute and second records.
+  ClockTime m_rtcSyncTime;
+  ClockTime m_rtcConfirmTime;
   // The records of each deferred field, by field and phase or unit, in file
   // order: value as the handler read it, written as the file gives it.
   struct DeferredRecord {

@@ -21,9 +21,8 @@ namespace {
 constexpr int kStepEntriesPerStream = 17;
 constexpr int kAllRedEntry = 16;
 constexpr int kStepTimes = 16;
-constexpr int kHighestAlternativeSet = 4;
-// The file's alternative move sets 0 to 4; 255 (or -1) is none.
-constexpr ValueRange kAlternativeSets{0, kHighestAlternativeSet, 255};
+constexpr auto kHighestAlternativeSet = static_cast<int>(CPimImport::kAlternativeMoveSets.high);
+constexpr ValueRange kAlternativeSets = CPimImport::kAlternativeMoveSets;
 // Screen 510: the mode digits 0 to 10; 3 is manual step-on.
 constexpr int kHighestPriorityMode = 10;
 constexpr int kManualStepOnMode = 3;

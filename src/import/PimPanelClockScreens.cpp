@@ -241,21 +241,18 @@ void CPimImport::Screen570import(const QString& keyword, const QString& value) {
     if (keyword.contains(QLatin1String("DAY"))) {
       entry.dayType = accepted ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;
     } else if (keyword.contains(QLatin1String("HOUR"))) {
-      entry.time = TimePartText(keyword, value) + u':';
-      entry.timeRefused = !accepted;
+      TakeTimePart(entry.time, 0, keyword, value, accepted);
     } else if (keyword.contains(QLatin1String("MIN"))) {
-      entry.time += TimePartText(keyword, value) + u':';
-      entry.timeRefused = entry.timeRefused || !accepted;
+      TakeTimePart(entry.time, 1, keyword, value, accepted);
     } else if (keyword.contains(QLatin1String("SEC"))) {
-      entry.time += TimePartText(keyword, value);
-      entry.timeRefused = entry.timeRefused || !accepted;
+      TakeTimePart(entry.time, 2, keyword, value, accepted);
     } else if (keyword.contains(QLatin1String("FNUM"))) {
       entry.function = accepted ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;
     }
   }
   // The PLAN record ends an entry; one without a time is not written and
   // its other values carry over.
-  if (!plan || entry.time.isEmpty()) return;
+  if (!plan || !entry.time.given) return;
   const int index =
       (HexDigitFromRight(keyword, 3) - 1) * kTimetableEntriesPerPage + HexDigitFromRight(keyword, 2);
   // Digits that are no hexadecimal digits give no entry.
@@ -274,7 +271,10 @@ void CPimImport::Screen570import(const QString& keyword, const QString& value) {
   std::optional<std::uint8_t> planParameter;
   if (AcceptsAs(keyword, value, plans)) planParameter = ParseByte(value);
   const std::optional<std::uint8_t>& dayType = entry.dayType;
-  clock->SetTimeTableEntry(at, dayType ? &*dayType : nullptr, entry.timeRefused ? heldTime : entry.time,
+  // Each part of the time the last its records gave that its range took,
+  // the others as the entry held them.
+  const QString time = entry.time.AnyPart() ? entry.time.Text(heldTime) : heldTime;
+  clock->SetTimeTableEntry(at, dayType ? &*dayType : nullptr, time,
                            QString(), entry.function ? &*entry.function : nullptr,
                            planParameter ? &*planParameter : nullptr);
   entry = ClockEntry();
@@ -328,7 +328,14 @@ void CPimImport::Screen700import(const QString& keyword, const QString& value) {
   // Digits that are no hexadecimal digits give no timer.
   if (timer < 0 || timer >= kConditioningTimers) return;
   if (!AcceptsConditioningTime(*timers, timer, keyword, value)) return;
-  timers->SetCndtimersValue(timer, value);
+  // The time as its number reads ("0005" 5, "10.00" 10, "2.40" 2.4); a blank
+  // stays as the screen leaves it.
+  QString time = value;
+  if (const std::optional<CDConditioningTimers::Time> read = CDConditioningTimers::ReadTime(value);
+      read && !value.trimmed().isEmpty())
+    time = read->tenths == 0 ? QString::number(read->seconds)
+                             : QStringLiteral("%1.%2").arg(read->seconds).arg(read->tenths);
+  timers->SetCndtimersValue(timer, time);
 }
 
 bool CPimImport::AcceptsConditioningTime(const CDConditioningTimers& timers, int timer,

@@ -219,7 +219,7 @@ constexpr FieldCheck FlashTime() {
 // screens take the record and whose pattern its keyword holds decides.
 // Names, flags and texts are no numbers and are not listed; nor are the
 // counts of the DUMMYHDR records and the alternative move set numbers of
-// screen 345, which fill no field.
+// screen 345, which fill no field (their handler checks them).
 const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
   // clang-format off
   static const std::vector<ValueField> table = {
@@ -371,12 +371,6 @@ ImportRanges::Checked CPimImport::Reads(const QString& keyword, const QString& v
   return ImportRanges::Check(field->check, value, JunctionBeingBuilt(), ImportRanges::Padding::kDots);
 }
 
-QString CPimImport::TimePartText(const QString& keyword, const QString& value) const {
-  const ImportRanges::Checked checked = Reads(keyword, value);
-  if (checked.form != ImportRanges::NumberForm::kLeading) return value;
-  return QString::number(checked.number).rightJustified(2, u'0');
-}
-
 bool CPimImport::Accepts(const QString& keyword, const QString& value) {
   const ValueField* field = FindValueField(m_nScreen, keyword);
   return !field || AcceptsAs(keyword, value, field->check);
@@ -435,12 +429,16 @@ QString CPimImport::Written(const QString& value) const {
 
 bool CPimImport::IsSet(const QString& value) const {
   if (!value.contains(u'.') && !value.contains(u'@')) return true;
-  // A number's field is unset only when the whole of it is the padding: a
-  // full stop after a number makes a fraction, which its check refuses.
+  // A field is unset only when the whole of it is the padding: a full stop
+  // after a number makes a fraction, which the field's check refuses, and a
+  // phase letter followed by dots is no letter of a phase. A text that
+  // begins with no number (a name, a flag) keeps the format's rule.
   const ValueField* field = FindValueField(m_nScreen, m_strKeyword);
-  if (!field || field->check.kind == ImportRanges::ValueKind::kPhase ||
-      field->check.kind == ImportRanges::ValueKind::kMarkedPhase)
-    return false;
-  return ImportRanges::ReadNumberText(field->check, value, ImportRanges::Padding::kDots).form !=
-         ImportRanges::NumberForm::kNotSet;
+  const ImportRanges::FieldCheck check = field ? field->check : ImportRanges::Number(kByteRange);
+  const bool padding = ImportRanges::ReadNumberText(check, value, ImportRanges::Padding::kDots).form ==
+                       ImportRanges::NumberForm::kNotSet;
+  if (padding) return false;
+  if (field) return true;
+  long long number = 0;
+  return ImportRanges::LeadingNumber(value, number);
 }

@@ -245,18 +245,13 @@ void CPimImport::Screen795import(const QString& keyword, const QString& value) {
     ReportScreenError("795", keyword, value);
     return;
   }
-  // A time is built from its hour, minute and second records in that order;
-  // the values stand as the file gives them ("06", "00", "00": "06:00:00").
-  // A refused hour, minute or second leaves the time as it was.
-  const auto storeTime = [&](QString& time) {
-    m_strRtcTime += TimePartText(keyword, value);
-    if (m_bRtcTimeRefused) return;
-    // A text that would break its line of the configuration file is not stored.
-    if (IsStorableLineText(m_strRtcTime))
-      time = m_strRtcTime;
-    else
-      ReportScreenError("795", keyword, value);
-  };
+  // A time is built from its hour, minute and second records, each part the
+  // last its records gave that its range took, and held in two digits a part
+  // ("06:00:00") as the time screens hold it. A refused part leaves that
+  // part as it was.
+  const bool confirm = keyword.contains(QLatin1String("RTCON"));
+  ClockTime& time = confirm ? m_rtcConfirmTime : m_rtcSyncTime;
+  QString& held = confirm ? general->m_syncConfirmTime : general->m_syncTime;
   const bool set = IsSet(value);
   if (keyword.contains(QLatin1String("RTCDAY")) || keyword.contains(QLatin1String("RTCONDAY"))) {
     std::uint8_t& day =
@@ -266,18 +261,17 @@ void CPimImport::Screen795import(const QString& keyword, const QString& value) {
       day = CDUTCGeneral::kEveryDay;
     else if (Accepts(keyword, value))
       day = ParseByte(value);
-    m_strRtcTime.clear();
-    m_bRtcTimeRefused = false;
-  } else if (!set) {
     return;
-  } else if (keyword.contains(QLatin1String("RTCHR")) || keyword.contains(QLatin1String("RTCONHR"))) {
-    m_bRtcTimeRefused = !Accepts(keyword, value);
-    m_strRtcTime = TimePartText(keyword, value) + u':';
-  } else if (keyword.contains(QLatin1String("RTCMIN")) || keyword.contains(QLatin1String("RTCONMIN"))) {
-    if (!Accepts(keyword, value)) m_bRtcTimeRefused = true;
-    m_strRtcTime += TimePartText(keyword, value) + u':';
-  } else if (keyword.contains(QLatin1String("RTCSEC")) || keyword.contains(QLatin1String("RTCONSEC"))) {
-    if (!Accepts(keyword, value)) m_bRtcTimeRefused = true;
-    storeTime(keyword.contains(QLatin1String("RTCSEC")) ? general->m_syncTime : general->m_syncConfirmTime);
   }
+  if (!set) return;
+  int part = -1;
+  if (keyword.contains(QLatin1String("RTCHR")) || keyword.contains(QLatin1String("RTCONHR")))
+    part = 0;
+  else if (keyword.contains(QLatin1String("RTCMIN")) || keyword.contains(QLatin1String("RTCONMIN")))
+    part = 1;
+  else if (keyword.contains(QLatin1String("RTCSEC")) || keyword.contains(QLatin1String("RTCONSEC")))
+    part = 2;
+  if (part < 0) return;
+  TakeTimePart(time, part, keyword, value, Accepts(keyword, value));
+  if (time.AnyPart()) held = time.Text(held);
 }

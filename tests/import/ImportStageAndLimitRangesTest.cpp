@@ -343,19 +343,19 @@ TEST_F(ImportStageAndLimitRangesTest, AConditioningTimersTimeLiesWithinItsHandse
        }},
       // A new timer's time is blank, which the screen reads as 0; it takes
       // blanks round a number too.
-      {"a blank, a spaced and a signed zero time are taken as the screen reads them",
+      {"a blank, a spaced and a signed zero time are taken as the screen reads them, held as their numbers",
        Screen("0700", {{"CONDT150", "   "}, {"CONDT160", " 5"}, {"CONDT170", "-0"}, {"CONDT180", "9"}}),
        {},
        [&] {
          EXPECT_EQ(time(5), QStringLiteral("   "));
-         EXPECT_EQ(time(6), QStringLiteral(" 5"));
-         EXPECT_EQ(time(7), QStringLiteral("-0"));
+         EXPECT_EQ(time(6), QStringLiteral("5"));
+         EXPECT_EQ(time(7), QStringLiteral("0"));
          EXPECT_EQ(time(8), QStringLiteral("9"));
        }},
-      // The screen's reading: no character after the number. A value
-      // holding a full stop is unset in a site file (its format pads with
-      // them), so the file cannot give a fraction: nothing is stored.
-      {"10 taken; 5x, 12abc and 2x5 refused and the timers keep no time; 2.08 and 10.00 unset",
+      // The screen's reading: no character after the number, no digit
+      // past the tenths but 0. A fraction is a number, never the padding
+      // of an unset field: 10.00 is 10, 2.08 is refused.
+      {"10 and 10.00 taken as 10; 5x, 12abc, 2x5 and 2.08 refused and the timers keep no time",
        Screen("0700", {{"CONDT100", "10"},
                        {"CONDT110", "5x"},
                        {"CONDT120", "12abc"},
@@ -364,10 +364,12 @@ TEST_F(ImportStageAndLimitRangesTest, AConditioningTimersTimeLiesWithinItsHandse
                        {"CONDT150", "10.00"}}),
        NoNumberError("0700", "CONDT110", "5x", "0 to 255") +
            NoNumberError("0700", "CONDT120", "12abc", "0 to 255") +
-           NoNumberError("0700", "CONDT130", "2x5", "0 to 255"),
+           NoNumberError("0700", "CONDT130", "2x5", "0 to 255") +
+           NoNumberError("0700", "CONDT140", "2.08", "0 to 255"),
        [&] {
          EXPECT_EQ(time(0), QStringLiteral("10"));
-         for (int t = 1; t <= 5; ++t) EXPECT_EQ(time(t), QString()) << t;
+         for (int t = 1; t <= 4; ++t) EXPECT_EQ(time(t), QString()) << t;
+         EXPECT_EQ(time(5), QStringLiteral("10"));
        }},
   });
 }

@@ -90,8 +90,29 @@ TEST_F(PimGeneralScreensTest, TheDimmingTextIsStoredOnlyAfterADimRecordWithYes) 
   EXPECT_EQ(General().GetDimming(), QString());
 
   StartAfresh();
-  Run(Screen("0030", {{"DIM", "Y"}, {"DV", "NIGHT.."}}));
-  EXPECT_EQ(General().GetDimming(), QStringLiteral("NIGHT.."));
+  Run(Screen("0030", {{"DIM", "Y"}, {"DV", "140"}}));
+  EXPECT_EQ(General().GetDimming(), QStringLiteral("140"));
+
+  // The dimming voltage is one of those the General Junction Data screen
+  // offers, or a line; the padding of an unset field is no dimming.
+  const auto refused = [](const char* value) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [0030]  item [DV        ]  data [%1]: the dimming voltage is none of "
+               "160, 140, 120, 154, 27.5, so no dimming voltage was imported\r\n")
+        .arg(QLatin1String(value));
+  };
+  for (const char* value : {"NIGHT..", "abc", "-5", "99999", "2.5"}) {
+    StartAfresh();
+    const CPimImport& import = Run(Screen("0030", {{"DIM", "Y"}, {"DV", value}}));
+    EXPECT_EQ(General().GetDimming(), QString()) << value;
+    EXPECT_EQ(import.Errors(), refused(value));
+  }
+  for (const auto& [value, stored] : {std::pair{"27.5", "27.5"}, std::pair{"0154", "154"}, std::pair{".....", ""}}) {
+    StartAfresh();
+    const CPimImport& import = Run(Screen("0030", {{"DIM", "Y"}, {"DV", value}}));
+    EXPECT_EQ(General().GetDimming(), QLatin1String(stored)) << value;
+    EXPECT_TRUE(import.Errors().isEmpty()) << import.Errors().toStdString();
+  }
 
   // A new import starts without the flag.
   StartAfresh();

@@ -235,7 +235,8 @@ TEST_F(PimUtcScreensTest, ClockSynchronisation) {
 }
 
 TEST_F(PimUtcScreensTest, ATimeStartsAtItsHourAndEachImportStartsWithNone) {
-  // A day record empties the time; an unset hour keeps what came before.
+  // A day record leaves the time's parts as they were; each part is held
+  // in two digits.
   const CPimImport& import = Run(UtcSite() + Screen("0795", {{"RTCHR", "01"},
                                                              {"RTCDAY", "2"},
                                                              {"RTCMIN", "15"},
@@ -244,7 +245,7 @@ TEST_F(PimUtcScreensTest, ATimeStartsAtItsHourAndEachImportStartsWithNone) {
                                                              {"RTCONMIN", "15**EOO"},
                                                              {"RTCONSEC", "00"}}));
   EXPECT_EQ(General().GetSyncDay(), 2);
-  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("15:00"));
+  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("01:15:00"));
   // A minute that goes on after its number is read as that number, with a
   // warning: the time holds its digits, never the text that would end the
   // configuration's section.
@@ -260,7 +261,24 @@ TEST_F(PimUtcScreensTest, ATimeStartsAtItsHourAndEachImportStartsWithNone) {
   Run(UtcSite() + Screen("0795", {{"RTCHR", "06"}, {"RTCMIN", "30"}}));
   StartAfresh();
   Run(UtcSite() + Screen("0795", {{"RTCSEC", "10"}}));
-  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("10"));
+  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("00:00:10"));
+}
+
+// The synchronise time's parts are numbers of their ranges held in two
+// digits; a part given again and refused keeps the part taken before.
+TEST_F(PimUtcScreensTest, ASynchroniseTimeHoldsTwoDigitsAPartAndItsLastAcceptedParts) {
+  const CPimImport& import = Run(UtcSite() + Screen("0795", {{"RTCHR", "0005"},
+                                                             {"RTCMIN", "030"},
+                                                             {"RTCSEC", "00"},
+                                                             {"RTCONHR", "03"},
+                                                             {"RTCONHR", "2.5"},
+                                                             {"RTCONMIN", "04"},
+                                                             {"RTCONSEC", "05"}}));
+  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("05:30:00"));
+  EXPECT_EQ(General().GetSyncConfirmTime(), QStringLiteral("03:04:05"));
+  EXPECT_EQ(import.Errors().toStdString(),
+            "Unable to import for Pim screen [0795]  item [RTCONHR   ]  data [2.5]: the value is not a whole "
+            "number, and the field takes 0 to 23, so the value held was kept\r\n");
 }
 
 TEST_F(PimUtcScreensTest, HeaderRecordsGiveNoReport) {

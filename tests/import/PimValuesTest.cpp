@@ -5,12 +5,14 @@
 // The value conventions the screen handlers share.
 namespace {
 
+// A value holding a full stop or an at-sign is unset, unless it begins with
+// a number: "1.2" and " 3@" are numbers its field's check refuses.
 TEST(PimValues, AValueWithAFullStopOrAnAtSignIsNotSet) {
   const struct {
     const char* value;
     bool set;
-  } cases[] = {{"12", true},    {"", true},   {"Y", true},   {"1.2", false},
-               {"....", false}, {"@", false}, {" 3@", false}};
+  } cases[] = {{"12", true},    {"", true},   {"Y", true},   {"1.2", true},   {"Y.", false},
+               {"....", false}, {"@", false}, {" 3@", true}, {"NAME..", false}};
   const CPimImport* import = CPimImport::GetInstance();
   for (const auto& c : cases) EXPECT_EQ(import->IsSet(QString::fromLatin1(c.value)), c.set) << c.value;
   CPimImport::DeleteInstance();

@@ -172,7 +172,7 @@ TEST_F(PimWholeFileTest, TheStructureGeneralDataAndConditioning) {
   EXPECT_EQ(general.GetIntersectionDescription(), QStringLiteral("MAIN ROAD JUNCTION "));
   EXPECT_EQ(general.GetSerialNo(), QStringLiteral("C1"));
   EXPECT_EQ(general.GetEM(), QStringLiteral("1234"));
-  EXPECT_EQ(general.GetDimming(), QStringLiteral("NIGHT.."));
+  EXPECT_EQ(general.GetDimming(), QStringLiteral("160"));
   // The record under a screen field that is no number still went to screen 30.
   EXPECT_EQ(general.GetVolts(), 230);
   const CDSiteData& site = *CDSiteData::GetPointer();

@@ -90,12 +90,14 @@ void CVGeneralJunctionData::FillDimmingList(const QString& hardware) {
   box->clear();
   box->addItem(LoadText(kNoDimmingText));
   int selection = 0;
+  // The model's choices, from the general configuration data.
+  const QStringList choices = CDConfigGeneral::DimmingChoices(hardware);
   if (Has(hardware, "LED") || Has(hardware, "ELV")) {
-    const QString entry = Has(hardware, "LED") ? QStringLiteral("154") : QStringLiteral("27.5");
+    const QString entry = choices.value(0);
     box->addItem(entry);
     selection = m_dimmingIndex > 0 || m_dimming == entry ? 1 : 0;
   } else {
-    box->addItems({QStringLiteral("160"), QStringLiteral("140"), QStringLiteral("120")});
+    box->addItems(choices);
     if (m_dimmingIndex == -1) {
       if (m_dimming == u"160" || m_dimming == u"27.5" || m_dimming == u"154")
         selection = 1;
