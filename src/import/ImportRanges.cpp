@@ -159,7 +159,8 @@ Checked Check(const FieldCheck& field, const QString& value, const Junction& jun
     // read as none or as the letter it begins with.
     const QString text = (field.kind == ValueKind::kMarkedPhase ? WithoutMark(value) : value).trimmed();
     if (SpellsNone(text) || text == QLatin1String("0")) return {Reading::kNone, kNoReference};
-    const int index = text.size() == 1 ? PhaseOrNone(text) : kNoReference;
+    const bool letter = text.size() == 1 && text[0] >= u'A' && text[0] <= u'`';
+    const int index = letter ? PhaseOrNone(text) : kNoReference;
     if (index == kNoReference) return {Reading::kOutside, 0, true};
     return {range.Contains(index) ? Reading::kValue : Reading::kOutside, index};
   }

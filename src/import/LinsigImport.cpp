@@ -507,10 +507,15 @@ void CILinsigImport::FieldCimport(const QString& group, const QString& record, c
   if (!stage) return;
   const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
   const ImportRanges::FieldCheck& phases = FindValueField(group, record)->check;
+  QString others;
   for (const QChar letter : value) {
     // Capital letters name phases 1 to 26, the characters after "Z" up to
-    // "`" phases 27 to 32; the other characters are skipped.
-    if (letter < u'A' || letter > u'`') continue;
+    // "`" phases 27 to 32; any other character (blanks aside) names no
+    // phase, and the report says so.
+    if (letter < u'A' || letter > u'`') {
+      if (!letter.isSpace() && !others.contains(letter)) others += letter;
+      continue;
+    }
     const int phase = letter.unicode() - u'A';
     if (phase >= m_nTotalPhases) {
       // A letter of a phase the junction does not have is left out alone.
@@ -522,6 +527,7 @@ void CILinsigImport::FieldCimport(const QString& group, const QString& record, c
     if (stage->SetFixedPhase(static_cast<std::uint8_t>(phase), 1) != 0)
       ReportRecordError(group, record, value);
   }
+  if (!others.isEmpty()) AddErrorWith(kLinsigNotPhaseLetters, {group + record, Written(value), others});
 }
 
 void CILinsigImport::FieldDimport(const QString& group, const QString& record, const QString& value) {

@@ -60,6 +60,9 @@ enum LinsigImportMessage {
   // "Unable to import for Linsig item [%s]  data [%s]: phase delay row %s names no delayed phase, so the
   // phase delay row was not written"
   kLinsigDelayRowWithoutPhase = 93410,
+  // "Unable to import for Linsig item [%s]  data [%s]: the characters %s name no phase, so only the phases of
+  // the letters were imported"
+  kLinsigNotPhaseLetters = 93412,
 };
 
 // The importer of a junction-design program's data export (a ".DAT" text

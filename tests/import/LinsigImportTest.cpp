@@ -176,18 +176,22 @@ TEST_F(LinsigImportTest, EachLetterOfAStageRecordIsAFixedPhaseOfThatStageIndex) 
   EXPECT_EQ(Stage(1).GetFixedPhase(0), 1);
   EXPECT_EQ(Stage(1).GetFixedPhase(1), 0);
   EXPECT_EQ(Stage(1).GetFixedPhase(2), 1);
-  // Other characters are skipped; a letter past the phases (G of six) is
-  // reported and left out.
+  // A letter past the phases (G of six) is reported and left out; other
+  // characters name no phase and are reported once a record.
   for (int stage : {0, 2, 3, 4})
     for (int phase = 0; phase < 6; ++phase) EXPECT_EQ(Stage(stage).GetFixedPhase(phase), 0) << stage << phase;
   EXPECT_EQ(CILinsigImport::GetPointer()->Errors(),
             QStringLiteral(
                 "Unable to import for Linsig item [C2]  data [aG?]: phase G is outside phases A to F, so "
-                "only that phase was left out\r\n"));
+                "only that phase was left out\r\n"
+                "Unable to import for Linsig item [C2]  data [aG?]: the characters a? name no phase, so only the "
+                "phases of the letters were imported\r\n"));
   StartAfresh();
   Run(Header() + QStringList{QStringLiteral("C2 a?B")});
   EXPECT_EQ(Stage(2).GetFixedPhase(1), 1);
-  EXPECT_TRUE(CILinsigImport::GetPointer()->Errors().isEmpty());
+  EXPECT_EQ(CILinsigImport::GetPointer()->Errors().toStdString(),
+            "Unable to import for Linsig item [C2]  data [a?B]: the characters a? name no phase, so only the phases "
+            "of the letters were imported\r\n");
 }
 
 TEST_F(LinsigImportTest, ThePhaseTypeComesFromCapitalLettersOfTheValue) {
