@@ -196,8 +196,16 @@ void CPimImport::SpeedAssessorRecord(int item, int assessor, const QString& valu
   }
   if (!IsSet(value)) return;
   if (item == kAssessorType) {
-    // This assessor and every later one are of the type.
-    const bool assessment = value.contains(u'4');
+    // This assessor and every later one are of the type: a number, 4 for
+    // speed assessment, another for double speed discrimination; any other
+    // text is no type and the report says so.
+    const ImportRanges::NumberText kind =
+        ImportRanges::ReadNumberText(ImportRanges::Number(kByteRange), value, ImportRanges::Padding::kDots);
+    if (kind.form != ImportRanges::NumberForm::kWhole) {
+      ReportNoNumber(m_strKeyword, value, QStringLiteral("4 or another number"));
+      return;
+    }
+    const bool assessment = kind.number == 4;
     sdeSa.m_isTypeSA = assessment ? 1 : 0;
     const std::uint8_t type = assessment ? CDSdeSa::kSpeedAssessment : CDSdeSa::kDoubleSde;
     for (std::size_t i = entry; i < CDSdeSa::kAssessors && i < sdeSa.m_assessorTypes.size(); ++i)

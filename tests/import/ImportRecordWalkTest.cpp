@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+#include <iostream>
+#include <map>
+
+#include "ImportTestSupport.h"
+#include "datamodel/ImportErrors.h"
+#include "import/DocumentImporters.h"
+#include "import/ImportRanges.h"
+#include "import/LinsigImport.h"
+#include "support/TestFiles.h"
+
+// A walk over every record both importers handle in the valid rich site file
+// and junction-design export, each in turn given the spellings a hand-written
+// file holds, in a file that is otherwise valid, imported as Data > Import
+// does. The records are those the importers' own dispatch takes: every
+// record of a screen the Pim screen table gives a handler, every record of a
+// group the junction-design dispatch takes (group B, which the format
+// ignores, aside). Each spelling either gives a line quoting it, or is
+// stored as the screen stores it: a whole number with leading zeros as the
+// number, "-0" as 0; a spelling of a number field that is not a whole number
+// never goes in without a line; the site file's padding adds no line.
+namespace {
+
+const QString kFixtures = QStringLiteral(JV_FIXTURES "/import/");
+
+// A junction-design importer that remembers which records its dispatch took.
+class WalkedLinsigImport : public CILinsigImport {
+ public:
+  std::vector<int> taken;  // the line of each record taken
+  int line = 0;
+
+ protected:
+  bool HandleRecord(const QString& group, const QString& record, const QString& value) override {
+    ++line;
+    const bool known = CILinsigImport::HandleRecord(group, record, value);
+    // Group B is taken and ignored on purpose.
+    if (known && group != QLatin1String("B")) taken.push_back(line);
+    return known;
+  }
+};
+
+struct Totals {
+  int records = 0;
+  int spellings = 0;
+  int stored = 0;
+  int refused = 0;
+};
+
+class ImportRecordWalkTest : public ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    RegisterDocumentImporters();
+    WriteFile(PathOf(QStringLiteral("WALK.cc")), ReadFile(kFixtures + QStringLiteral("V2001.cc")));
+  }
+  void TearDown() override {
+    CJyxDoc::SetImporterMaker({});
+    CILinsigImport::DeleteInstance();
+    ImportTest::TearDown();
+  }
+
+  struct Outcome {
+    QByteArray saved;
+    QSet<QString> lines;
+  };
+  // Imports the lines as Data > Import does: the configuration as saved and
+  // the report's lines.
+  Outcome Import(const QStringList& lines, const QString& name) {
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+    WriteFile(PathOf(name), bytes);
+    doc_.CloseSource();
+    Outcome outcome;
+    const int result = doc_.LoadImportObjects(PathOf(name));
+    EXPECT_TRUE(result == 0 || result == CJyxDoc::kImportWithErrors || result == CJyxDoc::kImportWithWarnings)
+        << result;
+    outcome.saved = doc_.SavedText();
+    if (const CDImportErrors* report = CDImportErrors::GetPointer())
+      for (const QString& line : report->GetText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        outcome.lines.insert(line);
+    doc_.CloseSource();
+    return outcome;
+  }
+
+  // The spellings every record is given.
+  static QStringList Spellings() {
+    return {QStringLiteral("2.5"), QStringLiteral("12."), QStringLiteral("5x"),  QStringLiteral("+5"),
+            QStringLiteral("-0"),  QStringLiteral("0005"), QStringLiteral("1e2"), QString(QChar(0x0663)),
+            QString()};
+  }
+  // The spelling a screen reads a whole number as: "0005" as 5, "-0" as 0.
+  static QString Canonical(const QString& spelling) {
+    if (spelling == QLatin1String("0005")) return QStringLiteral("5");
+    if (spelling == QLatin1String("-0")) return QStringLiteral("0");
+    // A reader of times takes a full stop after the seconds.
+    if (spelling == QLatin1String("12.")) return QStringLiteral("12");
+    return {};
+  }
+
+  // Walks one record (the line at index of lines, its value from column
+  // valueAt) through every spelling; failures are collected, totals counted.
+  // extra: the field's valid ends; pastEnd: one past its range, which a line refuses.
+  // numberField: a field of the importer's range table, which takes only
+  // whole numbers; wholeNumber: a field the valid file gives a whole number,
+  // which reads "0005" as 5 and "-0" as 0 wherever it takes them.
+  void Walk(const QStringList& lines, int index, qsizetype valueAt, bool numberField, bool wholeNumber,
+            const QStringList& extra,
+            const QString& pastEnd, const QString& key, const Outcome& baseline, const QString& padding, Totals& totals, QStringList& failures,
+            const QString& name) {
+    ++totals.records;
+    const QString head = lines[index].left(valueAt);
+    std::map<QString, Outcome> canonical;
+    const auto withValue = [&](const QString& value) {
+      QStringList changed = lines;
+      changed[index] = head + value;
+      return changed;
+    };
+    QStringList spellings = Spellings() + extra;
+    if (!pastEnd.isEmpty()) spellings << pastEnd;
+    if (!padding.isEmpty()) spellings << padding;
+    for (const QString& spelling : spellings) {
+      ++totals.spellings;
+      const Outcome outcome = Import(withValue(spelling), name);
+      const QString quoted = u'[' + spelling + u']';
+      bool quoting = false;
+      // A line quoting the value, or naming the record (a character the file
+      // does not encode as written is quoted as the file's bytes read).
+      for (const QString& line : outcome.lines)
+        if (!baseline.lines.contains(line) && (line.contains(quoted) || line.contains(key))) quoting = true;
+      const QString where = QStringLiteral("%1 [%2]").arg(lines[index].left(valueAt).simplified(), spelling);
+      if (!padding.isEmpty() && spelling == padding) {
+        // The padding is "not set": no line refuses it (a field left unset
+        // may leave another without what it needs, which the report tells).
+        for (const QString& line : outcome.lines)
+          if (!baseline.lines.contains(line) && line.contains(quoted))
+            failures << where + QStringLiteral(": padding gave ") + line;
+        ++totals.stored;
+        continue;
+      }
+      if (quoting) {
+        ++totals.refused;
+        continue;
+      }
+      const QString number = numberField || wholeNumber ? Canonical(spelling) : QString();
+      if (!number.isEmpty() && (spelling != QLatin1String("12.") || outcome.saved != baseline.saved)) {
+        if (!canonical.count(number)) canonical[number] = Import(withValue(number), name);
+        if (canonical[number].saved != outcome.saved)
+          failures << where + QStringLiteral(": stored otherwise than ") + number + QStringLiteral(", with no line");
+        ++totals.stored;
+        continue;
+      }
+      // A number field takes only whole numbers within its range (and its
+      // blank "none"): any other spelling gives a line.
+      // A record the format ignores here (a facility the site does not take
+      // that way) changes nothing, whatever it holds.
+      const bool changed = outcome.saved != baseline.saved;
+      if (changed && ((!pastEnd.isEmpty() && spelling == pastEnd) ||
+                      (numberField && !spelling.isEmpty() && !extra.contains(spelling)))) {
+        failures << where + QStringLiteral(": taken with no line");
+        continue;
+      }
+      ++totals.stored;
+    }
+  }
+};
+
+// The rich site file: every record of a screen with a handler.
+TEST_F(ImportRecordWalkTest, EveryPimRecordStoresWhatTheScreenWouldOrGivesALine) {
+  QStringList lines;
+  for (const QByteArray& line : ReadFile(kFixtures + QStringLiteral("V2001.ANS")).split('\n'))
+    if (!line.trimmed().isEmpty()) lines << QString::fromLatin1(line).remove(u'\r');
+  const QString name = QStringLiteral("WALK.ANS");
+  const Outcome baseline = Import(lines, name);
+  Totals totals;
+  QStringList failures;
+  for (int i = 0; i < lines.size(); ++i) {
+    bool isNumber = false;
+    const int screen = lines[i].left(4).trimmed().toInt(&isNumber);
+    const QString keyword = lines[i].mid(7, 10);
+    if (!isNumber || keyword.contains(QLatin1String("DUMMYHDR"))) continue;
+    const CPimImport::ScreenEntry* entry = CPimImport::FindScreen(screen);
+    if (!entry || !entry->handler) continue;
+    // The record's range: its valid ends and one past it.
+    QStringList extra;
+    QString pastEnd;
+    const CPimImport::ValueField* field = CPimImport::FindValueField(screen, keyword);
+    const bool wholeValue =
+        ImportRanges::ReadNumberText(ImportRanges::Number(kByteRange), lines[i].mid(17), ImportRanges::Padding::kDots)
+            .form == ImportRanges::NumberForm::kWhole;
+    if (field && field->check.kind == ImportRanges::ValueKind::kNumber && !field->check.rangeOf) {
+      const ValueRange range = field->check.range;
+      const long long scale = field->check.scale;
+      extra << QString::number(range.low / scale) << QString::number(range.high / scale);
+      const long long past = range.high + scale;
+      if (!range.IsNone(past) && !field->check.also.Contains(past) && !field->check.alsoToo.Contains(past))
+        pastEnd = QString::number(past / scale);
+    }
+    // "1" (or "0") outside the range rows marks a cell or a flag, found by
+    // substring search: no number.
+    const QString given = lines[i].mid(17).trimmed();
+    const bool mark = !field && (given == QLatin1String("1") || given == QLatin1String("0"));
+    Walk(lines, i, 17, field != nullptr, wholeValue && !mark, extra, pastEnd,
+         QStringLiteral("item [%1]").arg(keyword), baseline, QStringLiteral("....."), totals, failures,
+         name);
+  }
+  std::cout << "Pim walk: records " << totals.records << ", spellings " << totals.spellings << ", stored "
+            << totals.stored << ", refused with a line " << totals.refused << std::endl;
+  EXPECT_GT(totals.records, 300);
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n"
+                                  << failures.join(u'\n').toStdString();
+}
+
+// The rich junction-design export: every record its dispatch takes.
+TEST_F(ImportRecordWalkTest, EveryJunctionDesignRecordStoresWhatTheScreenWouldOrGivesALine) {
+  QStringList lines;
+  for (const QByteArray& line : ReadFile(kFixtures + QStringLiteral("V2001.DAT")).split('\n'))
+    if (!line.trimmed().isEmpty()) lines << QString::fromLatin1(line).remove(u'\r');
+  // The records the dispatch takes, by line.
+  {
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += line.toLatin1() + "\r\n";
+    PlainTextFile& file = OpenBytes(bytes, QStringLiteral("SEEN.DAT"));
+    auto* seen = new WalkedLinsigImport;
+    ASSERT_TRUE(seen->Prepare(file));
+    seen->Import(QStringLiteral("SEEN.DAT"), file);
+    file_.Close();
+    const std::vector<int> taken = seen->taken;
+    delete seen;
+    doc_.CloseSource();
+    ASSERT_FALSE(doc_.CreateMandatoryObjects());
+    const QString name = QStringLiteral("WALK.DAT");
+    const Outcome baseline = Import(lines, name);
+    Totals totals;
+    QStringList failures;
+    for (const int taken1 : taken) {
+      const int i = taken1 - 1;
+      const QString& line = lines[i];
+      const QString group = line.left(1);
+      const QString record = line.mid(1, line.indexOf(u' ') - 1);
+      // The header counts have their own walk (a count that is not a whole number makes no junction).
+      if (group == QLatin1String("A") && record != QLatin1String("001")) continue;
+      const CILinsigImport::ValueField* field = CILinsigImport::FindValueField(group, record);
+      QStringList extra;
+      QString pastEnd;
+      if (field && field->check.kind == ImportRanges::ValueKind::kNumber) {
+        const ValueRange range = field->check.range;
+        extra << QString::number(range.low) << QString::number(range.high);
+        if (range.high + 1 != range.none) pastEnd = QString::number(range.high + 1);
+      }
+      const bool wholeValue = ImportRanges::ReadNumberText(ImportRanges::Number(kByteRange), line.mid(line.indexOf(u' ') + 1),
+                                                           ImportRanges::Padding::kNone)
+                                  .form == ImportRanges::NumberForm::kWhole;
+      Walk(lines, i, line.indexOf(u' ') + 1, field != nullptr, wholeValue, extra, pastEnd,
+           QStringLiteral("[%1]").arg(group + record), baseline, QString(),
+           totals,
+           failures, name);
+    }
+    std::cout << "Junction-design walk: records " << totals.records << ", spellings " << totals.spellings
+              << ", stored " << totals.stored << ", refused with a line " << totals.refused << std::endl;
+    EXPECT_GT(totals.records, 40);
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n"
+                                    << failures.join(u'\n').toStdString();
+  }
+}
+
+}  // namespace
