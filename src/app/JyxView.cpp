@@ -418,11 +418,11 @@ void CJyxView::DeletePromFile(const QString& name) {
 }
 
 // What a build step that has just made its items built them from: the
-// configuration as it stands, at the file it is saved to.
+// configuration as it stands, as saved.
 void CJyxView::NoteStepBuilt(QByteArray ImageOrigin::*step) {
   if (!promDoc_ || g_bEmulatorBuild) return;
   ImageOrigin origin = promDoc_->Origin();
-  origin.*step = ImageRecord::Fingerprint(document_.GetSourceFileName(), document_.SavedText());
+  ImageRecord::NoteStepBuilt(origin, step, document_.GetSourceFileName(), document_.SavedText());
   promDoc_->SetOrigin(origin);
 }
 

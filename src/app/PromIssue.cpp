@@ -12,8 +12,6 @@
 
 namespace {
 constexpr int kPromNotDefined = 42062;  // "Not Defined"
-// "The Source File - %s - is more recent than the Translated Data File - %s. ..."
-constexpr int kSourceNewer = 42083;
 }  // namespace
 
 QString PromIdentity(const QString& imagePath) {
@@ -45,6 +43,5 @@ bool ConfirmImageIssue(int messageId, const QString& imagePath, const QString& i
 bool ConfirmImageCurrent(const QString& imagePath) {
   const QString sourcePath = ConfigurationFiles::FindSiblingOf(imagePath, QStringLiteral("QSD"));
   if (!QFileInfo(sourcePath).isFile() || !QFileInfo(imagePath).isFile()) return true;
-  if (!ImageRecord::IsOutOfDate(imagePath, sourcePath)) return true;
-  return ShowUserMessage(kSourceNewer, {sourcePath, imagePath}, MessageButtons::OkCancel) == kAnswerOk;
+  return ImageRecord::ConfirmUse(imagePath, sourcePath);
 }

@@ -22,8 +22,6 @@ namespace {
 constexpr int kNoSourceFile = 42081;
 // "Unable to Find or Open PROM Data File - %s - to check when the file was Last Modified. ..."
 constexpr int kNoImageFile = 42082;
-// "The Source File - %s - is more recent than the Translated Data File - %s. ..."
-constexpr int kSourceNewer = 42083;
 constexpr int kLoadingPromFile = 42122;  // "Loading PROM file"
 // Ours, naming the port as the options do, by number and device, where the
 // Windows text said "COM%d": "Failed to open the Serial Port %d (%s) during PROM Programming. ..."
@@ -42,9 +40,9 @@ QString SourcePathOf(const QString& imagePath) {
 bool IsExistingFile(const QFileInfo& info) { return info.exists() && info.isFile(); }
 
 // 0 when the image may be programmed as far as its source goes, else 255. An
-// image not built from its source as it now is asks first, whatever the file
-// times; one without a record of what it was built from asks when its source
-// was written later than it.
+// image not built from its source's data as they now are asks first, whatever
+// the file times; one without a record of what it was built from asks when
+// its source was written later than it.
 std::uint8_t CheckImageAgainstSource(const QString& imagePath) {
   const QString sourcePath = SourcePathOf(imagePath);
   const QFileInfo source(sourcePath);
@@ -55,8 +53,8 @@ std::uint8_t CheckImageAgainstSource(const QString& imagePath) {
   } else if (!IsExistingFile(image)) {
     ShowUserMessage(kNoImageFile, {imagePath});
     return CPPromBlow::kFailed;
-  } else if (ImageRecord::IsOutOfDate(imagePath, sourcePath)) {
-    answer = ShowUserMessage(kSourceNewer, {sourcePath, imagePath}, MessageButtons::OkCancel);
+  } else if (!ImageRecord::ConfirmUse(imagePath, sourcePath)) {
+    answer = kAnswerCancel;
   }
   return answer == kAnswerOk ? 0 : CPPromBlow::kFailed;
 }

@@ -8,10 +8,23 @@
 #include <array>
 
 #include "foundation/ConfigurationFiles.h"
+#include "foundation/UiServices.h"
 
 namespace {
 
-constexpr QByteArrayView kFirstLine = "Jyx Vorn PROM image record";
+// "The Source File - %s - is more recent than the Translated Data File - %s. ..."
+constexpr int kSourceNewer = 42083;
+// Ours: "The Translated Data File - %s - was not built from the Source File - %s - as it now is. ..."
+constexpr int kNotBuiltFromSource = 93550;
+// Ours: "The record of what the Translated Data File - %s - was built from is damaged or was made for
+// other data, ..."
+constexpr int kRecordUnusable = 93552;
+
+// The first line of a record says how its fingerprints were made: of the
+// configuration's data alone, or (an earlier version's) of the source file's
+// place and data.
+constexpr QByteArrayView kFirstLine = "Jyx Vorn PROM image record, fingerprints of the data alone";
+constexpr QByteArrayView kFirstLineWithPlace = "Jyx Vorn PROM image record";
 constexpr QByteArrayView kImageKey = "Image:";
 constexpr QByteArrayView kConditioningKey = "Conditioning:";
 constexpr QByteArrayView kTranslationKey = "Translation:";
@@ -87,17 +100,34 @@ class DataLines {
   bool inGeneral_ = false;
 };
 
-// The source's place: the file itself wherever links lead, so that two
-// configurations of one name in two folders never share a fingerprint.
+// The source's place as an earlier version took it: the file itself wherever
+// links lead.
 QByteArray IdentityOf(const QString& sourcePath) {
   const QFileInfo info(sourcePath);
   const QString canonical = info.canonicalFilePath();
   return (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toUtf8();
 }
 
-void StartFingerprint(QCryptographicHash& hash, const QString& sourcePath) {
+void StartFingerprintWithPlace(QCryptographicHash& hash, const QString& sourcePath) {
   hash.addData(IdentityOf(sourcePath));
   hash.addData(QByteArrayView("\0", 1));
+}
+
+// The fingerprint of a source file's data, with its place first when asked.
+QByteArray FileFingerprint(const QString& sourcePath, bool withPlace) {
+  QFile source(sourcePath);
+  if (!QFileInfo(sourcePath).isFile() || !source.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (withPlace) StartFingerprintWithPlace(hash, sourcePath);
+  DataLines lines(hash);
+  for (;;) {
+    const QByteArray piece = source.read(kReadChunk);
+    if (piece.isEmpty()) break;
+    lines.Add(piece);
+  }
+  if (source.error() != QFileDevice::NoError) return {};
+  lines.Finish();
+  return hash.result().toHex();
 }
 
 QByteArray ReadImageDigest(const QString& imagePath) {
@@ -116,29 +146,35 @@ QString PathOf(const QString& imagePath) {
   return ConfigurationFiles::SiblingOf(imagePath, QStringLiteral("QBR"));
 }
 
-QByteArray Fingerprint(const QString& sourcePath, const QByteArray& configurationText) {
+QByteArray Fingerprint(const QByteArray& configurationText) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
-  StartFingerprint(hash, sourcePath);
   DataLines lines(hash);
   lines.Add(configurationText);
   lines.Finish();
   return hash.result().toHex();
 }
 
-QByteArray FingerprintOfFile(const QString& sourcePath) {
-  QFile source(sourcePath);
-  if (!QFileInfo(sourcePath).isFile() || !source.open(QIODevice::ReadOnly)) return {};
+QByteArray FingerprintOfFile(const QString& sourcePath) { return FileFingerprint(sourcePath, false); }
+
+QByteArray FingerprintWithPlace(const QString& sourcePath, const QByteArray& configurationText) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
-  StartFingerprint(hash, sourcePath);
+  StartFingerprintWithPlace(hash, sourcePath);
   DataLines lines(hash);
-  for (;;) {
-    const QByteArray piece = source.read(kReadChunk);
-    if (piece.isEmpty()) break;
-    lines.Add(piece);
-  }
-  if (source.error() != QFileDevice::NoError) return {};
+  lines.Add(configurationText);
   lines.Finish();
   return hash.result().toHex();
+}
+
+void NoteStepBuilt(ImageOrigin& origin, QByteArray ImageOrigin::*step, const QString& sourcePath,
+                   const QByteArray& configurationText) {
+  const QByteArray now = Fingerprint(configurationText);
+  if (origin.withPlace) {
+    const QByteArray nowWithPlace = FingerprintWithPlace(sourcePath, configurationText);
+    for (QByteArray ImageOrigin::*each : {&ImageOrigin::conditioning, &ImageOrigin::translation})
+      origin.*each = !(origin.*each).isEmpty() && origin.*each == nowWithPlace ? now : QByteArray();
+    origin.withPlace = false;
+  }
+  origin.*step = now;
 }
 
 QByteArray DigestOf(const QByteArray& imageBytes) {
@@ -146,7 +182,7 @@ QByteArray DigestOf(const QByteArray& imageBytes) {
 }
 
 bool Write(const QString& recordPath, const QByteArray& imageDigest, const ImageOrigin& origin) {
-  QByteArray text = kFirstLine.toByteArray() + '\n';
+  QByteArray text = (origin.withPlace ? kFirstLineWithPlace : kFirstLine).toByteArray() + '\n';
   text += kImageKey.toByteArray() + imageDigest + '\n';
   text += kConditioningKey.toByteArray() + origin.conditioning + '\n';
   text += kTranslationKey.toByteArray() + origin.translation + '\n';
@@ -164,7 +200,9 @@ std::optional<ImageOrigin> Read(const QString& imagePath) {
   const QByteArray text = file.read(kMostRecordBytes + 1);
   if (text.size() > kMostRecordBytes) return std::nullopt;
   const QList<QByteArray> lines = text.split('\n');
-  if (lines.size() < 4 || QByteArrayView(lines[0]) != kFirstLine) return std::nullopt;
+  if (lines.size() < 4) return std::nullopt;
+  const QByteArrayView first(lines[0]);
+  if (first != kFirstLine && first != kFirstLineWithPlace) return std::nullopt;
   const auto value = [&lines](int index, QByteArrayView key) -> std::optional<QByteArray> {
     if (!lines[index].startsWith(key)) return std::nullopt;
     return lines[index].sliced(key.size());
@@ -174,7 +212,7 @@ std::optional<ImageOrigin> Read(const QString& imagePath) {
   const std::optional<QByteArray> translation = value(3, kTranslationKey);
   if (!image || !conditioning || !translation || image->isEmpty()) return std::nullopt;
   if (*image != ReadImageDigest(imagePath)) return std::nullopt;
-  return ImageOrigin{*conditioning, *translation};
+  return ImageOrigin{*conditioning, *translation, first == kFirstLineWithPlace};
 }
 
 BuiltFrom Compare(const QString& imagePath, const QString& sourcePath) {
@@ -183,18 +221,36 @@ BuiltFrom Compare(const QString& imagePath, const QString& sourcePath) {
   // other bytes) tells nothing of what the image was built from: only an
   // image with no record at all is left to the file times.
   if (!origin) return QFileInfo::exists(PathOf(imagePath)) ? BuiltFrom::OtherSource : BuiltFrom::Unrecorded;
-  const QByteArray now = FingerprintOfFile(sourcePath);
+  const QByteArray now = FileFingerprint(sourcePath, origin->withPlace);
   const bool same = !now.isEmpty() && origin->conditioning == now && origin->translation == now;
-  return same ? BuiltFrom::ThisSource : BuiltFrom::OtherSource;
+  if (same) return BuiltFrom::ThisSource;
+  // An earlier version's fingerprints change with the folder: a pair moved
+  // together no longer matches, and only the times can tell.
+  return origin->withPlace && !now.isEmpty() ? BuiltFrom::Unrecorded : BuiltFrom::OtherSource;
 }
 
-bool IsOutOfDate(const QString& imagePath, const QString& sourcePath) {
+Verdict Judge(const QString& imagePath, const QString& sourcePath) {
   switch (Compare(imagePath, sourcePath)) {
-    case BuiltFrom::ThisSource: return false;
-    case BuiltFrom::OtherSource: return true;
+    case BuiltFrom::ThisSource: return Verdict::Current;
+    case BuiltFrom::OtherSource: return Read(imagePath) ? Verdict::NotBuiltFromIt : Verdict::Unvouched;
     case BuiltFrom::Unrecorded: break;
   }
-  return QFileInfo(imagePath).lastModified() < QFileInfo(sourcePath).lastModified();
+  return QFileInfo(imagePath).lastModified() < QFileInfo(sourcePath).lastModified() ? Verdict::SourceNewer
+                                                                                    : Verdict::Current;
+}
+
+bool ConfirmUse(const QString& imagePath, const QString& sourcePath) {
+  switch (Judge(imagePath, sourcePath)) {
+    case Verdict::Current: return true;
+    case Verdict::NotBuiltFromIt:
+      return ShowUserMessage(kNotBuiltFromSource, {imagePath, sourcePath}, MessageButtons::OkCancel) ==
+             kAnswerOk;
+    case Verdict::Unvouched:
+      return ShowUserMessage(kRecordUnusable, {imagePath, sourcePath}, MessageButtons::OkCancel) == kAnswerOk;
+    case Verdict::SourceNewer:
+      return ShowUserMessage(kSourceNewer, {sourcePath, imagePath}, MessageButtons::OkCancel) == kAnswerOk;
+  }
+  return true;
 }
 
 }  // namespace ImageRecord

@@ -7,34 +7,47 @@
 // What a PROM image was built from. The image holds nothing of it (the
 // controller and the programmer get the same bytes as ever); it is kept in a
 // small text file beside the image, "<name>.QBR", which goes into the package
-// with the image when the image is packed.
+// with the image when the image is packed, and with the image into and out of
+// the archive.
 //
 // Each build step makes its own part of the image: the conditioning compile
 // item 823, the translation the rest. For each the record keeps the
-// fingerprint of the configuration the step was built from: the source
-// file's place and the configuration's data as a save writes them, leaving
-// out what every build or save changes by itself (the image checksum
-// "Prom CRC:", the file checksum, the stored reports, the issue history and
-// the edit number it raises, and the field-change log). An image is its
-// configuration's when both steps were built from the source file as it now
-// is: an edit saved since, or another configuration of the same name built
-// over it, makes it not.
+// fingerprint of the configuration the step was built from: the
+// configuration's data as a save writes them, leaving out what every build or
+// save changes by itself (the image checksum "Prom CRC:", the file checksum,
+// the stored reports, the issue history and the edit number it raises, and
+// the field-change log). The folder the source lies in plays no part, so a
+// configuration and its image copied together to another folder or machine
+// stay each other's. An image is its configuration's when both steps were
+// built from the source file's data as they now are: an edit saved since, or
+// another configuration of the same name built over it, makes it not.
+//
+// The first line of a record says how its fingerprints were made. Records of
+// an earlier version of this program have no such word: their fingerprints
+// also cover the source file's place, so one that no longer matches may only
+// have been moved, and such an image is judged by the file times.
 //
 // The record also keeps a digest of the image's own bytes: a record never
 // vouches for an image that something else wrote after it (an earlier
 // version of this program, a copy). Such an image, or one beside a damaged
 // record, is not taken for its source's; only an image with no record at all
-// (one an earlier version built) is judged by the file times.
+// (one an earlier version built), or with an earlier version's record that
+// does not match, is judged by the file times.
 struct ImageOrigin {
   // Fingerprints of the configuration each step was built from; empty: not known.
   QByteArray conditioning;
   QByteArray translation;
+  // Fingerprints of a record of an earlier version, which cover the source
+  // file's place as well as its data.
+  bool withPlace = false;
 };
 
 namespace ImageRecord {
 
 enum class BuiltFrom {
-  Unrecorded,   // no record beside the image: only file times can tell
+  Unrecorded,   // no record beside the image, or an earlier version's record
+                // that does not match (the pair may have been moved): only
+                // file times can tell
   ThisSource,   // both steps were built from the source file as it now is
   OtherSource,  // an edit since, another configuration, a step of unknown origin,
                 // or a record that does not vouch for the image as it is
@@ -43,11 +56,21 @@ enum class BuiltFrom {
 // The record file of an image: "<name>.QBR" beside it.
 QString PathOf(const QString& imagePath);
 
-// The fingerprint of a configuration saved at sourcePath whose text a save
-// writes (or wrote) as configurationText.
-QByteArray Fingerprint(const QString& sourcePath, const QByteArray& configurationText);
+// The fingerprint of a configuration whose text a save writes (or wrote) as
+// configurationText.
+QByteArray Fingerprint(const QByteArray& configurationText);
 // The fingerprint of the source file as it now is; empty when it cannot be read.
 QByteArray FingerprintOfFile(const QString& sourcePath);
+// The fingerprint an earlier version recorded for a configuration saved at
+// sourcePath: of its place and its data.
+QByteArray FingerprintWithPlace(const QString& sourcePath, const QByteArray& configurationText);
+
+// Notes in origin that one build step has just been built from the
+// configuration saved at sourcePath as configurationText. Fingerprints of an
+// earlier version's record are made anew first: the other step's stays known
+// only when it was built from this configuration as it now is.
+void NoteStepBuilt(ImageOrigin& origin, QByteArray ImageOrigin::*step, const QString& sourcePath,
+                   const QByteArray& configurationText);
 
 // The digest of an image file's bytes, as the record names its image.
 QByteArray DigestOf(const QByteArray& imageBytes);
@@ -63,9 +86,23 @@ std::optional<ImageOrigin> Read(const QString& imagePath);
 // Whether the image at imagePath was built from the source at sourcePath as it now is.
 BuiltFrom Compare(const QString& imagePath, const QString& sourcePath);
 
-// Whether a command must warn that the image may not hold the source's data:
-// told by the record; an image without one is out of date when its last
-// write is earlier than its source's.
-bool IsOutOfDate(const QString& imagePath, const QString& sourcePath);
+enum class Verdict {
+  Current,         // built from the source as it now is, or not older than it
+  NotBuiltFromIt,  // the record shows it was not built from the source as it now is
+  Unvouched,       // a record lies beside it that does not vouch for it (damaged,
+                   // or made for other bytes): what it was built from is not known
+  SourceNewer,     // judged by the file times: the source was written after it
+};
+
+// Whether a command must warn that the image may not hold the source's data,
+// and why: told by the record; an image without one (or beside an earlier
+// version's record that does not match) is out of date when its last write
+// is earlier than its source's.
+Verdict Judge(const QString& imagePath, const QString& sourcePath);
+
+// Before a command sends or programs the image: asks, OK or Cancel, when the
+// image is not current, with the text that says why. True when the command
+// may go on (the image is current, or the engineer chose OK).
+bool ConfirmUse(const QString& imagePath, const QString& sourcePath);
 
 }  // namespace ImageRecord

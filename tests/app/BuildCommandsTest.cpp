@@ -36,6 +36,8 @@ constexpr int kNotElv = 41956;
 constexpr int kNoSourceBesideImage = 42081;  // the programmer's own check
 constexpr int kUsbProgrammer = 90311;        // shown once the programmer has the image
 constexpr int kSourceNewer = 42083;          // the programmer's own check: the image looks stale
+// "The Translated Data File - %s - was not built from the Source File - %s - as it now is. ..."
+constexpr int kNotBuiltFromSource = 93550;
 constexpr int kSaveBeforeClosing = 91201;
 
 using Ids = std::vector<int>;
@@ -467,10 +469,12 @@ class ImageAfterBuildTest : public PromCommandTest {
 
   // Program > PROM of the image, cancelled at the stale-image question if it
   // comes (the script fails the test when it comes unexpected): what was shown.
-  Ids ProgramFresh(bool stale) {
+  // An image with a record asks why it is not the source's; one without, by
+  // the times.
+  Ids ProgramFresh(bool stale, int question = kNotBuiltFromSource) {
     Ui().ClearRecord();
     Ui().AnswerNext(kConfirmProm, kAnswerOk);
-    if (stale) Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    if (stale) Ui().AnswerNext(question, kAnswerCancel);
     RunOn(CommandId::kProgramProm, FreshImage());
     return Shown();
   }
@@ -502,7 +506,7 @@ TEST_F(ImageAfterBuildTest, CompileAllOfAChosenFileLeavesAnImageProgrammedUnaske
   EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer}));
 
   EditAndSave();
-  EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
+  EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kNotBuiltFromSource}));
 }
 
 // The edited configuration: Compile All leaves the build's results unsaved,
@@ -520,7 +524,7 @@ TEST_F(ImageAfterBuildTest, CompileAllOfTheEditedFileSavedOnCloseLeavesAnImagePr
   EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer}));
 
   EditAndSave();
-  EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
+  EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kNotBuiltFromSource}));
 }
 
 // One build step after an edit rewrites the image, but leaves the part the
@@ -557,7 +561,7 @@ TEST_F(ImageAfterBuildTest, OneBuildStepAfterAnEditOfTheOtherPartLeavesTheQuesti
     Ui().ClearRecord();
     RunOn(row.step, Source());
     EXPECT_TRUE(QFileInfo::exists(FreshImage())) << Shown().size();
-    EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
+    EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kNotBuiltFromSource}));
   }
 }
 
@@ -589,7 +593,7 @@ TEST_F(ImageAfterBuildTest, ASaveAfterABuildOfTheEditedFileLeavesTheImageAskingO
     Run(CommandId::kFileClose);
     ASSERT_EQ(frame_->FrameMode(), 0);
     EXPECT_EQ(ProgramFresh(row.edit),
-              row.edit ? (Ids{kConfirmProm, kSourceNewer}) : (Ids{kConfirmProm, kUsbProgrammer}));
+              row.edit ? (Ids{kConfirmProm, kNotBuiltFromSource}) : (Ids{kConfirmProm, kUsbProgrammer}));
   }
 }
 
@@ -602,7 +606,7 @@ TEST_F(ImageAfterBuildTest, AnImageWithoutItsRecordIsJudgedByItsTime) {
   ASSERT_TRUE(QFile::remove(DataFile(QStringLiteral("Fresh.QBR"))));
   EXPECT_EQ(ProgramFresh(false), (Ids{kConfirmProm, kUsbProgrammer})) << "not older than its source";
   MakeOld(FreshImage());
-  EXPECT_EQ(ProgramFresh(true), (Ids{kConfirmProm, kSourceNewer}));
+  EXPECT_EQ(ProgramFresh(true, kSourceNewer), (Ids{kConfirmProm, kSourceNewer}));
 }
 
 // Compile > All of the chosen file, then what an engineer may do to its files
@@ -682,7 +686,7 @@ TEST_F(ImageAfterBuildTest, TheQuestionComesOnlyWhenTheSourcesDataIsNotWhatTheIm
     row.after();
     ASSERT_EQ(frame_->FrameMode(), 0);
     EXPECT_EQ(ProgramFresh(row.asks),
-              row.asks ? (Ids{kConfirmProm, kSourceNewer}) : (Ids{kConfirmProm, kUsbProgrammer}));
+              row.asks ? (Ids{kConfirmProm, kNotBuiltFromSource}) : (Ids{kConfirmProm, kUsbProgrammer}));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "linksim/ProgrammerLinkTest.h"
 #include "prom/ImageRecord.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr int kNoSourceFile = 42081;
 constexpr int kNoImageFile = 42082;
 constexpr int kSourceNewer = 42083;
+constexpr int kNotBuiltFromSource = 93550;
 constexpr int kChecksumMismatch = 42089;
 constexpr int kCannotOpenPort = 90312;
 constexpr int kUnknownProgrammer = 42149;
@@ -77,14 +79,15 @@ TEST_F(ProgramPromTest, TheRecordOfWhatTheImageWasBuiltFromDecidesOverTheTimes) 
   };
   const Case cases[] = {
       {"built from its source, older", true, -60, 0},
-      {"built from other data, newer", false, 60, kSourceNewer},
+      {"built from other data, newer", false, 60, kNotBuiltFromSource},
+      {"built from other data, older", false, -60, kNotBuiltFromSource},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UseElan(kUnknownType);
     const QByteArray image = WriteImage();
     const QByteArray source = ImageRecord::FingerprintOfFile(sourcePath_);
-    const QByteArray data = c.fromThisSource ? source : ImageRecord::Fingerprint(sourcePath_, "other data");
+    const QByteArray data = c.fromThisSource ? source : ImageRecord::Fingerprint("other data");
     ASSERT_TRUE(
         ImageRecord::Write(ImageRecord::PathOf(imagePath_), ImageRecord::DigestOf(image), {data, data}));
     WriteAt(imagePath_, image, Stamp(c.imageLater));
@@ -94,6 +97,40 @@ TEST_F(ProgramPromTest, TheRecordOfWhatTheImageWasBuiltFromDecidesOverTheTimes) 
     EXPECT_EQ(Shown(), std::vector<int>{c.question != 0 ? c.question : kUnknownProgrammer});
     QFile::remove(ImageRecord::PathOf(imagePath_));
   }
+}
+
+// A configuration and its image copied together, record and all, to another
+// folder: Program > PROM asks nothing there, whatever the copies' times; after
+// an edit there it asks with a text that says the image was not built from
+// the configuration as it now is, naming both files.
+TEST_F(ProgramPromTest, APairCopiedTogetherAsksNothingUntilItIsEdited) {
+  UseElan(kUnknownType);
+  const QByteArray image = WriteImage();
+  const QByteArray data = ImageRecord::FingerprintOfFile(sourcePath_);
+  ASSERT_TRUE(
+      ImageRecord::Write(ImageRecord::PathOf(imagePath_), ImageRecord::DigestOf(image), {data, data}));
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("renamed share")));
+  const QString folder = dir_.filePath(QStringLiteral("renamed share/"));
+  for (const QString& path : {sourcePath_, imagePath_, ImageRecord::PathOf(imagePath_)})
+    ASSERT_TRUE(QFile::copy(path, folder + QFileInfo(path).fileName()));
+  sourcePath_ = folder + QFileInfo(sourcePath_).fileName();
+  imagePath_ = folder + QFileInfo(imagePath_).fileName();
+  WriteAt(sourcePath_, ReadFile(sourcePath_), Stamp(60));  // the source copied last
+
+  Ui().ClearRecord();
+  EXPECT_EQ(ProgramProm(), 0);
+  EXPECT_EQ(Shown(), std::vector<int>{kUnknownProgrammer});
+
+  WriteAt(sourcePath_, "[ConfigGeneral]\r\nLamp Power:5\r\n**EOO\r\n[ConfigCrc]\r\n", Stamp(-60));
+  Ui().ClearRecord();
+  Ui().AnswerNext(kNotBuiltFromSource, kAnswerCancel);
+  EXPECT_EQ(ProgramProm(), 255);
+  ASSERT_EQ(Shown(), std::vector<int>{kNotBuiltFromSource});
+  EXPECT_EQ(Ui().Messages().front().text,
+            QStringLiteral("The Translated Data File - ") + imagePath_ +
+                QStringLiteral(" - was not built from the Source File - ") + sourcePath_ +
+                QStringLiteral(" - as it now is.\n\nChanges may have been made to the Source Data which will "
+                               "not be in the Translated Data."));
 }
 
 TEST_F(ProgramPromTest, TheOlderImageQuestionNamesBothFiles) {

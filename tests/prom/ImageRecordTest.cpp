@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "datamodel/ConfigGeneral.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using ImageRecord::BuiltFrom;
+using ImageRecord::Verdict;
 
 // A configuration as a save writes it, with the sections a build or a save
 // rewrites by itself and a free text whose lines look like those.
@@ -95,38 +97,46 @@ class ImageRecordTest : public testing::Test {
 // Only what a build step reads counts: the image checksum of the general
 // data, the file checksum, the reports, the issue history and the change
 // log are rewritten by every build or save. Lines that only look like those
-// inside a text are data like any other.
-TEST_F(ImageRecordTest, TheFingerprintFollowsTheDataAndTheSourcesPlaceOnly) {
+// inside a text are data like any other. The folder plays no part.
+TEST_F(ImageRecordTest, TheFingerprintFollowsTheDataOnly) {
   struct Case {
     const char* name;
-    QString path;
     QByteArray text;
     bool same;
   };
-  const QString path = PathOf(QStringLiteral("St. Peters.QSD"));
   const Case cases[] = {
-      {"another image checksum", path, Replaced("Prom CRC:0", "Prom CRC:-99"), true},
-      {"another file checksum", path, Replaced("Crc:241,14", "Crc:3,7"), true},
-      {"another translation report", path,
-       Replaced("Configuration not yet Translated.", "Translation completed"), true},
-      {"another issue record", path, Replaced("Name:Ann", "Name:Bob\r\nReason:new poles"), true},
-      {"the edit number a new history record raises", path, Replaced("EDIT Issue:2", "EDIT Issue:3"), true},
-      {"a change logged", path,
-       Replaced("[DFieldModifications]\r\n", "[DFieldModifications]\r\nEM was E1\r\n"), true},
-      {"without the byte-order mark and carriage returns", path, Configuration().mid(3).replace("\r\n", "\n"),
+      {"another image checksum", Replaced("Prom CRC:0", "Prom CRC:-99"), true},
+      {"another file checksum", Replaced("Crc:241,14", "Crc:3,7"), true},
+      {"another translation report", Replaced("Configuration not yet Translated.", "Translation completed"),
        true},
-      {"another lamp power", path, Replaced("Lamp Power:0", "Lamp Power:1200"), false},
-      {"a text line after a header-like line", path,
+      {"another issue record", Replaced("Name:Ann", "Name:Bob\r\nReason:new poles"), true},
+      {"the edit number a new history record raises", Replaced("EDIT Issue:2", "EDIT Issue:3"), true},
+      {"a change logged", Replaced("[DFieldModifications]\r\n", "[DFieldModifications]\r\nEM was E1\r\n"),
+       true},
+      {"without the byte-order mark and carriage returns", Configuration().mid(3).replace("\r\n", "\n"),
+       true},
+      {"another lamp power", Replaced("Lamp Power:0", "Lamp Power:1200"), false},
+      {"a text line after a header-like line",
        Replaced("Check the pole at the north arm", "Check the pole at the south arm"), false},
-      {"a checksum-like line in a text", path, Replaced("Prom CRC:7", "Prom CRC:8"), false},
-      {"the same text in another folder", PathOf(QStringLiteral("x.y/St. Peters.QSD")), Configuration(),
-       false},
+      {"a checksum-like line in a text", Replaced("Prom CRC:7", "Prom CRC:8"), false},
   };
-  const QByteArray base = ImageRecord::Fingerprint(path, Configuration());
+  const QByteArray base = ImageRecord::Fingerprint(Configuration());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ImageRecord::Fingerprint(c.path, c.text) == base, c.same);
+    EXPECT_EQ(ImageRecord::Fingerprint(c.text) == base, c.same);
   }
+  // The same file in two folders has one fingerprint; an earlier version's
+  // fingerprint took the folder in.
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("x.y")));
+  const QString here = PathOf(QStringLiteral("St. Peters.QSD"));
+  const QString there = PathOf(QStringLiteral("x.y/St. Peters.QSD"));
+  WriteFile(here, Configuration());
+  WriteFile(there, Configuration());
+  EXPECT_EQ(ImageRecord::FingerprintOfFile(here), ImageRecord::FingerprintOfFile(there));
+  EXPECT_EQ(ImageRecord::FingerprintOfFile(here), base);
+  EXPECT_NE(ImageRecord::FingerprintWithPlace(here, Configuration()),
+            ImageRecord::FingerprintWithPlace(there, Configuration()));
+  EXPECT_NE(ImageRecord::FingerprintWithPlace(here, Configuration()), base);
 }
 
 // A source file is read in pieces: a line across two pieces counts once.
@@ -135,7 +145,7 @@ TEST_F(ImageRecordTest, AFilesFingerprintIsThatOfItsText) {
   text.insert(text.indexOf("**EOO"), "Note:" + QByteArray(70000, 'x') + "\r\n");
   const QString path = PathOf(QStringLiteral("Long.QSD"));
   WriteFile(path, text);
-  EXPECT_EQ(ImageRecord::FingerprintOfFile(path), ImageRecord::Fingerprint(path, text));
+  EXPECT_EQ(ImageRecord::FingerprintOfFile(path), ImageRecord::Fingerprint(text));
   EXPECT_TRUE(ImageRecord::FingerprintOfFile(PathOf(QStringLiteral("Gone.QSD"))).isEmpty());
 }
 
@@ -188,7 +198,7 @@ TEST_F(ImageRecordTest, AStepBuiltFromOtherDataMakesTheImageOutOfDateEvenWhenNew
   ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("x.y")));
   const QString other = PathOf(QStringLiteral("x.y/St. Peters.QSD"));
   WriteFile(source, Configuration());
-  WriteFile(other, Configuration());
+  WriteFile(other, Replaced("Lamp Power:0", "Lamp Power:5"));
   const QByteArray own = ImageRecord::FingerprintOfFile(source);
   const QByteArray others = ImageRecord::FingerprintOfFile(other);
   struct Case {
@@ -206,7 +216,7 @@ TEST_F(ImageRecordTest, AStepBuiltFromOtherDataMakesTheImageOutOfDateEvenWhenNew
     SaveImage(image, source, c.origin);
     SetTime(source, -3600);
     EXPECT_EQ(ImageRecord::Compare(image, source), BuiltFrom::OtherSource);
-    EXPECT_TRUE(ImageRecord::IsOutOfDate(image, source));
+    EXPECT_EQ(ImageRecord::Judge(image, source), Verdict::NotBuiltFromIt);
   }
 }
 
@@ -217,11 +227,11 @@ TEST_F(ImageRecordTest, WithoutARecordTheTimesDecide) {
   WriteFile(source, Configuration());
   SaveImage(image, source);
   SetTime(image, -3600);
-  EXPECT_FALSE(ImageRecord::IsOutOfDate(image, source)) << "the record tells, not the older time";
+  EXPECT_EQ(ImageRecord::Judge(image, source), Verdict::Current) << "the record tells, not the older time";
   ASSERT_TRUE(QFile::remove(ImageRecord::PathOf(image)));
-  EXPECT_TRUE(ImageRecord::IsOutOfDate(image, source));
+  EXPECT_EQ(ImageRecord::Judge(image, source), Verdict::SourceNewer);
   SetTime(image, 3600);
-  EXPECT_FALSE(ImageRecord::IsOutOfDate(image, source));
+  EXPECT_EQ(ImageRecord::Judge(image, source), Verdict::Current);
 }
 
 // The image document carries what its image was built from: a load reads it,
@@ -288,4 +298,108 @@ TEST_F(ImageRecordTest, AFailedImageWritePutsTheOldRecordBack) {
   EXPECT_EQ(ReadFile(ImageRecord::PathOf(image)), oldRecord);
   EXPECT_EQ(ImageRecord::Compare(image, source), BuiltFrom::ThisSource);
   doc.Reset();
+}
+
+// A configuration and its image copied together, byte for byte, to another
+// folder (a renamed share, another machine) stay each other's, whatever the
+// copies' times; an edit there makes the image not the configuration's. The
+// record's first line says its fingerprints are of the data alone.
+TEST_F(ImageRecordTest, APairCopiedTogetherToAnotherFolderStaysEachOthers) {
+  const QString source = PathOf(QStringLiteral("St. Peters.QSD"));
+  const QString image = PathOf(QStringLiteral("St. Peters.QBN"));
+  WriteFile(source, Configuration());
+  SaveImage(image, source);
+  EXPECT_TRUE(ReadFile(ImageRecord::PathOf(image))
+                  .startsWith("Jyx Vorn PROM image record, fingerprints of the data alone\n"));
+
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("moved/x.y")));
+  const QString movedSource = PathOf(QStringLiteral("moved/x.y/St. Peters.QSD"));
+  const QString movedImage = PathOf(QStringLiteral("moved/x.y/St. Peters.QBN"));
+  for (const QString& name : {source, image, ImageRecord::PathOf(image)})
+    ASSERT_TRUE(QFile::copy(name, PathOf(QStringLiteral("moved/x.y/")) + QFileInfo(name).fileName()));
+  SetTime(movedImage, -3600);
+  EXPECT_EQ(ImageRecord::Compare(movedImage, movedSource), BuiltFrom::ThisSource);
+  EXPECT_EQ(ImageRecord::Judge(movedImage, movedSource), Verdict::Current);
+
+  WriteFile(movedSource, Replaced("Lamp Power:0", "Lamp Power:5"));
+  SetTime(movedImage, 3600);
+  EXPECT_EQ(ImageRecord::Judge(movedImage, movedSource), Verdict::NotBuiltFromIt);
+  EXPECT_EQ(ImageRecord::Judge(image, source), Verdict::Current) << "the original pair is untouched";
+}
+
+// A record an earlier version wrote has no word of the way on its first line
+// and fingerprints that cover the source's place: it is judged as it always
+// was, and where it does not match (the pair may only have been moved) the
+// file times decide, asking with the time rule's text.
+TEST_F(ImageRecordTest, AnEarlierVersionsRecordIsJudgedAsBeforeThenByTheTimes) {
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("moved")));
+  struct Case {
+    const char* name;
+    bool moved;
+    bool edited;
+    int imageLater;  // seconds the image was written after the source
+    BuiltFrom built;
+    Verdict verdict;
+  };
+  const Case cases[] = {
+      {"in place, as built, the image older", false, false, -3600, BuiltFrom::ThisSource, Verdict::Current},
+      {"moved together, the image newer", true, false, 3600, BuiltFrom::Unrecorded, Verdict::Current},
+      {"moved together, the image older", true, false, -3600, BuiltFrom::Unrecorded, Verdict::SourceNewer},
+      {"in place, edited, the image older", false, true, -3600, BuiltFrom::Unrecorded, Verdict::SourceNewer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString builtAt = PathOf(QStringLiteral("Site.QSD"));
+    const QString folder = folder_.path() + (c.moved ? QStringLiteral("/moved/") : QStringLiteral("/"));
+    const QString source = folder + QStringLiteral("Site.QSD");
+    const QString image = folder + QStringLiteral("Site.QBN");
+    CIPromImage::GetOrCreateItem(513)->WriteBytes(513, 0, "E1002");
+    CIPromDoc doc;
+    doc.SetOrigin({});
+    ASSERT_EQ(doc.SaveTo(image), 0);
+    doc.Reset();
+    const QByteArray fingerprint = ImageRecord::FingerprintWithPlace(builtAt, Configuration());
+    WriteFile(ImageRecord::PathOf(image),
+              "Jyx Vorn PROM image record\nImage:" + ImageRecord::DigestOf(ReadFile(image)) +
+                  "\nConditioning:" + fingerprint + "\nTranslation:" + fingerprint + "\n");
+    WriteFile(source, c.edited ? Replaced("Lamp Power:0", "Lamp Power:5") : Configuration());
+    SetTime(image, c.imageLater);
+    const std::optional<ImageOrigin> origin = ImageRecord::Read(image);
+    ASSERT_TRUE(origin.has_value());
+    EXPECT_TRUE(origin->withPlace);
+    EXPECT_EQ(ImageRecord::Compare(image, source), c.built);
+    EXPECT_EQ(ImageRecord::Judge(image, source), c.verdict);
+    QFile::remove(ImageRecord::PathOf(image));
+  }
+}
+
+// A step built over an image an earlier version recorded makes a record of
+// the new kind: the other step stays known only when it was built from this
+// configuration as it now is.
+TEST_F(ImageRecordTest, AStepBuiltOverAnEarlierRecordMakesTheNewKind) {
+  const QString path = PathOf(QStringLiteral("Site.QSD"));
+  const QByteArray text = Configuration();
+  const QByteArray now = ImageRecord::Fingerprint(text);
+  const QByteArray nowWithPlace = ImageRecord::FingerprintWithPlace(path, text);
+  const QByteArray otherWithPlace =
+      ImageRecord::FingerprintWithPlace(path, Replaced("Lamp Power:0", "Lamp Power:5"));
+  struct Case {
+    const char* name;
+    ImageOrigin before;
+    QByteArray conditioningAfter;
+  };
+  const Case cases[] = {
+      {"an earlier record of this configuration", {nowWithPlace, nowWithPlace, true}, now},
+      {"an earlier record of other data", {otherWithPlace, nowWithPlace, true}, QByteArray()},
+      {"an earlier record of unknown conditioning", {QByteArray(), nowWithPlace, true}, QByteArray()},
+      {"a record of the new kind", {"other", "other", false}, "other"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageOrigin origin = c.before;
+    ImageRecord::NoteStepBuilt(origin, &ImageOrigin::translation, path, text);
+    EXPECT_FALSE(origin.withPlace);
+    EXPECT_EQ(origin.translation, now);
+    EXPECT_EQ(origin.conditioning, c.conditioningAfter);
+  }
 }
