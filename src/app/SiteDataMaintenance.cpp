@@ -17,6 +17,7 @@
 #include "forms/framework/EditMode.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
+#include "prom/ImageRecord.h"
 
 namespace {
 
@@ -79,6 +80,16 @@ bool IsSameFile(const QString& source, const QString& destination) {
   return !a.isEmpty() && a == QFileInfo(destination).canonicalFilePath();
 }
 
+// The record of what an image was built from goes wherever its image goes:
+// without it the image would be judged by the file times, or asked about.
+bool IsImageName(const QString& name) {
+  return QFileInfo(name).suffix().compare(QLatin1String("QBN"), Qt::CaseInsensitive) == 0;
+}
+
+QString RecordNameOf(const QString& imageName) {
+  return QFileInfo(ImageRecord::PathOf(imageName)).fileName();
+}
+
 }  // namespace
 
 // The texts that make one of the three file commands.
@@ -102,6 +113,23 @@ int SiteDataMaintenance::Selection::UsedLength() const {
 
 QString SiteDataMaintenance::Selection::PathOf(const QString& name) const {
   return WithSeparator(folder) + name;
+}
+
+void SiteDataMaintenance::Selection::TakeImageRecords() {
+  const QStringList chosen = names;
+  for (const QString& name : chosen) {
+    if (!IsImageName(name)) continue;
+    const QString record = RecordNameOf(name);
+    if (!names.contains(record) && QFileInfo(PathOf(record)).isFile()) names << record;
+  }
+}
+
+void SiteDataMaintenance::Selection::DropStaleRecords(const QString& destination) const {
+  for (const QString& name : names) {
+    if (!IsImageName(name)) continue;
+    const QString record = RecordNameOf(name);
+    if (!names.contains(record)) QFile::remove(WithSeparator(destination) + record);
+  }
 }
 
 std::optional<QDate> SiteDataMaintenance::ParseCutOffDate(const QString& text) {
@@ -326,6 +354,7 @@ void SiteDataMaintenance::OnDataArchive() {
   const std::optional<QString> destination = ChooseDestination(Options().GetArchivePath(), words);
   if (!destination) return;
   if (!KeepOrDropExisting(selection, *destination, words)) return;
+  selection.TakeImageRecords();
   for (const QString& name : selection.names) {
     const QString source = selection.PathOf(name);
     const QString target = *destination + name;
@@ -337,6 +366,7 @@ void SiteDataMaintenance::OnDataArchive() {
     }
   }
   if (selection.names.isEmpty()) return;
+  selection.DropStaleRecords(*destination);
   if (!VerifyCopies(selection, *destination)) {
     ShowUserMessage(kSizeMismatch, {}, MessageButtons::Ok, MessageIcon::Warning);
     return;
@@ -355,21 +385,27 @@ void SiteDataMaintenance::OnDataRecover() {
   const std::optional<QString> destination = ChooseDestination(Options().GetDataPath(), words);
   if (!destination) return;
   if (!KeepOrDropExisting(selection, *destination, words)) return;
-  int copied = 0;
+  selection.TakeImageRecords();
+  Selection copied{selection.folder, {}};
+  bool stopped = false;
   for (const QString& name : selection.names) {
     const QString source = selection.PathOf(name);
     const QString target = WithSeparator(*destination) + name;
     const QString failure = g_fileCopier ? g_fileCopier(source, target) : CopyFileWhole(source, target);
     if (failure.isEmpty()) {
-      ++copied;
+      copied.names << name;
       continue;
     }
     if (ShowUserText(FormatText(LoadText(kCopying), {source, target}) + QStringLiteral("\n\n") + failure,
                      MessageButtons::OkCancel, MessageIcon::Information, 0,
-                     LoadText(kRecoverCopyFailed)) != kAnswerOk)
-      return;
+                     LoadText(kRecoverCopyFailed)) != kAnswerOk) {
+      stopped = true;
+      break;
+    }
   }
-  if (copied > 0) ShowUserMessage(kRecoverDone, {}, MessageButtons::Ok, MessageIcon::Information);
+  copied.DropStaleRecords(*destination);
+  if (!stopped && !copied.names.isEmpty())
+    ShowUserMessage(kRecoverDone, {}, MessageButtons::Ok, MessageIcon::Information);
 }
 
 void SiteDataMaintenance::OnDataDelete() {
@@ -393,6 +429,7 @@ void SiteDataMaintenance::OnDataDelete() {
       return;
     }
   }
+  selection.TakeImageRecords();
   int deleted = 0;
   DeleteSources(selection, &deleted);
   if (deleted > 0) ShowUserMessage(kDeleteDone, {}, MessageButtons::Ok, MessageIcon::Information);

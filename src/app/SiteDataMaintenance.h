@@ -36,6 +36,12 @@ class SiteDataMaintenance {
     int UsedLength() const;
     bool Fits() const { return UsedLength() + 1 <= kBufferSize; }
     QString PathOf(const QString& name) const;
+    // Adds the record lying beside each chosen PROM image (.QBN), so that the
+    // record goes wherever its image goes.
+    void TakeImageRecords();
+    // Removes at the destination the record of an older image that a chosen
+    // image without a record of its own has replaced there.
+    void DropStaleRecords(const QString& destination) const;
   };
 
   // A cut-off date typed day first: DD\MM\YY or DD\MM\YYYY, with "/", "." or

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDevice>
+#include <functional>
 
 #include "FileCommandsTestSupport.h"
 #include "app/SiteDataMaintenance.h"
@@ -380,6 +381,69 @@ TEST_F(SiteDataMaintenanceTest, DeleteWithoutArchiveCopyWarnsAndCancelDeletesNot
   EXPECT_TRUE(QFile::exists(chosen[1]));
   EXPECT_FALSE(QFile::exists(chosen[2]));
   EXPECT_TRUE(QFile::exists(InArchive(QStringLiteral("Kept.QSD"))));
+}
+
+// The record of what an image was built from ("<name>.QBR") goes wherever the
+// image goes: Archive, Recover and Delete of a chosen image take it along, so
+// a configuration and its image come back from the archive still each other's.
+TEST_F(SiteDataMaintenanceTest, ArchiveRecoverAndDeleteTakeTheImageRecordWithTheImage) {
+  const QStringList site = {"St. Johns Rd.QSD", "St. Johns Rd.QBN"};
+  const QString record = QStringLiteral("St. Johns Rd.QBR");
+  for (const QString& name : site + QStringList{record, QStringLiteral("Other.QBR")})
+    MakeFile(InData(name), At(2020, 1, 1));
+  const auto chosenIn = [&site](const std::function<QString(const QString&)>& in) {
+    QStringList paths;
+    for (const QString& name : site) paths << in(name);
+    return paths;
+  };
+  const auto inData = [this](const QString& name) { return InData(name); };
+  const auto inArchive = [this](const QString& name) { return InArchive(name); };
+
+  TypeDate(QString());
+  Ui().ChooseNextFiles(chosenIn(inData));
+  Ui().AnswerNext(kAnswerYes);         // the default destination
+  Ui().AnswerNext(40186, kAnswerYes);  // delete the archived sites
+  ASSERT_TRUE(Run(CommandId::kDataArchive));
+  EXPECT_TRUE(Ui().WasShown(40223));
+  for (const QString& name : site + QStringList{record}) {
+    EXPECT_EQ(ReadFile(InArchive(name)), "x" + InData(name).toUtf8()) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(InData(name))) << name.toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(InData(QStringLiteral("Other.QBR")))) << "no image of its own was chosen";
+
+  Ui().ClearRecord();
+  Ui().ChooseNextFiles(chosenIn(inArchive));
+  Ui().AnswerNext(kAnswerYes);  // the default destination
+  ASSERT_TRUE(Run(CommandId::kDataRecover));
+  EXPECT_TRUE(Ui().WasShown(40225));
+  for (const QString& name : site + QStringList{record})
+    EXPECT_EQ(ReadFile(InData(name)), ReadFile(InArchive(name))) << name.toStdString();
+
+  Ui().ClearRecord();
+  Ui().ChooseNextFiles(chosenIn(inData));
+  ASSERT_TRUE(Run(CommandId::kDataDelete));
+  EXPECT_TRUE(Ui().WasShown(40224));
+  for (const QString& name : site + QStringList{record}) {
+    EXPECT_FALSE(QFile::exists(InData(name))) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(InArchive(name))) << name.toStdString();
+  }
+}
+
+// An image without a record (one an earlier version built) that replaces an
+// archived image leaves no record of the old image beside it.
+TEST_F(SiteDataMaintenanceTest, AnImageWithoutARecordReplacesTheOldImagesRecordToo) {
+  MakeFile(InData(QStringLiteral("Site.QBN")), At(2020, 1, 1), "new");
+  MakeFile(InArchive(QStringLiteral("Site.QBN")), At(2019, 1, 1), "old");
+  MakeFile(InArchive(QStringLiteral("Site.QBR")), At(2019, 1, 1), "old");
+  TypeDate(QString());
+  Ui().ChooseNextFiles({InData(QStringLiteral("Site.QBN"))});
+  Ui().AnswerNext(kAnswerYes);        // the default destination
+  Ui().AnswerNext(kAnswerYes);        // over the archived image
+  Ui().AnswerNext(40186, kAnswerNo);  // keep the data folder's files
+  ASSERT_TRUE(Run(CommandId::kDataArchive));
+  EXPECT_TRUE(Ui().WasShown(40223));
+  EXPECT_EQ(ReadFile(InArchive(QStringLiteral("Site.QBN"))), ReadFile(InData(QStringLiteral("Site.QBN"))));
+  EXPECT_FALSE(QFile::exists(InArchive(QStringLiteral("Site.QBR"))));
 }
 
 TEST_F(SiteDataMaintenanceTest, TooManyFilesChosenAsksAgainOrEnds) {
