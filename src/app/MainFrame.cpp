@@ -392,13 +392,16 @@ void CMainFrame::SetTitleBar() {
     case FrameMode::kIoAllocation: modeText = LoadText(kIoAllocationMode); break;
     case FrameMode::kTranslation: modeText = LoadText(kTranslationMode); break;
     case FrameMode::kMain: modeText = LoadText(kMainTitle); break;
-    default: modeText = LoadText(kUndefinedMode); break;
+    // "Undefined Mode -" (sending, programming) stands after the name as the
+    // other modes' texts do, and its own dash joins it to the program's name.
+    default: modeText = QStringLiteral(" - ") + LoadText(kUndefinedMode); break;
   }
   QString name = fileTitle_;
   if (name.isEmpty() && frameMode_ != FrameMode::kNone && frameMode_ != FrameMode::kMain)
     name = LoadText(kUntitled);
   documentTitle_ = debugText + name + readOnlyText + modeText;
-  setWindowTitle(documentTitle_ + QStringLiteral(" - ") + TemplateTitle());
+  const bool joined = modeText.endsWith(QLatin1Char('-'));
+  setWindowTitle(documentTitle_ + (joined ? QStringLiteral(" ") : QStringLiteral(" - ")) + TemplateTitle());
 }
 
 void CMainFrame::RefreshTitleBar() {

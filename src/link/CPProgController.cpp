@@ -13,12 +13,15 @@
 #include "link/ControllerActivity.h"
 #include "link/ControllerHandshake.h"
 #include "link/HandsetTrace.h"
+#include "link/SerialPortDevices.h"
 
 namespace {
 
-constexpr int kCannotOpenPort = 41812;  // "Failed to open PC serial port for communicating with controller"
-constexpr int kNoHandshaking = 41813;   // "Failed to apply hardware handshaking to PC communication port"
-constexpr int kNoDtr = 41814;           // "Failed to apply DTR to communication port"
+// Ours, naming the port as the options do, by number and device: "Failed to
+// open the Serial Port %d (%s) for communicating with the controller. ..."
+constexpr int kCannotOpenPort = 93551;
+constexpr int kNoHandshaking = 41813;  // "Failed to apply hardware handshaking to PC communication port"
+constexpr int kNoDtr = 41814;          // "Failed to apply DTR to communication port"
 // "The controller response %s to the CIC handset command is invalid.\n\nDownload will be terminated "
 constexpr int kInvalidCicReply = 41858;
 // "The current controller configuration has a different EM number to the one ... selected for download. ..."
@@ -255,8 +258,12 @@ int CPProgController::OpenPort() {
   port_.reset(settings_.Open());
   int failure = 0;
   if (port_->Status() != kSerialOk) {
-    failure = kCannotOpenPort;
-  } else if (port_->UseRtsCts(true) != kSerialOk) {
+    ShowUserMessage(kCannotOpenPort, {settings_.portNumber, SerialPortDevices::PathFor(settings_.PortIndex()),
+                                      port_->Status()});
+    ClosePort();
+    return 1;
+  }
+  if (port_->UseRtsCts(true) != kSerialOk) {
     failure = kNoHandshaking;
   } else if (port_->SetDtr(true) != kSerialOk) {
     failure = kNoDtr;

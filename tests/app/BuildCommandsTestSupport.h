@@ -129,6 +129,7 @@ class FrameWatch : public UiServices {
     int stringId;  // -1: a progress window opened
     int frameMode;
     QString title;
+    QString windowTitle = {};
   };
   explicit FrameWatch(const CMainFrame& frame) : frame_(frame) { UiServices::Install(this); }
   ~FrameWatch() override { UiServices::Install(&Ui()); }
@@ -163,7 +164,9 @@ class FrameWatch : public UiServices {
   void ProcessEvents() override { Ui().ProcessEvents(); }
 
  private:
-  void Look(int stringId) { sights_.push_back({stringId, frame_.FrameMode(), frame_.DocumentTitle()}); }
+  void Look(int stringId) {
+    sights_.push_back({stringId, frame_.FrameMode(), frame_.DocumentTitle(), frame_.windowTitle()});
+  }
 
   const CMainFrame& frame_;
   std::vector<Sight> sights_;

@@ -88,9 +88,13 @@ TEST_F(SendCommandTest, CancelAtTheFileDialogEndsWithNothingShown) {
 namespace {
 
 constexpr int kConfirmProm = 40217;
-constexpr int kSourceNewer =
-    42083;  // "The Source File - %s - is more recent than the Translated Data File ..."
 constexpr int kUsbProgrammer = 90311;  // shown once the programmer has the image
+// "The Translated Data File - %s - was not built from the Source File - %s - as it now is. ..."
+constexpr int kNotBuiltFromSource = 93550;
+// "Failed to open the Serial Port %d (%s) for communicating with the controller. ..."
+constexpr int kCannotOpenControllerPort = 93551;
+// "The record of what the Translated Data File - %s - was built from is damaged or was made for other ..."
+constexpr int kRecordUnusable = 93552;
 constexpr int kAllocationNotSavedAll = 40516;
 constexpr int kBuildAllDone = 40517;
 
@@ -98,8 +102,10 @@ constexpr int kBuildAllDone = 40517;
 
 // Two configurations of one name in two folders build their images into the
 // data folder under that name. Once the second is built, the image there is
-// not the first one's, however much newer than its source it is: Program >
-// PROM and Send of it ask before they go on, even when both hold the same data.
+// not the first one's when their data differ, however much newer than its
+// source it is: Program > PROM and Send of it ask before they go on. When
+// both hold the same data the image is the first one's as much as the
+// second's, and nothing is asked.
 TEST_F(ControllerCommandsTest, AnImageBuiltFromAnotherFoldersConfigurationOfTheSameNameAsksBeforeUse) {
   CDToolOptions::GetInstance()->SetProgrammerType(3);
   ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("x.y")));
@@ -137,17 +143,24 @@ TEST_F(ControllerCommandsTest, AnImageBuiltFromAnotherFoldersConfigurationOfTheS
     ASSERT_EQ(Shown(), (Ids{kConfirmProm, kUsbProgrammer})) << "its own image asks nothing";
 
     buildAll(other);
+    if (row.sameData) {
+      Ui().ClearRecord();
+      Ui().AnswerNext(kConfirmProm, kAnswerOk);
+      RunOn(CommandId::kProgramProm, image);
+      EXPECT_EQ(Shown(), (Ids{kConfirmProm, kUsbProgrammer}));
+      continue;
+    }
     Ui().ClearRecord();
     Ui().AnswerNext(kConfirmProm, kAnswerOk);
-    Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    Ui().AnswerNext(kNotBuiltFromSource, kAnswerCancel);
     RunOn(CommandId::kProgramProm, image);
-    EXPECT_EQ(Shown(), (Ids{kConfirmProm, kSourceNewer}));
+    EXPECT_EQ(Shown(), (Ids{kConfirmProm, kNotBuiltFromSource}));
 
     Ui().ClearRecord();
     Ui().AnswerNext(kConfirmSend, kAnswerOk);
-    Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    Ui().AnswerNext(kNotBuiltFromSource, kAnswerCancel);
     RunOn(CommandId::kControllerSend, image);
-    EXPECT_EQ(Shown(), (Ids{kConfirmSend, kSourceNewer}));
+    EXPECT_EQ(Shown(), (Ids{kConfirmSend, kNotBuiltFromSource}));
     EXPECT_TRUE(Ui().Messages().back().text.contains(own)) << Ui().Messages().back().text.toStdString();
     EXPECT_EQ(frame_->FrameMode(), 0);
   }
@@ -199,17 +212,86 @@ TEST_F(ControllerCommandsTest, AnImageWhoseRecordDoesNotVouchForItAsksBeforeUse)
     }
     Ui().ClearRecord();
     Ui().AnswerNext(kConfirmProm, kAnswerOk);
-    Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    Ui().AnswerNext(kRecordUnusable, kAnswerCancel);
     RunOn(CommandId::kProgramProm, Image());
-    EXPECT_EQ(Shown(), (Ids{kConfirmProm, kSourceNewer}));
+    EXPECT_EQ(Shown(), (Ids{kConfirmProm, kRecordUnusable}));
 
     Ui().ClearRecord();
     Ui().AnswerNext(kConfirmSend, kAnswerOk);
-    Ui().AnswerNext(kSourceNewer, kAnswerCancel);
+    Ui().AnswerNext(kRecordUnusable, kAnswerCancel);
     RunOn(CommandId::kControllerSend, Image());
-    EXPECT_EQ(Shown(), (Ids{kConfirmSend, kSourceNewer}));
+    EXPECT_EQ(Shown(), (Ids{kConfirmSend, kRecordUnusable}));
     EXPECT_EQ(frame_->FrameMode(), 0);
   }
+}
+
+// A configuration and its image copied together, record and all, to another
+// folder (a renamed share, another machine): Program > PROM and Send ask
+// nothing there, whatever the copies' times; after an edit there both ask with
+// a text that says the image was not built from the configuration as it now
+// is. Send, with no port to open, names the port as the options do; the
+// title meanwhile joins the name and the mode as a title does.
+TEST_F(ControllerCommandsTest, APairCopiedTogetherToAnotherFolderAsksNothingUntilEditedThere) {
+  CDToolOptions& options = *CDToolOptions::GetInstance();
+  options.SetProgrammerType(3);
+  const LineSettings previousLine = LineSettings::Of(options);
+  options.SetControllerComPort(9);
+  const QString noDevice = PathOf(QStringLiteral("no-such-device"));
+  SerialPortDevices::Assign(8, noDevice);
+  BuildCleanImage();
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("renamed share")));
+  const QString source = PathOf(QStringLiteral("renamed share/Clean.QSD"));
+  const QString image = PathOf(QStringLiteral("renamed share/Clean.QBN"));
+  ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), source));
+  ASSERT_TRUE(QFile::copy(Image(), image));
+  ASSERT_TRUE(QFile::copy(ImageRecord::PathOf(Image()), ImageRecord::PathOf(image)));
+  {
+    QFile copy(image);
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        copy.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+  }
+
+  Ui().ClearRecord();
+  Ui().AnswerNext(kConfirmProm, kAnswerOk);
+  RunOn(CommandId::kProgramProm, image);
+  EXPECT_EQ(Shown(), (Ids{kConfirmProm, kUsbProgrammer}));
+
+  Ui().ClearRecord();
+  {
+    FrameWatch watch(*frame_);
+    Ui().AnswerNext(kConfirmSend, kAnswerOk);
+    RunOn(CommandId::kControllerSend, image);
+    ASSERT_EQ(Shown(), (Ids{kConfirmSend, kCannotOpenControllerPort}));
+    const QString text = Ui().Messages().back().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Failed to open the Serial Port 9 (") + noDevice +
+                                QStringLiteral(") for communicating with the controller.\n\nError: (-")))
+        << text.toStdString();
+    EXPECT_EQ(watch.At(kCannotOpenControllerPort).windowTitle,
+              QStringLiteral("Clean - Undefined Mode - Veltrix Jyx"));
+  }
+  EXPECT_EQ(frame_->FrameMode(), 0);
+
+  ASSERT_EQ(view_->LoadSource(source, false), CJyxView::kLoaded);
+  CDConfigGeneral::GetPointer()->SetLampPower(900);
+  ASSERT_EQ(view_->SaveSource(QString()), 0);
+  view_->CloseSource();
+  const QString notBuiltText = QStringLiteral("The Translated Data File - ") + image +
+                               QStringLiteral(" - was not built from the Source File - ") + source +
+                               QStringLiteral(" - as it now is.");
+  for (const auto& [command, confirm] : {std::pair{CommandId::kProgramProm, kConfirmProm},
+                                         std::pair{CommandId::kControllerSend, kConfirmSend}}) {
+    SCOPED_TRACE(command);
+    Ui().ClearRecord();
+    Ui().AnswerNext(confirm, kAnswerOk);
+    Ui().AnswerNext(kNotBuiltFromSource, kAnswerCancel);
+    RunOn(command, image);
+    ASSERT_EQ(Shown(), (Ids{confirm, kNotBuiltFromSource}));
+    EXPECT_TRUE(Ui().Messages().back().text.startsWith(notBuiltText))
+        << Ui().Messages().back().text.toStdString();
+  }
+  previousLine.ApplyTo(options);
+  SerialPortDevices::ForgetAll();
 }
 
 // ---------------------------------------------------------------- View Differences

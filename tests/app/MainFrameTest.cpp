@@ -39,6 +39,7 @@ TEST_F(MainFrameTest, TitleShowsDebugWordNameReadOnlyAndMode) {
     const char* file;
     bool readOnly;
     const char* title;
+    const char* window = nullptr;  // the window's title when not title + " - Veltrix Jyx"
   };
   const Case cases[] = {
       {0, 0, "E1234", false, "Main"},
@@ -49,7 +50,9 @@ TEST_F(MainFrameTest, TitleShowsDebugWordNameReadOnlyAndMode) {
       {0, 2, "E1234", false, "E1234 - Compile Special Conditioning"},
       {0, 3, "", false, "Untitled - I/O Allocation"},
       {0, 4, "E1234", true, "E1234 - Translation"},
-      {0, 5, "E1234", false, "E1234Undefined Mode -"},
+      {0, 5, "E1234", false, "E1234 - Undefined Mode -", "E1234 - Undefined Mode - Veltrix Jyx"},
+      {0, 5, "t2_four", false, "t2_four - Undefined Mode -", "t2_four - Undefined Mode - Veltrix Jyx"},
+      {0, 5, "", false, "Untitled - Undefined Mode -", "Untitled - Undefined Mode - Veltrix Jyx"},
       {0, 10, "", false, "Main"},
       {1, 10, "E1234", false, "(Debug = 1) E1234Main"},
   };
@@ -59,7 +62,9 @@ TEST_F(MainFrameTest, TitleShowsDebugWordNameReadOnlyAndMode) {
     frame_->SetReadOnly(c.readOnly);
     frame_->SetFrameMode(c.mode);
     EXPECT_EQ(frame_->DocumentTitle(), QString::fromLatin1(c.title)) << c.mode;
-    EXPECT_EQ(frame_->windowTitle(), QString::fromLatin1(c.title) + QStringLiteral(" - Veltrix Jyx"));
+    EXPECT_EQ(frame_->windowTitle(), c.window
+                                         ? QString::fromLatin1(c.window)
+                                         : QString::fromLatin1(c.title) + QStringLiteral(" - Veltrix Jyx"));
   }
   // Mode 0 gives up the file title.
   EXPECT_TRUE(frame_->FileTitle().isEmpty() || frame_->FrameMode() != 0);

@@ -7,13 +7,14 @@
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "link/CPPromBlow.h"
+#include "link/SerialPortDevices.h"
 #include "linksim/PromImageFiles.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestFiles.h"
 
 namespace {
 
-constexpr int kCannotOpenPort = 41812;
+constexpr int kCannotOpenPort = 93551;
 constexpr int kFirmwareTooOld = 41856;
 constexpr int kFamilyNotServed = 42371;
 constexpr int kOtherFirmwareType = 41905;
@@ -41,12 +42,20 @@ TEST(ControllerLink, PublishesItsImageReaderWhileItExists) {
   EXPECT_EQ(CPPromBlow::Current(), nullptr);
 }
 
-TEST(ControllerLink, APortThatCannotBeOpenedIsReportedAndClosed) {
+// The message names the port as the options do, by number and device, with
+// the port layer's status, as the PROM command's does.
+TEST(ControllerLink, APortThatCannotBeOpenedIsReportedByNameAndClosed) {
   CDToolOptions::GetInstance()->SetControllerComPort(77);  // no device chosen for it
   const int openBefore = CPSerialPort::OpenPortCount();
+  Ui().ClearRecord();
   CPProgController link;
   EXPECT_EQ(link.OpenPort(), 1);
-  EXPECT_EQ(Ui().CountShown(kCannotOpenPort), 1);
+  ASSERT_EQ(Ui().CountShown(kCannotOpenPort), 1);
+  const QString text = Ui().Messages().front().text;
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Failed to open the Serial Port 77 (") +
+                              SerialPortDevices::PathFor(76) + QStringLiteral(")")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Error: (-"))) << text.toStdString();
   EXPECT_EQ(link.Port(), nullptr);
   EXPECT_EQ(CPSerialPort::OpenPortCount(), openBefore);
   CDToolOptions::DeleteInstance();
