@@ -2,11 +2,19 @@
 // bytes takes from the simulated controller, over the binary protocol and as
 // the Intel-hex dump, the controller sending at 19,200 baud (ten bit times a
 // character). The counter "ratio" is the retrieval's time over the wire time
-// of every byte both ways; "packed" is the compressed source's size.
+// of every byte both ways; "packed" is the compressed source's size;
+// "after_last_byte_ms" the time from the controller's last byte to the point
+// where the source is ready to be saved (the save dialog). The dump is run
+// against a controller that prints a line at each RTS pulse and ends with an
+// empty line, one that sends nothing after the end record, where the
+// end-of-dump wait of one line's time (1000 ms) runs out, and one that
+// streams the whole dump at the line rate without waiting for RTS, ending
+// with the end record.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
 
 #include "foundation/ToolOptions.h"
 #include "link/CPProgController.h"
@@ -65,7 +73,10 @@ CPProgController::ProtocolTimings Timings() {
   return timings;
 }
 
-void Retrieve(benchmark::State& state, bool binary) {
+enum class Way { Binary, HexDump, HexDumpSilentAtEnd, HexDumpStreamed };
+
+void Retrieve(benchmark::State& state, Way way) {
+  const bool binary = way == Way::Binary;
   std::uint32_t crc = 0;
   const QByteArray packed = PackedSource(crc);
   CDToolOptions& options = *CDToolOptions::GetInstance();
@@ -74,13 +85,19 @@ void Retrieve(benchmark::State& state, bool binary) {
   options.SetControllerConnectLimit(2);
   CPSerialPort::SetModemLineSource([] { return kModemCts | kModemDsr; });
   double ratio = 0;
+  double afterLastByteMs = 0;
   for (auto _ : state) {
     SimulatedRetrieveController controller;
     controller.SetLineRate(kBaud);
     if (binary) {
       controller.SetItemRecords(SimulatedRetrieveController::SourceItems(packed, crc));
     } else {
-      controller.SetDumpStream(SimulatedRetrieveController::OutstationStream(packed, crc));
+      const QByteArray stream = SimulatedRetrieveController::OutstationStream(packed, crc);
+      controller.SetDumpStream(stream);
+      // Sixteen bytes a line, then the end record: nothing after it.
+      controller.StreamDump(way == Way::HexDumpStreamed);
+      if (way == Way::HexDumpSilentAtEnd)
+        controller.SilentAfterDumpLines(static_cast<int>((stream.size() + 15) / 16) + 1);
     }
     SerialPortDevices::Assign(0, controller.DevicePath());
     CPSerialPort::SetModemLineWatcher(
@@ -97,6 +114,9 @@ void Retrieve(benchmark::State& state, bool binary) {
       // No save dialog answers: the source is expanded and checked, then not saved.
       binary ? link.RetrieveConfigurationESPP(QStringLiteral("CIC:1 1"))
              : link.RetrieveHexDump(QStringLiteral("CIC:1 1"));
+      afterLastByteMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  controller.LastByteSentAt())
+                            .count();
     }
     const double ms = static_cast<double>(clock.elapsed());
     CPSerialPort::SetModemLineWatcher(nullptr);
@@ -107,18 +127,23 @@ void Retrieve(benchmark::State& state, bool binary) {
   }
   state.counters["ratio"] = ratio;
   state.counters["packed"] = static_cast<double>(packed.size());
+  state.counters["after_last_byte_ms"] = afterLastByteMs;
   CPSerialPort::SetModemLineSource(nullptr);
   SerialPortDevices::ForgetAll();
   CDToolOptions::DeleteInstance();
 }
 
-void BM_RetrieveBinary(benchmark::State& state) { Retrieve(state, true); }
-void BM_RetrieveHexDump(benchmark::State& state) { Retrieve(state, false); }
+void BM_RetrieveBinary(benchmark::State& state) { Retrieve(state, Way::Binary); }
+void BM_RetrieveHexDump(benchmark::State& state) { Retrieve(state, Way::HexDump); }
+void BM_RetrieveHexDumpSilentAtEnd(benchmark::State& state) { Retrieve(state, Way::HexDumpSilentAtEnd); }
+void BM_RetrieveHexDumpStreamed(benchmark::State& state) { Retrieve(state, Way::HexDumpStreamed); }
 
 }  // namespace
 
 BENCHMARK(BM_RetrieveBinary)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RetrieveHexDump)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetrieveHexDumpSilentAtEnd)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetrieveHexDumpStreamed)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The serial port's notifiers need an application object.
 int main(int argc, char** argv) {

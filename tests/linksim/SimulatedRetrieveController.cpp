@@ -351,8 +351,12 @@ int SimulatedRetrieveController::RtsPulses() const {
 
 void SimulatedRetrieveController::SendPacedLocked(const QByteArray& bytes) {
   sentBytes_ += bytes.size();
+  const auto noteLastByte = [this] {
+    lastByteAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
+  };
   if (lineRate_ <= 0) {
     Write(bytes);
+    noteLastByte();
     return;
   }
   // Ten bit times a character on the serial clock: each piece goes out when
@@ -364,9 +368,14 @@ void SimulatedRetrieveController::SendPacedLocked(const QByteArray& bytes) {
     PauseUntilUs(startUs + (at + size) * 10LL * 1000000LL / lineRate_);
     Write(bytes.mid(at, size));
   }
+  noteLastByte();
 }
 
+void SimulatedRetrieveController::StreamDump(bool stream) { streamDump_ = stream; }
+
 void SimulatedRetrieveController::WatchLines(const SerialLineSettings& settings) {
+  // A streaming controller heeds no modem line (and is busy sending under its lock).
+  if (streamDump_) return;
   std::lock_guard<PeerLock> hold(lock_);
   const bool rising = settings.rts && !rts_;
   rts_ = settings.rts;
@@ -416,6 +425,11 @@ void SimulatedRetrieveController::HandleByte(char byte) {
     line_.clear();
     SendPacedLocked("RET\r\n");
     dumping_ = true;
+    if (streamDump_) {
+      if (!ownDumpLines_ && dumpLines_.isEmpty()) dumpLines_ = MakeDumpLines();
+      while (dumpNext_ < dumpLines_.size() && (silentAfterDump_ < 0 || dumpNext_ < silentAfterDump_))
+        SendPacedLocked(dumpLines_.at(dumpNext_++) + "\r\n");
+    }
     return;
   }
   SimulatedController::HandleByte(byte);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "link/SerialDriver.h"
@@ -88,6 +89,10 @@ class SimulatedRetrieveController : public SimulatedController {
   void SetLevel2Reply(int type, int count, const QByteArray& data);
   // After this many dump lines nothing more is printed (-1: never).
   void SilentAfterDumpLines(int lines);
+  // The dump goes out line after line at the line rate as soon as "RET=" is
+  // answered, whatever RTS says: a controller that does not wait for the
+  // program's pacing. Its last line is the end record.
+  void StreamDump(bool stream);
   // A line rate for the bytes it sends (10 bit times a character); 0: as fast
   // as it can. The bytes reach the line in pieces of `piece` bytes, each when
   // its last byte is due (1: byte by byte, as a UART gives them).
@@ -110,6 +115,10 @@ class SimulatedRetrieveController : public SimulatedController {
   int RtsPulses() const;
   // Bytes it has sent since the switch to the binary protocol or the dump began.
   qint64 BytesSent() const { return sentBytes_.load(); }
+  // When its last byte went out, on the machine's steady clock.
+  std::chrono::steady_clock::time_point LastByteSentAt() const {
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastByteAt_.load()));
+  }
 
  protected:
   void HandleByte(char byte) override;
@@ -163,6 +172,7 @@ class SimulatedRetrieveController : public SimulatedController {
   QList<QByteArray> dumpLines_;
   bool ownDumpLines_ = false;
   bool dumping_ = false;
+  std::atomic<bool> streamDump_{false};
   int dumpNext_ = 0;
   int silentAfterDump_ = -1;
   long lineRate_ = 0;
@@ -172,4 +182,5 @@ class SimulatedRetrieveController : public SimulatedController {
   bool dtr_ = false;
   int rtsPulses_ = 0;
   std::atomic<qint64> sentBytes_{0};
+  std::atomic<std::chrono::steady_clock::rep> lastByteAt_{0};
 };
