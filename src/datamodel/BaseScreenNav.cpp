@@ -1,5 +1,6 @@
 #include "datamodel/BaseScreenNav.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "datamodel/ConfigGeneral.h"
@@ -122,6 +123,21 @@ void CDBaseScreenNav::SetAllNotVisited() {
   for (int i = 0; i < s_entryCount; ++i) m_entries[i].notVisited = 1;
 }
 
+void CDBaseScreenNav::SetAllOfferedNotVisited(int reason) {
+  for (int i = 0; i < s_entryCount; ++i) {
+    SCREEN_ENTRY& entry = m_entries[i];
+    if (entry.enabled == 0 || entry.available == 0) continue;
+    entry.notVisited = 1;
+    m_notVisitedReasons[i] = reason;
+  }
+}
+
+bool CDBaseScreenNav::IsKnownReason(int reason) {
+  for (int known : {kReasonChangedOutside, kReasonLaterVersion, kReasonUnreadSections})
+    if (reason == known) return true;
+  return false;
+}
+
 QString CDBaseScreenNav::GetScreenTitle(int index) const { return GetEntry(index).title; }
 
 QString CDBaseScreenNav::GetCurrentScreenTitle() const { return m_entries[m_currentIndex].title; }
@@ -201,6 +217,13 @@ QString CDBaseScreenNav::GetNotVisitedReport() const {
 
 // ---------------------------------------------------------------- file
 
+// Only a load's reason is saved (and only such a reason is read back): a
+// value cleared by a structure change is told while the configuration is open.
+int CDBaseScreenNav::SavedReason(int index) const {
+  const int reason = m_notVisitedReasons[index];
+  return m_entries[index].notVisited == 1 && IsKnownReason(reason) ? reason : 0;
+}
+
 void CDBaseScreenNav::CalculateCrc(std::uint8_t* crc) {
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   // Without a general configuration nothing is left out.
@@ -218,18 +241,23 @@ void CDBaseScreenNav::CalculateCrc(std::uint8_t* crc) {
     AddByteToCrc(crc, &entry.available);
     AddByteToCrc(crc, &entry.notVisited);
     AddWordToCrc(crc, &entry.screenId);
+    // Added after the first format: counts only when there is a reason.
+    if (SavedReason(i) != 0) {
+      const std::uint32_t reason = static_cast<std::uint32_t>(SavedReason(i));
+      AddDWordToCrc(crc, &reason);
+    }
   }
   AddWordToCrc(crc, &m_currentIndex);
   AddWordToCrc(crc, &m_fileFormatVersion);
 }
 
 void CDBaseScreenNav::LoadScreenLine(const QString& line) {
-  std::int64_t n[4] = {};
-  const int count = ScanNumbers(line, kScreenKey, n, 4);
+  std::int64_t n[5] = {};
+  const int count = ScanNumbers(line, kScreenKey, n, 5);
   // Indexes from a file are refused when negative or past the table.
   if (count < 2 || n[0] < 0 || n[0] >= s_entryCount) return;
   int index = static_cast<int>(n[0]);
-  if (count == 4 && m_entries[index].screenId != n[3]) {
+  if (count >= 4 && m_entries[index].screenId != n[3]) {
     // An older file may hold a screen at another index: match it by id.
     if (n[3] <= 0 || n[3] > 0xFFFF) return;
     index = FindScreen(static_cast<std::uint16_t>(n[3]));
@@ -237,6 +265,11 @@ void CDBaseScreenNav::LoadScreenLine(const QString& line) {
   }
   m_entries[index].available = static_cast<std::uint8_t>(n[1]);
   if (count >= 3) m_entries[index].notVisited = static_cast<std::uint8_t>(n[2]);
+  // Why it is to be visited: only a reason this program gives, and only for
+  // a screen still to be visited.
+  if (count == 5 && m_entries[index].notVisited == 1 && n[4] > 0 && n[4] <= INT32_MAX &&
+      IsKnownReason(static_cast<int>(n[4])))
+    m_notVisitedReasons[index] = static_cast<int>(n[4]);
 }
 
 int CDBaseScreenNav::Load(TextLineFile& file) {
@@ -271,11 +304,13 @@ int CDBaseScreenNav::Save(TextLineFile& file) {
   const int result = SaveSection(file, "CDScreenNav", kSectionHeader, [this](TextLineFile& out) {
     for (int i = 0; i < s_entryCount; ++i) {
       const SCREEN_ENTRY& entry = m_entries[i];
-      out.WriteString(kScreenKey + QStringLiteral("%1,%2,%3,%4\n")
-                                       .arg(i)
-                                       .arg(entry.available)
-                                       .arg(entry.notVisited)
-                                       .arg(entry.screenId));
+      QString text = kScreenKey + QStringLiteral("%1,%2,%3,%4")
+                                      .arg(i)
+                                      .arg(entry.available)
+                                      .arg(entry.notVisited)
+                                      .arg(entry.screenId);
+      if (SavedReason(i) != 0) text += u',' + QString::number(SavedReason(i));
+      out.WriteString(text + u'\n');
     }
     WriteNumberField(out, kCurrentScreenKey, m_currentIndex);
     WriteNumberField(out, kFileFormatVersionKey, m_fileFormatVersion);

@@ -32,6 +32,13 @@ class CDBaseScreenNav : public CDConfigItem {
     std::uint8_t notVisited = 0;
   };
 
+  // Why a screen is to be visited again: the string-table numbers of the
+  // reasons the not-visited report gives.
+  static constexpr int kReasonValueCleared = 90640;    // a structure change emptied a value
+  static constexpr int kReasonChangedOutside = 93300;  // the file's checksum does not match
+  static constexpr int kReasonLaterVersion = 93301;    // the file is of a later version
+  static constexpr int kReasonUnreadSections = 93302;  // the file holds sections not read here
+
   static constexpr int kMaxEntries = 100;
   // Screen ids above this are group headings.
   static constexpr std::uint16_t kLastScreenId = 100;
@@ -64,6 +71,11 @@ class CDBaseScreenNav : public CDConfigItem {
   bool IsScreenVisited(std::uint16_t id) const;
   void SetScreenVisited(std::uint16_t id);
   void SetAllNotVisited();
+  // Asks for a visit of every screen the configuration offers (enabled and
+  // available), each with the reason, a string-table number above.
+  void SetAllOfferedNotVisited(int reason);
+  // True for the reasons above; a file may name no other.
+  static bool IsKnownReason(int reason);
   // One line per screen still to be visited, except the current one; a
   // screen asked to be revisited for a reason has its reason on the next line.
   QString GetNotVisitedReport() const;
@@ -84,13 +96,16 @@ class CDBaseScreenNav : public CDConfigItem {
   int FindScreen(std::uint16_t id) const;
   // Index of the first entry with the id that is enabled, or -1.
   int FindEnabledScreen(std::uint16_t id) const;
+  // The reason of the entry a save writes: none once it has been visited.
+  int SavedReason(int index) const;
   // Applies one "Screen:" line of a file.
   void LoadScreenLine(const QString& line);
 
   std::uint16_t m_loadedFileFormatVersion = 0;  // a file without the line reads as earlier
   std::array<SCREEN_ENTRY, kMaxEntries> m_entries;
   // Per entry: the string-table number of why it is to be visited again, 0
-  // none. Kept while the configuration is open, never saved.
+  // none. Saved as a fifth number of the entry's line when not 0, so that a
+  // later session still says why.
   std::array<int, kMaxEntries> m_notVisitedReasons{};
   std::uint16_t m_currentIndex = 0;
   std::uint16_t m_previousIndex = 0;

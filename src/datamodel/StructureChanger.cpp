@@ -75,10 +75,6 @@ constexpr std::uint16_t kLrtGeneralScreen = 76;
 constexpr std::uint16_t kLrtPrepareScreen = 79;
 constexpr std::uint16_t kLrtAdvanceScreen = 80;
 
-// Why such a screen is to be visited again: "A value on this screen named a
-// phase, stage or stream that was deleted: it is now empty."
-constexpr int kClearedValueReason = 90640;
-
 // Asks for a visit of a screen that applies to the configuration, because
 // a value on it was cleared.
 void MarkScreenOfClearedValue(std::uint16_t screen) {
@@ -86,7 +82,7 @@ void MarkScreenOfClearedValue(std::uint16_t screen) {
   if (!nav || screen == 0) return;
   const std::uint16_t index = nav->GetScreenIndex(screen);
   if (index >= CDScreenNav::GetEntryCount() || nav->GetEntry(index).available == 0) return;
-  nav->SetScreenNotVisited(screen, kClearedValueReason);
+  nav->SetScreenNotVisited(screen, CDScreenNav::kReasonValueCleared);
 }
 
 // Asks for a visit of the participant's screens, when its hook just cleared

@@ -266,6 +266,82 @@ TEST_F(ScreenNavTest, VisitsAndTheCurrentScreenSurviveSaveAndReload) {
   EXPECT_EQ(SaveSectionText(*nav_), saved);
 }
 
+// A file the load does not take as this program's own asks for a visit of
+// every screen the configuration offers, each with the reason, which the
+// build's report gives and a save keeps until the screen is visited.
+TEST_F(ScreenNavTest, EveryOfferedScreenIsAskedForWithItsReasonWhichASaveKeepsUntilTheVisit) {
+  Apply(Bit(13));
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav_->SetScreenVisited(nav_->GetEntry(i).screenId);
+  const QString before = SaveSectionText(*nav_);
+  const std::uint8_t crcBefore = ChecksumOf(*nav_);
+
+  // The same screens asked for without a reason, for the checksum.
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
+    if (nav_->GetEntry(i).enabled && nav_->GetEntry(i).available) nav_->SetScreenNotVisited(nav_->GetEntry(i).screenId);
+  const std::uint8_t crcWithoutReasons = ChecksumOf(*nav_);
+
+  nav_->SetAllOfferedNotVisited(CDScreenNav::kReasonChangedOutside);
+  int offered = 0;
+  int notOffered = 0;
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) {
+    const auto& entry = nav_->GetEntry(i);
+    const bool isOffered = entry.enabled && entry.available;
+    offered += isOffered ? 1 : 0;
+    notOffered += entry.enabled && !entry.available ? 1 : 0;
+    EXPECT_EQ(entry.notVisited == 1, isOffered) << entry.screenId;
+    EXPECT_EQ(nav_->GetNotVisitedReason(entry.screenId), isOffered ? CDScreenNav::kReasonChangedOutside : 0)
+        << entry.screenId;
+  }
+  EXPECT_GT(notOffered, 0);
+  EXPECT_FALSE(nav_->IsScreenVisited(42));  // hurry call, offered
+  const QString reason = LoadText(CDScreenNav::kReasonChangedOutside);
+  const QString report = nav_->GetNotVisitedReport();
+  EXPECT_EQ(report.count(reason), offered - 1);  // every offered screen but the current one
+
+  // Saved: the reason is a fifth number of each such line and counts in the
+  // checksum; without reasons the section is as before.
+  const QString saved = SaveSectionText(*nav_);
+  EXPECT_TRUE(saved.contains(QStringLiteral("Screen:2,1,1,1,93300\n")));
+  EXPECT_NE(ChecksumOf(*nav_), crcWithoutReasons);
+  FreshConfigObjects::Release();
+  SetUp();
+  ASSERT_EQ(LoadSectionText(*nav_, SectionBody(saved)), 0);
+  EXPECT_EQ(nav_->GetNotVisitedReason(42), CDScreenNav::kReasonChangedOutside);
+  EXPECT_EQ(SaveSectionText(*nav_), saved);
+
+  // Visiting takes the reason away; with every screen visited the section
+  // and its checksum are those of a navigator that never had one.
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav_->SetScreenVisited(nav_->GetEntry(i).screenId);
+  EXPECT_EQ(nav_->GetNotVisitedReason(42), 0);
+  EXPECT_EQ(SaveSectionText(*nav_), before);
+  EXPECT_EQ(ChecksumOf(*nav_), crcBefore);
+}
+
+TEST_F(ScreenNavTest, AReasonFromAFileIsTakenOnlyWhenTheProgramGivesItAndTheScreenIsStillToBeVisited) {
+  struct Case {
+    const char* line;
+    int reason;
+  };
+  const Case cases[] = {
+      {"Screen:2,1,1,1,93300", CDScreenNav::kReasonChangedOutside},
+      {"Screen:2,1,1,1,93301", CDScreenNav::kReasonLaterVersion},
+      {"Screen:2,1,1,1,93302", CDScreenNav::kReasonUnreadSections},
+      {"Screen:2,1,1,1,90640", 0},       // a structure change's reason is not saved
+      {"Screen:2,1,1,1,40099", 0},       // a text the program never gives as a reason
+      {"Screen:2,1,1,1,-93300", 0},
+      {"Screen:2,1,1,1,99999999999", 0},
+      {"Screen:2,1,0,1,93300", 0},       // visited
+      {"Screen:2,1,1,1", 0},
+  };
+  for (const Case& c : cases) {
+    FreshConfigObjects::Release();
+    SetUp();
+    const QString body = QString::fromLatin1(c.line) + QStringLiteral("\nFile Format Version:65534\n**EOO\n");
+    ASSERT_EQ(LoadSectionText(*nav_, body), 0) << c.line;
+    EXPECT_EQ(nav_->GetNotVisitedReason(1), c.reason) << c.line;
+  }
+}
+
 TEST_F(ScreenNavTest, TheFileFormatVersionDecidesTheWarning) {
   struct Case {
     const char* line;
