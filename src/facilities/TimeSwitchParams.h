@@ -36,6 +36,10 @@ class CDTimeSwitchParams : public CD32X32Array, public ConfigSingleton<CDTimeSwi
     kNoAction = 15,
   };
 
+  // A type whose event acts on a facility the event's name gives: the
+  // translation has nothing to send for it without a name.
+  static constexpr bool NeedsEventName(int type) { return type >= kAlternateMax && type <= kAlternateDfm; }
+
   static QString GetSectionHeader();
 
   void CalculateCrc(std::uint8_t* crc) override;

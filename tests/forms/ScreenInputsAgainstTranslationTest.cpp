@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -19,7 +21,22 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/PriorityEmergency.h"
+#include "facilities/ClfPlans.h"
+#include "facilities/DemToCon.h"
+#include "facilities/ExtendAllRed.h"
+#include "facilities/FaultFlags.h"
+#include "facilities/FixedTime.h"
+#include "facilities/GroupDFM.h"
+#include "facilities/HurryCall.h"
+#include "facilities/InputsOutputs.h"
+#include "facilities/LRTData.h"
+#include "facilities/Lmu.h"
+#include "facilities/ManualMode.h"
+#include "facilities/TimeSwitchParams.h"
+#include "facilities/SpecialDays.h"
+#include "facilities/SpecialWeeks.h"
 #include "forms/FormTestSupport.h"
 #include "forms/controls/Cell.h"
 #include "forms/controls/GridContainer.h"
@@ -29,6 +46,8 @@
 #include "support/ScriptedUiServices.h"
 #include "support/TestFiles.h"
 #include "translation/Defaults.h"
+#include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
 #include "translation/Translate.h"
 
 // One runner holds the translation to the screens' decisions, found by
@@ -54,6 +73,8 @@ bool DeepWalk() { return qgetenv("JV_WALK") == "deep"; }
 
 // A list of at most this many entries has every entry tried.
 constexpr int kWholeListEntries = 24;
+// The none of the lists of phases, stages and units.
+constexpr long long kListNone = 255;
 
 // ---------------------------------------------------------------- the configurations
 
@@ -79,15 +100,68 @@ struct WalkedConfiguration {
 
 const WalkedConfiguration kConfigurations[] = {
     {"Murv", "FourArmJunction.QSD", "Murv", "KX512 ISS 25", "KTD SE", 2, false, false, true},
-    {"Murv with light rail", "FourArmJunction.QSD", "Murv", "47514 ISS 6", "KTD", 0, true, true},
+    // Light rail comes with firmware 47514, which only a Pelko runs.
+    {"Pelko junction with light rail", "FourArmJunction.QSD", "Pelko", "47514 ISS 8", "KTD", 0, true, true},
     {"Vimbo", "FourArmJunction.QSD", "Vimbo", "KX513 ISS 12", "KTD", 0, false},
     {"Vimbo ELV", "FourArmJunction.QSD", "Vimbo ELV", "KX513 ISS 3", "KTD", 0, false},
     {"Kelmo ELV", "FourArmJunction.QSD", "Kelmo ELV", "KX513 ISS 12", "KTD SE", 2, false, false, true},
-    {"Pelko", "PelicanCrossing.QSD", "Pelko", "47514 ISS 8", "KTD P", 3, false},
+    {"Pelko", "PelicanCrossing.QSD", "Pelko", "47514 ISS 8", "KTD P", 0, false},
     // Last red monitoring: a Murv from KX512 issue 28, a Pelko from 47514 issue 6.
     {"Murv with last red", "FourArmJunction.QSD", "Murv", "KX512 ISS 31", "KTD SE", 2, false, false, true},
-    {"Pelko with last red", "PelicanCrossing.QSD", "Pelko", "47514 ISS 8", "KTD P", 3, false, false, true},
+    {"Pelko with last red", "PelicanCrossing.QSD", "Pelko", "47514 ISS 8", "KTD P", 1, false, false, true},
 };
+
+// The name of the configuration's first named input line.
+QString FirstInputName() {
+  const CDInputsOutputs* io = CDInputsOutputs::GetInstance();
+  for (int n = 0; n < io->GetNumIOLines(); ++n)
+    if (const CDInOut* line = io->GetIOLine(n); line && line->GetType() == 'I' && !line->GetName().isEmpty())
+      return line->GetName();
+  return {};
+}
+
+// One row of each list whose other fields are sent only for a row in use
+// (a phase delay, an intergreen delay, a light rail unit, a special day and
+// a holiday period), so that those fields are walked too: from the
+// junction's first phase and stage to its last, as an engineer fills them.
+void HoldRows(const WalkedConfiguration& c) {
+  const auto lastPhase = static_cast<std::uint8_t>(CDPhases::NumPhases() - 1);
+  const auto lastStage = static_cast<std::uint8_t>(CDStages::NumStages() - 1);
+  CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  delays->SetDelayPhase(0, lastPhase);
+  delays->SetFromStage(0, 0);
+  delays->SetToStage(0, lastStage);
+  delays->SetDelay(0, 3);
+  CDExtendAllRed* extend = CDExtendAllRed::GetInstance();
+  extend->m_igDescriptions[0] = QStringLiteral("Walked");
+  extend->m_igFromPhases[0] = 0;
+  extend->m_igToPhases[0] = 1u << lastPhase;
+  extend->m_igInputNames[0] = FirstInputName();
+  extend->m_igMaxTimes[0] = 20;
+  if (c.lightRail) CDLRTData::GetInstance()->SetLRTPhase(0, lastPhase);
+  CDSpecialDays* days = CDSpecialDays::GetInstance();
+  days->SetDate(0, QStringLiteral("25/12/xxxx"));
+  days->SetDayType(0, 1);
+  CDSpecialWeeks* periods = CDSpecialWeeks::GetInstance();
+  periods->SetDate(0, QStringLiteral("01/08/2027"));
+  periods->SetDate2(0, QStringLiteral("31/08/2027"));
+}
+
+// On the ELV models, what the screens' first passes leave for the engineer
+// to choose: every lamp monitor sensor a load type, and on a Kelmo ELV the
+// 24/4 serial I/O card first.
+void ChooseWhatElvScreensAsk() {
+  const CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+  if (!general->IsAnyElv()) return;
+  if (CDLmu* lmu = CDLmu::GetPointer())
+    for (int n = 0; n < CDLmu::kSensors; ++n)
+      if (lmu->GetLoadType(n) == CDLmu::kNoType) lmu->SetLoadType(n, 1);
+  if (general->IsKelmoElv()) {
+    CCardIOConfig& cards = CDInputsOutputs::GetInstance()->m_cards;
+    if (cards.IsEmpty()) cards.Add(CCardInfo());
+    cards.ElementAt(0).SetType(CCardInfo::kSerial24_4);
+  }
+}
 
 void SwitchEverythingOn(const WalkedConfiguration& c) {
   CDConfigGeneral* general = CDConfigGeneral::GetInstance();
@@ -106,6 +180,9 @@ void SwitchEverythingOn(const WalkedConfiguration& c) {
         &CDSiteData::SetSerialMovaReqd,   &CDSiteData::SetSdeSaReqd,        &CDSiteData::SetPTReqd})
     (site->*set)(1);
   if (c.lightRail) site->SetLRTModeRequired(1);
+  // UTC through the serial (internal UTMC) OTU, which serial MOVA needs too.
+  site->SetSerialUTCReqd(1);
+
   if (c.movaMode) {
     site->SetSerialMovaReqd(0);
     site->SetMOVAMode(1);
@@ -124,6 +201,7 @@ void SwitchEverythingOn(const WalkedConfiguration& c) {
   if (c.nonUk) site->SetExportConfig(1);
   // "Maximum" complexity: the screens kept for the experienced engineer too.
   site->SetComplexity(3);
+  HoldRows(c);
   site->UpdateScreenNav();
 }
 
@@ -318,22 +396,26 @@ struct Disagreement {
 
 struct Totals {
   std::set<QString> screens;
-  int walks = 0;  // screens walked on a configuration
+  std::set<QString> nothingProbed;  // screens offered and opened where no control could be probed
+  int walks = 0;                    // screens walked on a configuration
   int controls = 0;
   int values = 0;
   int written = 0;                   // refused values written into the text
   int translated = 0;                // of those, the ones that loaded as a configuration of their own
+  int reloaded = 0;                  // of those, typed values refused by the screen, left again loaded
   std::map<QString, int> notProbed;  // reason -> count
   std::vector<QString> notProbedList;
   std::vector<Disagreement> disagreements;
 
   void Add(const Totals& o) {
     screens.insert(o.screens.begin(), o.screens.end());
+    nothingProbed.insert(o.nothingProbed.begin(), o.nothingProbed.end());
     walks += o.walks;
     controls += o.controls;
     values += o.values;
     written += o.written;
     translated += o.translated;
+    reloaded += o.reloaded;
     for (const auto& [reason, count] : o.notProbed) notProbed[reason] += count;
     notProbedList.insert(notProbedList.end(), o.notProbedList.begin(), o.notProbedList.end());
     disagreements.insert(disagreements.end(), o.disagreements.begin(), o.disagreements.end());
@@ -431,13 +513,15 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     doc_.CloseSource();
     EXPECT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/") + QLatin1String(c.sample)), 0);
     SwitchEverythingOn(c);
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 2; ++pass) {
       for (std::uint16_t type : OfferedScreens()) {
         OpenForm(type);
         form_->SaveFrmData();
         form_.reset();
         FlushDeletes();
       }
+      ChooseWhatElvScreensAsk();
+    }
     CDScreenNav* nav = CDScreenNav::GetInstance();
     for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav->SetScreenVisited(nav->GetEntry(i).screenId);
     const QByteArray text = doc_.SavedText();
@@ -618,6 +702,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
   struct Tried {
     QString value;  // as typed; for a list the entry's text, for a button "click" (a cell "click 2" too)
     bool taken = false;
+    QString refusal;  // the screen's error text when it was given the value and refused it
     std::vector<std::pair<Location, QString>> changes;
     bool shapeChanged = false;
   };
@@ -646,7 +731,9 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       // A short list is tried whole: the numbers its entries store need not
       // run on without gaps (lamp colours), and one between two entries
       // tried is no value the list refuses. A long one by its ends.
-      std::set<int> indexes = {-1, 0, 1, entries - 1};
+      // The last entries: a list whose none (255) comes last holds the last
+      // phase, stage or unit just before it.
+      std::set<int> indexes = {-1, 0, 1, entries - 2, entries - 1};
       if (entries <= kWholeListEntries)
         for (int i = 2; i < entries; ++i) indexes.insert(i);
       for (int i : indexes)
@@ -711,6 +798,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       }
       ++totals.values;
       t.taken = given && form_->SaveFrmData();
+      if (given && !t.taken) t.refusal = form_->m_strErrorText;
       const QByteArray now = doc_.SavedText();
       fresh = now == base;
       if (t.taken) {
@@ -789,6 +877,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     Location at;
     QStringList taken;    // as stored
     QStringList refused;  // as written
+    // Of the refused values typed, the screen's error text, by the value as written.
+    std::map<QString, QString> refusals;
   };
   static std::optional<Plan> PlanOf(const Target& target, const std::vector<Tried>& tried, QString& reason) {
     // The place most taken values changed; a value changed in several
@@ -861,10 +951,14 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
         if (t.taken || t.value.startsWith(QLatin1String("click"))) continue;
         bool ok = false;
         const long long typed = t.value.toLongLong(&ok);
+        QString written;
         if (scaled && ok)
-          plan.refused << QString::number(typed * a + b);
+          written = QString::number(typed * a + b);
         else if (!scaled)
-          plan.refused << t.value;
+          written = t.value;
+        if (written.isNull()) continue;
+        plan.refused << written;
+        if (!t.refusal.isEmpty()) plan.refusals[written] = t.refusal;
       }
     }
     // Past the numbers a list or button gives (and for every control the usual ends).
@@ -882,6 +976,13 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     if (!typedControl) {
       if (numeric) {
         for (long long n : {high + 1, low - 1}) plan.refused << QString::number(n);
+        // A list whose none is 255: the one after its last phase, stage or unit too.
+        if (high == kListNone) {
+          long long last = LLONG_MIN;
+          for (const QString& v : plan.taken)
+            if (const long long n = v.toLongLong(); n < kListNone) last = std::max(last, n);
+          if (last != LLONG_MIN) plan.refused << QString::number(last + 1);
+        }
         if (DeepWalk())
           for (long long n : {255LL, 256LL, -1LL}) plan.refused << QString::number(n);
       }
@@ -892,10 +993,45 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     return plan;
   }
 
+  // The lines of a screen's error text that name what is wrong (the heading left out).
+  static QStringList RefusalLines(const QString& errorText) {
+    QStringList lines;
+    for (const QString& line : errorText.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+      const QString trimmed = line.trimmed();
+      if (!trimmed.isEmpty() && !trimmed.endsWith(u':')) lines << trimmed;
+    }
+    return lines;
+  }
+
+  // A value the screen refused when typed, loaded from a file: the screen,
+  // opened and left, refuses it with the same words.
+  void HoldScreenOnLoad(std::uint16_t type, const QString& where, const QByteArray& text, const QString& value,
+                        const Location& at, const QString& typedRefusal, Totals& totals) {
+    ++totals.reloaded;
+    LoadText(text);
+    OpenForm(type);
+    const bool taken = form_->SaveFrmData();
+    const QStringList loadedLines = RefusalLines(form_->m_strErrorText);
+    QStringList missing;
+    for (const QString& line : RefusalLines(typedRefusal))
+      if (!loadedLines.contains(line)) missing << line;
+    form_.reset();
+    FlushDeletes();
+    if (!taken && missing.isEmpty()) return;
+    totals.disagreements.push_back(
+        {where, QStringLiteral("\"%1\" written at %2 (value %3), loaded from a file: %4 (typed: %5)")
+                    .arg(value, at.key)
+                    .arg(at.index + 1)
+                    .arg(taken ? QStringLiteral("the screen is left with no refusal")
+                               : QStringLiteral("refused without \"") + missing.join(u'|') + u'"')
+                    .arg(RefusalLines(typedRefusal).join(u'|'))});
+  }
+
   // The translation of each refused value written at the place: an error
   // line of its own, or the image of a taken value. A value the load reads
   // as the base's configuration or a taken value's needs no build.
-  void HoldTranslation(const QString& where, const QByteArray& base, const Plan& plan, Totals& totals) {
+  void HoldTranslation(std::uint16_t type, const QString& where, const QByteArray& base, const Plan& plan,
+                       Totals& totals) {
     std::optional<std::set<QByteArray>> takenConfigurations;
     std::optional<std::vector<std::vector<QByteArray>>> takenImages;
     for (const QString& value : plan.refused) {
@@ -910,6 +1046,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
           if (const auto t = LoadedAs(WrittenAt(base, plan.at, taken))) takenConfigurations->insert(*t);
       }
       if (takenConfigurations->count(*loaded)) continue;
+      if (const auto typed = plan.refusals.find(value); typed != plan.refusals.end())
+        HoldScreenOnLoad(type, where, text, value, plan.at, typed->second, totals);
       ++totals.translated;
       const Built built = BuildOf(text);
       const Built& baseBuild = BuildOf(base, true);
@@ -948,8 +1086,6 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
                                      form_->m_strErrorText.simplified().left(200));
       return;
     }
-    totals.screens.insert(screen);
-    ++totals.walks;
     const QByteArray base = doc_.SavedText();
     const std::vector<Target> targets = Targets(type, totals);
     struct Planned {
@@ -992,9 +1128,21 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       if (p.kind == Kind::Radio)
         for (const QString& v : radiosTook[p.plan.at]) p.plan.refused.removeAll(v);
     }
+    // A screen where nothing could be probed tells nothing: it is listed as
+    // such and not counted as walked.
+    if (plans.empty()) {
+      ++totals.notProbed[QStringLiteral("screen where no control could be probed")];
+      totals.notProbedList.push_back(QLatin1String(c.name) + QStringLiteral(": ") + screen +
+                                     QStringLiteral(": no control could be probed"));
+      totals.nothingProbed.insert(screen);
+      OpenForm(type);
+      return;
+    }
+    totals.screens.insert(screen);
+    ++totals.walks;
     for (const Planned& p : plans) {
       ++totals.controls;
-      HoldTranslation(p.where, base, p.plan, totals);
+      HoldTranslation(type, p.where, base, p.plan, totals);
     }
     OpenForm(type);
   }
@@ -1031,10 +1179,13 @@ void Print(const QString& name, const Totals& totals) {
   std::cout << "[walk] " << name.toStdString() << ": screens walked " << totals.screens.size() << " (on "
             << totals.walks << " configurations in all), controls probed " << totals.controls
             << ", values tried " << totals.values << ", refused values written " << totals.written
-            << " (translated " << totals.translated << "), disagreements " << totals.disagreements.size()
+            << " (translated " << totals.translated << ", left again loaded from a file " << totals.reloaded
+            << "), disagreements " << totals.disagreements.size()
             << "\n";
   for (const auto& [reason, count] : totals.notProbed)
     std::cout << "[walk]   not probed: " << count << " x " << reason.toStdString() << "\n";
+  for (const QString& screen : totals.nothingProbed)
+    std::cout << "[walk]   nothing probed on " << screen.toStdString() << "\n";
   if (qEnvironmentVariableIsSet("JV_WALK_VERBOSE"))
     for (const QString& line : totals.notProbedList) std::cout << "[walk]     " << line.toStdString() << "\n";
   std::cout << std::flush;
@@ -1107,8 +1258,8 @@ TEST_P(EveryScreen, WhatItRefusesNeverBuilds) {
   RunTotals().Add(totals);
   for (const Disagreement& d : totals.disagreements)
     ADD_FAILURE() << d.where.toStdString() << ": " << d.detail.toStdString();
-  EXPECT_GT(totals.walks, 0)
-      << "no walked configuration offers the screen, or each refuses itself as it opens";
+  EXPECT_GT(totals.walks, 0) << "no walked configuration offers the screen, each refuses itself as it "
+                                "opens, or no control of it could be probed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Walk, EveryScreen, ::testing::ValuesIn(TableScreens()),
@@ -1118,6 +1269,32 @@ INSTANTIATE_TEST_SUITE_P(Walk, EveryScreen, ::testing::ValuesIn(TableScreens()),
                                .arg(info.param, 2, 10, QLatin1Char('0'))
                                .arg(QLatin1String(row ? row->className : "none"))
                                .toStdString();
+                         });
+
+// The walk starts from configurations an engineer could have made: each
+// builds with no error line, and every screen it offers is left as it opens
+// with no refusal.
+class EveryConfiguration : public ScreenInputsAgainstTranslationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryConfiguration, BuildsWithNoErrorLineAndLeavesEveryScreenItOffersWithNoRefusal) {
+  if (!WalkAsked()) GTEST_SKIP() << "set JV_WALK to walk the screens";
+  const Base& base = BaseOf(GetParam());
+  const Built& built = BuildOf(base.text, true);
+  ASSERT_TRUE(built.loaded);
+  EXPECT_TRUE(built.errors.isEmpty()) << built.errors.join(u'|').toStdString();
+  for (const std::uint16_t type : base.screens) {
+    LoadText(base.text);
+    OpenForm(type);
+    EXPECT_TRUE(form_->SaveFrmData()) << ScreenName(type).toStdString() << ": "
+                                      << form_->m_strErrorText.simplified().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, EveryConfiguration, ::testing::Range(0, int(std::size(kConfigurations))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           QString name = QLatin1String(kConfigurations[info.param].name);
+                           name.replace(u' ', u'_');
+                           return name.toStdString();
                          });
 
 // Rules that join two screens: a choice on one screen that another screen
@@ -1167,6 +1344,255 @@ TEST_F(ScreenInputsAgainstTranslationTest, RulesJoiningTwoScreens) {
     EXPECT_FALSE(own.isEmpty()) << "the translation gives no error line of its own; the taken one's lines: "
                                 << taken.errors.join(u'|').toStdString();
   }
+}
+
+// ---------------------------------------------------------------- the forms' refusals
+
+// A refusal a form's checks can give when its screen is left: the message's
+// string-table number, in the source file of the form that passes it.
+using Refusal = std::pair<QString, int>;
+
+// The text between the parenthesis that opens at `open` and its match.
+QString Arguments(const QString& text, qsizetype open) {
+  int depth = 0;
+  for (qsizetype i = open; i < text.size(); ++i) {
+    if (text[i] == u'(') ++depth;
+    if (text[i] == u')' && --depth == 0) return text.mid(open + 1, i - open - 1);
+  }
+  return {};
+}
+
+// The refusals found in the forms' own sources: every string-table number a
+// form names as a constant and passes as the message of a failed check (the
+// first constant of an AddErrorLine call, of a row check's `add` or of a
+// `message =` that a check passes on) or gives a field of its exchange
+// table as the field's message (the last constant of the row).
+std::set<Refusal> FormRefusals() {
+  std::set<Refusal> refusals;
+  const QString forms = QStringLiteral(JV_FIXTURES "/../../src/forms");
+  static const QRegularExpression constant(QStringLiteral("constexpr\\s+int\\s+(k\\w+)\\s*=\\s*(\\d{5})\\s*;"));
+  static const QRegularExpression call(QStringLiteral("\\b(AddErrorLine|add|Add)\\("));
+  static const QRegularExpression assigned(QStringLiteral("\\bmessage\\s*=\\s*(k\\w+)"));
+  static const QRegularExpression name(QStringLiteral("\\bk\\w+"));
+  QDirIterator files(forms, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromUtf8(file.readAll());
+    std::map<QString, int> numbers;
+    for (auto m = constant.globalMatch(text); m.hasNext();) {
+      const auto found = m.next();
+      numbers[found.captured(1)] = found.captured(2).toInt();
+    }
+    const QString where = QDir(forms).relativeFilePath(path);
+    for (auto m = call.globalMatch(text); m.hasNext();) {
+      const auto found = m.next();
+      const bool exchangeRow = found.captured(1) == QLatin1String("Add");
+      std::optional<int> message;
+      for (auto n = name.globalMatch(Arguments(text, found.capturedEnd() - 1)); n.hasNext();) {
+        const auto it = numbers.find(n.next().captured());
+        if (it == numbers.end()) continue;
+        message = it->second;
+        if (!exchangeRow) break;
+      }
+      if (message) refusals.insert({where, *message});
+    }
+    for (auto m = assigned.globalMatch(text); m.hasNext();)
+      if (const auto it = numbers.find(m.next().captured(1)); it != numbers.end())
+        refusals.insert({where, it->second});
+  }
+  return refusals;
+}
+
+// A configuration holding a combination a screen judges when it is left:
+// the sample, changed by `configure` through the data objects.
+struct JudgedCombination {
+  const char* what;
+  std::uint16_t screen;
+  std::function<void()> configure;
+  int message;  // the refusal's string-table number; 0: the screen takes the combination
+  std::function<QString()> refusal;  // the refusal's words
+};
+
+std::vector<JudgedCombination> JudgedCombinations() {
+  return {
+      {"Manual Panel: SW1 for both Dim Override and Remote Reconnect", 52,
+       [] {
+         CDSiteData::GetInstance()->SetMCReqd(1);
+         CDManualMode* manual = CDManualMode::GetInstance();
+         manual->m_dimOverrideSws[0] = 1;
+         manual->m_remoteReconnectSws[0] = 1;
+       },
+       40626, [] { return LoadText(40626); }},  // "General button SW1 cannot be used for Dim Override and ..."
+      {"Intergreen Delays: the losing phase among the gaining phases", 73,
+       [] {
+         CDSiteData::GetInstance()->SetExtendAllRedReqd(1);
+         CDExtendAllRed* extend = CDExtendAllRed::GetInstance();
+         extend->m_igFromPhases[0] = 0;
+         extend->m_igToPhases[0] = 0b11;
+         extend->m_igInputNames[0] = QStringLiteral("SCR1");
+         extend->m_igMaxTimes[0] = 20;
+       },
+       42300, [] { return LoadText(42300); }},  // "Gaining Phases cannot include the selected Losing Phase."
+      {"Special Days: a dated entry with day type 100", 64,
+       [] {
+         CDSiteData::GetInstance()->SetMTCReqd(1);
+         CDSiteData::GetInstance()->SetHolidayClockReqd(1);
+         CDSpecialDays::GetInstance()->SetDate(0, QStringLiteral("25/12/2027"));
+         CDSpecialDays::GetInstance()->SetDayType(0, 100);
+       },
+       40633, [] { return FormatText(LoadText(40633), {0}); }},  // "Entry number %d -  Day Type codes must be ..."
+      {"Special Holiday Periods: the end before the start", 65,
+       [] {
+         CDSiteData::GetInstance()->SetMTCReqd(1);
+         CDSiteData::GetInstance()->SetHolidayClockReqd(1);
+         CDSpecialWeeks::GetInstance()->SetDate(0, QStringLiteral("10/08/2027"));
+         CDSpecialWeeks::GetInstance()->SetDate2(0, QStringLiteral("01/08/2027"));
+       },
+       40646, [] { return FormatText(LoadText(40646), {0}); }},  // "Entry number %d - End date is before Start date"
+      {"Priority delays: the first delay's handset minimum above its maximum", 38,
+       [] {
+         CDSiteData::GetInstance()->SetBPReqd(1);
+         CDPriorityEmergency::GetInstance()->Set1stPriDelayMin(10);
+         CDPriorityEmergency::GetInstance()->Set1stPriDelayMax(5);
+       },
+       40113, [] { return LoadText(40113); }},  // "The First Delay Handset Range MIN is greater than the MAX."
+      {"DFM Group Timings: the active minimum above the active maximum", 57,
+       [] {
+         CDSiteData::GetInstance()->SetGrpDFMReqd(1);
+         CDGroupDFM::GetInstance()->SetHSetMinAct(20);
+         CDGroupDFM::GetInstance()->SetHSetMaxAct(10);
+       },
+       40491, [] { return LoadText(40491); }},  // "The MIN Active time must NOT be greater than the MAX Active time."
+      {"CLF Base Time: the offset handset minimum above its maximum", 8,
+       [] {
+         CDSiteData::GetInstance()->SetCLFReqd(1);
+         CDClfPlans* plans = CDClfPlans::GetInstance();
+         plans->m_offsetMinMinutes = 10;
+         plans->m_offsetMaxMinutes = 5;
+       },
+       40106, [] { return LoadText(40106); }},  // "The Min Handset Range Limit time must NOT be greater than the Max."
+      {"Fixed Time: a stage whose next stage is itself", 31,
+       [] { CDFixedTime::GetInstance()->SetNextStage(0, 0); }, 42406,
+       [] { return FormatText(LoadText(42406), {0}); }},  // "... for Stage %d cannot be the Current Stage."
+      {"Priority and emergency units: a unit with a phase and no input name", 33,
+       [] {
+         CDSiteData::GetInstance()->SetBPReqd(1);
+         CDPriorityEmergency::GetInstance()->SetUnitPhase(0, 0);
+         CDPriorityEmergency::GetInstance()->SetInputName(0, QString());
+       },
+       40216, [] { return FormatText(LoadText(40216), {0}); }},  // "... Unit %d, no Input name associated with phase."
+      {"Priority and emergency units: a unit with an input name and no phase", 33,
+       [] {
+         CDSiteData::GetInstance()->SetBPReqd(1);
+         CDPriorityEmergency::GetInstance()->SetUnitPhase(0, CDPriorityEmergency::kNoPhase);
+         CDPriorityEmergency::GetInstance()->SetInputName(0, QStringLiteral("NDET"));
+       },
+       40215, [] { return FormatText(LoadText(40215), {0}); }},  // "... Unit %d, no Phase associated with input name."
+      {"Hurry call: a unit with a call input and no stage", 42,
+       [] {
+         CDSiteData::GetInstance()->SetHCReqd(1);
+         CDHurryCall::GetInstance()->SetCallInput(0, QStringLiteral("NDET"));
+         CDHurryCall::GetInstance()->m_stage[0] = CDHurryCall::kNoStage;
+       },
+       40140, [] { return FormatText(LoadText(40140), {0}); }},  // "No Stage defined for Hurry Call %d."
+      {"Phase Delays: a row naming its phase and neither stage", 28,
+       [] { CDPhaseDelays::GetInstance()->SetDelayPhase(0, 0); }, 40122,
+       [] { return FormatText(LoadText(40122), {0}); }},  // "The From Stage for phase delay %d is invalid."
+      {"Phase Delays: a row naming its phase and its from stage only", 28,
+       [] {
+         CDPhaseDelays::GetInstance()->SetDelayPhase(0, 0);
+         CDPhaseDelays::GetInstance()->SetFromStage(0, 0);
+       },
+       40121, [] { return FormatText(LoadText(40121), {0}); }},  // "The To Stage for phase delay %d is invalid."
+      {"Phase Delays: a row naming its stages and no phase", 28,
+       [] {
+         CDPhaseDelays::GetInstance()->SetFromStage(0, 0);
+         CDPhaseDelays::GetInstance()->SetToStage(0, 1);
+       },
+       40211, [] { return FormatText(LoadText(40211), {0}); }},  // "The Phase specified for delay %d is invalid."
+      {"MTC Time Switch Parameters: an action and no event name", 40,
+       [] {
+         CDSiteData::GetInstance()->SetMTCReqd(1);
+         CDTimeSwitchParams::GetInstance()->SetEventType(0, CDTimeSwitchParams::kAlternateMax);
+         CDTimeSwitchParams::GetInstance()->SetEvent(0, QString());
+       },
+       93350, [] { return FormatText(LoadText(93350), {0, LoadText(40511) + LoadText(40494)}); }},
+      // The three below are taken by their screens, which have no check for
+      // them, and build with no error line: a fault that both sets a
+      // conditioning flag and switches the signals off, demands considered
+      // for phases outside the stage (a stage's row holds whichever phases
+      // the engineer marks), and a phase that demands itself revertively
+      // when it ends.
+      {"Fault Log Flags: both flags of one fault", 56,
+       [] {
+         CDFaultFlags::GetInstance()->SetFlagToSet(5, 1);
+         CDFaultFlags::GetInstance()->SetFlagToActivate(5, 1);
+       },
+       0, {}},
+      {"CLF Demands to Consider: a demand for every phase, in and outside the stage", 19,
+       [] {
+         CDSiteData::GetInstance()->SetCLFReqd(1);
+         CDDemToCon::GetInstance()->SetRow(0, ByteArray(CDPhases::NumPhases(), 1));
+       },
+       0, {}},
+      {"Phase Internal/Revertive Demands: phase A reverting to A", 26,
+       [] { CDPhases::GetPhase(0)->SetRevDem(0); }, 0, {}},
+  };
+}
+
+TEST_F(ScreenInputsAgainstTranslationTest, ACombinationLoadedFromAFileIsJudgedWhenItsScreenIsLeftAsIfTyped) {
+  for (const JudgedCombination& row : JudgedCombinations()) {
+    SCOPED_TRACE(row.what);
+    form_.reset();
+    FlushDeletes();
+    doc_.CloseSource();
+    ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/FourArmJunction.QSD")), 0);
+    const QByteArray before = doc_.SavedText();
+    row.configure();
+    CDSiteData::GetInstance()->UpdateScreenNav();
+    CDScreenNav* nav = CDScreenNav::GetInstance();
+    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav->SetScreenVisited(nav->GetEntry(i).screenId);
+    const QByteArray text = doc_.SavedText();
+    ASSERT_EQ(LoadText(text), 0) << "the program's own save loads clean";
+    OpenForm(row.screen);
+    const bool taken = form_->SaveFrmData();
+    if (row.refusal) {
+      EXPECT_FALSE(taken) << "the screen is left with no refusal";
+      EXPECT_TRUE(form_->m_strErrorText.contains(row.refusal().trimmed())) << form_->m_strErrorText.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(taken) << form_->m_strErrorText.toStdString();
+    form_.reset();
+    FlushDeletes();
+    const Built built = BuildOf(text);
+    const Built& sample = BuildOf(before, true);
+    QStringList own;
+    for (const QString& line : built.errors)
+      if (!sample.errors.contains(line)) own << line;
+    EXPECT_TRUE(own.isEmpty()) << own.join(u'|').toStdString();
+  }
+}
+
+// Every refusal the forms' checks can give has a row of the table above.
+// Until each has one, the refusals without a row are listed in every run
+// and fail the deep walk.
+TEST_F(ScreenInputsAgainstTranslationTest, EveryRefusalTheFormsGiveHasARowOfTheTable) {
+  std::set<int> rowed;
+  for (const JudgedCombination& row : JudgedCombinations())
+    if (row.message != 0) rowed.insert(row.message);
+  const std::set<Refusal> refusals = FormRefusals();
+  ASSERT_FALSE(refusals.empty()) << "the forms' sources are not found";
+  QStringList without;
+  for (const auto& [file, message] : refusals)
+    if (!rowed.count(message))
+      without << QStringLiteral("%1 %2 \"%3\"").arg(file).arg(message).arg(::LoadText(message).simplified().left(70));
+  std::cout << "[refusals] found in the forms " << refusals.size() << ", without a row " << without.size()
+            << "\n";
+  if (qEnvironmentVariableIsSet("JV_WALK_VERBOSE"))
+    for (const QString& line : without) std::cout << "[refusals]   " << line.toStdString() << "\n";
+  if (DeepWalk()) EXPECT_TRUE(without.isEmpty()) << without.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ namespace {
 constexpr int kFirstEventTypeText = 40494;  // "Alternate Max"; the 16 texts run to 40509 "No Action"
 constexpr int kUnstorableName =
     92651;  // "The name of event %d cannot hold a control character or the text **EOO, ..."
+constexpr int kNoEventData = 40511;  // "No Event data specified for type "
+constexpr int kEventRefused = 93350;  // "Event %d - %s"
 constexpr unsigned kMtcFacility = 6;
 
 // ---- template 186, in pixels at the forms' font
@@ -99,7 +101,9 @@ bool CVTimeSwitchParam::SaveFrmData() {
   UpdateData(true);
   if (!CheckFacilityEnabled(kMtcFacility)) return true;
   if (!m_pParams) return true;
-  if (!ValidateEventNames()) {
+  const bool namesValid = ValidateEventNames();
+  const bool typesValid = ValidateEventTypes();
+  if (!namesValid || !typesValid) {
     FinishValidation();
     return false;
   }
@@ -115,6 +119,19 @@ bool CVTimeSwitchParam::ValidateEventNames() {
   for (int event = 0; event < kEvents; ++event) {
     if (IsStorableLineText(m_names[event])) continue;
     AddErrorLine(FormatText(LoadText(kUnstorableName), {event}));
+    valid = false;
+  }
+  return valid;
+}
+
+bool CVTimeSwitchParam::ValidateEventTypes() {
+  // A type that acts on a facility names it: the build refuses one without,
+  // in the same words.
+  bool valid = true;
+  for (int event = 0; event < kEvents; ++event) {
+    if (!CDTimeSwitchParams::NeedsEventName(m_types[event]) || !m_names[event].isEmpty()) continue;
+    AddErrorLine(FormatText(LoadText(kEventRefused),
+                            {event, LoadText(kNoEventData) + LoadText(kFirstEventTypeText + m_types[event])}));
     valid = false;
   }
   return valid;

@@ -38,6 +38,7 @@ class CVTimeSwitchParam : public CVBaseFrm {
   void ExchangeTypes(bool saving);
   // One message for each name the file cannot hold; true when there is none.
   bool ValidateEventNames();
+  bool ValidateEventTypes();
   void WriteEventNames();
   void WriteEventTypes();
 };

@@ -78,8 +78,26 @@ TEST_F(TimeSwitchParamTest, ANewConfigurationShowsNoActionForEveryEventAndIsNotR
   EXPECT_EQ(form_->PreparePrintPage(1, true), 0);
   EXPECT_EQ(form_->PreparePrintPage(0, false), 2);
   Type(7)->setCurrentIndex(CDTimeSwitchParams::kPartTime);
+  Name(7)->setText(QStringLiteral("SBYENB"));
   EXPECT_TRUE(form_->SaveFrmData());
   EXPECT_EQ(form_->PreparePrintPage(0, true), 2);
+}
+
+// The build has nothing to send for an event that acts on a facility it
+// does not name: the screen refuses it in the build's words, naming the
+// event; types that act on nothing need no name.
+TEST_F(TimeSwitchParamTest, AnEventTypeThatActsOnAFacilityWithNoNameIsRefused) {
+  Open();
+  Type(3)->setCurrentIndex(CDTimeSwitchParams::kAlternateDfm);
+  Type(4)->setCurrentIndex(CDTimeSwitchParams::kUnavailable13);
+  EXPECT_FALSE(form_->SaveFrmData());
+  EXPECT_TRUE(form_->m_strErrorText.contains(QStringLiteral("Event 3 - No Event data specified for type Alternate DFM")))
+      << form_->m_strErrorText.toStdString();
+  EXPECT_FALSE(form_->m_strErrorText.contains(QStringLiteral("Event 4"))) << form_->m_strErrorText.toStdString();
+  EXPECT_EQ(CDTimeSwitchParams::GetInstance()->GetEventType(3), CDTimeSwitchParams::kNoAction) << "nothing stored";
+  Name(3)->setText(QStringLiteral("ALTDFM1"));
+  EXPECT_TRUE(form_->SaveFrmData()) << form_->m_strErrorText.toStdString();
+  EXPECT_EQ(CDTimeSwitchParams::GetInstance()->GetEventType(3), CDTimeSwitchParams::kAlternateDfm);
 }
 
 TEST_F(TimeSwitchParamTest, EachEventsOwnControlsCarryItsTypeAndName) {
