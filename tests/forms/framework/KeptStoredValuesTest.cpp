@@ -205,7 +205,8 @@ TEST_F(KeptStoredIndexesTest, AStoredNumberPastTheListsEntriesIsKeptUntilTheUser
   const ListCase cases[] = {
       {"time switch event type", CVTimeSwitchParam::kFormType, CVTimeSwitchParam::TypeId(3),
        [] { CDTimeSwitchParams::GetInstance()->SetEventType(3, 16); },
-       [] { return int{CDTimeSwitchParams::GetInstance()->GetEventType(3)}; }, 2, 2},
+       // "No Action": a type that acts on a facility would need the event's name.
+       [] { return int{CDTimeSwitchParams::GetInstance()->GetEventType(3)}; }, 15, 15},
       {"HPU of an LSLS card", CVAspectDrivesVimboElv::kFormType, CVAspectDrivesVimboElv::kHpuId,
        [] { Lsls().GetCard(0)->SetHPU(2); }, [] { return int{Lsls().GetCard(0)->GetHPU()}; }, 1, 1},
       {"external sensor type", CVLmuExternSensors::kFormType, CVLmuExternSensors::TypeIds()[2],
