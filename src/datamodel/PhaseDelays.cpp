@@ -74,15 +74,40 @@ StructureChange& CDPhaseDelays::StructureHooks() {
   return hooks;
 }
 
+// A row that lost its phase or a stage holds back nothing: it is cleared
+// whole, as the screen's empty row, rather than left for the engineer to
+// finish clearing by hand.
+void CDPhaseDelays::ClearRow(std::size_t row) {
+  m_delayPhase[row] = kNone;
+  m_fromStage[row] = kNone;
+  m_toStage[row] = kNone;
+  m_delay[row] = 0;
+}
+
 void CDPhaseDelays::RenumberPhases(std::uint8_t position, bool inserted) {
-  if (CDPhaseDelays* delays = GetPointer())
-    for (std::uint8_t& phase : delays->m_delayPhase) phase = RenumberedItem(phase, position, inserted);
+  CDPhaseDelays* delays = GetPointer();
+  if (!delays) return;
+  for (std::size_t row = 0; row < delays->m_delayPhase.size(); ++row) {
+    std::uint8_t& phase = delays->m_delayPhase[row];
+    const bool named = phase != kNone;
+    phase = RenumberedItem(phase, position, inserted);
+    if (named && phase == kNone) delays->ClearRow(row);
+  }
 }
 
 void CDPhaseDelays::RenumberStages(std::uint8_t position, bool inserted) {
-  if (CDPhaseDelays* delays = GetPointer())
-    for (ByteArray* stages : {&delays->m_fromStage, &delays->m_toStage})
-      for (std::uint8_t& stage : *stages) stage = RenumberedItem(stage, position, inserted);
+  CDPhaseDelays* delays = GetPointer();
+  if (!delays) return;
+  const std::size_t rows = std::min(delays->m_fromStage.size(), delays->m_toStage.size());
+  for (std::size_t row = 0; row < rows; ++row) {
+    bool gone = false;
+    for (std::uint8_t* stage : {&delays->m_fromStage[row], &delays->m_toStage[row]}) {
+      const bool named = *stage != kNone;
+      *stage = RenumberedItem(*stage, position, inserted);
+      gone = gone || (named && *stage == kNone);
+    }
+    if (gone) delays->ClearRow(row);
+  }
 }
 
 void CDPhaseDelays::CalculateCrc(std::uint8_t* crc) {

@@ -56,7 +56,8 @@ class CDPhaseDelays : public CDConfigItem, public ConfigSingleton<CDPhaseDelays>
 
   // The rows name phases and stages by position: they keep naming the same
   // phase and stage when the structure changes, and a row whose phase or
-  // stage is deleted gets 255 there. Runs after the indexed tables' hooks.
+  // either stage is deleted is cleared whole (255 in all three, no delay).
+  // Runs after the indexed tables' hooks.
   static StructureChange& StructureHooks();
   static void RenumberPhases(std::uint8_t position, bool inserted);
   static void RenumberStages(std::uint8_t position, bool inserted);
@@ -65,6 +66,7 @@ class CDPhaseDelays : public CDConfigItem, public ConfigSingleton<CDPhaseDelays>
   friend class ConfigSingleton<CDPhaseDelays>;
   CDPhaseDelays();
   int SetElement(ByteArray& array, std::uint8_t row, std::uint8_t value, const char* setter);
+  void ClearRow(std::size_t row);
 
   ByteArray m_delayPhase;
   ByteArray m_fromStage;

@@ -35,6 +35,9 @@ TEST_F(JunctionSettingsInTheStructureOrder, EveryObjectFollowsTheChangersEvents)
   CDPhaseDelays& delays = *CDPhaseDelays::GetInstance();
   delays.SetDelayPhase(0, 2);
   delays.SetFromStage(0, 1);
+  delays.SetDelayPhase(1, 0);
+  delays.SetFromStage(1, 1);
+  delays.SetToStage(1, 2);
   CDPriorityEmergency::GetInstance()->SetUnitPhase(0, 1);
   CDRlm::GetInstance()->m_rlf2Blackout[1] = 1;
 
@@ -45,10 +48,12 @@ TEST_F(JunctionSettingsInTheStructureOrder, EveryObjectFollowsTheChangersEvents)
 
   ASSERT_TRUE(StructureChanger::DeletePhase(3));
   EXPECT_EQ(delays.GetDelayPhase(0), 255);
+  EXPECT_EQ(delays.GetFromStage(0), 255) << "the row is cleared whole";
   EXPECT_EQ(CDPriorityEmergency::GetPointer()->GetUnitPhase(0), 2);
 
   ASSERT_TRUE(StructureChanger::InsertStage(0));
-  EXPECT_EQ(delays.GetFromStage(0), 2);
+  EXPECT_EQ(delays.GetFromStage(1), 2);
+  EXPECT_EQ(delays.GetToStage(1), 3);
 
   ASSERT_TRUE(StructureChanger::DeleteStream(0));
   EXPECT_EQ(CDRlm::GetPointer()->m_rlf2Blackout[0], 1);

@@ -87,11 +87,15 @@ TEST_F(JunctionSettingsStructureTest, PhaseDelayStagesFollowTheirStages) {
   ASSERT_TRUE(events_.AddStageAt(0));
   EXPECT_EQ(Delays().GetFromStage(0), 2);
   EXPECT_EQ(Delays().GetToStage(0), 3);
-  ASSERT_TRUE(events_.DelLastStage());
-  EXPECT_EQ(Delays().GetToStage(0), 255);
   ASSERT_TRUE(events_.DelStageAt(0));
   EXPECT_EQ(Delays().GetFromStage(0), 1);
+  EXPECT_EQ(Delays().GetToStage(0), 2);
   EXPECT_EQ(Delays().GetDelayPhase(0), 2);  // phases untouched by stage events
+  // The row's to stage goes: the row holds back nothing and is cleared whole.
+  ASSERT_TRUE(events_.DelLastStage());
+  EXPECT_EQ(Delays().GetToStage(0), 255);
+  EXPECT_EQ(Delays().GetFromStage(0), 255);
+  EXPECT_EQ(Delays().GetDelayPhase(0), 255);
 }
 
 }  // namespace

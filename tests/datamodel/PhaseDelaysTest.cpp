@@ -109,12 +109,56 @@ TEST_F(PhaseDelaysTest, RowsKeepNamingTheirPhasesAndStages) {
   EXPECT_EQ(Delays().GetFromStage(0), 0);
   EXPECT_EQ(Delays().GetToStage(0), 3);
   EXPECT_EQ(Delays().GetDelayPhase(2), 255);
-  CDPhaseDelays::RenumberPhases(4, false);  // the delayed phase deleted
-  CDPhaseDelays::RenumberStages(0, false);
-  EXPECT_EQ(Delays().GetDelayPhase(0), 255);
-  EXPECT_EQ(Delays().GetFromStage(0), 255);
-  EXPECT_EQ(Delays().GetToStage(0), 2);
-  EXPECT_EQ(Delays().GetDelayPhase(1), 1);
+}
+
+// A row holds back its phase only between its two stages: once the phase or
+// either stage is deleted the row is cleared whole, delay too, and the other
+// rows keep naming theirs.
+TEST_F(PhaseDelaysTest, ARowWhosePhaseOrEitherStageIsDeletedIsClearedWhole) {
+  struct Row {
+    int phase, from, to, delay;
+  };
+  constexpr Row kEmpty{255, 255, 255, 0};
+  struct Case {
+    const char* what;
+    bool phaseDeleted;  // else a stage
+    int position;
+    Row before, after;
+  } const cases[] = {
+      {"its phase deleted", true, 1, {1, 1, 2, 3}, kEmpty},
+      {"an earlier phase deleted", true, 0, {1, 1, 2, 3}, {0, 1, 2, 3}},
+      {"a later phase deleted", true, 2, {1, 1, 2, 3}, {1, 1, 2, 3}},
+      {"its from stage deleted", false, 1, {1, 1, 2, 3}, kEmpty},
+      {"its to stage deleted", false, 2, {1, 1, 2, 3}, kEmpty},
+      {"a stage between them deleted", false, 1, {1, 0, 2, 3}, {1, 0, 1, 3}},
+      {"a stage before both deleted", false, 0, {1, 1, 2, 3}, {1, 0, 1, 3}},
+      {"an empty row, a phase deleted", true, 0, kEmpty, kEmpty},
+      {"an empty row, a stage deleted", false, 0, kEmpty, kEmpty},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDPhaseDelays::DeleteInstance();
+    const auto set = [](std::uint8_t row, const Row& r) {
+      Delays().SetDelayPhase(row, std::uint8_t(r.phase));
+      Delays().SetFromStage(row, std::uint8_t(r.from));
+      Delays().SetToStage(row, std::uint8_t(r.to));
+      Delays().SetDelay(row, std::uint8_t(r.delay));
+    };
+    set(0, c.before);
+    set(1, {5, 3, 4, 7});  // names nothing deleted in any case
+    if (c.phaseDeleted)
+      CDPhaseDelays::RenumberPhases(std::uint8_t(c.position), false);
+    else
+      CDPhaseDelays::RenumberStages(std::uint8_t(c.position), false);
+    const auto row = [](std::uint8_t r) {
+      return std::vector<int>{Delays().GetDelayPhase(r), Delays().GetFromStage(r), Delays().GetToStage(r),
+                              Delays().GetDelay(r)};
+    };
+    EXPECT_EQ(row(0), (std::vector<int>{c.after.phase, c.after.from, c.after.to, c.after.delay}));
+    const int shift = c.position < (c.phaseDeleted ? 5 : 3) ? 1 : 0;
+    EXPECT_EQ(row(1), c.phaseDeleted ? (std::vector<int>{5 - shift, 3, 4, 7})
+                                     : (std::vector<int>{5, 3 - shift, 4 - shift, 7}));
+  }
 }
 
 TEST(RenumberedItem, KeepsNamingTheSameItem) {

@@ -156,13 +156,24 @@ class StructureChangerTest : public ::testing::Test {
     return named;
   }
   // After an event every reference names what it named before, or nothing
-  // when that phase or stage was deleted.
+  // when that phase or stage was deleted. A phase delay row that lost its
+  // phase or a stage names nothing at all.
   static void ExpectSameReferences(const Named& before, const Named& after) {
+    const auto stillThere = [](const void* item) { return item != nullptr && IsPhaseOrStage(item); };
+    const auto rowLostOne = [&](const std::string& what) {
+      const std::string prefix = "phase delay row ";
+      if (what.rfind(prefix, 0) != 0) return false;
+      const std::string row = what.substr(0, what.find(' ', prefix.size()));
+      for (const char* part : {" phase", " from stage", " to stage"}) {
+        const auto old = before.find(row + part);
+        if (old != before.end() && old->second != nullptr && !stillThere(old->second)) return true;
+      }
+      return false;
+    };
     for (const auto& [what, item] : after) {
       const auto old = before.find(what);
       if (old == before.end()) continue;  // a move of a new stage
-      const bool stillThere = old->second != nullptr && IsPhaseOrStage(old->second);
-      EXPECT_EQ(item, stillThere ? old->second : nullptr) << what;
+      EXPECT_EQ(item, stillThere(old->second) && !rowLostOne(what) ? old->second : nullptr) << what;
     }
   }
   static bool IsPhaseOrStage(const void* item) {
