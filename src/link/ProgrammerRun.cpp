@@ -146,15 +146,19 @@ void ProgrammerRun::Read(ProgrammerReplies& step, int ms) {
 void ProgrammerRun::ReadOn(ProgrammerReplies& step, qint64 untilMs, int n) {
   SerialClock& clock = SerialClock::Current();
   step.Assume(echoes_);
-  while (!step.Passed() && step.LastReadHeard() && !step.ShowsPrompt() && !cancelled_) {
+  // A quiet spell is no end: a programmer may send a banner or status lines,
+  // then work on before it answers. The windows are kept alive in slices.
+  const int sliceMs = std::max(1, std::min(times_.busySliceMs, times_.longReplyMs));
+  while (!step.Passed() && !step.ShowsPrompt() && !cancelled_ && IsCtsOn()) {
     const qint64 left = untilMs - clock.NowMs();
     if (left <= 0) return;
     port_.ClearError();
-    const Reply reply = lines_.Next(static_cast<int>(std::min<qint64>(left, times_.longReplyMs)));
-    if (!reply.received) return;
-    step.Add(reply);
-    Learn(step);
-    step.Assume(echoes_);
+    const Reply reply = lines_.Next(static_cast<int>(std::min<qint64>(left, sliceMs)));
+    if (reply.received) {
+      step.Add(reply);
+      Learn(step);
+      step.Assume(echoes_);
+    }
     KeepWindowsAlive(n);
   }
 }

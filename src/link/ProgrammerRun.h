@@ -74,13 +74,15 @@ class ProgrammerRun {
   // (before the device loop) or animates the programming dialog, and takes
   // their Cancel.
   void BusyWait(ProgrammerReplies& step, int n, int limitMs);
-  // After an action's own reads, where none of its lines has answered yet
-  // and the last read still got one: the lines that keep coming are read on
-  // until one answers, however many came before it, each awaited no longer
-  // than an action's last read, and none after untilMs (serial clock: the
-  // action's bound) nor after the programmer's prompt. A programmer that has
-  // gone quiet has said what it had to. Each line read steps the progress
-  // window towards n, or animates the programming dialog, and takes their Cancel.
+  // After an action's own reads, where none of its lines has answered yet:
+  // the programmer is read on until a line answers, however many came
+  // before it and however long it was quiet in between, up to untilMs
+  // (serial clock: the action's bound), its prompt, a cancel, or its
+  // clear-to-send line dropping (it is gone). No line is known to mean a
+  // failure, and a programmer that has gone quiet may still be at work, so
+  // a wrong answer fails the action at its bound. Each slice of the wait steps
+  // the progress window towards n, or animates the programming dialog, and
+  // takes their Cancel.
   void ReadOn(ProgrammerReplies& step, qint64 untilMs, int n = 0);
   // Whether the action was done, once its reads are over: a line of the
   // action begins like its response (see ProgrammerReplies::Passed). Where

@@ -283,12 +283,19 @@ enum class Fault {
   kRightThenLateError,    // an error line well after it: past some actions' reads, into the next action's
   kRightBesideOtherLine,  // one of kOtherLines, before or behind the right answer
   kRightAfterPage,        // the first lines of kFormatPage (one to five), then the right answer
+  // A programmer still at work after its first lines: three lines of
+  // kFormatPage, then nothing for kSilenceMs, longer than any of the step's
+  // reads, then the right answer, within the step's bound.
+  kRightAfterSilence,
+  // The right answer's first two characters, then nothing for kSilenceMs, then its rest.
+  kRightSplitBySilence,
 };
 
 // Whether the row's step is accepted.
 bool Accepted(Fault fault) {
   return fault == Fault::kRightThenError || fault == Fault::kRightThenLateError ||
-         fault == Fault::kRightBesideOtherLine || fault == Fault::kRightAfterPage;
+         fault == Fault::kRightBesideOtherLine || fault == Fault::kRightAfterPage ||
+         fault == Fault::kRightAfterSilence || fault == Fault::kRightSplitBySilence;
 }
 
 // The error line a programmer sends behind a right answer.
@@ -296,6 +303,16 @@ const QByteArray kErrorLine = "ERROR 05 DEVICE";
 // How long after the right answer the late error line follows (600 ms at the programmers' own times).
 constexpr int kLateErrorMs = 150;
 constexpr char kLateMark = '\x02';
+// The programmer's quiet spell in the middle of its reply (1.2 s at the
+// programmers' own times): past the step's longest read, within its bound.
+constexpr int kSilenceMs = 300;
+// Whether a quiet spell of kSilenceMs past the step's reads fits in its bound:
+// a step with a busy wait, or whose reads last long enough (the DataMan's
+// "Input Data"); not the data-format paging, whose rounds each take one page.
+bool SilenceFits(const Step& step) {
+  const int bound = step.limit ? TableTimes().*step.limit : step.readsMs;
+  return bound >= kSilenceMs + 100 && QByteArray(step.name) != "SelectIntel";
+}
 
 // Lines working programmers send beside their answers: banners, prompts,
 // status and count lines. Some hold words that could read as a failure.
@@ -380,6 +397,8 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
       }
     }
     if (fault == Fault::kRightThenLateError) programmer.SplitRepliesAt(kLateMark, kLateErrorMs);
+    if (fault == Fault::kRightAfterSilence || fault == Fault::kRightSplitBySilence)
+      programmer.SplitRepliesAt(kLateMark, kSilenceMs);
   }
 
   // A right answer with what the row's programmer sends beside it.
@@ -390,6 +409,8 @@ class ProgrammerAnswersFixture : public ProgrammerLinkTest {
       case Fault::kRightBesideOtherLine:
         return other_.before ? other_.text + QByteArray("\r\n") + right : right + "\r\n" + other_.text;
       case Fault::kRightAfterPage: return PageLines(pageLines_) + right;
+      case Fault::kRightAfterSilence: return PageLines(3) + kLateMark + right;
+      case Fault::kRightSplitBySilence: return right.left(2) + kLateMark + right.mid(2);
       default: return right;
     }
   }
@@ -595,6 +616,17 @@ std::vector<Row> AllRows() {
       row.pageLines = 5;
       rows.push_back(row);
     }
+    // Three lines at once, then a quiet spell longer than any of the step's
+    // reads, then the right answer within the step's bound, echoed or not;
+    // and a right answer cut by such a spell: each accepts the step.
+    for (const Step& step : StepsOf(peer)) {
+      if (!SilenceFits(step)) continue;
+      for (const bool echo : {false, true}) {
+        for (const Fault fault : {Fault::kRightAfterSilence, Fault::kRightSplitBySilence}) {
+          rows.push_back({peer, echo, When::kAtOnce, step, fault, Commands::kOwn, LineEnds::kCrLf, true});
+        }
+      }
+    }
     // A programmer that has shown it does not echo (its first answer is no
     // echo of the command) answers with the command's own text and a status
     // line behind it, on every step after the first: the answer accepts the step.
@@ -739,6 +771,10 @@ std::string NameOf(const Row& row) {
     return name + "RightThenLateError_" + row.step->name;
   if (row.step && row.fault == Fault::kRightBesideOtherLine)
     return name + "Right" + row.other.name + "_" + row.step->name;
+  if (row.step && row.fault == Fault::kRightAfterSilence)
+    return name + "RightAfterLinesAndSilence_" + row.step->name;
+  if (row.step && row.fault == Fault::kRightSplitBySilence)
+    return name + "RightCutBySilence_" + row.step->name;
   if (row.step && row.fault == Fault::kRightAfterPage)
     return name + when[static_cast<int>(row.when)] + "_RightAfter" + std::to_string(row.pageLines) +
            "Lines_" + row.step->name;
@@ -929,6 +965,36 @@ TEST_F(ProgrammersAtTheirOwnTimes, ABannerAndAPageOfFormatNamesBeforeEachAnswerP
   file = WriteImage();
   EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
   ExpectProgrammed(Peer::kDataMan, file);
+}
+
+// At the programmers' own times, on the actions without a busy wait: a
+// banner of three lines at once after the carriage return, then the answer
+// 850 ms after it (the action's reads last 900 ms); the Elan's "Input Data"
+// answered with three lines at once after the image, then "DONE" 540 ms
+// after it (its reads after the image last 600 ms). The answer comes after
+// a quiet spell longer than any one read, within the action's reads: each
+// programs the image.
+TEST_F(ProgrammersAtTheirOwnTimes, LinesThenAQuietSpellThenTheAnswerWithinTheReadsProgramTheImage) {
+  constexpr char kQuiet = '\x03';
+  for (const Peer peer : {Peer::kElan, Peer::kDataMan}) {
+    SCOPED_TRACE(peer == Peer::kElan ? "Elan" : "DataMan");
+    peer == Peer::kElan ? UseElan() : UseDataMan();
+    const QByteArray answer = peer == Peer::kElan ? "ELAN 5000 REMOTE" : "DATAMAN S4";
+    PeerOf(peer).SetAnswer(peer == Peer::kElan ? "CR" : "H", {kBanner + kQuiet + answer});
+    PeerOf(peer).SplitRepliesAt(kQuiet, 850);
+    const QByteArray file = WriteImage();
+    Ui().ClearRecord();
+    EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
+    ExpectProgrammed(peer, file);
+  }
+  UseElan();
+  elan_.SetInputData("LH", PageLines(3) + kQuiet + "DONE 64 BYTES", "ERROR 07 CHECKSUM");
+  elan_.SetCommandBusyMs("LH", 0);
+  elan_.SplitRepliesAt(kQuiet, 540);
+  const QByteArray file = WriteImage();
+  Ui().ClearRecord();
+  EXPECT_EQ(RunDriver(CPPromBlow::ProgrammerTimes()), 0);
+  ExpectProgrammed(Peer::kElan, file);
 }
 
 // A programmer on a slow line (a byte every 20 ms) verifies, then sends a

@@ -822,6 +822,13 @@ TEST_F(SerialProgrammersTest, AnAnswerReadBeforeTheBusyWaitEndsTheAction) {
     CPPromBlow::ProgrammerTimes times = FastTimes();
     times.replyMs = 300;  // far longer than the programmer takes to answer
     times.briefReplyMs = 300;
+    // The programmers' own bounds, so that a busy wait that never ends shows.
+    const CPPromBlow::ProgrammerTimes own;
+    times.settingLimitMs = own.settingLimitMs;
+    times.clearRamLimitMs = own.clearRamLimitMs;
+    times.blankCheckLimitMs = own.blankCheckLimitMs;
+    times.verifyLimitMs = own.verifyLimitMs;
+    times.programLimitMs = own.programLimitMs;
     Ui().ClearRecord();
     const qint64 start = SerialClock::Current().NowMs();
     EXPECT_EQ(RunDriver(times), 0);

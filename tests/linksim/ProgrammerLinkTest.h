@@ -52,6 +52,13 @@ class ProgrammerLinkTest : public ::testing::Test {
     t.busySliceMs = 5;
     t.settleMs = 10;
     t.charWriteMs = 5;
+    // A wrong answer fails its action only at the action's bound: bounds of
+    // a second, still far past what the peers take.
+    t.settingLimitMs = 1000;
+    t.clearRamLimitMs = 1000;
+    t.blankCheckLimitMs = 1000;
+    t.verifyLimitMs = 1000;
+    t.programLimitMs = 1000;
     return t;
   }
 
