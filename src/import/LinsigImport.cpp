@@ -604,6 +604,12 @@ void CILinsigImport::FieldHimport(const QString& group, const QString& record, c
   }
   if (from < 1 || from > m_nTotalPhases || to < 1 || to > m_nTotalPhases) return;
   if (from == to) {
+    // An intergreen of 0 is the export's empty cell, on the diagonal too:
+    // nothing to hold, nothing to say.
+    const ImportRanges::Checked zero =
+        ImportRanges::Check(FindValueField(group, record)->check, value, {m_nTotalPhases, m_nStages, m_nStreams},
+                            ImportRanges::Padding::kNone);
+    if (zero.reading == ImportRanges::Reading::kValue && zero.number == 0) return;
     AddErrorWith(kLinsigIntergreenToItself, {group + record, Written(value)});
     return;
   }

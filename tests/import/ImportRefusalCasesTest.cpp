@@ -985,4 +985,119 @@ TEST_F(ImportRefusalCasesTest, BlanksPastALineAreNoCutValue) {
   EXPECT_EQ(CDConfigGeneral::GetInstance()->GetIntersectionDescription(), QStringLiteral("HIGH STREET"));
 }
 
+// ---------------------------------------------------------------- valid values at the ends of their ranges
+
+// A junction of 32 phases given every group at the last phase, stage and
+// delay row, the records the format ignores on purpose (group B, a phase
+// past the count, an intergreen of 0 (on the diagonal too), a move without
+// "P"), and "none" as the format spells it: all stored, no line.
+TEST_F(ImportRefusalCasesTest, JunctionDesignValuesAtTheEndsOfTheirRangesGoInWithoutALine) {
+  const CILinsigImport& import = RunLinsig(
+      {QStringLiteral("B01 anything"), QStringLiteral("C0 A"), QStringLiteral("C4 F"), QStringLiteral("D32 Far side"),
+       QStringLiteral("E32 Pedestrian"), QStringLiteral("F32 A"), QStringLiteral("G32 7"), QStringLiteral("G033 9"),
+       QStringLiteral("G33 9"), QStringLiteral("M32 255"), QStringLiteral("M01 0"), QStringLiteral("H3201 199"),
+       QStringLiteral("H0132 1"), QStringLiteral("H0102 0"), QStringLiteral("H0101 0"), QStringLiteral("H3232 00"), QStringLiteral("K0501 P"),
+       QStringLiteral("K0102 X"), QStringLiteral("J1201 0"), QStringLiteral("J1202 4"), QStringLiteral("J1203 F"),
+       QStringLiteral("J1204 255"), QStringLiteral("J011 -"), QStringLiteral("J012 -"), QStringLiteral("J013 -"),
+       QStringLiteral("J014 0")},
+      32);
+  EXPECT_EQ(import.Errors().toStdString(), "");
+  EXPECT_EQ(import.Warnings().toStdString(), "");
+  EXPECT_EQ(StageNo(0).GetFixedPhase(0), 1);
+  EXPECT_EQ(StageNo(4).GetFixedPhase(5), 1);
+  EXPECT_EQ(PhaseNo(31).GetTypeNo(), 1);
+  EXPECT_EQ(PhaseNo(31).GetMinGreen(), 7);
+  EXPECT_EQ(PhaseNo(31).GetMaxGreen(0), 255);
+  EXPECT_EQ(PhaseNo(0).GetMaxGreen(0), 0);
+  EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(31, 0), 199);
+  EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 31), 1);
+  const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  EXPECT_EQ(delays->GetFromStage(119), 0);
+  EXPECT_EQ(delays->GetToStage(119), 4);
+  EXPECT_EQ(delays->GetDelayPhase(119), 5);
+  EXPECT_EQ(delays->GetDelay(119), 255);
+  EXPECT_EQ(delays->GetDelayPhase(0), 255);
+}
+
+// The site file's clock parts at both ends, with and without their leading
+// zero, the last phase and stage of a junction of 32 of each, the dimming
+// voltages the screen offers, and the records the format ignores on purpose
+// (NAMES0, a NAMES past the phases, CONFPH of a dummy phase): all stored, no line.
+TEST_F(ImportRefusalCasesTest, SiteFileValuesAtTheEndsOfTheirRangesGoInWithoutALine) {
+  const std::vector<Case> clocks = {
+      {"midnight and the last second, two digits",
+       Facilities({{"MTCREQ", "Y"}, {"UTC", "Y"}}) +
+           Screen("0570", {{"HOUR", "00"}, {"MIN", "00"}, {"SEC", "00"}, {"DAY", "0"}, {"FNUM", "0"},
+                           {"PLAN110", "0"}, {"HOUR", "23"}, {"MIN", "59"}, {"SEC", "59"}, {"PLAN120", "0"}}) +
+           Screen("0795", {{"RTCDAY", "0"}, {"RTCHR", "00"}, {"RTCMIN", "00"}, {"RTCSEC", "00"},
+                           {"RTCONDAY", "0"}, {"RTCONHR", "23"}, {"RTCONMIN", "59"}, {"RTCONSEC", "59"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(Entry(1).time, QStringLiteral("00:00:00"));
+         EXPECT_EQ(Entry(2).time, QStringLiteral("23:59:59"));
+         EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncTime(), QStringLiteral("00:00:00"));
+         EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncConfirmTime(), QStringLiteral("23:59:59"));
+       }},
+      {"one digit",
+       Facilities({{"MTCREQ", "Y"}, {"UTC", "Y"}}) +
+           Screen("0570", {{"HOUR", "0"}, {"MIN", "0"}, {"SEC", "0"}, {"PLAN110", "0"}, {"HOUR", "7"},
+                           {"MIN", "5"}, {"SEC", "9"}, {"PLAN120", "0"}}) +
+           Screen("0795", {{"RTCHR", "0"}, {"RTCMIN", "0"}, {"RTCSEC", "0"}, {"RTCONHR", "9"},
+                           {"RTCONMIN", "5"}, {"RTCONSEC", "1"}}),
+       QString(),
+       [] {
+         EXPECT_EQ(Entry(1).time, QStringLiteral("00:00:00"));
+         EXPECT_EQ(Entry(2).time, QStringLiteral("07:05:09"));
+         EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncTime(), QStringLiteral("00:00:00"));
+         EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncConfirmTime(), QStringLiteral("09:05:01"));
+       }},
+  };
+  RunCases(clocks);
+  for (const char* voltage : {"120", "140", "160", "154", "27.5"}) {
+    SCOPED_TRACE(voltage);
+    StartAfresh();
+    const CPimImport& import = Run(Screen("0030", {{"DIM", "Y"}, {"DV", QLatin1String(voltage)}}));
+    EXPECT_EQ(import.Errors().toStdString(), "");
+    EXPECT_EQ(CDConfigGeneral::GetInstance()->GetDimming(), QLatin1String(voltage));
+  }
+  StartAfresh();
+  const CPimImport& names =
+      Run(Screen("0060", {{"NAMES0", "North"}, {"NAMES40", "South"}, {"NAMES32", "West......"}}) +
+              Screen("0210", {{"REVF", "`"}, {"REV0", "A"}}) + Screen("0015", {{"ANYTHING", "2.5"}}) +
+              Screen("0345", {{"ALTSET00", "0"}, {"ALTSET70", "4"}, {"ALTSET60", "255"}, {"ALTSET50", "-1"},
+                              {"ALTSET40", "@"}, {"ALTSET30", "..."}}),
+          Structure{31, 1, 32, 2});
+  EXPECT_EQ(names.Errors().toStdString(), "");
+  EXPECT_EQ(PhaseNo(15).GetRevDem(), 31);
+  EXPECT_EQ(PhaseNo(0).GetRevDem(), 0);
+  EXPECT_EQ(CDPhases::NumPhases(), 32);
+  EXPECT_EQ(CDStages::GetPointer()->size(), 32U);
+  StartAfresh();
+  const CPimImport& dummy = Run(Screen("0095", {{"CONFPH03", "1"}, {"CONFPH30", "1"}}), Structure{3, 1, 4, 2});
+  EXPECT_EQ(dummy.Errors().toStdString(), "");
+  // The lowest counts, written with their leading zeros.
+  StartAfresh();
+  PlainTextFile& file = OpenLines({Record(QStringLiteral("0001"), QStringLiteral("REALPHAS"), QStringLiteral("01")),
+                                   Record(QStringLiteral("0001"), QStringLiteral("DUMPHAS"), QStringLiteral("00")),
+                                   Record(QStringLiteral("0001"), QStringLiteral("STAGES"), QStringLiteral("01")),
+                                   Record(QStringLiteral("0001"), QStringLiteral("NUMSTRM"), QStringLiteral("01"))});
+  CPimImport* smallest = CPimImport::GetInstance();
+  ASSERT_TRUE(smallest->Prepare(file));
+  smallest->Import(QStringLiteral("SITE.PIM"));
+  EXPECT_EQ(smallest->Errors().toStdString(), "");
+  EXPECT_EQ(CDPhases::NumPhases(), 1);
+  EXPECT_EQ(CDStages::GetPointer()->size(), 1U);
+}
+
+TEST_F(ImportRefusalCasesTest, TheLowestJunctionDesignCountsWithLeadingZerosMakeTheJunction) {
+  PlainTextFile& file = OpenBytes("A002 01\r\nA003 00\r\nA004 01\r\nG01 7\r\nEOF\r\n", QStringLiteral("SITE.DAT"));
+  CILinsigImport* import = CILinsigImport::GetInstance();
+  ASSERT_TRUE(import->Prepare(file));
+  import->Import(QStringLiteral("SITE.DAT"), file);
+  EXPECT_EQ(import->Errors().toStdString(), "");
+  EXPECT_EQ(CDPhases::NumPhases(), 1);
+  EXPECT_EQ(CDStages::GetPointer()->size(), 1U);
+  EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7);
+}
+
 }  // namespace
