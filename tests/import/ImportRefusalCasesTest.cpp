@@ -1089,6 +1089,23 @@ TEST_F(ImportRefusalCasesTest, SiteFileValuesAtTheEndsOfTheirRangesGoInWithoutAL
   EXPECT_EQ(CDStages::GetPointer()->size(), 1U);
 }
 
+// The site file's padding ("@", a whole field of dots) is "not set" in a
+// clock part, a phase letter and the dimming voltage alike: no line, and the
+// clock takes the parts that were given.
+TEST_F(ImportRefusalCasesTest, TheSiteFilesPaddingIsNotSetWithoutALine) {
+  for (const char* unset : {"@", "..", "@@@@"}) {
+    SCOPED_TRACE(unset);
+    StartAfresh();
+    const CPimImport& import = Run(Facilities({{"UTC", "Y"}, {"MTCREQ", "Y"}}) +
+                                   Screen("0795", {{"RTCHR", QLatin1String(unset)}, {"RTCMIN", "05"}}) +
+                                   Screen("0210", {{"REV1", QLatin1String(unset)}}) +
+                                   Screen("0030", {{"DIM", "Y"}, {"DV", QLatin1String(unset)}}));
+    EXPECT_EQ(import.Errors().toStdString(), "");
+    EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncTime().toStdString(), "00:05:00");
+    EXPECT_EQ(CDConfigGeneral::GetInstance()->GetDimming().toStdString(), "");
+  }
+}
+
 TEST_F(ImportRefusalCasesTest, TheLowestJunctionDesignCountsWithLeadingZerosMakeTheJunction) {
   PlainTextFile& file = OpenBytes("A002 01\r\nA003 00\r\nA004 01\r\nG01 7\r\nEOF\r\n", QStringLiteral("SITE.DAT"));
   CILinsigImport* import = CILinsigImport::GetInstance();
