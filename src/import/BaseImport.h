@@ -52,6 +52,9 @@ enum ImportMessage {
   kImportValueNotWhole = 93160,
   // "Pim screen [%s]  item [%s]  data [%s]: the value is not written as a plain number, so it was read as %s"
   kImportValueReadAs = 93162,
+  // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value names no stage, and the field
+  // takes %s, so the value held was kept"
+  kImportNoStageNamed = 93744,
   // "Pim screen [%s]  item [%s]: the value is %s characters long, longer than a line the import reads, so
   // only its first %s characters were kept"
   kImportValueCut = 93143,

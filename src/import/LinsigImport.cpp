@@ -48,6 +48,12 @@ constexpr int kLastDelayRow = static_cast<int>(CDPhaseDelays::kRows);
 
 // "%s to %s, the minimum green handset limits of phase %s"
 constexpr int kMinGreenLimitsText = 93130;
+// "Unable to import for Linsig item [%s]  data [%s]: the value is not written as a plain number and reads as
+// %s, which is outside %s, so the value held was kept"
+constexpr int kLinsigLeadingNumberOutside = 93741;
+// "Linsig item [%s]  data [%s]: the value is not written as a plain number and reads as 0, and a zero
+// intergreen is not stored, so the intergreen kept is %s"
+constexpr int kLinsigZeroIntergreenKept = 93743;
 
 // White space as the C library's isspace sees it.
 bool IsCSpace(QChar c) {
@@ -564,19 +570,33 @@ void CILinsigImport::FieldGimport(const QString& group, const QString& record, c
     return;
   }
   CDPhase* phase = NumberedPhase(group, record, value);
-  if (!phase || !Accepts(group, record, value)) return;
+  if (!phase) return;
   // Within the phase's handset limits, as the Phase Minimums screen takes
   // it: the file gives no limits, so the phase's own stand.
-  const std::uint8_t minGreen = ParseByte(value);
   const ValueRange range = phase->MinGreenRange();
-  if (range.Contains(minGreen)) {
-    phase->SetMinGreen(minGreen);
-    return;
-  }
   const QString limits = StringTable::Instance().Format(
       kMinGreenLimitsText, {QString::number(range.low), QString::number(range.high),
                             CDPhases::PhaseName(RecordIndex(record) - 1)});
-  AddErrorWith(kLinsigValueOutOfRange, {group + record, Written(value), limits});
+  const ImportRanges::Checked checked =
+      ImportRanges::Check(ImportRanges::Number(range), value, {m_nTotalPhases, m_nStages, m_nStreams},
+                          ImportRanges::Padding::kNone);
+  const bool leading = checked.form == ImportRanges::NumberForm::kLeading;
+  if (checked.reading == ImportRanges::Reading::kValue) {
+    if (leading)
+      AddWarningWith(kLinsigValueReadAs, {group + record, Written(value), QString::number(checked.number)});
+    phase->SetMinGreen(static_cast<std::uint8_t>(checked.number));
+    return;
+  }
+  // One line, naming the limits, whatever kept the value out.
+  if (checked.form == ImportRanges::NumberForm::kFraction)
+    AddErrorWith(kLinsigValueNotWhole, {group + record, Written(value), limits});
+  else if (checked.noNumber)
+    AddErrorWith(kLinsigValueNotANumber, {group + record, Written(value), limits});
+  else if (leading)
+    AddErrorWith(kLinsigLeadingNumberOutside,
+                 {group + record, Written(value), QString::number(checked.number), limits});
+  else
+    AddErrorWith(kLinsigValueOutOfRange, {group + record, Written(value), limits});
 }
 
 void CILinsigImport::FieldMimport(const QString& group, const QString& record, const QString& value) {
@@ -613,9 +633,22 @@ void CILinsigImport::FieldHimport(const QString& group, const QString& record, c
     AddErrorWith(kLinsigIntergreenToItself, {group + record, Written(value)});
     return;
   }
+  // A zero intergreen is not stored: a zero written with more than digits
+  // ("-0", "0x") is told which intergreen the pair kept.
+  const ImportRanges::Checked checked =
+      ImportRanges::Check(ImportRanges::Number(CDInterGreens::kIntergreenRange), value,
+                          {m_nTotalPhases, m_nStages, m_nStreams}, ImportRanges::Padding::kNone);
+  if (checked.form == ImportRanges::NumberForm::kLeading &&
+      checked.reading == ImportRanges::Reading::kValue && checked.number == 0) {
+    const int kept = intergreens->GetAt(from - 1, to - 1);
+    AddWarningWith(
+        kLinsigZeroIntergreenKept,
+        {group + record, Written(value),
+         kept == CDInterGreens::kIntergreenRange.none ? LoadText(kLinsigNoneText) : QString::number(kept)});
+    return;
+  }
   if (!Accepts(group, record, value)) return;
   const std::uint8_t seconds = ParseByte(value);
-  // A zero intergreen is not stored.
   if (seconds != 0) intergreens->SetAt(from - 1, to - 1, seconds);
 }
 

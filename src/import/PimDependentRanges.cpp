@@ -9,6 +9,7 @@
 // the same functions the screens and the translation ask.
 #include <bit>
 #include <functional>
+#include <initializer_list>
 
 #include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
@@ -59,6 +60,12 @@ QString RowItem(std::uint8_t value, bool phase) {
 // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is outside %s, so the value kept is
 // %s"
 constexpr int kValueOutsideKept = 93164;
+// "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is not written as a plain number
+// and reads as %s, which is outside %s, so the value kept is %s"
+constexpr int kLeadingNumberOutsideKept = 93740;
+// "Pim screen [%s]  item [%s]  data [%s]: the value is not written as a plain number and reads as 0, and a
+// zero intergreen is not stored, so the intergreen kept is %s"
+constexpr int kZeroIntergreenKept = 93742;
 
 QString Number(long long value) { return QString::number(value); }
 
@@ -81,6 +88,7 @@ void CPimImport::StoreDeferredIntergreens() {
     const std::uint32_t shared = CDInterGreens::SharedStages(from, to, stages);
     for (const DeferredRecord& record : records) {
       const std::uint8_t seconds = ParseByte(record.value);
+      if (seconds == 0) continue;  // a zero read from more than digits: told below
       // The record's own range was checked when it was read.
       if (shared == 0 || CDInterGreens::CellRange(true).Allows(seconds))
         intergreens->SetAt(from, to, seconds);
@@ -89,6 +97,12 @@ void CPimImport::StoreDeferredIntergreens() {
                      {record.screenText, record.keyword, record.written, CDPhases::PhaseName(from),
                       CDPhases::PhaseName(to), Number(std::countr_zero(shared))});
     }
+    const int kept = intergreens->GetAt(from, to);
+    for (const DeferredRecord& record : records)
+      if (ParseByte(record.value) == 0)
+        AddWarningWith(kZeroIntergreenKept,
+                       {record.screenText, record.keyword, record.written,
+                        kept == CDInterGreens::kIntergreenRange.none ? LoadText(kNoneText) : Number(kept)});
   }
 }
 
@@ -99,20 +113,44 @@ void CPimImport::StoreDeferredValues() {
     const auto found = m_deferred.find({field, index});
     return found == m_deferred.end() ? nullptr : &found->second;
   };
-  // Each record of the field in file order: the field stores the last one it
-  // takes; the refused ones are reported with the range and the value kept.
-  const auto storeLast = [this](const std::vector<DeferredRecord>& records,
-                                const std::function<bool(const DeferredRecord&)>& takes,
+  // Each record of the field in file order, read in the range as the file
+  // left it: the field stores the last one it takes; each refused one is
+  // reported once, with the range and the value kept, and a number written
+  // with more than digits that was taken is told what it was read as.
+  const auto storeLast = [this](const std::vector<DeferredRecord>& records, const ValueRange& limits,
                                 const std::function<void(const DeferredRecord&)>& store,
                                 const std::function<QString()>& held, const QString& range) {
+    const auto read = [this, &limits](const DeferredRecord& record) {
+      return ImportRanges::Check(ImportRanges::Number(limits), record.value, JunctionBeingBuilt(),
+                                 ImportRanges::Padding::kDots);
+    };
+    const auto takes = [](const ImportRanges::Checked& checked) {
+      return checked.reading == ImportRanges::Reading::kValue ||
+             checked.reading == ImportRanges::Reading::kNone;
+    };
     const DeferredRecord* last = nullptr;
     for (const DeferredRecord& record : records)
-      if (takes(record)) last = &record;
+      if (takes(read(record))) last = &record;
     if (last) store(*last);
     const QString kept = held();
-    for (const DeferredRecord& record : records)
-      if (!takes(record))
-        AddErrorWith(kValueOutsideKept, {record.screenText, record.keyword, record.written, range, kept});
+    for (const DeferredRecord& record : records) {
+      const ImportRanges::Checked checked = read(record);
+      const auto line = [&record](std::initializer_list<QString> more) {
+        FormatArgs args{record.screenText, record.keyword, record.written};
+        for (const QString& arg : more) args.push_back(arg);
+        return args;
+      };
+      if (takes(checked)) {
+        if (checked.form == ImportRanges::NumberForm::kLeading)
+          AddWarningWith(kImportValueReadAs, line({Number(checked.number)}));
+      } else if (checked.form == ImportRanges::NumberForm::kFraction) {
+        AddErrorWith(kImportValueNotWhole, line({range}));
+      } else if (checked.form == ImportRanges::NumberForm::kLeading) {
+        AddErrorWith(kLeadingNumberOutsideKept, line({Number(checked.number), range, kept}));
+      } else {
+        AddErrorWith(kValueOutsideKept, line({range, kept}));
+      }
+    }
   };
 
   const int phases = m_pPhases ? static_cast<int>(m_pPhases->size()) : 0;
@@ -123,8 +161,7 @@ void CPimImport::StoreDeferredValues() {
     const ValueRange range = phase->MinGreenRange();
     if (const std::vector<DeferredRecord>* minGreens = deferred(DeferredField::kMinGreen, p))
       storeLast(
-          *minGreens, [range](const DeferredRecord& r) { return range.Contains(ParseByte(r.value)); },
-          [phase](const DeferredRecord& r) { phase->SetMinGreen(ParseByte(r.value)); },
+          *minGreens, range, [phase](const DeferredRecord& r) { phase->SetMinGreen(ParseByte(r.value)); },
           [phase] { return Number(phase->GetMinGreen()); },
           Text(kMinGreenLimitsText, {Number(range.low), Number(range.high), CDPhases::PhaseName(p)}));
     if (!range.Contains(phase->GetMinGreen()))
@@ -139,7 +176,7 @@ void CPimImport::StoreDeferredValues() {
     const ValueRange range = common->StartingIGRange();
     if (const std::vector<DeferredRecord>* startingIGs = deferred(DeferredField::kStartingIG, 0))
       storeLast(
-          *startingIGs, [range](const DeferredRecord& r) { return range.Allows(ParseByte(r.value)); },
+          *startingIGs, range,
           [common](const DeferredRecord& r) { common->SetStartingIG(ParseByte(r.value)); },
           [common] { return Number(common->GetStartingIG()); },
           Text(kStartingIGLimitsText, {Number(range.low), Number(range.high)}));

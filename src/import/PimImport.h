@@ -174,6 +174,12 @@ class CPimImport : public CBaseImport {
   // The same against a range the handler gives (a range that depends on
   // another value of the entry).
   bool AcceptsAs(const QString& keyword, const QString& value, const ImportRanges::FieldCheck& field);
+  // The same for a value checked again once the whole file is read, against
+  // a range that later records may narrow: a value outside the field's own
+  // range is refused now, with its line; a fraction, and a number written
+  // with more than digits, are kept for that check to report as the range
+  // then stands, so that the record gets one line and it tells what was kept.
+  bool AcceptsForLater(const QString& keyword, const QString& value);
   // What the value reads as in the row's field, without a report.
   ImportRanges::Checked Reads(const QString& keyword, const QString& value) const;
 

@@ -157,7 +157,16 @@ void CPimImport::Screen110import(const QString& keyword, const QString& value) {
     return;
   }
   CDPhase* phase = PhaseAt(PhaseFromHexDigit(keyword, 2));
-  if (!phase || !IsSet(value) || !Accepts(keyword, value)) return;
+  if (!phase || !IsSet(value)) return;
+  const QString trimmedKeyword = keyword.trimmed();
+  if (keyword.contains(QLatin1String("BMETIM")) && trimmedKeyword.endsWith(u'1')) {
+    // The minimum green: within the phase's handset limits, which the
+    // screen may give after it.
+    if (AcceptsForLater(keyword, value))
+      Defer(DeferredField::kMinGreen, PhaseFromHexDigit(keyword, 2), keyword, value);
+    return;
+  }
+  if (!Accepts(keyword, value)) return;
   const std::uint8_t byte = ParseByte(value);
   if (keyword.contains(QLatin1String("BMETIM"))) {
     // The last character chooses the time: 0 blackout, 1 minimum green.
@@ -165,9 +174,6 @@ void CPimImport::Screen110import(const QString& keyword, const QString& value) {
     const QChar which = trimmed.isEmpty() ? QChar() : trimmed.back();
     if (which == u'0')
       phase->SetBlackoutTime(byte);
-    else if (which == u'1')
-      // Within the phase's handset limits, which the screen may give after it.
-      Defer(DeferredField::kMinGreen, PhaseFromHexDigit(keyword, 2), keyword, value);
     else
       ReportScreenError("0110", keyword, value);
   } else if (keyword.contains(QLatin1String("AMBINT"))) {
@@ -255,7 +261,10 @@ void CPimImport::Screen130import(const QString& keyword, const QString& value) {
         [stream, get, index, switchOff, site]() -> std::optional<DeferredFault> {
           if (switchOff && !(site && site->GetPTReqd() != 0)) return std::nullopt;
           const ByteArray stages = CDStreams::StagesShownInStream(index);
-          return OutsideRange(CDStream::IsStageIn(stages, (stream->*get)()), StreamStagesText(index, stages));
+          const std::uint8_t stage = (stream->*get)();
+          if (stage == kNoReference && !CDStream::IsStageIn(stages, stage))
+            return DeferredFault{kImportNoStageNamed, {StreamStagesText(index, stages)}};
+          return OutsideRange(CDStream::IsStageIn(stages, stage), StreamStagesText(index, stages));
         });
   }
 }
@@ -272,10 +281,16 @@ void CPimImport::Screen140import(const QString& keyword, const QString& value) {
   if (!keyword.contains(QLatin1String("IGR")) || !IsSet(value)) return;
   const int from = PhaseFromHexDigit(keyword, 2);
   const int to = PhaseFromHexDigit(keyword, 1);
-  if (from >= m_nTotalPhases || to >= m_nTotalPhases || !Accepts(keyword, value)) return;
+  if (from >= m_nTotalPhases || to >= m_nTotalPhases) return;
   // A zero intergreen is not stored; the others only between phases that
-  // share no stage, which screens 180 to 195 give after this one.
-  if (ParseByte(value) != 0)
+  // share no stage, which screens 180 to 195 give after this one. A zero
+  // written with more than digits ("-0", "0x") is kept too, to be told
+  // which intergreen the pair kept once the file is read.
+  const ImportRanges::Checked checked = Reads(keyword, value);
+  const bool zeroAsRead = checked.form == ImportRanges::NumberForm::kLeading &&
+                          checked.reading == ImportRanges::Reading::kValue && checked.number == 0;
+  if (!zeroAsRead && !Accepts(keyword, value)) return;
+  if (zeroAsRead || ParseByte(value) != 0)
     Defer(DeferredField::kIntergreen, from * CDPhases::MaxPhases + to, keyword, value);
 }
 
@@ -304,11 +319,13 @@ void CPimImport::Screen150import(const QString& keyword, const QString& value) {
     ReportMissingObject("CDPhaseCom", "Screen150import");
     ReportScreenError("0150", keyword, value);
   }
-  if (!IsSet(value) || !Accepts(keyword, value)) return;
+  if (!IsSet(value)) return;
   if (keyword.contains(QLatin1String("IGRLIM"))) {
-    if (ranges) ranges->SetMaxLimit(ParseByte(value));
+    if (ranges && Accepts(keyword, value)) ranges->SetMaxLimit(ParseByte(value));
   } else if (keyword.contains(QLatin1String("STRTIG"))) {
     // Within its handset limits, which screen 201 gives after this one.
-    if (common) Defer(DeferredField::kStartingIG, 0, keyword, value);
+    if (common && AcceptsForLater(keyword, value)) Defer(DeferredField::kStartingIG, 0, keyword, value);
+  } else {
+    Accepts(keyword, value);
   }
 }

@@ -389,6 +389,13 @@ bool CPimImport::AcceptsAs(const QString& keyword, const QString& value,
   return false;
 }
 
+bool CPimImport::AcceptsForLater(const QString& keyword, const QString& value) {
+  const ImportRanges::Checked checked = Reads(keyword, value);
+  if (checked.form == ImportRanges::NumberForm::kFraction) return true;
+  if (checked.reading != ImportRanges::Reading::kOutside) return true;
+  return Accepts(keyword, value);
+}
+
 void CPimImport::ReportRefused(const QString& keyword, const QString& value,
                                const ImportRanges::Checked& checked, const QString& range) {
   if (checked.form == ImportRanges::NumberForm::kFraction)

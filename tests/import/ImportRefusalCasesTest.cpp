@@ -752,8 +752,8 @@ TEST_F(ImportRefusalCasesTest, JunctionDesignTextIsRefusedAndADashOrBlankStageIs
         .arg(QLatin1String(item), QLatin1String(value), QLatin1String(range));
   };
   EXPECT_EQ(import.Errors(),
-            line("G1", "ABC", "0 to 255") + line("M1", "N/A", "0 to 255") +
-                line("H0102", "?", "0 to 199 (or 255 for none)") +
+            line("G1", "ABC", "3 to 255, the minimum green handset limits of phase A") +
+                line("M1", "N/A", "0 to 255") + line("H0102", "?", "0 to 199 (or 255 for none)") +
                 line("J011", "x5", "stages 0 to 4 (or 255 for none)") +
                 QStringLiteral("Unable to import for Linsig item [J014]  data [4]: phase delay row 1 "
                                "names phase C, from stage none and to stage 2, and a phase delay "
@@ -910,7 +910,8 @@ TEST_F(ImportRefusalCasesTest, SiteFileFractionsAreRefusedAndSignedOrTrailedNumb
 TEST_F(ImportRefusalCasesTest, ADashOrBlankIsQuotedAsWritten) {
   const CILinsigImport& linsig = RunLinsig({QStringLiteral("H03")});
   EXPECT_EQ(linsig.Errors().toStdString(),
-            "Unable to import for Linsig item [H03]  data []: the record number is not written as two digits of one "
+            "Unable to import for Linsig item [H03]  data []: the record number is not written as two digits "
+            "of one "
             "phase and two of another, so the record was not imported\r\n");
 }
 

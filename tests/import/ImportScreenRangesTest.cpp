@@ -5,9 +5,13 @@
 #include <set>
 
 #include "PimScreenTestSupport.h"
+#include "datamodel/Phase.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "facilities/Mtc.h"
 #include "facilities/UTCGeneral.h"
+#include "foundation/StringTable.h"
 #include "import/ImportRanges.h"
 #include "import/LinsigImport.h"
 
@@ -466,6 +470,22 @@ class PimRowsAtWorkTest : public PimScreenTest {
     warnings_ = import.Warnings();
     return doc_.SavedText();
   }
+  // The range a refused value is quoted with: a field checked once the file
+  // is read against limits other records give quotes them as the data
+  // objects hold them after the import.
+  static QString HeldRangeText(const PimRow& row, const QString& own) {
+    const QLatin1String key(row.keyword);
+    if (row.screen == 110 && key == QLatin1String("BMETIM#1")) {
+      const ValueRange range = CDPhases::GetPointer()->at(1)->MinGreenRange();
+      return StringTable::Instance().Format(
+          93130, {QString::number(range.low), QString::number(range.high), QStringLiteral("B")});
+    }
+    if (row.screen == 150 && key == QLatin1String("STRTIG")) {
+      const ValueRange range = CDPhaseCom::GetPointer()->StartingIGRange();
+      return StringTable::Instance().Format(93131, {QString::number(range.low), QString::number(range.high)});
+    }
+    return own;
+  }
   // The warnings of the last import.
   QString warnings_;
   // A saved configuration without its stored import report, whose lines a
@@ -678,7 +698,8 @@ TEST_F(PimRowsAtWorkTest, EachRowRefusesAFractionAndWarnsOfANumberThatGoesOnAfte
       const QStringList values =
           row.context == Context::kPlan ? QStringList{value} : QStringList{valid, value};
       const QByteArray after = Imported(Records(row, values), &errors);
-      EXPECT_EQ(errors.toStdString(), NotWholeLine(row.screen, keyword, value, rangeText).toStdString());
+      EXPECT_EQ(errors.toStdString(),
+                NotWholeLine(row.screen, keyword, value, HeldRangeText(row, rangeText)).toStdString());
       if (ownRecord) {
         EXPECT_EQ(WithoutReport(after), WithoutReport(stored))
             << "the refused record changed the configuration";

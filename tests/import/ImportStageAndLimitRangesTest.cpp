@@ -235,7 +235,9 @@ TEST_F(ImportStageAndLimitRangesTest, AStageOfAnotherStreamIsReportedWithTheStag
        Screen("0040", {{"PT", "Y"}}) + TwoStreams() +
            Screen("0130", {{"PSWST0", "1"}, {"PSWST0", "3"}, {"PSWST1", "-1"}}),
        Outside("0130", "PSWST0", "3", "the stages of stream 0 (0, 1)") +
-           Outside("0130", "PSWST1", "-1", "the stages of stream 1 (2, 3)"),
+           QStringLiteral("Unable to import for Pim screen [0130]  item [PSWST1    ]  data [-1]: the value "
+                          "names no stage, and the field takes the stages of stream 1 (2, 3), "
+                          "so the value held was kept\r\n"),
        [] {
          EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 1) << "the stage its record before gave";
          EXPECT_EQ(StreamNo(1).GetPartTimeOffStage(), 255);

@@ -15,6 +15,7 @@
 #include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
+#include "foundation/StringTable.h"
 #include "import/LinsigImport.h"
 
 // The junction-design data export import: the header pass, the record
@@ -72,7 +73,8 @@ class LinsigImportTest : public ImportTest {
   // A record whose record number is not written as its group writes it.
   static QString NumberError(const QString& item, const QString& value, const char* form) {
     return QStringLiteral(
-               "Unable to import for Linsig item [%1]  data [%2]: the record number is not written as %3, so the "
+               "Unable to import for Linsig item [%1]  data [%2]: the record number is not written as %3, so "
+               "the "
                "record was not imported\r\n")
         .arg(item, value, QLatin1String(form));
   }
@@ -180,17 +182,19 @@ TEST_F(LinsigImportTest, EachLetterOfAStageRecordIsAFixedPhaseOfThatStageIndex) 
   // characters name no phase and are reported once a record.
   for (int stage : {0, 2, 3, 4})
     for (int phase = 0; phase < 6; ++phase) EXPECT_EQ(Stage(stage).GetFixedPhase(phase), 0) << stage << phase;
-  EXPECT_EQ(CILinsigImport::GetPointer()->Errors(),
-            QStringLiteral(
-                "Unable to import for Linsig item [C2]  data [aG?]: phase G is outside phases A to F, so "
-                "only that phase was left out\r\n"
-                "Unable to import for Linsig item [C2]  data [aG?]: the characters a? name no phase, so only the "
-                "phases of the letters were imported\r\n"));
+  EXPECT_EQ(
+      CILinsigImport::GetPointer()->Errors(),
+      QStringLiteral(
+          "Unable to import for Linsig item [C2]  data [aG?]: phase G is outside phases A to F, so "
+          "only that phase was left out\r\n"
+          "Unable to import for Linsig item [C2]  data [aG?]: the characters a? name no phase, so only the "
+          "phases of the letters were imported\r\n"));
   StartAfresh();
   Run(Header() + QStringList{QStringLiteral("C2 a?B")});
   EXPECT_EQ(Stage(2).GetFixedPhase(1), 1);
   EXPECT_EQ(CILinsigImport::GetPointer()->Errors().toStdString(),
-            "Unable to import for Linsig item [C2]  data [a?B]: the characters a? name no phase, so only the phases "
+            "Unable to import for Linsig item [C2]  data [a?B]: the characters a? name no phase, so only the "
+            "phases "
             "of the letters were imported\r\n");
 }
 
@@ -251,7 +255,8 @@ TEST_F(LinsigImportTest, ATimeThatDoesNotFitAByteIsReportedNotCut) {
   EXPECT_EQ(Phase(0).GetMaxGreen(0), 0);
   EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), kNoIntergreen);
   EXPECT_EQ(import.Errors(),
-            RangeError(QStringLiteral("G1"), QStringLiteral("300"), QStringLiteral("0 to 255")) +
+            RangeError(QStringLiteral("G1"), QStringLiteral("300"),
+                       QStringLiteral("3 to 255, the minimum green handset limits of phase A")) +
                 RangeError(QStringLiteral("M1"), QStringLiteral("-1"), QStringLiteral("0 to 255")) +
                 RangeError(QStringLiteral("H0102"), QStringLiteral("260"),
                            QStringLiteral("0 to 199 (or 255 for none)")));
@@ -276,9 +281,11 @@ TEST_F(LinsigImportTest, AnIntergreenIsStoredBetweenTwoPhasesWhenNotZero) {
   EXPECT_EQ(intergreens->GetAt(0, 0), kNoIntergreen);
   EXPECT_EQ(intergreens->GetAt(0, 2), kNoIntergreen);
   EXPECT_EQ(import.Errors(),
-            QStringLiteral("Unable to import for Linsig item [H0101]  data [5]: an intergreen from a phase to itself "
-                           "is not held, so the record was not imported\r\n") +
-                NumberError(QStringLiteral("H01"), QStringLiteral("5"), "two digits of one phase and two of another"));
+            QStringLiteral(
+                "Unable to import for Linsig item [H0101]  data [5]: an intergreen from a phase to itself "
+                "is not held, so the record was not imported\r\n") +
+                NumberError(QStringLiteral("H01"), QStringLiteral("5"),
+                            "two digits of one phase and two of another"));
 }
 
 // ---------------------------------------------------------------- phase delays
@@ -295,8 +302,9 @@ TEST_F(LinsigImportTest, TheDelayRecordWritesTheRowWithTheValuesBeforeIt) {
   // Row 00 names none.
   for (int row = 1; row < static_cast<int>(CDPhaseDelays::kRows); ++row)
     EXPECT_EQ(delays->GetDelay(static_cast<std::uint8_t>(row)), 0) << row;
-  EXPECT_EQ(import.Errors(), NumberError(QStringLiteral("J015"), QStringLiteral("9"),
-                                         "the digits of a phase delay row and one digit of its kind, 1 to 4"));
+  EXPECT_EQ(import.Errors(),
+            NumberError(QStringLiteral("J015"), QStringLiteral("9"),
+                        "the digits of a phase delay row and one digit of its kind, 1 to 4"));
 }
 
 TEST_F(LinsigImportTest, ADelayedPhaseOutsideThePhasesWritesNoRow) {
@@ -315,9 +323,10 @@ TEST_F(LinsigImportTest, ASecondImportStartsItsDelayRowsAfresh) {
   EXPECT_EQ(delays->GetToStage(0), CDPhaseDelays::kNone);
   EXPECT_EQ(delays->GetDelayPhase(0), CDPhaseDelays::kNone);
   EXPECT_EQ(delays->GetDelay(0), 0);
-  EXPECT_EQ(second.Errors().toStdString(),
-            "Unable to import for Linsig item [J014]  data [7]: phase delay row 1 names no delayed phase, so the "
-            "phase delay row was not written\r\n");
+  EXPECT_EQ(
+      second.Errors().toStdString(),
+      "Unable to import for Linsig item [J014]  data [7]: phase delay row 1 names no delayed phase, so the "
+      "phase delay row was not written\r\n");
 
   // The same importer run again starts afresh too.
   StartAfresh();
@@ -328,7 +337,8 @@ TEST_F(LinsigImportTest, ASecondImportStartsItsDelayRowsAfresh) {
   // A row whose delay record never comes is reported at the end, and the
   // next run gathers nothing of it.
   const QString unfinished = QStringLiteral(
-      "Unable to import for Linsig item [J013]  data [C]: no delay record of phase delay row 1 follows it, so the "
+      "Unable to import for Linsig item [J013]  data [C]: no delay record of phase delay row 1 follows it, "
+      "so the "
       "record was not imported\r\n");
   import->Import(QStringLiteral("A.DAT"), file);
   EXPECT_EQ(import->PendingDelay().phase, CDPhaseDelays::kNone);
@@ -358,8 +368,8 @@ TEST_F(LinsigImportTest, AMoveWithoutPOrOutsideTheStagesIsNotEntered) {
     for (int to = 0; to < 5; ++to)
       EXPECT_EQ(set->GetAt(from, to), CDProAltIgnore::kNoRestriction) << from << to;
   EXPECT_EQ(set->GetAppliesToVA(), 0);
-  EXPECT_EQ(import.Errors(),
-            NumberError(QStringLiteral("K02"), QStringLiteral("P"), "two digits of one stage and two of another"));
+  EXPECT_EQ(import.Errors(), NumberError(QStringLiteral("K02"), QStringLiteral("P"),
+                                         "two digits of one stage and two of another"));
 }
 
 TEST_F(LinsigImportTest, AMissingMoveSetIsThatRecordsError) {
@@ -541,6 +551,15 @@ namespace {
 
 // ---------------------------------------------------------------- value ranges
 
+// The range a refused value is quoted with: a minimum green's is its phase's
+// handset limits, as the phase holds them.
+QString QuotedRange(const CILinsigImport::ValueField& field, const ImportRanges::Junction& junction) {
+  if (field.group != 'G') return ImportRanges::RangeText(field.check, junction);
+  const ValueRange range = CDPhases::GetPointer()->at(0)->MinGreenRange();
+  return StringTable::Instance().Format(
+      93130, {QString::number(range.low), QString::number(range.high), QStringLiteral("A")});
+}
+
 // For each row of the table of stored numbers: values just outside its
 // range are reported with the range; a record of its own changes nothing,
 // and a phase delay row with such a record is written with the value it
@@ -615,9 +634,8 @@ TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNot
               ? PartialRowError(QStringLiteral("J024"), QStringLiteral("2"), QStringLiteral("2"),
                                 QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("none"))
               : QString();
-      EXPECT_EQ(
-          import.Errors().toStdString(),
-          (RangeError(item, value, ImportRanges::RangeText(check, junction)) + notWritten).toStdString());
+      EXPECT_EQ(import.Errors().toStdString(),
+                (RangeError(item, value, QuotedRange(field, junction)) + notWritten).toStdString());
       if (delayRow) {
         // Row 2 (index 1): a refused delay as it was, the others the
         // file's; a row left without its delayed phase or a stage is not
@@ -708,8 +726,7 @@ TEST_F(LinsigImportTest, EveryStoredNumberRefusesTextAndReadsABlankOrDashAsItsNo
       SCOPED_TRACE(("[" + value + "]").toStdString());
       EXPECT_EQ(imported({value, valid}, &errors), stored)
           << "the refused record changed the configuration or the next was lost";
-      EXPECT_EQ(errors.toStdString(),
-                NoNumberError(item, value, ImportRanges::RangeText(check, junction)).toStdString());
+      EXPECT_EQ(errors.toStdString(), NoNumberError(item, value, QuotedRange(field, junction)).toStdString());
     }
   }
 }
@@ -754,7 +771,7 @@ TEST_F(LinsigImportTest, EveryStoredNumberRefusesAFractionAndWarnsOfANumberThatG
     };
     const QByteArray stored = imported({valid});
     ASSERT_EQ(errors.toStdString(), "");
-    const QString range = ImportRanges::RangeText(check, junction);
+    const QString range = QuotedRange(field, junction);
     for (const QString& value : {valid + QStringLiteral(".5"), valid + u'.'}) {
       SCOPED_TRACE(("[" + value + "]").toStdString());
       EXPECT_EQ(imported({valid, value}), stored) << "the refused record changed the configuration";
@@ -785,9 +802,9 @@ class LinsigRecordNumberTest : public ImportTest {
   }
   CILinsigImport& Run(const QStringList& records) {
     QByteArray bytes;
-    for (const QString& line : QStringList{QStringLiteral("A002 3"), QStringLiteral("A003 4"),
-                                           QStringLiteral("A004 6")} +
-                                   records + QStringList{QStringLiteral("EOF")})
+    for (const QString& line :
+         QStringList{QStringLiteral("A002 3"), QStringLiteral("A003 4"), QStringLiteral("A004 6")} + records +
+             QStringList{QStringLiteral("EOF")})
       bytes += line.toLatin1() + "\r\n";
     PlainTextFile& file = OpenBytes(bytes, QStringLiteral("SITE.DAT"));
     CILinsigImport* import = CILinsigImport::GetInstance();
@@ -821,8 +838,8 @@ TEST_F(LinsigRecordNumberTest, ARecordNumberNotWrittenAsDigitsIsReportedAndStore
 
 // Every digit of a delay row's number is read: J1201 to J1204 are row 120.
 TEST_F(LinsigRecordNumberTest, AThreeDigitDelayRowIsThatRow) {
-  CILinsigImport& import = Run({QStringLiteral("J1201 1"), QStringLiteral("J1202 2"), QStringLiteral("J1203 C"),
-                                QStringLiteral("J1204 5")});
+  CILinsigImport& import = Run({QStringLiteral("J1201 1"), QStringLiteral("J1202 2"),
+                                QStringLiteral("J1203 C"), QStringLiteral("J1204 5")});
   const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
   EXPECT_EQ(delays->GetDelay(119), 5);
   EXPECT_EQ(delays->GetDelayPhase(119), 2);
@@ -837,26 +854,28 @@ TEST_F(LinsigRecordNumberTest, AThreeDigitDelayRowIsThatRow) {
 TEST_F(LinsigRecordNumberTest, ADelayRowTakesNoFieldFromAnotherRow) {
   const QStringList rowOne = {QStringLiteral("J011 1"), QStringLiteral("J012 2"), QStringLiteral("J013 A"),
                               QStringLiteral("J014 4")};
-  CILinsigImport& noToStage = Run(rowOne + QStringList{QStringLiteral("J021 3"), QStringLiteral("J023 B"),
-                                                       QStringLiteral("J024 6")});
+  CILinsigImport& noToStage =
+      Run(rowOne + QStringList{QStringLiteral("J021 3"), QStringLiteral("J023 B"), QStringLiteral("J024 6")});
   const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
   EXPECT_EQ(delays->GetDelay(0), 4);
   EXPECT_EQ(delays->GetToStage(1), CDPhaseDelays::kNone);
   EXPECT_EQ(delays->GetDelay(1), 0);
-  EXPECT_EQ(noToStage.Errors().toStdString(),
-            "Unable to import for Linsig item [J024]  data [6]: phase delay row 2 names phase B, from stage 3 and "
-            "to stage none, and a phase delay names all three or none of them, so nothing of the row was "
-            "imported\r\n");
+  EXPECT_EQ(
+      noToStage.Errors().toStdString(),
+      "Unable to import for Linsig item [J024]  data [6]: phase delay row 2 names phase B, from stage 3 and "
+      "to stage none, and a phase delay names all three or none of them, so nothing of the row was "
+      "imported\r\n");
 
   CILinsigImport::DeleteInstance();
   file_.Close();
   doc_.CloseSource();
   ASSERT_FALSE(doc_.CreateMandatoryObjects());
-  CILinsigImport& noPhase = Run(rowOne + QStringList{QStringLiteral("J021 3"), QStringLiteral("J022 1"),
-                                                     QStringLiteral("J024 6")});
+  CILinsigImport& noPhase =
+      Run(rowOne + QStringList{QStringLiteral("J021 3"), QStringLiteral("J022 1"), QStringLiteral("J024 6")});
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), CDPhaseDelays::kNone);
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(1), 0);
-  EXPECT_TRUE(noPhase.Errors().contains(QStringLiteral("[J024]  data [6]: phase delay row 2 names phase none")))
+  EXPECT_TRUE(
+      noPhase.Errors().contains(QStringLiteral("[J024]  data [6]: phase delay row 2 names phase none")))
       << noPhase.Errors().toStdString();
 
   CILinsigImport::DeleteInstance();

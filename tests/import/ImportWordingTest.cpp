@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+
+#include "PimScreenTestSupport.h"
+#include "datamodel/InterGreens.h"
+#include "datamodel/Phase.h"
+#include "datamodel/PhaseCommonItems.h"
+#include "datamodel/Phases.h"
+#include "datamodel/Stream.h"
+#include "datamodel/Streams.h"
+#include "import/LinsigImport.h"
+
+// Each refused or re-read value gets one line, and that line tells what the
+// field kept and why, in the terms of the range that decided it.
+namespace {
+
+CDPhase& PhaseNo(int index) { return *CDPhases::GetPointer()->at(static_cast<std::size_t>(index)); }
+CDStream& StreamNo(int index) { return *(*CDStreams::GetPointer())[static_cast<std::size_t>(index)]; }
+
+QString Pim(const char* screen, const char* keyword, const QString& value) {
+  return QStringLiteral("Pim screen [%1]  item [%2]  data [%3]")
+      .arg(QLatin1String(screen), QString(QLatin1String(keyword)).leftJustified(10), value);
+}
+QString Unable(const QString& line) { return QStringLiteral("Unable to import for ") + line; }
+
+class ImportWordingTest : public PimScreenTest {
+ protected:
+  struct Case {
+    const char* name;
+    QStringList records;
+    QString errors;
+    QString warnings;
+    std::function<void()> check;
+  };
+
+  void RunPim(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      StartAfresh();
+      const CPimImport& import = Run(c.records);
+      EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString());
+      EXPECT_EQ(import.Warnings().toStdString(), c.warnings.toStdString());
+      c.check();
+    }
+  }
+
+  // The junction-design export: four phases, four stages, two streams.
+  void RunLinsig(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      StartAfresh();
+      CILinsigImport::DeleteInstance();
+      QByteArray bytes;
+      for (const QString& line :
+           QStringList{QStringLiteral("A002 2"), QStringLiteral("A003 4"), QStringLiteral("A004 4")} +
+               c.records + QStringList{QStringLiteral("EOF")})
+        bytes += line.toLatin1() + "\r\n";
+      PlainTextFile& file = OpenBytes(bytes, QStringLiteral("SITE.DAT"));
+      CILinsigImport* import = CILinsigImport::GetInstance();
+      ASSERT_TRUE(import->Prepare(file));
+      import->Import(QStringLiteral("SITE.DAT"), file);
+      EXPECT_EQ(import->Errors().toStdString(), c.errors.toStdString());
+      EXPECT_EQ(import->Warnings().toStdString(), c.warnings.toStdString());
+      c.check();
+      file_.Close();
+    }
+  }
+  void TearDown() override {
+    CILinsigImport::DeleteInstance();
+    PimScreenTest::TearDown();
+  }
+};
+
+const QString kEnd = QStringLiteral("\r\n");
+
+TEST_F(ImportWordingTest, AValueCheckedOnceTheFileIsReadGetsOneLineTellingWhatWasKept) {
+  const QStringList limits = Screen("0201", {{"MNV010", "2"}, {"MXV011", "20"}});
+  const QString startingLimits =
+      QStringLiteral("2 to 20 (or 0 for none), the starting intergreen handset limits");
+  RunPim({
+      {"1e2 reads as 1, below the limits: one error saying so and what was kept",
+       Screen("0150", {{"STRTIG", "1e2"}}) + limits,
+       Unable(Pim("0150", "STRTIG", "1e2")) +
+           QStringLiteral(": the value is not written as a plain number and reads as 1, which is outside %1, "
+                          "so the value kept is 9")
+               .arg(startingLimits) +
+           kEnd,
+       QString(), [] { EXPECT_EQ(CDPhaseCom::GetInstance()->GetStartingIG(), 9); }},
+      {"5x reads as 5, within the limits: stored, with its warning only",
+       Screen("0150", {{"STRTIG", "5x"}}) + limits, QString(),
+       Pim("0150", "STRTIG", "5x") +
+           QStringLiteral(": the value is not written as a plain number, so it was read as 5") + kEnd,
+       [] { EXPECT_EQ(CDPhaseCom::GetInstance()->GetStartingIG(), 5); }},
+      {"a fraction quotes the handset limits the file gave after it",
+       Screen("0150", {{"STRTIG", "2.5"}}) + limits,
+       Unable(Pim("0150", "STRTIG", "2.5")) +
+           QStringLiteral(
+               ": the value is not a whole number, and the field takes %1, so the value held was kept")
+               .arg(startingLimits) +
+           kEnd,
+       QString(), [] { EXPECT_EQ(CDPhaseCom::GetInstance()->GetStartingIG(), 9); }},
+      {"a minimum green's fraction quotes its phase's handset limits",
+       Screen("0110", {{"BMETIM01", "12."}, {"MNMG00", "3"}, {"MXMG00", "60"}, {"BMETIM11", "4.5"}}),
+       Unable(Pim("0110", "BMETIM01", "12.")) +
+           QStringLiteral(": the value is not a whole number, and the field takes 3 to 60, the minimum green "
+                          "handset limits of phase A, so the value held was kept") +
+           kEnd + Unable(Pim("0110", "BMETIM11", "4.5")) +
+           QStringLiteral(
+               ": the value is not a whole number, and the field takes 3 to 255, the minimum green "
+               "handset limits of phase B, so the value held was kept") +
+           kEnd,
+       QString(),
+       [] {
+         EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7);
+         EXPECT_EQ(PhaseNo(1).GetMinGreen(), 7);
+       }},
+      {"a minimum green read from more than digits below its limits: one error",
+       Screen("0110", {{"MNMG00", "3"}, {"MXMG00", "60"}, {"BMETIM01", "1e2"}}),
+       Unable(Pim("0110", "BMETIM01", "1e2")) +
+           QStringLiteral(
+               ": the value is not written as a plain number and reads as 1, which is outside 3 to 60, "
+               "the minimum green handset limits of phase A, so the value kept is 7") +
+           kEnd,
+       QString(), [] { EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7); }},
+      {"-0 on an intergreen: a zero is not stored, and the line says the 6 given before was kept",
+       Screen("0140", {{"IGR01", "6"}, {"IGR01", "-0"}, {"IGR10", "0x"}}), QString(),
+       Pim("0140", "IGR01", "-0") +
+           QStringLiteral(
+               ": the value is not written as a plain number and reads as 0, and a zero intergreen "
+               "is not stored, so the intergreen kept is 6") +
+           kEnd + Pim("0140", "IGR10", "0x") +
+           QStringLiteral(
+               ": the value is not written as a plain number and reads as 0, and a zero intergreen "
+               "is not stored, so the intergreen kept is none") +
+           kEnd,
+       [] {
+         EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), 6);
+         EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(1, 0), 255);
+       }},
+      {"- as a part-time switch-off stage names no stage",
+       Screen("0040", {{"PT", "Y"}}) +
+           Screen("0130", {{"STRM1X0", "Y"}, {"STRM1X1", "Y"}, {"STRM2X2", "Y"}, {"STRM2X3", "Y"}}) +
+           Screen("0130", {{"PSWST0", "1"}, {"PSWST0", "-"}}),
+       Unable(Pim("0130", "PSWST0", "-")) +
+           QStringLiteral(": the value names no stage, and the field takes the stages of stream 0 (0, 1), so "
+                          "the value held was kept") +
+           kEnd,
+       QString(), [] { EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 1); }},
+  });
+}
+
+TEST_F(ImportWordingTest, JunctionDesignLinesTellWhatWasKeptAndWhy) {
+  const auto linsig = [](const char* item, const QString& value) {
+    return QStringLiteral("Linsig item [%1]  data [%2]").arg(QLatin1String(item), value);
+  };
+  RunLinsig({
+      {"a minimum green's fraction quotes its phase's handset limits",
+       {QStringLiteral("G01 2.5")},
+       Unable(linsig("G01", "2.5")) +
+           QStringLiteral(
+               ": the value is not a whole number, and the field takes 3 to 255, the minimum green "
+               "handset limits of phase A, so the value held was kept") +
+           kEnd,
+       QString(),
+       [] { EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7); }},
+      {"a minimum green read from more than digits below its limits: one error",
+       {QStringLiteral("G01 1e2")},
+       Unable(linsig("G01", "1e2")) +
+           QStringLiteral(
+               ": the value is not written as a plain number and reads as 1, which is outside 3 to "
+               "255, the minimum green handset limits of phase A, so the value held was kept") +
+           kEnd,
+       QString(),
+       [] { EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7); }},
+      {"-0 on an intergreen keeps the 6 given before, and says so",
+       {QStringLiteral("H0102 6"), QStringLiteral("H0102 -0")},
+       QString(),
+       linsig("H0102", "-0") +
+           QStringLiteral(
+               ": the value is not written as a plain number and reads as 0, and a zero intergreen "
+               "is not stored, so the intergreen kept is 6") +
+           kEnd,
+       [] { EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), 6); }},
+  });
+}
+
+}  // namespace
