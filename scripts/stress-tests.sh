@@ -29,21 +29,26 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
 start=$(date +%s)
-pids=()
+# Each run writes its own exit status: the shell's memory of finished children
+# is not to be trusted once their process ids have been taken by other processes.
 for i in $(seq 1 "$runs"); do
   mkdir -p "$work/home-$i"
-  HOME="$work/home-$i" "$program" "$@" >"$work/run-$i.log" 2>&1 &
-  pids+=("$!")
+  (
+    HOME="$work/home-$i" "$program" "$@" >"$work/run-$i.log" 2>&1
+    echo "$?" >"$work/status-$i"
+  ) &
 done
+wait
 
 failed=0
 for i in $(seq 1 "$runs"); do
-  if wait "${pids[$((i - 1))]}"; then
+  status=$(cat "$work/status-$i" 2>/dev/null)
+  if [ "$status" = 0 ]; then
     rm -f "$work/run-$i.log"
   else
     failed=$((failed + 1))
   fi
-  rm -rf "$work/home-$i"
+  rm -rf "$work/home-$i" "$work/status-$i"
 done
 took=$(($(date +%s) - start))
 

@@ -17,6 +17,7 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
+#include "forms/general/GeneralJunctionData.h"
 #include "foundation/ConfigurationFiles.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
@@ -235,12 +236,19 @@ FileCommands::FileCommands(CMainFrame& frame, CJyxView& view, CJyxDoc& document)
 FileCommands::~FileCommands() {
   CJyxDoc::SetShellHooks({});
   view_.SetFileTitleSource({});
+  CVGeneralJunctionData::SetOpenTemplateSource({});
 }
 
 void FileCommands::SetOpenChooser(OpenChooser chooser) { Chooser() = std::move(chooser); }
 
 void FileCommands::Connect() {
   view_.SetFileTitleSource([this] { return frame_.FileTitle(); });
+  // A template saved by Save As Template stays open for editing; one opened from a
+  // file is read-only and becomes a configuration when saved under a new name.
+  CVGeneralJunctionData::SetOpenTemplateSource([this] {
+    return !frame_.IsReadOnly() &&
+           document_.GetSourceFileName().endsWith(QStringLiteral(".QTP"), Qt::CaseInsensitive);
+  });
   frame_.ConnectCommand(CommandId::kFileNew, [this] { OnFileNew(); });
   frame_.ConnectCommand(CommandId::kFileOpen, [this] { OnFileOpen(); });
   frame_.ConnectCommand(CommandId::kFileSave, [this] { OnFileSave(); });

@@ -20,6 +20,7 @@
 #include "forms/link/CPProgrammingDlg.h"
 #include "forms/link/CVHandset.h"
 #include "forms/link/TextEntryDialog.h"
+#include "foundation/DotQZPFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -87,6 +88,8 @@ bool CJyxApp::InitInstance() {
   QCoreApplication::setApplicationVersion(AppVersion::VersionText());
   LoadSavedLanguage();
   ParseCommandLine();
+  // Packages opened by a run of the program that was killed left their unpacked copies.
+  DotQZPFile::RemoveFoldersOfEndedProcesses();
 
   filter_ = std::make_unique<AppMessageFilter>();
   qApp->installEventFilter(filter_.get());

@@ -1,10 +1,16 @@
 #include "foundation/DotQZPFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <limits>
+#include <signal.h>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "foundation/DiagnosticLog.h"
 
@@ -30,8 +36,44 @@ DotQZPFile::~DotQZPFile() {
   if (!Close()) Debug_Output(QStringLiteral("DotQZPFile::~DotQZPFile() - rename() .zip -> .qzp failed!"));
 }
 
+QString DotQZPFile::TemporaryFolderPrefix(qint64 processId) {
+  return QStringLiteral("JyxVorn-%1-").arg(processId);
+}
+
+namespace {
+
+bool ProcessIsRunning(qint64 processId) {
+  if (processId <= 0 || processId > std::numeric_limits<pid_t>::max()) return false;
+  // EPERM: it runs, under another user.
+  return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+int DotQZPFile::RemoveFoldersOfEndedProcesses() {
+  static const QRegularExpression name(QStringLiteral("^JyxVorn-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+  const QDir temporary(QDir::tempPath());
+  int removed = 0;
+  const QFileInfoList entries =
+      temporary.entryInfoList({QStringLiteral("JyxVorn-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : entries) {
+    const QRegularExpressionMatch match = name.match(entry.fileName());
+    if (!match.hasMatch() || entry.isSymLink() || !entry.isDir()) continue;
+    if (entry.ownerId() != ::getuid()) continue;
+    if (ProcessIsRunning(match.captured(1).toLongLong())) continue;
+    // removeRecursively removes links found inside as links: it never follows them.
+    if (QDir(entry.absoluteFilePath()).removeRecursively())
+      ++removed;
+    else
+      Debug_Output(QStringLiteral("DotQZPFile: unable to remove the folder %1").arg(entry.absoluteFilePath()));
+  }
+  return removed;
+}
+
 std::unique_ptr<QTemporaryDir> DotQZPFile::CreateTemporaryFolder() {
-  auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/JyxVorn-XXXXXX"));
+  auto folder = std::make_unique<QTemporaryDir>(
+      QDir::tempPath() + QLatin1Char('/') + TemporaryFolderPrefix(QCoreApplication::applicationPid()) +
+      QStringLiteral("XXXXXX"));
   if (!folder->isValid()) throw std::runtime_error("CreateTemporaryFolder() - _tmkdir() failed!");
   return folder;
 }

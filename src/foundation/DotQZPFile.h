@@ -42,6 +42,13 @@ class DotQZPFile : public ZipFile {
 
   const QString& PackagePath() const { return packagePath_; }
 
+  // The temporary folders of packages are named "JyxVorn-<process id>-XXXXXX"; a program
+  // that was killed cannot remove its own. This removes the folders in the system's
+  // temporary folder that belong to this user and name a process that has ended, never
+  // following a link. Returns how many were removed.
+  static int RemoveFoldersOfEndedProcesses();
+  static QString TemporaryFolderPrefix(qint64 processId);
+
  private:
   explicit DotQZPFile(const QString& path);
   static std::unique_ptr<QTemporaryDir> CreateTemporaryFolder();

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <optional>
+#include <span>
 
 #include "foundation/DiagnosticLog.h"
 #include "foundation/ProfileFile.h"
@@ -32,6 +33,8 @@ constexpr int kMsgNoProgramFolder = 42059;
 constexpr int kMsgFoldersNotCreated = 42500;
 // Ours: "The working folder %s cannot be found ... For this run the program uses %s ..."
 constexpr int kMsgWorkingFolderStandIn = 90010;
+constexpr int kMsgDataFolderStandIn = 93650;
+constexpr int kMsgArchiveFolderStandIn = 93651;
 constexpr int kStrStandardConfigs = 42501;
 constexpr int kStrDataFiles = 42510;
 
@@ -85,6 +88,8 @@ const char* const kSupportFiles[] = {
     "itmsmswiPelkoELV.prt", "itmsmswiVimbo.prt", "itmsmswiVimboELV.prt", "a dataman pro usb.txt",
     "TimingsIDs.txt",
 };
+// The sample configurations an installation has beside the program.
+const char* const kSampleFiles[] = {"FourArmJunction.QSD", "PelicanCrossing.QSD"};
 
 // The documents folder shared by all users: on this platform, the user's documents folder.
 QString SharedDocumentsFolder() {
@@ -194,6 +199,7 @@ CDToolOptions::~CDToolOptions() = default;
 
 void CDToolOptions::Load() {
   ReadFolders();
+  PrepareSamplesFolder();
   const bool repaired = RepairFolders();
   ReadNumbers();
   ReadTexts();
@@ -226,44 +232,69 @@ void CDToolOptions::ReadFolders() {
   ShowUserMessage(kMsgWorkingFolderStandIn, {stored, userFolder}, MessageButtons::Ok, MessageIcon::Warning);
 }
 
-// Makes the folder and copies the installation's support files into it; a
-// file of that name already there, the user's own, stays as it is.
+namespace {
+
+// Copies the named files of the installation into the folder; a file of that name
+// already there, the user's own, stays as it is.
+void CopyInstallationFiles(const QString& programFolder, const QString& folder,
+                           std::span<const char* const> names) {
+  if (programFolder.isEmpty()) return;
+  const QDir installation(programFolder);
+  const QDir target(folder);
+  for (const char* name : names) {
+    const QString source = installation.filePath(QLatin1String(name));
+    const QString copy = target.filePath(QLatin1String(name));
+    const QFileInfo existing(copy);
+    if (existing.exists() || existing.isSymLink() || !QFileInfo(source).isFile()) continue;
+    // The copy is the user's to change or replace, whatever the installation's file allows.
+    if (QFile::copy(source, copy))
+      QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+}
+
+}  // namespace
+
+// Makes the folder and copies the installation's support files into it.
 void CDToolOptions::PrepareUserWorkingFolder() {
   if (!QDir().mkpath(workingPath_)) {
     Debug_Output(QStringLiteral("Failed to create the working folder"));
     return;
   }
-  if (programFolder_.isEmpty()) return;
-  const QDir installation(programFolder_);
-  const QDir working(workingPath_);
-  for (const char* name : kSupportFiles) {
-    const QString source = installation.filePath(QLatin1String(name));
-    const QString target = working.filePath(QLatin1String(name));
-    const QFileInfo existing(target);
-    if (existing.exists() || existing.isSymLink() || !QFileInfo(source).isFile()) continue;
-    // The copy is the user's to change or replace, whatever the installation's file allows.
-    if (QFile::copy(source, target))
-      QFile::setPermissions(target,
-                            QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  }
+  CopyInstallationFiles(programFolder_, workingPath_, kSupportFiles);
 }
 
-// Returns true when a folder was missing or invalid, whether or not it could be replaced.
-bool CDToolOptions::RepairFolders() {
-  bool repair = dataPath_.isEmpty() || archivePath_.isEmpty();
-  if (!repair) {
-    if (!SetApplicationPath(dataPath_)) {
-      dataPath_.clear();
-      repair = true;
-    }
-    if (!SetApplicationPath(archivePath_)) {
-      archivePath_.clear();
-      repair = true;
-    }
+// The samples folder that File > Open's side bar lists: made at the first start with
+// copies of the installation's sample configurations, however the program was started.
+// Once there it is the user's: nothing is copied into it again.
+void CDToolOptions::PrepareSamplesFolder() const {
+  const QString samples = UserFolders::Samples();
+  if (samples.isEmpty() || QFileInfo(samples).exists() || QFileInfo(samples).isSymLink()) return;
+  if (!QDir().mkpath(samples)) {
+    Debug_Output(QStringLiteral("Failed to create the samples folder"));
+    return;
   }
-  if (!repair) return false;
+  CopyInstallationFiles(programFolder_, samples, kSampleFiles);
+}
+
+// Returns true when a folder setting was empty (the first start), whether or not it
+// could be filled: that repair is saved. A stored folder that cannot be found now (a
+// share not yet mounted, a disk not plugged in) is stood in for by the default one for
+// this run only, with a message naming both; the choice stays stored for the next start.
+bool CDToolOptions::RepairFolders() {
+  missingDataPath_.clear();
+  missingArchivePath_.clear();
+  const bool firstStart = dataPath_.isEmpty() || archivePath_.isEmpty();
+  if (!dataPath_.isEmpty() && !SetApplicationPath(dataPath_)) {
+    missingDataPath_ = dataPath_;
+    dataPath_.clear();
+  }
+  if (!archivePath_.isEmpty() && !SetApplicationPath(archivePath_)) {
+    missingArchivePath_ = archivePath_;
+    archivePath_.clear();
+  }
+  if (!dataPath_.isEmpty() && !archivePath_.isEmpty()) return false;
   const QString shared = SharedDocumentsFolder();
-  if (shared.isEmpty()) return true;
+  if (shared.isEmpty()) return firstStart;
 
   bool failed = false;
   if (dataPath_.isEmpty()) {
@@ -283,8 +314,13 @@ bool CDToolOptions::RepairFolders() {
     else
       failed = true;
   }
+  if (!missingDataPath_.isEmpty() && !dataPath_.isEmpty())
+    ShowUserMessage(kMsgDataFolderStandIn, {missingDataPath_, dataPath_}, MessageButtons::Ok, MessageIcon::Warning);
+  if (!missingArchivePath_.isEmpty() && !archivePath_.isEmpty())
+    ShowUserMessage(kMsgArchiveFolderStandIn, {missingArchivePath_, archivePath_}, MessageButtons::Ok,
+                    MessageIcon::Warning);
   if (failed) ShowUserMessage(kMsgFoldersNotCreated);
-  return true;
+  return firstStart;
 }
 
 void CDToolOptions::ReadNumbers() {
@@ -320,9 +356,10 @@ void CDToolOptions::ReadProgrammerLists() {
 
 bool CDToolOptions::Save() {
   QSettings profile(kOrganisation, kApplication);
-  profile.setValue(ProfileKey("ArchivePath"), archivePath_);
+  // A folder standing in for a missing one is never stored in its place.
+  profile.setValue(ProfileKey("ArchivePath"), missingArchivePath_.isEmpty() ? archivePath_ : missingArchivePath_);
   profile.setValue(kWorkingPathKey, missingWorkingPath_.isEmpty() ? workingPath_ : missingWorkingPath_);
-  profile.setValue(ProfileKey("DataPath"), dataPath_);
+  profile.setValue(ProfileKey("DataPath"), missingDataPath_.isEmpty() ? dataPath_ : missingDataPath_);
   for (const NumberField& field : NumberFields())
     std::visit(
         [&](auto member) { profile.setValue(ProfileKey(field.key), static_cast<qint64>(this->*member)); },
@@ -360,11 +397,15 @@ void CDToolOptions::SetWorkingPath(const QString& folder) {
 }
 
 void CDToolOptions::SetDataPath(const QString& folder) {
+  if (WithSeparator(folder) != GetDataPath()) missingDataPath_.clear();
   dataPath_ = folder;
   MakeShortcuts();
 }
 
-void CDToolOptions::SetArchivePath(const QString& folder) { archivePath_ = folder; }
+void CDToolOptions::SetArchivePath(const QString& folder) {
+  if (WithSeparator(folder) != GetArchivePath()) missingArchivePath_.clear();
+  archivePath_ = folder;
+}
 
 QString CDToolOptions::GetCurrentEdit() const {
   QSettings profile(kOrganisation, kApplication);

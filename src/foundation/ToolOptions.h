@@ -185,6 +185,7 @@ class CDToolOptions {
   // The working folder and the stored data and archive folders.
   void ReadFolders();
   void PrepareUserWorkingFolder();
+  void PrepareSamplesFolder() const;
   bool RepairFolders();
   void ReadNumbers();
   void ReadTexts();
@@ -194,6 +195,8 @@ class CDToolOptions {
   QString archivePath_;
   QString workingPath_;
   QString missingWorkingPath_;  // the stored working folder that the user's own stands in for this run
+  QString missingDataPath_;     // the stored data folder that the default one stands in for this run
+  QString missingArchivePath_;  // likewise the archive folder
   QString dataPath_;
   QString emulatorPath_;                         // held in memory only; nothing sets it
   std::uint8_t comPort_ = 2;                     // PROM programmer serial port number (1 = the first port)

@@ -337,11 +337,12 @@ TEST_F(FileCommandsTest, ASaveAfterSaveAsTemplateKeepsTheResets) {
   }
 }
 
-// The same on the program's own screens: the template shows its first screen
-// with the E/M number emptied, which that screen asks for before anything is
-// saved. A File > Save or a Close answered Yes straight after Save As
-// Template therefore never writes the old site's values into the template.
-TEST_F(FileCommandsTest, ASaveAfterSaveAsTemplateOnTheProgramsScreensNeverWritesTheOldValuesBack) {
+// The same on the program's own screens: after Save As Template the open
+// configuration is the template, whose first screen shows the E/M number emptied
+// and today's date as the creation date. Neither is a fault nor a change there: a
+// File > Save writes the template as it is, never the old site's values, and a
+// Close with nothing typed asks nothing.
+TEST_F(FileCommandsTest, TheTemplateLeftOpenBySaveAsTemplateSavesAsItIsAndClosesWithoutAsking) {
   const QString templatePath = PathOf(QStringLiteral("Junction.QTP"));
   Open(Junction());
   ASSERT_EQ(frame_->FrameMode(), 1);
@@ -360,16 +361,10 @@ TEST_F(FileCommandsTest, ASaveAfterSaveAsTemplateOnTheProgramsScreensNeverWrites
     EXPECT_TRUE(frame_->grab().save(picture));
   }
 
-  EXPECT_EQ(commands_->OnFileSave(), 0);
-  ASSERT_NE(g_pErrorsWindow, nullptr);
-  EXPECT_TRUE(g_pErrorsWindow->Text().contains(QStringLiteral("EM Number not specified")))
-      << g_pErrorsWindow->Text().toStdString();
-  Ui().AnswerNext(91201, kAnswerYes);
-  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
-  EXPECT_EQ(frame_->FrameMode(), 1) << "not closed: nothing was saved";
+  EXPECT_EQ(commands_->OnFileSave(), 1);
   EXPECT_EQ(ReadFile(templatePath), saved);
-  Ui().AnswerNext(91201, kAnswerNo);
   ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  EXPECT_EQ(Ui().CountShown(91201), 0);
   ASSERT_EQ(frame_->FrameMode(), 0);
 
   ASSERT_EQ(document_.Load(templatePath), 0);
@@ -378,6 +373,22 @@ TEST_F(FileCommandsTest, ASaveAfterSaveAsTemplateOnTheProgramsScreensNeverWrites
   EXPECT_EQ(general->GetCreationDate(), QString());
   EXPECT_EQ(general->GetLampPower(), 0);
   EXPECT_TRUE(CDNameReason::GetNewestFirst().empty());
+}
+
+// Only the template left open is spared the E/M number: the configuration saved
+// under a new name from it asks for one again, as does any other configuration.
+TEST_F(FileCommandsTest, AConfigurationSavedFromTheOpenTemplateAsksForTheEmNumberAgain) {
+  const QString templatePath = PathOf(QStringLiteral("Junction.QTP"));
+  const QString other = PathOf(QStringLiteral("FromTemplate.QSD"));
+  Open(Junction());
+  Ui().ChooseNextFiles({templatePath});
+  ASSERT_EQ(commands_->OnFileSaveAsTemplate(), 1);
+  Ui().ChooseNextFiles({other});
+  ASSERT_EQ(commands_->OnFileSaveAs(), 1);
+  EXPECT_EQ(commands_->OnFileSave(), 0);
+  ASSERT_NE(g_pErrorsWindow, nullptr);
+  EXPECT_TRUE(g_pErrorsWindow->Text().contains(QStringLiteral("EM Number not specified")))
+      << g_pErrorsWindow->Text().toStdString();
 }
 
 TEST_F(FileCommandsTest, InvalidFormShowsErrorsAndWritesNothing) {

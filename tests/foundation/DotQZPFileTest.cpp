@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -360,3 +361,57 @@ TEST_F(DotQZPFileTest, APackageThatCannotServeSaysWhichCauseHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The id of a process that has ended: a child started and waited for.
+qint64 EndedProcessId() {
+  QProcess child;
+  child.start(QStringLiteral("true"), {});
+  child.waitForFinished();
+  return child.processId() > 0 ? child.processId() : 999999999;
+}
+
+}  // namespace
+
+TEST_F(DotQZPFileTest, TheUnpackedFolderIsNamedWithTheProcessId) {
+  auto package = DotQZPFile::OpenOrCreate(MakeSitePackage(QStringLiteral("Site.QZP")), false);
+  ASSERT_NE(package, nullptr);
+  const QString unpacked = QFileInfo(package->GetSourceFilename()).absoluteDir().dirName();
+  EXPECT_TRUE(unpacked.startsWith(DotQZPFile::TemporaryFolderPrefix(QCoreApplication::applicationPid())))
+      << unpacked.toStdString();
+  // A running program's own folder is never taken by the start-up clean-up.
+  EXPECT_EQ(DotQZPFile::RemoveFoldersOfEndedProcesses(), 0);
+  EXPECT_TRUE(QFileInfo::exists(package->GetSourceFilename()));
+}
+
+TEST_F(DotQZPFileTest, FoldersOfEndedProcessesGoAndNothingTheyLinkToFollows) {
+  const QDir temp(temp_.path());
+  const QString ended = DotQZPFile::TemporaryFolderPrefix(EndedProcessId());
+  const QString ownRunning = DotQZPFile::TemporaryFolderPrefix(QCoreApplication::applicationPid());
+  // What a killed program left: a folder with copies of a configuration, and a link
+  // inside it to a folder of the engineer's that must not be emptied.
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Engineer"))));
+  WriteBytes(Path(QStringLiteral("Engineer/Site.QSD")), "keep");
+  ASSERT_TRUE(temp.mkpath(ended + QStringLiteral("a1B2c3")));
+  WriteBytes(temp.filePath(ended + QStringLiteral("a1B2c3/Site.QSD")), "copy");
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("Engineer")), temp.filePath(ended + QStringLiteral("a1B2c3/link"))));
+  // A link named as such a folder is not a folder of ours: neither it nor its target goes.
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("Engineer")), temp.filePath(ended + QStringLiteral("zzzzzz"))));
+  // A running program's folder, and folders of other names, stay.
+  ASSERT_TRUE(temp.mkpath(ownRunning + QStringLiteral("qwerty")));
+  ASSERT_TRUE(temp.mkpath(QStringLiteral("JyxVorn-abcdef")));
+  ASSERT_TRUE(temp.mkpath(ended + QStringLiteral("toolongname")));
+  ASSERT_TRUE(temp.mkpath(QStringLiteral("Other-") + ended.mid(8) + QStringLiteral("abcdef")));
+
+  EXPECT_EQ(DotQZPFile::RemoveFoldersOfEndedProcesses(), 1);
+
+  QStringList left = TemporaryFolders();
+  left.sort();
+  QStringList expected{ended + QStringLiteral("zzzzzz"), ownRunning + QStringLiteral("qwerty"),
+                       QStringLiteral("JyxVorn-abcdef"), ended + QStringLiteral("toolongname"),
+                       QStringLiteral("Other-") + ended.mid(8) + QStringLiteral("abcdef")};
+  expected.sort();
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("Engineer/Site.QSD"))), QByteArray("keep"));
+}

@@ -202,6 +202,29 @@ TEST_F(ToolOptionsTest, TheFirstRunMakesTheUsersWorkingFolderWithTheInstallation
   EXPECT_FALSE(QFileInfo::exists(chosen.path() + QStringLiteral("/standard.QDF")));
 }
 
+// File > Open's side bar lists the samples folder: the program makes it at its first
+// start with the installation's samples, however it was started; after that it is the
+// user's, and nothing is copied into it again.
+TEST_F(ToolOptionsTest, TheFirstStartMakesTheSamplesFolderWithTheInstallationsSamples) {
+  const QString samples = UserDataFolder() + QStringLiteral("/Jyx Vorn/Samples/");
+  WriteText(ProgramFolder() + QStringLiteral("FourArmJunction.QSD"), "four arms");
+  WriteText(ProgramFolder() + QStringLiteral("PelicanCrossing.QSD"), "pelican");
+  WriteText(ProgramFolder() + QStringLiteral("Other.QSD"), "not a sample");
+
+  CDToolOptions options(program_.path());
+  options.Load();
+  EXPECT_EQ(ReadBytes(samples + QStringLiteral("FourArmJunction.QSD")), QByteArray("four arms"));
+  EXPECT_EQ(ReadBytes(samples + QStringLiteral("PelicanCrossing.QSD")), QByteArray("pelican"));
+  EXPECT_FALSE(QFileInfo::exists(samples + QStringLiteral("Other.QSD")));
+
+  WriteText(samples + QStringLiteral("FourArmJunction.QSD"), "the user's changes");
+  QFile::remove(samples + QStringLiteral("PelicanCrossing.QSD"));
+  CDToolOptions again(program_.path());
+  again.Load();
+  EXPECT_EQ(ReadBytes(samples + QStringLiteral("FourArmJunction.QSD")), QByteArray("the user's changes"));
+  EXPECT_FALSE(QFileInfo::exists(samples + QStringLiteral("PelicanCrossing.QSD")));
+}
+
 TEST_F(ToolOptionsTest, EveryOptionReadsBackAsSaved) {
   // One setter and getter pair per option, with a value unlike its default.
   struct Option {
@@ -467,19 +490,61 @@ TEST_F(ToolOptionsTest, AProgrammerSettingsFileReplacesWhatItHoldsAndResetsAMiss
   EXPECT_EQ(options.GetSelectIntelCmd(), QStringLiteral("88 A"));
 }
 
-TEST_F(ToolOptionsTest, AMissingDataFolderIsReplacedWhileAValidArchiveFolderIsKept) {
-  QTemporaryDir archive;
-  Store(QStringLiteral("ToolOptions/DataPath"), ProgramFolder() + QStringLiteral("gone/"));
-  Store(QStringLiteral("ToolOptions/ArchivePath"), archive.path());
+// A stored data or archive folder that cannot be found at start-up (a share not yet
+// mounted) is stood in for by the default one for this run only, with a message naming
+// both; the choice stays stored, through a save and the options sheet's OK, for the next
+// start, when builds go to it again.
+TEST_F(ToolOptionsTest, AStoredDataOrArchiveFolderThatIsMissingIsStoodInForThisRunOnly) {
+  constexpr int kDataStandIn = 93650;
+  constexpr int kArchiveStandIn = 93651;
+  QTemporaryDir data, archive;
+  const QString gone = ProgramFolder() + QStringLiteral("gone/");
+  const QString goneArchive = ProgramFolder() + QStringLiteral("gone archive");
+  const struct {
+    const char* what;
+    QString storedData, storedArchive;
+    QString usedData, usedArchive;
+    int dataMessages, archiveMessages;
+  } cases[] = {
+      {"data folder missing", gone, archive.path(), DefaultDataFolder(), archive.path() + QLatin1Char('/'), 1, 0},
+      {"archive folder missing", data.path(), goneArchive, data.path() + QLatin1Char('/'),
+       data.path() + QStringLiteral("/Archive/"), 0, 1},
+      {"both missing", gone, goneArchive, DefaultDataFolder(), DefaultArchiveFolder(), 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Profile().clear();
+    Store(QStringLiteral("ToolOptions/DataPath"), c.storedData);
+    Store(QStringLiteral("ToolOptions/ArchivePath"), c.storedArchive);
+    Ui().ClearRecord();
+    CDToolOptions options(program_.path());
+    options.Load();
+    EXPECT_EQ(options.GetDataPath(), c.usedData);
+    EXPECT_EQ(options.GetArchivePath(), c.usedArchive);
+    ASSERT_EQ(Ui().CountShown(kDataStandIn), c.dataMessages);
+    ASSERT_EQ(Ui().CountShown(kArchiveStandIn), c.archiveMessages);
+    for (const auto& message : Ui().Messages()) {
+      const bool data = message.stringId == kDataStandIn;
+      const QString stored = data ? c.storedData : c.storedArchive;
+      const QString used = data ? c.usedData : c.usedArchive;
+      EXPECT_TRUE(message.text.contains(stored) && message.text.contains(used)) << message.text.toStdString();
+    }
+    // Nothing was saved by the load; a save and the sheet's OK keep the choices.
+    EXPECT_FALSE(Stored(QStringLiteral("ToolOptions/ComPort")).isValid());
+    options.SetDataPath(options.GetDataPath());
+    options.SetArchivePath(options.GetArchivePath());
+    EXPECT_FALSE(options.Save());
+    EXPECT_EQ(Stored(QStringLiteral("ToolOptions/DataPath")).toString(), c.storedData);
+    EXPECT_EQ(Stored(QStringLiteral("ToolOptions/ArchivePath")).toString(), c.storedArchive);
+  }
+  // Folders the user then chooses are stored.
   CDToolOptions options(program_.path());
   options.Load();
-  EXPECT_EQ(options.GetDataPath(), DefaultDataFolder());
-  EXPECT_EQ(options.GetArchivePath(), archive.path() + QLatin1Char('/'));
-  EXPECT_FALSE(QFileInfo(DefaultArchiveFolder()).exists());
-  // The repair saved every option.
-  EXPECT_EQ(Stored(QStringLiteral("ToolOptions/DataPath")).toString(), DefaultDataFolder());
-  EXPECT_EQ(Stored(QStringLiteral("ToolOptions/ControllerParity")).toString(), QStringLiteral("2"));
-  EXPECT_TRUE(Ui().Messages().empty());
+  options.SetDataPath(data.path());
+  options.SetArchivePath(archive.path());
+  EXPECT_FALSE(options.Save());
+  EXPECT_EQ(Stored(QStringLiteral("ToolOptions/DataPath")).toString(), data.path());
+  EXPECT_EQ(Stored(QStringLiteral("ToolOptions/ArchivePath")).toString(), archive.path());
 }
 
 TEST_F(ToolOptionsTest, AnEmptyDataFolderIsReplacedAndAnExistingArchiveFolderKept) {

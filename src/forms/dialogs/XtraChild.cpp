@@ -77,9 +77,10 @@ void CVXtraChild::StartLevel() {
   m_nDir = kNorth;
   m_coins = level.coins;
   setFocus();
-  Draw();
+  // The first frame's sky shows this level's time, not the one before.
   SetTimeLeft(kStartSeconds);
   m_pForm->SetTime(kStartSeconds);
+  Draw();
   m_nTaken = 0;
   m_pForm->SetCoins(0);
   m_pForm->SetLevel(m_nLevel + 1);

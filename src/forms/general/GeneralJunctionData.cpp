@@ -26,6 +26,13 @@
 
 namespace {
 
+std::function<bool()>& OpenTemplateSource() {
+  static std::function<bool()> source;
+  return source;
+}
+
+bool IsOpenTemplate() { return OpenTemplateSource() && OpenTemplateSource()(); }
+
 constexpr int kNoEmNumber = 40119;     // "ZQW / EM Number not specified."
 constexpr int kAsciiOnly = 42273;      // "%s contains invalid characters. Only ASCII ..."
 constexpr int kEmSpaces = 42395;       // "The EM Number '%s' contains one or more space characters ..."
@@ -643,9 +650,14 @@ void CVGeneralJunctionData::SelectOtherOptions(const QString& text) {
 
 // ---------------------------------------------------------------- checking
 
+void CVGeneralJunctionData::SetOpenTemplateSource(std::function<bool()> source) {
+  OpenTemplateSource() = std::move(source);
+}
+
 void CVGeneralJunctionData::CheckEmNumber() {
   const CDConfigGeneral::EmFault fault = CDConfigGeneral::EmNumberFault(m_em, m_hardware);
   if (fault == CDConfigGeneral::EmFault::kBlank) {
+    if (IsOpenTemplate()) return;
     AddErrorLine(LoadText(kNoEmNumber));
     return;
   }
@@ -950,7 +962,7 @@ void CVGeneralJunctionData::StoreValues() {
     m_bDataChanged = true;
   }
   word(general.GetPromNum(), m_promNumber, [&](std::uint16_t v) { general.SetPromNum(v); });
-  text(general.GetCreationDate(), m_creationDate, &CDConfigGeneral::SetCreationDate, general);
+  if (!IsOpenTemplate()) text(general.GetCreationDate(), m_creationDate, &CDConfigGeneral::SetCreationDate, general);
   if ((general.GetLowInrushTransformer() != 0) != m_lowInrush) {
     general.SetLowInrushTransformer(m_lowInrush ? 1 : 0);
     m_bDataChanged = true;

@@ -91,6 +91,12 @@ class CVGeneralJunctionData : public CVBaseFrm {
   void Undo() override;
   std::uint16_t GetScreenId() override { return kFormType; }
 
+  // Whether the open configuration is a template the engineer has just saved (a ".QTP"
+  // open for editing): a template leaves the EM number and the creation date to the
+  // configurations made from it, so an empty EM number is no fault there and the date
+  // shown is not stored. Unset, no configuration is such a template.
+  static void SetOpenTemplateSource(std::function<bool()> source);
+
   // The defaults file name that suits the firmware: the name part (after the
   // last "/" or "\") gains or loses "KX513" or "47514", the folder stays.
   enum class DefaultsFirmware { Older, KX513, F47514 };

@@ -201,6 +201,8 @@ class MazeInTheViewTest : public ConfigurationTest {
 };
 
 TEST_F(MazeInTheViewTest, TheGameShowsWholeAndTheMazeTakesTheKeys) {
+  // The time a game before this one left behind (none when run first) does not colour the sky.
+  CVXtraChild::SetTimeLeft(0);
   CVXtra& game = ShowTheGame(QSize(800, 600));
   CVXtraChild* maze = game.View();
   EXPECT_EQ(game.visibleRegion().boundingRect(), game.rect());
