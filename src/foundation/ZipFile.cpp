@@ -88,14 +88,18 @@ int ZipFile::ItemCount() const {
 
 bool ZipFile::Compress(const QString& filePath) {
   if (!archive_ || !buffer_) Raise("ZipFile::Compress() - Folder::CopyHere() failed!");
-  const int before = ItemCount();
   QFile file(filePath);
   if (!file.open(QIODevice::ReadOnly)) {
     spoiled_ = true;
     return false;
   }
-  const QByteArray bytes = file.readAll();
   const QFileInfo info(filePath);
+  return AddMember(info.fileName(), file.readAll(), info.lastModified());
+}
+
+bool ZipFile::AddMember(const QString& name, const QByteArray& bytes, const QDateTime& modified) {
+  if (!archive_ || !buffer_) Raise("ZipFile::Compress() - Folder::CopyHere() failed!");
+  const int before = ItemCount();
   // libzip takes the copy over and frees it.
   void* copy = std::malloc(std::max<qsizetype>(bytes.size(), 1));
   if (!copy) {
@@ -109,14 +113,14 @@ bool ZipFile::Compress(const QString& filePath) {
     spoiled_ = true;
     Raise("ZipFile::Compress() - Folder::CopyHere() failed!");
   }
-  const zip_int64_t index = zip_file_add(archive_, info.fileName().toUtf8().constData(), source,
-                                         ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  const zip_int64_t index =
+      zip_file_add(archive_, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
   if (index < 0) {
     zip_source_free(source);
     spoiled_ = true;
     Raise("ZipFile::Compress() - Folder::CopyHere() failed!");
   }
-  zip_file_set_mtime(archive_, index, info.lastModified().toSecsSinceEpoch(), 0);
+  zip_file_set_mtime(archive_, index, modified.toSecsSinceEpoch(), 0);
   if (ItemCount() == before + 1) return true;
   spoiled_ = true;  // a member of that name was already there
   return false;

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QByteArray;
+class QDateTime;
+
 struct zip;
 struct zip_source;
 
@@ -32,6 +35,9 @@ class ZipFile {
   // be deleted before Close. True when the archive holds one more item; a false
   // result spoils the archive, so Close will not write it.
   bool Compress(const QString& filePath);
+  // Adds the bytes as a member of that name, last changed at that time, with the same
+  // result as Compress: what is built in memory goes into the archive without a file.
+  bool AddMember(const QString& name, const QByteArray& bytes, const QDateTime& modified);
   // Extracts every regular member into the folder under its base name; folders,
   // links and other special members are passed over, and a name already taken
   // keeps its first member. True when all were extracted (an empty archive too).

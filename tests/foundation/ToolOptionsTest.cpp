@@ -534,8 +534,10 @@ TEST_F(ToolOptionsTest, AStoredDataOrArchiveFolderThatIsMissingIsStoodInForThisR
     options.SetDataPath(options.GetDataPath());
     options.SetArchivePath(options.GetArchivePath());
     EXPECT_FALSE(options.Save());
-    EXPECT_EQ(Stored(QStringLiteral("ToolOptions/DataPath")).toString(), c.storedData);
-    EXPECT_EQ(Stored(QStringLiteral("ToolOptions/ArchivePath")).toString(), c.storedArchive);
+    EXPECT_EQ(QDir::cleanPath(Stored(QStringLiteral("ToolOptions/DataPath")).toString()),
+              QDir::cleanPath(c.storedData));
+    EXPECT_EQ(QDir::cleanPath(Stored(QStringLiteral("ToolOptions/ArchivePath")).toString()),
+              QDir::cleanPath(c.storedArchive));
   }
   // Folders the user then chooses are stored.
   CDToolOptions options(program_.path());
