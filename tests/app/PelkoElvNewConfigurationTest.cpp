@@ -24,6 +24,7 @@
 #include "forms/structure/PhaseTypeandCondition.h"
 #include "forms/structure/StreamsStagesPhasesFrm.h"
 #include "forms/timing/FixedTime.h"
+#include "prom/PromImage.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ constexpr int kPelkoElvSensors = 96;  // the LMU sensors of Pelko ELV hardware
 constexpr int kExternalSensorsPerCard = 4;
 constexpr int kNoFailFlashOutputs = 42030;  // "... no H/W Fail Flash drive outputs have been set up. ..."
 constexpr int kNoLoadType = 41972;          // "At least one sensor has not had its Load Type selected. ..."
+constexpr std::uint16_t kOutputPhasesItem = 875;     // the phase of each LSLS output
+constexpr std::uint16_t kLampSwitchCardsItem = 809;  // the LSLS cards the controller has
+constexpr std::uint16_t kPhsConflictItem = 880;      // the conflict table of the LSLS outputs
 
 }  // namespace
 
@@ -311,5 +315,60 @@ TEST_F(PelkoElvNewConfigurationTest,
   EXPECT_EQ(
       CTTranslate::GetErrorText().trimmed().toStdString(),
       (QStringLiteral("Configured Facilities - ") + LoadText(kNoFailFlashOutputs)).trimmed().toStdString());
+  CloseWithoutSaving();
+}
+
+// Fail To Hardware Flashing with phase A's amber as the fail-flash output:
+// card 1 holds that output and card 2 the template's other outputs. Once
+// the sensors' load types are chosen the build goes through, and the image
+// tells the controller of both cards, with card 2's outputs and their
+// conflicts.
+TEST_F(PelkoElvNewConfigurationTest, WithAFailFlashOutputTheImageTellsTheControllerOfCard2sOutputs) {
+  NewFrom(MakeTemplate());
+  ChoosePelkoElv();
+  WalkEveryScreen();
+  g_pEditMode->GotoScreen(CVModesAndFacilities::kFormType);
+  FillScreen(false, true);
+  ASSERT_TRUE(view_->ValidateForm());
+  using Types = CVPhaseTypeandCondition;
+  g_pEditMode->GotoScreen(Types::kFormType);
+  auto* types = dynamic_cast<Types*>(g_pEditMode->GetForm());
+  ASSERT_NE(types, nullptr);
+  qobject_cast<QComboBox*>(types->Control(Types::FailFlashId(0)))->setCurrentIndex(Types::kFailFlashAmber);
+  ASSERT_TRUE(view_->ValidateForm()) << types->m_strErrorText.toStdString();
+  ASSERT_EQ(CDPhases::FailFlashOutputs(), 1);
+  SaveUnderItsName();
+  CompileIoHere();
+
+  for (int s = 1; s <= kPelkoElvSensors; ++s) {
+    CDLslsAllocator::OutputList watched;
+    if (CDLslsConfig::GetPointer()->GetSensorOutputs(s, watched, false) != 0)
+      CDLmu::GetPointer()->SetLoadType(s - 1, 1);
+  }
+  CompileAll();
+  ASSERT_EQ(CTTranslate::GetErrorText().toStdString(), std::string());
+  const auto payload = [](std::uint16_t id) {
+    QByteArray data;
+    if (const CIPromImage* item = CIPromImage::GetItem(id)) item->GetPayload(data);
+    return data;
+  };
+  EXPECT_EQ(payload(kLampSwitchCardsItem), QByteArray(1, 2)) << "cards 1 and 2";
+  const QByteArray phs = payload(kPhsConflictItem);
+  ASSERT_EQ(phs.size(), 4640);
+  EXPECT_EQ(phs.mid(4, 4), QByteArray("\x02\0\0\0", 4));
+  // Card 2's outputs are in the table: the conflict words of its greens.
+  const QByteArray card2Words = phs.mid(8 + 24 + 768, 768);
+  EXPECT_NE(card2Words, QByteArray(768, 0));
+  // The template's phases drive one output a colour: phase A's amber on
+  // card 1, the other 17 on card 2.
+  const QByteArray phases = payload(kOutputPhasesItem);
+  ASSERT_EQ(phases.size(), 192);
+  const auto used = [&phases](int card) {
+    return std::count_if(phases.begin() + 32 * card, phases.begin() + 32 * (card + 1),
+                         [](char b) { return b != 0; });
+  };
+  EXPECT_EQ(used(0), 1);
+  EXPECT_EQ(used(1), 17);
+  EXPECT_EQ(phases.mid(64), QByteArray(128, 0));
   CloseWithoutSaving();
 }
