@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "datamodel/ConfigDocText.h"
+#include "datamodel/ConfigItem.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
@@ -46,6 +47,8 @@ constexpr int kSaveFailed = 40552;  // "Error Saving PROM data file %s."
 constexpr int kScreensNotVisited =
     41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
 // "facility configured, but the %s screen is offered only at configuration complexity %s, ..."
+// "Could not be read when the configuration was opened: %s. ..."
+constexpr int kUnreadLine = 93266;
 constexpr int kOfferedOnlyAt = 92960;
 // "facility configured, but the %s screen is not offered for this configuration, ..."
 constexpr int kNotOffered = 92961;
@@ -109,8 +112,13 @@ int CTTranslate::DoTranslate(const QString& name) {
   const CDBaseScreenNav* navigator = CDScreenNav::GetPointer();
   ClearReportTexts();
   // A line the load could not read would build as what the screens show in its place.
-  if (const std::function<QStringList()>& unread = UnreadLinesReader())
+  // Without the program's document (a build run on its own) the load's own list is read.
+  if (const std::function<QStringList()>& unread = UnreadLinesReader()) {
     for (const QString& line : unread()) s_errors.Add(line);
+  } else {
+    for (const QString& line : CDConfigItem::UnreadValues())
+      s_errors.Add(StringTable::Instance().Format(kUnreadLine, {line}));
+  }
   TranslateSwitchControl();
   OverwriteDefaults();
   CalculateSafetyChecksum();
