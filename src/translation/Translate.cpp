@@ -4,8 +4,8 @@
 #include <QLocale>
 
 #include "datamodel/ConfigDocText.h"
-#include "datamodel/ConfigItem.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/ConfigItem.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/TranslateErrors.h"
@@ -46,9 +46,9 @@ constexpr int kImageTooLarge = 41622;
 constexpr int kSaveFailed = 40552;  // "Error Saving PROM data file %s."
 constexpr int kScreensNotVisited =
     41544;  // "facility configured but the screen(s) has/have not been visited during Edit"
-// "facility configured, but the %s screen is offered only at configuration complexity %s, ..."
 // "Could not be read when the configuration was opened: %s. ..."
 constexpr int kUnreadLine = 93266;
+// "facility configured, but the %s screen is offered only at configuration complexity %s, ..."
 constexpr int kOfferedOnlyAt = 92960;
 // "facility configured, but the %s screen is not offered for this configuration, ..."
 constexpr int kNotOffered = 92961;
