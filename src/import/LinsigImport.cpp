@@ -88,6 +88,12 @@ int RecordIndex(const QString& digits) {
   return static_cast<int>(number);
 }
 
+// A record number of one or two digits where the group names a pair of
+// two digits each: the first of the pair alone.
+bool NamesOneOfAPair(const QString& record) {
+  return !record.isEmpty() && record.size() <= kPairDigits && RecordIndex(record) >= 0;
+}
+
 }  // namespace
 
 CILinsigImport* CILinsigImport::GetInstance() {
@@ -331,7 +337,7 @@ int CILinsigImport::ImportFields() {
       m_pFile ? static_cast<std::uint64_t>(std::max<qint64>(m_pFile->GetLength(), 0)) : 0;
   QString group, record, value;
   while (ReadRecord(group, record, value) == kRecord) {
-    if (record.isEmpty()) AddError(kLinsigNoRecordNumber, group + record, value);
+    if (record.isEmpty()) ReportNoRecordNumber(group, value);
     // However the file runs, the progress window repaints and Cancel is seen.
     if (PumpProgress() != 0) {
       result = 1;
@@ -463,7 +469,27 @@ void CILinsigImport::ReportMissingObject(const char* object, const char* handler
 
 void CILinsigImport::ReportRecordNumber(const QString& group, const QString& record, const QString& value,
                                         int formId) {
+  if (record.isEmpty()) return;
   AddErrorWith(kLinsigBadRecordNumber, {group + record, Written(value), LoadText(formId)});
+}
+
+void CILinsigImport::ReportNoRecordNumber(const QString& group, const QString& value) {
+  int formId = 0;
+  switch (group.isEmpty() ? u'\0' : group[0].unicode()) {
+    case u'A':
+    case u'B': AddErrorWith(kLinsigNoRecordNumberAtAll, {group, value}); return;
+    case u'C': formId = kLinsigStageNumberForm; break;
+    case u'D':
+    case u'E':
+    case u'F':
+    case u'G':
+    case u'M': formId = kLinsigPhaseNumberForm; break;
+    case u'H': formId = kLinsigPhasePairForm; break;
+    case u'J': formId = kLinsigDelayRowForm; break;
+    case u'K': formId = kLinsigStagePairForm; break;
+    default: return;  // an unknown group: its warning says the data was not imported
+  }
+  AddErrorWith(kLinsigNoRecordNumberForm, {group, value, LoadText(formId)});
 }
 
 CDPhase* CILinsigImport::NumberedPhase(const QString& group, const QString& record, const QString& value) {
@@ -619,7 +645,10 @@ void CILinsigImport::FieldHimport(const QString& group, const QString& record, c
   const int from = record.size() == kShortestPair ? RecordIndex(record.left(kPairDigits)) : -1;
   const int to = record.size() == kShortestPair ? RecordIndex(record.mid(kPairDigits)) : -1;
   if (from < 0 || to < 0) {
-    ReportRecordNumber(group, record, value, kLinsigPhasePairForm);
+    if (NamesOneOfAPair(record))
+      AddErrorWith(kLinsigOnePhaseOnly, {group + record, Written(value)});
+    else
+      ReportRecordNumber(group, record, value, kLinsigPhasePairForm);
     return;
   }
   if (from < 1 || from > m_nTotalPhases || to < 1 || to > m_nTotalPhases) return;
@@ -662,6 +691,10 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
   // The digits of the row, then one digit of the kind.
   const int row = record.size() >= 2 ? RecordIndex(record.left(record.size() - 1)) : -1;
   const int kind = row >= 0 ? RecordIndex(record.right(1)) : -1;
+  if (row >= 0 && kind >= 0 && (kind < kFromStage || kind > kDelay)) {
+    AddErrorWith(kLinsigNoDelayKind, {group + record, Written(value), record.right(1)});
+    return;
+  }
   if (row < 0 || kind < kFromStage || kind > kDelay) {
     ReportRecordNumber(group, record, value, kLinsigDelayRowForm);
     return;
@@ -771,7 +804,10 @@ void CILinsigImport::FieldKimport(const QString& group, const QString& record, c
   const int from = record.size() == kShortestPair ? RecordIndex(record.left(kPairDigits)) : -1;
   const int to = record.size() == kShortestPair ? RecordIndex(record.mid(kPairDigits)) : -1;
   if (from < 0 || to < 0) {
-    ReportRecordNumber(group, record, value, kLinsigStagePairForm);
+    if (NamesOneOfAPair(record))
+      AddErrorWith(kLinsigOneStageOnly, {group + record, Written(value)});
+    else
+      ReportRecordNumber(group, record, value, kLinsigStagePairForm);
     return;
   }
   if (from < 1 || from > m_nStages || to < 1 || to > m_nStages) return;

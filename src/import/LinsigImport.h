@@ -63,6 +63,22 @@ enum LinsigImportMessage {
   // "Unable to import for Linsig item [%s]  data [%s]: the characters %s name no phase, so only the phases of
   // the letters were imported"
   kLinsigNotPhaseLetters = 93412,
+  // "Unable to import for Linsig item [%s]  data [%s]: the record has no record number after its group
+  // letter, where the record takes %s, so the record was not imported"
+  kLinsigNoRecordNumberForm = 93745,
+  // "Unable to import for Linsig item [%s]  data [%s]: the record has no record number after its group
+  // letter, so the record was not imported"
+  kLinsigNoRecordNumberAtAll = 93746,
+  // "Unable to import for Linsig item [%s]  data [%s]: the last digit of the record number, %s, is no kind
+  // of phase delay record (1 from-stage, 2 to-stage, 3 delayed phase, 4 delay), so the record was not
+  // imported"
+  kLinsigNoDelayKind = 93747,
+  // "... the record number names one phase only, and an intergreen record names two digits of the phase it
+  // is from and two of the phase it is to, so the record was not imported"
+  kLinsigOnePhaseOnly = 93748,
+  // "... the record number names one stage only, and a stage move record names two digits of the stage it
+  // is from and two of the stage it is to, so the record was not imported"
+  kLinsigOneStageOnly = 93749,
 };
 
 // The importer of a junction-design program's data export (a ".DAT" text
@@ -109,7 +125,8 @@ enum LinsigImportMessage {
 //         ignored move (201) of move set 0, which then applies in VA mode
 //   M n   maximum green 0 of phase n
 //
-// A record without a record number is reported (41710) and still handled;
+// A record without a record number is reported, saying what the record
+// takes (93745; 93746 for groups A and B), and its handler adds no line of its own;
 // the first record of a run of records of an unknown group gets a warning
 // (41711); a record a handler cannot store, whose data object is missing or
 // refuses the value, is reported (41712). A value outside the range of the
@@ -250,8 +267,13 @@ class CILinsigImport : public CBaseImport {
   // written as digits alone (zero-padded: "001" is phase A).
   CDPhase* NumberedPhase(const QString& group, const QString& record, const QString& value);
   // Reports the record whose record number is not written as the group
-  // writes it (93401, what the group takes named by the text id).
+  // writes it (93401, what the group takes named by the text id). A record
+  // without a record number has had its line from ImportFields.
   void ReportRecordNumber(const QString& group, const QString& record, const QString& value, int formId);
+  // Reports a record with no record number after its group letter, naming
+  // what the group's record number is (the groups the format ignores or
+  // does not know aside: an unknown group has its own warning).
+  void ReportNoRecordNumber(const QString& group, const QString& value);
   CDStage* StageAt(int index) const;
 
   // Raw reading: the next line's bytes up to its line feed; false at the

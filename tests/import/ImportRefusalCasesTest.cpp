@@ -910,9 +910,9 @@ TEST_F(ImportRefusalCasesTest, SiteFileFractionsAreRefusedAndSignedOrTrailedNumb
 TEST_F(ImportRefusalCasesTest, ADashOrBlankIsQuotedAsWritten) {
   const CILinsigImport& linsig = RunLinsig({QStringLiteral("H03")});
   EXPECT_EQ(linsig.Errors().toStdString(),
-            "Unable to import for Linsig item [H03]  data []: the record number is not written as two digits "
-            "of one "
-            "phase and two of another, so the record was not imported\r\n");
+            "Unable to import for Linsig item [H03]  data []: the record number names one phase only, and an "
+            "intergreen record names two digits of the phase it is from and two of the phase it is to, so the "
+            "record was not imported\r\n");
 }
 
 // A site file that turns dimming on cannot give the average lamp power the

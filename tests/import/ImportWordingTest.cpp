@@ -4,10 +4,13 @@
 #include <functional>
 
 #include "PimScreenTestSupport.h"
+#include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/Phase.h"
 #include "datamodel/PhaseCommonItems.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
+#include "datamodel/ProAltIgnore.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "import/LinsigImport.h"
@@ -174,6 +177,54 @@ TEST_F(ImportWordingTest, JunctionDesignLinesTellWhatWasKeptAndWhy) {
            kEnd,
        QString(),
        [] { EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7); }},
+      {"a delay record of kind 5 names the kinds there are",
+       {QStringLiteral("J015 9")},
+       Unable(linsig("J015", "9")) +
+           QStringLiteral(": the last digit of the record number, 5, is no kind of phase delay record (1 "
+                          "from-stage, 2 to-stage, 3 delayed phase, 4 delay), so the record was not imported") +
+           kEnd,
+       QString(), [] { EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(0), 0); }},
+      {"a bare intergreen record of one phase says the phase it is to is missing",
+       {QStringLiteral("H03")},
+       Unable(linsig("H03", "")) +
+           QStringLiteral(": the record number names one phase only, and an intergreen record names two digits "
+                          "of the phase it is from and two of the phase it is to, so the record was not "
+                          "imported") +
+           kEnd,
+       QString(), [] {}},
+      {"a stage move record of one stage says the other is missing",
+       {QStringLiteral("K03 P")},
+       Unable(linsig("K03", "P")) +
+           QStringLiteral(": the record number names one stage only, and a stage move record names two digits "
+                          "of the stage it is from and two of the stage it is to, so the record was not "
+                          "imported") +
+           kEnd,
+       QString(), [] { EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(2, 0), CDProAltIgnore::kNoRestriction); }},
+      {"no record number: one line, naming what the group's record number is",
+       {QStringLiteral("H 5"), QStringLiteral("G 12"), QStringLiteral("J 4"), QStringLiteral("A Crossroads"),
+        QStringLiteral("B 1")},
+       Unable(linsig("H", "5")) +
+           QStringLiteral(": the record has no record number after its group letter, where the record takes "
+                          "two digits of one phase and two of another, so the record was not imported") +
+           kEnd + Unable(linsig("G", "12")) +
+           QStringLiteral(": the record has no record number after its group letter, where the record takes a "
+                          "phase number (digits alone), so the record was not imported") +
+           kEnd + Unable(linsig("J", "4")) +
+           QStringLiteral(": the record has no record number after its group letter, where the record takes "
+                          "the digits of a phase delay row and one digit of its kind, 1 to 4, so the record "
+                          "was not imported") +
+           kEnd + Unable(linsig("A", "Crossroads")) +
+           QStringLiteral(": the record has no record number after its group letter, so the record was not "
+                          "imported") +
+           kEnd + Unable(linsig("B", "1")) +
+           QStringLiteral(": the record has no record number after its group letter, so the record was not "
+                          "imported") +
+           kEnd,
+       QString(),
+       [] {
+         for (int p = 0; p < 4; ++p) EXPECT_EQ(PhaseNo(p).GetMinGreen(), 7) << p;
+         EXPECT_TRUE(CDConfigGeneral::GetInstance()->GetIntersectionDescription().isEmpty());
+       }},
       {"-0 on an intergreen keeps the 6 given before, and says so",
        {QStringLiteral("H0102 6"), QStringLiteral("H0102 -0")},
        QString(),
@@ -187,3 +238,4 @@ TEST_F(ImportWordingTest, JunctionDesignLinesTellWhatWasKeptAndWhy) {
 }
 
 }  // namespace
+

@@ -284,8 +284,10 @@ TEST_F(LinsigImportTest, AnIntergreenIsStoredBetweenTwoPhasesWhenNotZero) {
             QStringLiteral(
                 "Unable to import for Linsig item [H0101]  data [5]: an intergreen from a phase to itself "
                 "is not held, so the record was not imported\r\n") +
-                NumberError(QStringLiteral("H01"), QStringLiteral("5"),
-                            "two digits of one phase and two of another"));
+                QStringLiteral(
+                    "Unable to import for Linsig item [H01]  data [5]: the record number names one phase only, "
+                    "and an intergreen record names two digits of the phase it is from and two of the phase it "
+                    "is to, so the record was not imported\r\n"));
 }
 
 // ---------------------------------------------------------------- phase delays
@@ -303,8 +305,9 @@ TEST_F(LinsigImportTest, TheDelayRecordWritesTheRowWithTheValuesBeforeIt) {
   for (int row = 1; row < static_cast<int>(CDPhaseDelays::kRows); ++row)
     EXPECT_EQ(delays->GetDelay(static_cast<std::uint8_t>(row)), 0) << row;
   EXPECT_EQ(import.Errors(),
-            NumberError(QStringLiteral("J015"), QStringLiteral("9"),
-                        "the digits of a phase delay row and one digit of its kind, 1 to 4"));
+            QStringLiteral("Unable to import for Linsig item [J015]  data [9]: the last digit of the record "
+                           "number, 5, is no kind of phase delay record (1 from-stage, 2 to-stage, 3 delayed "
+                           "phase, 4 delay), so the record was not imported\r\n"));
 }
 
 TEST_F(LinsigImportTest, ADelayedPhaseOutsideThePhasesWritesNoRow) {
@@ -368,8 +371,10 @@ TEST_F(LinsigImportTest, AMoveWithoutPOrOutsideTheStagesIsNotEntered) {
     for (int to = 0; to < 5; ++to)
       EXPECT_EQ(set->GetAt(from, to), CDProAltIgnore::kNoRestriction) << from << to;
   EXPECT_EQ(set->GetAppliesToVA(), 0);
-  EXPECT_EQ(import.Errors(), NumberError(QStringLiteral("K02"), QStringLiteral("P"),
-                                         "two digits of one stage and two of another"));
+  EXPECT_EQ(import.Errors(),
+            QStringLiteral("Unable to import for Linsig item [K02]  data [P]: the record number names one stage "
+                           "only, and a stage move record names two digits of the stage it is from and two of the "
+                           "stage it is to, so the record was not imported\r\n"));
 }
 
 TEST_F(LinsigImportTest, AMissingMoveSetIsThatRecordsError) {
@@ -419,7 +424,10 @@ TEST_F(LinsigImportTest, AlternatingUnknownGroupsAreEachWarnedWithinTheReportsBo
 TEST_F(LinsigImportTest, ARecordWithoutANumberIsReportedAndStillHandled) {
   // Group C names no stage without a number: nothing is read as stage 0.
   CILinsigImport& import = Run(Header() + QStringList{QStringLiteral("C AB")});
-  EXPECT_EQ(import.Errors(), QStringLiteral("Unable to import for Linsig item [C]  data [AB]\r\n"));
+  EXPECT_EQ(import.Errors(),
+            QStringLiteral("Unable to import for Linsig item [C]  data [AB]: the record has no record number after "
+                           "its group letter, where the record takes a stage number (digits alone), so the "
+                           "record was not imported\r\n"));
   EXPECT_EQ(Stage(0).GetFixedPhase(0), 0);
   EXPECT_EQ(Stage(0).GetFixedPhase(1), 0);
 }
