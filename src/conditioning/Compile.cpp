@@ -114,6 +114,16 @@ int CCCompile::DoCompile(int quiet) {
   return result;
 }
 
+bool CCCompile::ReadStructureOperands(std::vector<StructureOperand>* operands) {
+  CDConditioning* conditioning = CDConditioning::GetPointer();
+  if (!conditioning) return true;  // no pages: nothing named
+  CCCompile reader(false);
+  reader.m_structureOperands = operands;
+  reader.m_extendedIdPath = CCExtendedIdFile::DefaultPath();
+  reader.CompileAllPages(*conditioning);
+  return reader.m_messages.isEmpty();
+}
+
 void CCCompile::CompileAllPages(CDConditioning& conditioning) {
   const int pages = conditioning.GetPageCount();
   for (int n = 1; n <= pages; ++n) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conditioning/ConditioningFirmware.h"
+#include "conditioning/ConditioningOperandTable.h"
 
 class CDConditioning;
 class CDConfigGeneral;
@@ -31,6 +32,13 @@ struct UTC_SYMBOL {
   QString name;
   std::uint16_t code = 0;  // byte index
   std::uint8_t mask = 0;
+};
+
+// An operand of the special conditioning that names a phase or a stage of
+// the junction by its letter or number (PHASEB, STAGE3, MINSECC).
+struct StructureOperand {
+  QString name;
+  NamedPosition names;
 };
 
 // The conditioning compiler: checks the special conditioning pages and turns
@@ -103,6 +111,12 @@ class CCCompile {
   // 823 without a message, 1 otherwise. The report goes to CDConditioningErrors.
   int DoCompile(int quiet);
 
+  // The operands of the special conditioning pages that name a phase or a
+  // stage, each name once, in the order of the pages. The pages are compiled
+  // quietly for this: nothing is stored, no report written, nobody asked.
+  // False when they do not compile: what they name is then not known.
+  static bool ReadStructureOperands(std::vector<StructureOperand>* operands);
+
   // Adds "Error Saving PROM data file <name>." to the compile report.
   static void WritePromSaveError(const QString& fileName);
 
@@ -147,6 +161,10 @@ class CCCompile {
   };
   // How a statement block ended.
   enum class BlockEnd { PageEnd, Els, End, Cancelled };
+
+  // tellUser false: a compiler that reads the pages for another purpose
+  // shows nothing when the configuration lacks what the symbols need.
+  explicit CCCompile(bool tellUser);
 
   // --- Symbol tables (CompileSymbols.cpp)
   void ChooseLimits();
@@ -194,6 +212,8 @@ class CCCompile {
   void Emit(std::uint16_t word) { m_pageWords.push_back(word); }
   int WordsSince(std::size_t start) const { return static_cast<int>(m_pageWords.size() - start); }
   void CheckFirmware(const QString& name, const FirmwareRange& range);
+  // Notes an operand that names a phase or a stage, when asked to.
+  void NoteStructureOperand(const QString& name, const NamedPosition& names);
   void ReportUnknownOperand(const QString& name);
 
   // --- The run (Compile.cpp)
@@ -225,6 +245,8 @@ class CCCompile {
   int m_pageNumber = 0;
   bool m_pageStopped = false;  // cancelled, or nested too deep to go on
   bool m_cancelReported = false;
+  // Where ReadStructureOperands collects the operands; null in a compile run.
+  std::vector<StructureOperand>* m_structureOperands = nullptr;
 
   // The page being read.
   QString m_pageText;

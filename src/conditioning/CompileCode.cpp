@@ -446,6 +446,7 @@ int CCCompile::EncodeOperand(const QString& name) {
     Emit(Word(operand->mask));
     Emit(Word(operand->ByteFor(m_intelLayout)));
     CheckFirmware(name, operand->firmware);
+    NoteStructureOperand(name, operand->names);
     return 2;
   }
   if (const IO_SYMBOL* symbol = FindIoSymbol(name)) {
@@ -478,10 +479,12 @@ int CCCompile::EncodeOperand(const QString& name) {
 }
 
 void CCCompile::EncodeByteOperand(const QString& name) {
-  if (const CONDITIONING_OPERAND* operand = ConditioningOperandTable::Find(name))
+  if (const CONDITIONING_OPERAND* operand = ConditioningOperandTable::Find(name)) {
     Emit(Word(operand->ByteFor(m_intelLayout)));
-  else
+    NoteStructureOperand(name, operand->names);
+  } else {
     ReportUnknownOperand(name);
+  }
 }
 
 // Mnemonic, SEC or STU, the index, and optionally B and a bit digit.
@@ -538,5 +541,14 @@ int CCCompile::EncodeIndexedMnemonic(const QString& name) {
   Emit(selector);
   Emit(Word(record.base + index));
   Emit(mask);
+  if (record.type == MnemonicIndexForm::PhaseLetter)
+    NoteStructureOperand(name, {StructureItem::Phase, index});
   return 3;
+}
+
+void CCCompile::NoteStructureOperand(const QString& name, const NamedPosition& names) {
+  if (!m_structureOperands || names.item == StructureItem::None) return;
+  const auto same = [&name](const StructureOperand& operand) { return operand.name == name; };
+  if (std::none_of(m_structureOperands->begin(), m_structureOperands->end(), same))
+    m_structureOperands->push_back({name, names});
 }

@@ -52,7 +52,9 @@ QString WithoutHashMark(QString name) {
 
 }  // namespace
 
-CCCompile::CCCompile() {
+CCCompile::CCCompile() : CCCompile(true) {}
+
+CCCompile::CCCompile(bool tellUser) {
   m_general = CDConfigGeneral::GetPointer();
   const CDSiteData* site = CDSiteData::GetPointer();
   const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
@@ -61,11 +63,12 @@ CCCompile::CCCompile() {
   ChooseLimits();
 
   if (!io || !site || !m_general) {
-    ShowDeveloperText(QStringLiteral("Unable to get pointer to one of the D objects  CCCompile::CCCompile"));
+    if (tellUser)
+      ShowDeveloperText(QStringLiteral("Unable to get pointer to one of the D objects  CCCompile::CCCompile"));
     return;
   }
   if (site->GetUTCReqd() != 0 && (!utcSignals || !utcGeneral)) {
-    ShowUserMessage(kNoUtcData);
+    if (tellUser) ShowUserMessage(kNoUtcData);
     return;
   }
   BuildIoSymbols(*io, *site, utcSignals, utcGeneral);

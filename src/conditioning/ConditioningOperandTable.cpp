@@ -20,7 +20,9 @@ constexpr Issue kNever{};
 
 // How a member is written in the name.
 enum class Member : std::uint8_t {
-  Phase,        // A to Z, then A2 to F2 (phase index 0 to 31)
+  Phase,        // A to Z, then A2 to F2 (phase index 0 to 31): names the junction's phase
+  Letter,       // A, B, C ... as a phase is written, but a set or a group, not a phase
+  Stage,        // decimal, no leading zeros: names the junction's stage
   Number,       // decimal, no leading zeros
   TwoDigits,    // 00, 01 ... 97
   ThreeDigits,  // 000 to 119
@@ -79,18 +81,18 @@ const Family kFamilies[] = {
     {u"EXO", u"", M::Phase, 0, 31, 32, 52, 55, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"EXC", u"", M::Phase, 0, 31, 32, 56, 59, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"LCPH", u"", M::Phase, 0, 31, 32, 36, 39, R::Bits, 0, O::Word32, KX512(1), kNever},
-    {u"LCST", u"", M::Number, 0, 31, 32, 40, 43, R::Bits, 0, O::Word32, KX512(1), kNever},
+    {u"LCST", u"", M::Stage, 0, 31, 32, 40, 43, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"UCPH", u"", M::Phase, 0, 31, 32, 44, 47, R::Bits, 0, O::Word32, KX512(1), kNever},
-    {u"UCST", u"", M::Number, 0, 31, 32, 48, 51, R::Bits, 0, O::Word32, KX512(1), kNever},
+    {u"UCST", u"", M::Stage, 0, 31, 32, 48, 51, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"IGEO", u"", M::Number, 1, 7, 7, 156, 156, R::Digits, 0, O::None, KX512(1), kNever},
     {u"IGEC", u"", M::Number, 1, 7, 7, 157, 157, R::Digits, 0, O::None, KX512(1), kNever},
     {u"PHASE", u"", M::Phase, 0, 31, 32, 68, 71, R::Bits, 0, O::Word32, KX512(1), kNever},
-    {u"STAGE", u"", M::Number, 0, 31, 32, 72, 75, R::Bits, 0, O::Word32, KX512(1), kNever},
+    {u"STAGE", u"", M::Stage, 0, 31, 32, 72, 75, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"UTCF", u"", M::Number, 0, 7, 8, 175, 175, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"MAXSET", u"", M::Phase, 0, 7, 8, 162, 162, R::FirstMaskZero, 0, O::None, KX512(1), kNever},
+    {u"MAXSET", u"", M::Letter, 0, 7, 8, 162, 162, R::FirstMaskZero, 0, O::None, KX512(1), kNever},
     {u"MTCF", u"", M::Number, 0, 7, 8, 155, 155, R::Bits, 0, O::None, KX512(1), kNever},
     {u"PRVPH", u"", M::Phase, 0, 31, 32, 60, 63, R::Bits, 0, O::Word32, KX512(1), kNever},
-    {u"PRVST", u"", M::Number, 0, 31, 32, 64, 67, R::Bits, 0, O::Word32, KX512(1), kNever},
+    {u"PRVST", u"", M::Stage, 0, 31, 32, 64, 67, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"TERM", u"", M::Phase, 0, 31, 32, 116, 119, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"MIN", u"", M::Phase, 0, 31, 32, 120, 123, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"MXA", u"", M::Phase, 0, 31, 32, 124, 127, R::Bits, 0, O::Word32, KX512(1), kNever},
@@ -100,9 +102,9 @@ const Family kFamilies[] = {
     {u"SESYN", u"", M::Number, 0, 31, 32, 130, 961, R::BytePerMember, 255, O::None, KX512(1), kNever, 8,
      F47514(1), 938},
     {u"MDELP", u"", M::Phase, 0, 31, 32, 204, 207, R::Bits, 0, O::Word32, KX512(1), kNever},
-    {u"MDELS", u"", M::Number, 0, 31, 32, 208, 211, R::Bits, 0, O::Word32, KX512(1), kNever},
+    {u"MDELS", u"", M::Stage, 0, 31, 32, 208, 211, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"PREV", u"", M::Phase, 0, 31, 32, 76, 79, R::Bits, 0, O::Word32, KX512(1), kNever},
-    {u"PREV", u"", M::Number, 0, 31, 32, 80, 83, R::Bits, 0, O::Word32, KX512(1), kNever},
+    {u"PREV", u"", M::Stage, 0, 31, 32, 80, 83, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"1PTSTRM", u"", M::Number, 0, 7, 8, 177, 177, R::Bits, 0, O::None, KX512(1), kNever},
     {u"CNDFLF", u"", M::Number, 0, 7, 8, 250, 250, R::Bits, 0, O::None, KX512(1), kNever},
     {u"UFRC", u"", M::Number, 0, 31, 32, 158, 161, R::Bits, 0, O::Word32, KX512(1), kNever},
@@ -166,7 +168,7 @@ const Family kFamilies[] = {
     {u"2SCRTCH", u"", M::Number, 0, 31, 32, 436, 467, R::BytePerMember, 255, O::None, KX512(1), kNever},
     {u"1SCRT", u"", M::Number, 0, 255, 256, 404, 435, R::Bits, 0, O::None, KX512(1), kNever},
     {u"2SCRT", u"", M::Number, 0, 255, 256, 436, 467, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"ALTDFM", u"", M::Phase, 0, 3, 4, 321, 321, R::FirstMaskZero, 0, O::None, KX512(1), kNever},
+    {u"ALTDFM", u"", M::Letter, 0, 3, 4, 321, 321, R::FirstMaskZero, 0, O::None, KX512(1), kNever},
     {u"1PEDFLF", u"", M::Number, 0, 7, 8, 323, 323, R::Bits, 0, O::None, KX512(1), kNever},
     {u"1LRTFLF", u"", M::Number, 0, 7, 8, 324, 324, R::Bits, 0, O::None, KX512(1), kNever},
     {u"1LIMFLF", u"", M::Number, 0, 7, 8, 325, 325, R::Bits, 0, O::None, KX512(1), kNever},
@@ -304,7 +306,9 @@ const Single kSingles[] = {
 QString MemberText(Member form, int number) {
   switch (form) {
     case Member::Phase:
+    case Member::Letter:
       return number < 26 ? QString(QChar(u'A' + number)) : QString(QChar(u'A' + number - 26)) + u'2';
+    case Member::Stage:
     case Member::Number: return QString::number(number);
     case Member::TwoDigits: return QStringLiteral("%1").arg(number, 2, 10, QChar(u'0'));
     case Member::ThreeDigits: return QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
@@ -356,6 +360,8 @@ CONDITIONING_OPERAND MemberEntry(const Family& family, int number) {
       break;
   }
   entry.orderAdjustment = OrderAdjustment(family, entry.byte);
+  if (family.member == Member::Phase) entry.names = {StructureItem::Phase, number};
+  if (family.member == Member::Stage) entry.names = {StructureItem::Stage, number};
   const Issue from = later ? family.laterIssue : family.from;
   entry.firmware = {from.part, from.issue, family.withdrawn.part, family.withdrawn.issue};
   return entry;
@@ -390,7 +396,7 @@ Table Build() {
   for (const Single& single : kSingles)
     table.entries.push_back({QString::fromUtf16(single.name), single.mask, single.byte,
                              single.orderAdjustment,
-                             FirmwareRange{single.from.part, single.from.issue, 0, 0}});
+                             FirmwareRange{single.from.part, single.from.issue, 0, 0}, NamedPosition{}});
   // The first of two equal names would win; the table holds none.
   for (int i = int(table.entries.size()) - 1; i >= 0; --i) table.byName.insert(table.entries[i].name, i);
   return table;

@@ -8,6 +8,15 @@
 
 #include "conditioning/ConditioningFirmware.h"
 
+// What of the junction's structure an operand names by its letter or number.
+enum class StructureItem : std::uint8_t { None, Phase, Stage };
+
+// The phase or stage an operand names: PHASEC names phase 2, STAGE3 stage 3.
+struct NamedPosition {
+  StructureItem item = StructureItem::None;
+  int position = 0;  // the phase index (A is 0) or the stage number
+};
+
 // One controller variable that conditioning can read and write: its bit mask
 // and byte index in the controller's conditioning data (for the Intel layout),
 // the move of that byte for a controller that stores values most significant
@@ -18,6 +27,9 @@ struct CONDITIONING_OPERAND {
   std::int32_t byte = 0;  // 0 to 1113
   std::int32_t orderAdjustment = 0;  // +3, +1, -1, -3 or 0
   FirmwareRange firmware;
+  // The phase or stage of the junction the variable belongs to, by position;
+  // none for variables of the whole controller and for set letters (MAXSETB).
+  NamedPosition names;
 
   // The byte index the code addresses for the given layout.
   std::int32_t ByteFor(bool intelLayout) const { return intelLayout ? byte : byte + orderAdjustment; }

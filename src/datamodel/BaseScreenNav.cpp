@@ -112,11 +112,29 @@ void CDBaseScreenNav::SetScreenVisited(std::uint16_t id) {
   if (index < 0) return;
   m_entries[index].notVisited = 0;
   m_notVisitedReasons[index] = 0;
+  m_notVisitedArguments[index].clear();
 }
 
 int CDBaseScreenNav::GetNotVisitedReason(std::uint16_t id) const {
   const int index = FindScreen(id);
   return index >= 0 && m_entries[index].notVisited == 1 ? m_notVisitedReasons[index] : 0;
+}
+
+QStringList CDBaseScreenNav::GetNotVisitedArguments(std::uint16_t id) const {
+  const int index = FindScreen(id);
+  return index >= 0 && GetNotVisitedReason(id) != 0 ? m_notVisitedArguments[index] : QStringList();
+}
+
+QString CDBaseScreenNav::GetNotVisitedReasonText(std::uint16_t id) const {
+  const int index = FindScreen(id);
+  return index >= 0 && GetNotVisitedReason(id) != 0 ? ReasonText(index) : QString();
+}
+
+// The names a reason gives are the engineer's own text: arguments, never the format.
+QString CDBaseScreenNav::ReasonText(int index) const {
+  FormatArgs arguments;
+  for (const QString& argument : m_notVisitedArguments[index]) arguments.emplace_back(argument);
+  return StringTable::Instance().Format(m_notVisitedReasons[index], arguments);
 }
 
 void CDBaseScreenNav::SetAllNotVisited() {
@@ -148,6 +166,7 @@ void CDBaseScreenNav::SetCurrentScreen(const std::uint16_t& id) {
   m_previousIndex = m_currentIndex;
   m_entries[m_currentIndex].notVisited = 0;
   m_notVisitedReasons[m_currentIndex] = 0;
+  m_notVisitedArguments[m_currentIndex].clear();
   const int index = FindEnabledScreen(id);
   if (index < 0) return;
   m_currentIndex = static_cast<std::uint16_t>(index);
@@ -209,8 +228,7 @@ QString CDBaseScreenNav::GetNotVisitedReport() const {
     const SCREEN_ENTRY& entry = m_entries[i];
     if (entry.enabled == 0 || entry.notVisited != 1 || i == m_currentIndex) continue;
     report += StringTable::Instance().Format(kNotVisitedText, {entry.title}) + QStringLiteral("\r\n");
-    if (m_notVisitedReasons[i] != 0)
-      report += StringTable::Instance().Format(m_notVisitedReasons[i], {}) + QStringLiteral("\r\n");
+    if (m_notVisitedReasons[i] != 0) report += ReasonText(i) + QStringLiteral("\r\n");
   }
   return report;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -82,6 +83,10 @@ class CDBaseScreenNav : public CDConfigItem {
   // The string-table number of why the screen with the id is to be visited
   // again; 0 when no reason was given or the screen was visited since.
   int GetNotVisitedReason(std::uint16_t id) const;
+  // What fills the reason's text (the names it gives); empty when none.
+  QStringList GetNotVisitedArguments(std::uint16_t id) const;
+  // The reason's text as the report gives it; empty when there is no reason.
+  QString GetNotVisitedReasonText(std::uint16_t id) const;
 
   const SCREEN_ENTRY& GetEntry(int index) const;
   std::uint16_t GetCurrentIndex() const { return m_currentIndex; }
@@ -107,6 +112,8 @@ class CDBaseScreenNav : public CDConfigItem {
   // none. Saved as a fifth number of the entry's line when not 0, so that a
   // later session still says why.
   std::array<int, kMaxEntries> m_notVisitedReasons{};
+  std::array<QStringList, kMaxEntries> m_notVisitedArguments;
+  QString ReasonText(int index) const;
   std::uint16_t m_currentIndex = 0;
   std::uint16_t m_previousIndex = 0;
   std::uint16_t m_fileFormatVersion = 0;

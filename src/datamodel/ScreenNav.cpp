@@ -91,11 +91,13 @@ std::uint32_t CDScreenNav::GetScreenMask(int index) const {
   return m_masks[index];
 }
 
-void CDScreenNav::SetScreenNotVisited(std::uint16_t id, int reason) {
+void CDScreenNav::SetScreenNotVisited(std::uint16_t id, int reason, const QStringList& arguments) {
   const int index = FindScreen(id);
   if (index < 0) return;
   m_entries[index].notVisited = 1;
-  if (reason != 0) m_notVisitedReasons[index] = reason;
+  if (reason == 0) return;
+  m_notVisitedReasons[index] = reason;
+  m_notVisitedArguments[index] = arguments;
 }
 
 void CDScreenNav::SetMaskOfScreen(std::uint16_t id, std::uint32_t mask, bool replace) {

@@ -27,8 +27,9 @@ class CDScreenNav : public CDBaseScreenNav, public ConfigSingleton<CDScreenNav> 
   // A pedestrian kit never shows a few screens; otherwise they follow their facilities.
   void SetSpecialScreenMasks(bool pedestrianKit);
   // Asks for a revisit of the first entry with the id; reason, when not 0,
-  // is the string-table number of why, which the not-visited report gives.
-  void SetScreenNotVisited(std::uint16_t id, int reason = 0);
+  // is the string-table number of why, which the not-visited report gives
+  // filled with the arguments.
+  void SetScreenNotVisited(std::uint16_t id, int reason = 0, const QStringList& arguments = {});
 
   std::uint32_t GetScreenMask(int index) const;
   // The lowest complexity level at which the screen applies to a

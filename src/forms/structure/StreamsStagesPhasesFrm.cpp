@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "conditioning/ConditioningStructureCheck.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ProAltIgnore.h"
@@ -383,12 +384,14 @@ void CVStreamsStagesPhasesFrm::AppendOne() {
       if (StructureChanger::AppendStream()) Changed();
       break;
     case Object::Stages:
-      if (StructureChanger::AppendStage()) Changed();
+      if (ChangeStages(CDStages::NumStages(), [] { return StructureChanger::AppendStage(); })) Changed();
       break;
     case Object::Phases:
       // A full phase list takes no phase: nothing changes and the count shows again.
       if (CDPhases::NumPhases() >= kMaxPhases) break;
-      if (m_bDummy ? StructureChanger::AppendDummyPhase() : StructureChanger::AppendRealPhase()) {
+      // An appended real phase moves the dummy phases up.
+      if (m_bDummy ? ChangePhases(CDPhases::NumPhases(), [] { return StructureChanger::AppendDummyPhase(); })
+                   : ChangePhases(CDPhases::NumRealPhases(), [] { return StructureChanger::AppendRealPhase(); })) {
         MarkPhaseScreens(m_bDummy ? PhaseChange::AppendDummy : PhaseChange::AppendReal);
         Changed();
       }
@@ -406,14 +409,18 @@ void CVStreamsStagesPhasesFrm::DeleteLastOne() {
       const bool losesRestriction =
           CDStages::NumStages() > 0 &&
           CDProAltIgnore::IsAlternativeStage(static_cast<std::uint8_t>(CDStages::NumStages() - 1));
-      if (StructureChanger::DeleteLastStage()) {
+      if (ChangeStages(CDStages::NumStages() - 1, [] { return StructureChanger::DeleteLastStage(); })) {
         if (losesRestriction) MarkMovesScreen();
         Changed();
       }
       break;
     }
     case Object::Phases:
-      if (m_bDummy ? StructureChanger::DeleteLastDummyPhase() : StructureChanger::DeleteLastRealPhase()) {
+      // The last real phase goes and the dummy phases move down.
+      if (m_bDummy
+              ? ChangePhases(CDPhases::NumPhases() - 1, [] { return StructureChanger::DeleteLastDummyPhase(); })
+              : ChangePhases(CDPhases::NumRealPhases() - 1,
+                             [] { return StructureChanger::DeleteLastRealPhase(); })) {
         MarkPhaseScreens(PhaseChange::DeleteLast);
         Changed();
       }
@@ -504,11 +511,13 @@ void CVStreamsStagesPhasesFrm::OnAddAt() {
         Changed();
       break;
     case Object::Stages:
-      if (p < kMaxStages && StructureChanger::InsertStage(at)) Changed();
+      if (p < kMaxStages && ChangeStages(p, [at] { return StructureChanger::InsertStage(at); })) Changed();
       break;
     case Object::Phases:
       if (p >= kMaxPhases) break;
-      if (m_bDummy ? StructureChanger::InsertDummyPhase(at) : StructureChanger::InsertRealPhase(at)) {
+      if (ChangePhases(p, [this, at] {
+            return m_bDummy ? StructureChanger::InsertDummyPhase(at) : StructureChanger::InsertRealPhase(at);
+          })) {
         MarkPhaseScreens(m_bDummy ? PhaseChange::AddDummy : PhaseChange::AddReal);
         Changed();
       }
@@ -528,7 +537,7 @@ void CVStreamsStagesPhasesFrm::OnDeleteAt() {
       break;
     case Object::Stages: {
       const bool losesRestriction = p < kMaxStages && CDProAltIgnore::IsAlternativeStage(at);
-      if (p < kMaxStages && StructureChanger::DeleteStage(at)) {
+      if (p < kMaxStages && ChangeStages(p, [at] { return StructureChanger::DeleteStage(at); })) {
         if (losesRestriction) MarkMovesScreen();
         Changed();
       }
@@ -540,7 +549,7 @@ void CVStreamsStagesPhasesFrm::OnDeleteAt() {
       // Last red monitoring follows the phase letters, which move for every phase after p.
       if (CDSiteData::IsLastRedReqdMurv() && p != total - 1)
         if (CDScreenNav* nav = CDScreenNav::GetPointer()) nav->SetScreenNotVisited(kLastRedScreen);
-      if (StructureChanger::DeletePhase(at)) {
+      if (ChangePhases(p, [at] { return StructureChanger::DeletePhase(at); })) {
         MarkPhaseScreens(PhaseChange::DeleteAt);
         Changed();
       }
@@ -583,6 +592,20 @@ void CVStreamsStagesPhasesFrm::MarkPhaseScreens(PhaseChange change) {
       for (std::uint16_t screen : kLrtScreens) nav->SetScreenNotVisited(screen);
     if (row.lastRed && CDSiteData::IsLastRedReqdMurv() != 0) nav->SetScreenNotVisited(kLastRedScreen);
   }
+}
+
+bool CVStreamsStagesPhasesFrm::ChangePhases(int firstMoved, const std::function<bool()>& change) {
+  const ConditioningStructureCheck conditioning(ConditioningStructureCheck::Items::Phases);
+  if (!change()) return false;
+  conditioning.AfterChange(firstMoved);
+  return true;
+}
+
+bool CVStreamsStagesPhasesFrm::ChangeStages(int firstMoved, const std::function<bool()>& change) {
+  const ConditioningStructureCheck conditioning(ConditioningStructureCheck::Items::Stages);
+  if (!change()) return false;
+  conditioning.AfterChange(firstMoved);
+  return true;
 }
 
 // A move restricted through the deleted stage has become a move with no

@@ -6,8 +6,10 @@
 #include <memory>
 #include <set>
 
+#include "conditioning/ConditioningStructureCheck.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/JyxDoc.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ProAltIgnore.h"
 #include "datamodel/RLF1PhaseDelays.h"
@@ -18,6 +20,7 @@
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
 #include "facilities/AllowedEnforcedDemands.h"
+#include "facilities/Conditioning.h"
 #include "facilities/DemToCon.h"
 #include "facilities/FixedTimeSteps.h"
 #include "facilities/InputsOutputs.h"
@@ -422,6 +425,158 @@ TEST_F(StreamsStagesPhasesTest, DeletingTheAlternativeStageOfAMoveMarksTheMovesS
     ASSERT_EQ(S(), c.deletion == Deletion::None ? 5 : 3);
     EXPECT_EQ(!nav_->IsScreenVisited(kMovesScreen), c.marked);
   }
+}
+
+// The special conditioning names phases and stages by letter and number;
+// the text is the engineer's and never rewritten. Each change that moves or
+// removes a phase or stage it names asks for a visit of its screen, the
+// reason naming the operands concerned; a change that moves none leaves it.
+TEST_F(StreamsStagesPhasesTest, EachPhaseOrStageChangeMarksTheConditioningScreenWithTheOperandsItMoved) {
+  constexpr std::uint16_t kConditioningScreen = ConditioningStructureCheck::kConditioningScreen;
+  const QString text = QStringLiteral(
+      "PHASEA + PHASEB + PHASEC + PHASED = SCRT0\r\nPHASEE + PHASEF = SCRT1\r\n"
+      "STAGE0 + STAGE1 + STAGE2 + STAGE3 = SCRT2");
+  enum class Step { SpinUp, SpinDown, AddAt, DeleteAt };
+  const struct {
+    const char* what;
+    int radio;
+    Step step;
+    int spinOrPosition;
+    const char* named;  // null: the screen stays visited
+  } cases[] = {
+      {"a real phase appended moves the dummy phases", Form::kRealRadioId, Step::SpinUp, Form::kRealSpinId,
+       "PHASEE, PHASEF"},
+      {"a dummy phase appended", Form::kDummyRadioId, Step::SpinUp, Form::kDummySpinId, nullptr},
+      {"the last real phase deleted", Form::kRealRadioId, Step::SpinDown, Form::kRealSpinId,
+       "PHASED, PHASEE, PHASEF"},
+      {"the last dummy phase deleted", Form::kDummyRadioId, Step::SpinDown, Form::kDummySpinId, "PHASEF"},
+      {"a real phase added at B", Form::kRealRadioId, Step::AddAt, 1,
+       "PHASEB, PHASEC, PHASED, PHASEE, PHASEF"},
+      {"a dummy phase added at F", Form::kDummyRadioId, Step::AddAt, 5, "PHASEF"},
+      {"phase C deleted", Form::kRealRadioId, Step::DeleteAt, 2, "PHASEC, PHASED, PHASEE, PHASEF"},
+      {"dummy phase E deleted", Form::kDummyRadioId, Step::DeleteAt, 4, "PHASEE, PHASEF"},
+      {"a stage appended", Form::kStagesRadioId, Step::SpinUp, Form::kStagesSpinId, nullptr},
+      {"the last stage deleted", Form::kStagesRadioId, Step::SpinDown, Form::kStagesSpinId, "STAGE3"},
+      {"a stage added at 1", Form::kStagesRadioId, Step::AddAt, 1, "STAGE1, STAGE2, STAGE3"},
+      {"stage 0 deleted", Form::kStagesRadioId, Step::DeleteAt, 0, "STAGE0, STAGE1, STAGE2, STAGE3"},
+      {"a stream appended", Form::kStreamsRadioId, Step::SpinUp, Form::kStreamsSpinId, nullptr},
+      {"a stream added at 0", Form::kStreamsRadioId, Step::AddAt, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    NewConfiguration();
+    Build(1, 4, 4, 2);  // real phases A to D, dummies E and F, stages 0 to 3
+    // The conditioning screen applies (it has been shown) and is not the current one.
+    nav_->SetCurrentScreen(kConditioningScreen);
+    nav_->SetCurrentScreen(Form::kFormType);
+    CDConditioning::GetInstance()->GetPage(1);
+    ASSERT_TRUE(CDConditioning::GetInstance()->SetPage(1, text));
+    Open();
+    AllVisited();
+    Ui().ClearRecord();
+    Click(c.radio);
+    const int before = T() + S() + N();
+    switch (c.step) {
+      case Step::SpinUp: Spin(c.spinOrPosition)->StepUp(); break;
+      case Step::SpinDown:
+        Ui().AnswerNext(c.spinOrPosition == Form::kRealSpinId    ? kReduceRealPhases
+                        : c.spinOrPosition == Form::kDummySpinId ? kReduceDummyPhases
+                                                                 : kReduceStages,
+                        kAnswerYes);
+        Spin(c.spinOrPosition)->StepDown();
+        break;
+      case Step::AddAt: AddAt(c.spinOrPosition); break;
+      case Step::DeleteAt: DeleteAt(c.spinOrPosition); break;
+    }
+    ASSERT_EQ(std::abs(T() + S() + N() - before), 1) << "one item added or deleted";
+    EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1), text);
+    if (!c.named) {
+      EXPECT_TRUE(nav_->IsScreenVisited(kConditioningScreen));
+      continue;
+    }
+    EXPECT_FALSE(nav_->IsScreenVisited(kConditioningScreen));
+    EXPECT_EQ(nav_->GetNotVisitedReason(kConditioningScreen), ConditioningStructureCheck::kMovedOperandsReason);
+    EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), QStringList{QString::fromLatin1(c.named)});
+  }
+}
+
+// The four-arm sample (phases A to F, stages 0 to 3) with conditioning that
+// names every phase, and phase delay rows: deleting and inserting a phase
+// and a stage through the screen marks the conditioning screen with the
+// operands that moved or went, the report before a build gives them, the
+// text stays as typed, and a delay row that lost its phase or a stage goes
+// whole while the others follow their phases and stages.
+TEST_F(StreamsStagesPhasesTest, OnTheSampleDeletingAndInsertingAPhaseAndAStageMarksTheConditioningWithItsOperands) {
+  constexpr std::uint16_t kConditioningScreen = ConditioningStructureCheck::kConditioningScreen;
+  doc_.CloseSource();
+  ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/FourArmJunction.QSD")), 0);
+  nav_ = CDScreenNav::GetInstance();
+  ASSERT_EQ(N(), 6);
+  ASSERT_EQ(S(), 4);
+  const QString pages[] = {
+      QStringLiteral("; the engineer's own words stay as typed\r\n"
+                     "IFT PHASEA . STAGE0 THN\r\n  MINSECB = 1SCRT0\r\nEND\r\n"
+                     "PHASEC + phased = SCRT0"),
+      QStringLiteral("EXTAE . FROMF = SCRT1 ; phase F\r\nSTAGE2 + STAGE3 = SCRT2"),
+  };
+  CDConditioning* conditioning = CDConditioning::GetInstance();
+  for (int n = 1; n <= 2; ++n) {
+    conditioning->GetPage(n);
+    ASSERT_TRUE(conditioning->SetPage(n, pages[n - 1]));
+  }
+  CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+  const auto setRow = [delays](std::uint8_t row, std::uint8_t phase, std::uint8_t from, std::uint8_t to,
+                               std::uint8_t seconds) {
+    delays->SetDelayPhase(row, phase);
+    delays->SetFromStage(row, from);
+    delays->SetToStage(row, to);
+    delays->SetDelay(row, seconds);
+  };
+  setRow(0, 1, 1, 2, 3);  // phase B from 1 to 2, 3 s
+  setRow(1, 3, 0, 3, 5);  // phase D from 0 to 3, 5 s
+  setRow(2, 0, 1, 2, 4);  // phase A from 1 to 2, 4 s
+  const auto row = [delays](std::uint8_t r) {
+    return std::vector<int>{delays->GetDelayPhase(r), delays->GetFromStage(r), delays->GetToStage(r),
+                            delays->GetDelay(r)};
+  };
+  const std::vector<int> empty{255, 255, 255, 0};
+
+  Open();
+  const struct {
+    const char* what;
+    int radio;
+    bool add;
+    int position;
+    const char* named;
+    std::vector<std::vector<int>> rows;  // rows 0 to 2 after the change
+  } steps[] = {
+      {"phase B deleted", Form::kRealRadioId, false, 1, "MINSECB, PHASEC, PHASED, EXTAE, FROMF",
+       {empty, {2, 0, 3, 5}, {0, 1, 2, 4}}},
+      // Phase F is gone: FROMF names no phase that moved.
+      {"a phase inserted at B", Form::kRealRadioId, true, 1, "MINSECB, PHASEC, PHASED, EXTAE",
+       {empty, {3, 0, 3, 5}, {0, 1, 2, 4}}},
+      {"stage 1 deleted", Form::kStagesRadioId, false, 1, "STAGE2, STAGE3", {empty, {3, 0, 2, 5}, empty}},
+      {"a stage inserted at 0", Form::kStagesRadioId, true, 0, "STAGE0, STAGE2", {empty, {3, 1, 3, 5}, empty}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    AllVisited();
+    Ui().ClearRecord();
+    Click(step.radio);
+    if (step.add)
+      AddAt(step.position);
+    else
+      DeleteAt(step.position);
+    EXPECT_FALSE(nav_->IsScreenVisited(kConditioningScreen));
+    EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), QStringList{QString::fromLatin1(step.named)});
+    EXPECT_TRUE(nav_->GetNotVisitedReport().contains(nav_->GetNotVisitedReasonText(kConditioningScreen)));
+    EXPECT_TRUE(nav_->GetNotVisitedReasonText(kConditioningScreen).contains(QString::fromLatin1(step.named)));
+    for (int n = 1; n <= 2; ++n) EXPECT_EQ(conditioning->GetPage(n), pages[n - 1]) << "page " << n;
+    for (std::uint8_t r = 0; r < 3; ++r) EXPECT_EQ(row(r), step.rows[r]) << "delay row " << int(r);
+  }
+  EXPECT_EQ(N(), 6);
+  EXPECT_EQ(S(), 4);
 }
 
 TEST_F(StreamsStagesPhasesTest, TheParallelStageFlagFollowsTheStreamCount) {
