@@ -55,6 +55,9 @@ enum ImportMessage {
   // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value names no stage, and the field
   // takes %s, so the value held was kept"
   kImportNoStageNamed = 93744,
+  // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is not written as a plain number
+  // and reads as %s, which is outside %s, so the value held was kept"
+  kImportReadAsOutOfRange = 93750,
   // "Pim screen [%s]  item [%s]: the value is %s characters long, longer than a line the import reads, so
   // only its first %s characters were kept"
   kImportValueCut = 93143,

@@ -67,7 +67,18 @@ void CPimImport::StoreDeferred(const QString& keyword, const QString& value, con
                                const DeferredCheck& check) {
   store();
   DeferredUnitOf(unit, QString(), check)
-      .records.push_back({++m_nDeferredSequence, m_strScreenText, keyword, Written(value), store, restore});
+      .records.push_back({++m_nDeferredSequence, m_strScreenText, keyword, Written(value), store, restore,
+                          false, TakeReadAs(keyword)});
+}
+
+QString CPimImport::TakeReadAs(const QString& keyword) {
+  for (auto note = m_pendingReadAs.begin(); note != m_pendingReadAs.end(); ++note) {
+    if (note->keyword != keyword) continue;
+    const QString number = note->number;
+    m_pendingReadAs.erase(note);
+    return number;
+  }
+  return QString();
 }
 
 void CPimImport::StoreLimit(const QString& keyword, const QString& value, const QString& unit,
@@ -78,7 +89,8 @@ void CPimImport::StoreLimit(const QString& keyword, const QString& value, const 
   set(stored);
   DeferredUnitOf(unit, partner, check)
       .records.push_back({++m_nDeferredSequence, m_strScreenText, keyword, Written(value),
-                          [set, stored] { set(stored); }, [set, held] { set(held); }});
+                          [set, stored] { set(stored); }, [set, held] { set(held); }, false,
+                          TakeReadAs(keyword)});
 }
 
 void CPimImport::CheckDeferredValues() {
@@ -91,8 +103,14 @@ void CPimImport::CheckDeferredValues() {
   const auto report = [&lines](const std::vector<RevertibleRecord*>& records, const DeferredFault& fault) {
     for (const RevertibleRecord* record : records) {
       FormatArgs args{record->screenText, record->keyword, record->value};
+      int id = fault.messageId;
+      // A value read as its leading number says what it was read as.
+      if (id == kImportValueOutOfRange && !record->readAs.isEmpty()) {
+        id = kImportReadAsOutOfRange;
+        args.push_back(record->readAs);
+      }
       for (const QString& arg : fault.args) args.push_back(arg);
-      lines.push_back({record->sequence, fault.messageId, args});
+      lines.push_back({record->sequence, id, args});
     }
   };
   // Each pass gives back at least one record, so the passes end.
@@ -139,6 +157,16 @@ void CPimImport::CheckDeferredValues() {
   std::stable_sort(lines.begin(), lines.end(),
                    [](const Line& a, const Line& b) { return a.sequence < b.sequence; });
   for (const Line& line : lines) AddErrorWith(line.messageId, line.args);
+  // A value read as its leading number and kept is told so; one refused
+  // has had its line above, and no warning besides.
+  std::vector<const RevertibleRecord*> taken;
+  for (const DeferredUnit& unit : m_deferredUnits)
+    for (const RevertibleRecord& record : unit.records)
+      if (!record.refused && !record.readAs.isEmpty()) taken.push_back(&record);
+  std::stable_sort(taken.begin(), taken.end(),
+                   [](const RevertibleRecord* a, const RevertibleRecord* b) { return a->sequence < b->sequence; });
+  for (const RevertibleRecord* record : taken)
+    AddWarningWith(kImportValueReadAs, {record->screenText, record->keyword, record->value, record->readAs});
 }
 
 std::optional<CPimImport::DeferredFault> CPimImport::CrossedLimits(bool inOrder, const QString& low,

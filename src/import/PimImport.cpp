@@ -300,7 +300,13 @@ bool CPimImport::HandleRecord(int screen, const QString& keyword, const QString&
   m_strKeyword = keyword;
   m_strValueWritten = value;
   m_strValueAsRead = ValueAsRead(keyword, value);
+  m_pendingReadAs.clear();
+  m_bHoldingReadAs = true;
   (this->*(entry->handler))(keyword, m_strValueAsRead);
+  m_bHoldingReadAs = false;
+  for (const ReadAsNote& note : m_pendingReadAs)
+    AddWarningWith(kImportValueReadAs, {note.screenText, note.keyword, note.value, note.number});
+  m_pendingReadAs.clear();
   return true;
 }
 

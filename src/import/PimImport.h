@@ -260,6 +260,9 @@ class CPimImport : public CBaseImport {
     std::function<void()> apply;
     std::function<void()> restore;
     bool refused = false;
+    // The number a value written with more than digits was read as: told
+    // once the file is read, as taken or as refused, never both.
+    QString readAs;
   };
   struct DeferredUnit {
     QString key;
@@ -289,6 +292,9 @@ class CPimImport : public CBaseImport {
   void StoreLimit(const QString& keyword, const QString& value, const QString& unit, const QString& partner,
                   const std::function<std::uint8_t()>& get, const std::function<void(std::uint8_t)>& set,
                   std::uint8_t stored, const DeferredCheck& check);
+  // The number the record's value was read as, when its warning waits
+  // (m_pendingReadAs): taken from there for its deferred record to tell.
+  QString TakeReadAs(const QString& keyword);
   // Checks every deferred unit against the fields as the file left them,
   // until no check fails: the unit whose last record came latest gives
   // back first, and a unit that depends on it is checked again after. The
@@ -586,6 +592,14 @@ class CPimImport : public CBaseImport {
   DeferredUnit& DeferredUnitOf(const QString& key, const QString& partner, const DeferredCheck& check);
   std::vector<DeferredUnit> m_deferredUnits;
   int m_nDeferredSequence = 0;
+  // While a record is handled, the warnings that a value was read as its
+  // leading number wait here: a record checked once the file is read takes
+  // its own, to be told then; the others are added when the handler returns.
+  bool m_bHoldingReadAs = false;
+  struct ReadAsNote {
+    QString screenText, keyword, value, number;
+  };
+  std::vector<ReadAsNote> m_pendingReadAs;
   // Screen 795: the synchronise and the confirm time built from their hour,
   // minute and second records.
   ClockTime m_rtcSyncTime;

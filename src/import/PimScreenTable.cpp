@@ -411,8 +411,11 @@ void CPimImport::WarnIfReadAs(const QString& keyword, const QString& value,
   if (checked.form != ImportRanges::NumberForm::kLeading) return;
   if (checked.reading != ImportRanges::Reading::kValue && checked.reading != ImportRanges::Reading::kNone)
     return;
-  AddWarningWith(kImportValueReadAs,
-                 {m_strScreenText, keyword, Written(value), QString::number(checked.number)});
+  const ReadAsNote note{m_strScreenText, keyword, Written(value), QString::number(checked.number)};
+  if (m_bHoldingReadAs)
+    m_pendingReadAs.push_back(note);
+  else
+    AddWarningWith(kImportValueReadAs, {note.screenText, note.keyword, note.value, note.number});
 }
 
 void CPimImport::ReportOutOfRange(const QString& keyword, const QString& value, const QString& range) {

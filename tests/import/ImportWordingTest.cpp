@@ -154,6 +154,45 @@ TEST_F(ImportWordingTest, AValueCheckedOnceTheFileIsReadGetsOneLineTellingWhatWa
   });
 }
 
+// A value checked once the file is read against other records (a stage of
+// its stream, the other end of its pair, the unit's signal name) gets one
+// line: taken, or refused, never a warning that it was read and an error
+// that it was not.
+TEST_F(ImportWordingTest, ARecordCheckedOnceTheFileIsReadGetsOneLine) {
+  const QStringList streams =
+      Screen("0040", {{"PT", "Y"}, {"GRPDFM", "Y"}}) +
+      Screen("0130", {{"STRM1X0", "Y"}, {"STRM1X1", "Y"}, {"STRM2X2", "Y"}, {"STRM2X3", "Y"}});
+  RunPim({
+      {"a switch-off stage read as a stage of another stream: one error saying what it was read as",
+       streams + Screen("0130", {{"PSWST0", "1"}, {"PSWST0", "2e2"}}),
+       Unable(Pim("0130", "PSWST0", "2e2")) +
+           QStringLiteral(": the value is not written as a plain number and reads as 2, which is outside the "
+                          "stages of stream 0 (0, 1), so the value held was kept") +
+           kEnd,
+       QString(), [] { EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 1); }},
+      {"a start-up stage read as a stage of its stream: its warning only",
+       streams + Screen("0130", {{"SWST1", "3x"}}), QString(),
+       Pim("0130", "SWST1", "3x") + QStringLiteral(": the value is not written as a plain number, so it was read as 3") +
+           kEnd,
+       [] { EXPECT_EQ(StreamNo(1).GetStartUpStage(), 3); }},
+      {"a limit read as its leading number and crossed: the crossed line alone",
+       streams + Screen("0450", {{"DFMACT0", "10"}, {"DFMACT1", "5x"}}),
+       Unable(Pim("0450", "DFMACT1", "5x")) +
+           QStringLiteral(": the minimum limit 10 is above the maximum limit 5, so the value held was kept") + kEnd,
+       QString(), [] {}},
+      {"a demanded phase: one line a record, with or without the unit's signal name",
+       Screen("0460", {{"CCUNTS00", "PB1"}, {"PDEM1", "B"}, {"PDEM1", "5x"}, {"PDEM2", "B"}, {"PDEM2", "Z"}}),
+       Unable(Pim("0460", "PDEM1", "5x")) +
+           QStringLiteral(": the value is outside phases A to D, so the value kept is phase B") + kEnd +
+           Unable(Pim("0460", "PDEM2", "B")) +
+           QStringLiteral(": call/cancel unit 1 has no signal name to demand the phase with, so the value held "
+                          "was kept") +
+           kEnd + Unable(Pim("0460", "PDEM2", "Z")) +
+           QStringLiteral(": the value is outside phases A to D, so the value kept is no phase") + kEnd,
+       QString(), [] {}},
+  });
+}
+
 TEST_F(ImportWordingTest, JunctionDesignLinesTellWhatWasKeptAndWhy) {
   const auto linsig = [](const char* item, const QString& value) {
     return QStringLiteral("Linsig item [%1]  data [%2]").arg(QLatin1String(item), value);
