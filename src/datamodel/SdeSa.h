@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 
 #include "datamodel/ConfigInstances.h"
@@ -19,6 +20,10 @@ class CDSdeSa : public CDConfigItem, public ConfigSingleton<CDSdeSa> {
   static constexpr std::size_t kAssessors = 16;
   // A phase's extra intergreen, in seconds.
   static constexpr ValueRange kExtraIntergreenRange{0, 50};
+  // The loop spacings in feet, in the order of "Is Loop Spacing 3.66m:":
+  // 10 feet (3.05 m, 0) and 12 feet (3.66 m, 1). A site file of the previous
+  // generation gives the spacing so.
+  static constexpr std::array<long long, 2> kLoopSpacingFeet{10, 12};
   // Phases 0 to 15 have per-phase entries; later phases have none.
   static constexpr std::size_t kPhaseEntries = 16;
 

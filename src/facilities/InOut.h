@@ -29,6 +29,8 @@ class CDInOut : public CDConfigItem {
   static constexpr int kLrtMasks = 5;
   // A line's detector fault monitoring group; 255 is none.
   static constexpr ValueRange kDfmGroupRange{0, 7, 255};
+  // A line's detector fault monitoring letters; "N" means none.
+  static constexpr char kDfmLetters[] = "YNAI";
   // Elements a line holds: 24 for old files, 26 with the 248-line hardware,
   // 32 from firmware 47514 issue 1.
   static constexpr int kElements = 32;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 #include "datamodel/ConfigInstances.h"
@@ -21,6 +22,9 @@ class CDUTCGeneral : public CDConfigItem, public ConfigSingleton<CDUTCGeneral> {
   enum Type : std::uint8_t { kType106 = 0, kType316 = 1 };
   // "Type:", one of the two interface types.
   static constexpr ValueRange kTypeRange{kType106, kType316};
+  // The number each interface type goes by, in the order of Type: a site
+  // file of the previous generation names the type so.
+  static constexpr std::array<long long, 2> kTypeNumbers{106, 316};
   // Synchronise days: 0 Saturday to 6 Friday, 7 every day (time only).
   static constexpr std::uint8_t kEveryDay = 7;
   // A synchronisation day: 0 to 6, or kEveryDay.

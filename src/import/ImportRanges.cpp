@@ -64,6 +64,8 @@ ValueRange JunctionRange(const FieldCheck& field, const Junction& junction) {
 }
 
 QString SpanText(const ValueRange& span, long long scale) {
+  // A span of one value is that value.
+  if (span.low == span.high) return QString::number(span.low / scale);
   QString text = QStringLiteral("%1 to %2").arg(span.low / scale).arg(span.high / scale);
   if (span.step > scale) text += QStringLiteral(" in steps of %1").arg(span.step / scale);
   return text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 #include "datamodel/ValueRange.h"
 
@@ -45,6 +46,10 @@ struct FieldCheck {
 };
 
 constexpr FieldCheck Number(ValueRange range) { return {ValueKind::kNumber, range}; }
+// One of two numbers, each its own span (a list of two choices).
+constexpr FieldCheck OneOf(const std::array<long long, 2>& numbers) {
+  return {ValueKind::kNumber, ValueRange{numbers[0], numbers[0]}, ValueRange{numbers[1], numbers[1]}};
+}
 constexpr FieldCheck Phase() { return {ValueKind::kPhase, ValueRange{}.OrNone(kNoReference)}; }
 constexpr FieldCheck MarkedPhase() { return {ValueKind::kMarkedPhase, ValueRange{}.OrNone(kNoReference)}; }
 // A stage of the junction; none is the field's "no stage" (255 unless said).

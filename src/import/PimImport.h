@@ -60,6 +60,9 @@ enum PimScreenMessage {
   // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the dimming voltage is none of %s, so no
   // dimming voltage was imported"
   kPimDimmingNotOffered = 93411,
+  // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is not one of the detector fault
+  // monitoring letters %s, so the value held was kept"
+  kPimNotADfmLetter = 93751,
 };
 
 // The importer of a site file of the previous product generation (Pim): one

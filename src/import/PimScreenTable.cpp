@@ -157,6 +157,7 @@ namespace {
 using ImportRanges::FieldCheck;
 using ImportRanges::MarkedPhase;
 using ImportRanges::Number;
+using ImportRanges::OneOf;
 using ImportRanges::Phase;
 using ImportRanges::Stage;
 using ImportRanges::ValueKind;
@@ -307,6 +308,7 @@ const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
       // The widest plan or parameter; the entry's function narrows it (PlanRange).
       {570, 585, "PLAN", Number(CDMtc::PlanRange(CDMtc::kIntroduceParameter, true))},
       {600, 600, "TTSDEF#0", Number(CDTimeSwitchParams::kEventTypeRange)},
+      {710, 710, "UTCDAT00", OneOf(CDUTCGeneral::kTypeNumbers)},
       {710, 710, "UTCDAT10", WithRangeOf(&UtcWords)},
       {710, 710, "UTCDAT15", WithRangeOf(&UtcReplyWords)},
       {710, 710, "OTUADD", WithRangeOf(&OtuAddresses)},
@@ -331,6 +333,7 @@ const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
       {860, 930, "MAX", Number(CDPriorityTimeSets::kMaxTimeRange)},
       {860, 930, "INH", Number(CDPriorityTimeSets::kInhibitTimeRange)},
       {860, 930, "CMP", Number(CDPriorityTimeSets::kCompensationRange)},
+      {940, 960, "LPSPAC", OneOf(CDSdeSa::kLoopSpacingFeet)},
       {940, 960, "SPDASS#1", Phase()},
       {940, 960, "SPDASS#3", Phase()},
       {940, 960, "SPDASS#4", Phase()},

@@ -68,8 +68,20 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
   } else if (keyword.contains(QLatin1String("UD"))) {
     signal.upDown = HoldsYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("DFM"))) {
-    const QString letter = value.trimmed();
-    signal.dfmLetter = IsSet(value) && !letter.isEmpty() ? letter.at(0).toLatin1() : 0;
+    // One of the letters the Inputs and Outputs screen takes, upper-cased
+    // as it does; a blank or "-" is no monitoring. Another letter (or more
+    // than one) is refused and the signal keeps what it held.
+    const QString letter = value.trimmed().toUpper();
+    const QString letters = QString::fromLatin1(CDInOut::kDfmLetters);
+    if (!IsSet(value) || ImportRanges::SpellsNone(letter)) {
+      signal.dfmLetter = 0;
+    } else if (letter.size() == 1 && letters.contains(letter)) {
+      signal.dfmLetter = letter.at(0).toLatin1();
+    } else {
+      QStringList named;
+      for (const QChar c : letters) named << QString(c);
+      AddErrorWith(kPimNotADfmLetter, {m_strScreenText, keyword, Written(value), named.join(QStringLiteral(", "))});
+    }
   } else if (keyword.contains(QLatin1String("DFG"))) {
     if (Accepts(keyword, value)) signal.dfmGroup = IsSet(value) ? ParseByte(value) : 0;
   } else if (keyword.contains(QLatin1String("SPD"))) {

@@ -30,8 +30,6 @@ enum StageBitKind { kFBit = 0, kGBit = 1, kSDBit = 2 };
 // Where a demand, extend or F-bit input name stands in its keyword.
 constexpr qsizetype kInputNameColumn = 4;
 constexpr qsizetype kInputNameLength = 2;
-// Interface type 316 is named in the value; any other is type 106.
-const QString kType316 = QStringLiteral("316");
 
 bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
 
@@ -52,7 +50,11 @@ void CPimImport::Screen710import(const QString& keyword, const QString& value) {
     return;
   }
   if (keyword.contains(QLatin1String("UTCDAT00"))) {
-    general->m_type = value.contains(kType316) ? CDUTCGeneral::kType316 : CDUTCGeneral::kType106;
+    // The type's number, one of the two; the padding leaves the type as it is.
+    const ImportRanges::Checked type = Reads(keyword, value);
+    if (type.reading == ImportRanges::Reading::kNothing || !Accepts(keyword, value)) return;
+    general->m_type = type.number == CDUTCGeneral::kTypeNumbers[CDUTCGeneral::kType316] ? CDUTCGeneral::kType316
+                                                                                       : CDUTCGeneral::kType106;
   } else if (keyword.contains(QLatin1String("UTCDAT10"))) {
     // Read set or not: an unset count is 0 words. The count gives the control
     // and the reply words; an integral OTU takes more reply words than

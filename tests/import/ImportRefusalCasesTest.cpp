@@ -435,7 +435,7 @@ TEST_F(ImportRefusalCasesTest, ASignalWithAUnitPastThePriorityUnitsIsImportedWit
                                                                              {"PHD", "A"},
                                                                              {"PHE", "B"},
                                                                              {"LAT", "Y"},
-                                                                             {"DFM", "F"},
+                                                                             {"DFM", "A"},
                                                                              {"DFG", "2"},
                                                                              {"BUS", "9"},
                                                                              {"INP", "DETB"},
@@ -449,7 +449,7 @@ TEST_F(ImportRefusalCasesTest, ASignalWithAUnitPastThePriorityUnitsIsImportedWit
   const CDInOut* line = CDInputsOutputs::GetInstance()->FindIOLine(QStringLiteral("DETA"));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->GetInv(), 1);
-  EXPECT_EQ(line->GetDFM(), 'F');
+  EXPECT_EQ(line->GetDFM(), 'A');
   EXPECT_EQ(line->GetDFMGroup(), 2);
   EXPECT_EQ(PhaseNo(0).GetVADemInput(0), QStringLiteral("DETA"));
   EXPECT_EQ(PhaseNo(1).GetVAExtInput(0), QStringLiteral("DETA"));
@@ -689,7 +689,7 @@ TEST_F(ImportRefusalCasesTest, ADashOrBlankIsNoStageAndNoMoveSetNeverStageZero) 
            EXPECT_EQ(CDProAltIgnore::GetSet(index)->GetAppliesToVA(), 0) << index;
        }},
       {"a detector fault group of - is no group, not group 0",
-       Screen("0390", {{"INP", "DETA"}, {"DFM", "F"}, {"DFG", "-"}, {"BUS", "."}}), QString(),
+       Screen("0390", {{"INP", "DETA"}, {"DFM", "Y"}, {"DFG", "-"}, {"BUS", "."}}), QString(),
        [] {
          const CDInOut* line = CDInputsOutputs::GetInstance()->FindIOLine(QStringLiteral("DETA"));
          ASSERT_NE(line, nullptr);

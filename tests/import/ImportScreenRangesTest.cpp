@@ -228,6 +228,8 @@ const std::vector<PimRow>& PimRows() {
       // On a site without an integral OTU, serial UTC or free-standing OTU.
       {710, "UTCDAT10", Numbers(kUtcGeneral, "Number of Control Words (and of Reply Words)", 0, 2),
        "UTCDAT10", Context::kNone},
+      {710, "UTCDAT00", {kUtcGeneral, "Type of UTC", ValueKind::kNumber, {{106, 106}, {316, 316}}}, "UTCDAT00",
+       Context::kNone},
       {710, "UTCDAT15", Numbers(kUtcGeneral, "Number of Reply Words", 0, 2), "UTCDAT15",
        Context::kIntegralOtu},
       // Without an integral OTU the screen leaves the address unchecked: the byte.
@@ -258,6 +260,8 @@ const std::vector<PimRow>& PimRows() {
       {860, "MAX", Numbers(kPriorityTimeSets, "Maximum time", 0, 255), "TS1MAX10", Context::kNone},
       {860, "INH", Numbers(kPriorityTimeSets, "Inhibit Time", 0, 255), "TS1INH10", Context::kNone},
       {860, "CMP", Numbers(kPriorityTimeSets, "Compensation Times cell", 0, 255), "TS1CMP11", Context::kNone},
+      // The spacing in feet: 10 (3.05m) or 12 (3.66m).
+      {940, "LPSPAC", {kSpeed, "Loop Spacing", ValueKind::kNumber, {{10, 10}, {12, 12}}}, "LPSPAC", Context::kNone},
       {940, "SPDASS#1", Phases(kSpeed, "Associated Phases"), "SPDASS11", Context::kNone},
       {940, "SPDASS#3", Phases(kSpeed, "Associated Phases"), "SPDASS13", Context::kNone},
       {940, "SPDASS#4", Phases(kSpeed, "Associated Phases"), "SPDASS14", Context::kNone},

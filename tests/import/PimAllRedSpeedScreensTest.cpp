@@ -119,16 +119,38 @@ TEST_F(PimAllRedSpeedScreensTest, SpeedScreensNeedTheFacility) {
   EXPECT_EQ(Speed().GetNumberOfAssessors(), 1);
 }
 
+// The spacing in feet, one of the two the screen offers: 12 feet is 3.66 m,
+// 10 feet 3.05 m. Any other number is refused with a line and the spacing
+// held (3.66 m unless the file gave 10 before) stays; the padding is not set.
 TEST_F(PimAllRedSpeedScreensTest, LoopSpacingOfTwelveFeetSelectsThreePointSixSixMetres) {
+  const auto line = [](const char* value, const char* why) {
+    return QStringLiteral("Unable to import for Pim screen [0940]  item [LPSPAC    ]  data [%1]: %2, so the value "
+                          "held was kept\r\n")
+        .arg(QLatin1String(value), QLatin1String(why));
+  };
   const struct {
     const char* value;
     std::uint8_t spacing;
-  } cases[] = {{"12", 1}, {"10", 0}, {"3.66", 0}, {"..", 0}, {"112", 1}};
+    QString errors;
+  } cases[] = {{"12", 1, {}},
+               {"10", 0, {}},
+               {"012", 1, {}},
+               {"..", 1, {}},
+               {"3.66", 1, line("3.66", "the value is not a whole number, and the field takes 10 or 12")},
+               {"112", 1, line("112", "the value is outside 10 or 12")},
+               {"11", 1, line("11", "the value is outside 10 or 12")},
+               {"12 feet", 1, {}},
+               {"ft 12", 1, line("ft 12", "the value is not a number, and the field takes 10 or 12")}};
   for (const auto& c : cases) {
     StartAfresh();
-    Run(WithSpeed(Screen("0940", {{"LPSPAC", QLatin1String(c.value)}})));
+    const CPimImport& import = Run(WithSpeed(Screen("0940", {{"LPSPAC", QLatin1String(c.value)}})));
     EXPECT_EQ(Speed().GetLoopSpacing366(), c.spacing) << c.value;
+    EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString()) << c.value;
   }
+  // 10 feet given before a refused value stays.
+  StartAfresh();
+  Run(WithSpeed(Screen("0940", {{"LPSPAC", QStringLiteral("10")}, {"LPSPAC", QStringLiteral("2.5")}})));
+  EXPECT_EQ(Speed().GetLoopSpacing366(), 0);
 }
 
 TEST_F(PimAllRedSpeedScreensTest, AnAssessorTypeAppliesToItsAssessorAndEveryLaterOne) {
@@ -163,7 +185,7 @@ TEST_F(PimAllRedSpeedScreensTest, AssessorPhasesSetOnlyTheBitsOfPhasesThatExist)
 
 TEST_F(PimAllRedSpeedScreensTest, AssessorInputsTakeTheirSignalsMonitoring) {
   const CPimImport& import =
-      Run(WithSpeed(SpeedSignal("SP1", "B", "3", "Y") + SpeedSignal("SP2", "N", "4", "Y") +
+      Run(WithSpeed(SpeedSignal("SP1", "I", "3", "Y") + SpeedSignal("SP2", "N", "4", "Y") +
                     Screen("0940", {{"SPDASS00", QStringLiteral("SP1..")},
                                     {"SPDASS10", QStringLiteral("SP2")},
                                     {"SPDASS20", QStringLiteral("SP9")},
@@ -177,7 +199,7 @@ TEST_F(PimAllRedSpeedScreensTest, AssessorInputsTakeTheirSignalsMonitoring) {
     const CDInOut* line = Line(QLatin1String(name));
     ASSERT_NE(line, nullptr) << name;
     EXPECT_TRUE(line->IsUsedAs(3)) << name;
-    EXPECT_EQ(line->GetDFM(), 'B') << name;
+    EXPECT_EQ(line->GetDFM(), 'I') << name;
     EXPECT_EQ(line->GetDFMGroup(), 3) << name;
     EXPECT_EQ(line->GetInv(), 1) << name;
   }

@@ -62,7 +62,7 @@ TEST_F(PimSignalScreensTest, AFifthDemandForAPhaseIsRefusedButTheSignalIsStillCo
                                           {"D2", "A"},
                                           {"D3", "A"},
                                           {"D4", "A"},
-                                          {"D5", "A", "B", "N", "N", "Y", "B", "N", "2"}}));
+                                          {"D5", "A", "B", "N", "N", "Y", "I", "N", "2"}}));
   EXPECT_TRUE(import.Errors().contains(QStringLiteral(
       "Input [D5] cannot Demand Phase A as a maximum of 4 inputs can be associated with a phase, "
       "use special conditioning")));
@@ -77,10 +77,51 @@ TEST_F(PimSignalScreensTest, AFifthDemandForAPhaseIsRefusedButTheSignalIsStillCo
   CDInOut* line = Line("D5");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->GetInv(), 1);
-  EXPECT_EQ(line->GetDFM(), 'B');
+  EXPECT_EQ(line->GetDFM(), 'I');
   EXPECT_EQ(line->GetDFMGroup(), 3);
   ASSERT_NE(Line("D1"), nullptr);
   EXPECT_TRUE(Line("D1")->IsUsedAs(12));
+}
+
+// A signal's detector fault monitoring letter is one the Inputs and Outputs
+// screen takes (Y, N, A, I, upper-cased as it does); another letter, or more
+// than one, is refused with a line and the signal keeps the letter it held
+// (none, or one its records gave before); the padding, a blank or "-" is no
+// monitoring.
+TEST_F(PimSignalScreensTest, ADetectorFaultMonitoringLetterIsOneTheScreenTakes) {
+  const auto refused = [](const char* value) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [0390]  item [DFM01     ]  data [%1]: the value is not one of the "
+               "detector fault monitoring letters Y, N, A, I, so the value held was kept\r\n")
+        .arg(QLatin1String(value));
+  };
+  const struct {
+    std::vector<const char*> values;
+    char stored;
+    QString errors;
+  } cases[] = {
+      {{"Y"}, 'Y', {}},        {{"A"}, 'A', {}},          {{"I"}, 'I', {}},         {{"y"}, 'Y', {}},
+      {{"N"}, 'N', {}},        {{"...."}, 'N', {}},       {{"-"}, 'N', {}},         {{" "}, 'N', {}},
+      {{"F"}, 'N', refused("F")}, {{"B"}, 'N', refused("B")}, {{"YES"}, 'N', refused("YES")},
+      {{"1"}, 'N', refused("1")}, {{"A", "F"}, 'A', refused("F")}, {{"A", "N"}, 'N', {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values.back());
+    StartAfresh();
+    QStringList records = Signals({{"D1"}});
+    // The letters in file order, before the signal's group and BUS records.
+    const qsizetype at = records.indexOf(Record(QStringLiteral("0390"), QStringLiteral("DFM01"), QStringLiteral("N")));
+    ASSERT_GE(at, 0);
+    records.removeAt(at);
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+      records.insert(at + static_cast<qsizetype>(i),
+                     Record(QStringLiteral("0390"), QStringLiteral("DFM01"), QLatin1String(c.values[i])));
+    const CPimImport& import = Run(records);
+    EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString());
+    const CDInOut* line = Line("D1");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetDFM(), c.stored);
+  }
 }
 
 TEST_F(PimSignalScreensTest, SignalsThatAreNotCommittedOrNamedOddly) {

@@ -61,7 +61,7 @@ TEST_F(PimUtcScreensTest, ASiteWithoutUtcTakesNothing) {
 
 TEST_F(PimUtcScreensTest, GeneralData) {
   // An unset word count is 0 words; the integral OTU's reply count comes later.
-  Run(IntegralOtuSite() + Screen("0710", {{"UTCDAT00", "TYPE 316"},
+  Run(IntegralOtuSite() + Screen("0710", {{"UTCDAT00", "316"},
                                           {"UTCDAT10", "4"},
                                           {"UTCDAT10", "."},
                                           {"UTCDAT15", "2"},
@@ -84,6 +84,44 @@ TEST_F(PimUtcScreensTest, GeneralData) {
   EXPECT_EQ(General().m_controlWords, 2);
   EXPECT_EQ(General().m_replyWords, 2);
   EXPECT_EQ(General().GetTc(), 0);
+}
+
+// The interface type is named by its number, one of the two the screen
+// offers; any other text is refused with a line and the type held (106
+// unless the file gave 316 before) stays; the padding is not set.
+TEST_F(PimUtcScreensTest, TheInterfaceTypeIsOneOfItsNumbers) {
+  const auto line = [](const char* value, const char* why) {
+    return QStringLiteral("Unable to import for Pim screen [0710]  item [UTCDAT00  ]  data [%1]: %2, so the value "
+                          "held was kept\r\n")
+        .arg(QLatin1String(value), QLatin1String(why));
+  };
+  const struct {
+    QStringList values;
+    std::uint8_t type;
+    QString errors;
+  } cases[] = {
+      {{QStringLiteral("316")}, CDUTCGeneral::kType316, {}},
+      {{QStringLiteral("0316")}, CDUTCGeneral::kType316, {}},
+      {{QStringLiteral("316"), QStringLiteral("106")}, CDUTCGeneral::kType106, {}},
+      {{QStringLiteral("316"), QStringLiteral("....")}, CDUTCGeneral::kType316, {}},
+      {{QStringLiteral("316"), QStringLiteral("3160")}, CDUTCGeneral::kType316,
+       line("3160", "the value is outside 106 or 316")},
+      {{QStringLiteral("TYPE 316")}, CDUTCGeneral::kType106,
+       line("TYPE 316", "the value is not a number, and the field takes 106 or 316")},
+      {{QStringLiteral("316"), QStringLiteral("31.6")}, CDUTCGeneral::kType316,
+       line("31.6", "the value is not a whole number, and the field takes 106 or 316")},
+      {{QStringLiteral("1316")}, CDUTCGeneral::kType106, line("1316", "the value is outside 106 or 316")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values.join(u' ').toStdString());
+    StartAfresh();
+    QStringList records = UtcSite() + QStringList{Record(QStringLiteral("0710"), QStringLiteral("DUMMYHDR"),
+                                                         QString::number(c.values.size()))};
+    for (const QString& value : c.values) records << Record(QStringLiteral("0710"), QStringLiteral("UTCDAT00"), value);
+    const CPimImport& import = Run(records);
+    EXPECT_EQ(General().GetType(), c.type);
+    EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString());
+  }
 }
 
 TEST_F(PimUtcScreensTest, ControlAndReplyBitNames) {

@@ -316,7 +316,7 @@ TEST_F(PimWholeFileTest, ExtendedAllRedAndSpeedAssessment) {
   EXPECT_EQ(speed.m_associatedPhasesMasks[1], 1u << 4) << "E is the dummy phase";
   EXPECT_EQ(speed.m_extraIntergreenTimes[2], 9);
   ASSERT_NE(Line("SP1b"), nullptr);
-  EXPECT_EQ(Line("SP1b")->GetDFM(), 'B');
+  EXPECT_EQ(Line("SP1b")->GetDFM(), 'I');
   EXPECT_EQ(Line("SP2a")->GetInv(), 0);
 }
 

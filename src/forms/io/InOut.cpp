@@ -714,7 +714,7 @@ bool CVInOut::ValidateShownLines() {
     QString& dfm = m_dfmArr[i];
     dfm = dfm.toUpper();
     if (dfm.isEmpty()) dfm = QStringLiteral("N");
-    if (!QString::fromLatin1(kDfmLetters).contains(dfm.at(0)))
+    if (!QString::fromLatin1(CDInOut::kDfmLetters).contains(dfm.at(0)))
       AddErrorLine(FormatText(LoadText(kDfmInvalid), {r}));
     const int group = m_dfmGrpArr[i];
     const bool noGroup = group == INT_MAX || group == kNoDfmGroup;

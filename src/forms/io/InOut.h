@@ -35,8 +35,6 @@ class CVInOut : public CVBaseFrm {
   static constexpr int kAllPortsView = 2;
   // The port list goes back to the port shown this long after a typed text (ms).
   static constexpr int kPortTextTimeout = 1000;
-  // The DFM letters; "N" means no detector fault monitoring.
-  static constexpr char kDfmLetters[] = "YNAI";
 
   enum ControlIds {
     kAddId = 1007,
