@@ -309,10 +309,11 @@ void CPimImport::Screen460import(const QString& keyword, const QString& value) {
     const int unit = HexDigitFromRight(keyword, 1);
     if (units && unit == 0) return;
     // A phase of the junction, for a unit with a signal name (CCUNTS#0),
-    // which may come after it. A blank or "-" is the blank box, no phase.
+    // which may come after it. A blank or "-" is the blank box, no phase;
+    // the blanks around a letter are the line's, not the phase's.
     if (units && unit <= CDCallCancel::kUnits)
       Defer(DeferredField::kDemandedPhase, unit - 1, keyword,
-            ImportRanges::SpellsNone(value) ? QString() : value);
+            ImportRanges::SpellsNone(value) ? QString() : value.trimmed());
     else
       ReportScreenError("0460", keyword, value);
   }

@@ -13,6 +13,7 @@
 #include "datamodel/ProAltIgnore.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
+#include "facilities/CallCancel.h"
 #include "import/LinsigImport.h"
 
 // Each refused or re-read value gets one line, and that line tells what the
@@ -180,6 +181,9 @@ TEST_F(ImportWordingTest, ARecordCheckedOnceTheFileIsReadGetsOneLine) {
        Unable(Pim("0450", "DFMACT1", "5x")) +
            QStringLiteral(": the minimum limit 10 is above the maximum limit 5, so the value held was kept") + kEnd,
        QString(), [] {}},
+      {"a demanded phase followed by the blanks of a fixed-width line is its phase",
+       Screen("0460", {{"CCUNTS00", "PB1"}, {"PDEM1", "B   "}}), QString(), QString(),
+       [] { EXPECT_EQ(CDCallCancel::GetInstance()->GetDemandedPhase(0), QStringLiteral("B")); }},
       {"a demanded phase: one line a record, with or without the unit's signal name",
        Screen("0460", {{"CCUNTS00", "PB1"}, {"PDEM1", "B"}, {"PDEM1", "5x"}, {"PDEM2", "B"}, {"PDEM2", "Z"}}),
        Unable(Pim("0460", "PDEM1", "5x")) +
