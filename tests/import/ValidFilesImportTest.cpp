@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <QLocale>
 #include <QSet>
 
@@ -142,5 +143,175 @@ TEST_F(ValidFilesImportTest, EachValidFileImportedSavesAndReopensUnchanged) {
     doc_.CloseSource();
   }
 }
+
+// The valid spellings of the records whose checks came last, each in the
+// valid rich file: a record is replaced (or given twice, or moved to the end
+// of the file), and the import must give no further line and store what the
+// file with the plain spelling stores. Values of a site file's fixed-width
+// line may carry its trailing blanks; a whole field of dots or "@" is "not
+// set", and the field keeps what a new configuration holds; a lower-case
+// detector fault letter is the screen's upper-case one. A record given twice
+// keeps its last value (the plain file gives that value once). The file is
+// read with CR LF line ends and with line feeds alone, and saved and reopened.
+struct ValidSpelling {
+  const char* file;     // the fixture
+  const char* record;   // the start of the line replaced (its first line so starting)
+  const char* written;  // the value as the row writes it
+  const char* plain;    // the value as the plain file writes it
+  const char* how;      // "" replaced, "twice" given again after itself, "last" moved to the end
+};
+
+class ValidSpellingsImportTest : public ValidFilesImportTest,
+                                 public ::testing::WithParamInterface<ValidSpelling> {
+ protected:
+  // The fixture's lines (line ends aside) with the row's change.
+  static QList<QByteArray> Changed(const QList<QByteArray>& lines, const QByteArray& record,
+                                   const char* value, const char* how) {
+    QList<QByteArray> out;
+    QByteArray moved;
+    bool done = false;
+    for (const QByteArray& line : lines) {
+      if (done || !line.startsWith(record)) {
+        out << line;
+        continue;
+      }
+      done = true;
+      const QByteArray changed = record + value;
+      if (QByteArray(how) == "last") {
+        moved = changed;
+        continue;
+      }
+      if (QByteArray(how) == "twice") out << line;
+      out << changed;
+    }
+    // The last record, before the end mark of an export.
+    if (!moved.isEmpty()) out.insert(!out.isEmpty() && out.last() == "EOF" ? out.size() - 1 : out.size(), moved);
+    return out;
+  }
+  // The report without the count line of a screen given one record more or
+  // fewer than its header says (a record given twice or moved to the end).
+  static QString WithoutCountLines(const QString& body) {
+    QStringList kept;
+    for (const QString& line : body.split(QStringLiteral("\r\n")))
+      if (!line.startsWith(QLatin1String("Not all data from Pim screen"))) kept << line;
+    return kept.join(QStringLiteral("\r\n"));
+  }
+  // The saved configuration without the import report and the checksum
+  // that covers it (the report names the time of the import); the sections
+  // that differ, line by line, are what a failure shows.
+  static QStringList Sections(const QByteArray& saved) {
+    QStringList kept;
+    bool skip = false;
+    for (const QString& line : QString::fromUtf8(saved).split(QStringLiteral("\r\n"))) {
+      if (line.startsWith(u'[') || line.startsWith(QStringLiteral("\xFEFF["))) 
+        skip = line.contains(QLatin1String("[DImportErrors]")) || line.contains(QLatin1String("[ConfigCrc]"));
+      if (!skip) kept << line;
+    }
+    return kept;
+  }
+  static std::string Differences(const QStringList& a, const QStringList& b) {
+    std::string out;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+      const QString x = i < a.size() ? a[i] : QString(), y = i < b.size() ? b[i] : QString();
+      if (x != y) out += x.toStdString() + "  |  " + y.toStdString() + "\n";
+    }
+    return out;
+  }
+  struct Imported {
+    int result = -1;
+    QString body;
+    QByteArray saved;
+    QByteArray reopened;
+  };
+  Imported ImportLines(const QList<QByteArray>& lines, const QByteArray& end, const QString& name) {
+    WriteFile(PathOf(name), lines.join(end) + end);
+    doc_.CloseSource();
+    Imported imported;
+    imported.result = doc_.LoadImportObjects(PathOf(name));
+    imported.body = ReportBody();
+    imported.saved = doc_.SavedText();
+    const QString saved = PathOf(QStringLiteral("SAVED.QSD"));
+    if (doc_.SaveAs(saved) == 0) {
+      doc_.CloseSource();
+      if (doc_.Load(saved) == 0) imported.reopened = doc_.SavedText();
+    }
+    doc_.CloseSource();
+    return imported;
+  }
+};
+
+TEST_P(ValidSpellingsImportTest, StoresWhatThePlainSpellingStoresWithNoFurtherLine) {
+  const ValidSpelling& row = GetParam();
+  const QString file = QLatin1String(row.file);
+  const QString name = QStringLiteral("SPELT.") + file.section(u'.', -1);
+  QList<QByteArray> lines;
+  for (const QByteArray& line : ReadFile(kFixtures + file).split('\n'))
+    if (!line.isEmpty()) lines << QByteArray(line).replace("\r", "");
+  const QByteArray record(row.record);
+  ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QByteArray& l) { return l.startsWith(record); }))
+      << row.record;
+  const Imported plain = ImportLines(Changed(lines, record, row.plain, ""), "\r\n", name);
+  // With the line ends of the file as given and with line feeds alone.
+  for (const QByteArray end : {QByteArray("\r\n"), QByteArray("\n")}) {
+    SCOPED_TRACE(end.size() == 2 ? "CR LF" : "LF");
+    const Imported spelt = ImportLines(Changed(lines, record, row.written, row.how), end, name);
+    if (*row.how == '\0') EXPECT_EQ(spelt.result, plain.result);
+    EXPECT_EQ(WithoutCountLines(spelt.body).toStdString(), WithoutCountLines(plain.body).toStdString());
+    EXPECT_EQ(Differences(Sections(spelt.saved), Sections(plain.saved)), "");
+    // Saved and reopened, it holds what was saved.
+    EXPECT_EQ(spelt.reopened.toStdString(), spelt.saved.toStdString());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ValidSpellingsImportTest,
+    ::testing::Values(
+        // The UTC type, both numbers, with the line's blanks, padded, twice, last.
+        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106", "106", ""},
+        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106       ", "106", ""},
+        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "316       ", "316", ""},
+        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "0316", "316", ""},
+        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", ".....", "106", ""},
+        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "@", "106", ""},
+        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106       ", "106", "twice"},
+        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "316", "316", "last"},
+        // The loop spacing, both numbers.
+        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "..", "12", ""},
+        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10        ", "10", ""},
+        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "12        ", "12", ""},
+        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "..", "12", ""},
+        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10  ", "10", "twice"},
+        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10", "10", "last"},
+        // Detector fault monitoring letters, lower case and with the line's blanks.
+        ValidSpelling{"V2001.ANS", "0390   DFM       ", "y", "Y", ""},
+        ValidSpelling{"V2001.ANS", "0390   DFM       ", "Y         ", "Y", ""},
+        ValidSpelling{"V2001.ANS", "0390   DFM       ", "a", "A", ""},
+        ValidSpelling{"V2001.ANS", "0390   DFM       ", "i", "I", ""},
+        ValidSpelling{"V2001.ANS", "0390   DFM       ", "n", "N", ""},
+        ValidSpelling{"V2001.ANS", "0390   DFM       ", "N", "N", ""},
+        ValidSpelling{"V2001.ANS", "0390   DFM       ", ".", "N", ""},
+        // The demanded phase of a call/cancel unit.
+        ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "A         ", "A", ""},
+        ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "B    ", "B", "twice"},
+        ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "A", "A", "last"},
+        // Part-time and start-up stages, as the line pads them, twice, last.
+        ValidSpelling{"V2001.ANS", "0130   PSWST0    ", "0         ", "0", ""},
+        ValidSpelling{"V2001.ANS", "0130   PSWST1    ", "255       ", "255", ""},
+        ValidSpelling{"V2001.ANS", "0130   SWST0     ", "1         ", "1", ""},
+        ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3   ", "3", "twice"},
+        ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3", "3", "last"},
+        ValidSpelling{"V2001.ANS", "0130   PSWST0    ", "0", "0", "last"},
+        // Junction-design intergreens, stage moves and delay rows.
+        ValidSpelling{"V2001.DAT", "H0103 ", "199   ", "199", ""},
+        ValidSpelling{"V2001.DAT", "H0103 ", "5", "5", "twice"},
+        ValidSpelling{"V2001.DAT", "H0506 ", "6", "6", "last"},
+        ValidSpelling{"V2001.DAT", "K0102 ", "P   ", "P", ""},
+        ValidSpelling{"V2001.DAT", "K0403 ", "P  ", "P", "twice"},
+        ValidSpelling{"V2001.DAT", "K0403 ", "P", "P", "last"},
+        ValidSpelling{"V2001.DAT", "J034 ", "3   ", "3", ""},
+        ValidSpelling{"V2001.DAT", "J034 ", "7", "7", "twice"},
+        ValidSpelling{"V2001.DAT", "J033 ", "A", "A", "twice"},
+        ValidSpelling{"V2001.DAT", "G6 ", "5", "5", "last"},
+        ValidSpelling{"V2001.DAT", "G1 ", "9", "9", "twice"}));
 
 }  // namespace
