@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QDir>
 #include <QSet>
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -12,7 +14,8 @@
 #include "import/LinsigImport.h"
 #include "support/TestFiles.h"
 
-// A walk over every record both importers handle in the valid rich site file
+// A walk over every record both importers handle in the valid rich site files
+// (V2002.ANS holds the keywords that need a junction or site of their own)
 // and junction-design export, each in turn given the spellings a hand-written
 // file holds, in a file that is otherwise valid, imported as Data > Import
 // does. The records are those the importers' own dispatch takes: every
@@ -165,52 +168,125 @@ class ImportRecordWalkTest : public ImportTest {
       ++totals.stored;
     }
   }
+
+  // The records of a site file fixture, line ends aside.
+  static QStringList FixtureLines(const QString& name) {
+    QStringList lines;
+    for (const QByteArray& line : ReadFile(kFixtures + name).split('\n'))
+      if (!line.trimmed().isEmpty()) lines << QString::fromLatin1(line).remove(u'\r');
+    return lines;
+  }
+
+  // Walks every record of a screen with a handler in the site file fixture.
+  void WalkPimFixture(const QString& fixture, Totals& totals, QStringList& failures) {
+    const QStringList lines = FixtureLines(fixture);
+    const QString name = QStringLiteral("WALK.ANS");
+    const Outcome baseline = Import(lines, name);
+    for (int i = 0; i < lines.size(); ++i) {
+      bool isNumber = false;
+      const int screen = lines[i].left(4).trimmed().toInt(&isNumber);
+      const QString keyword = lines[i].mid(7, 10);
+      if (!isNumber || keyword.contains(QLatin1String("DUMMYHDR"))) continue;
+      const CPimImport::ScreenEntry* entry = CPimImport::FindScreen(screen);
+      if (!entry || !entry->handler) continue;
+      // The record's range: its valid ends and one past it.
+      QStringList extra;
+      QString pastEnd;
+      const CPimImport::ValueField* field = CPimImport::FindValueField(screen, keyword);
+      const bool wholeValue = ImportRanges::ReadNumberText(ImportRanges::Number(kByteRange), lines[i].mid(17),
+                                                           ImportRanges::Padding::kDots)
+                                  .form == ImportRanges::NumberForm::kWhole;
+      if (field && field->check.kind == ImportRanges::ValueKind::kNumber && !field->check.rangeOf) {
+        const ValueRange range = field->check.range;
+        const long long scale = field->check.scale;
+        extra << QString::number(range.low / scale) << QString::number(range.high / scale);
+        const long long past = range.high + scale;
+        if (!range.IsNone(past) && !field->check.also.Contains(past) && !field->check.alsoToo.Contains(past))
+          pastEnd = QString::number(past / scale);
+      }
+      // "1" (or "0") outside the range rows marks a cell or a flag, found by
+      // substring search: no number.
+      const QString given = lines[i].mid(17).trimmed();
+      const bool mark = !field && (given == QLatin1String("1") || given == QLatin1String("0"));
+      Walk(lines, i, 17, field != nullptr, wholeValue && !mark, extra, pastEnd,
+           QStringLiteral("item [%1]").arg(keyword), baseline, QStringLiteral("....."), totals, failures, name);
+    }
+  }
 };
 
-// The rich site file: every record of a screen with a handler.
+// The site file fixtures the walk takes its records from: the rich file,
+// and one of the records that need a junction or site of their own (stages
+// past 7, the facilities that the rich file does not ask for).
+const char* const kWalkedSiteFiles[] = {"V2001.ANS", "V2002.ANS"};
+
+// The rich site files: every record of a screen with a handler.
 TEST_F(ImportRecordWalkTest, EveryPimRecordStoresWhatTheScreenWouldOrGivesALine) {
-  QStringList lines;
-  for (const QByteArray& line : ReadFile(kFixtures + QStringLiteral("V2001.ANS")).split('\n'))
-    if (!line.trimmed().isEmpty()) lines << QString::fromLatin1(line).remove(u'\r');
-  const QString name = QStringLiteral("WALK.ANS");
-  const Outcome baseline = Import(lines, name);
   Totals totals;
   QStringList failures;
-  for (int i = 0; i < lines.size(); ++i) {
-    bool isNumber = false;
-    const int screen = lines[i].left(4).trimmed().toInt(&isNumber);
-    const QString keyword = lines[i].mid(7, 10);
-    if (!isNumber || keyword.contains(QLatin1String("DUMMYHDR"))) continue;
-    const CPimImport::ScreenEntry* entry = CPimImport::FindScreen(screen);
-    if (!entry || !entry->handler) continue;
-    // The record's range: its valid ends and one past it.
-    QStringList extra;
-    QString pastEnd;
-    const CPimImport::ValueField* field = CPimImport::FindValueField(screen, keyword);
-    const bool wholeValue =
-        ImportRanges::ReadNumberText(ImportRanges::Number(kByteRange), lines[i].mid(17), ImportRanges::Padding::kDots)
-            .form == ImportRanges::NumberForm::kWhole;
-    if (field && field->check.kind == ImportRanges::ValueKind::kNumber && !field->check.rangeOf) {
-      const ValueRange range = field->check.range;
-      const long long scale = field->check.scale;
-      extra << QString::number(range.low / scale) << QString::number(range.high / scale);
-      const long long past = range.high + scale;
-      if (!range.IsNone(past) && !field->check.also.Contains(past) && !field->check.alsoToo.Contains(past))
-        pastEnd = QString::number(past / scale);
-    }
-    // "1" (or "0") outside the range rows marks a cell or a flag, found by
-    // substring search: no number.
-    const QString given = lines[i].mid(17).trimmed();
-    const bool mark = !field && (given == QLatin1String("1") || given == QLatin1String("0"));
-    Walk(lines, i, 17, field != nullptr, wholeValue && !mark, extra, pastEnd,
-         QStringLiteral("item [%1]").arg(keyword), baseline, QStringLiteral("....."), totals, failures,
-         name);
-  }
+  for (const char* fixture : kWalkedSiteFiles) WalkPimFixture(QLatin1String(fixture), totals, failures);
   std::cout << "Pim walk: records " << totals.records << ", spellings " << totals.spellings << ", stored "
             << totals.stored << ", refused with a line " << totals.refused << std::endl;
   EXPECT_GT(totals.records, 300);
   EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n"
                                   << failures.join(u'\n').toStdString();
+}
+
+// Every keyword a site-file handler reads, found in the handlers' own
+// sources (the keywords their tests and tables name), is held by a record of
+// one of its screens in a walked fixture; every group the junction-design
+// dispatch hands to a handler by a record of the walked export.
+TEST_F(ImportRecordWalkTest, EveryKeywordTheHandlersReadIsWalked) {
+  const QDir sources(QStringLiteral(JV_FIXTURES "/../../src/import"));
+  // The walked records: screen and keyword.
+  std::vector<std::pair<int, QString>> walked;
+  for (const char* fixture : kWalkedSiteFiles)
+    for (const QString& line : FixtureLines(QLatin1String(fixture))) {
+      bool isNumber = false;
+      const int screen = line.left(4).trimmed().toInt(&isNumber);
+      if (isNumber && line.size() >= 18) walked.emplace_back(screen, line.mid(7, 10));
+    }
+  const QRegularExpression handler(QStringLiteral(R"(void CPimImport::(Screen\d+import)\()"));
+  const QRegularExpression read(
+      QStringLiteral(R"re((?:keyword|trimmed)\.(?:contains|startsWith)\(QLatin1String\("([^"]+)"\)|\{"([A-Z][A-Z0-9 ]+)",)re"));
+  QStringList unwalked;
+  int keywords = 0;
+  for (const QString& file : sources.entryList({QStringLiteral("Pim*.cpp")}, QDir::Files)) {
+    const QString text = QString::fromUtf8(ReadFile(sources.filePath(file)));
+    // The screens of the handlers the file holds.
+    QSet<int> screens;
+    for (auto match = handler.globalMatch(text); match.hasNext();) {
+      const QString name = match.next().captured(1);
+      for (const CPimImport::ScreenEntry& entry : CPimImport::ScreenTable())
+        if (entry.handler && CPimImport::HandlerName(entry) == name)
+          for (const int screen : entry.screens) screens.insert(screen);
+    }
+    if (screens.isEmpty()) continue;
+    QSet<QString> seen;
+    for (auto match = read.globalMatch(text); match.hasNext();) {
+      const QRegularExpressionMatch m = match.next();
+      const QString keyword = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+      if (seen.contains(keyword)) continue;
+      seen.insert(keyword);
+      ++keywords;
+      const bool held = std::any_of(walked.begin(), walked.end(), [&](const auto& record) {
+        return screens.contains(record.first) && record.second.contains(keyword);
+      });
+      if (!held) unwalked << file + QStringLiteral(": ") + keyword;
+    }
+  }
+  EXPECT_GT(keywords, 100);
+  EXPECT_TRUE(unwalked.isEmpty()) << "keywords read but walked in no record:\n"
+                                  << unwalked.join(u'\n').toStdString();
+  // The junction-design groups the dispatch hands to a field handler.
+  const QString linsig = QString::fromUtf8(ReadFile(sources.filePath(QStringLiteral("LinsigImport.cpp"))));
+  const QRegularExpression dispatched(QStringLiteral(R"(case u'([A-Z])': Field([A-Z])import)"));
+  QString groups;
+  for (auto match = dispatched.globalMatch(linsig); match.hasNext();) groups += match.next().captured(1);
+  EXPECT_GE(groups.size(), 10);
+  const QByteArray exported = ReadFile(kFixtures + QStringLiteral("V2001.DAT"));
+  for (const QChar group : groups)
+    EXPECT_TRUE(exported.startsWith(group.toLatin1()) || exported.contains("\n" + QByteArray(1, group.toLatin1())))
+        << "group " << group.toLatin1() << " read but walked in no record";
 }
 
 // The rich junction-design export: every record its dispatch takes.
