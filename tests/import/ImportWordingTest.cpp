@@ -14,6 +14,8 @@
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "facilities/CallCancel.h"
+#include "facilities/InOut.h"
+#include "facilities/InputsOutputs.h"
 #include "import/LinsigImport.h"
 
 // Each refused or re-read value gets one line, and that line tells what the
@@ -278,6 +280,73 @@ TEST_F(ImportWordingTest, JunctionDesignLinesTellWhatWasKeptAndWhy) {
            kEnd,
        [] { EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), 6); }},
   });
+}
+
+// A refused record takes nothing else: the other records of its delay row,
+// intergreens and stage moves are stored as they would have been.
+TEST_F(ImportWordingTest, AJunctionDesignRecordRefusedForItsNumberTakesNothingElse) {
+  const auto delayRow = [](int from, int to, int phase, int delay) {
+    const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+    EXPECT_EQ(delays->GetFromStage(0), from);
+    EXPECT_EQ(delays->GetToStage(0), to);
+    EXPECT_EQ(delays->GetDelayPhase(0), phase);
+    EXPECT_EQ(delays->GetDelay(0), delay);
+  };
+  const QString row[] = {QStringLiteral("J011 1"), QStringLiteral("J012 2"), QStringLiteral("J013 B"),
+                         QStringLiteral("J014 4")};
+  RunLinsig({
+      {"a delay record of no kind amid its row",
+       {row[0], QStringLiteral("J015 9"), row[1], row[2], row[3]},
+       Unable(QStringLiteral("Linsig item [J015]  data [9]")) +
+           QStringLiteral(": the last digit of the record number, 5, is no kind of phase delay record (1 "
+                          "from-stage, 2 to-stage, 3 delayed phase, 4 delay), so the record was not imported") +
+           kEnd,
+       QString(), [&] { delayRow(1, 2, 1, 4); }},
+      {"a delay record without a record number amid its row",
+       {row[0], row[1], QStringLiteral("J 7"), row[2], row[3]},
+       Unable(QStringLiteral("Linsig item [J]  data [7]")) +
+           QStringLiteral(": the record has no record number after its group letter, where the record takes "
+                          "%1, so the record was not imported")
+               .arg(QStringLiteral("the digits of a phase delay row and one digit of its kind, 1 to 4")) +
+           kEnd,
+       QString(), [&] { delayRow(1, 2, 1, 4); }},
+      {"intergreen and stage move records of one phase or stage amid others",
+       {QStringLiteral("H0102 5"), QStringLiteral("H03 6"), QStringLiteral("H0201 7"), QStringLiteral("K02 P"),
+        QStringLiteral("K0102 P")},
+       Unable(QStringLiteral("Linsig item [H03]  data [6]")) +
+           QStringLiteral(": the record number names one phase only, and an intergreen record names two digits "
+                          "of the phase it is from and two of the phase it is to, so the record was not "
+                          "imported") +
+           kEnd + Unable(QStringLiteral("Linsig item [K02]  data [P]")) +
+           QStringLiteral(": the record number names one stage only, and a stage move record names two digits "
+                          "of the stage it is from and two of the stage it is to, so the record was not "
+                          "imported") +
+           kEnd,
+       QString(),
+       [] {
+         EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), 5);
+         EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(1, 0), 7);
+         EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(0, 1), CDProAltIgnore::kIgnored);
+       }},
+  });
+}
+
+// A detector fault letter the screen refuses takes nothing else of its signal.
+TEST_F(ImportWordingTest, ASignalWithARefusedDetectorFaultLetterKeepsItsOtherFields) {
+  RunPim({{"DFM X",
+           Screen("0390", {{"INP", "DETA"}, {"INV", "Y"}, {"PHD", "A"}, {"PHE", "B"}, {"DFM", "X"}, {"DFG", "2"},
+                           {"BUS", "."}}),
+           Unable(QStringLiteral("Pim screen [0390]  item [DFM       ]  data [X]")) +
+               QStringLiteral(": the value is not one of the detector fault monitoring letters Y, N, A, I, so the "
+                              "value held was kept") +
+               kEnd,
+           QString(), [] {
+             const CDInOut* line = CDInputsOutputs::GetInstance()->FindIOLine(QStringLiteral("DETA"));
+             ASSERT_NE(line, nullptr);
+             EXPECT_EQ(line->GetInv(), 1);
+             EXPECT_EQ(PhaseNo(0).GetVADemInput(0), QStringLiteral("#DETA"));  // not latched
+             EXPECT_EQ(PhaseNo(1).GetVAExtInput(0), QStringLiteral("DETA"));
+           }}});
 }
 
 }  // namespace

@@ -152,7 +152,8 @@ TEST_F(ValidFilesImportTest, EachValidFileImportedSavesAndReopensUnchanged) {
 // set", and the field keeps what a new configuration holds; a lower-case
 // detector fault letter is the screen's upper-case one. A record given twice
 // keeps its last value (the plain file gives that value once). The file is
-// read with CR LF line ends and with line feeds alone, and saved and reopened.
+// read with CR LF line ends, with line feeds alone and with no line end
+// after its last line, and saved and reopened.
 struct ValidSpelling {
   const char* file;     // the fixture
   const char* record;   // the start of the line replaced (its first line so starting)
@@ -223,8 +224,10 @@ class ValidSpellingsImportTest : public ValidFilesImportTest,
     QByteArray saved;
     QByteArray reopened;
   };
-  Imported ImportLines(const QList<QByteArray>& lines, const QByteArray& end, const QString& name) {
-    WriteFile(PathOf(name), lines.join(end) + end);
+  // end: the line end; lastEnded: whether the last line has one too.
+  Imported ImportLines(const QList<QByteArray>& lines, const QByteArray& end, const QString& name,
+                       bool lastEnded = true) {
+    WriteFile(PathOf(name), lines.join(end) + (lastEnded ? end : QByteArray()));
     doc_.CloseSource();
     Imported imported;
     imported.result = doc_.LoadImportObjects(PathOf(name));
@@ -251,10 +254,12 @@ TEST_P(ValidSpellingsImportTest, StoresWhatThePlainSpellingStoresWithNoFurtherLi
   ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QByteArray& l) { return l.startsWith(record); }))
       << row.record;
   const Imported plain = ImportLines(Changed(lines, record, row.plain, ""), "\r\n", name);
-  // With the line ends of the file as given and with line feeds alone.
-  for (const QByteArray end : {QByteArray("\r\n"), QByteArray("\n")}) {
-    SCOPED_TRACE(end.size() == 2 ? "CR LF" : "LF");
-    const Imported spelt = ImportLines(Changed(lines, record, row.written, row.how), end, name);
+  // With the line ends of the file as given, with line feeds alone, and
+  // with no line end after the last line.
+  for (const int ends : {0, 1, 2}) {
+    const QByteArray end = ends == 1 ? QByteArray("\n") : QByteArray("\r\n");
+    SCOPED_TRACE(ends == 0 ? "CR LF" : ends == 1 ? "LF" : "no end to the last line");
+    const Imported spelt = ImportLines(Changed(lines, record, row.written, row.how), end, name, ends != 2);
     if (*row.how == '\0') EXPECT_EQ(spelt.result, plain.result);
     EXPECT_EQ(WithoutCountLines(spelt.body).toStdString(), WithoutCountLines(plain.body).toStdString());
     EXPECT_EQ(Differences(Sections(spelt.saved), Sections(plain.saved)), "");
