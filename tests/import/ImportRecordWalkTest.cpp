@@ -232,7 +232,8 @@ TEST_F(ImportRecordWalkTest, EveryPimRecordStoresWhatTheScreenWouldOrGivesALine)
 }
 
 // Every keyword a site-file handler reads, found in the handlers' own
-// sources (the keywords their tests and tables name), is held by a record of
+// sources (the keywords they search for and those their tables' rows name),
+// is held by a record of
 // one of its screens in a walked fixture; every group the junction-design
 // dispatch hands to a handler by a record of the walked export.
 TEST_F(ImportRecordWalkTest, EveryKeywordTheHandlersReadIsWalked) {
@@ -246,8 +247,11 @@ TEST_F(ImportRecordWalkTest, EveryKeywordTheHandlersReadIsWalked) {
       if (isNumber && line.size() >= 18) walked.emplace_back(screen, line.mid(7, 10));
     }
   const QRegularExpression handler(QStringLiteral(R"(void CPimImport::(Screen\d+import)\()"));
+  // A keyword a handler searches for, or one a row of its tables names.
   const QRegularExpression read(
-      QStringLiteral(R"re((?:keyword|trimmed)\.(?:contains|startsWith)\(QLatin1String\("([^"]+)"\)|\{"([A-Z][A-Z0-9 ]+)",)re"));
+      QStringLiteral(R"re((?:keyword|trimmed)\.(?:contains|startsWith)\(QLatin1String\("([^"]+)"\))re"));
+  const QRegularExpression tableRow(QStringLiteral(R"re(^\s*\{.*$)re"), QRegularExpression::MultilineOption);
+  const QRegularExpression named(QStringLiteral(R"re("([A-Z][A-Z0-9 ]+)")re"));
   QStringList unwalked;
   int keywords = 0;
   for (const QString& file : sources.entryList({QStringLiteral("Pim*.cpp")}, QDir::Files)) {
@@ -261,10 +265,12 @@ TEST_F(ImportRecordWalkTest, EveryKeywordTheHandlersReadIsWalked) {
           for (const int screen : entry.screens) screens.insert(screen);
     }
     if (screens.isEmpty()) continue;
+    QStringList found;
+    for (auto match = read.globalMatch(text); match.hasNext();) found << match.next().captured(1);
+    for (auto row = tableRow.globalMatch(text); row.hasNext();)
+      for (auto match = named.globalMatch(row.next().captured(0)); match.hasNext();) found << match.next().captured(1);
     QSet<QString> seen;
-    for (auto match = read.globalMatch(text); match.hasNext();) {
-      const QRegularExpressionMatch m = match.next();
-      const QString keyword = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+    for (const QString& keyword : found) {
       if (seen.contains(keyword)) continue;
       seen.insert(keyword);
       ++keywords;
