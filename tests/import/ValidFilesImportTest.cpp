@@ -159,7 +159,8 @@ struct ValidSpelling {
   const char* record;   // the start of the line replaced (its first line so starting)
   const char* written;  // the value as the row writes it
   const char* plain;    // the value as the plain file writes it
-  const char* how;      // "" replaced, "twice" given again after itself, "last" moved to the end
+  const char* how;      // "" replaced, "twice" given again after itself, "last" moved to the
+                        // end, "blanks" its screen number with blanks for its leading zeros
 };
 
 class ValidSpellingsImportTest : public ValidFilesImportTest,
@@ -177,7 +178,10 @@ class ValidSpellingsImportTest : public ValidFilesImportTest,
         continue;
       }
       done = true;
-      const QByteArray changed = record + value;
+      QByteArray changed = record + value;
+      // The screen number with blanks for its leading zeros: " 710" is 0710.
+      if (QByteArray(how) == "blanks")
+        for (qsizetype i = 0; i < 3 && changed[i] == '0'; ++i) changed[i] = ' ';
       if (QByteArray(how) == "last") {
         moved = changed;
         continue;
@@ -306,6 +310,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3   ", "3", "twice"},
         ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3", "3", "last"},
         ValidSpelling{"V2001.ANS", "0130   PSWST0    ", "0", "0", "last"},
+        // The screen number with leading blanks instead of zeros.
+        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106", "106", "blanks"},
+        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10", "10", "blanks"},
+        ValidSpelling{"V2001.ANS", "0390   DFM       ", "a", "A", "blanks"},
+        ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "A  ", "A", "blanks"},
+        ValidSpelling{"V2001.ANS", "0130   PSWST0    ", "0  ", "0", "blanks"},
+        ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3", "3", "blanks"},
         // Junction-design intergreens, stage moves and delay rows.
         ValidSpelling{"V2001.DAT", "H0103 ", "199   ", "199", ""},
         ValidSpelling{"V2001.DAT", "H0103 ", "5", "5", "twice"},
