@@ -45,16 +45,26 @@ constexpr QByteArrayView kGeneralSection = "[ConfigGeneral]";
 // configuration, and the edit number of the history of edits, raised by the
 // first save of every editing session.
 constexpr std::array<QByteArrayView, 2> kLeftOutGeneralKeys = {"Prom CRC:", "EDIT Issue:"};
+// The screen navigator's line naming the screen a configuration opens at: an
+// editing session rewrites it by moving from screen to screen, and no build
+// step reads it (which screens were visited, on the lines before, they do).
+constexpr QByteArrayView kScreenNavSection = "[ScreenNav]";
+constexpr QByteArrayView kShownScreenKey = "CurrentScreenNo:";
 // Every section ends with this line, which no text a user types may hold, so
 // the line after it is always the next section's header.
 constexpr QByteArrayView kEndOfObject = "**EOO";
 constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
 
+// Which lines a fingerprint takes. Records made before the screen shown at
+// the next opening was left out (an earlier version's, and the first of those
+// of the data alone) have fingerprints that take it in.
+enum class ShownScreen { LeftOut, TakenIn };
+
 // Feeds the lines of a configuration text to a hash, leaving out the lines
 // that do not count. Takes the text in pieces of any size.
 class DataLines {
  public:
-  explicit DataLines(QCryptographicHash& hash) : hash_(hash) {}
+  DataLines(QCryptographicHash& hash, ShownScreen shownScreen) : hash_(hash), shownScreen_(shownScreen) {}
 
   void Add(QByteArrayView piece) {
     qsizetype start = 0;
@@ -78,13 +88,15 @@ class DataLines {
     if (atHeader_) {
       leftOut_ = std::find(kLeftOutSections.begin(), kLeftOutSections.end(), line) != kLeftOutSections.end();
       inGeneral_ = line == kGeneralSection;
+      inScreenNav_ = line == kScreenNavSection;
       atHeader_ = false;
     } else if (line == kEndOfObject) {
       atHeader_ = true;
     }
     const bool leftOutLine =
-        inGeneral_ && std::any_of(kLeftOutGeneralKeys.begin(), kLeftOutGeneralKeys.end(),
-                                  [line](QByteArrayView key) { return line.startsWith(key); });
+        (inGeneral_ && std::any_of(kLeftOutGeneralKeys.begin(), kLeftOutGeneralKeys.end(),
+                                   [line](QByteArrayView key) { return line.startsWith(key); })) ||
+        (inScreenNav_ && shownScreen_ == ShownScreen::LeftOut && line.startsWith(kShownScreenKey));
     if (!leftOut_ && !leftOutLine) {
       hash_.addData(line);
       hash_.addData(QByteArrayView("\n"));
@@ -93,11 +105,13 @@ class DataLines {
   }
 
   QCryptographicHash& hash_;
+  const ShownScreen shownScreen_;
   QByteArray partial_;
   bool first_ = true;
   bool atHeader_ = true;
   bool leftOut_ = false;
   bool inGeneral_ = false;
+  bool inScreenNav_ = false;
 };
 
 // The source's place as an earlier version took it: the file itself wherever
@@ -113,19 +127,39 @@ void StartFingerprintWithPlace(QCryptographicHash& hash, const QString& sourcePa
   hash.addData(QByteArrayView("\0", 1));
 }
 
-// The fingerprint of a source file's data, with its place first when asked.
-QByteArray FileFingerprint(const QString& sourcePath, bool withPlace) {
+// The fingerprints of a source file's data as a record may hold them: as
+// records are made now, and as earlier ones were, which take in the screen
+// shown (and, asked for, the file's place first). Empty when the file cannot
+// be read.
+struct FileFingerprints {
+  QByteArray now;
+  QByteArray earlier;
+};
+
+FileFingerprints ReadFingerprints(const QString& sourcePath, bool withPlace) {
   QFile source(sourcePath);
   if (!QFileInfo(sourcePath).isFile() || !source.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (withPlace) StartFingerprintWithPlace(hash, sourcePath);
-  DataLines lines(hash);
+  QCryptographicHash nowHash(QCryptographicHash::Sha256);
+  QCryptographicHash earlierHash(QCryptographicHash::Sha256);
+  if (withPlace) StartFingerprintWithPlace(earlierHash, sourcePath);
+  DataLines now(nowHash, ShownScreen::LeftOut);
+  DataLines earlier(earlierHash, ShownScreen::TakenIn);
   for (;;) {
     const QByteArray piece = source.read(kReadChunk);
     if (piece.isEmpty()) break;
-    lines.Add(piece);
+    now.Add(piece);
+    earlier.Add(piece);
   }
   if (source.error() != QFileDevice::NoError) return {};
+  now.Finish();
+  earlier.Finish();
+  return {nowHash.result().toHex(), earlierHash.result().toHex()};
+}
+
+QByteArray TextFingerprint(const QByteArray& configurationText, ShownScreen shownScreen) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  DataLines lines(hash, shownScreen);
+  lines.Add(configurationText);
   lines.Finish();
   return hash.result().toHex();
 }
@@ -147,19 +181,19 @@ QString PathOf(const QString& imagePath) {
 }
 
 QByteArray Fingerprint(const QByteArray& configurationText) {
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  DataLines lines(hash);
-  lines.Add(configurationText);
-  lines.Finish();
-  return hash.result().toHex();
+  return TextFingerprint(configurationText, ShownScreen::LeftOut);
 }
 
-QByteArray FingerprintOfFile(const QString& sourcePath) { return FileFingerprint(sourcePath, false); }
+QByteArray FingerprintOfFile(const QString& sourcePath) { return ReadFingerprints(sourcePath, false).now; }
+
+QByteArray FingerprintWithShownScreen(const QByteArray& configurationText) {
+  return TextFingerprint(configurationText, ShownScreen::TakenIn);
+}
 
 QByteArray FingerprintWithPlace(const QString& sourcePath, const QByteArray& configurationText) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
   StartFingerprintWithPlace(hash, sourcePath);
-  DataLines lines(hash);
+  DataLines lines(hash, ShownScreen::TakenIn);
   lines.Add(configurationText);
   lines.Finish();
   return hash.result().toHex();
@@ -168,12 +202,17 @@ QByteArray FingerprintWithPlace(const QString& sourcePath, const QByteArray& con
 void NoteStepBuilt(ImageOrigin& origin, QByteArray ImageOrigin::*step, const QString& sourcePath,
                    const QByteArray& configurationText) {
   const QByteArray now = Fingerprint(configurationText);
-  if (origin.withPlace) {
-    const QByteArray nowWithPlace = FingerprintWithPlace(sourcePath, configurationText);
-    for (QByteArray ImageOrigin::*each : {&ImageOrigin::conditioning, &ImageOrigin::translation})
-      origin.*each = !(origin.*each).isEmpty() && origin.*each == nowWithPlace ? now : QByteArray();
-    origin.withPlace = false;
+  // The other step's fingerprint, made the earlier way, stays known only when
+  // it was made from this configuration as it now is.
+  const QByteArray earlier = origin.withPlace ? FingerprintWithPlace(sourcePath, configurationText)
+                                              : FingerprintWithShownScreen(configurationText);
+  for (QByteArray ImageOrigin::*each : {&ImageOrigin::conditioning, &ImageOrigin::translation}) {
+    if (origin.*each == earlier && !earlier.isEmpty())
+      origin.*each = now;
+    else if (origin.withPlace)
+      origin.*each = QByteArray();
   }
+  origin.withPlace = false;
   origin.*step = now;
 }
 
@@ -221,12 +260,16 @@ BuiltFrom Compare(const QString& imagePath, const QString& sourcePath) {
   // other bytes) tells nothing of what the image was built from: only an
   // image with no record at all is left to the file times.
   if (!origin) return QFileInfo::exists(PathOf(imagePath)) ? BuiltFrom::OtherSource : BuiltFrom::Unrecorded;
-  const QByteArray now = FileFingerprint(sourcePath, origin->withPlace);
-  const bool same = !now.isEmpty() && origin->conditioning == now && origin->translation == now;
-  if (same) return BuiltFrom::ThisSource;
+  const FileFingerprints now = ReadFingerprints(sourcePath, origin->withPlace);
+  // A record of the data alone may be one made before the screen shown was
+  // left out: its fingerprints count only while that line is as it was too.
+  const auto matches = [&now, withPlace = origin->withPlace](const QByteArray& recorded) {
+    return !recorded.isEmpty() && (recorded == now.earlier || (!withPlace && recorded == now.now));
+  };
+  if (matches(origin->conditioning) && matches(origin->translation)) return BuiltFrom::ThisSource;
   // An earlier version's fingerprints change with the folder: a pair moved
   // together no longer matches, and only the times can tell.
-  return origin->withPlace && !now.isEmpty() ? BuiltFrom::Unrecorded : BuiltFrom::OtherSource;
+  return origin->withPlace && !now.earlier.isEmpty() ? BuiltFrom::Unrecorded : BuiltFrom::OtherSource;
 }
 
 Verdict Judge(const QString& imagePath, const QString& sourcePath) {

@@ -15,17 +15,21 @@
 // fingerprint of the configuration the step was built from: the
 // configuration's data as a save writes them, leaving out what every build or
 // save changes by itself (the image checksum "Prom CRC:", the file checksum,
-// the stored reports, the issue history and the edit number it raises, and
-// the field-change log). The folder the source lies in plays no part, so a
-// configuration and its image copied together to another folder or machine
-// stay each other's. An image is its configuration's when both steps were
-// built from the source file's data as they now are: an edit saved since, or
-// another configuration of the same name built over it, makes it not.
+// the stored reports, the issue history and the edit number it raises, the
+// field-change log, and the screen the configuration opens at next, which
+// moving from screen to screen changes). The folder the source lies in plays
+// no part, so a configuration and its image copied together to another
+// folder or machine stay each other's. An image is its configuration's when
+// both steps were built from the source file's data as they now are: an edit
+// saved since, or another configuration of the same name built over it,
+// makes it not.
 //
 // The first line of a record says how its fingerprints were made. Records of
 // an earlier version of this program have no such word: their fingerprints
 // also cover the source file's place, so one that no longer matches may only
-// have been moved, and such an image is judged by the file times.
+// have been moved, and such an image is judged by the file times. Those
+// records, and the first ones of the data alone, also took in the screen the
+// configuration opens at: they still vouch while that line is as it was.
 //
 // The record also keeps a digest of the image's own bytes: a record never
 // vouches for an image that something else wrote after it (an earlier
@@ -61,8 +65,11 @@ QString PathOf(const QString& imagePath);
 QByteArray Fingerprint(const QByteArray& configurationText);
 // The fingerprint of the source file as it now is; empty when it cannot be read.
 QByteArray FingerprintOfFile(const QString& sourcePath);
+// The fingerprint the first records of the data alone held: the screen the
+// configuration opens at taken in.
+QByteArray FingerprintWithShownScreen(const QByteArray& configurationText);
 // The fingerprint an earlier version recorded for a configuration saved at
-// sourcePath: of its place and its data.
+// sourcePath: of its place and its data, the screen it opens at taken in.
 QByteArray FingerprintWithPlace(const QString& sourcePath, const QByteArray& configurationText);
 
 // Notes in origin that one build step has just been built from the

@@ -690,6 +690,66 @@ TEST_F(ImageAfterBuildTest, TheQuestionComesOnlyWhenTheSourcesDataIsNotWhatTheIm
   }
 }
 
+// Compile > All of the chosen file, then an editing session of it: what the
+// engineer looked at, and the edits saved or taken back, decide the question
+// only through the data a build reads. The screen the configuration opens at
+// next time is no such data; a screen first visited is (a build reads which
+// screens were visited), and so is the issue a saved edit raised.
+TEST_F(ImageAfterBuildTest, AnEditingSessionAsksOnlyWhenItChangedWhatABuildReads) {
+  const auto lampPower = [](int by) {
+    CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+    general->SetLampPower(general->GetLampPower() + by);
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> session;  // in the edit, the configuration open
+    bool asks;
+  };
+  const Row rows[] = {
+      {"saved with no edit", [] {}, false},
+      {"another screen shown, then saved",
+       [&] {
+         CDScreenNav* navigator = CDScreenNav::GetPointer();
+         const std::uint16_t first = navigator->GetCurrentScreen();
+         // A screen already visited: leaving it marks nothing new.
+         ASSERT_TRUE(navigator->IsScreenVisited(first));
+         Run(CommandId::kNextScreen);
+         ASSERT_NE(navigator->GetCurrentScreen(), first);
+         ASSERT_TRUE(navigator->IsScreenVisited(navigator->GetCurrentScreen()));
+       },
+       false},
+      {"an edit taken back before the save", [&] { lampPower(1), lampPower(-1); }, false},
+      {"an edit saved", [&] { lampPower(1); }, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QFile::remove(FreshImage());
+    QFile::remove(Source());
+    ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), Source()));
+    // Every screen visited once, as a configuration that was built and sent is.
+    Open(Source());
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    CDScreenNav* navigator = CDScreenNav::GetPointer();
+    for (std::uint16_t id = 1; id <= CDBaseScreenNav::kLastScreenId; ++id) navigator->SetScreenVisited(id);
+    ASSERT_EQ(commands_->OnFileSave(), 1);
+    commands_->OnFileEditClose();
+    Ui().ClearRecord();
+    Ui().AnswerNext(kAskOptimise, kAnswerNo);
+    Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+    RunOn(CommandId::kCompileAll, Source());
+    ASSERT_EQ(Shown(), (Ids{kAskOptimise, kAllocationNotSavedAll, kBuildAllDone}));
+
+    Open(Source());
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    row.session();
+    ASSERT_EQ(commands_->OnFileSave(), 1);
+    commands_->OnFileEditClose();
+    ASSERT_EQ(frame_->FrameMode(), 0);
+    EXPECT_EQ(ProgramFresh(row.asks),
+              row.asks ? (Ids{kConfirmProm, kNotBuiltFromSource}) : (Ids{kConfirmProm, kUsbProgrammer}));
+  }
+}
+
 // Compile > All of the configuration being edited, then File > Save As under
 // a new name: the image stays the old configuration's, built from it as it is
 // on disk, and the new configuration has no image until it is built.

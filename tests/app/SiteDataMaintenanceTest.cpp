@@ -10,6 +10,7 @@
 #include "datamodel/NameReason.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/TextForm.h"
+#include "prom/ImageRecord.h"
 #include "support/ConfigurationNameCases.h"
 
 namespace {
@@ -426,6 +427,75 @@ TEST_F(SiteDataMaintenanceTest, ArchiveRecoverAndDeleteTakeTheImageRecordWithThe
   for (const QString& name : site + QStringList{record}) {
     EXPECT_FALSE(QFile::exists(InData(name))) << name.toStdString();
     EXPECT_TRUE(QFile::exists(InArchive(name))) << name.toStdString();
+  }
+}
+
+// A configuration and the image built from it, archived, recovered into a
+// folder whose name has blanks and letters beyond ASCII, and deleted, stay
+// each other's wherever they lie: the record goes with the image. An image
+// without a record (one an earlier version built) moves as it always did,
+// judged by the file times wherever it goes.
+TEST_F(SiteDataMaintenanceTest, AConfigurationAndItsImageStayEachOthersThroughArchiveRecoverAndDelete) {
+  const QString elsewhere = PathOf(QStringLiteral("Kreuzung Über Straße"));
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  struct Row {
+    const char* name;
+    bool recorded;
+  };
+  const Row rows[] = {{"with its record", true}, {"without a record", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const QString& folder : {DataFolder(), ArchiveFolder(), elsewhere})
+      for (const QString& name : QDir(folder).entryList(QDir::Files)) QFile::remove(folder + "/" + name);
+    const QString source = InData(QStringLiteral("St. Johns Rd.QSD"));
+    const QString image = InData(QStringLiteral("St. Johns Rd.QBN"));
+    MakeFile(source, At(2020, 1, 1), ReadFile(Junction()));
+    MakeFile(image, At(2020, 1, 2), "an image");
+    const QByteArray data = ImageRecord::FingerprintOfFile(source);
+    if (row.recorded)
+      ASSERT_TRUE(ImageRecord::Write(ImageRecord::PathOf(image), ImageRecord::DigestOf(ReadFile(image)),
+                                     {data, data}));
+    const auto judged = [](const QString& folder) {
+      return ImageRecord::Judge(folder + QStringLiteral("/St. Johns Rd.QBN"),
+                                folder + QStringLiteral("/St. Johns Rd.QSD"));
+    };
+    const auto chosenIn = [](const QString& folder) {
+      return QStringList{folder + QStringLiteral("/St. Johns Rd.QSD"), folder + QStringLiteral("/St. Johns Rd.QBN")};
+    };
+    ASSERT_EQ(judged(DataFolder()), ImageRecord::Verdict::Current);
+
+    Ui().ClearRecord();
+    TypeDate(QString());
+    Ui().ChooseNextFiles(chosenIn(DataFolder()));
+    Ui().AnswerNext(kAnswerYes);         // the default destination
+    Ui().AnswerNext(40186, kAnswerYes);  // delete the archived sites
+    ASSERT_TRUE(Run(CommandId::kDataArchive));
+    EXPECT_TRUE(Ui().WasShown(40223));
+    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QFileInfo::exists(InArchive(QStringLiteral("St. Johns Rd.QBR"))), row.recorded);
+    // The archived image dated before its configuration: only a record tells it is current.
+    {
+      QFile copy(InArchive(QStringLiteral("St. Johns Rd.QBN")));
+      ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(copy.setFileTime(At(2019, 1, 1), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(judged(ArchiveFolder()),
+              row.recorded ? ImageRecord::Verdict::Current : ImageRecord::Verdict::SourceNewer);
+
+    Ui().ClearRecord();
+    Ui().ChooseNextFiles(chosenIn(ArchiveFolder()));
+    Ui().AnswerNext(kAnswerNo);  // not the data folder
+    Ui().ChooseNextFolder(elsewhere);
+    ASSERT_TRUE(Run(CommandId::kDataRecover));
+    EXPECT_TRUE(Ui().WasShown(40225));
+    EXPECT_EQ(judged(elsewhere), ImageRecord::Verdict::Current);
+    EXPECT_EQ(QFileInfo::exists(elsewhere + QStringLiteral("/St. Johns Rd.QBR")), row.recorded);
+
+    Ui().ClearRecord();
+    Ui().ChooseNextFiles(chosenIn(elsewhere));
+    ASSERT_TRUE(Run(CommandId::kDataDelete));
+    EXPECT_TRUE(Ui().WasShown(40224));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList());
   }
 }
 

@@ -35,6 +35,7 @@ QByteArray Configuration() {
       "**EOO\r\n"
       "[DSpecialInstructions]\r\n"
       "Prom CRC:7\r\n"
+      "CurrentScreenNo:4\r\n"
       "[NameReason]\r\n"
       "Check the pole at the north arm\r\n"
       "**EOO\r\n"
@@ -46,6 +47,11 @@ QByteArray Configuration() {
       "Name:Ann\r\n"
       "**EOO\r\n"
       "[DFieldModifications]\r\n"
+      "**EOO\r\n"
+      "[ScreenNav]\r\n"
+      "Screen:0,1,0,1\r\n"
+      "Screen:1,1,1,2\r\n"
+      "CurrentScreenNo:0\r\n"
       "**EOO\r\n"
       "[ConfigCrc]\r\n"
       "Crc:241,14\r\n"
@@ -119,6 +125,10 @@ TEST_F(ImageRecordTest, TheFingerprintFollowsTheDataOnly) {
       {"a text line after a header-like line",
        Replaced("Check the pole at the north arm", "Check the pole at the south arm"), false},
       {"a checksum-like line in a text", Replaced("Prom CRC:7", "Prom CRC:8"), false},
+      {"another screen to open at", Replaced("CurrentScreenNo:0", "CurrentScreenNo:1"), true},
+      {"a screen visited", Replaced("Screen:1,1,1,2", "Screen:1,1,0,2"), false},
+      {"a line like the screen to open at in a text", Replaced("CurrentScreenNo:4", "CurrentScreenNo:5"),
+       false},
   };
   const QByteArray base = ImageRecord::Fingerprint(Configuration());
   for (const Case& c : cases) {
@@ -393,6 +403,11 @@ TEST_F(ImageRecordTest, AStepBuiltOverAnEarlierRecordMakesTheNewKind) {
       {"an earlier record of other data", {otherWithPlace, nowWithPlace, true}, QByteArray()},
       {"an earlier record of unknown conditioning", {QByteArray(), nowWithPlace, true}, QByteArray()},
       {"a record of the new kind", {"other", "other", false}, "other"},
+      {"a first record of the data alone, of this configuration",
+       {ImageRecord::FingerprintWithShownScreen(text), nowWithPlace, false}, now},
+      {"a first record of the data alone, of other data",
+       {ImageRecord::FingerprintWithShownScreen(Replaced("Lamp Power:0", "Lamp Power:5")), now, false},
+       ImageRecord::FingerprintWithShownScreen(Replaced("Lamp Power:0", "Lamp Power:5"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -401,5 +416,93 @@ TEST_F(ImageRecordTest, AStepBuiltOverAnEarlierRecordMakesTheNewKind) {
     EXPECT_FALSE(origin.withPlace);
     EXPECT_EQ(origin.translation, now);
     EXPECT_EQ(origin.conditioning, c.conditioningAfter);
+  }
+}
+
+// Wherever a configuration and its image are copied together, record and all
+// (a share of another name, a folder with blanks or letters beyond ASCII in
+// its name, another depth), they stay each other's whatever the copies'
+// times, and an edit there makes the image not the configuration's. An
+// earlier version's record there is judged by the file times, both ways.
+TEST_F(ImageRecordTest, APairCopiedAnywhereStaysEachOthersAndAnEarlierRecordFallsToTheTimes) {
+  const QString source = PathOf(QStringLiteral("St. Peters.QSD"));
+  const QString image = PathOf(QStringLiteral("St. Peters.QBN"));
+  WriteFile(source, Configuration());
+  SaveImage(image, source);
+  const QByteArray record = ReadFile(ImageRecord::PathOf(image));
+  const QByteArray withPlace = ImageRecord::FingerprintWithPlace(source, Configuration());
+  const QByteArray earlierRecord = "Jyx Vorn PROM image record\nImage:" + ImageRecord::DigestOf(ReadFile(image)) +
+                                   "\nConditioning:" + withPlace + "\nTranslation:" + withPlace + "\n";
+  const QString folders[] = {
+      QStringLiteral("renamed share"),
+      QStringLiteral("Kreuzung Über Straße/Zürich é ü"),
+      QStringLiteral("a/b/c/d.e/ f "),
+      QStringLiteral("日本語 フォルダ"),
+  };
+  for (const QString& folder : folders) {
+    SCOPED_TRACE(folder.toStdString());
+    ASSERT_TRUE(QDir(folder_.path()).mkpath(folder));
+    const QString there = PathOf(folder) + QLatin1Char('/');
+    const QString movedSource = there + QStringLiteral("St. Peters.QSD");
+    const QString movedImage = there + QStringLiteral("St. Peters.QBN");
+    for (const QString& name : {source, image}) {
+      QFile::remove(there + QFileInfo(name).fileName());
+      ASSERT_TRUE(QFile::copy(name, there + QFileInfo(name).fileName()));
+    }
+    struct Case {
+      const char* name;
+      bool earlier;
+      bool edited;
+      int imageLater;  // seconds the image was written after the source
+      Verdict verdict;
+    };
+    const Case cases[] = {
+        {"as copied, the image older", false, false, -3600, Verdict::Current},
+        {"as copied, the image newer", false, false, 3600, Verdict::Current},
+        {"edited there, the image newer", false, true, 3600, Verdict::NotBuiltFromIt},
+        {"an earlier record, the image older", true, false, -3600, Verdict::SourceNewer},
+        {"an earlier record, the image newer", true, false, 3600, Verdict::Current},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      WriteFile(movedSource, c.edited ? Replaced("Lamp Power:0", "Lamp Power:5") : Configuration());
+      WriteFile(ImageRecord::PathOf(movedImage), c.earlier ? earlierRecord : record);
+      SetTime(movedSource, 0);
+      SetTime(movedImage, c.imageLater);
+      EXPECT_EQ(ImageRecord::Judge(movedImage, movedSource), c.verdict);
+    }
+  }
+}
+
+// The first records of the data alone took in the screen the configuration
+// opens at: they still vouch while that line, like every other, is as it
+// was; a record made now vouches whichever screen the configuration opens at.
+TEST_F(ImageRecordTest, AFirstRecordOfTheDataAloneVouchesWhileTheScreenToOpenAtIsAsItWas) {
+  const QString source = PathOf(QStringLiteral("Site.QSD"));
+  const QString image = PathOf(QStringLiteral("Site.QBN"));
+  const QByteArray first = ImageRecord::FingerprintWithShownScreen(Configuration());
+  struct Case {
+    const char* name;
+    ImageOrigin origin;
+    QByteArray sourceText;
+    BuiltFrom expected;
+  };
+  const Case cases[] = {
+      {"a first record, as it was", {first, first}, Configuration(), BuiltFrom::ThisSource},
+      {"a first record, another screen to open at", {first, first},
+       Replaced("CurrentScreenNo:0", "CurrentScreenNo:1"), BuiltFrom::OtherSource},
+      {"a first record, edited", {first, first}, Replaced("Lamp Power:0", "Lamp Power:5"),
+       BuiltFrom::OtherSource},
+      {"one step of each kind", {ImageRecord::Fingerprint(Configuration()), first}, Configuration(),
+       BuiltFrom::ThisSource},
+      {"a record made now, another screen to open at",
+       {ImageRecord::Fingerprint(Configuration()), ImageRecord::Fingerprint(Configuration())},
+       Replaced("CurrentScreenNo:0", "CurrentScreenNo:1"), BuiltFrom::ThisSource},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(source, c.sourceText);
+    SaveImage(image, source, c.origin);
+    EXPECT_EQ(ImageRecord::Compare(image, source), c.expected);
   }
 }
