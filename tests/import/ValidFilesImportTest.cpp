@@ -24,7 +24,8 @@
 // ends. A range that depends on other fields is met at the ends those give:
 // a minimum green at its phase's handset limits (3 to 255 unless the file
 // sets them), a termination with the associated phase it needs. Neither may
-// give an error line: a valid file is never refused.
+// give an error line: a valid file is never refused. V2002.ANS (stages past
+// 7, the facilities V2001 does not ask for) saves and reopens unchanged too.
 namespace {
 
 const QString kFixtures = QStringLiteral(JV_FIXTURES "/import/");
@@ -34,7 +35,7 @@ class ValidFilesImportTest : public ImportTest {
   void SetUp() override {
     ImportTest::SetUp();
     RegisterDocumentImporters();
-    for (const char* name : {"V2001.ANS", "V2001.cc", "V2001.DAT"})
+    for (const char* name : {"V2001.ANS", "V2001.cc", "V2001.DAT", "V2002.ANS", "V2002.cc"})
       WriteFile(PathOf(QLatin1String(name)), ReadFile(kFixtures + QLatin1String(name)));
   }
   void TearDown() override {
@@ -122,7 +123,7 @@ TEST_F(ValidFilesImportTest, EachValidFileImportedSavesAndReopensUnchanged) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   };
-  for (const char* name : {"V2001.ANS", "V2001.DAT"}) {
+  for (const char* name : {"V2001.ANS", "V2001.DAT", "V2002.ANS"}) {
     SCOPED_TRACE(name);
     const int imported = doc_.LoadImportObjects(PathOf(QLatin1String(name)));
     EXPECT_TRUE(imported == 0 || imported == CJyxDoc::kImportWithWarnings) << imported;
