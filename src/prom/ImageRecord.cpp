@@ -220,11 +220,16 @@ QByteArray DigestOf(const QByteArray& imageBytes) {
   return QCryptographicHash::hash(imageBytes, QCryptographicHash::Sha256).toHex();
 }
 
-bool Write(const QString& recordPath, const QByteArray& imageDigest, const ImageOrigin& origin) {
+QByteArray Text(const QByteArray& imageDigest, const ImageOrigin& origin) {
   QByteArray text = (origin.withPlace ? kFirstLineWithPlace : kFirstLine).toByteArray() + '\n';
   text += kImageKey.toByteArray() + imageDigest + '\n';
   text += kConditioningKey.toByteArray() + origin.conditioning + '\n';
   text += kTranslationKey.toByteArray() + origin.translation + '\n';
+  return text;
+}
+
+bool Write(const QString& recordPath, const QByteArray& imageDigest, const ImageOrigin& origin) {
+  const QByteArray text = Text(imageDigest, origin);
   QSaveFile file(recordPath);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
     file.cancelWriting();

@@ -82,6 +82,9 @@ void NoteStepBuilt(ImageOrigin& origin, QByteArray ImageOrigin::*step, const QSt
 // The digest of an image file's bytes, as the record names its image.
 QByteArray DigestOf(const QByteArray& imageBytes);
 
+// The text of the record of the image whose bytes have imageDigest, as Write
+// puts it in the file (and a package holds it as its member).
+QByteArray Text(const QByteArray& imageDigest, const ImageOrigin& origin);
 // Writes the record of the image whose bytes have imageDigest, in place by a
 // rename; the image's save, which follows, flushes the folder for both. False
 // when it could not be written (the old record, if any, stays).

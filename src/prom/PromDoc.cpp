@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 #include <cerrno>
@@ -170,6 +172,17 @@ int CIPromDoc::Save() {
   m_totalSize = GetTotalSize();
   const QByteArray bytes = ImageFileBytes();
   const bool emulatorBuild = context.isEmulatorBuild && context.isEmulatorBuild();
+  CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+
+  // A packaged configuration's image and its record live in the package only:
+  // they go into it from memory, and the package is replaced whole, so that
+  // nothing is ever written beside it.
+  if (!emulatorBuild && general && general->IsAnyPelko() && !m_filePath.isEmpty()) {
+    if (const int result = PackIntoPackage(bytes); result != 0) return result;
+    general->SetPromCrc(static_cast<std::int32_t>(m_checksum));
+    return 0;
+  }
+
   // The record goes in place first, so that no image is ever beside a record
   // older than itself; the folder flush of the image keeps both renames.
   // Should the image then fail to be written, the old record comes back.
@@ -188,11 +201,7 @@ int CIPromDoc::Save() {
     return result;
   }
 
-  CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   if (emulatorBuild || !general) return 0;
-  if (general->IsAnyPelko()) {
-    if (const int result = PackIntoPackage(); result != 0) return result;
-  }
   // Recorded only once the image is safely in place, so that the configuration never
   // names an image that was not written.
   general->SetPromCrc(static_cast<std::int32_t>(m_checksum));
@@ -249,12 +258,12 @@ int CIPromDoc::WriteImageFile(const QByteArray& imageBytes) {
   return 0;
 }
 
-int CIPromDoc::PackIntoPackage() {
+int CIPromDoc::PackIntoPackage(const QByteArray& imageBytes) {
   const PromDocContext& context = Context();
   const QString sourcePath = context.sourceFileName ? context.sourceFileName() : QString();
-  const bool packed = !sourcePath.isEmpty() && PackWithSource(sourcePath);
-  // The image and its record live in the package only; loose copies beside it
-  // would never be read.
+  const bool packed = !sourcePath.isEmpty() && PackWithSource(sourcePath, imageBytes);
+  // Loose copies beside the package (an earlier version's, or left by a run
+  // that was killed) would never be read.
   QFile::remove(m_filePath);
   QFile::remove(ImageRecord::PathOf(m_filePath));
   if (!packed)
@@ -262,14 +271,20 @@ int CIPromDoc::PackIntoPackage() {
   return packed ? 0 : 1;
 }
 
-bool CIPromDoc::PackWithSource(const QString& sourcePath) const {
-  // The new package replaces the old one only when it is complete (both files in it
-  // and written out); until then the old package, with its source, stays as it was.
+bool CIPromDoc::PackWithSource(const QString& sourcePath, const QByteArray& imageBytes) const {
+  // The new package is written under a temporary name beside the old one and
+  // renamed over it only when it is complete (the source, the image and its
+  // record in it, written out): a failure or a kill at any moment leaves the
+  // old package, or the new one, whole.
   const QString packagePath = ConfigurationFiles::SiblingOf(m_filePath, QStringLiteral("QZP"));
+  const QDateTime built = QDateTime::currentDateTime();
+  const QByteArray record = ImageRecord::Text(ImageRecord::DigestOf(imageBytes), m_origin);
   try {
     std::unique_ptr<DotQZPFile> package = DotQZPFile::OpenOrCreate(packagePath, true);
-    return package && package->Compress(sourcePath) && package->Compress(m_filePath) &&
-           package->Compress(ImageRecord::PathOf(m_filePath)) && package->Close();
+    return package && package->Compress(sourcePath) &&
+           package->AddMember(QFileInfo(m_filePath).fileName(), imageBytes, built) &&
+           package->AddMember(QFileInfo(ImageRecord::PathOf(m_filePath)).fileName(), record, built) &&
+           package->Close();
   } catch (const std::exception& error) {
     ShowDeveloperText(QString::fromUtf8(error.what()));
     return false;

@@ -39,10 +39,12 @@ class CIPromDoc {
   // Reads an image from an open device positioned at its start (the body of Load).
   int LoadFromDevice(QIODevice& file);
   // Writes the file at the document's path with the record of what it was built
-  // from beside it (not for an emulator build), packs both into the .QZP for the
-  // models that keep the image there, then records its checksum as "Prom CRC:" in
-  // the general configuration: 0 saved, 1 packing failed, otherwise the cause of
-  // the file error.
+  // from beside it (no record for an emulator build); for the models that keep
+  // the image in the .QZP, the image and its record go from memory into the
+  // package beside that path, which is replaced whole, and nothing is written at
+  // the path. Then records its checksum as "Prom CRC:" in the general
+  // configuration: 0 saved, 1 packing failed, otherwise the cause of the file
+  // error.
   int Save();
   // Makes a non-empty path the document's path, then saves.
   int SaveTo(const QString& path);
@@ -74,8 +76,8 @@ class CIPromDoc {
   int WriteRecord(const QByteArray& imageBytes) const;
   static void PutBackRecord(const QString& recordPath, const std::optional<QByteArray>& old);
   int WriteImageFile(const QByteArray& imageBytes);
-  int PackIntoPackage();
-  bool PackWithSource(const QString& sourcePath) const;
+  int PackIntoPackage(const QByteArray& imageBytes);
+  bool PackWithSource(const QString& sourcePath, const QByteArray& imageBytes) const;
 
   std::uint32_t m_totalSize = 0;
   std::uint32_t m_checksum = 0;

@@ -5,6 +5,8 @@
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningErrors.h"
 #include "foundation/DotQZPFile.h"
+#include "foundation/FolderFlush.h"
+#include "prom/ImageRecord.h"
 
 namespace {
 
@@ -157,6 +159,51 @@ TEST_F(BuildStepsTest, AFailedBuildKeepsThePackageTheConfigurationWasReadFrom) {
   EXPECT_EQ(view_->StartCompile(QStringLiteral("Clean"), true), 1);
   EXPECT_EQ(ReadFile(package), before);
   view_->CloseSource();
+}
+
+// A configuration read from its package builds into that package from
+// memory: whenever the folder is flushed during the build it holds what it
+// held before, with no image, record or temporary file beside the package
+// (a kill at any moment leaves nothing there), and the package reopened
+// holds the new image with the record that vouches for it.
+TEST_F(BuildStepsTest, ABuildOfAPackagedConfigurationLeavesNothingBesideThePackage) {
+  Load(BuildCase::Clean);
+  CDConfigGeneral::GetPointer()->SetConHardware(QStringLiteral("Pelko"));
+  ASSERT_EQ(view_->StartCompile(QStringLiteral("Clean"), true), 0);
+  view_->DeletePromDoc();
+  view_->CloseSource();
+  const QString package = DataFile(QStringLiteral("Clean.QZP"));
+  const QDir folder(QFileInfo(package).absolutePath());
+  const auto held = [&folder] {
+    return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  };
+  const QStringList before = held();
+  ASSERT_TRUE(before.contains(QStringLiteral("Clean.QZP")));
+
+  ASSERT_EQ(view_->LoadSource(package, false), CJyxView::kLoaded);
+  CDConfigGeneral::GetPointer()->SetConHardware(QStringLiteral("Pelko"));
+  std::vector<QStringList> atFlushes;
+  FolderFlush::SetSyncFunction([&](const QString& flushed, int) {
+    if (QDir(flushed) == folder) atFlushes.push_back(held());
+    return 0;
+  });
+  const int result = view_->StartCompile(QStringLiteral("Clean"), true);
+  FolderFlush::SetSyncFunction({});
+  ASSERT_EQ(result, 0);
+  EXPECT_FALSE(atFlushes.empty()) << "the package is put in place by a rename";
+  for (const QStringList& names : atFlushes) EXPECT_EQ(names, before);
+  EXPECT_EQ(held(), before);
+  const std::uint32_t built = view_->PromDoc()->StoredChecksum();
+  view_->DeletePromDoc();
+  view_->CloseSource();
+
+  auto zip = DotQZPFile::OpenOrCreate(package, false);
+  ASSERT_TRUE(zip);
+  CIPromDoc reopened;
+  ASSERT_EQ(reopened.Load(zip->GetPromImageFilename()), 0);
+  EXPECT_EQ(reopened.StoredChecksum(), built);
+  EXPECT_TRUE(ImageRecord::Read(zip->GetPromImageFilename()).has_value());
+  zip->CloseWithoutSave();
 }
 
 TEST_F(BuildStepsTest, ACleanBuildOfChangedDataMakesANewPromIssueDueFromTheSafetyFirmware) {

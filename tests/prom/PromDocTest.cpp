@@ -11,6 +11,7 @@
 #include "foundation/DebugFlags.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FolderFlush.h"
+#include "prom/ImageRecord.h"
 #include "prom/PromDoc.h"
 #include "prom/PromImage.h"
 #include "support/FileSizeLimit.h"
@@ -246,9 +247,9 @@ TEST_F(PromDocTest, EveryPelkoModelPacksSourceAndImageAndLeavesNoLooseImage) {
   }
 }
 
-// The image file and the package are each put in place by a rename; the
-// folder is flushed after each, so that the rename outlives a power cut.
-TEST_F(PromDocTest, TheFolderIsFlushedOnceTheImageAndThePackageAreInPlace) {
+// The image file, or for a packaged model the package, is put in place by a
+// rename; the folder is flushed after it, so that the rename outlives a power cut.
+TEST_F(PromDocTest, TheFolderIsFlushedOnceTheImageOrThePackageIsInPlace) {
   struct Flush {
     QString folder;
     QByteArray image;
@@ -271,12 +272,82 @@ TEST_F(PromDocTest, TheFolderIsFlushedOnceTheImageAndThePackageAreInPlace) {
     ASSERT_EQ(CIPromDoc().SaveTo(image), 0);
     FolderFlush::SetSyncFunction({});
     const bool packed = QByteArray(model) == "Pelko";
-    ASSERT_EQ(flushes.size(), packed ? 2u : 1u);
-    for (const Flush& flush : flushes) EXPECT_EQ(flush.folder, QFileInfo(image).absolutePath());
-    EXPECT_EQ(flushes[0].image, ImageFile(Record(5, 0, "ab")));
-    EXPECT_FALSE(flushes[0].package);
-    EXPECT_EQ(flushes.back().package, packed);
+    ASSERT_EQ(flushes.size(), 1u);
+    EXPECT_EQ(flushes[0].folder, QFileInfo(image).absolutePath());
+    EXPECT_EQ(flushes[0].image, packed ? QByteArray() : ImageFile(Record(5, 0, "ab")));
+    EXPECT_EQ(flushes[0].package, packed);
   }
+}
+
+// A packaged configuration's image and its record go into the package from
+// memory: the members are the bytes a plain configuration's save writes to its
+// files, the folder never holds more than the source and the package, not
+// even for a moment, and a reopen reads the image and what it was built from.
+TEST_F(PromDocTest, APackagedImageGoesIntoThePackageFromMemoryAsAPlainSaveWritesIt) {
+  const QString source = WriteNamedFile("Site.QSD", "[ConfigGeneral]\r\n");
+  CIPromImage::GetOrCreateItem(513)->WriteBytes(513, 0, "EM42");
+  CIPromImage::GetOrCreateItem(823)->WriteWordsChunked(823, std::vector<std::uint16_t>(2000, 7));
+  const ImageOrigin origin{"conditioning-fingerprint", "translation-fingerprint", false};
+
+  QTemporaryDir plainFolder;
+  ASSERT_TRUE(plainFolder.isValid());
+  UseConfiguration(QStringLiteral("Murv"), source);
+  CIPromDoc plain;
+  plain.SetOrigin(origin);
+  ASSERT_EQ(plain.SaveTo(plainFolder.filePath("Site.QSB")), 0);
+  const QByteArray plainImage = ReadFile(plainFolder.filePath("Site.QSB"));
+  const QByteArray plainRecord = ReadFile(plainFolder.filePath("Site.QBR"));
+  ASSERT_FALSE(plainRecord.isEmpty());
+
+  UseConfiguration(QStringLiteral("Pelko"), source);
+  const auto folderHolds = [this] {
+    return QDir(folder_.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  };
+  std::vector<QStringList> atFlushes;
+  FolderFlush::SetSyncFunction([&](const QString&, int) {
+    atFlushes.push_back(folderHolds());
+    return 0;
+  });
+  CIPromDoc packed;
+  packed.SetOrigin(origin);
+  const int result = packed.SaveTo(PathOf("Site.QSB"));
+  FolderFlush::SetSyncFunction({});
+  ASSERT_EQ(result, 0);
+  const QStringList sourceAndPackage{"Site.QSD", "Site.QZP"};
+  for (const QStringList& held : atFlushes) EXPECT_EQ(held, sourceAndPackage);
+  EXPECT_EQ(folderHolds(), sourceAndPackage);
+
+  std::unique_ptr<DotQZPFile> package = DotQZPFile::OpenOrCreate(PathOf("Site.QZP"), false);
+  ASSERT_NE(package, nullptr);
+  const QString image = package->GetPromImageFilename();
+  EXPECT_EQ(QFileInfo(image).fileName(), QStringLiteral("Site.QSB"));
+  EXPECT_EQ(ReadFile(image), plainImage);
+  EXPECT_EQ(ReadFile(ImageRecord::PathOf(image)), plainRecord);
+  EXPECT_EQ(ReadFile(package->GetSourceFilename()), QByteArray("[ConfigGeneral]\r\n"));
+
+  CIPromImage::DeleteAll();
+  CIPromDoc reopened;
+  ASSERT_EQ(reopened.Load(image), 0);
+  QString em;
+  CIPromDoc::GetEMNumber(em);
+  EXPECT_EQ(em, QStringLiteral("EM42"));
+  EXPECT_EQ(reopened.StoredChecksum(), *StoredPromCrc());
+  EXPECT_EQ(reopened.Origin().conditioning, origin.conditioning);
+  EXPECT_EQ(reopened.Origin().translation, origin.translation);
+  package->CloseWithoutSave();
+}
+
+// Loose copies of the image and its record beside the package (a killed run
+// of an earlier version left them) go when the package is written.
+TEST_F(PromDocTest, LooseCopiesBesideThePackageGoWhenItIsWritten) {
+  const QString source = WriteNamedFile("Site.QSD", "[ConfigGeneral]\r\n");
+  WriteNamedFile("Site.QSB", "stale image");
+  WriteNamedFile("Site.QBR", "stale record");
+  UseConfiguration(QStringLiteral("Pelko"), source);
+  CIPromImage::GetOrCreateItem(1)->WriteByte(1, 0, 1);
+  ASSERT_EQ(CIPromDoc().SaveTo(PathOf("Site.QSB")), 0);
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), (QStringList{"Site.QSD", "Site.QZP"}));
 }
 
 TEST_F(PromDocTest, AFailedPackingKeepsTheOldPackageAndRecordsNoPromCrc) {
