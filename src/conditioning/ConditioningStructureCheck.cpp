@@ -44,10 +44,16 @@ void ConditioningStructureCheck::AfterChange(int firstMoved) const {
     return;
   }
   const StructureItem item = m_items == Items::Phases ? StructureItem::Phase : StructureItem::Stage;
+  const int countAfter = m_items == Items::Phases ? CDPhases::NumPhases() : CDStages::NumStages();
+  // The positions whose phase or stage is now another one: from the first
+  // that moved to the last before the change; an insertion before the end
+  // also moves the last one into the position just past it, which named none.
+  const int lastChanged = countAfter > m_countBefore && firstMoved < m_countBefore ? m_countBefore
+                                                                                    : m_countBefore - 1;
   QStringList moved;
   for (const StructureOperand& operand : m_operands)
     if (operand.names.item == item && operand.names.position >= firstMoved &&
-        operand.names.position < m_countBefore)
+        operand.names.position <= lastChanged)
       moved.append(operand.name);
   if (!moved.isEmpty()) MarkConditioningScreen(kMovedOperandsReason, moved);
 }

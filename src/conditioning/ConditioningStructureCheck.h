@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "conditioning/Compile.h"
+#include "datamodel/BaseScreenNav.h"
 
 // The special conditioning names phases and stages by their letters and
 // numbers (PHASEB, STAGE3, MINSECC). A change of the junction structure
@@ -22,15 +23,16 @@ class ConditioningStructureCheck {
   static constexpr std::uint16_t kConditioningScreen = 4;
   // "The special conditioning names phases or stages that a change of the
   // junction structure moved or deleted: %s. ..."
-  static constexpr int kMovedOperandsReason = 93600;
+  static constexpr int kMovedOperandsReason = CDBaseScreenNav::kReasonConditioningMoved;
   // "The junction structure has changed, and the special conditioning does
   // not compile, so the phases and stages it names could not be checked: ..."
-  static constexpr int kUnreadTextReason = 93601;
+  static constexpr int kUnreadTextReason = CDBaseScreenNav::kReasonConditioningUnread;
 
   explicit ConditioningStructureCheck(Items items);
 
   // After the change: the items from position firstMoved up to the last one
-  // before the change moved or went.
+  // before the change moved or went (an insertion also moved the last one
+  // up, to a position that named none before).
   void AfterChange(int firstMoved) const;
 
   // The operands the check found in the text, for the record.

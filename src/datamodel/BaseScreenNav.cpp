@@ -147,11 +147,13 @@ void CDBaseScreenNav::SetAllOfferedNotVisited(int reason) {
     if (entry.enabled == 0 || entry.available == 0) continue;
     entry.notVisited = 1;
     m_notVisitedReasons[i] = reason;
+    m_notVisitedArguments[i].clear();
   }
 }
 
 bool CDBaseScreenNav::IsKnownReason(int reason) {
-  for (int known : {kReasonChangedOutside, kReasonLaterVersion, kReasonUnreadSections})
+  for (int known : {kReasonChangedOutside, kReasonLaterVersion, kReasonUnreadSections, kReasonConditioningMoved,
+                    kReasonConditioningUnread})
     if (reason == known) return true;
   return false;
 }
@@ -235,11 +237,35 @@ QString CDBaseScreenNav::GetNotVisitedReport() const {
 
 // ---------------------------------------------------------------- file
 
-// Only a load's reason is saved (and only such a reason is read back): a
-// value cleared by a structure change is told while the configuration is open.
+// Only a load's reason and the conditioning's are saved (and only such a
+// reason is read back): a value cleared by a structure change is told while
+// the configuration is open, but the conditioning's text is never rewritten,
+// so what it names is still to be looked at in a later session.
 int CDBaseScreenNav::SavedReason(int index) const {
   const int reason = m_notVisitedReasons[index];
   return m_entries[index].notVisited == 1 && IsKnownReason(reason) ? reason : 0;
+}
+
+namespace {
+
+// The operands a conditioning reason names: names of letters and digits,
+// each followed by ", " but the last.
+bool IsOperandList(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QString& name : text.split(QStringLiteral(", "))) {
+    if (name.isEmpty()) return false;
+    for (QChar c : name)
+      if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString CDBaseScreenNav::SavedArgument(int index) const {
+  if (SavedReason(index) != kReasonConditioningMoved || m_notVisitedArguments[index].size() != 1) return {};
+  const QString& operands = m_notVisitedArguments[index].front();
+  return IsOperandList(operands) ? operands : QString();
 }
 
 void CDBaseScreenNav::CalculateCrc(std::uint8_t* crc) {
@@ -263,6 +289,10 @@ void CDBaseScreenNav::CalculateCrc(std::uint8_t* crc) {
     if (SavedReason(i) != 0) {
       const std::uint32_t reason = static_cast<std::uint32_t>(SavedReason(i));
       AddDWordToCrc(crc, &reason);
+      for (QChar c : SavedArgument(i)) {
+        const auto low = static_cast<std::uint8_t>(c.unicode());
+        AddByteToCrc(crc, &low);
+      }
     }
   }
   AddWordToCrc(crc, &m_currentIndex);
@@ -286,8 +316,18 @@ void CDBaseScreenNav::LoadScreenLine(const QString& line) {
   // Why it is to be visited: only a reason this program gives, and only for
   // a screen still to be visited.
   if (count == 5 && m_entries[index].notVisited == 1 && n[4] > 0 && n[4] <= INT32_MAX &&
-      IsKnownReason(static_cast<int>(n[4])))
+      IsKnownReason(static_cast<int>(n[4]))) {
     m_notVisitedReasons[index] = static_cast<int>(n[4]);
+    m_notVisitedArguments[index].clear();
+    // The operands of a conditioning reason: the rest of the line after the
+    // fifth number's comma, taken only when it is a list of names.
+    qsizetype comma = kScreenKey.size() - 1;
+    for (int field = 0; field < 5 && comma >= 0; ++field) comma = line.indexOf(u',', comma + 1);
+    if (n[4] == kReasonConditioningMoved && comma >= 0) {
+      const QString operands = line.mid(comma + 1).trimmed();
+      if (IsOperandList(operands)) m_notVisitedArguments[index] = QStringList{operands};
+    }
+  }
 }
 
 int CDBaseScreenNav::Load(TextLineFile& file) {
@@ -328,6 +368,7 @@ int CDBaseScreenNav::Save(TextLineFile& file) {
                                       .arg(entry.notVisited)
                                       .arg(entry.screenId);
       if (SavedReason(i) != 0) text += u',' + QString::number(SavedReason(i));
+      if (!SavedArgument(i).isEmpty()) text += u',' + SavedArgument(i);
       out.WriteString(text + u'\n');
     }
     WriteNumberField(out, kCurrentScreenKey, m_currentIndex);

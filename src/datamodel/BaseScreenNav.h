@@ -39,6 +39,12 @@ class CDBaseScreenNav : public CDConfigItem {
   static constexpr int kReasonChangedOutside = 93300;  // the file's checksum does not match
   static constexpr int kReasonLaterVersion = 93301;    // the file is of a later version
   static constexpr int kReasonUnreadSections = 93302;  // the file holds sections not read here
+  // The special conditioning names phases or stages that a structure change
+  // moved (its argument lists the operands), or it does not compile and a
+  // structure change came. The text is not rewritten, so the visit is owed
+  // until it is made: a save keeps these, the operands too.
+  static constexpr int kReasonConditioningMoved = 93600;
+  static constexpr int kReasonConditioningUnread = 93601;
 
   static constexpr int kMaxEntries = 100;
   // Screen ids above this are group headings.
@@ -75,7 +81,7 @@ class CDBaseScreenNav : public CDConfigItem {
   // Asks for a visit of every screen the configuration offers (enabled and
   // available), each with the reason, a string-table number above.
   void SetAllOfferedNotVisited(int reason);
-  // True for the reasons above; a file may name no other.
+  // True for the reasons a file may name: a load's and the conditioning's.
   static bool IsKnownReason(int reason);
   // One line per screen still to be visited, except the current one; a
   // screen asked to be revisited for a reason has its reason on the next line.
@@ -103,6 +109,8 @@ class CDBaseScreenNav : public CDConfigItem {
   int FindEnabledScreen(std::uint16_t id) const;
   // The reason of the entry a save writes: none once it has been visited.
   int SavedReason(int index) const;
+  // The argument saved with it (the operands of a conditioning reason); empty when none.
+  QString SavedArgument(int index) const;
   // Applies one "Screen:" line of a file.
   void LoadScreenLine(const QString& line);
 
@@ -110,7 +118,8 @@ class CDBaseScreenNav : public CDConfigItem {
   std::array<SCREEN_ENTRY, kMaxEntries> m_entries;
   // Per entry: the string-table number of why it is to be visited again, 0
   // none. Saved as a fifth number of the entry's line when not 0, so that a
-  // later session still says why.
+  // later session still says why; the reason's argument, when it has one,
+  // follows as the rest of the line.
   std::array<int, kMaxEntries> m_notVisitedReasons{};
   std::array<QStringList, kMaxEntries> m_notVisitedArguments;
   QString ReasonText(int index) const;

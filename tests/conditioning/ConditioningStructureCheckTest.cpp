@@ -177,3 +177,152 @@ TEST_F(ConditioningStructureCheckTest, AnyChangeMarksTheScreenWhenTheTextDoesNot
 }
 
 }  // namespace
+
+namespace {
+
+// A structure change made on the collections, the check made just before it
+// and told after it, as the structure screen does.
+struct Change {
+  enum Kind { InsertPhase, DeletePhase, AppendPhase, DeleteLastPhase, InsertStage, DeleteStage, AppendStage,
+              DeleteLastStage };
+  Kind kind;
+  int position;  // where an insertion or deletion at a position acts
+};
+
+void Apply(const Change& change, const ConditioningStructureCheck& check) {
+  const auto at = static_cast<std::uint8_t>(change.position);
+  switch (change.kind) {
+    case Change::InsertPhase:
+      ASSERT_NE(CDPhases::NewRealPhase(at), nullptr);
+      check.AfterChange(change.position);
+      break;
+    case Change::DeletePhase:
+      ASSERT_EQ(CDPhases::Del_Phases(at), 0);
+      check.AfterChange(change.position);
+      break;
+    case Change::AppendPhase:
+      ASSERT_NE(CDPhases::AppendRealPhase(), nullptr);
+      check.AfterChange(CDPhases::NumPhases() - 1);
+      break;
+    case Change::DeleteLastPhase:
+      ASSERT_EQ(CDPhases::DelLastRealPhase(), 0);
+      check.AfterChange(CDPhases::NumPhases());
+      break;
+    case Change::InsertStage:
+      ASSERT_NE(CDStages::NewAt(at), nullptr);
+      check.AfterChange(change.position);
+      break;
+    case Change::DeleteStage:
+      ASSERT_EQ(CDStages::Del_Stages(at), 0);
+      check.AfterChange(change.position);
+      break;
+    case Change::AppendStage:
+      ASSERT_NE(CDStages::New(), nullptr);
+      check.AfterChange(CDStages::NumStages() - 1);
+      break;
+    case Change::DeleteLastStage:
+      ASSERT_EQ(CDStages::DelLastStage(), 0);
+      check.AfterChange(CDStages::NumStages());
+      break;
+  }
+}
+
+// Every form of operand that names a phase or a stage, at both ends of the
+// lists, against changes before, at and after the last one the text names;
+// text that names none, and an operand naming the position just past the
+// last phase or stage, which an insertion before it fills with a phase or
+// stage that moved.
+TEST_F(ConditioningStructureCheckTest, EachOperandFormIsMarkedExactlyWhenItNowNamesAnotherPhaseOrStage) {
+  using C = Change;
+  const struct {
+    const char* what;
+    int phases;
+    int stages;
+    const char* text;
+    Change change;
+    const char* named;  // null: the screen stays visited
+  } cases[] = {
+      {"a phase added after the last named", 6, 5, "PHASEA + PHASEC = SCRT0", {C::AppendPhase, 0}, nullptr},
+      {"a phase inserted after the last named", 6, 5, "PHASEA + PHASEC = SCRT0", {C::InsertPhase, 3}, nullptr},
+      {"a phase deleted after the last named", 6, 5, "PHASEA + PHASEC = SCRT0", {C::DeletePhase, 3}, nullptr},
+      {"the last phase deleted, not named", 6, 5, "PHASEA + PHASEC = SCRT0", {C::DeleteLastPhase, 0}, nullptr},
+      {"a stage added after the last named", 6, 5, "STAGE0 + STAGE2 = SCRT0", {C::AppendStage, 0}, nullptr},
+      {"a stage deleted after the last named", 6, 5, "STAGE0 + STAGE2 = SCRT0", {C::DeleteStage, 3}, nullptr},
+      {"text that names no phase or stage", 6, 5,
+       "TRUE + FAIL + DFMR + FTCONT + MAXSETB + ALTDFMD + UTCF3 + SCRT15 = 1SCRT0\r\nRUN <3>", {C::DeletePhase, 0},
+       nullptr},
+      {"a comment only", 6, 5, "; PHASEA STAGE0 MINSECA", {C::DeletePhase, 0}, nullptr},
+      {"phase A deleted", 6, 5, "PHASEA = SCRT0", {C::DeletePhase, 0}, "PHASEA"},
+      {"phase A inserted before", 6, 5, "MINSECA = 1SCRT0", {C::InsertPhase, 0}, "MINSECA"},
+      {"the last phase deleted, named", 6, 5, "TERMF = SCRT0", {C::DeleteLastPhase, 0}, "TERMF"},
+      {"phase F2, the 32nd, deleted", 32, 5, "PHASEF2 + DELSECF2B3 = SCRT0", {C::DeleteLastPhase, 0},
+       "PHASEF2, DELSECF2B3"},
+      {"phase A2 deleted", 32, 5, "LSTRED2A2 = SCRT0", {C::DeletePhase, 26}, "LSTRED2A2"},
+      {"stage 0 deleted", 6, 5, "STAGE0 = SCRT0", {C::DeleteStage, 0}, "STAGE0"},
+      {"stage 0 inserted before", 6, 5, "LCST0 = SCRT0", {C::InsertStage, 0}, "LCST0"},
+      {"stage 1 deleted", 6, 5, "UCST1 + MDELS1 = SCRT0", {C::DeleteStage, 1}, "UCST1, MDELS1"},
+      {"the last stage, 31, deleted", 6, 32, "STAGE31 + PRVST31 = SCRT0", {C::DeleteLastStage, 0},
+       "STAGE31, PRVST31"},
+      {"lower case and a comment", 6, 5, "phaseb = scrt0 ; stagec", {C::DeletePhase, 1}, "PHASEB"},
+      {"the byte operand of LOD", 6, 5, "LOD <3> 1AUXCMDC5", {C::DeletePhase, 2}, "1AUXCMDC5"},
+      {"a row name, phase letter first", 6, 5, "BTOROW + CATROW = SCRT0", {C::InsertPhase, 2}, "CATROW"},
+      // Phases A to F: G names none; a phase inserted before it moves F into G.
+      {"the phase after the last, a phase inserted", 6, 5, "PHASEG = SCRT0", {C::InsertPhase, 1}, "PHASEG"},
+      {"the phase after the last, a phase appended", 6, 5, "PHASEG = SCRT0", {C::AppendPhase, 0}, nullptr},
+      {"the phase after the last, a phase deleted", 6, 5, "PHASEG = SCRT0", {C::DeletePhase, 1}, nullptr},
+      {"two after the last, a phase inserted", 6, 5, "PHASEH = SCRT0", {C::InsertPhase, 1}, nullptr},
+      {"the stage after the last, a stage inserted", 6, 5, "STAGE5 = SCRT0", {C::InsertStage, 4}, "STAGE5"},
+      {"the stage after the last, a stage appended", 6, 5, "STAGE5 = SCRT0", {C::AppendStage, 0}, nullptr},
+  };
+  CDScreenNav* nav = Nav();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDPhases::DeleteAll();
+    while (CDStages::NumStages() > 0) CDStages::DelLastStage();
+    for (int p = 0; p < c.phases; ++p) ASSERT_NE(CDPhases::AppendRealPhase(), nullptr);
+    for (int s = 0; s < c.stages; ++s) ASSERT_NE(CDStages::New(), nullptr);
+    CDConditioning::DeleteInstance();
+    const QString text = QString::fromLatin1(c.text);
+    SetPages({text});
+    nav->SetScreenVisited(kScreen);
+    const bool phases = c.change.kind <= Change::DeleteLastPhase;
+    const ConditioningStructureCheck check(phases ? Items::Phases : Items::Stages);
+    ASSERT_TRUE(check.TextRead());
+    Apply(c.change, check);
+    EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1), CDConditioning::NormalisedPage(text));
+    if (!c.named) {
+      EXPECT_TRUE(nav->IsScreenVisited(kScreen));
+      continue;
+    }
+    EXPECT_FALSE(nav->IsScreenVisited(kScreen));
+    EXPECT_EQ(nav->GetNotVisitedArguments(kScreen), QStringList{QString::fromLatin1(c.named)});
+  }
+}
+
+// The visit a change asks for is the conditioning screen's alone: the marks
+// of other screens, and their reasons, stay as they were.
+TEST_F(ConditioningStructureCheckTest, TheMarkTakesNoOtherScreensMarkAway) {
+  CDScreenNav* nav = Nav();
+  for (int p = 0; p < 4; ++p) ASSERT_NE(CDPhases::AppendRealPhase(), nullptr);
+  SetPages({QStringLiteral("PHASEB = SCRT0")});
+  nav->SetAllNotVisited();
+  nav->SetScreenNotVisited(2, CDScreenNav::kReasonValueCleared);
+  nav->SetScreenVisited(kScreen);
+  std::vector<std::pair<bool, int>> before;
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) {
+    const std::uint16_t id = nav->GetEntry(i).screenId;
+    before.emplace_back(nav->IsScreenVisited(id), nav->GetNotVisitedReason(id));
+  }
+  const ConditioningStructureCheck check(Items::Phases);
+  ASSERT_EQ(CDPhases::Del_Phases(0), 0);
+  check.AfterChange(0);
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) {
+    const std::uint16_t id = nav->GetEntry(i).screenId;
+    if (id == kScreen) continue;
+    EXPECT_EQ(std::pair(nav->IsScreenVisited(id), nav->GetNotVisitedReason(id)), before[std::size_t(i)])
+        << "screen " << id;
+  }
+  EXPECT_FALSE(nav->IsScreenVisited(kScreen));
+}
+
+}  // namespace

@@ -342,6 +342,45 @@ TEST_F(ScreenNavTest, AReasonFromAFileIsTakenOnlyWhenTheProgramGivesItAndTheScre
   }
 }
 
+// The conditioning's reasons are kept by a save, the operands named with
+// them as the rest of the line; a list that is not one of names is left out,
+// the reason kept. The operands count in the checksum.
+TEST_F(ScreenNavTest, TheConditioningsReasonIsReadBackWithTheOperandsItNames) {
+  const struct {
+    const char* line;
+    int reason;
+    const char* operands;  // null: none
+  } cases[] = {
+      {"Screen:2,1,1,1,93600,PHASEC, MINSECE", CDScreenNav::kReasonConditioningMoved, "PHASEC, MINSECE"},
+      {"Screen:2,1,1,1,93600,STAGE31", CDScreenNav::kReasonConditioningMoved, "STAGE31"},
+      {"Screen:2,1,1,1,93600", CDScreenNav::kReasonConditioningMoved, nullptr},
+      {"Screen:2,1,1,1,93600,%s%n", CDScreenNav::kReasonConditioningMoved, nullptr},
+      {"Screen:2,1,1,1,93600,PHASEC,, MINSECE", CDScreenNav::kReasonConditioningMoved, nullptr},
+      {"Screen:2,1,1,1,93600,phasec", CDScreenNav::kReasonConditioningMoved, nullptr},
+      {"Screen:2,1,1,1,93601", CDScreenNav::kReasonConditioningUnread, nullptr},
+      {"Screen:2,1,1,1,93601,PHASEC", CDScreenNav::kReasonConditioningUnread, nullptr},
+      {"Screen:2,1,0,1,93600,PHASEC", 0, nullptr},  // visited
+      {"Screen:2,1,1,1,93300,PHASEC", CDScreenNav::kReasonChangedOutside, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    FreshConfigObjects::Release();
+    SetUp();
+    const QString body = QString::fromLatin1(c.line) + QStringLiteral("\nFile Format Version:65534\n**EOO\n");
+    ASSERT_EQ(LoadSectionText(*nav_, body), 0);
+    EXPECT_EQ(nav_->GetNotVisitedReason(1), c.reason);
+    EXPECT_EQ(nav_->GetNotVisitedArguments(1),
+              c.operands ? QStringList{QString::fromLatin1(c.operands)} : QStringList());
+    if (c.operands) {
+      const QString saved = SaveSectionText(*nav_);
+      EXPECT_TRUE(saved.contains(QString::fromLatin1(c.line) + u'\n'));
+      const std::uint8_t crc = ChecksumOf(*nav_);
+      nav_->SetScreenNotVisited(1, CDScreenNav::kReasonConditioningMoved, {QStringLiteral("PHASEB")});
+      EXPECT_NE(ChecksumOf(*nav_), crc) << "the operands count in the checksum";
+    }
+  }
+}
+
 TEST_F(ScreenNavTest, TheFileFormatVersionDecidesTheWarning) {
   struct Case {
     const char* line;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <memory>
 #include <set>
 
@@ -553,11 +554,13 @@ TEST_F(StreamsStagesPhasesTest, OnTheSampleDeletingAndInsertingAPhaseAndAStageMa
   } steps[] = {
       {"phase B deleted", Form::kRealRadioId, false, 1, "MINSECB, PHASEC, PHASED, EXTAE, FROMF",
        {empty, {2, 0, 3, 5}, {0, 1, 2, 4}}},
-      // Phase F is gone: FROMF names no phase that moved.
-      {"a phase inserted at B", Form::kRealRadioId, true, 1, "MINSECB, PHASEC, PHASED, EXTAE",
+      // Phase F is gone, and the insertion moves E into F: FROMF names it.
+      {"a phase inserted at B", Form::kRealRadioId, true, 1, "MINSECB, PHASEC, PHASED, EXTAE, FROMF",
        {empty, {3, 0, 3, 5}, {0, 1, 2, 4}}},
       {"stage 1 deleted", Form::kStagesRadioId, false, 1, "STAGE2, STAGE3", {empty, {3, 0, 2, 5}, empty}},
-      {"a stage inserted at 0", Form::kStagesRadioId, true, 0, "STAGE0, STAGE2", {empty, {3, 1, 3, 5}, empty}},
+      // Stage 3 is gone, and the insertion moves 2 into 3: STAGE3 names it.
+      {"a stage inserted at 0", Form::kStagesRadioId, true, 0, "STAGE0, STAGE2, STAGE3",
+       {empty, {3, 1, 3, 5}, empty}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
@@ -577,6 +580,158 @@ TEST_F(StreamsStagesPhasesTest, OnTheSampleDeletingAndInsertingAPhaseAndAStageMa
   }
   EXPECT_EQ(N(), 6);
   EXPECT_EQ(S(), 4);
+}
+
+// The text is never rewritten, so the visit a change asked for is still owed
+// in a later session: a save keeps the mark, its reason and the operands it
+// names, and the file loads with its checksum right. Once visited, the file
+// saves as one never marked.
+TEST_F(StreamsStagesPhasesTest, ASaveKeepsTheConditioningMarkWithItsOperands) {
+  constexpr std::uint16_t kConditioningScreen = ConditioningStructureCheck::kConditioningScreen;
+  const QString sample = QStringLiteral(JV_FIXTURES "/../../examples/FourArmJunction.QSD");
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString plain = folder.filePath(QStringLiteral("plain.QSD"));
+  const QString marked = folder.filePath(QStringLiteral("marked.QSD"));
+  const QString visited = folder.filePath(QStringLiteral("visited.QSD"));
+  const QString text = QStringLiteral("PHASEC + phased = SCRT0 ; D\r\nSTAGE2 = SCRT1");
+
+  doc_.CloseSource();
+  ASSERT_EQ(doc_.Load(sample), 0);
+  CDConditioning::GetInstance()->GetPage(1);
+  ASSERT_TRUE(CDConditioning::GetInstance()->SetPage(1, text));
+  nav_ = CDScreenNav::GetInstance();
+  nav_->SetScreenVisited(kConditioningScreen);
+  ASSERT_EQ(doc_.SaveAs(plain), 0);
+
+  Open();
+  Click(Form::kRealRadioId);
+  DeleteAt(1);  // phase B
+  form_.reset();
+  ASSERT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), QStringList{QStringLiteral("PHASEC, PHASED")});
+  const QString reasonText = nav_->GetNotVisitedReasonText(kConditioningScreen);
+  ASSERT_EQ(doc_.SaveAs(marked), 0);
+  doc_.CloseSource();
+
+  Ui().ClearRecord();
+  ASSERT_EQ(doc_.Load(marked), 0) << "the checksum is right";
+  nav_ = CDScreenNav::GetInstance();
+  EXPECT_FALSE(nav_->IsScreenVisited(kConditioningScreen));
+  EXPECT_EQ(nav_->GetNotVisitedReason(kConditioningScreen), ConditioningStructureCheck::kMovedOperandsReason);
+  EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), QStringList{QStringLiteral("PHASEC, PHASED")});
+  EXPECT_EQ(nav_->GetNotVisitedReasonText(kConditioningScreen), reasonText);
+  EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1), text);
+
+  // Visited, the reason goes from the file; a file that never had the mark
+  // saves again byte for byte.
+  nav_->SetScreenVisited(kConditioningScreen);
+  ASSERT_EQ(doc_.SaveAs(visited), 0);
+  doc_.CloseSource();
+  EXPECT_TRUE(ReadFile(marked).contains(",93600,PHASEC, PHASED\r\n"));
+  EXPECT_FALSE(ReadFile(visited).contains(",93600"));
+  const QByteArray plainBytes = ReadFile(plain);
+  ASSERT_EQ(doc_.Load(plain), 0);
+  const QString again = folder.filePath(QStringLiteral("again.QSD"));
+  ASSERT_EQ(doc_.SaveAs(again), 0);
+  EXPECT_TRUE(ReadFile(again) == plainBytes);
+  doc_.CloseSource();
+}
+
+// A change the engineer does not go through with (a picker closed or
+// cancelled, a reduction answered No, an Add At on a full list) changes no
+// phase or stage and leaves the conditioning screen as it was.
+TEST_F(StreamsStagesPhasesTest, AChangeNotMadeLeavesTheConditioningScreenVisited) {
+  constexpr std::uint16_t kConditioningScreen = ConditioningStructureCheck::kConditioningScreen;
+  enum class Step { SpinDownNo, AddAt, DeleteAt };
+  const struct {
+    const char* what;
+    int radio;
+    Step step;
+    int choiceOrSpin;
+    int stages;
+  } cases[] = {
+      {"the last real phase, answered No", Form::kRealRadioId, Step::SpinDownNo, Form::kRealSpinId, 4},
+      {"the last stage, answered No", Form::kStagesRadioId, Step::SpinDownNo, Form::kStagesSpinId, 4},
+      {"a phase to add, picker cancelled", Form::kRealRadioId, Step::AddAt, kCancel, 4},
+      {"a phase to add, nothing chosen", Form::kRealRadioId, Step::AddAt, kNone, 4},
+      {"a phase to delete, picker cancelled", Form::kRealRadioId, Step::DeleteAt, kCancel, 4},
+      {"a dummy phase to delete, nothing chosen", Form::kDummyRadioId, Step::DeleteAt, kNone, 4},
+      {"a stage to delete, picker cancelled", Form::kStagesRadioId, Step::DeleteAt, kCancel, 4},
+      {"a stage to add, nothing chosen", Form::kStagesRadioId, Step::AddAt, kNone, 4},
+      {"a stage to add at on 32 stages", Form::kStagesRadioId, Step::AddAt, 0, 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    NewConfiguration();
+    Build(1, c.stages, 4, 2);
+    nav_->SetCurrentScreen(kConditioningScreen);
+    nav_->SetCurrentScreen(Form::kFormType);
+    const QString text = QStringLiteral("PHASEA + PHASEF = SCRT0\r\nSTAGE0 + STAGE3 = SCRT1");
+    CDConditioning::GetInstance()->GetPage(1);
+    ASSERT_TRUE(CDConditioning::GetInstance()->SetPage(1, text));
+    Open();
+    AllVisited();
+    Ui().ClearRecord();
+    Click(c.radio);
+    const int before = T() + S() + N();
+    switch (c.step) {
+      case Step::SpinDownNo:
+        Ui().AnswerNext(c.choiceOrSpin == Form::kRealSpinId ? kReduceRealPhases : kReduceStages, kAnswerNo);
+        Spin(c.choiceOrSpin)->StepDown();
+        break;
+      case Step::AddAt: AddAt(c.choiceOrSpin); break;
+      case Step::DeleteAt: DeleteAt(c.choiceOrSpin); break;
+    }
+    ASSERT_EQ(T() + S() + N(), before) << "nothing added or deleted";
+    EXPECT_TRUE(nav_->IsScreenVisited(kConditioningScreen));
+    EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1), text);
+  }
+}
+
+// Phases are named by their letters across the whole junction: a phase
+// deleted in another stream moves the letters of the phases after it, the
+// ones the text names in this stream included; one after them moves none.
+TEST_F(StreamsStagesPhasesTest, APhaseDeletedInAnotherStreamMarksTheConditioningByItsLetters) {
+  constexpr std::uint16_t kConditioningScreen = ConditioningStructureCheck::kConditioningScreen;
+  const struct {
+    const char* what;
+    int position;
+    const char* named;
+  } cases[] = {
+      {"phase B of stream 0, before the named phases of stream 1", 1, "PHASEC, PHASED"},
+      {"phase E of stream 1, after the last named", 4, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    NewConfiguration();
+    Build(2, 4, 5);
+    // Stream 0: stages 0 and 1 running A and B; stream 1: stages 2 and 3 running C to E.
+    ASSERT_EQ(CDStreams::GetStream(0)->SetStages({1, 1, 0, 0}), 0);
+    ASSERT_EQ(CDStreams::GetStream(1)->SetStages({0, 0, 1, 1}), 0);
+    const std::uint8_t runs[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {3, 4}};
+    for (const auto& [stage, phase] : runs) CDStages::GetStage(stage)->SetPhase(phase, 1);
+    ASSERT_EQ(CDStreams::GetPhaseStream(1), 0);
+    ASSERT_EQ(CDStreams::GetPhaseStream(2), 1);
+    ASSERT_EQ(CDStreams::GetPhaseStream(4), 1);
+    nav_->SetCurrentScreen(kConditioningScreen);
+    nav_->SetCurrentScreen(Form::kFormType);
+    const QString text = QStringLiteral("PHASEC . PHASED = SCRT0");
+    CDConditioning::GetInstance()->GetPage(1);
+    ASSERT_TRUE(CDConditioning::GetInstance()->SetPage(1, text));
+    Open();
+    AllVisited();
+    Click(Form::kRealRadioId);
+    DeleteAt(c.position);
+    ASSERT_EQ(N(), 4);
+    EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1), text);
+    if (!c.named) {
+      EXPECT_TRUE(nav_->IsScreenVisited(kConditioningScreen));
+      continue;
+    }
+    EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), QStringList{QString::fromLatin1(c.named)});
+  }
 }
 
 TEST_F(StreamsStagesPhasesTest, TheParallelStageFlagFollowsTheStreamCount) {
