@@ -3,12 +3,29 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "datamodel/UnreadLines.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/FileError.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
 namespace {
+
+// The cells a row line holds, as the array reader counts them: each entry
+// ended by a comma, and a last one without it when it is not blank.
+int CellsOnLine(const QString& line, qsizetype from, int most) {
+  const QStringView value = QStringView(line).mid(from);
+  int cells = 0;
+  qsizetype pos = 0;
+  while (cells < most) {
+    const qsizetype comma = value.indexOf(u',', pos);
+    if (comma < 0) return value.mid(pos).trimmed().isEmpty() ? cells : cells + 1;
+    ++cells;
+    pos = comma + 1;
+  }
+  return cells;
+}
+
 
 constexpr auto kMatrixGate = DebugFlags::Gate::Matrix;
 
@@ -278,16 +295,16 @@ void CD32X32Array::CopyFrom(const CD32X32Array& other) {
 bool CD32X32Array::LoadRow(const QString& line, ByteArray& row, std::uint8_t expected, bool allowFewer,
                            bool allowMore) {
   const QString key = KeyOf(line);
-  ByteArray cells;
-  ByteArrayFieldMap map{{key, &cells}};
   // A line never holds more cells than a matrix row can; a cell that is not
-  // a whole number a byte holds leaves the row unread and as it was.
-  if (!LoadByteArrayField(line, map, std::uint8_t(allowMore ? kMaxCells : std::min<int>(expected, kMaxCells)),
-                          true, false))
-    return false;
-  const int stored = int(cells.size());
-  if (row.size() < cells.size()) row.resize(cells.size());
-  std::copy(cells.begin(), cells.end(), row.begin());
+  // a whole number a byte holds keeps the value it held (0 in a new row),
+  // and every other cell is read into its place. The row is as long as the
+  // line, or as it was when that is longer.
+  const std::uint8_t most = std::uint8_t(allowMore ? kMaxCells : std::min<int>(expected, kMaxCells));
+  ByteArray cells = row;
+  ByteArrayFieldMap map{{key, &cells}};
+  if (!LoadByteArrayField(line, map, most, true, false)) return false;
+  const int stored = CellsOnLine(line, key.size(), most);
+  row = std::move(cells);
   if (stored == expected || (stored < expected && allowFewer) || (stored > expected && allowMore))
     return true;
   ShowDeveloperText(
@@ -307,6 +324,8 @@ int CD32X32Array::LoadArray(TextLineFile& file, const QString& name) {
       if (index < 0) {
         ShowDeveloperText(QStringLiteral("An Unknown Item ") + line +
                           QStringLiteral("\n Was Read and could not be Stored"));
+        if (UnreadLineLog* log = UnreadLineLog::Active())
+          log->Note(UnreadCause::UnknownLine, line, QString(), {}, {});
         CloseUpRows();
         return 1;
       }

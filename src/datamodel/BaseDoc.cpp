@@ -26,6 +26,33 @@ std::function<void()>& FileNewHandler() {
 
 void Developer(const char* text) { ShowDeveloperText(QString::fromLatin1(text)); }
 
+CBaseDoc*& CurrentDocument() {
+  static CBaseDoc* document = nullptr;
+  return document;
+}
+
+// "Lines of this configuration could not be read as they stand..."
+constexpr int kUnreadLinesText = 93200;
+
+// The file as the data objects read it, counting its lines for the record of
+// what the load could not read.
+class CountedLines final : public TextLineFile {
+ public:
+  CountedLines(PlainTextFile& file, UnreadLineLog& log) : m_file(file), m_log(log) {}
+  bool ReadString(QString& line) override {
+    if (!m_file.ReadString(line)) return false;
+    m_log.SetLineNumber(++m_number);
+    return true;
+  }
+  void WriteString(const QString& text) override { m_file.WriteString(text); }
+  bool AtEndOfFile() const override { return m_file.AtEndOfFile(); }
+
+ private:
+  PlainTextFile& m_file;
+  UnreadLineLog& m_log;
+  qint64 m_number = 0;
+};
+
 // A line outside the sections the program reads that starts a section of its
 // own: "[I/O]", "[Site Data]:" and the like.
 bool IsSectionHeaderLine(const QString& line) {
@@ -66,6 +93,14 @@ QString PackageFailureCause(const QString& path) {
 
 }  // namespace
 
+CBaseDoc::CBaseDoc() { CurrentDocument() = this; }
+
+CBaseDoc::~CBaseDoc() {
+  if (CurrentDocument() == this) CurrentDocument() = nullptr;
+}
+
+CBaseDoc* CBaseDoc::Current() { return CurrentDocument(); }
+
 void CBaseDoc::SetFileNewHandler(std::function<void()> handler) { FileNewHandler() = std::move(handler); }
 
 QString CBaseDoc::GetInUseMarker() {
@@ -101,7 +136,7 @@ int CBaseDoc::Load(const QString& path) {
   int result = kLoadOk;
   bool readable = true;
   unreadSections_.clear();
-  CDConfigItem::ClearUnreadValues();
+  unreadLines_.Clear();
   lastFailureCause_.clear();
   const bool claimedPackage = IsPackagePath(path) && inUse_ != 0 && GetInUseMarker() == path;
   if (IsPackagePath(path)) {
@@ -130,6 +165,11 @@ int CBaseDoc::Load(const QString& path) {
       result = cause;
     } else if (ReadSections(*file, result)) {
       file->Close();
+      // The lines left out are named while the objects they were read into
+      // are those of the file, and told once.
+      NameUnreadLines(unreadLines_);
+      if (!unreadLines_.IsEmpty())
+        ShowComposedMessage(kUnreadLinesText, UnreadLinesMessage(unreadLines_), MessageIcon::Warning);
       if (knownSections_ == 0) {
         // Nothing of a configuration was found: it must never open as an
         // empty one, which a save would then write over the file.
@@ -162,8 +202,10 @@ int CBaseDoc::Load(const QString& path) {
   return result;
 }
 
-bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
+bool CBaseDoc::ReadSections(PlainTextFile& plainFile, int& result) {
   QString line;
+  const UnreadLineLog::Scope recording(unreadLines_);
+  CountedLines file(plainFile, unreadLines_);
   // A section no object reads is kept line by line up to the next header,
   // end-of-object lines and all: where its own reader would end it is not
   // known here, so every line of it is written back as it was read.
@@ -178,7 +220,7 @@ bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
   // text whose lines end in carriage returns alone.
   const auto noteRead = [&] {
     anyRead_ = anyRead_ || !line.isEmpty();
-    if (!carriageReturn_ && !file.MetLineFeed()) carriageReturn_ = line.contains(u'\r');
+    if (!carriageReturn_ && !plainFile.MetLineFeed()) carriageReturn_ = line.contains(u'\r');
   };
   try {
     for (;;) {
@@ -187,7 +229,7 @@ bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
         if (file.AtEndOfFile()) {
           // What is left holds the last line, which had no line end.
           noteRead();
-          metLineFeed_ = file.MetLineFeed();
+          metLineFeed_ = plainFile.MetLineFeed();
           return true;
         }
         refused_ = true;
@@ -211,20 +253,23 @@ bool CBaseDoc::ReadSections(PlainTextFile& file, int& result) {
       CDConfigItem* object = entry.value()();
       if (object == nullptr) {
         Developer("Unable to create Object in CJyxDoc::Load");
-        file.Close();
+        plainFile.Close();
         CloseSource();
         result = kLoadFailed;
         return false;
       }
       ++knownSections_;
-      if (object->Load(file) != 0) Developer("Unable to load Object in CJyxDoc::Load");
+      unreadLines_.BeginSection(line, object);
+      const int loaded = object->Load(file);
+      unreadLines_.EndSection();
+      if (loaded != 0) Developer("Unable to load Object in CJyxDoc::Load");
     }
   } catch (const FileError& error) {
     // A file that cannot be read to its end is a failed load: what was read
     // must not pass for the whole configuration.
     Developer("CFileException in CJyxDoc::Load");
-    lastFailureCause_ = FileFailureLine(file.GetFilePath(), error.Cause(), error.OsError());
-    file.Close();
+    lastFailureCause_ = FileFailureLine(plainFile.GetFilePath(), error.Cause(), error.OsError());
+    plainFile.Close();
     CloseSource();
     result = kLoadFailed;
     return false;
@@ -373,7 +418,7 @@ bool CBaseDoc::CreateMandatoryObjects() {
 void CBaseDoc::CloseSource() {
   for (ReleaseFunction release : deleteList_) release();
   unreadSections_.clear();
-  CDConfigItem::ClearUnreadValues();
+  unreadLines_.Clear();
   // Only a marker that still names this file is released: another copy of
   // the program may have claimed a different file since.
   if (inUse_ != 0 && !sourcePath_.isEmpty() && GetInUseMarker() == sourcePath_) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "datamodel/SectionRegistry.h"
+#include "datamodel/UnreadLines.h"
 
 class PlainTextFile;
 
@@ -28,8 +29,8 @@ enum DocumentLoadResult {
 // through the function lists of its section registry.
 class CBaseDoc {
  public:
-  CBaseDoc() = default;
-  virtual ~CBaseDoc() = default;
+  CBaseDoc();
+  virtual ~CBaseDoc();
   CBaseDoc(const CBaseDoc&) = delete;
   CBaseDoc& operator=(const CBaseDoc&) = delete;
 
@@ -59,6 +60,18 @@ class CBaseDoc {
   const std::vector<QStringList>& UnreadSections() const { return unreadSections_; }
   // The headers of those sections, each once, in file order.
   QStringList UnreadSectionHeaders() const;
+  // The lines of the sections it reads that the last Load left out or read
+  // only in part (a value, an entry, a line no field of its section takes),
+  // in file order, each named as the engineer knows it (Description()) and
+  // as it stood in the file. The load told of them in one message. They stay
+  // until the engineer agreed to a save that writes over them
+  // (SettleUnreadLines), another configuration is loaded or this one closed.
+  const std::vector<UnreadLine>& UnreadLines() const { return unreadLines_.Lines(); }
+  // The engineer agreed to write what the screens show in place of those
+  // lines and the configuration was saved: they are no longer unread.
+  void SettleUnreadLines() { unreadLines_.Clear(); }
+  // The document of the program: the one made last that still exists.
+  static CBaseDoc* Current();
   // Why the last Load or save failed, as a line for the user ("<file>: <cause>",
   // "<file> is not a configuration file"); empty when it did not fail or the
   // cause is unknown.
@@ -93,6 +106,7 @@ class CBaseDoc {
 
  private:
   std::vector<QStringList> unreadSections_;
+  UnreadLineLog unreadLines_;
 
   // Reads the sections of an open file; false when the load was abandoned
   // (result set) and the checksum test must not run.

@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "datamodel/UnreadLines.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/FileError.h"
 #include "foundation/StringTable.h"
@@ -32,16 +33,6 @@ Member* FindMember(const QString& line, const QHash<QString, Member*>& map, QStr
   return map.value(key, nullptr);
 }
 
-QStringList& UnreadValueList() {
-  static QStringList lines;
-  return lines;
-}
-// The class of the section being loaded, named with the lines it could not read.
-const char*& SectionBeingLoaded() {
-  static const char* className = nullptr;
-  return className;
-}
-
 template <typename T>
 bool LoadNumberArray(const QString& line, const QHash<QString, std::vector<T>*>& map, std::uint8_t count,
                      bool allowFewer, bool allowMore) {
@@ -50,27 +41,44 @@ bool LoadNumberArray(const QString& line, const QHash<QString, std::vector<T>*>&
   if (!array) return false;
   if (count == 0) count = static_cast<std::uint8_t>(array->size());
   // The entries end at the line's end; each is followed by a comma, and what
-  // follows the last comma is blank. An entry that is not a whole number the
-  // field can hold leaves the whole line unread and the array as it was.
+  // follows the last comma is blank. Each entry has its own place: one that
+  // is not a whole number the field can hold costs that entry alone, which
+  // keeps the value it held, and every other entry is read into its place.
   const QStringView value = QStringView(line).mid(key.size());
   std::vector<T> read;
+  std::vector<bool> readable;
+  QList<int> badPlaces;
+  QStringList badTexts;
   qsizetype pos = 0;
   while ((int(read.size()) < count || allowMore) && int(read.size()) < kMaxElementsPerLine) {
     const qsizetype comma = value.indexOf(QLatin1Char(','), pos);
     const QStringView entry = value.mid(pos, comma < 0 ? -1 : comma - pos);
     std::int64_t number = 0;
     if (comma < 0 && entry.trimmed().isEmpty()) break;
-    if (!CDConfigItem::ReadWholeEntry(entry, int(sizeof(T) * 8), number)) {
-      CDConfigItem::NoteUnreadValue(nullptr, line);
-      return false;
+    const bool ok = CDConfigItem::ReadWholeEntry(entry, int(sizeof(T) * 8), number);
+    if (!ok) {
+      badPlaces.append(int(read.size()) + 1);
+      badTexts.append(entry.trimmed().toString());
     }
-    read.push_back(static_cast<T>(static_cast<std::uint32_t>(number)));
+    read.push_back(ok ? static_cast<T>(static_cast<std::uint32_t>(number)) : T{});
+    readable.push_back(ok);
     if (comma < 0) break;
     pos = comma + 1;
   }
   const int stored = int(read.size());
+  if (!badPlaces.isEmpty() && allowMore) {
+    // A list whose length is what the line holds has no place for an entry
+    // that cannot be read: the list held is kept whole.
+    CDConfigItem::NoteUnreadEntries(line, key, badPlaces, badTexts, true);
+    return true;
+  }
   if (array->size() < read.size()) array->resize(read.size());
-  std::copy(read.begin(), read.end(), array->begin());
+  for (std::size_t i = 0; i < read.size(); ++i)
+    if (readable[i]) (*array)[i] = read[i];
+  if (!badPlaces.isEmpty()) {
+    CDConfigItem::NoteUnreadEntries(line, key, badPlaces, badTexts);
+    return true;
+  }
   if (stored == count || (stored < count && allowFewer) || (stored > count && allowMore)) return true;
   if (!DebugFlags::Passes(DebugFlags::Gate::AnyNonZero)) return false;
   ShowDeveloperText(FormatText(QStringLiteral("Incorrect number of source file array elements\n"
@@ -109,12 +117,6 @@ const QString CDConfigItem::kEndOfArray = QStringLiteral("**EOA");
 int CDConfigItem::LoadSection(TextLineFile& file, const char* className,
                               const std::function<bool(const QString&)>& takeLine, UnmatchedLine unmatched,
                               UnmatchedWording wording) {
-  const char* outer = SectionBeingLoaded();
-  SectionBeingLoaded() = className;
-  const struct Restore {
-    const char* outer;
-    ~Restore() { SectionBeingLoaded() = outer; }
-  } restore{outer};
   try {
     int result = 0;
     QString line;
@@ -154,6 +156,12 @@ int CDConfigItem::SaveSection(TextLineFile& file, const char* className, const Q
 
 void CDConfigItem::ReportUnmatchedLine(const char* className, const QString& line, bool developerOnly,
                                        UnmatchedWording wording) {
+  // While a configuration loads, its lines that no parser took are told
+  // together when the load ends (the record of the load names them).
+  if (UnreadLineLog* log = UnreadLineLog::Active()) {
+    log->Note(UnreadCause::UnknownLine, line, QString(), {}, {});
+    return;
+  }
   const QString owner = QLatin1String(className) + QStringLiteral("::");
   const QString text = wording == UnmatchedWording::ClassFirst ? owner + LoadText(kUnmatchedLineText) + line
                                                                : LoadText(kUnmatchedLineText) + owner + line;
@@ -265,16 +273,20 @@ bool CDConfigItem::ReadWholeValue(const QString& line, qsizetype from, int bits,
   return ReadWholeEntry(text, bits, value);
 }
 
-void CDConfigItem::NoteUnreadValue(const char* className, const QString& line) {
-  if (!className) className = SectionBeingLoaded();
-  const QString text =
-      (className ? QLatin1String(className) + QStringLiteral("::") : QString()) + line.trimmed();
-  if (!UnreadValueList().contains(text)) UnreadValueList().append(text);
+void CDConfigItem::NoteUnreadValue(const QString& line) {
+  if (UnreadLineLog* log = UnreadLineLog::Active()) {
+    const QString key = KeyOf(line);
+    QString value = line.mid(key.size()).trimmed();
+    if (value.endsWith(QLatin1Char(','))) value.chop(1);
+    log->Note(UnreadCause::Value, line, key, {value.trimmed()}, {});
+  }
 }
 
-const QStringList& CDConfigItem::UnreadValues() { return UnreadValueList(); }
-
-void CDConfigItem::ClearUnreadValues() { UnreadValueList().clear(); }
+void CDConfigItem::NoteUnreadEntries(const QString& line, const QString& key, const QList<int>& places,
+                                     const QStringList& texts, bool listKept) {
+  if (UnreadLineLog* log = UnreadLineLog::Active())
+    log->Note(listKept ? UnreadCause::ListKept : UnreadCause::Entries, line, key, texts, places);
+}
 
 bool CDConfigItem::LoadStringField(const QString& line, const StringFieldMap& map) {
   QString key;
@@ -290,7 +302,7 @@ bool CDConfigItem::LoadByteField(const QString& line, const ByteFieldMap& map) {
   std::int64_t number = 0;
   if (!member) return false;
   if (!ReadWholeValue(line, key.size(), 8, number)) {
-    NoteUnreadValue(nullptr, line);
+    NoteUnreadValue(line);
     return false;
   }
   *member = static_cast<std::uint8_t>(number);
@@ -307,7 +319,7 @@ bool CDConfigItem::LoadShortField(const QString& line, const ShortFieldMap& map)
   std::int64_t number = 0;
   if (!member) return false;
   if (!ReadWholeValue(line, key.size(), 16, number)) {
-    NoteUnreadValue(nullptr, line);
+    NoteUnreadValue(line);
     return false;
   }
   *member = static_cast<std::uint16_t>(number);

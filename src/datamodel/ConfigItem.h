@@ -122,12 +122,13 @@ class CDConfigItem {
 
   // ---- values a configuration's load could not read
   // A line of a known field whose value is not what the field holds (a
-  // number that is not whole or does not fit) is not loaded: the load's
-  // message names it, and it is kept here until the configuration is saved
-  // or another is loaded, so that no image is built from what was left out.
-  static void NoteUnreadValue(const char* className, const QString& line);
-  static const QStringList& UnreadValues();
-  static void ClearUnreadValues();
+  // number that is not whole or does not fit) is noted in the record of the
+  // load that runs (UnreadLineLog::Active(), the document's while it loads);
+  // outside a load nothing is noted. The whole value of a one-value line:
+  static void NoteUnreadValue(const QString& line);
+  // Entries of a list line (places 1 first, and the texts found there).
+  static void NoteUnreadEntries(const QString& line, const QString& key, const QList<int>& places,
+                                const QStringList& texts, bool listKept = false);
 
   // ---- value writers: each writes one line ended by a line feed
   enum class ElementStyle { Plain, BlankBefore };  // "%d," or " %d,"

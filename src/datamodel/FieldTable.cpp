@@ -60,7 +60,7 @@ bool FieldBinding::LoadLine(const QString& line) {
   // A number that is not whole or does not fit its field leaves the line unread.
   const auto readWhole = [&](int bits) {
     if (CDConfigItem::ReadWholeValue(line, key.size(), bits, number)) return true;
-    CDConfigItem::NoteUnreadValue(nullptr, line);
+    CDConfigItem::NoteUnreadValue(line);
     return false;
   };
   switch (row.def->kind) {

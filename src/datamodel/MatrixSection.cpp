@@ -2,6 +2,7 @@
 
 #include "datamodel/Phases.h"
 #include "datamodel/Stages.h"
+#include "datamodel/UnreadLines.h"
 #include "foundation/FileError.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
@@ -51,6 +52,10 @@ int CDMatrixSection::Load(TextLineFile& file) {
 }
 
 void CDMatrixSection::ReportUnknownLine(const QString& line) const {
+  if (UnreadLineLog* log = UnreadLineLog::Active()) {
+    log->Note(UnreadCause::UnknownLine, line, QString(), {}, {});
+    return;
+  }
   ShowComposedMessage(kUnmatchedLineText,
                       QLatin1String(m_description.linePrefix) + LoadText(kUnmatchedLineText) + line);
 }

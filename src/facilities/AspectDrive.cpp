@@ -47,10 +47,14 @@ bool CDAspectDrive::LoadLine(const QString& line) {
       m_termBlock = text;
     } else {
       std::int64_t number = 0;
-      if (!ScanInteger(text, 0, number)) {
+      // A terminal number that is not a whole number a byte holds keeps the
+      // number held; the load names it.
+      if (!ReadWholeEntry(text, 8, number)) {
         ShowDeveloperText(FormatText(
             QStringLiteral("Error converting input data during CDAspectDrive::Load \n Input %s element %d"),
             {key, kNumberElement}));
+        NoteUnreadEntries(line, key, {counted + 1}, {text.trimmed()});
+        ++counted;
         continue;
       }
       m_termNo = static_cast<std::uint8_t>(number);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/UnreadLines.h"
 #include "datamodel/ElementAccess.h"
 #include "datamodel/SdeSa.h"
 #include "datamodel/StorableText.h"
@@ -152,6 +153,8 @@ int CDInOut::LoadLine(const QString& line, bool lines248) {
 
   int counter = 0;
   qsizetype pos = 0;
+  QList<int> badPlaces;
+  QStringList badTexts;
   while (counter <= last && pos < rest.size()) {
     qsizetype end = pos;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
@@ -197,14 +200,15 @@ int CDInOut::LoadLine(const QString& line, bool lines248) {
         break;
     }
     if (!read) {
-      // The elements after it would otherwise be read one place early: the
-      // line is left out, and no image is built until it is mended.
+      // Each element has its place between the commas: one that cannot be
+      // read keeps the value it held, and the others are read into theirs.
       ReportElement("Error converting input data during CDInOut::Load \n Input %s element %d", key, counter);
-      NoteUnreadValue(kClassName, line);
-      return 0;
+      badPlaces.append(counter + 1);
+      badTexts.append(text.trimmed());
     }
     ++counter;
   }
+  if (!badPlaces.isEmpty()) NoteUnreadEntries(line, key, badPlaces, badTexts);
   if (counter == last + 1) return 1;
   ReportElement("Incorrect number of source file elements \n for field %s Found %d Elements", key, counter);
   return 0;

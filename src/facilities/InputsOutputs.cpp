@@ -12,6 +12,7 @@
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChange.h"
+#include "datamodel/UnreadLines.h"
 #include "facilities/CrossingSignalName.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
@@ -37,6 +38,8 @@ const QString kLinesNotCreated =
 // The messages of the line reader name the class as it always has.
 // Shown under the number of its main text; the line is only an argument.
 void ReportUnmatchedIOLine(const QString& line) {
+  // A line of a place the section has not is lost to a save: the load names it.
+  if (UnreadLineLog* log = UnreadLineLog::Active()) log->Note(UnreadCause::UnknownLine, line, QString(), {}, {});
   if (!DebugFlags::Passes(DebugFlags::Gate::AnyNonZero)) return;
   MessageRequest request;
   request.stringId = kUnmatchedLineText;

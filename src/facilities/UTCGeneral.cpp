@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "datamodel/SiteData.h"
+#include "datamodel/UnreadLines.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 
@@ -41,6 +42,10 @@ bool LoadTime(const QString& line, const QString& key, QString& time) {
 
 // This section names its class before the text, as it always has.
 void ReportUnmatched(const QString& line) {
+  if (UnreadLineLog* log = UnreadLineLog::Active()) {
+    log->Note(UnreadCause::UnknownLine, line, QString(), {}, {});
+    return;
+  }
   ShowComposedMessage(kUnmatchedLineText, QLatin1String(CDUTCGeneral::kClassName) + QStringLiteral("::") +
                                               LoadText(kUnmatchedLineText) + line);
 }

@@ -39,7 +39,7 @@ struct RoundTrip {
 int LoadNoting(CJyxDoc& document, const QString& path, RoundTrip& trip) {
   const int shown = Ui().CountShown(kUnmatchedLine);
   const int result = document.Load(path);
-  trip.unread += CDConfigItem::UnreadValues();
+  for (const UnreadLine& line : document.UnreadLines()) trip.unread.append(line.Description());
   trip.unreadMessages += Ui().CountShown(kUnmatchedLine) - shown;
   return result;
 }

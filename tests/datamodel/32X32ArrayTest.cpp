@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "datamodel/32X32Array.h"
+#include "datamodel/UnreadLines.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
 #include "support/SectionText.h"
@@ -218,8 +219,11 @@ TEST(MatrixBase, RowLinesAreReadAsTheSystemWroteThem) {
   const std::vector<RowLineCase> cases = {
       {"row0: 1, 2, 3,", {1, 2, 3}},         // key case ignored
       {"Row0: 255, 0, -1,", {255, 0, 255}},  // -1 is the 255 of "none"
-      {"Row0: 256, 300, -1,", {}},           // a cell no byte holds: the row is not read
-      {"Row0: 1, 2.08, 3,", {}},
+      // A cell no byte holds costs that cell alone: in a new row it is 0,
+      // every other cell is read into its place.
+      {"Row0: 256, 300, -1,", {0, 0, 255}},
+      {"Row0: 1, 2.08, 3,", {1, 0, 3}},
+      {"Row0: 5, , 7,", {5, 0, 7}},
       {"ROW0:4,5", {4, 5}},  // no blanks, no last comma
       {"ROW0:", {}},
   };
@@ -255,7 +259,8 @@ TEST(MatrixBase, AFullMatrixOfExtremeCellsComesBackAsWritten) {
     body += QLatin1Char('\n');
   }
   body += QStringLiteral("**EOA\n**EOO\n");
-  CDConfigItem::ClearUnreadValues();
+  UnreadLineLog log;
+  const UnreadLineLog::Scope recording(log);
   BlockOnly m;
   ASSERT_EQ(SectionRoundTrip::Load(m, body), 0);
   ExpectShape(m, 32, 32, 32);
@@ -264,8 +269,7 @@ TEST(MatrixBase, AFullMatrixOfExtremeCellsComesBackAsWritten) {
   BlockOnly again;
   ASSERT_EQ(SectionRoundTrip::Load(again, saved.mid(saved.indexOf(u'\n') + 1)), 0);
   EXPECT_EQ(SectionRoundTrip::Save(again), saved);
-  EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty())
-      << CDConfigItem::UnreadValues().join(u'|').toStdString();
+  EXPECT_TRUE(log.IsEmpty()) << log.Lines()[0].line.toStdString();
   EXPECT_EQ(Ui().CountShown(42049), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SiteDataTestFile.h"
+#include "datamodel/UnreadLines.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/UnicodeFile.h"
 #include "support/ScriptedUiServices.h"
@@ -347,7 +348,8 @@ TEST_F(ConfigGeneralTest, NumbersTheirFieldCannotHoldAreNotReadAndAreReported) {
       "Volts:abc\n"
       "Prom CRC:4294967295\n"
       "**EOO\n");
-  CDConfigItem::ClearUnreadValues();
+  UnreadLineLog log;
+  const UnreadLineLog::Scope recording(log);
   const auto promNum = General().GetPromNum();
   const auto peakCurrent = General().GetPeakCurrent();
   const auto volts = General().GetVolts();
@@ -356,13 +358,13 @@ TEST_F(ConfigGeneralTest, NumbersTheirFieldCannotHoldAreNotReadAndAreReported) {
   EXPECT_EQ(General().GetPeakCurrent(), peakCurrent);
   EXPECT_EQ(General().GetVolts(), volts);
   EXPECT_EQ(General().GetPromCrc(), -1);
-  EXPECT_EQ(Ui().CountShown(42049), 3);
-  EXPECT_EQ(CDConfigItem::UnreadValues().size(), 3);
-  CDConfigItem::ClearUnreadValues();
+  ASSERT_EQ(log.Lines().size(), 3u);
+  for (const UnreadLine& line : log.Lines()) EXPECT_EQ(line.cause, UnreadCause::Value) << line.line.toStdString();
+  log.Clear();
   ASSERT_EQ(LoadSectionText(General(), QStringLiteral("Prom NUM:65535\nPeak Current:255\n**EOO\n")), 0);
   EXPECT_EQ(General().GetPromNum(), 65535);
   EXPECT_EQ(General().GetPeakCurrent(), 255);
-  EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty());
+  EXPECT_TRUE(log.IsEmpty());
 }
 
 TEST_F(ConfigGeneralTest, UnmatchedLinesAreReportedAndMakeTheResultOne) {

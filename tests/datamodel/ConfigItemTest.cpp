@@ -7,6 +7,7 @@
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
 #include "datamodel/ElementAccess.h"
+#include "datamodel/UnreadLines.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/FileError.h"
 #include "foundation/UnicodeFile.h"
@@ -176,19 +177,74 @@ TEST(ConfigItemParsers, UnreadableNumberIsReportedByLoadAndKeepsTheValue) {
                 "Load failed to find match for (or failed to load) the following: CDTestItem::MinGreen:"));
 }
 
-TEST(ConfigItemParsers, ALineNotReadForItsValueIsKeptUntilTheNextLoad) {
-  CDConfigItem::ClearUnreadValues();
+// Within a load, each entry that is not a whole number its field can hold
+// costs that entry alone: it keeps the value it held, every other entry is
+// read into its own place, and the record of the load names the line, the
+// places and the texts found. A list whose length is what the line holds
+// ("Words:", more allowed) keeps the list it held whole. Nothing is shown
+// while the load runs: the document tells of the record once.
+TEST(ConfigItemParsers, AnEntryThatCannotBeReadCostsThatEntryAlone) {
+  struct Case {
+    const char* line;
+    std::uint8_t minGreen;
+    ByteArray colours;
+    UIntArray masks;
+    WordArray words;
+    UnreadCause cause;
+    QList<int> places;
+    QStringList found;
+  };
+  const Case cases[] = {
+      {"MinGreen:2.08", 7, {9, 9, 9}, {9, 9}, {9, 9}, UnreadCause::Value, {}, {"2.08"}},
+      {"MinGreen:300", 7, {9, 9, 9}, {9, 9}, {9, 9}, UnreadCause::Value, {}, {"300"}},
+      {"MinGreen:12 seconds", 7, {9, 9, 9}, {9, 9}, {9, 9}, UnreadCause::Value, {}, {"12 seconds"}},
+      {"Colours:1,x,3,", 7, {1, 9, 3}, {9, 9}, {9, 9}, UnreadCause::Entries, {2}, {"x"}},
+      {"Colours: 1, , 3,", 7, {1, 9, 3}, {9, 9}, {9, 9}, UnreadCause::Entries, {2}, {""}},
+      {"Colours:1,2.5,300,", 7, {1, 9, 9}, {9, 9}, {9, 9}, UnreadCause::Entries, {2, 3}, {"2.5", "300"}},
+      {"Colours:4,5,6x,", 7, {4, 5, 9}, {9, 9}, {9, 9}, UnreadCause::Entries, {3}, {"6x"}},
+      {"Colours:0x10,5,1e3,", 7, {9, 5, 9}, {9, 9}, {9, 9}, UnreadCause::Entries, {1, 3}, {"0x10", "1e3"}},
+      {"Masks:4294967296,5,", 7, {9, 9, 9}, {9, 5}, {9, 9}, UnreadCause::Entries, {1}, {"4294967296"}},
+      {"Words: 1, x, 3,", 7, {9, 9, 9}, {9, 9}, {9, 9}, UnreadCause::ListKept, {2}, {"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Ui().ClearRecord();
+    UnreadLineLog log;
+    const UnreadLineLog::Scope recording(log);
+    CDTestItem item;
+    item.colours = {9, 9, 9};
+    item.masks = {9, 9};
+    item.words = {9, 9};
+    EXPECT_EQ(Load(item, {QString::fromLatin1(c.line), QStringLiteral("Unknown:5")}), 0);
+    EXPECT_EQ(item.minGreen, c.minGreen);
+    EXPECT_EQ(item.colours, c.colours);
+    EXPECT_EQ(item.masks, c.masks);
+    EXPECT_EQ(item.words, c.words);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    const UnreadLine& unread = log.Lines()[0];
+    EXPECT_EQ(unread.cause, c.cause);
+    EXPECT_EQ(unread.line, QString::fromLatin1(c.line));
+    EXPECT_EQ(unread.key, QString::fromLatin1(c.line).section(u':', 0, 0) + u':');
+    EXPECT_EQ(unread.entries, c.places);
+    EXPECT_EQ(unread.found, c.found);
+    // A key no field has is a line the section does not know, left out whole.
+    EXPECT_EQ(log.Lines()[1].cause, UnreadCause::UnknownLine);
+    EXPECT_EQ(log.Lines()[1].line, QStringLiteral("Unknown:5"));
+    EXPECT_TRUE(Ui().Messages().empty());
+  }
+}
+
+// Outside a load nothing is recorded, and a line no parser takes is told at once.
+TEST(ConfigItemParsers, OutsideALoadALineNotReadIsToldAtOnce) {
+  Ui().ClearRecord();
+  ASSERT_EQ(UnreadLineLog::Active(), nullptr);
   CDTestItem item;
   EXPECT_EQ(Load(item, {QStringLiteral("MinGreen:2.08"), QStringLiteral("Colours:1,x,3,"),
                         QStringLiteral("Unknown:5"), QStringLiteral("MinGreen:12")}),
             0);
   EXPECT_EQ(item.minGreen, 12);
-  // An unknown key is not a value left out; the lines whose values were are named with their class.
-  EXPECT_EQ(CDConfigItem::UnreadValues(), QStringList({QStringLiteral("CDTestItem::MinGreen:2.08"),
-                                                       QStringLiteral("CDTestItem::Colours:1,x,3,")}));
-  EXPECT_EQ(Ui().CountShown(42049), 3);
-  CDConfigItem::ClearUnreadValues();
-  EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty());
+  EXPECT_EQ(item.colours, ByteArray({1, 0, 3}));
+  EXPECT_EQ(Ui().CountShown(42049), 2);
 }
 
 // Every spelling of a number this program or an earlier one writes is read,
@@ -227,8 +283,9 @@ TEST(ConfigItemParsers, EverySpellingTheProgramWritesIsRead) {
     for (const char* end : {"", "\r"}) {
       const QString line = QString::fromLatin1(c.line) + QString::fromLatin1(end);
       SCOPED_TRACE(line.toStdString());
-      CDConfigItem::ClearUnreadValues();
       Ui().ClearRecord();
+      UnreadLineLog log;
+      const UnreadLineLog::Scope recording(log);
       CDTestItem item;
       EXPECT_EQ(Load(item, {line}), 0);
       EXPECT_EQ(item.minGreen, c.minGreen);
@@ -236,7 +293,7 @@ TEST(ConfigItemParsers, EverySpellingTheProgramWritesIsRead) {
       EXPECT_EQ(item.colours, c.colours);
       EXPECT_EQ(item.masks, c.masks);
       EXPECT_EQ(item.words, c.words);
-      EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty());
+      EXPECT_TRUE(log.IsEmpty());
       EXPECT_EQ(Ui().CountShown(42049), 0);
     }
   }
@@ -246,8 +303,9 @@ TEST(ConfigItemParsers, EverySpellingTheProgramWritesIsRead) {
 TEST(ConfigItemParsers, TheEndsOfEveryWidthComeBackAsSaved) {
   for (const bool top : {true, false}) {
     SCOPED_TRACE(top ? "top" : "bottom");
-    CDConfigItem::ClearUnreadValues();
     Ui().ClearRecord();
+    UnreadLineLog log;
+    const UnreadLineLog::Scope recording(log);
     CDTestItem saved;
     saved.minGreen = top ? 255 : 0;
     saved.level = top ? 65535 : 0;
@@ -267,7 +325,7 @@ TEST(ConfigItemParsers, TheEndsOfEveryWidthComeBackAsSaved) {
     EXPECT_EQ(loaded.colours, saved.colours);
     EXPECT_EQ(loaded.masks, saved.masks);
     EXPECT_EQ(loaded.words, saved.words);
-    EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty());
+    EXPECT_TRUE(log.IsEmpty());
     EXPECT_EQ(Ui().CountShown(42049), 0);
   }
 }
@@ -297,14 +355,15 @@ TEST(ConfigItemParsers, ByteArrayCounts) {
       {"Colours:1,2,3,4,", false, true, true, {1, 2, 3, 4}},
       {"Colours:", true, false, true, {9, 9, 9}},
       {"Colours:255,-1,", true, false, true, {255, 255, 9}},
-      // An entry that is not a whole number a byte holds leaves the line unread
-      // and the array as it was.
-      {"Colours:1,x,3,", true, false, false, {9, 9, 9}},
-      {"Colours:1,,3,", true, false, false, {9, 9, 9}},
-      {"Colours:1,2.08,3,", true, false, false, {9, 9, 9}},
-      {"Colours:256,-1,", true, false, false, {9, 9, 9}},
+      // An entry that is not a whole number a byte holds costs that entry
+      // alone: it keeps its value, the others are read into their places.
+      {"Colours:1,x,3,", true, false, true, {1, 9, 3}},
+      {"Colours:1,,3,", true, false, true, {1, 9, 3}},
+      {"Colours:1,2.08,3,", true, false, true, {1, 9, 3}},
+      {"Colours:256,-1,", true, false, true, {9, 255, 9}},
       {"Colours:1,2,3,x", true, false, true, {1, 2, 3}},  // entries past the count are not read
-      {"Colours:1,2,3,x", true, true, false, {9, 9, 9}},
+      // A list as long as the line has no place for it: the list is kept whole.
+      {"Colours:1,2,3,x", true, true, true, {9, 9, 9}},
   };
   for (const Case& c : cases) {
     ByteArray array(3, 9);
@@ -355,7 +414,8 @@ TEST(ConfigItemParsers, WideArraysHoldWhatTheirWidthHolds) {
   EXPECT_TRUE(
       CDConfigItem::LoadUIntArrayField(QStringLiteral("Masks:-1,4294967295,"), uintMap, 0, true, false));
   EXPECT_EQ(masks, UIntArray({0xFFFFFFFFu, 0xFFFFFFFFu}));
-  EXPECT_FALSE(CDConfigItem::LoadWordArrayField(QStringLiteral("Words:65537,2,3,"), wordMap, 2, true, true));
+  // A list as long as the line with an entry its width cannot hold keeps the list it held.
+  EXPECT_TRUE(CDConfigItem::LoadWordArrayField(QStringLiteral("Words:65537,2,3,"), wordMap, 2, true, true));
   EXPECT_TRUE(words.empty());
   EXPECT_TRUE(CDConfigItem::LoadWordArrayField(QStringLiteral("Words:65535,2,3,"), wordMap, 2, true, true));
   EXPECT_EQ(words, WordArray({65535, 2, 3}));  // enlarged because more are allowed

@@ -6,6 +6,7 @@
 
 #include "datamodel/ConfigCrc.h"
 #include "datamodel/SectionRegistry.h"
+#include "datamodel/UnreadLines.h"
 #include "support/ScriptedUiServices.h"
 #include "support/SectionText.h"
 
@@ -160,13 +161,13 @@ TEST(SectionRegistry, EverySectionANewObjectSavesReadsBackWithNoLineLeftOut) {
     ASSERT_TRUE(saved.startsWith(QLatin1String(row.header))) << saved.left(40).toStdString();
     releaseAll();
     for (CreateFunction create : SectionRegistry::MandatoryList()) create();
-    CDConfigItem::ClearUnreadValues();
     Ui().ClearRecord();
+    UnreadLineLog log;
+    const UnreadLineLog::Scope recording(log);
     CDConfigItem* loaded = row.binding.create();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(SectionRoundTrip::Load(*loaded, saved.mid(saved.indexOf(u'\n') + 1)), 0);
-    EXPECT_TRUE(CDConfigItem::UnreadValues().isEmpty())
-        << CDConfigItem::UnreadValues().join(u'|').toStdString();
+    EXPECT_TRUE(log.IsEmpty()) << log.Lines()[0].line.toStdString();
     EXPECT_EQ(Ui().CountShown(42049), 0);
     EXPECT_EQ(SectionRoundTrip::Save(*loaded), saved);
   }

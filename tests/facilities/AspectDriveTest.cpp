@@ -77,8 +77,10 @@ TEST_F(AspectDriveTest, DriveLines) {
     const char* saved;
   };
   const Case cases[] = {
-      {"Aspect0:S1,TB1,300,extra,", true, "S1,TB1,44,"}, {"Aspect1:Not Used,,7", true, "Not Used,,7,"},
-      {"Aspect2:Phase,TB2,x,", false, "Phase,TB2,0,"},   {"Aspect2:Phase,TB2,x,9,", true, "Phase,TB2,9,"},
+      // A terminal number that is not a whole number a byte holds keeps the
+      // number held; what follows it is not read in its place.
+      {"Aspect0:S1,TB1,300,extra,", true, "S1,TB1,0,"}, {"Aspect1:Not Used,,7", true, "Not Used,,7,"},
+      {"Aspect2:Phase,TB2,x,", true, "Phase,TB2,0,"},   {"Aspect2:Phase,TB2,x,9,", true, "Phase,TB2,0,"},
       {"Aspect4:Phase,TB2", false, "Phase,TB2,0,"},      {"Aspect5:", false, ",,0,"},
   };
   for (const Case& c : cases) {
@@ -91,7 +93,7 @@ TEST_F(AspectDriveTest, DriveLines) {
   DebugFlags::Set(1);
   CDAspectDrive drive;
   drive.SetTermNo(6);
-  EXPECT_FALSE(drive.LoadLine(QStringLiteral("Aspect2:Phase,TB2,A,")));
+  EXPECT_TRUE(drive.LoadLine(QStringLiteral("Aspect2:Phase,TB2,A,")));
   EXPECT_EQ(drive.GetTermNo(), 6) << "the number keeps its value";
   EXPECT_TRUE(Ui().WasShownText(
       QStringLiteral("Error converting input data during CDAspectDrive::Load \n Input Aspect2: element 2")));

@@ -6,6 +6,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/SdeSa.h"
 #include "datamodel/SiteDataTestFile.h"
+#include "datamodel/UnreadLines.h"
 #include "facilities/InOut.h"
 #include "foundation/DebugFlags.h"
 #include "support/ScriptedUiServices.h"
@@ -127,12 +128,12 @@ TEST_F(InOutTest, LinesAreReadAsTheFirmwareAndHardwareSay) {
       {"numbers their fields hold; other letters stay", nullptr, false,
        LineText(24, {{1, "255"}, {2, "X"}, {7, "-1"}, {12, "-1"}, {21, " 12"}}), 1,
        SavedText({{1, "255"}, {2, "X"}, {7, "255"}, {12, "4294967295"}, {21, "12"}})},
-      // A value its field cannot hold ends the reading: the elements after it
-      // are not taken one place early.
-      {"a port no byte holds ends the reading", nullptr, false, LineText(24, {{1, "300"}, {2, "O"}}), 0,
-       kDefaultLine},
-      {"a port that is not a number ends the reading", nullptr, false,
-       LineText(24, {{1, "x"}, {2, "O"}, {3, "5"}, {4, "32"}}), 0, kDefaultLine},
+      // A value its field cannot hold costs that element alone: the port
+      // keeps its value and the elements after it are read into their places.
+      {"a port no byte holds costs the port alone", nullptr, false, LineText(24, {{1, "300"}, {2, "O"}}), 1,
+       SavedText({{2, "O"}})},
+      {"a port that is not a number costs the port alone", nullptr, false,
+       LineText(24, {{1, "x"}, {2, "O"}, {3, "5"}, {4, "32"}}), 1, SavedText({{2, "O"}, {3, "5"}, {4, "32"}})},
   };
   for (const Case& c : cases) {
     Release();
@@ -150,20 +151,26 @@ TEST_F(InOutTest, ReadingProblemsReachOnlyDevelopers) {
   EXPECT_EQ(line.LoadLine(LineText(32), false), 1);
   EXPECT_TRUE(Ui().Messages().empty()) << "elements past the last one are ignored silently";
 
-  // An element that is not a number its field holds ends the reading: the
-  // elements after it are not read one place early, and the line is kept
-  // among those the load left out, which no image is built past.
-  CDConfigItem::ClearUnreadValues();
+  // An element that is not a number its field holds costs that element
+  // alone: it keeps the value it held, the elements after it are read into
+  // their own places, and the load's record names the line and the place.
   for (const char* element : {"x", "2.08", "256", ""}) {
     Ui().ClearRecord();
-    const QString text = LineText(32, {{1, element}});
-    EXPECT_EQ(line.LoadLine(text, false), 0) << element;
+    UnreadLineLog log;
+    const UnreadLineLog::Scope recording(log);
+    const QString text = LineText(32, {{1, element}, {3, "1"}});
+    const std::uint8_t port = line.GetPort();
+    EXPECT_EQ(line.LoadLine(text, false), 1) << element;
     EXPECT_TRUE(Ui().WasShownText(
         QStringLiteral("Error converting input data during CDInOut::Load \n Input IOLine7: element 1")))
         << element;
     EXPECT_FALSE(Ui().WasShownText(QStringLiteral("Incorrect number of source file elements"))) << element;
-    EXPECT_EQ(CDConfigItem::UnreadValues().value(0), QStringLiteral("CDInOut::") + text) << element;
-    CDConfigItem::ClearUnreadValues();
+    EXPECT_EQ(line.GetPort(), port) << element;
+    ASSERT_EQ(log.Lines().size(), 1u) << element;
+    EXPECT_EQ(log.Lines()[0].cause, UnreadCause::Entries);
+    EXPECT_EQ(log.Lines()[0].line, text);
+    EXPECT_EQ(log.Lines()[0].entries, QList<int>{2});
+    EXPECT_EQ(log.Lines()[0].found, QStringList{QString::fromLatin1(element)});
   }
   Ui().ClearRecord();
   EXPECT_EQ(line.LoadLine(LineText(24, {{20, ""}, {21, ""}, {22, ""}}), false), 1);

@@ -8,6 +8,7 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/Phases.h"
 #include "datamodel/StructureChanger.h"
+#include "datamodel/UnreadLines.h"
 #include "facilities/Lmu.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/StringTable.h"
@@ -213,10 +214,14 @@ TEST_F(LmuTest, EmptyValueListsChangeNothingAndShowNothing) {
   ASSERT_EQ(Load(Lmu(), QStringLiteral("Thresholds:\nLLF Names:\nLLF DelayRs:\n**EOO\n")), 0);
   EXPECT_EQ(Save(Lmu()), before);
   EXPECT_TRUE(Ui().Messages().empty());
-  // Entries that are not numbers are no empty list: the line is reported and not read.
+  // Entries that are not numbers are no empty list: the load records the
+  // line and its entries, which keep their values.
+  UnreadLineLog log;
+  const UnreadLineLog::Scope recording(log);
   ASSERT_EQ(Load(Lmu(), QStringLiteral("Type:x,y,\n**EOO\n")), 0);
   EXPECT_EQ(Save(Lmu()), before);
-  EXPECT_EQ(Ui().CountShown(42049), 1);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].entries, QList<int>({1, 2}));
 }
 
 TEST_F(LmuTest, UnknownLinesAreShownWithoutDebugFlagsAndLoadingGoesOn) {

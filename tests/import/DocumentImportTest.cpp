@@ -227,7 +227,7 @@ TEST_F(DocumentImportTest, ASavedImportReopensAndSavesTheSameText) {
     doc_.CloseSource();
     ASSERT_EQ(doc_.Load(saved), 0);
     // Every line of the saved import is read back.
-    EXPECT_EQ(CDConfigItem::UnreadValues(), QStringList());
+    EXPECT_TRUE(doc_.UnreadLines().empty());
     ASSERT_EQ(doc_.SaveAs(saved), 0);
     const QByteArray again = ReadFile(saved);
     const auto section = [](const QByteArray& text, const char* header) {
