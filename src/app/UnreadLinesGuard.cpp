@@ -128,17 +128,16 @@ QString Listed(const std::vector<UnreadLinesGuard::Line>& lines, Entry entry) {
 
 }  // namespace
 
-// Today the load keeps each line it could not read as its class and the line.
-std::vector<UnreadLinesGuard::Line> UnreadLinesGuard::Of(const CBaseDoc&) {
+// The document keeps each line its load could not read, named as the engineer knows it.
+std::vector<UnreadLinesGuard::Line> UnreadLinesGuard::Of(const CBaseDoc& document) {
   std::vector<Line> lines;
-  for (const QString& record : CDConfigItem::UnreadValues()) {
-    const qsizetype separator = record.indexOf(QStringLiteral("::"));
-    lines.push_back({record, separator < 0 ? record : record.mid(separator + 2), 0});
-  }
+  lines.reserve(document.UnreadLines().size());
+  for (const UnreadLine& line : document.UnreadLines())
+    lines.push_back({line.Description(), line.line, line.lineNumber});
   return lines;
 }
 
-void UnreadLinesGuard::Settle(CBaseDoc&) { CDConfigItem::ClearUnreadValues(); }
+void UnreadLinesGuard::Settle(CBaseDoc& document) { document.SettleUnreadLines(); }
 
 QString UnreadLinesGuard::ErrorLine(const Line& line) {
   return StringTable::Instance().Format(kErrorLine, {line.description});

@@ -1,5 +1,6 @@
 #include "datamodel/BaseScreenNav.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
@@ -44,28 +45,6 @@ bool LeftOutOfChecksum(std::uint16_t id, int compatibility) {
     }
   }
   return false;
-}
-
-// Reads the numbers of a line "key%d,%d,...": the line starts with the key,
-// each number reads as "%d" does, and a "," follows each but the last.
-// Stops at the first that does not read; returns how many did.
-int ScanNumbers(const QString& line, const QString& key, std::int64_t* values, int maxCount) {
-  if (!line.startsWith(key)) return 0;
-  qsizetype pos = key.size();
-  int count = 0;
-  while (count < maxCount) {
-    if (count > 0) {
-      if (pos >= line.size() || line[pos] != u',') break;
-      ++pos;
-    }
-    if (!CDConfigItem::ScanInteger(line, pos, values[count])) break;
-    ++count;
-    // Past the number just read: blanks, a sign, digits.
-    while (pos < line.size() && (line[pos] == u' ' || (line[pos] >= u'\t' && line[pos] <= u'\r'))) ++pos;
-    if (pos < line.size() && (line[pos] == u'-' || line[pos] == u'+')) ++pos;
-    while (pos < line.size() && line[pos] >= u'0' && line[pos] <= u'9') ++pos;
-  }
-  return count;
 }
 
 }  // namespace
@@ -300,10 +279,20 @@ void CDBaseScreenNav::CalculateCrc(std::uint8_t* crc) {
 }
 
 void CDBaseScreenNav::LoadScreenLine(const QString& line) {
+  if (!line.startsWith(kScreenKey)) return;
+  // "Screen:<index>,<available>,<not visited>,<id>[,<reason>]": each number
+  // has its place.
+  const QStringList entries = line.mid(kScreenKey.size()).split(u',');
+  const int count = std::min<int>(int(entries.size()), 5);
+  constexpr int kBits[5] = {32, 8, 8, 32, 32};
   std::int64_t n[5] = {};
-  const int count = ScanNumbers(line, kScreenKey, n, 5);
-  // Indexes from a file are refused when negative or past the table.
-  if (count < 2 || n[0] < 0 || n[0] >= s_entryCount) return;
+  bool read[5] = {};
+  for (int i = 0; i < count; ++i) read[i] = CDConfigItem::ReadWholeEntry(entries[i], kBits[i], n[i]);
+  // A line whose screen cannot be told (no index, an index past the table, an
+  // id no screen has) is of a screen this program does not show: passed over.
+  // As the line has always been read, a "," follows the index straight away.
+  if (count < 2 || !read[0] || n[0] < 0 || n[0] >= s_entryCount || entries[0].back().isSpace()) return;
+  if (count >= 4 && !read[3]) return;
   int index = static_cast<int>(n[0]);
   if (count >= 4 && m_entries[index].screenId != n[3]) {
     // An older file may hold a screen at another index: match it by id.
@@ -311,23 +300,43 @@ void CDBaseScreenNav::LoadScreenLine(const QString& line) {
     index = FindScreen(static_cast<std::uint16_t>(n[3]));
     if (index < 0) return;
   }
-  m_entries[index].available = static_cast<std::uint8_t>(n[1]);
-  if (count >= 3) m_entries[index].notVisited = static_cast<std::uint8_t>(n[2]);
-  // Why it is to be visited: only a reason this program gives, and only for
-  // a screen still to be visited.
-  if (count == 5 && m_entries[index].notVisited == 1 && n[4] > 0 && n[4] <= INT32_MAX &&
-      IsKnownReason(static_cast<int>(n[4]))) {
-    m_notVisitedReasons[index] = static_cast<int>(n[4]);
-    m_notVisitedArguments[index].clear();
-    // The operands of a conditioning reason: the rest of the line after the
-    // fifth number's comma, taken only when it is a list of names.
-    qsizetype comma = kScreenKey.size() - 1;
-    for (int field = 0; field < 5 && comma >= 0; ++field) comma = line.indexOf(u',', comma + 1);
-    if (n[4] == kReasonConditioningMoved && comma >= 0) {
-      const QString operands = line.mid(comma + 1).trimmed();
-      if (IsOperandList(operands)) m_notVisitedArguments[index] = QStringList{operands};
+  QList<int> unread;
+  QStringList texts;
+  if (read[1]) {
+    m_entries[index].available = static_cast<std::uint8_t>(n[1]);
+  } else {
+    unread.append(2);
+    texts.append(entries[1].trimmed());
+  }
+  if (count >= 3) {
+    if (read[2]) {
+      m_entries[index].notVisited = static_cast<std::uint8_t>(n[2]);
+    } else {
+      unread.append(3);
+      texts.append(entries[2].trimmed());
     }
   }
+  // Why it is to be visited: only a reason this program gives, and only for
+  // a screen still to be visited.
+  if (count == 5) {
+    if (!read[4]) {
+      unread.append(5);
+      texts.append(entries[4].trimmed());
+    } else if (m_entries[index].notVisited == 1 && n[4] > 0 && n[4] <= INT32_MAX &&
+               IsKnownReason(static_cast<int>(n[4]))) {
+      m_notVisitedReasons[index] = static_cast<int>(n[4]);
+      m_notVisitedArguments[index].clear();
+      // The operands of a conditioning reason: the rest of the line after the
+      // fifth number's comma, taken only when it is a list of names.
+      qsizetype comma = kScreenKey.size() - 1;
+      for (int field = 0; field < 5 && comma >= 0; ++field) comma = line.indexOf(u',', comma + 1);
+      if (n[4] == kReasonConditioningMoved && comma >= 0) {
+        const QString operands = line.mid(comma + 1).trimmed();
+        if (IsOperandList(operands)) m_notVisitedArguments[index] = QStringList{operands};
+      }
+    }
+  }
+  if (!unread.isEmpty()) CDConfigItem::NoteUnreadEntries(line, kScreenKey, unread, texts);
 }
 
 int CDBaseScreenNav::Load(TextLineFile& file) {
@@ -339,13 +348,18 @@ int CDBaseScreenNav::Load(TextLineFile& file) {
           LoadScreenLine(line);
         } else if (line.contains(kCurrentScreenKey)) {
           // A current index from a file is refused when negative or past the table.
-          if (ScanNumbers(line, kCurrentScreenKey, &value, 1) == 1 && value >= 0 && value < s_entryCount) {
+          if (!line.startsWith(kCurrentScreenKey)) return true;
+          if (!CDConfigItem::ReadWholeValue(line, kCurrentScreenKey.size(), 32, value)) {
+            CDConfigItem::NoteUnreadValue(line);
+          } else if (value >= 0 && value < s_entryCount) {
             m_currentIndex = static_cast<std::uint16_t>(value);
           }
         } else if (line.contains(kFileFormatVersionKey)) {
-          if (ScanNumbers(line, kFileFormatVersionKey, &value, 1) == 1) {
+          if (!line.startsWith(kFileFormatVersionKey)) return true;
+          if (CDConfigItem::ReadWholeValue(line, kFileFormatVersionKey.size(), 16, value))
             m_loadedFileFormatVersion = static_cast<std::uint16_t>(value);
-          }
+          else
+            CDConfigItem::NoteUnreadValue(line);
         }
         return true;
       },

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "datamodel/ConfigItem.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SectionRegistry.h"
 #include "foundation/StringTable.h"
@@ -14,6 +15,7 @@ constexpr int kSectionText = 93207;      // "section %s"
 constexpr int kEntryText = 93208;        // "entry %s"
 constexpr int kEntriesText = 93209;      // "entries %s"
 constexpr int kDescriptionText = 93216;  // "%s: \"%s\" (line %s of the file: \"%s\")"
+constexpr int kWholeLineText = 93217;    // "%s: line %s of the file: \"%s\""
 // What of a line a message quotes: a line of garbage may be very long.
 constexpr qsizetype kQuotedCharacters = 80;
 
@@ -136,6 +138,27 @@ QString OwnerOf(const QString& header, int place) {
   return FormatText(LoadText(kItemOwner), {place + 1});
 }
 
+// The matrices whose rows are phases, and those whose rows are stages; the
+// rows of other matrices are named by their number.
+constexpr const char* kPhaseRowSections[] = {"[InterGreens]",      "[InterGreenRanges]",
+                                             "[OppConPhases]",     "[RLF1PhaseDelays]",
+                                             "[RLF2PhaseInhibits]", "[SdeSaAffectedPhaseDelays]",
+                                             "[ExtAllRedIndependIntrgrns]"};
+constexpr const char* kStageRowSections[] = {"[ExtAllRedStgToStgMoves]", "[ProAltIgnore]"};
+
+// The phase or stage whose row a matrix row line ("ROW2:") holds; empty for another line.
+QString RowOwnerOf(const QString& header, const QString& key) {
+  if (!key.startsWith(QLatin1String("ROW"), Qt::CaseInsensitive) || !key.endsWith(u':')) return {};
+  bool number = false;
+  const int row = key.mid(3, key.size() - 4).toInt(&number);
+  if (!number || row < 0) return {};
+  for (const char* each : kPhaseRowSections)
+    if (header == QLatin1String(each)) return FormatText(LoadText(kPhaseOwner), {CDPhases::PhaseName(row)});
+  for (const char* each : kStageRowSections)
+    if (header == QLatin1String(each)) return FormatText(LoadText(kStageOwner), {row});
+  return {};
+}
+
 // A field as the engineer reads it: its key without the colon.
 QString FieldOf(const QString& key) {
   QString field = key.trimmed();
@@ -174,7 +197,11 @@ QString UnreadLine::Description() const {
     what = what.isEmpty() ? entryText : what + u' ' + entryText;
   }
   if (!what.isEmpty()) parts.append(what);
-  const QString foundText = found.isEmpty() ? QuotedText(line) : QuotedText(found.join(QStringLiteral("\", \"")));
+  // A line no field takes is quoted once, as the file holds it.
+  if (found.isEmpty())
+    return FormatText(LoadText(kWholeLineText),
+                      {parts.join(QStringLiteral(", ")), QString::number(lineNumber), QuotedText(line)});
+  const QString foundText = QuotedText(found.join(QStringLiteral("\", \"")));
   return FormatText(LoadText(kDescriptionText),
                     {parts.join(QStringLiteral(", ")), foundText, QString::number(lineNumber), QuotedText(line)});
 }
@@ -183,6 +210,7 @@ QString UnreadLine::Description() const {
 
 void UnreadLineLog::Clear() {
   m_lines.clear();
+  m_keys.clear();
   m_objects.clear();
   m_header.clear();
   m_object = nullptr;
@@ -213,7 +241,10 @@ void UnreadLineLog::Note(UnreadCause cause, const QString& line, const QString& 
   unread.cause = cause;
   unread.section = m_header;
   unread.line = line;
-  unread.key = key;
+  // Keys repeat: the record keeps one copy of each.
+  auto known = m_keys.constFind(key);
+  if (known == m_keys.constEnd()) known = m_keys.insert(key, key);
+  unread.key = *known;
   unread.found = found;
   unread.entries = entries;
   unread.lineNumber = m_lineNumber;
@@ -231,18 +262,39 @@ UnreadLineLog::Scope::~Scope() { ActiveLog() = m_outer; }
 
 void NameUnreadLines(UnreadLineLog& log) {
   std::vector<UnreadLine>& lines = log.MutableLines();
+  // The lines of one field of one object share their names, however many.
+  struct Names {
+    QString screen;
+    QString owner;
+    QString field;
+  };
+  QHash<QString, Names> named;
   QHash<const CDConfigItem*, int> places;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     UnreadLine& line = lines[i];
     const CDConfigItem* object = log.ObjectOf(i);
-    const int titleId = ScreenOf(line.section, line.key.isEmpty() ? line.line : line.key);
-    line.screen = titleId != 0 ? LoadText(titleId) : QString();
-    if (const SectionRow* row = SectionRegistry::Find(line.section)) {
-      auto found = places.constFind(object);
-      if (found == places.constEnd()) found = places.insert(object, PlaceInCollection(*row, object));
-      line.owner = OwnerOf(line.section, *found);
+    const QString key = line.key.isEmpty() ? CDConfigItem::KeyOf(line.line) : line.key;
+    const QString cacheKey =
+        QString::number(quintptr(object), 16) + u'\n' + line.section + u'\n' + line.key + u'\n' + key;
+    auto found = named.constFind(cacheKey);
+    if (found == named.constEnd()) {
+      Names names;
+      const int titleId = ScreenOf(line.section, key);
+      if (titleId != 0) names.screen = LoadText(titleId);
+      if (const SectionRow* row = SectionRegistry::Find(line.section)) {
+        auto place = places.constFind(object);
+        if (place == places.constEnd()) place = places.insert(object, PlaceInCollection(*row, object));
+        names.owner = OwnerOf(line.section, *place);
+      }
+      const QString rowOwner = RowOwnerOf(line.section, line.key);
+      if (!rowOwner.isEmpty())
+        names.owner = names.owner.isEmpty() ? rowOwner : names.owner + QStringLiteral(", ") + rowOwner;
+      names.field = FieldOf(line.key);
+      found = named.insert(cacheKey, names);
     }
-    line.field = FieldOf(line.key);
+    line.screen = found->screen;
+    line.owner = found->owner;
+    line.field = found->field;
   }
   log.ForgetObjects();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,7 @@ class UnreadLineLog {
  private:
   std::vector<UnreadLine> m_lines;
   std::vector<CDConfigItem*> m_objects;
+  QHash<QString, QString> m_keys;
   QString m_header;
   CDConfigItem* m_object = nullptr;
   qint64 m_lineNumber = 0;

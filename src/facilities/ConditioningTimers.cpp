@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/LineEntries.h"
 #include "datamodel/StorableText.h"
 
 namespace {
@@ -125,16 +126,13 @@ bool CDConditioningTimers::SetCndtimersDescriptions(const QStringList& texts) {
 
 bool CDConditioningTimers::LoadStepFlags(const QString& line) {
   if (KeyOf(line) != kStepsKey) return false;
-  // As every number list is read: values end at ",", carriage return or line
-  // feed, and reading stops at the first item that is no number.
-  const QString values = line.mid(kStepsKey.size()) + u'\n';
-  qsizetype pos = 0;
-  std::int64_t number = 0;
-  for (std::size_t stored = 0; stored < m_200msSteps.size() && ScanInteger(values, pos, number); ++stored) {
-    m_200msSteps[stored] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(number));
-    while (pos < values.size() && values[pos] != u',' && values[pos] != u'\r' && values[pos] != u'\n') ++pos;
-    ++pos;
-  }
+  // Each timer's flag has its place: one that is not a whole number a byte
+  // holds keeps its value, and the load names it.
+  const LineEntries entries = LineEntries::Of(line, kStepsKey.size(), int(m_200msSteps.size()), 8);
+  for (int i = 0; i < entries.Size(); ++i)
+    if (entries.read[std::size_t(i)])
+      m_200msSteps[std::size_t(i)] = static_cast<std::uint8_t>(entries.values[std::size_t(i)]);
+  entries.NoteUnread(line);
   return true;
 }
 

@@ -84,12 +84,27 @@ class CardValueReader {
     std::int64_t value = previous;
     const QString item = line_.mid(pos_, end - pos_);
     pos_ = end + 1;
-    return CDConfigItem::ScanInteger(item, 0, value) ? value : previous;
+    ++place_;
+    if (CDConfigItem::ReadWholeEntry(item, 32, value)) return value;
+    // A value that is not a whole number keeps the one before; the load names it.
+    places_.append(place_);
+    texts_.append(item.trimmed());
+    return previous;
+  }
+  // Notes the values not read, each in its place on the line (1 first; the
+  // first of the line is `firstPlace`).
+  void NoteUnread(int firstPlace) const {
+    QList<int> places;
+    for (int place : places_) places.append(place + firstPlace - 1);
+    if (!places.isEmpty()) CDConfigItem::NoteUnreadEntries(line_, CDConfigItem::KeyOf(line_), places, texts_);
   }
 
  private:
   const QString& line_;
   qsizetype pos_;
+  int place_ = 0;
+  QList<int> places_;
+  QStringList texts_;
 };
 
 }  // namespace
@@ -387,7 +402,7 @@ void CDInputsOutputs::LoadCardData(const QString& line, int& loadedCards) {
   if (end < 0) end = line.size();
   std::int64_t count = 0;
   // A chain holds at most one card a port: a larger count is no layout.
-  if (!ScanInteger(line.mid(from, end - from), 0, count) || count < 0 || count > kMaxCards) {
+  if (!ReadWholeEntry(QStringView(line).mid(from, end - from), 32, count) || count < 0 || count > kMaxCards) {
     ReportUnmatchedIOLine(line);
     return;
   }
@@ -405,6 +420,7 @@ void CDInputsOutputs::LoadCardData(const QString& line, int& loadedCards) {
     card.m_utc = static_cast<std::uint32_t>(utc);
     m_cards.Add(card);
   }
+  values.NoteUnread(2);
   if (loadedCards > 0) BuildPortTable(0);
 }
 
@@ -415,6 +431,7 @@ void CDInputsOutputs::LoadManualAlloc(const QString& line, int loadedCards) {
     flag = values.Next(flag);
     m_cards.ElementAt(i).m_manualAlloc = static_cast<std::uint32_t>(flag);
   }
+  values.NoteUnread(1);
 }
 
 // ---------------------------------------------------------------- crossing signals

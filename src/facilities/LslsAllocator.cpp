@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "datamodel/LampSequence.h"
+#include "datamodel/LineEntries.h"
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
@@ -24,9 +25,21 @@ int CDLslsAllocator::LoadLines(TextLineFile& file, const char* className, const 
         const QString value = line.mid(key.size());
         if (key.contains(kConfiguredKey)) {
           std::int64_t configured = 0;
-          if (ScanInteger(value, 0, configured)) m_configured = static_cast<int>(configured);
+          if (ReadWholeValue(line, key.size(), 32, configured))
+            m_configured = static_cast<int>(configured);
+          else
+            NoteUnreadValue(line);
         } else if (key.contains(listKey) && !value.isEmpty()) {
-          readList(ReadValues(value));
+          // A list of outputs is as long as the line: with a value that
+          // cannot be read it has no place for the rest, so the list held is
+          // kept whole and the load names the line.
+          constexpr int kMostValues = 1 << 16;
+          const LineEntries entries = LineEntries::Of(line, key.size(), kMostValues, 32);
+          if (!entries.AllRead()) {
+            entries.NoteUnread(line, true);
+            return true;
+          }
+          readList(entries.values);
         }
         return true;
       },

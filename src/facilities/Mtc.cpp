@@ -4,6 +4,7 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ElementAccess.h"
+#include "datamodel/LineEntries.h"
 #include "datamodel/StorableText.h"
 
 namespace {
@@ -18,23 +19,6 @@ constexpr const char* kClassName = "CDMtc";
 // Saturday, Sunday, each weekday, every day, Monday to Saturday, Monday to Friday, then none.
 const std::uint8_t kDefaultDayTypes[CDMtc::kDayTypes] = {32, 64, 1, 2, 4, 8, 16, 127,
                                                          63, 31, 0, 0, 0, 0, 0,  0};
-
-// The numbers of "%d,%d,..." from pos on, as a scan of that format reads
-// them: blanks before each number, a "," directly after each but the last.
-std::vector<std::int64_t> ScanNumbers(const QString& line, qsizetype pos, int most) {
-  std::vector<std::int64_t> numbers;
-  while (int(numbers.size()) < most) {
-    while (pos < line.size() && (line[pos] == u' ' || line[pos] == u'\t')) ++pos;
-    std::int64_t number = 0;
-    if (!CDConfigItem::ScanInteger(line, pos, number)) break;
-    numbers.push_back(number);
-    if (pos < line.size() && (line[pos] == u'+' || line[pos] == u'-')) ++pos;
-    while (pos < line.size() && line[pos].isDigit()) ++pos;
-    if (pos >= line.size() || line[pos] != u',') break;
-    ++pos;
-  }
-  return numbers;
-}
 
 bool IsEntry(std::int64_t n) { return n >= 0 && n < CDMtc::kEntries; }
 
@@ -180,21 +164,39 @@ bool CDMtc::TakeLine(const QString& line) {
   // numbers out of range, change nothing. The key decides, not a key text
   // somewhere in the line, so a time or a description holding "DayType:"
   // loads back as it was saved.
+  // The first number places the line; a line whose place cannot be read is
+  // left out, and each other number that cannot be read keeps its value.
   if (line.startsWith(kDayTypeKey)) {
-    const auto n = ScanNumbers(line, kDayTypeKey.size(), 2);
-    if (n.size() == 2 && n[0] >= 0 && n[0] < kDayTypes) m_dayTypes[n[0]] = std::uint8_t(n[1]);
+    const LineEntries n = LineEntries::Of(line, kDayTypeKey.size(), 2, 8);
+    if (n.Size() >= 1 && !n.read[0]) {
+      CDConfigItem::NoteUnreadValue(line);
+    } else if (n.Size() == 2 && n.values[0] >= 0 && n.values[0] < kDayTypes) {
+      if (n.read[1]) m_dayTypes[n.values[0]] = std::uint8_t(n.values[1]);
+      n.NoteUnread(line);
+    }
   } else if (line.startsWith(kTimeTableKey)) {
-    const auto n = ScanNumbers(line, kTimeTableKey.size(), 4);
-    if (n.size() < 2 || !IsEntry(n[0])) return true;
-    m_ttDayType[n[0]] = std::uint8_t(n[1]);
-    if (n.size() > 2) m_ttFunctionCode[n[0]] = std::uint8_t(n[2]);
-    if (n.size() > 3) m_ttPlanParameter[n[0]] = std::uint8_t(n[3]);
+    const LineEntries n = LineEntries::Of(line, kTimeTableKey.size(), 4, 8);
+    if (n.Size() >= 1 && !n.read[0]) {
+      CDConfigItem::NoteUnreadValue(line);
+      return true;
+    }
+    if (n.Size() < 2 || !IsEntry(n.values[0])) return true;
+    std::uint8_t* places[] = {&m_ttDayType[n.values[0]], &m_ttFunctionCode[n.values[0]],
+                              &m_ttPlanParameter[n.values[0]]};
+    for (int i = 1; i < n.Size(); ++i)
+      if (n.read[std::size_t(i)]) *places[i - 1] = std::uint8_t(n.values[std::size_t(i)]);
+    n.NoteUnread(line);
   } else if (line.startsWith(kTimeKey) || line.startsWith(kFunctionKey)) {
     const bool time = line.startsWith(kTimeKey);
-    const auto n = ScanNumbers(line, (time ? kTimeKey : kFunctionKey).size(), 1);
+    const qsizetype from = (time ? kTimeKey : kFunctionKey).size();
     const qsizetype comma = line.indexOf(u',');
-    if (n.size() == 1 && IsEntry(n[0]) && comma >= 0)
-      (time ? m_ttTime : m_ttDescription)[n[0]] = line.mid(comma + 1);
+    std::int64_t entry = 0;
+    if (comma < 0) return true;
+    if (!CDConfigItem::ReadWholeEntry(QStringView(line).mid(from, comma - from), 8, entry)) {
+      CDConfigItem::NoteUnreadValue(line);
+      return true;
+    }
+    if (IsEntry(entry)) (time ? m_ttTime : m_ttDescription)[entry] = line.mid(comma + 1);
   }
   return true;
 }

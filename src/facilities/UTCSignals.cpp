@@ -54,7 +54,15 @@ void LoadWordLine(const QString& line, std::array<QString, N>& names, const char
   const qsizetype colon = line.indexOf(u':');
   std::int64_t word = -1;
   const qsizetype from = colon + 1;
-  if (!CDConfigItem::ScanInteger(line, from, word) || word < 0) {
+  const qsizetype wordEnd = line.indexOf(u',', from);
+  if (!CDConfigItem::ReadWholeEntry(QStringView(line).mid(from, wordEnd < 0 ? -1 : wordEnd - from), 32, word)) {
+    // The line's place cannot be read: it is left out, and the load names it.
+    ShowDeveloperText(
+        QStringLiteral("UTC %1 word data not recognised in CDUTCSignals::Load").arg(QLatin1String(what)));
+    CDConfigItem::NoteUnreadValue(line);
+    return;
+  }
+  if (word < 0) {
     ShowDeveloperText(
         QStringLiteral("UTC %1 word data not recognised in CDUTCSignals::Load").arg(QLatin1String(what)));
     return;

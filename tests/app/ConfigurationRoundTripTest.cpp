@@ -14,8 +14,8 @@
 
 namespace {
 
-// "Load failed to find match for (or failed to load) the following: "
-constexpr int kUnmatchedLine = 42049;
+// The load's one message of the lines it could not read.
+constexpr int kUnmatchedLine = 93200;
 
 QByteArray Bytes(const QString& path) {
   QFile file(path);

@@ -142,10 +142,10 @@ TEST_F(ConditioningTimersTest, ListsLongerOrShorterThanTheArrays) {
   EXPECT_EQ(Timers().GetCndtimersMaxValue(1), QStringLiteral("8"));
   EXPECT_EQ(Timers().GetCndtimersMaxValue(2), QStringLiteral("255"))
       << "entries without an item keep their value";
-  // Reading stops at the first item that is no number.
+  // An item that is no number keeps its value; the items after it are read into their places.
   EXPECT_EQ(
       (ByteArray(Timers().GetCndtimers200msSteps().begin(), Timers().GetCndtimers200msSteps().begin() + 4)),
-      (ByteArray{1, 1, 0, 0}));
+      (ByteArray{1, 1, 0, 1}));
 }
 
 TEST_F(ConditioningTimersTest, AnUnknownLineIsReportedAndTheRestStillLoads) {

@@ -1019,7 +1019,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     LoadText(text);
     // A value the load leaves unread never reaches the screen: the build
     // refuses the line itself.
-    if (!CDConfigItem::UnreadValues().isEmpty()) return;
+    if (!doc_.UnreadLines().empty()) return;
     ++totals.reloaded;
     OpenForm(type);
     const bool taken = form_->SaveFrmData();
