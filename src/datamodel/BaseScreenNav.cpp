@@ -305,6 +305,11 @@ void CDBaseScreenNav::LoadScreenLine(const QString& line) {
   if (read[1]) {
     m_entries[index].available = static_cast<std::uint8_t>(n[1]);
   } else {
+    // Whether the screen is offered is worked out again once the load ends;
+    // only a screen the file says was not offered becomes one to visit then.
+    // An entry that cannot be read says nothing of the kind: the screen
+    // keeps the visit the file gives it.
+    m_entries[index].available = 1;
     unread.append(2);
     texts.append(entries[1].trimmed());
   }

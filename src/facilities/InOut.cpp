@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "datamodel/ConfigGeneral.h"
-#include "datamodel/UnreadLines.h"
 #include "datamodel/ElementAccess.h"
 #include "datamodel/SdeSa.h"
 #include "datamodel/StorableText.h"
+#include "datamodel/UnreadLines.h"
 #include "foundation/FileError.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -91,7 +91,9 @@ constexpr unsigned kFullLineIssue = 1;
 bool IsSeparator(QChar c) { return c == u',' || c == u'\n' || c == u'\r'; }
 
 // "%llu": leading blanks, an optional sign (a minus wraps), the digits. A
-// value beyond 64 bits is refused rather than wrapped.
+// value beyond 64 bits is refused rather than wrapped, and so is an entry
+// with more than blanks after its digits ("3.5", "3x"): it is not a whole
+// number, and is not read as the digits before.
 bool ScanUnsigned64(const QString& text, std::uint64_t& value) {
   qsizetype pos = 0;
   while (pos < text.size() && (text[pos] == u' ' || (text[pos] >= u'\t' && text[pos] <= u'\r'))) ++pos;
@@ -105,6 +107,8 @@ bool ScanUnsigned64(const QString& text, std::uint64_t& value) {
     number = number * 10 + digit;
   }
   if (pos == first) return false;
+  while (pos < text.size() && (text[pos] == u' ' || (text[pos] >= u'\t' && text[pos] <= u'\r'))) ++pos;
+  if (pos != text.size()) return false;
   value = negative ? std::uint64_t(0) - number : number;
   return true;
 }

@@ -403,7 +403,10 @@ void CDInputsOutputs::LoadCardData(const QString& line, int& loadedCards) {
   std::int64_t count = 0;
   // A chain holds at most one card a port: a larger count is no layout.
   if (!ReadWholeEntry(QStringView(line).mid(from, end - from), 32, count) || count < 0 || count > kMaxCards) {
-    ReportUnmatchedIOLine(line);
+    // The count is the length of the list: without it no card has its place,
+    // and the layout held is kept whole.
+    NoteUnreadEntries(line, KeyOf(line), {1}, {line.mid(from, end - from).trimmed()}, true);
+    loadedCards = kCardDataUnread;
     return;
   }
   loadedCards = static_cast<int>(count);
@@ -425,6 +428,12 @@ void CDInputsOutputs::LoadCardData(const QString& line, int& loadedCards) {
 }
 
 void CDInputsOutputs::LoadManualAlloc(const QString& line, int loadedCards) {
+  if (loadedCards == kCardDataUnread) {
+    // The cards these flags belong to could not be read: the layout held is
+    // kept whole, with its own flags, and this line is left out.
+    NoteUnreadEntries(line, KeyOf(line), {}, {}, true);
+    return;
+  }
   CardValueReader values(line, KeyOf(line).size());
   std::int64_t flag = 0;
   for (int i = 0; i < loadedCards && i < m_cards.GetSize(); ++i) {

@@ -235,6 +235,8 @@ class CDInputsOutputs : public CDConfigItem, public ConfigSingleton<CDInputsOutp
   void MapLinesToPorts();
   // The card count of a section load before its "IOCardData" line is read.
   static constexpr int kNoCardData = -1;
+  // An "IOCardData" line whose count could not be read: the layout held is kept.
+  static constexpr int kCardDataUnread = -2;
   bool TakeLoadedLine(const QString& line, bool lines248, int& loadedCards);
   void LoadCardData(const QString& line, int& loadedCards);
   void LoadManualAlloc(const QString& line, int loadedCards);

@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
-#include "datamodel/ConfigItem.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/TranslateErrors.h"
@@ -112,12 +112,13 @@ int CTTranslate::DoTranslate(const QString& name) {
   const CDBaseScreenNav* navigator = CDScreenNav::GetPointer();
   ClearReportTexts();
   // A line the load could not read would build as what the screens show in its place.
-  // Without the program's document (a build run on its own) the load's own list is read.
+  // Without the program's view (a build run on its own) the record kept by the
+  // document that holds the configuration is read.
   if (const std::function<QStringList()>& unread = UnreadLinesReader()) {
     for (const QString& line : unread()) s_errors.Add(line);
-  } else {
-    for (const QString& line : CDConfigItem::UnreadValues())
-      s_errors.Add(StringTable::Instance().Format(kUnreadLine, {line}));
+  } else if (const CBaseDoc* document = CBaseDoc::Current()) {
+    for (const UnreadLine& line : document->UnreadLines())
+      s_errors.Add(StringTable::Instance().Format(kUnreadLine, {line.Description()}));
   }
   TranslateSwitchControl();
   OverwriteDefaults();

@@ -12,7 +12,10 @@
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
+#include "datamodel/PriorityEmergency.h"
+#include "datamodel/Rlm.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/SdeSa.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/SpecialInstructions.h"
 #include "datamodel/Stages.h"
@@ -24,9 +27,16 @@
 #include "facilities/DFMGroup.h"
 #include "facilities/FixedTime.h"
 #include "facilities/GroupDFM.h"
+#include "facilities/HurryCall.h"
 #include "facilities/InputsOutputs.h"
+#include "facilities/LRTData.h"
+#include "facilities/Lmu.h"
+#include "facilities/MOVAData.h"
 #include "facilities/ManualMode.h"
+#include "facilities/Mtc.h"
+#include "facilities/UTCGeneral.h"
 #include "facilities/UTCSignals.h"
+#include "facilities/UtcMovaDetectors.h"
 
 namespace {
 
@@ -417,4 +427,42 @@ bool WriteStandardDefaults(const QString& folder) {
       "*\r\n717\r\n2\r\n0\r\n0\r\n*\r\n570\r\n4\r\n12\r\n80\r\n80\r\n80\r\n*\r\n"
       "571\r\n4\r\n12\r\n80\r\n80\r\n80\r\n*\r\n572\r\n4\r\n12\r\n80\r\n80\r\n80\r\n*\r\n";
   return defaults.write(text) == text.size() && defaults.flush();
+}
+
+QString DefaultsFileFor(const QString& firmware) {
+  if (firmware.startsWith(QLatin1String("47514"))) return QStringLiteral("standard47514.QDF");
+  if (firmware.startsWith(QLatin1String("KX513"))) return QStringLiteral("standardKX513.QDF");
+  return QStringLiteral("standard.QDF");
+}
+
+void SwitchEverythingOn(const RichCase& c) {
+  CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+  general->SetConHardware(QString::fromLatin1(c.hardware));
+  general->SetConType(QString::fromLatin1(c.firmware));
+  // The sample's I/O on the model's boards, as the screen's model change does.
+  CDInputsOutputs::GetInstance()->ReMaptoHardware(1);
+  CDSiteData* site = CDSiteData::GetInstance();
+  site->SetDefaultsFile(DefaultsFileFor(QString::fromLatin1(c.firmware)));
+  for (auto flag :
+       {&CDSiteData::SetVAReqd, &CDSiteData::SetMCReqd, &CDSiteData::SetCLFReqd, &CDSiteData::SetMTCReqd,
+        &CDSiteData::SetUTCReqd, &CDSiteData::SetHCReqd, &CDSiteData::SetBPReqd, &CDSiteData::SetEVReqd,
+        &CDSiteData::SetMSOReqd, &CDSiteData::SetGrpDFMReqd, &CDSiteData::SetRLMReqd,
+        &CDSiteData::SetIntegLMUReqd, &CDSiteData::SetExtendAllRedReqd, &CDSiteData::SetPuffinToucanReqd,
+        &CDSiteData::SetHolidayClockReqd, &CDSiteData::SetSerialMovaReqd, &CDSiteData::SetMOVAMode,
+        &CDSiteData::SetLRTModeRequired, &CDSiteData::SetSdeSaReqd})
+    (site->*flag)(1);
+  site->SetFreestandingOTUReqd(c.outstation == RichCase::kFreestanding);
+  site->SetIntegOTUReqd(c.outstation == RichCase::kIntegral);
+  site->SetSerialUTCReqd(c.outstation == RichCase::kSerial);
+  CDUTCGeneral::GetInstance();
+  CDUTCSignals::GetInstance();
+  CDPriorityEmergency::GetInstance();
+  CDMtc::GetInstance();
+  CDHurryCall::GetInstance();
+  CDLmu::GetInstance();
+  CDRlm::GetInstance();
+  CDMOVAData::GetInstance();
+  CDLRTData::GetInstance();
+  CDSdeSa::GetInstance();
+  CDUtcMovaDetectors::New();
 }

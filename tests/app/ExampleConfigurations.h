@@ -36,3 +36,17 @@ int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardwa
                    const std::function<void()>& adjust = {});
 // Writes "standard.QDF", the defaults file a clean translation reads, into the folder.
 bool WriteStandardDefaults(const QString& folder);
+
+// The defaults file the program names for a firmware text.
+QString DefaultsFileFor(const QString& firmware);
+
+// Every facility a configuration can switch on, with the data each facility's
+// screens leave, on a controller model of each firmware and with each kind
+// of UTC outstation.
+struct RichCase {
+  const char* hardware;
+  const char* firmware;
+  enum Outstation { kFreestanding, kIntegral, kSerial } outstation;
+};
+// Switches everything on in the open configuration (an `adjust` of WriteBuildCase).
+void SwitchEverythingOn(const RichCase& c);

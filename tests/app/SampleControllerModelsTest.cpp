@@ -37,13 +37,6 @@ const QString kDefaultsReadError = QStringLiteral("Error reading information fro
 const QString kSourceReadError = QStringLiteral("Error Reading data from configuration source file");
 const QString kNotSupported = QStringLiteral("not supported on the Selected Firmware/Issue");
 
-// The defaults file the program names for a firmware text.
-QString DefaultsFileFor(const QString& firmware) {
-  if (firmware.startsWith(QLatin1String("47514"))) return QStringLiteral("standard47514.QDF");
-  if (firmware.startsWith(QLatin1String("KX513"))) return QStringLiteral("standardKX513.QDF");
-  return QStringLiteral("standard.QDF");
-}
-
 }  // namespace
 
 // Every pairing of model and firmware the screen's lists offer finds its
@@ -184,47 +177,6 @@ TEST_F(SampleControllerModelsTest, APelkoElvConfigurationShowsItsLslsCardsAfterC
 }
 
 namespace {
-
-// Every facility a configuration can switch on, with the data each facility's
-// screens leave, on a controller model of each firmware and with each kind
-// of UTC outstation: what the translation can ask of a defaults file.
-struct RichCase {
-  const char* hardware;
-  const char* firmware;
-  enum Outstation { kFreestanding, kIntegral, kSerial } outstation;
-};
-
-void SwitchEverythingOn(const RichCase& c) {
-  CDConfigGeneral* general = CDConfigGeneral::GetInstance();
-  general->SetConHardware(QString::fromLatin1(c.hardware));
-  general->SetConType(QString::fromLatin1(c.firmware));
-  // The sample's I/O on the model's boards, as the screen's model change does.
-  CDInputsOutputs::GetInstance()->ReMaptoHardware(1);
-  CDSiteData* site = CDSiteData::GetInstance();
-  site->SetDefaultsFile(DefaultsFileFor(QString::fromLatin1(c.firmware)));
-  for (auto flag :
-       {&CDSiteData::SetVAReqd, &CDSiteData::SetMCReqd, &CDSiteData::SetCLFReqd, &CDSiteData::SetMTCReqd,
-        &CDSiteData::SetUTCReqd, &CDSiteData::SetHCReqd, &CDSiteData::SetBPReqd, &CDSiteData::SetEVReqd,
-        &CDSiteData::SetMSOReqd, &CDSiteData::SetGrpDFMReqd, &CDSiteData::SetRLMReqd,
-        &CDSiteData::SetIntegLMUReqd, &CDSiteData::SetExtendAllRedReqd, &CDSiteData::SetPuffinToucanReqd,
-        &CDSiteData::SetHolidayClockReqd, &CDSiteData::SetSerialMovaReqd, &CDSiteData::SetMOVAMode,
-        &CDSiteData::SetLRTModeRequired, &CDSiteData::SetSdeSaReqd})
-    (site->*flag)(1);
-  site->SetFreestandingOTUReqd(c.outstation == RichCase::kFreestanding);
-  site->SetIntegOTUReqd(c.outstation == RichCase::kIntegral);
-  site->SetSerialUTCReqd(c.outstation == RichCase::kSerial);
-  CDUTCGeneral::GetInstance();
-  CDUTCSignals::GetInstance();
-  CDPriorityEmergency::GetInstance();
-  CDMtc::GetInstance();
-  CDHurryCall::GetInstance();
-  CDLmu::GetInstance();
-  CDRlm::GetInstance();
-  CDMOVAData::GetInstance();
-  CDLRTData::GetInstance();
-  CDSdeSa::GetInstance();
-  CDUtcMovaDetectors::New();
-}
 
 // The item ids that hold a keyed record in the defaults file.
 std::set<unsigned> KeyedItemsOf(const QString& path) {

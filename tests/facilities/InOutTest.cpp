@@ -172,6 +172,22 @@ TEST_F(InOutTest, ReadingProblemsReachOnlyDevelopers) {
     EXPECT_EQ(log.Lines()[0].entries, QList<int>{2});
     EXPECT_EQ(log.Lines()[0].found, QStringList{QString::fromLatin1(element)});
   }
+  // The 64-bit intergreen delay mask (element 26) likewise: no digits read
+  // off the front of a fraction or of trailing text.
+  SetFirmware("47514 ISS 1");
+  for (const char* element : {"3x", "3.5", "99999999999999999999", ""}) {
+    UnreadLineLog log;
+    const UnreadLineLog::Scope recording(log);
+    const QString text = LineText(32, {{26, element}, {27, "5"}});
+    const std::uint64_t held = line.GetUsedIGDelay();
+    EXPECT_EQ(line.LoadLine(text, true), 1) << element;
+    EXPECT_EQ(line.GetUsedIGDelay(), held) << element;
+    EXPECT_EQ(line.GetUsedLRT(0), 5u) << element;
+    ASSERT_EQ(log.Lines().size(), 1u) << element;
+    EXPECT_EQ(log.Lines()[0].entries, QList<int>{27});
+    EXPECT_EQ(log.Lines()[0].found, QStringList{QString::fromLatin1(element)});
+  }
+  SetFirmware("KX512 ISS 31");
   Ui().ClearRecord();
   EXPECT_EQ(line.LoadLine(LineText(24, {{20, ""}, {21, ""}, {22, ""}}), false), 1);
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral(

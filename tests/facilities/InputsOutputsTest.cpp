@@ -9,6 +9,7 @@
 #include "datamodel/SdeSa.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/StructureChanger.h"
+#include "datamodel/UnreadLines.h"
 #include "facilities/InputsOutputs.h"
 #include "foundation/DebugFlags.h"
 #include "foundation/ToolOptions.h"
@@ -357,17 +358,25 @@ TEST_F(InputsOutputsTest, LinesLoadedOn248LineHardwareTakeThePortsOfItsCards) {
   }
 }
 
+// The count is the length of the card list: one no chain can hold keeps the
+// layout held whole, with its manual allocation flags, and the load names both
+// lines.
 TEST_F(InputsOutputsTest, ACardCountNoChainCanHoldIsRefused) {
-  DebugFlags::Set(1);
   Make("Vimbo");
   const std::vector<std::uint32_t> types = CardTypes();
   for (const char* line :
        {"IOCardData:32,0,0,0,", "IOCardData:-1,", "IOCardData:99999999999,", "IOCardData:x,"}) {
     SCOPED_TRACE(line);
-    Ui().ClearRecord();
-    ASSERT_EQ(Load(Io(), QLatin1String(line) + QStringLiteral("\n**EOO\n")), 0);
+    UnreadLineLog log;
+    const UnreadLineLog::Scope recording(log);
+    ASSERT_EQ(Load(Io(), QLatin1String(line) + QStringLiteral("\nManualAlloc:1,\n**EOO\n")), 0);
     EXPECT_EQ(CardTypes(), types);
-    EXPECT_EQ(Ui().CountShown(42049), 1);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].cause, UnreadCause::ListKept);
+    EXPECT_EQ(log.Lines()[0].entries, QList<int>{1});
+    EXPECT_EQ(log.Lines()[0].line, QLatin1String(line));
+    EXPECT_EQ(log.Lines()[1].cause, UnreadCause::ListKept);
+    EXPECT_EQ(log.Lines()[1].line, QStringLiteral("ManualAlloc:1,"));
   }
 }
 
