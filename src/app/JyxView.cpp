@@ -179,7 +179,10 @@ int CJyxView::LoadSource(const QString& path, bool quiet) {
                                MessageIcon::Error, 0, LoadText(kErrorCaption));
     result = kAborted;
   }
-  if (result == kLoaded) KeepPackageOf(path);
+  if (result == kLoaded) {
+    KeepPackageOf(path);
+    AskForScreenChecks(status == kLoadOk);
+  }
   Log(FormatText(QStringLiteral("return status from CJyxView::LoadSource= %d"), {result}));
   return result;
 }
@@ -198,6 +201,22 @@ void CJyxView::TellOfUnreadSections() {
   if (headers.size() > kUnreadHeadersShown) shown.append(QStringLiteral("..."));
   ShowUserMessage(kUnreadSectionsText, {shown.join(u'\n')}, MessageButtons::Ok, MessageIcon::Warning, 0,
                   LoadText(kWarningCaption));
+}
+
+// What a file holds that this program did not write is not known to pass
+// the screens' checks: every screen the configuration offers is to be
+// visited (and so checked) before it builds, as after an import. A file of
+// a later version is never this program's own, whatever its checksum.
+void CJyxView::AskForScreenChecks(bool checksumMatched) {
+  const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
+  CDScreenNav* navigator = CDScreenNav::GetPointer();
+  if (!navigator) return;
+  const bool later = general && general->GetCompatibilityNo() >= kLaterCompatibility;
+  if (checksumMatched && !later) return;
+  const int reason = later                                      ? CDScreenNav::kReasonLaterVersion
+                     : !document_.UnreadSections().empty() ? CDScreenNav::kReasonUnreadSections
+                                                                : CDScreenNav::kReasonChangedOutside;
+  navigator->SetAllOfferedNotVisited(reason);
 }
 
 int CJyxView::AskAboutSuspectLoad(bool quiet) {

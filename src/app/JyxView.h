@@ -162,6 +162,9 @@ class CJyxView : public QScrollArea {
 
  private:
   int AskAboutSuspectLoad(bool quiet);
+  // Marks every screen offered to be visited when the loaded file is not
+  // known to be this program's own (checksum not matched, later version).
+  void AskForScreenChecks(bool checksumMatched);
   void TellOfUnreadSections();
   void KeepPackageOf(const QString& path);
   void AfterCleanBuild(bool& changedFlag);
