@@ -5,6 +5,7 @@
 #include "datamodel/Phases.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StructureEntries.h"
+#include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
@@ -184,4 +185,22 @@ int CDStage::SetFixedPhases(const ByteArray& source) {
   ByteArray& array = m_arrays[kFixedPhases];
   std::copy_n(source.begin(), std::min(source.size(), array.size()), array.begin());
   return 0;
+}
+
+std::vector<CDStage::OddEntry> CDStage::OddPhaseEntries(int phases) const {
+  std::vector<OddEntry> odd;
+  for (int phase = 0; phase < phases; ++phase)
+    for (PhaseArray which : {kPhasesInStage, kFixedPhases}) {
+      const ByteArray& entries = m_arrays[which];
+      const auto at = static_cast<std::size_t>(phase);
+      if (at < entries.size() && entries[at] > 1) odd.push_back({phase, entries[at]});
+    }
+  return odd;
+}
+
+QString CDStage::OddEntryLine(int stage, const OddEntry& entry) {
+  // "Stage %d, phase %s: the configuration file holds %d, which neither puts
+  // the phase in the stage (1) nor leaves it out (0)."
+  constexpr int kOddEntry = 93305;
+  return StringTable::Instance().Format(kOddEntry, {stage, CDPhases::PhaseName(entry.phase), entry.value});
 }

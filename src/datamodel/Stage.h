@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "datamodel/ConfigItem.h"
 #include "datamodel/FieldTable.h"
@@ -72,6 +73,19 @@ class CDStage : public CDConfigItem {
   std::uint8_t GetFixedPhase(std::uint8_t phase) const;
   int SetFixedPhase(std::uint8_t phase, std::uint8_t value);
   int SetFixedPhases(const ByteArray& source);
+
+  // An entry of either phase array is 1 (the phase runs in, or is fixed in,
+  // the stage) or 0: the Phases in Stages screen refuses any other value a
+  // file holds. The entries of the first `phases` phases that hold another
+  // value, in phase order (the in-stage entry before the fixed one).
+  struct OddEntry {
+    int phase = 0;
+    int value = 0;
+  };
+  std::vector<OddEntry> OddPhaseEntries(int phases) const;
+  // "Stage %d, phase %s: the configuration file holds %d, ...": the line of
+  // an odd entry, the same on the screen and in the build.
+  static QString OddEntryLine(int stage, const OddEntry& entry);
 
  private:
   std::array<std::uint8_t, kByteFieldCount> m_bytes{};

@@ -157,6 +157,38 @@ int CDExtendAllRed::GetNumIGRows() const {
 
 QString CDExtendAllRed::GetIGInputName(std::uint8_t row) const { return GetElement(m_igInputNames, row); }
 
+bool CDExtendAllRed::IsIGRowStarted(int row) const {
+  if (row < 0) return false;
+  const auto at = static_cast<std::size_t>(row);
+  const auto number = [at](const UIntArray& array, std::uint32_t none) {
+    return at < array.size() ? array[at] : none;
+  };
+  return !m_igDescriptions.value(row).trimmed().isEmpty() || number(m_igFromPhases, kRowNotUsed) != kRowNotUsed ||
+         number(m_igToPhases, 0) != 0 || !m_igInputNames.value(row).isEmpty() || number(m_igMaxTimes, 0) != 0;
+}
+
+std::vector<int> CDExtendAllRed::IGRowPhaseFaults(std::uint32_t losing, std::uint32_t gaining, int phases) {
+  constexpr int kNoLosingPhase = 42293;        // "Losing Phase not provided."
+  constexpr int kNoGainingPhases = 42294;      // "Gaining Phase(s) not provided."
+  constexpr int kLosingAmongGaining = 42300;   // "Gaining Phases cannot include the selected Losing Phase."
+  constexpr int kLosingNotAPhase = 93303;      // "Losing Phase is not one of this junction's phases."
+  constexpr int kGainingNotAPhase = 93304;     // "Gaining Phases include a phase that is not one of ..."
+  const int junction = std::clamp(phases, 0, 32);
+  const std::uint32_t junctionMask = junction >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << junction) - 1;
+  std::vector<int> faults;
+  if (losing == kRowNotUsed)
+    faults.push_back(kNoLosingPhase);
+  else if (losing >= static_cast<std::uint32_t>(junction))
+    faults.push_back(kLosingNotAPhase);
+  else if ((gaining & (std::uint32_t{1} << losing)) != 0)
+    faults.push_back(kLosingAmongGaining);
+  if (gaining == 0)
+    faults.push_back(kNoGainingPhases);
+  else if ((gaining & ~junctionMask) != 0)
+    faults.push_back(kGainingNotAPhase);
+  return faults;
+}
+
 // ---- phase hooks
 
 void CDExtendAllRed::OpenPhase(std::uint8_t position) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
@@ -82,6 +83,17 @@ class CDExtendAllRed : public CDConfigItem, public ConfigSingleton<CDExtendAllRe
   int GetNumIGRows() const;
   // A row beyond the array raises the invalid-argument error.
   QString GetIGInputName(std::uint8_t row) const;
+  // Whether the Intergreen Delays screen takes the stored row as started:
+  // any of its values set (a description that is not blank, a phase, a
+  // detector name, a maximum period other than 0).
+  bool IsIGRowStarted(int row) const;
+  // What the Intergreen Delays screen refuses of a started row's phases, as
+  // string numbers in the screen's order: no losing phase, a losing phase
+  // that is not one of the junction's phases, the losing phase among the
+  // gaining ones, no gaining phase, a gaining phase that is not one of the
+  // junction's. losing: a phase index, 255 none; gaining: bit k phase k;
+  // phases: how many the junction has.
+  static std::vector<int> IGRowPhaseFaults(std::uint32_t losing, std::uint32_t gaining, int phases);
 
   // ---- phase hooks, run after the phase list changed its counters. The
   // to-phase masks and from-phases follow the phases; a from-phase of 255 is

@@ -1,4 +1,4 @@
-#include "forms/timing/HolidayDate.h"
+#include "facilities/HolidayDate.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #include "facilities/InOut.h"
 
 #include <bit>
+#include <climits>
 #include <limits>
 
 #include "datamodel/ConfigGeneral.h"
@@ -433,4 +434,20 @@ bool CDInOut::CanBeBackplaneBased() const {
     if (!sdeSa || sdeSa->GetInternalSDE() == 0) return false;
   }
   return true;
+}
+
+std::vector<int> CDInOut::DfmFaults(const QString& dfm, int group) {
+  constexpr int kDfmInvalid = 92530;         // "The DFM value for bit %d is invalid.\r\n"
+  constexpr int kDfmGroupMissing = 92531;    // "You must specify a DFM Group for bit %d.\r\n"
+  constexpr int kDfmGroupNotNeeded = 92532;  // "DFM required is NO, so No need for DFM Group for bit %d.\r\n"
+  constexpr int kDfmGroupInvalid = 92533;    // "The DFM Group value for bit %d is invalid.\r\n"
+  const QString letter = dfm.isEmpty() ? QStringLiteral("N") : dfm.toUpper();
+  std::vector<int> faults;
+  if (!QString::fromLatin1(kDfmLetters).contains(letter.at(0))) faults.push_back(kDfmInvalid);
+  const bool noGroup = group == INT_MAX || kDfmGroupRange.IsNone(group);
+  const bool monitored = letter != QLatin1String("N");
+  if (monitored && noGroup) faults.push_back(kDfmGroupMissing);
+  if (!monitored && !noGroup) faults.push_back(kDfmGroupNotNeeded);
+  if (!noGroup && !kDfmGroupRange.Contains(group)) faults.push_back(kDfmGroupInvalid);
+  return faults;
 }

@@ -29,8 +29,14 @@ class CDInOut : public CDConfigItem {
   static constexpr int kLrtMasks = 5;
   // A line's detector fault monitoring group; 255 is none.
   static constexpr ValueRange kDfmGroupRange{0, 7, 255};
-  // A line's detector fault monitoring letters; "N" means none.
+  // The detector fault monitoring letters a line takes; "N" is none.
   static constexpr char kDfmLetters[] = "YNAI";
+  // What the Inputs and Outputs screen refuses of a line's detector fault
+  // monitoring: the string numbers of its lines ("... for bit %d.\r\n"), in
+  // the screen's order. dfm: the box's text (a blank box reads as "N");
+  // group: its number, 255 or a blank box (INT_MAX) for none. A monitored
+  // line needs a group, a line not monitored takes none.
+  static std::vector<int> DfmFaults(const QString& dfm, int group);
   // Elements a line holds: 24 for old files, 26 with the 248-line hardware,
   // 32 from firmware 47514 issue 1.
   static constexpr int kElements = 32;

@@ -138,3 +138,23 @@ void CDLRTStep::CalculateCrc(std::uint8_t* crc) {
     }
   }
 }
+
+bool CDLRTStep::IsInfluence(int influence) {
+  return (influence >= kRevokeLRTRequest && influence <= kAddDemandDependentMove) ||
+         (influence >= kAddLatchedDemand && influence <= kAddAllowMove);
+}
+
+bool CDLRTStep::NeedsPhase(int influence) {
+  return IsInfluence(influence) && influence != kRevokeLRTRequest && influence != kHold &&
+         influence != kInsertLRTRequest;
+}
+
+std::vector<int> CDLRTStep::InfluenceFaults(int influence, bool phaseGiven) {
+  constexpr int kNoInfluence = 42413;  // "Unit %d, Step %d: A valid influence has not been entered."
+  // "Unit %d, Step %d: The influence entered requires that an associated phase is provided."
+  constexpr int kPhaseMissing = 42415;
+  std::vector<int> faults;
+  if (!IsInfluence(influence)) faults.push_back(kNoInfluence);
+  if (NeedsPhase(influence) && !phaseGiven) faults.push_back(kPhaseMissing);
+  return faults;
+}

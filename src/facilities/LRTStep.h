@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "datamodel/ConfigItem.h"
 #include "datamodel/NumberedSets.h"
@@ -34,6 +35,15 @@ class CDLRTStep : public CDConfigItem, public NumberedSets<CDLRTStep, 6> {
   };
 
   CDLRTStep();
+
+  // The influences the demand-sequence screens offer, and those of them that
+  // act on a phase (every one but revoke, hold and insert).
+  static bool IsInfluence(int influence);
+  static bool NeedsPhase(int influence);
+  // What the demand-sequence screens refuse of a configured unit's step:
+  // the string numbers of their lines ("Unit %d, Step %d: ..."), in the
+  // screens' order. phaseGiven: the step names a phase.
+  static std::vector<int> InfluenceFaults(int influence, bool phaseGiven);
 
   static QString GetSectionHeader();
   // The create function of the section: makes the six steps, numbered 0 to

@@ -87,6 +87,42 @@ ByteArray* CDManualMode::GetButtonCalls(std::uint8_t button) {
   return button < kButtons ? &m_buttonCalls[button] : nullptr;
 }
 
+CDManualMode::SwitchUses CDManualMode::GetSwitchUses() const {
+  SwitchUses uses;
+  const auto flag = [](const ByteArray& array, std::size_t sw) { return sw < array.size() && array[sw] != 0; };
+  for (std::size_t sw = 0; sw < kSwitches; ++sw) {
+    uses.momentary[sw] = flag(m_momentarySws, sw);
+    uses.dimOverride[sw] = flag(m_dimOverrideSws, sw);
+    uses.remoteReconnect[sw] = flag(m_remoteReconnectSws, sw);
+  }
+  return uses;
+}
+
+std::vector<int> CDManualMode::SwitchUseFaults(const SwitchUses& uses) {
+  // "General button SW1 must not be momentary when being used for Dim
+  // override." and the lines of SW2 and SW3 after it; the same for Remote
+  // Reconnect; "General button SW1 cannot be used for Dim Override and Remote
+  // Reconnect." and so on.
+  constexpr int kDimOverrideMomentary = 40205;
+  constexpr int kRemoteReconnectMomentary = 40623;
+  constexpr int kDimOverrideAndReconnect = 40626;
+  const auto firstSwitch = [](auto breaks) {
+    for (std::size_t sw = 0; sw < kSwitches; ++sw)
+      if (breaks(sw)) return static_cast<int>(sw);
+    return -1;
+  };
+  std::vector<int> faults;
+  if (const int sw = firstSwitch([&](std::size_t i) { return uses.dimOverride[i] && uses.momentary[i]; }); sw >= 0)
+    faults.push_back(kDimOverrideMomentary + sw);
+  if (const int sw = firstSwitch([&](std::size_t i) { return uses.remoteReconnect[i] && uses.momentary[i]; });
+      sw >= 0)
+    faults.push_back(kRemoteReconnectMomentary + sw);
+  if (const int sw = firstSwitch([&](std::size_t i) { return uses.dimOverride[i] && uses.remoteReconnect[i]; });
+      sw >= 0)
+    faults.push_back(kDimOverrideAndReconnect + sw);
+  return faults;
+}
+
 bool CDManualMode::IsCallAllowed(int button, int stream, int streams) const {
   if (button < 0 || button >= kButtons || stream < 0) return false;
   const ByteArray& calls = m_buttonCalls[static_cast<std::size_t>(button)];

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
@@ -55,6 +56,22 @@ class CDManualMode : public CDConfigItem, public ConfigSingleton<CDManualMode> {
   // from the first streams streams: a stage of the stream, or none while the
   // button calls no stage in any of them.
   bool IsCallAllowed(int button, int stream, int streams) const;
+
+  // The general button switches SW1 to SW3 as the Manual Panel screen
+  // shows them: each one's use for momentary action, Dim Override and Remote
+  // Reconnect.
+  struct SwitchUses {
+    std::array<bool, kSwitches> momentary{};
+    std::array<bool, kSwitches> dimOverride{};
+    std::array<bool, kSwitches> remoteReconnect{};
+  };
+  // The switches as stored.
+  SwitchUses GetSwitchUses() const;
+  // What the screen refuses of the switches' uses: a switch used for Dim
+  // Override, or for Remote Reconnect, that is momentary, and a switch used
+  // for both. One string number per broken rule, in that order, each the
+  // line of the first switch (SW1 to SW3) that breaks it.
+  static std::vector<int> SwitchUseFaults(const SwitchUses& uses);
 
   // Gives every byte array (appearance, calls, LEDs, switches) its default
   // size and values; 1 when they all exist. The constructor calls it.

@@ -4,6 +4,7 @@
 
 #include "datamodel/StorableText.h"
 #include "facilities/HolidayClockMessages.h"
+#include "facilities/HolidayDate.h"
 
 namespace {
 
@@ -105,4 +106,13 @@ int CDSpecialDays::Save(TextLineFile& file) {
     WriteByteArrayField(out, kDayTypesKey, m_dayTypes, ElementStyle::BlankBefore);
     WriteStringArrayField(out, kDatesKey, m_dates);
   });
+}
+
+int CDSpecialDays::EntryFault(const QString& date, int dayType) {
+  constexpr int kBlankDateDayType = 40641;  // "Entry number %d - Date blank, therefore Day Type must be 255"
+  constexpr int kDayTypeRange = 40633;      // "Entry number %d -  Day Type codes must be in the range 0 - 99"
+  constexpr int kHighestDayTypeCode = 99;
+  if (date.isEmpty()) return dayType == kNotUsed ? 0 : kBlankDateDayType;
+  if (const int fault = HolidayDate::Check(date, true)) return fault;
+  return dayType < 0 || dayType > kHighestDayTypeCode ? kDayTypeRange : 0;
 }

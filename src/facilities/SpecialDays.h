@@ -32,6 +32,12 @@ class CDSpecialDays : public CDConfigItem, public ConfigSingleton<CDSpecialDays>
   void SetDayTypes(const ByteArray& dayTypes);
   bool SetDates(const QStringList& dates);
 
+  // What the Special Days screen refuses of an entry: the string number of
+  // its line ("Entry number %d - ..."), 0 when it passes. A blank date takes
+  // only the day type 255; any other date must pass the holiday clock's date
+  // check (an open year allowed) and take a day type from 0 to 99.
+  static int EntryFault(const QString& date, int dayType);
+
   ByteArray m_dayTypes;
   // Day first: "dd/mm/yy"; an "x" in the year for a date that recurs every year.
   QStringList m_dates;

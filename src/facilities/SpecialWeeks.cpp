@@ -4,6 +4,7 @@
 
 #include "datamodel/StorableText.h"
 #include "facilities/HolidayClockMessages.h"
+#include "facilities/HolidayDate.h"
 
 namespace {
 
@@ -93,4 +94,19 @@ int CDSpecialWeeks::Save(TextLineFile& file) {
     WriteStringArrayField(out, kStartDatesKey, m_startDates);
     WriteStringArrayField(out, kEndDatesKey, m_endDates);
   });
+}
+
+int CDSpecialWeeks::PeriodFault(const QString& start, const QString& end) {
+  constexpr int kDateLeftBlank = 40645;   // "Entry number %d - Either Start or End  date left blank."
+  constexpr int kEndBeforeStart = 40646;  // "Entry number %d - End date is before Start date"
+  if (start.isEmpty()) return end.isEmpty() ? 0 : kDateLeftBlank;
+  if (!start.contains(QLatin1Char('/'))) return HolidayDate::kNoSlash;
+  if (end.isEmpty()) return kDateLeftBlank;
+  if (!end.contains(QLatin1Char('/'))) return HolidayDate::kNoSlash;
+  // Each date passes or fails the rules of the special days in turn, without an open year.
+  for (int rule : {HolidayDate::kNotFourDigits, HolidayDate::kInvalidDate, HolidayDate::kYearOutsideRange}) {
+    if (HolidayDate::Check(start, false) == rule || HolidayDate::Check(end, false) == rule) return rule;
+  }
+  if (*HolidayDate::Read(end) < *HolidayDate::Read(start)) return kEndBeforeStart;
+  return 0;
 }

@@ -30,6 +30,12 @@ class CDSpecialWeeks : public CDConfigItem, public ConfigSingleton<CDSpecialWeek
   bool SetDates(const QStringList& dates);
   bool SetDates2(const QStringList& dates);
 
+  // What the Special Holiday Periods screen refuses of a period: the string
+  // number of its line ("Entry number %d - ..."), 0 when it passes. Both
+  // dates or neither; each passes the holiday clock's date check (no open
+  // year); the end not before the start.
+  static int PeriodFault(const QString& start, const QString& end);
+
   QStringList m_startDates;
   QStringList m_endDates;
 

@@ -53,6 +53,7 @@ constexpr int kNoEmNumber = 40119;     // "ZQW / EM Number not specified."
 constexpr int kEmNotAscii = 42273;     // "%s contains invalid characters. Only ASCII characters are ..."
 constexpr int kEmSpaces = 42395;       // "The EM Number '%s' contains one or more space characters ..."
 constexpr int kLevelTaken = 40100;     // "%s is not the first/only facility set to priority %d."
+constexpr int kLevelNotSet = 40099;    // "Priority for %s facility not set."
 constexpr int kStageOfStream = 92973;  // "one of the stages of stream %d (%s)"
 // "There appears to be too many Hardware Fail Flash outputs configured (%d), please decrease the amount of
 // Fail Flash outputs to 32 or less."
@@ -145,9 +146,8 @@ constexpr std::array<std::uint8_t, SiteDataRanges::kPriorityModes> kModeOfPriori
     CTGeneral::kModeFixedTime};
 
 // The modes whose level the Modes and Facilities screen refuses, each with an
-// error line: a mode that is on at the level of a mode before it, or at a
-// level past the table. A mode that is on without a level (0) is left out of
-// the table as before.
+// error line: a mode that is on at the level of a mode before it, without a
+// level (0, the screen's words), or at a level past the table.
 std::vector<std::uint8_t> RefusedModes(unsigned itemId, const CDSiteData& site) {
   using namespace SiteDataRanges;
   const auto levels = PriorityModeLevels(site);
@@ -160,7 +160,11 @@ std::vector<std::uint8_t> RefusedModes(unsigned itemId, const CDSiteData& site) 
       CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") +
                                 StringTable::Instance().Format(kLevelTaken, {name, level}));
       refused.push_back(kModeOfPriorityMode[m]);
-    } else if (checks[m] == LevelCheck::kNotSet && !kPriorityLevelRange.IsNone(level)) {
+    } else if (checks[m] == LevelCheck::kNotSet && kPriorityLevelRange.IsNone(level)) {
+      CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") +
+                                StringTable::Instance().Format(kLevelNotSet, {name}));
+      refused.push_back(kModeOfPriorityMode[m]);
+    } else if (checks[m] == LevelCheck::kNotSet) {
       CTCommon::SendableIn(GetItemIdDescription(itemId) + QStringLiteral(", ") + name, level,
                            kPriorityLevelRange);
       refused.push_back(kModeOfPriorityMode[m]);
@@ -346,6 +350,14 @@ ByteArray& CTGeneral::GetandSetManPanelAllocations(unsigned itemId) {
   const CDManualMode* manual = ManualMode(itemId);
   if (!manual) return s_bytes;
   ByteArray bytes = DefaultBytes(itemId, 4);
+  // Uses the Manual Panel screen refuses are error lines in its words, and
+  // no switch is sent for them.
+  const std::vector<int> faults = CDManualMode::SwitchUseFaults(manual->GetSwitchUses());
+  for (int fault : faults) CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") + LoadText(fault));
+  if (!faults.empty()) {
+    s_bytes = std::move(bytes);
+    return s_bytes;
+  }
   // The codes of switches 0, 1 and 2; a later switch wins.
   const std::uint8_t switchCodes[] = {18, 19, 5};
   for (std::size_t i = 0; i < 3; ++i) {

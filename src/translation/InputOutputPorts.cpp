@@ -2,6 +2,7 @@
 // conditioning-symbol lookup and the emulator's "[I/O]" text.
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "conditioning/Compile.h"
 #include "datamodel/ConfigGeneral.h"
@@ -351,9 +352,29 @@ ByteArray& CTInputOutput::GetandSetUDLines(unsigned itemId) {
   return m_bytes;
 }
 
+namespace {
+
+// The faults the Inputs and Outputs screen finds in a line's detector fault
+// monitoring.
+std::vector<int> DfmFaultsOf(const CDInOut& line) {
+  return CDInOut::DfmFaults(QString(QLatin1Char(line.GetDFM())), line.GetDFMGroup());
+}
+
+}  // namespace
+
 ByteArray& CTInputOutput::GetandSetDFMLines(unsigned itemId) {
-  return LineMask(m_bytes, itemId, 0xFF, false,
-                  [](const CDInOut& line) { return line.GetDFM() != 'N' && !line.GetName().isEmpty(); });
+  // Monitoring the screen refuses is an error line in its words, naming the
+  // line and its bit, and the line is not sent as monitored.
+  if (const CDInputsOutputs* io = CDInputsOutputs::GetPointer()) {
+    ForEachLine(*io, GetNumUsedPorts() * kLinesPerPort, false, [itemId](int i, const CDInOut& line) {
+      for (int fault : DfmFaultsOf(line))
+        CTTranslate::AddErrorText(CTCommon::ItemLine(itemId, LineName(i, line)) + QStringLiteral(" - ") +
+                                  StringTable::Instance().Format(fault, {i % kLinesPerPort}).trimmed());
+    });
+  }
+  return LineMask(m_bytes, itemId, 0xFF, false, [](const CDInOut& line) {
+    return line.GetDFM() != 'N' && !line.GetName().isEmpty() && DfmFaultsOf(line).empty();
+  });
 }
 
 ByteArray& CTInputOutput::GetandSetDFMTypeMasks(unsigned itemId, int kind) {

@@ -6,6 +6,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Streams.h"
 #include "facilities/InOut.h"
 #include "facilities/InputsOutputs.h"
 #include "facilities/LRTData.h"
@@ -25,6 +26,9 @@ constexpr int kScreensNotVisited =
 constexpr int kNoIoData = 41546;      // "Error reading Input / Output data object "
 constexpr int kUnknownInput = 41547;  // "Input Name %s does not exist in Input Output object"
 constexpr unsigned kModeItem = 926;   // every missing-data warning is titled "LRT Mode"
+constexpr int kPhaseGroupsInStreams =
+    42423;  // "Phases %s and %s selected for Phase Group %d are in different Streams.\r\n"
+constexpr int kPhaseInOneGroup = 42424;  // "Phase %s has been selected for more than one Phase Group.\r\n"
 constexpr std::uint16_t kInputBase = 645;
 
 std::uint8_t Flag(const ByteArray& bytes, int i) { return EntryOf(bytes, i) != 0 ? 1 : 0; }
@@ -242,10 +246,20 @@ ByteArray& CTLRT::GetandSetInfluences(unsigned itemId, int kind) {
     case 3: {
       constexpr int kPerUnit = 2 * kSteps;
       m_bytes.assign(std::size_t(m_unitCount) * kPerUnit, 0);
+      const CDLRTData* data = CDLRTData::GetPointer();
       for (int s = 0; s < kSteps; ++s) {
         const CDLRTStep& step = *steps[std::size_t(s)];
         const ByteArray& influences = kind == 2 ? step.m_prepareInfluences : step.m_advanceInfluences;
         const ByteArray& phases = kind == 2 ? step.m_prepareInfluencePhases : step.m_advanceInfluencePhases;
+        // What the demand-sequence screen refuses of a configured unit's
+        // step is an error line in its words, naming the unit and step.
+        for (int j = 0; data && j < CDLRTStep::kUnits; ++j) {
+          if (EntryOf(data->m_lrtPhases, j, CDLRTData::kNotConfigured) == CDLRTData::kNotConfigured) continue;
+          for (int fault : CDLRTStep::InfluenceFaults(EntryOf(influences, j),
+                                                      EntryOf(phases, j, CDLRTStep::kNoPhase) != CDLRTStep::kNoPhase))
+            CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") +
+                                      StringTable::Instance().Format(fault, {j, s}));
+        }
         for (int j = 0; j < m_unitCount; ++j) {
           m_bytes[std::size_t(j * kPerUnit + 2 * s)] = EntryOf(influences, j);
           m_bytes[std::size_t(j * kPerUnit + 2 * s + 1)] = EntryOf(phases, j, CDLRTStep::kNoPhase);
@@ -288,6 +302,20 @@ UIntArray& CTLRT::GetandSetPhaseGroups(unsigned itemId) {
   CDLRTData* data = CDLRTData::GetPointer();
   if (!data) return m_dwords;
   const int realPhases = std::min<int>(CDPhases::NumRealPhases(), 32);
+  // What the LRT Phase Groups screen refuses (the phases of a group in two
+  // streams, a phase in two groups) is an error line in its words.
+  CDStreams::GridCells cells;
+  for (int i = 0; i < kUnits; ++i) {
+    QStringList row(CDPhases::NumPhases());
+    for (int p = 0; p < row.size(); ++p)
+      if (EntryOf(data->GetRow(i), p) != 0) row[p] = QStringLiteral("1");
+    cells.append(row);
+  }
+  QString lines;
+  CDStreams::CheckGridStreams(cells, lines, kPhaseGroupsInStreams, CDStreams::kPhaseGroupStreams);
+  CDStreams::CheckGridStreams(cells, lines, kPhaseInOneGroup, CDStreams::kPhaseInOneGroupOnly);
+  for (const QString& line : lines.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") + line);
   UIntArray groups(kUnits, 0);
   bool any = false;
   for (int i = 0; i < kUnits; ++i) {

@@ -3,6 +3,7 @@
 // delays, demands to consider, fixed time to current maximum, the all-red
 // extension and the intergreen delays.
 #include <algorithm>
+#include <vector>
 
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
@@ -595,12 +596,25 @@ WordArray& CTPhase::GetandSetIntergreenDelayInputOffsets(unsigned itemId) {
   return m_words;
 }
 
-UIntArray& CTPhase::GetandSetIntergreenDelayGainingPhases(unsigned /*itemId*/) {
+UIntArray& CTPhase::GetandSetIntergreenDelayGainingPhases(unsigned itemId) {
   m_dwords.clear();
+  const CDExtendAllRed* allRed = CDExtendAllRed::GetPointer();
+  if (!allRed || !NewFirmware()) return m_dwords;
+  const UIntArray& gaining = allRed->m_igToPhases;
+  const auto entry = [](const UIntArray& array, int row, std::uint32_t none) {
+    return std::size_t(row) < array.size() ? array[std::size_t(row)] : none;
+  };
+  // The phases of a started row that the Intergreen Delays screen refuses
+  // are error lines in its words, naming the row; the row gains no phase.
+  std::vector<bool> refused(CDExtendAllRed::kRows, false);
+  for (int r = 0; r < CDExtendAllRed::kRows; ++r) {
+    if (!allRed->IsIGRowStarted(r)) continue;
+    const std::vector<int> faults = CDExtendAllRed::IGRowPhaseFaults(
+        entry(allRed->m_igFromPhases, r, CDExtendAllRed::kRowNotUsed), entry(gaining, r, 0), CDPhases::NumPhases());
+    for (int fault : faults) CTTranslate::AddErrorText(CTCommon::ItemRow(itemId, r) + QStringLiteral(" - ") + LoadText(fault));
+    refused[std::size_t(r)] = !faults.empty();
+  }
   const int rows = IntergreenDelayRows();
-  if (rows == 0) return m_dwords;
-  const UIntArray& gaining = CDExtendAllRed::GetPointer()->m_igToPhases;
-  for (int r = 0; r < rows; ++r)
-    m_dwords.push_back(std::size_t(r) < gaining.size() ? gaining[std::size_t(r)] : 0);
+  for (int r = 0; r < rows; ++r) m_dwords.push_back(refused[std::size_t(r)] ? 0 : entry(gaining, r, 0));
   return m_dwords;
 }

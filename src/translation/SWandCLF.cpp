@@ -352,9 +352,18 @@ ByteArray& CTSWandCLF::GetandSetSpecialDays(unsigned itemId) {
     if (count > 0) CTTranslate::ReportItemWarning(itemId, kLaterFirmwareData);
     return m_bytes;
   }
+  // An entry the Special Days screen refuses is an error line in its words
+  // and is sent as no date.
+  for (int d = 0; d < CDSpecialDays::kDays; ++d) {
+    if (const int fault = CDSpecialDays::EntryFault(EntryOf(days->m_dates, d),
+                                                    EntryOf(days->m_dayTypes, d, CDSpecialDays::kNotUsed)))
+      CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") +
+                                FormatText(LoadText(fault), {d}));
+  }
   for (int d = 0; d < count; ++d) {
     const QString date = EntryOf(days->m_dates, d);
-    if (!date.contains(u'/')) {
+    if (!date.contains(u'/') ||
+        CDSpecialDays::EntryFault(date, EntryOf(days->m_dayTypes, d, CDSpecialDays::kNotUsed)) != 0) {
       m_bytes.insert(m_bytes.end(), 4, 0);
       continue;
     }
@@ -375,8 +384,19 @@ ByteArray& CTSWandCLF::GetandSetSpecialWeeks(unsigned itemId) {
     if (count > 0) CTTranslate::ReportItemWarning(itemId, kLaterFirmwareData);
     return m_bytes;
   }
+  // A period the Special Holiday Periods screen refuses is an error line in
+  // its words and is sent as no period.
+  const auto fault = [periods](int p) {
+    return CDSpecialWeeks::PeriodFault(EntryOf(periods->m_startDates, p), EntryOf(periods->m_endDates, p));
+  };
+  for (int p = 0; p < CDSpecialWeeks::kPeriods; ++p) {
+    if (const int message = fault(p))
+      CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") +
+                                FormatText(LoadText(message), {p}));
+  }
   for (int p = 0; p < count; ++p) {
-    const std::optional<DateBytes> start = ReadHolidayDate(itemId, p, EntryOf(periods->m_startDates, p));
+    const std::optional<DateBytes> start =
+        fault(p) != 0 ? std::nullopt : ReadHolidayDate(itemId, p, EntryOf(periods->m_startDates, p));
     if (!start) {
       m_bytes.insert(m_bytes.end(), 6, 0);
       continue;

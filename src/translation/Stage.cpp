@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
 #include "datamodel/Phase.h"
@@ -335,6 +336,14 @@ UIntArray& CTStage::GetandSetAllRedIgnExt(unsigned itemId, int type) {
 
 UIntArray& CTStage::GetandSetStagePhases(unsigned itemId, int which) {
   m_dwords.clear();
+  // An entry the Phases in Stages screen refuses (neither 0 nor 1) is an
+  // error line in its words, once for both arrays; it puts no phase in.
+  if (which == kPhasesInStage)
+    for (int s = 0; s < CDStages::NumStages(); ++s)
+      if (const CDStage* stage = CDStages::GetStage(s))
+        for (const CDStage::OddEntry& entry : stage->OddPhaseEntries(PhaseCount()))
+          CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") +
+                                    CDStage::OddEntryLine(s, entry));
   for (int s = 0; s < CDStages::NumStages(); ++s) m_dwords.push_back(GetStagePhases(itemId, s, which));
   return m_dwords;
 }

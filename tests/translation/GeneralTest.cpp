@@ -362,7 +362,11 @@ TEST_F(GeneralTest, AModeThatIsOnAtAnotherModesLevelIsAnErrorNotPlaced) {
        {1},
        {"Mode Priority, Part Time - 14 cannot be sent to the controller: it must be from 1 to 13, or 0 for "
         "none."}},
-      {"no level", {ft1, {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 0}}, {1}, {}},
+      // A mode that is on needs a level: the Modes and Facilities screen's words.
+      {"no level",
+       {ft1, {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 0}},
+       {1},
+       {item + "Priority for Part Time facility not set."}},
       {"the lowest level", {ft1, {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 13}}, {1, 7}, {}},
       {"two modes that are off share a level",
        {ft1, {nullptr, &CDSiteData::SetEVPriorityLevel, 2}, {nullptr, &CDSiteData::SetPTPriorityLevel, 2}},
@@ -374,12 +378,13 @@ TEST_F(GeneralTest, AModeThatIsOnAtAnotherModesLevelIsAnErrorNotPlaced) {
         {&CDSiteData::SetEVReqd, &CDSiteData::SetEVPriorityLevel, 0},
         {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 0}},
        {1},
-       {}},
+       {item + "Priority for Part Time facility not set.", item + "Priority for Emergency Vehicle facility not set."}},
   };
   AddStreams(1, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CDSiteData::DeleteInstance();
+    Site().SetVAReqd(0);  // on in a new site data, without a level: only the cases' modes are on
     CTTranslate::ClearReportTexts();
     for (const Setting& setting : c.settings) {
       if (setting.flag) (Site().*setting.flag)(1);
@@ -401,6 +406,7 @@ TEST_F(GeneralTest, OlderFirmwareGivesEachHurryCallUnitItsOwnEntry) {
   Site().SetHCReqd(1);
   Site().SetHCPriorityLevel(3);
   Site().SetFTPriorityLevel(4);
+  Site().SetVAReqd(0);
   CDHurryCall& hurryCall = *CDHurryCall::GetInstance();
   ASSERT_TRUE(hurryCall.SetCallInput(0, QStringLiteral("HC1")));
   ASSERT_TRUE(hurryCall.SetCallInput(2, QStringLiteral("HC3")));
@@ -571,9 +577,24 @@ TEST_F(GeneralTest, ManualSwitchesAndLedsTakeTheirPlaces) {
   EXPECT_EQ(Translator().GetandSetAuxButtons(576, 0), (ByteArray{0, 0, 0x08}));
   Manual().m_condAuxLeds = {0, 1, 0, 1, 1};
   EXPECT_EQ(Translator().GetandSetAuxButtons(577, 1), (ByteArray{0x80, 0x80, 0x08}));
+  // A switch used for Dim Override or Remote Reconnect is not momentary.
+  Manual().m_momentarySws = {0, 0, 0};
   Manual().m_dimOverrideSws = {1, 0, 1};
   Manual().m_remoteReconnectSws = {0, 1, 0};
   EXPECT_EQ(Translator().GetandSetManPanelAllocations(346), (ByteArray{5, 0, 0, 19}));
+  EXPECT_TRUE(ErrorLines().isEmpty());
+  // What the Manual Panel screen refuses is an error line in its words, and
+  // no switch is sent.
+  Manual().m_momentarySws = {0, 1, 0};
+  Manual().m_remoteReconnectSws = {1, 1, 0};
+  EXPECT_EQ(Translator().GetandSetManPanelAllocations(346), (ByteArray{0, 0, 0, 0}));
+  const QString item = GetItemIdDescription(346) + QStringLiteral(" - ");
+  EXPECT_EQ(ErrorLines(),
+            (QStringList{item + "General button SW2 must not be momentary when being used for Remote Reconnect.",
+                         item + "General button SW1 cannot be used for Dim Override and Remote Reconnect."}));
+  CTTranslate::ClearReportTexts();
+  Manual().m_momentarySws = {0, 0, 0};
+  Manual().m_remoteReconnectSws = {0, 1, 0};
   Manual().m_enable = 2;
   EXPECT_EQ(Translator().GetandSetManSelectEnable(174), ByteArray{1});
 }

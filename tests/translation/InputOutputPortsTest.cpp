@@ -218,8 +218,16 @@ TEST_F(InputOutputPortsTest, DfmItemsFollowTheLetters) {
   EXPECT_EQ(type1[2], 8);
   EXPECT_EQ(type0[2], 255) << "bit 3 of 374 stays set";
   EXPECT_EQ(type0[0], 255 & ~0x60);
-  EXPECT_EQ(enabled[0], 255 & ~0x20);
+  // Lines 5 and 6 are monitored in no group, which the Inputs and Outputs
+  // screen refuses: error lines naming the line and bit, and not enabled.
+  EXPECT_EQ(enabled[0], 255);
   EXPECT_EQ(enabled[2], 255 & ~0x08);
+  const QStringList errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 2) << errors.join(u'\n').toStdString();
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("DI")) &&
+              errors[0].endsWith(QStringLiteral("You must specify a DFM Group for bit 5.")))
+      << errors[0].toStdString();
+  EXPECT_TRUE(errors[1].endsWith(QStringLiteral("You must specify a DFM Group for bit 6."))) << errors[1].toStdString();
   // Below KX513 issue 1 the group masks by port, from it the group per line.
   const ByteArray byPort = Translator().GetandSetDFMGroupPortMasks(345);
   ASSERT_EQ(byPort.size(), 8u * 12);

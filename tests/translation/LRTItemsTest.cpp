@@ -215,6 +215,32 @@ TEST_F(LRTItemsTest, PhaseGroupsCoverEveryUnit) {
                         "to 1."});
 }
 
+// What the LRT screens refuse is an error line of the build in their words:
+// a phase in two phase groups, a step's influence that acts on a phase with
+// none given (for a unit that is configured).
+TEST_F(LRTItemsTest, WhatTheLightRailScreensRefuseIsAnErrorLineInTheirWords) {
+  for (int p = 0; p < 3; ++p) ASSERT_TRUE(StructureChanger::AppendRealPhase());
+  Units({0, 1});
+  Data().SetAt(2, 1, 1);
+  Data().SetAt(5, 1, 1);
+  Translator().GetandSetPhaseGroups(955);
+  EXPECT_EQ(ErrorLines(), QStringList{GetItemIdDescription(955) +
+                                      QStringLiteral(" - Phase B has been selected for more than one Phase Group.")});
+
+  CTTranslate::ClearReportTexts();
+  CDLRTStep::GetAt(3)->m_prepareInfluences[1] = CDLRTStep::kImmediateMove;
+  CDLRTStep::GetAt(3)->m_prepareInfluencePhases[1] = CDLRTStep::kNoPhase;
+  CDLRTStep::GetAt(4)->m_prepareInfluences[1] = CDLRTStep::kHold;  // acts on no phase
+  CDLRTStep::GetAt(4)->m_prepareInfluencePhases[1] = CDLRTStep::kNoPhase;
+  CDLRTStep::GetAt(5)->m_prepareInfluences[7] = CDLRTStep::kImmediateMove;  // unit 7 is not configured
+  CDLRTStep::GetAt(5)->m_prepareInfluencePhases[7] = CDLRTStep::kNoPhase;
+  Translator().GetandSetInfluences(945, 2);
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(945) +
+                        QStringLiteral(" - Unit 1, Step 3: The influence entered requires that an associated phase "
+                                       "is provided.")});
+}
+
 TEST_F(LRTItemsTest, OlderFirmwareOrModeOffGivesNothingEvenWithoutSiteData) {
   Units({1});
   CDSiteData::GetInstance()->SetLRTModeRequired(0);

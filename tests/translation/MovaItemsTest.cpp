@@ -278,6 +278,7 @@ class MovaItemWalkTest : public TranslationTest {
     ASSERT_TRUE(CDConfigGeneral::GetInstance()->SetConType(QStringLiteral("47514 ISS 1")));
     MakeCleanConfiguration();
     CDSiteData::GetInstance()->SetMOVAMode(1);
+    CDSiteData::GetInstance()->SetMOVAPriorityLevel(5);
   }
   static QByteArray Payload(unsigned id) {
     QByteArray data;

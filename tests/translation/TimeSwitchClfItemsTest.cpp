@@ -315,108 +315,92 @@ TEST_F(TimeSwitchClfItemsTest, EventItemHoldsMaskThenAddressPerEvent) {
 
 // ---------------------------------------------------------------- holiday clock
 
+// A special day the Special Days screen takes is sent day first; one it
+// refuses is an error line in its words naming the entry, and no date.
 TEST_F(TimeSwitchClfItemsTest, SpecialDatesAreReadDayFirst) {
   Site().SetHolidayClockReqd(1);
   CDSpecialDays& days = *CDSpecialDays::GetInstance();
   const struct {
     const char* date;
+    int dayType;
     ByteArray bytes;  // day, month, year code, day type
+    int refusal;      // the screen's message, 0 none
   } cases[] = {
-      {"25/12/xx", {25, 12, 255, 7}},
-      {"31/02/2014", {255, 255, 147, 7}},
-      {"25/12/2014", {25, 12, 14, 7}},
-      {"29/02/XXXX", {29, 2, 255, 7}},  // an open year reads as the leap year 2000
-      {"1/1/1999", {1, 1, 99, 7}},
-      {"12/25/2014", {255, 255, 147, 7}},  // month first does not read
-      {"25/12/14", {25, 12, 14, 7}},
-      {"25/12/95", {25, 12, 95, 7}},
-      {"25/12", {255, 255, 147, 7}},
-      {"25-12-2014", {0, 0, 0, 0}},  // no "/"
-      {"", {0, 0, 0, 0}},
+      {"25/12/xxxx", 7, {25, 12, 255, 7}, 0},
+      {"29/02/XXXX", 7, {29, 2, 255, 7}, 0},  // an open year reads as the leap year 2000
+      {"25/12/2014", 7, {25, 12, 14, 7}, 0},
+      {"1/1/1999", 0, {1, 1, 99, 0}, 0},
+      {"31/12/2069", 99, {31, 12, 69, 99}, 0},
+      {"31/02/2027", 7, {0, 0, 0, 0}, 40635},  // "Invalid Date specified"
+      {"12/25/2014", 7, {0, 0, 0, 0}, 40635},  // month first does not read
+      {"25/12/xx", 7, {0, 0, 0, 0}, 40638},    // a year of four characters
+      {"25/12/14", 7, {0, 0, 0, 0}, 40638},
+      {"25/12", 7, {0, 0, 0, 0}, 40638},
+      {"25-12-2014", 7, {0, 0, 0, 0}, 40639},  // no "/"
+      {"25/12/1998", 7, {0, 0, 0, 0}, 40640},  // before 1999
+      {"01/01/2070", 7, {0, 0, 0, 0}, 40640},  // after 2069
+      {"25/12/2027", 100, {0, 0, 0, 0}, 40633},
+      {"25/12/2027", 150, {0, 0, 0, 0}, 40633},
+      {"25/12/2027", 255, {0, 0, 0, 0}, 40633},
+      {"", 7, {0, 0, 0, 0}, 40641},  // a blank date takes day type 255 only
+      {"", 255, {0, 0, 0, 0}, 0},
   };
+  QStringList refusals;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     days.m_dates[qsizetype(i)] = QString::fromLatin1(cases[i].date);
-    days.m_dayTypes[i] = 7;
+    days.m_dayTypes[i] = std::uint8_t(cases[i].dayType);
+    if (cases[i].refusal != 0)
+      refusals << Title(450) + QStringLiteral(" - ") + StringTable::Instance().Format(cases[i].refusal, {int(i)});
   }
   days.m_dates[20] = QStringLiteral("1/1/2020");  // the last dated day
+  days.m_dayTypes[20] = 3;
   const ByteArray bytes = Translator().GetandSetSpecialDays(450);
   ASSERT_EQ(bytes.size(), 21u * 4);
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(ByteArray(bytes.begin() + 4 * i, bytes.begin() + 4 * i + 4), cases[i].bytes) << cases[i].date;
-  EXPECT_EQ(ByteArray(bytes.end() - 4, bytes.end()), (ByteArray{1, 1, 20, 255}));
-  EXPECT_TRUE(ErrorLines().isEmpty());
+  EXPECT_EQ(ByteArray(bytes.end() - 4, bytes.end()), (ByteArray{1, 1, 20, 3}));
+  EXPECT_EQ(ErrorLines(), refusals);
   EXPECT_TRUE(WarningLines().isEmpty());
 }
 
+// A holiday period the Special Holiday Periods screen takes is sent start
+// then end; one it refuses is an error line in its words and no period.
 TEST_F(TimeSwitchClfItemsTest, SpecialPeriodsGiveStartThenEnd) {
   Site().SetHolidayClockReqd(1);
   CDSpecialWeeks& periods = *CDSpecialWeeks::GetInstance();
-  periods.m_startDates[0] = QStringLiteral("01/08/2015");
-  periods.m_endDates[0] = QStringLiteral("31/08/2015");
-  periods.m_startDates[1] = QStringLiteral("32/08/2015");  // no date: six zeros
-  periods.m_endDates[1] = QStringLiteral("31/08/2015");
-  periods.m_startDates[3] = QStringLiteral("20/12/2015");
-  periods.m_endDates[3] = QStringLiteral("later");
-  EXPECT_EQ(Translator().GetandSetSpecialWeeks(451), (ByteArray{1,  8,  15, 31,  8,   15,  //
-                                                                0,  0,  0,  0,   0,   0,   //
-                                                                0,  0,  0,  0,   0,   0,   //
-                                                                20, 12, 15, 255, 255, 147}));
-  periods.m_startDates[3].clear();
-  periods.m_startDates[1].clear();
-  periods.m_startDates[0].clear();
-  EXPECT_EQ(Translator().GetandSetSpecialWeeks(451), kNoBytes);
-}
-
-// The year code is one byte below the open year's 255, so it holds 1900 to
-// 2254: a year beyond it is an error line naming the row and the date, and
-// the entry is written as a date that does not read, never the year's low bits.
-TEST_F(TimeSwitchClfItemsTest, HolidayYearsBeyondTheYearCodeAreErrorsNotLowBits) {
-  Site().SetHolidayClockReqd(1);
-  CDSpecialDays& days = *CDSpecialDays::GetInstance();
-  CDSpecialWeeks& periods = *CDSpecialWeeks::GetInstance();
   const struct {
-    const char* date;
-    ByteArray dayBytes;  // day, month, year code of a special day
-    bool error;
+    const char* start;
+    const char* end;
+    int refusal;
   } cases[] = {
-      {"01/01/1900", {1, 1, 0}, false},      {"31/12/1899", {255, 255, 147}, true},
-      {"31/12/2254", {31, 12, 254}, false},  {"01/01/2255", {255, 255, 147}, true},
-      {"25/12/2300", {255, 255, 147}, true},  // 2300 - 2000 would go out as 44
-      {"25/12/1000", {255, 255, 147}, true}, {"25/12/xx", {25, 12, 255}, false},
+      {"01/08/2015", "31/08/2015", 0},
+      {"32/08/2015", "31/08/2015", 40635},  // "Invalid Date specified"
+      {"", "", 0},
+      {"20/12/2015", "later", 40639},       // no "/"
+      {"10/08/2027", "01/08/2027", 40646},  // the end before the start
+      {"10/08/2027", "", 40645},            // a start only
+      {"30/02/2027", "01/03/2027", 40635},
+      {"01/08/2070", "10/08/2070", 40640},  // the screen takes 1999 to 2069
+      {"", "10/08/2027", 40645},            // an end only
   };
-  const QString sent =
-      QStringLiteral(" cannot be sent to the controller: it must be from 01/01/1900 to 31/12/2254.");
-  for (const auto& c : cases) {
-    const QString date = QString::fromLatin1(c.date);
-    CTTranslate::ClearReportTexts();
-    days.m_dates[3] = date;
-    days.m_dayTypes[3] = 7;
-    ByteArray day = c.dayBytes;
-    day.push_back(7);
-    const ByteArray dayItem = Translator().GetandSetSpecialDays(450);
-    ASSERT_EQ(dayItem.size(), 16u) << c.date;
-    EXPECT_EQ(ByteArray(dayItem.begin() + 12, dayItem.end()), day) << c.date;
-    const QString dayLine = Title(450) + QStringLiteral(", row 3 - ") + date + sent;
-    EXPECT_EQ(ErrorLines(), c.error ? QStringList{dayLine} : QStringList()) << c.date;
-
-    if (date.contains(u'x')) continue;  // a period has no open year
-    // As the start of a period the date gives six zeros, as its end the unread form.
-    CTTranslate::ClearReportTexts();
-    periods.m_startDates[1] = date;
-    periods.m_endDates[1] = QStringLiteral("01/01/2000");
-    periods.m_startDates[2] = QStringLiteral("01/01/2000");
-    periods.m_endDates[2] = date;
-    ByteArray expected(6, 0);  // period 0 has no start date
-    if (c.error)
-      expected.insert(expected.end(), 6, 0);
-    else
-      expected.insert(expected.end(), {c.dayBytes[0], c.dayBytes[1], c.dayBytes[2], 1, 1, 0});
-    expected.insert(expected.end(), {1, 1, 0, c.dayBytes[0], c.dayBytes[1], c.dayBytes[2]});
-    EXPECT_EQ(Translator().GetandSetSpecialWeeks(451), expected) << c.date;
-    const QString periodLine = Title(451) + QStringLiteral(", row %1 - ") + date + sent;
-    const QStringList periodLines = {periodLine.arg(1), periodLine.arg(2)};
-    EXPECT_EQ(ErrorLines(), c.error ? periodLines : QStringList()) << c.date;
+  QStringList refusals;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    periods.m_startDates[qsizetype(i)] = QString::fromLatin1(cases[i].start);
+    periods.m_endDates[qsizetype(i)] = QString::fromLatin1(cases[i].end);
+    if (cases[i].refusal != 0)
+      refusals << Title(451) + QStringLiteral(" - ") + StringTable::Instance().Format(cases[i].refusal, {int(i)});
   }
+  ByteArray expected{1, 8, 15, 31, 8, 15};
+  expected.resize(8 * 6, 0);  // to the last period with a start
+  EXPECT_EQ(Translator().GetandSetSpecialWeeks(451), expected);
+  EXPECT_EQ(ErrorLines(), refusals);
+  for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+    periods.m_startDates[i].clear();
+    periods.m_endDates[i].clear();
+  }
+  CTTranslate::ClearReportTexts();
+  EXPECT_EQ(Translator().GetandSetSpecialWeeks(451), kNoBytes);
+  EXPECT_TRUE(ErrorLines().isEmpty());
 }
 
 TEST_F(TimeSwitchClfItemsTest, HolidayClockBeforeIssue9IsNotTranslated) {
@@ -759,6 +743,7 @@ TEST_F(TimeSwitchClfWalkTest, EachItemGetsItsOwnSelectorAndWriter) {
   CDSiteData& site = *CDSiteData::GetInstance();
   site.SetMTCReqd(1);
   site.SetCLFReqd(1);
+  site.SetCLFPriorityLevel(5);
   site.SetHolidayClockReqd(1);
   CDMtc& mtc = *CDMtc::GetInstance();
   mtc.m_dayTypes.assign(16, 0);

@@ -84,6 +84,9 @@ class TranslationTest : public ::testing::Test {
     // Red and amber correspondence checked, as a configuration for any hardware must have.
     CDSiteData::GetInstance()->SetRedCorrespondenceReq(1);
     CDSiteData::GetInstance()->SetAmberCorrespondenceReq(1);
+    // The levels of the modes that are on, as Modes and Facilities asks of every configuration.
+    CDSiteData::GetInstance()->SetVAPriorityLevel(12);
+    CDSiteData::GetInstance()->SetFTPriorityLevel(13);
     WriteCleanDefaults("");
     CDScreenNav* navigator = CDScreenNav::GetInstance();
     for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)

@@ -30,11 +30,6 @@ using T = CVInOut;
 
 constexpr int kNoValidationErrorsText = 40404;  // "No Validation Errors currently reported for this form."
 constexpr int kCardAddressText = 42076;         // "Card Address"
-constexpr int kDfmInvalid = 92530;              // "The DFM value for bit %d is invalid.\r\n"
-constexpr int kDfmGroupMissing = 92531;         // "You must specify a DFM Group for bit %d.\r\n"
-// "DFM required is NO, so No need for DFM Group for bit %d.\r\n"
-constexpr int kDfmGroupNotNeeded = 92532;
-constexpr int kDfmGroupInvalid = 92533;      // "The DFM Group value for bit %d is invalid.\r\n"
 constexpr int kExtTimeOutOfRange = 92534;    // "Extension Time Out of Range for Input Bit %d."
 constexpr int kExtTimeResolution = 92535;    // "Extension Time resolution error for Input Bit %d."
 constexpr int kExtTimeUnreadable = 92536;    // "Extension Time not recognised for Input Bit %d."
@@ -45,7 +40,6 @@ constexpr int kSpecialInstructions = 92548;  // "S.I. = See Special Instructions
 constexpr int kNoUndo = 92549;
 
 // A DFM group is 0 to 7; 255 (shown blank) means none.
-constexpr int kHighestDfmGroup = static_cast<int>(CDInOut::kDfmGroupRange.high);
 constexpr auto kNoDfmGroup = static_cast<std::uint8_t>(CDInOut::kDfmGroupRange.none);
 // Extension times run from 0.0 to 31.8 s in steps of 0.2 s.
 const QString kExtTimeMinimum = QStringLiteral("0.0");
@@ -714,14 +708,7 @@ bool CVInOut::ValidateShownLines() {
     QString& dfm = m_dfmArr[i];
     dfm = dfm.toUpper();
     if (dfm.isEmpty()) dfm = QStringLiteral("N");
-    if (!QString::fromLatin1(CDInOut::kDfmLetters).contains(dfm.at(0)))
-      AddErrorLine(FormatText(LoadText(kDfmInvalid), {r}));
-    const int group = m_dfmGrpArr[i];
-    const bool noGroup = group == INT_MAX || group == kNoDfmGroup;
-    if (dfm != QLatin1String("N") && noGroup) AddErrorLine(FormatText(LoadText(kDfmGroupMissing), {r}));
-    if (dfm == QLatin1String("N") && !noGroup) AddErrorLine(FormatText(LoadText(kDfmGroupNotNeeded), {r}));
-    if (!noGroup && (group < 0 || group > kHighestDfmGroup))
-      AddErrorLine(FormatText(LoadText(kDfmGroupInvalid), {r}));
+    for (int fault : CDInOut::DfmFaults(dfm, m_dfmGrpArr[i])) AddErrorLine(FormatText(LoadText(fault), {r}));
     // A time left as stored stays so, even one the box would not let the
     // user type (odd tenths from an imported file): nothing is refused or changed.
     if (m_ExtTimeArr[i] == StoredExtTime(*Line(RowLine(r)))) continue;

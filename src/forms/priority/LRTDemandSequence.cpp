@@ -25,10 +25,7 @@
 namespace {
 
 constexpr int kPeriodRange = 42412;  // "Unit %d, Step %d: Period values must be in the range 0 and 255."
-constexpr int kNoInfluence = 42413;  // "Unit %d, Step %d: A valid influence has not been entered."
 constexpr int kStepCaption = 42414;  // "Step %d"
-// "Unit %d, Step %d: The influence entered requires that an associated phase is provided."
-constexpr int kPhaseMissing = 42415;
 constexpr int kCopyLabel = 40156;      // "Select Set To Copy From:"
 constexpr int kTimeSetChoice = 42416;  // "Time Set %c"
 constexpr int kCopyCaption = 42476;    // "Copy Set for Steps"
@@ -146,15 +143,9 @@ int CVLRTDemandSequence::InfluenceId(int column, int row) { return kInfluenceIds
 int CVLRTDemandSequence::PhaseListId(int column, int row) { return kPhaseListIds[column][row]; }
 int CVLRTDemandSequence::PeriodId(int column, int row) { return kPeriodIds[column][row]; }
 
-bool CVLRTDemandSequence::IsInfluence(int influence) {
-  return (influence >= CDLRTStep::kRevokeLRTRequest && influence <= CDLRTStep::kAddDemandDependentMove) ||
-         (influence >= CDLRTStep::kAddLatchedDemand && influence <= CDLRTStep::kAddAllowMove);
-}
+bool CVLRTDemandSequence::IsInfluence(int influence) { return CDLRTStep::IsInfluence(influence); }
 
-bool CVLRTDemandSequence::NeedsPhase(int influence) {
-  return IsInfluence(influence) && influence != CDLRTStep::kRevokeLRTRequest &&
-         influence != CDLRTStep::kHold && influence != CDLRTStep::kInsertLRTRequest;
-}
+bool CVLRTDemandSequence::NeedsPhase(int influence) { return CDLRTStep::NeedsPhase(influence); }
 
 void CVLRTDemandSequence::SetCopyFromRunner(CopyFromRunner runner) { g_copyFromRunner = std::move(runner); }
 
@@ -299,9 +290,8 @@ void CVLRTDemandSequence::CheckPage() {
       const auto unit = static_cast<std::size_t>(u);
       const int step = kColumns * m_nPage + c;
       const int influence = m_influences[at][unit];
-      if (!IsInfluence(influence)) AddPageError(FormatText(LoadText(kNoInfluence), {u, step}));
-      if (NeedsPhase(influence) && m_phaseIndexes[at][unit] == 0)
-        AddPageError(FormatText(LoadText(kPhaseMissing), {u, step}));
+      for (int fault : CDLRTStep::InfluenceFaults(influence, m_phaseIndexes[at][unit] != 0))
+        AddPageError(FormatText(LoadText(fault), {u, step}));
       if (OutsideByte(m_periods[at][unit])) AddPageError(FormatText(LoadText(kPeriodRange), {u, step}));
     }
   }

@@ -39,11 +39,8 @@ constexpr int kRowHeading =
     42297;  // "Configuration of Delay %d has started but the following issues exist:\r\n"
 constexpr int kInvalidDescription = 42291;   // "The description contains invalid characters."
 constexpr int kInvalidMaxPeriod = 42292;     // "Maximum Intergreen Period must be between 0 and 255."
-constexpr int kNoLosingPhase = 42293;        // "Losing Phase not provided."
-constexpr int kNoGainingPhases = 42294;      // "Gaining Phase(s) not provided."
 constexpr int kNoDetectorName = 42295;       // "Detector Input Name not provided."
 constexpr int kInvalidDetectorName = 42298;  // "Detector Input Name invalid."
-constexpr int kLosingAmongGaining = 42300;   // "Gaining Phases cannot include the selected Losing Phase."
 constexpr int kInvalidLrtMnemonic =
     42474;  // "LRT<unit>IGD mnemonic must be used where <unit> is the number 0 - 15."
 constexpr int kSelectGainingPhases = 42290;  // "Select Gaining Phases"
@@ -254,12 +251,9 @@ QString CVIntergreenDelays::RowIssues(int row) const {
   const auto add = [&issues](int id) { issues += LoadText(id) + QLatin1String(kLineEnd); };
   // The description is stored in a comma-separated list.
   if (!IsStorableListItem(description)) add(kInvalidDescription);
-  const int gainingMask = PhaseListToMask(gaining);
-  if (losing == kNoPhase)
-    add(kNoLosingPhase);
-  else if (losing < 32 && (gainingMask & (1 << losing)) != 0)
-    add(kLosingAmongGaining);
-  if (gaining.trimmed().isEmpty() || gainingMask == 0) add(kNoGainingPhases);
+  const std::uint32_t gainingMask =
+      gaining.trimmed().isEmpty() ? 0 : static_cast<std::uint32_t>(PhaseListToMask(gaining));
+  for (int fault : CDExtendAllRed::IGRowPhaseFaults(losing, gainingMask, CDPhases::NumPhases())) add(fault);
   if (name.isEmpty()) {
     add(kNoDetectorName);
   } else if (name.contains(QLatin1String("*LRT")) && name.contains(QLatin1String("IGD"))) {

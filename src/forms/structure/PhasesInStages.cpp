@@ -15,6 +15,7 @@ constexpr int kPhasesTitle = 42234;    // "Phases", above the grid
 constexpr int kInStagesTitle = 42235;  // "In Stages", left of the grid
 constexpr int kDifferentStreams = 40092;
 constexpr int kConflictingInStage = 40093;
+constexpr int kKeepGridToStore = 93306;  // "Leave the screen again to store what the grid shows."
 constexpr int kFirstPhaseName = 40321;  // "A"; the names run to "F2"
 
 // Cells set in a row, in the row's order.
@@ -72,9 +73,12 @@ void CVPhasesInStages::Undo() {
 }
 
 void CVPhasesInStages::LoadFrmData() {
+  m_oddEntryLines.clear();
   for (int s = 0; s < m_nStages; ++s) {
     const CDStage* stage = CDStages::GetStage(s);
     if (!stage) continue;
+    for (const CDStage::OddEntry& entry : stage->OddPhaseEntries(m_nPhases))
+      m_oddEntryLines.append(CDStage::OddEntryLine(s, entry));
     const ByteArray& fixed = stage->GetFixedPhases();
     const ByteArray& phases = stage->GetPhases();
     for (int p = 0; p < m_nPhases; ++p) {
@@ -123,6 +127,13 @@ bool CVPhasesInStages::SaveFrmData() {
   CDStreams::CheckGridStreams(GridTexts(), lines, kDifferentStreams, CDStreams::kPhasesInStages);
   lines += ConflictLines();
   for (const QString& line : lines.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) AddErrorLine(line);
+  // A grid cell holds no such value: the engineer is told once, then what
+  // the grid shows is stored.
+  if (!m_oddEntriesShown && !m_oddEntryLines.isEmpty()) {
+    for (const QString& line : m_oddEntryLines) AddErrorLine(line);
+    AddErrorLine(LoadText(kKeepGridToStore));
+    m_oddEntriesShown = true;
+  }
   if (!FinishValidation()) return false;
 
   for (int s = 0; s < m_nStages; ++s) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "datamodel/Streams.h"
 #include "forms/controls/GridContainer.h"
@@ -35,4 +36,10 @@ class CVPhasesInStages : public CVBaseFrm {
   CDStreams::GridCells GridTexts() const;
   // One line per pair of conflicting phases set in one stage.
   QString ConflictLines() const;
+
+  // Entries the file holds that are neither 0 nor 1, as the screen found
+  // them: the grid shows them as set. They are refused once; left again, the
+  // screen stores what the grid shows.
+  QStringList m_oddEntryLines;
+  bool m_oddEntriesShown = false;
 };

@@ -28,9 +28,6 @@ constexpr int kCalledStageNotInStream =
     40128;  // "Button no. %d, Called Stage for Stream %d is not in that Stream."
 constexpr int kCalledStageMixed =
     40129;  // "Button no. %d, Called Stage defined for some but not ALL Streams."
-constexpr int kDimOverrideMomentary = 40205;  // 40205-40207: "General button SW%d must not be momentary ..."
-constexpr int kRemoteReconnectMomentary = 40623;  // 40623-40625: "... when being used for Remote Reconnect."
-constexpr int kDimOverrideAndReconnect = 40626;  // 40626-40628: "... cannot be used for Dim Override and ..."
 constexpr int kTitleNotStorable = 92602;         // "The title of button no. %d cannot hold ..." (ours)
 constexpr int kAskImmediateSignalsOn = 42278;    // "It is recommended that the signals always illuminate ..."
 constexpr unsigned kManualFacility = 5;
@@ -376,20 +373,11 @@ bool CVManualPanel::SaveFrmData() {
       AddErrorLine(FormatText(LoadText(kCalledStageMixed), {b}) + kLineEnd);
   }
   // One line per rule: the first switch, SW1 to SW3, that breaks it.
-  const auto firstSwitch = [](auto breaks) {
-    for (int sw = 0; sw < kSwitches; ++sw)
-      if (breaks(static_cast<std::size_t>(sw))) return sw;
-    return -1;
-  };
-  const int dimMomentary =
-      firstSwitch([this](std::size_t sw) { return m_dimOverride[sw] && m_momentary[sw]; });
-  if (dimMomentary >= 0) AddErrorLine(LoadText(kDimOverrideMomentary + dimMomentary) + kLineEnd);
-  const int reconnectMomentary =
-      firstSwitch([this](std::size_t sw) { return m_remoteReconnect[sw] && m_momentary[sw]; });
-  if (reconnectMomentary >= 0)
-    AddErrorLine(LoadText(kRemoteReconnectMomentary + reconnectMomentary) + kLineEnd);
-  const int both = firstSwitch([this](std::size_t sw) { return m_dimOverride[sw] && m_remoteReconnect[sw]; });
-  if (both >= 0) AddErrorLine(LoadText(kDimOverrideAndReconnect + both) + kLineEnd);
+  CDManualMode::SwitchUses uses;
+  uses.momentary = m_momentary;
+  uses.dimOverride = m_dimOverride;
+  uses.remoteReconnect = m_remoteReconnect;
+  for (int fault : CDManualMode::SwitchUseFaults(uses)) AddErrorLine(LoadText(fault) + kLineEnd);
   // A title the configuration file could not keep is refused here rather than dropped by the store.
   for (int b = 0; b < kButtons; ++b)
     if (!IsStorableLineText(m_titles[static_cast<std::size_t>(b)]))

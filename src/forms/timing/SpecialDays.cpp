@@ -9,7 +9,6 @@
 #include "facilities/SpecialDays.h"
 #include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
-#include "forms/timing/HolidayDate.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -17,13 +16,9 @@
 namespace {
 
 constexpr int kValidationHeading = 40310;  // "The following data entry errors exist on this form:\r\n\r\n"
-constexpr int kBlankDateDayType = 40641;   // "Entry number %d - Date blank, therefore Day Type must be 255"
-constexpr int kDayTypeRange = 40633;       // "Entry number %d -  Day Type codes must be in the range 0 - 99"
 constexpr unsigned kHolidayClockFacility = 15;
 // The firmware from which the holiday clock's entries are edited.
 constexpr unsigned kHolidayClockIssue = 9;
-constexpr int kHighestDayTypeCode = 99;
-constexpr int kNotUsed = 255;
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
@@ -166,15 +161,7 @@ bool CVSpecialDays::SaveFrmData() {
 bool CVSpecialDays::ValidateSpecialDays() {
   bool valid = true;
   for (int entry = 0; entry < kEntries; ++entry) {
-    const QString& date = m_dates[entry];
-    const int dayType = m_dayTypes[entry];
-    int message = 0;
-    if (date.isEmpty()) {
-      if (dayType != kNotUsed) message = kBlankDateDayType;
-    } else {
-      message = HolidayDate::Check(date, true);
-      if (message == 0 && (dayType < 0 || dayType > kHighestDayTypeCode)) message = kDayTypeRange;
-    }
+    const int message = CDSpecialDays::EntryFault(m_dates[entry], m_dayTypes[entry]);
     if (message == 0) continue;
     AddErrorLine(FormatText(LoadText(message), {entry}) + kLineEnd);
     valid = false;

@@ -8,7 +8,6 @@
 #include "facilities/SpecialWeeks.h"
 #include "forms/controls/TemplateControls.h"
 #include "forms/framework/ControlId.h"
-#include "forms/timing/HolidayDate.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
@@ -16,8 +15,6 @@
 namespace {
 
 constexpr int kValidationHeading = 40310;  // "The following data entry errors exist on this form:\r\n\r\n"
-constexpr int kDateLeftBlank = 40645;      // "Entry number %d - Either Start or End  date left blank."
-constexpr int kEndBeforeStart = 40646;     // "Entry number %d - End date is before Start date"
 constexpr unsigned kHolidayClockFacility = 15;
 // The firmware from which the holiday clock's periods are edited.
 constexpr unsigned kHolidayClockIssue = 9;
@@ -122,23 +119,10 @@ bool CVSpecialWeeks::SaveFrmData() {
   return true;
 }
 
-int CVSpecialWeeks::CheckPeriod(const QString& start, const QString& end) const {
-  if (start.isEmpty()) return end.isEmpty() ? 0 : kDateLeftBlank;
-  if (!start.contains(QLatin1Char('/'))) return HolidayDate::kNoSlash;
-  if (end.isEmpty()) return kDateLeftBlank;
-  if (!end.contains(QLatin1Char('/'))) return HolidayDate::kNoSlash;
-  // Each date passes or fails the rules of the special days in turn, without an open year.
-  for (int rule : {HolidayDate::kNotFourDigits, HolidayDate::kInvalidDate, HolidayDate::kYearOutsideRange}) {
-    if (HolidayDate::Check(start, false) == rule || HolidayDate::Check(end, false) == rule) return rule;
-  }
-  if (*HolidayDate::Read(end) < *HolidayDate::Read(start)) return kEndBeforeStart;
-  return 0;
-}
-
 bool CVSpecialWeeks::ValidateSpecialWeeks() {
   bool valid = true;
   for (int period = 0; period < kPeriods; ++period) {
-    const int message = CheckPeriod(m_starts[period], m_ends[period]);
+    const int message = CDSpecialWeeks::PeriodFault(m_starts[period], m_ends[period]);
     if (message == 0) continue;
     AddErrorLine(FormatText(LoadText(message), {period}) + kLineEnd);
     valid = false;

@@ -34,6 +34,5 @@ class CVSpecialWeeks : public CVBaseFrm {
   // One message per failing period; true when none failed.
   bool ValidateSpecialWeeks();
   // The message of the first rule the period breaks; 0 when it passes.
-  int CheckPeriod(const QString& start, const QString& end) const;
   void WriteSpecialWeeks();
 };

@@ -7,7 +7,7 @@
 #include "facilities/SpecialDays.h"
 #include "facilities/SpecialWeeks.h"
 #include "forms/FormTestSupport.h"
-#include "forms/timing/HolidayDate.h"
+#include "facilities/HolidayDate.h"
 #include "forms/timing/SpecialDays.h"
 #include "forms/timing/SpecialWeeks.h"
 #include "foundation/TextFormat.h"
