@@ -1,0 +1,378 @@
+// A configuration file that the program did not save as it stands (its
+// checksum does not match, it is of a later version) goes through every
+// screen's own checks before it builds: every screen it offers is to be
+// visited, with the reason, and Compile > All lists them and makes no image
+// until each has been visited. Files the program saved, and files it converts
+// on loading, are not affected. And what the screens refuse of a configuration
+// that loads clean is an error line of the build in the screen's words.
+#include <QRegularExpression>
+#include <functional>
+#include <set>
+#include <utility>
+
+#include "BuildCommandsTestSupport.h"
+#include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
+#include "datamodel/Stage.h"
+#include "datamodel/Stages.h"
+#include "facilities/InOut.h"
+#include "facilities/InputsOutputs.h"
+#include "facilities/ManualMode.h"
+#include "facilities/SpecialDays.h"
+#include "facilities/SpecialWeeks.h"
+#include "support/ConfigurationChecksum.h"
+#include "translation/Translate.h"
+
+namespace {
+
+constexpr int kLoadSuspect = 40270;        // "Configuration data load suspect.\n\nContinue anyway?"
+constexpr int kLaterVersion = 40568;       // "This File has been produced on a later version of Jyx ..."
+constexpr int kUnreadSections = 91101;     // the sections no object of the program reads
+constexpr int kAllocationNotSavedAll = 40516;
+constexpr int kTranslateFailedEdit = 40466;
+constexpr int kTranslateFailedView = 40467;
+constexpr int kTranslateWarningsEdit = 40514;
+constexpr int kTranslateWarningsOpen = 40512;
+constexpr int kBuildAllDone = 40517;
+constexpr int kBuildAllFailed = 40518;
+
+// The scripted services, with the questions of a load and a build answered
+// as an engineer who wants the image does, and every question a screen asks
+// on the way answered No (the screen left as it stands).
+class EngineerAnswers : public UiServices {
+ public:
+  EngineerAnswers() { UiServices::Install(this); }
+  ~EngineerAnswers() override { UiServices::Install(&Ui()); }
+  EngineerAnswers(const EngineerAnswers&) = delete;
+  EngineerAnswers& operator=(const EngineerAnswers&) = delete;
+
+  int ShowMessage(const MessageRequest& request) override {
+    Ui().ShowMessage(MessageRequest{request.stringId, request.text, MessageButtons::Ok, request.icon,
+                                    request.caption, 0, request.developer});
+    shown.push_back(request.stringId);
+    if (!request.IsQuestion()) return kAnswerOk;
+    switch (request.stringId) {
+      case kLoadSuspect:
+      case kLaterVersion: return kAnswerOk;
+      case kAllocationNotSavedAll: return kAnswerYes;
+      default: return kAnswerNo;
+    }
+  }
+  QStringList ChooseFiles(const FileDialogRequest& request) override { return Ui().ChooseFiles(request); }
+  QString ChooseFolder(const QString& title, const QString& folder) override {
+    return Ui().ChooseFolder(title, folder);
+  }
+  std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) override {
+    return Ui().OpenProgress(caption);
+  }
+  std::unique_ptr<ActivityWindow> OpenActivity(const QString& text) override {
+    return Ui().OpenActivity(text);
+  }
+  void SetWaitCursor(bool on) override { Ui().SetWaitCursor(on); }
+  void SetBusy(bool on) override { Ui().SetBusy(on); }
+  void ProcessEvents() override { Ui().ProcessEvents(); }
+
+  bool Shown(int id) const { return std::find(shown.begin(), shown.end(), id) != shown.end(); }
+  std::vector<int> shown;
+};
+
+// The screens the open configuration offers, each with why it is to be
+// visited again (0: visited, or no reason).
+std::vector<std::pair<std::uint16_t, int>> OfferedReasons() {
+  std::vector<std::pair<std::uint16_t, int>> reasons;
+  const CDScreenNav* nav = CDScreenNav::GetPointer();
+  if (!nav) return reasons;
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) {
+    const auto& entry = nav->GetEntry(i);
+    if (entry.enabled && entry.available) reasons.emplace_back(entry.screenId, nav->GetNotVisitedReason(entry.screenId));
+  }
+  return reasons;
+}
+
+// The stored checksum changed as a text editor would leave it: the values as
+// saved, the checksum no longer theirs.
+void BreakChecksum(const QString& path) {
+  QByteArray text = ReadFile(path);
+  static const QRegularExpression line(QStringLiteral("Crc:(\\d+),(\\d+)"));
+  const QRegularExpressionMatch match = line.match(QString::fromLatin1(text));
+  ASSERT_TRUE(match.hasMatch());
+  const int crc = (match.captured(1).toInt() + 1) % 256;
+  text.replace(match.captured(0).toLatin1(), QByteArray("Crc:") + QByteArray::number(crc) + ',' +
+                                                 QByteArray::number(255 - crc));
+  WriteFile(path, text);
+}
+
+void SetCompatibility(const QString& path, int number) {
+  QByteArray text = ReadFile(path);
+  static const QRegularExpression line(QStringLiteral("CompatibilityNo:\\d+"));
+  const QRegularExpressionMatch match = line.match(QString::fromLatin1(text));
+  ASSERT_TRUE(match.hasMatch());
+  text.replace(match.captured(0).toLatin1(), QByteArray("CompatibilityNo:") + QByteArray::number(number));
+  WriteFile(path, text);
+}
+
+void AddUnreadSection(const QString& path) {
+  QByteArray text = ReadFile(path);
+  text.insert(text.indexOf("[ConfigCrc]"), "[Tram Priority Levels]\r\nLevel:3\r\n**EOO\r\n");
+  WriteFile(path, text);
+}
+
+}  // namespace
+
+class ChangedOutsideTest : public BuildCommandsTest {
+ protected:
+  QString Sample(const QString& fileName) const { return QDir(ExamplesFolder()).filePath(fileName); }
+  // A copy of a file in the data folder, where its image lands.
+  QString CopyToData(const QString& from, const QString& name) {
+    const QString copy = DataFile(name + QStringLiteral(".QSD"));
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(from, copy));
+    QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy;
+  }
+  // Compile > All of a chosen file, as an engineer who wants the image
+  // answers it; the image's bytes, empty when it made none.
+  QByteArray CompileAllChosen(const QString& path, bool* done = nullptr) {
+    EngineerAnswers answers;
+    CTTranslate::ClearReportTexts();
+    Ui().ChooseNextFiles({path});
+    EXPECT_TRUE(frame_->RunCommandId(CommandId::kCompileAll));
+    if (done) *done = answers.Shown(kBuildAllDone);
+    return ReadFile(DataFile(QFileInfo(path).completeBaseName() + QStringLiteral(".QBN")));
+  }
+  // File > Open, the load's questions answered OK.
+  void OpenContinuing(const QString& path) {
+    EngineerAnswers answers;
+    Ui().ChooseNextFiles({path});
+    GiveNameAndReason();
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileOpen));
+    ASSERT_EQ(frame_->FrameMode(), 1);
+  }
+  // Every screen offered, visited with Next and left, as the engineer checks
+  // them; false when a screen refused to be left.
+  bool VisitEveryScreen() {
+    EngineerAnswers answers;
+    CDScreenNav* nav = CDScreenNav::GetPointer();
+    // From the first screen offered, whichever screen the file was left on.
+    for (int step = 0; step < CDScreenNav::GetEntryCount(); ++step) {
+      const std::uint16_t here = nav->GetCurrentScreen();
+      if (nav->GetPrevScreen(true) == here) break;
+      EXPECT_TRUE(frame_->RunCommandId(CommandId::kPreviousScreen));
+      if (nav->GetCurrentScreen() == here) return false;
+    }
+    for (int step = 0; step < CDScreenNav::GetEntryCount(); ++step) {
+      const std::uint16_t here = nav->GetCurrentScreen();
+      if (nav->GetNextScreen(true) == here) break;
+      EXPECT_TRUE(frame_->RunCommandId(CommandId::kNextScreen));
+      if (nav->GetCurrentScreen() == here) return false;
+    }
+    return view_->ValidateForm();
+  }
+};
+
+// The samples, saved by the program, open from their own files with no screen
+// asked for and build; a copy changed by hand (only its checksum) has every
+// screen it offers asked for, builds nothing until each was visited and left,
+// and then builds the same image.
+TEST_F(ChangedOutsideTest, AHandEditedSampleBuildsOnlyOnceEveryScreenWasVisitedAndThenAsTheSampleDoes) {
+  for (const char* fileName : {"FourArmJunction.QSD", "PelicanCrossing.QSD"}) {
+    SCOPED_TRACE(fileName);
+    const QString own = CopyToData(Sample(QString::fromLatin1(fileName)), QStringLiteral("Own"));
+    {
+      EngineerAnswers answers;
+      ASSERT_EQ(view_->LoadSource(own, false), CJyxView::kLoaded);
+      EXPECT_FALSE(answers.Shown(kLoadSuspect));
+      for (const auto& [screen, reason] : OfferedReasons()) EXPECT_EQ(reason, 0) << screen;
+      view_->CloseSource();
+    }
+    bool done = false;
+    const QByteArray image = CompileAllChosen(own, &done);
+    EXPECT_TRUE(done) << CTTranslate::GetErrorText().toStdString();
+    ASSERT_FALSE(image.isEmpty());
+
+    const QString edited = CopyToData(Sample(QString::fromLatin1(fileName)), QStringLiteral("Own"));
+    BreakChecksum(edited);
+    QFile::remove(DataFile(QStringLiteral("Own.QBN")));
+    {
+      EngineerAnswers answers;
+      ASSERT_EQ(view_->LoadSource(edited, false), CJyxView::kLoaded);
+      EXPECT_TRUE(answers.Shown(kLoadSuspect));
+      const auto reasons = OfferedReasons();
+      ASSERT_FALSE(reasons.empty());
+      for (const auto& [screen, reason] : reasons) EXPECT_EQ(reason, CDScreenNav::kReasonChangedOutside) << screen;
+      view_->CloseSource();
+    }
+    // Compile > All lists the screens with the reason and makes no image.
+    EXPECT_TRUE(CompileAllChosen(edited, &done).isEmpty());
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(CTTranslate::GetErrorText().contains(LoadText(CDScreenNav::kReasonChangedOutside)));
+    // Compile > All saved the source: the screens are still asked for, with the reason.
+    {
+      EngineerAnswers answers;
+      ASSERT_EQ(view_->LoadSource(edited, false), CJyxView::kLoaded);
+      EXPECT_FALSE(answers.Shown(kLoadSuspect));
+      for (const auto& [screen, reason] : OfferedReasons()) EXPECT_EQ(reason, CDScreenNav::kReasonChangedOutside) << screen;
+      view_->CloseSource();
+    }
+
+    OpenContinuing(edited);
+    ASSERT_TRUE(VisitEveryScreen());
+    for (const auto& [screen, reason] : OfferedReasons()) EXPECT_EQ(reason, 0) << screen;
+    {
+      EngineerAnswers answers;
+      ASSERT_EQ(view_->Save(QString()), 0);
+      commands_->OnFileEditClose();
+    }
+    EXPECT_EQ(CompileAllChosen(edited, &done), image) << CTTranslate::GetErrorText().toStdString();
+    EXPECT_TRUE(done);
+  }
+}
+
+// Why the screens are asked for follows what the load found; a file the
+// program saved (with sections it keeps unread) or converted is not affected.
+TEST_F(ChangedOutsideTest, TheReasonNamesTheCaseAndFilesTheProgramSavedOrConvertedAreNotAffected) {
+  struct Case {
+    const char* what;
+    std::function<void(const QString&)> change;
+    int question;  // 0: none
+    int reason;    // 0: no screen asked for
+  };
+  const Case cases[] = {
+      {"saved by the program", [](const QString&) {}, 0, 0},
+      {"its checksum changed", BreakChecksum, kLoadSuspect, CDScreenNav::kReasonChangedOutside},
+      {"a later version",
+       [](const QString& path) {
+         SetCompatibility(path, 15);
+         BreakChecksum(path);
+       },
+       kLaterVersion, CDScreenNav::kReasonLaterVersion},
+      {"a later version whose checksum matches",
+       [](const QString& path) {
+         SetCompatibility(path, 15);
+         ASSERT_GE(SetCorrectChecksum(path), 0);
+       },
+       0, CDScreenNav::kReasonLaterVersion},
+      {"a section this version does not read",
+       [](const QString& path) {
+         AddUnreadSection(path);
+         BreakChecksum(path);
+       },
+       kLoadSuspect, CDScreenNav::kReasonUnreadSections},
+      {"a section kept unread, saved by the program",
+       [](const QString& path) {
+         AddUnreadSection(path);
+         ASSERT_GE(SetCorrectChecksum(path), 0);
+       },
+       0, 0},
+      {"an old file the load converts",
+       [](const QString& path) {
+         SetCompatibility(path, 3);
+         ASSERT_GE(SetCorrectChecksum(path), 0);
+       },
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = CopyToData(Sample(QStringLiteral("FourArmJunction.QSD")), QStringLiteral("Case"));
+    c.change(path);
+    EngineerAnswers answers;
+    ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
+    EXPECT_EQ(answers.Shown(kLoadSuspect), c.question == kLoadSuspect);
+    EXPECT_EQ(answers.Shown(kLaterVersion), c.question == kLaterVersion);
+    const auto reasons = OfferedReasons();
+    ASSERT_FALSE(reasons.empty());
+    for (const auto& [screen, reason] : reasons) EXPECT_EQ(reason, c.reason) << screen;
+    view_->CloseSource();
+  }
+}
+
+// What a screen refuses, held by a configuration that loads clean (saved by
+// an earlier version that took it): Compile > All gives the screen's message
+// naming the switch, entry, line, stage or mode, and no image.
+TEST_F(ChangedOutsideTest, WhatTheScreensRefuseIsAnErrorLineOfTheBuildInTheirWords) {
+  struct Case {
+    const char* what;
+    std::function<void()> adjust;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a switch for Dim Override and Remote Reconnect",
+       [] {
+         CDManualMode* panel = CDManualMode::GetInstance();
+         panel->m_dimOverrideSws.at(0) = 1;
+         panel->m_remoteReconnectSws.at(0) = 1;
+       },
+       "General button SW1 cannot be used for Dim Override and Remote Reconnect."},
+      {"a special day on 31/02/2027",
+       [] {
+         CDSiteData::GetInstance()->SetHolidayClockReqd(1);
+         CDSpecialDays* days = CDSpecialDays::GetInstance();
+         ASSERT_EQ(days->SetDate(3, QStringLiteral("31/02/2027")), 0);
+         ASSERT_EQ(days->SetDayType(3, 1), 0);
+       },
+       "Entry number 3 - Invalid Date specified"},
+      {"a special day with day type 150",
+       [] {
+         CDSiteData::GetInstance()->SetHolidayClockReqd(1);
+         CDSpecialDays* days = CDSpecialDays::GetInstance();
+         ASSERT_EQ(days->SetDate(0, QStringLiteral("25/12/2027")), 0);
+         ASSERT_EQ(days->SetDayType(0, 150), 0);
+       },
+       "Entry number 0 -  Day Type codes must be in the range 0 - 99"},
+      {"a holiday period ending before it starts",
+       [] {
+         CDSiteData::GetInstance()->SetHolidayClockReqd(1);
+         CDSpecialWeeks* weeks = CDSpecialWeeks::GetInstance();
+         ASSERT_EQ(weeks->SetDate(2, QStringLiteral("10/08/2027")), 0);
+         ASSERT_EQ(weeks->SetDate2(2, QStringLiteral("01/08/2027")), 0);
+       },
+       "Entry number 2 - End date is before Start date"},
+      {"a holiday period in 2070",
+       [] {
+         CDSiteData::GetInstance()->SetHolidayClockReqd(1);
+         CDSpecialWeeks* weeks = CDSpecialWeeks::GetInstance();
+         ASSERT_EQ(weeks->SetDate(0, QStringLiteral("01/08/2070")), 0);
+         ASSERT_EQ(weeks->SetDate2(0, QStringLiteral("10/08/2070")), 0);
+       },
+       "Entry number 0 - Dates with Years before 1999  or after 2069 are considered invalid"},
+      {"a monitored line in no fault monitoring group",
+       [] {
+         CDInputsOutputs* io = CDInputsOutputs::GetInstance();
+         for (int i = 0; i < io->GetNumIOLines(); ++i)
+           if (CDInOut* line = io->GetIOLine(i); line && !line->GetName().isEmpty()) {
+             line->SetDFM('Y');
+             line->SetDFMGroup(255);
+             return;
+           }
+         FAIL() << "no named line";
+       },
+       "You must specify a DFM Group for bit"},
+      {"a Phases In Stage entry of 2",
+       [] { ASSERT_EQ(CDStages::GetStage(1)->SetPhase(1, 2), 0); },
+       "Stage 1, phase B: the configuration file holds 2, which neither puts the phase in the stage (1) nor leaves "
+       "it out (0)."},
+      {"a mode that is on with no priority level",
+       [] {
+         CDSiteData::GetInstance()->SetPTReqd(1);
+         CDSiteData::GetInstance()->SetPTPriorityLevel(0);
+       },
+       "Priority for Part Time facility not set."},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = DataFile(QStringLiteral("Refused%1.QSD").arg(row++));
+    ASSERT_EQ(WriteBuildCase(BuildCase::Clean, path, {}, c.adjust), 0);
+    {
+      EngineerAnswers answers;
+      ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
+      EXPECT_FALSE(answers.Shown(kLoadSuspect));
+      view_->CloseSource();
+    }
+    bool done = true;
+    EXPECT_TRUE(CompileAllChosen(path, &done).isEmpty());
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(CTTranslate::GetErrorText().contains(QString::fromUtf8(c.line)))
+        << CTTranslate::GetErrorText().toStdString();
+  }
+}
