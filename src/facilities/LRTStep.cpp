@@ -149,6 +149,8 @@ bool CDLRTStep::NeedsPhase(int influence) {
          influence != kInsertLRTRequest;
 }
 
+bool CDLRTStep::IsPhaseGiven(std::uint8_t phase, int phases) { return phase != kNoPhase && phase < phases; }
+
 std::vector<int> CDLRTStep::InfluenceFaults(int influence, bool phaseGiven) {
   constexpr int kNoInfluence = 42413;  // "Unit %d, Step %d: A valid influence has not been entered."
   // "Unit %d, Step %d: The influence entered requires that an associated phase is provided."

@@ -44,6 +44,10 @@ class CDLRTStep : public CDConfigItem, public NumberedSets<CDLRTStep, 6> {
   // the string numbers of their lines ("Unit %d, Step %d: ..."), in the
   // screens' order. phaseGiven: the step names a phase.
   static std::vector<int> InfluenceFaults(int influence, bool phaseGiven);
+  // Whether a stored influence phase names one of the junction's `phases`
+  // phases: the screens' lists show any other (none, or a phase past the
+  // last) as the blank entry.
+  static bool IsPhaseGiven(std::uint8_t phase, int phases);
 
   static QString GetSectionHeader();
   // The create function of the section: makes the six steps, numbered 0 to

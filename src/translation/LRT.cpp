@@ -247,6 +247,7 @@ ByteArray& CTLRT::GetandSetInfluences(unsigned itemId, int kind) {
       constexpr int kPerUnit = 2 * kSteps;
       m_bytes.assign(std::size_t(m_unitCount) * kPerUnit, 0);
       const CDLRTData* data = CDLRTData::GetPointer();
+      const int junctionPhases = CDPhases::NumPhases();
       for (int s = 0; s < kSteps; ++s) {
         const CDLRTStep& step = *steps[std::size_t(s)];
         const ByteArray& influences = kind == 2 ? step.m_prepareInfluences : step.m_advanceInfluences;
@@ -255,8 +256,8 @@ ByteArray& CTLRT::GetandSetInfluences(unsigned itemId, int kind) {
         // step is an error line in its words, naming the unit and step.
         for (int j = 0; data && j < CDLRTStep::kUnits; ++j) {
           if (EntryOf(data->m_lrtPhases, j, CDLRTData::kNotConfigured) == CDLRTData::kNotConfigured) continue;
-          for (int fault : CDLRTStep::InfluenceFaults(EntryOf(influences, j),
-                                                      EntryOf(phases, j, CDLRTStep::kNoPhase) != CDLRTStep::kNoPhase))
+          const bool phaseGiven = CDLRTStep::IsPhaseGiven(EntryOf(phases, j, CDLRTStep::kNoPhase), junctionPhases);
+          for (int fault : CDLRTStep::InfluenceFaults(EntryOf(influences, j), phaseGiven))
             CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") +
                                       StringTable::Instance().Format(fault, {j, s}));
         }

@@ -234,11 +234,18 @@ TEST_F(LRTItemsTest, WhatTheLightRailScreensRefuseIsAnErrorLineInTheirWords) {
   CDLRTStep::GetAt(4)->m_prepareInfluencePhases[1] = CDLRTStep::kNoPhase;
   CDLRTStep::GetAt(5)->m_prepareInfluences[7] = CDLRTStep::kImmediateMove;  // unit 7 is not configured
   CDLRTStep::GetAt(5)->m_prepareInfluencePhases[7] = CDLRTStep::kNoPhase;
+  // The phase after the junction's last shows as no phase on the screen.
+  const auto pastLast = static_cast<std::uint8_t>(CDPhases::NumPhases());
+  CDLRTStep::GetAt(2)->m_prepareInfluences[0] = CDLRTStep::kImmediateMove;
+  CDLRTStep::GetAt(2)->m_prepareInfluencePhases[0] = pastLast;
+  CDLRTStep::GetAt(1)->m_prepareInfluences[0] = CDLRTStep::kHold;
+  CDLRTStep::GetAt(1)->m_prepareInfluencePhases[0] = pastLast;
+  CDLRTStep::GetAt(0)->m_prepareInfluences[0] = CDLRTStep::kImmediateMove;
+  CDLRTStep::GetAt(0)->m_prepareInfluencePhases[0] = static_cast<std::uint8_t>(pastLast - 1);
   Translator().GetandSetInfluences(945, 2);
-  EXPECT_EQ(ErrorLines(),
-            QStringList{GetItemIdDescription(945) +
-                        QStringLiteral(" - Unit 1, Step 3: The influence entered requires that an associated phase "
-                                       "is provided.")});
+  const QString needsPhase = QStringLiteral(": The influence entered requires that an associated phase is provided.");
+  EXPECT_EQ(ErrorLines(), (QStringList{GetItemIdDescription(945) + QStringLiteral(" - Unit 0, Step 2") + needsPhase,
+                                       GetItemIdDescription(945) + QStringLiteral(" - Unit 1, Step 3") + needsPhase}));
 }
 
 TEST_F(LRTItemsTest, OlderFirmwareOrModeOffGivesNothingEvenWithoutSiteData) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "facilities/LRTData.h"
+#include "facilities/LRTStep.h"
 #include "forms/framework/EditMode.h"
 #include "foundation/StringTable.h"
 
@@ -36,7 +37,7 @@ void CVLRTPagedForm::FillPhaseList(QComboBox* list, int phases) {
 }
 
 int CVLRTPagedForm::PhaseListIndex(std::uint8_t phase, int phases) {
-  return phase == kNoPhase || phase >= phases ? 0 : phase + 1;
+  return CDLRTStep::IsPhaseGiven(phase, phases) ? phase + 1 : 0;
 }
 
 std::uint8_t CVLRTPagedForm::ListPhase(int index, std::uint8_t working, int phases) {
