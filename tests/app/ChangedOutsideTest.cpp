@@ -117,6 +117,25 @@ void AddUnreadSection(const QString& path) {
   WriteFile(path, text);
 }
 
+// The image's item records (after its length and checksum) but those of the
+// compressed source and its CRC, which carry the file's every byte, its
+// reports included.
+QByteArray ItemsButSource(const QByteArray& image) {
+  constexpr int kSourceItem = 836;
+  constexpr int kSourceCrcItem = 837;
+  const auto word = [&image](qsizetype at) {
+    return int(std::uint8_t(image[at])) | int(std::uint8_t(image[at + 1])) << 8;
+  };
+  QByteArray items;
+  for (qsizetype at = 8; at + 6 <= image.size();) {
+    const int id = word(at);
+    const qsizetype end = at + 6 + word(at + 4);
+    if (id != kSourceItem && id != kSourceCrcItem) items += image.mid(at, end - at);
+    at = end;
+  }
+  return items;
+}
+
 }  // namespace
 
 class ChangedOutsideTest : public BuildCommandsTest {
@@ -166,7 +185,23 @@ class ChangedOutsideTest : public BuildCommandsTest {
       EXPECT_TRUE(frame_->RunCommandId(CommandId::kNextScreen));
       if (nav->GetCurrentScreen() == here) return false;
     }
+    // The last screen is left too.
+    const std::uint16_t last = nav->GetCurrentScreen();
+    if (nav->GetPrevScreen(true) != last) {
+      EXPECT_TRUE(frame_->RunCommandId(CommandId::kPreviousScreen));
+      if (nav->GetCurrentScreen() == last) return false;
+    }
     return view_->ValidateForm();
+  }
+  // File > Open, every screen visited and left, File > Save and Close: no
+  // screen refused and none is still to be visited.
+  void EditEveryScreenAndSave(const QString& path) {
+    OpenContinuing(path);
+    ASSERT_TRUE(VisitEveryScreen());
+    for (const auto& [screen, reason] : OfferedReasons()) EXPECT_EQ(reason, 0) << screen;
+    EngineerAnswers answers;
+    ASSERT_EQ(view_->Save(QString()), 0);
+    commands_->OnFileEditClose();
   }
 };
 
@@ -185,6 +220,9 @@ TEST_F(ChangedOutsideTest, AHandEditedSampleBuildsOnlyOnceEveryScreenWasVisitedA
       for (const auto& [screen, reason] : OfferedReasons()) EXPECT_EQ(reason, 0) << screen;
       view_->CloseSource();
     }
+    // The image it builds once an edit has visited every screen and saved
+    // (the edit raises the issue the image carries).
+    EditEveryScreenAndSave(own);
     bool done = false;
     const QByteArray image = CompileAllChosen(own, &done);
     EXPECT_TRUE(done) << CTTranslate::GetErrorText().toStdString();
@@ -215,16 +253,11 @@ TEST_F(ChangedOutsideTest, AHandEditedSampleBuildsOnlyOnceEveryScreenWasVisitedA
       view_->CloseSource();
     }
 
-    OpenContinuing(edited);
-    ASSERT_TRUE(VisitEveryScreen());
-    for (const auto& [screen, reason] : OfferedReasons()) EXPECT_EQ(reason, 0) << screen;
-    {
-      EngineerAnswers answers;
-      ASSERT_EQ(view_->Save(QString()), 0);
-      commands_->OnFileEditClose();
-    }
-    EXPECT_EQ(CompileAllChosen(edited, &done), image) << CTTranslate::GetErrorText().toStdString();
-    EXPECT_TRUE(done);
+    EditEveryScreenAndSave(edited);
+    const QByteArray rebuilt = CompileAllChosen(edited, &done);
+    EXPECT_TRUE(done) << CTTranslate::GetErrorText().toStdString();
+    ASSERT_GT(ItemsButSource(image).size(), image.size() / 2);
+    EXPECT_TRUE(ItemsButSource(rebuilt) == ItemsButSource(image));
   }
 }
 
@@ -305,6 +338,7 @@ TEST_F(ChangedOutsideTest, WhatTheScreensRefuseIsAnErrorLineOfTheBuildInTheirWor
        "General button SW1 cannot be used for Dim Override and Remote Reconnect."},
       {"a special day on 31/02/2027",
        [] {
+         CDSiteData::GetInstance()->SetMTCReqd(1);
          CDSiteData::GetInstance()->SetHolidayClockReqd(1);
          CDSpecialDays* days = CDSpecialDays::GetInstance();
          ASSERT_EQ(days->SetDate(3, QStringLiteral("31/02/2027")), 0);
@@ -313,6 +347,7 @@ TEST_F(ChangedOutsideTest, WhatTheScreensRefuseIsAnErrorLineOfTheBuildInTheirWor
        "Entry number 3 - Invalid Date specified"},
       {"a special day with day type 150",
        [] {
+         CDSiteData::GetInstance()->SetMTCReqd(1);
          CDSiteData::GetInstance()->SetHolidayClockReqd(1);
          CDSpecialDays* days = CDSpecialDays::GetInstance();
          ASSERT_EQ(days->SetDate(0, QStringLiteral("25/12/2027")), 0);
@@ -321,6 +356,7 @@ TEST_F(ChangedOutsideTest, WhatTheScreensRefuseIsAnErrorLineOfTheBuildInTheirWor
        "Entry number 0 -  Day Type codes must be in the range 0 - 99"},
       {"a holiday period ending before it starts",
        [] {
+         CDSiteData::GetInstance()->SetMTCReqd(1);
          CDSiteData::GetInstance()->SetHolidayClockReqd(1);
          CDSpecialWeeks* weeks = CDSpecialWeeks::GetInstance();
          ASSERT_EQ(weeks->SetDate(2, QStringLiteral("10/08/2027")), 0);
@@ -329,6 +365,7 @@ TEST_F(ChangedOutsideTest, WhatTheScreensRefuseIsAnErrorLineOfTheBuildInTheirWor
        "Entry number 2 - End date is before Start date"},
       {"a holiday period in 2070",
        [] {
+         CDSiteData::GetInstance()->SetMTCReqd(1);
          CDSiteData::GetInstance()->SetHolidayClockReqd(1);
          CDSpecialWeeks* weeks = CDSpecialWeeks::GetInstance();
          ASSERT_EQ(weeks->SetDate(0, QStringLiteral("01/08/2070")), 0);
@@ -361,8 +398,20 @@ TEST_F(ChangedOutsideTest, WhatTheScreensRefuseIsAnErrorLineOfTheBuildInTheirWor
   int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QString path = DataFile(QStringLiteral("Refused%1.QSD").arg(row++));
-    ASSERT_EQ(WriteBuildCase(BuildCase::Clean, path, {}, c.adjust), 0);
+    // The sample, changed through the data objects and saved by the program.
+    const QString path = CopyToData(Sample(QStringLiteral("FourArmJunction.QSD")),
+                                    QStringLiteral("Refused%1").arg(row++));
+    {
+      CJyxDoc& document = document_;
+      ASSERT_EQ(document.Load(path), 0);
+      c.adjust();
+      if (::testing::Test::HasFatalFailure()) return;
+      CDSiteData::GetInstance()->UpdateScreenNav();
+      CDScreenNav* nav = CDScreenNav::GetInstance();
+      for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav->SetScreenVisited(nav->GetEntry(i).screenId);
+      ASSERT_EQ(document.SaveAs(path), 0);
+      document.CloseSource();
+    }
     {
       EngineerAnswers answers;
       ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);

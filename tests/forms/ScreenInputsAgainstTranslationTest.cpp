@@ -1552,6 +1552,7 @@ std::vector<JudgedCombination> JudgedCombinations() {
       {"CLF Demands to Consider: a demand for every phase, in and outside the stage", 19,
        [] {
          CDSiteData::GetInstance()->SetCLFReqd(1);
+         CDSiteData::GetInstance()->SetCLFPriorityLevel(7);  // a level of its own, as the screen asks
          CDDemToCon::GetInstance()->SetRow(0, ByteArray(CDPhases::NumPhases(), 1));
        },
        0, {}},

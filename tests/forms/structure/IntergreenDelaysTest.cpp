@@ -136,17 +136,36 @@ TEST_F(IntergreenDelaysTest, StoredDelaysShowOnTheirPage) {
   EXPECT_EQ(Losing(0)->currentIndex(), 0);
 }
 
-TEST_F(IntergreenDelaysTest, ALosingPhaseTheListCannotShowIsKept) {
-  for (std::uint32_t losing : {7u, 254u, 0x7fffffffu}) {
-    SCOPED_TRACE(losing);
-    data_->m_igFromPhases[0] = losing;
-    data_->m_igToPhases[0] = 0b10;
+// A losing or gaining phase past the junction's last (a file written
+// elsewhere holds it; the list cannot show it) is refused when the screen is
+// left, and the stored row is kept as it was.
+TEST_F(IntergreenDelaysTest, APhasePastTheJunctionIsRefusedAndTheStoredRowKept) {
+  constexpr int kLosingNotAPhase = 93303;   // "Losing Phase is not one of this junction's phases."
+  constexpr int kGainingNotAPhase = 93304;  // "Gaining Phases include a phase that is not one of ..."
+  const struct {
+    std::uint32_t losing;
+    std::uint32_t gaining;
+    int message;
+  } cases[] = {
+      {4u, 0b10, kLosingNotAPhase},  // the phase after D
+      {7u, 0b10, kLosingNotAPhase},
+      {254u, 0b10, kLosingNotAPhase},
+      {0x7fffffffu, 0b10, kLosingNotAPhase},
+      {0u, 0b10010, kGainingNotAPhase},  // B and the phase after D
+      {0u, 0x80000002u, kGainingNotAPhase},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.losing);
+    SCOPED_TRACE(c.gaining);
+    data_->m_igFromPhases[0] = c.losing;
+    data_->m_igToPhases[0] = c.gaining;
     data_->m_igInputNames[0] = "D0";
     data_->m_igMaxTimes[0] = 3;
     Open();
-    EXPECT_EQ(Losing(0)->currentIndex(), -1);
-    ASSERT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
-    EXPECT_EQ(data_->m_igFromPhases[0], losing);
+    EXPECT_FALSE(form_->SaveFrmData());
+    EXPECT_EQ(Errors(), LoadText(40648) + Issues(0, {c.message}));
+    EXPECT_EQ(data_->m_igFromPhases[0], c.losing);
+    EXPECT_EQ(data_->m_igToPhases[0], c.gaining);
     EXPECT_FALSE(form_->IsDataChanged());
   }
 }
