@@ -38,6 +38,7 @@
 #include "facilities/SpecialDays.h"
 #include "facilities/SpecialWeeks.h"
 #include "forms/FormTestSupport.h"
+#include "forms/JudgedCombinations.h"
 #include "forms/controls/Cell.h"
 #include "forms/controls/GridContainer.h"
 #include "forms/controls/UpDownControl.h"
@@ -1417,18 +1418,10 @@ std::set<Refusal> FormRefusals() {
   return refusals;
 }
 
-// A configuration holding a combination a screen judges when it is left:
-// the sample, changed by `configure` through the data objects.
-struct JudgedCombination {
-  const char* what;
-  std::uint16_t screen;
-  std::function<void()> configure;
-  int message;  // the refusal's string-table number; 0: the screen takes the combination
-  std::function<QString()> refusal;  // the refusal's words
-};
-
+// The rows of the screens this file names first; the groups of screens keep
+// theirs in files of their own.
 std::vector<JudgedCombination> JudgedCombinations() {
-  return {
+  std::vector<JudgedCombination> rows = {
       {"Manual Panel: SW1 for both Dim Override and Remote Reconnect", 52,
        [] {
          CDSiteData::GetInstance()->SetMCReqd(1);
@@ -1559,6 +1552,10 @@ std::vector<JudgedCombination> JudgedCombinations() {
       {"Phase Internal/Revertive Demands: phase A reverting to A", 26,
        [] { CDPhases::GetPhase(0)->SetRevDem(0); }, 0, {}},
   };
+  for (auto group : {JudgedGeneralCombinations, JudgedStructureCombinations,
+                     JudgedInputOutputAndCrossingCombinations, JudgedPriorityAndTimingCombinations})
+    for (JudgedCombination& row : group()) rows.push_back(std::move(row));
+  return rows;
 }
 
 TEST_F(ScreenInputsAgainstTranslationTest, ACombinationLoadedFromAFileIsJudgedWhenItsScreenIsLeftAsIfTyped) {
@@ -1567,7 +1564,7 @@ TEST_F(ScreenInputsAgainstTranslationTest, ACombinationLoadedFromAFileIsJudgedWh
     form_.reset();
     FlushDeletes();
     doc_.CloseSource();
-    ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/FourArmJunction.QSD")), 0);
+    ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/") + QLatin1String(row.sample)), 0);
     const QByteArray before = doc_.SavedText();
     row.configure();
     CDSiteData::GetInstance()->UpdateScreenNav();
@@ -1598,11 +1595,19 @@ TEST_F(ScreenInputsAgainstTranslationTest, ACombinationLoadedFromAFileIsJudgedWh
 // Until each has one, the refusals without a row are listed in every run
 // and fail the deep walk.
 TEST_F(ScreenInputsAgainstTranslationTest, EveryRefusalTheFormsGiveHasARowOfTheTable) {
+  const std::set<Refusal> refusals = FormRefusals();
+  ASSERT_FALSE(refusals.empty()) << "the forms' sources are not found";
   std::set<int> rowed;
   for (const JudgedCombination& row : JudgedCombinations())
     if (row.message != 0) rowed.insert(row.message);
-  const std::set<Refusal> refusals = FormRefusals();
-  ASSERT_FALSE(refusals.empty()) << "the forms' sources are not found";
+  for (auto group : {GeneralRefusalsNotGivenWhenLeft, StructureRefusalsNotGivenWhenLeft,
+                     InputOutputAndCrossingRefusalsNotGivenWhenLeft, PriorityAndTimingRefusalsNotGivenWhenLeft})
+    for (const RefusalNotGivenWhenLeft& refusal : group()) {
+      EXPECT_TRUE(refusals.count({QString::fromLatin1(refusal.file), refusal.message}))
+          << refusal.file << " " << refusal.message << ": no such refusal in the forms";
+      EXPECT_NE(std::string(refusal.why), "") << refusal.message;
+      rowed.insert(refusal.message);
+    }
   QStringList without;
   for (const auto& [file, message] : refusals)
     if (!rowed.count(message))
