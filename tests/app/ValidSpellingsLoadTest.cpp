@@ -145,6 +145,26 @@ const std::vector<Spelling>& Spellings() {
                    if (!IsHeader(section, "[ConfigGeneral]")) out.push_back(section);
                  return out;
                }),
+      {"a blank line between sections and a line of text before the first",
+       [](const QStringList& lines, int& changed) {
+         QStringList out{QStringLiteral("Written by hand")};
+         for (const QStringList& section : SectionsOf(lines)) {
+           out << section << QString();
+           ++changed;
+         }
+         return out;
+       }},
+      Sections("each section of one object given twice, the later the same",
+               [](const std::vector<QStringList>& sections) {
+                 std::vector<QStringList> out;
+                 for (const QStringList& section : sections) {
+                   out.push_back(section);
+                   const SectionRow* row = section.isEmpty() ? nullptr : SectionRegistry::Find(section[0]);
+                   if (row && row->kind == SectionKind::Singleton && !IsHeader(section, "[ConfigCrc]"))
+                     out.push_back(section);
+                 }
+                 return out;
+               }),
       EachLine("matrix row keys in small letters",
                [](const QString& line) {
                  static const QRegularExpression row(QStringLiteral("^ROW(\\d+):"));
