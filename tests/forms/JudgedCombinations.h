@@ -32,6 +32,8 @@ std::vector<JudgedCombination> JudgedGeneralCombinations();
 std::vector<JudgedCombination> JudgedStructureCombinations();
 std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations();
 std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations();
+// Values at the ends of what the screens allow, which each screen takes.
+std::vector<JudgedCombination> JudgedTakenCombinations();
 
 std::vector<RefusalNotGivenWhenLeft> GeneralRefusalsNotGivenWhenLeft();
 std::vector<RefusalNotGivenWhenLeft> StructureRefusalsNotGivenWhenLeft();

@@ -1553,7 +1553,8 @@ std::vector<JudgedCombination> JudgedCombinations() {
        [] { CDPhases::GetPhase(0)->SetRevDem(0); }, 0, {}},
   };
   for (auto group : {JudgedGeneralCombinations, JudgedStructureCombinations,
-                     JudgedInputOutputAndCrossingCombinations, JudgedPriorityAndTimingCombinations})
+                     JudgedInputOutputAndCrossingCombinations, JudgedPriorityAndTimingCombinations,
+                     JudgedTakenCombinations})
     for (JudgedCombination& row : group()) rows.push_back(std::move(row));
   return rows;
 }
