@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "BuildCommandsTestSupport.h"
+#include "datamodel/ConfigGeneral.h"
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stage.h"
@@ -20,6 +21,7 @@
 #include "facilities/ManualMode.h"
 #include "facilities/SpecialDays.h"
 #include "facilities/SpecialWeeks.h"
+#include "forms/framework/TextForm.h"
 #include "support/ConfigurationChecksum.h"
 #include "translation/Translate.h"
 
@@ -35,6 +37,7 @@ constexpr int kTranslateWarningsEdit = 40514;
 constexpr int kTranslateWarningsOpen = 40512;
 constexpr int kBuildAllDone = 40517;
 constexpr int kBuildAllFailed = 40518;
+constexpr int kSaveBeforeClosing = 91201;
 
 // The scripted services, with the questions of a load and a build answered
 // as an engineer who wants the image does, and every question a screen asks
@@ -108,6 +111,27 @@ void SetCompatibility(const QString& path, int number) {
   const QRegularExpressionMatch match = line.match(QString::fromLatin1(text));
   ASSERT_TRUE(match.hasMatch());
   text.replace(match.captured(0).toLatin1(), QByteArray("CompatibilityNo:") + QByteArray::number(number));
+  WriteFile(path, text);
+}
+
+// The file as an earlier version saved it with a screen still to be
+// visited: its "Screen:" line says so with no reason after it, and its
+// checksum counts the flag (a byte counts its value and 1) as that version
+// did, worked out here by hand.
+void MarkScreenAsAnEarlierVersionDid(const QString& path, int screenId) {
+  QByteArray text = ReadFile(path);
+  const QRegularExpression line(QStringLiteral("Screen:(\\d+),(\\d+),0,%1\r?\n").arg(screenId));
+  const QRegularExpressionMatch screen = line.match(QString::fromLatin1(text));
+  ASSERT_TRUE(screen.hasMatch());
+  text.replace(screen.captured(0).toLatin1(),
+               QStringLiteral("Screen:%1,%2,1,%3").arg(screen.captured(1), screen.captured(2)).arg(screenId).toLatin1() +
+                   (screen.captured(0).endsWith(QStringLiteral("\r\n")) ? "\r\n" : "\n"));
+  static const QRegularExpression crcLine(QStringLiteral("Crc:(\\d+),(\\d+)"));
+  const QRegularExpressionMatch match = crcLine.match(QString::fromLatin1(text));
+  ASSERT_TRUE(match.hasMatch());
+  const int crc = (match.captured(1).toInt() + 1) % 256;
+  text.replace(match.captured(0).toLatin1(), QByteArray("Crc:") + QByteArray::number(crc) + ',' +
+                                                 QByteArray::number(255 - crc));
   WriteFile(path, text);
 }
 
@@ -303,6 +327,15 @@ TEST_F(ChangedOutsideTest, TheReasonNamesTheCaseAndFilesTheProgramSavedOrConvert
          ASSERT_GE(SetCorrectChecksum(path), 0);
        },
        0, 0},
+      {"saved by an earlier version with a screen still to be visited",
+       [](const QString& path) { MarkScreenAsAnEarlierVersionDid(path, 3); }, 0, 0},
+      {"its line ends made LF alone",
+       [](const QString& path) {
+         QByteArray text = ReadFile(path);
+         text.replace("\r\n", "\n");
+         WriteFile(path, text);
+       },
+       0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -424,4 +457,97 @@ TEST_F(ChangedOutsideTest, WhatTheScreensRefuseIsAnErrorLineOfTheBuildInTheirWor
     EXPECT_TRUE(CTTranslate::GetErrorText().contains(QString::fromUtf8(c.line)))
         << CTTranslate::GetErrorText().toStdString();
   }
+}
+
+// A file saved while screens are still to be visited for a reason, reopened:
+// the same screens are asked for with the same reason, the screens visited
+// before the save are not, and the load asks nothing.
+TEST_F(ChangedOutsideTest, ScreensStillToBeVisitedWhenSavedAreAskedForAgainAndNoOthers) {
+  const QString edited = CopyToData(Sample(QStringLiteral("FourArmJunction.QSD")), QStringLiteral("Pending"));
+  BreakChecksum(edited);
+  OpenContinuing(edited);
+  {
+    EngineerAnswers answers;
+    EXPECT_TRUE(frame_->RunCommandId(CommandId::kNextScreen));
+    EXPECT_TRUE(frame_->RunCommandId(CommandId::kNextScreen));
+  }
+  const auto pending = OfferedReasons();
+  const auto visited = std::count_if(pending.begin(), pending.end(), [](const auto& entry) { return entry.second == 0; });
+  ASSERT_GT(visited, 0);
+  ASSERT_LT(visited, std::ptrdiff_t(pending.size()));
+  for (const auto& [screen, reason] : pending)
+    if (reason != 0) EXPECT_EQ(reason, CDScreenNav::kReasonChangedOutside) << screen;
+  {
+    EngineerAnswers answers;
+    ASSERT_EQ(view_->Save(QString()), 0);
+  }
+  commands_->OnFileEditClose();
+
+  EngineerAnswers answers;
+  ASSERT_EQ(view_->LoadSource(edited, false), CJyxView::kLoaded);
+  EXPECT_FALSE(answers.Shown(kLoadSuspect));
+  EXPECT_FALSE(answers.Shown(kLaterVersion));
+  EXPECT_EQ(OfferedReasons(), pending);
+  view_->CloseSource();
+}
+
+// A Pelko configuration's package, made by a build of a file the program
+// saved, opens with no question and no screen asked for.
+TEST_F(ChangedOutsideTest, APackageTheProgramMadeOpensWithNoScreenAskedFor) {
+  const QString own = CopyToData(Sample(QStringLiteral("PelicanCrossing.QSD")), QStringLiteral("Packed"));
+  {
+    EngineerAnswers answers;
+    ASSERT_EQ(view_->LoadSource(own, false), CJyxView::kLoaded);
+    CDConfigGeneral::GetPointer()->SetConHardware(QStringLiteral("Pelko"));
+    ASSERT_EQ(view_->StartCompile(QStringLiteral("Packed"), true), 0);
+    view_->DeletePromDoc();
+    view_->CloseSource();
+  }
+  const QString package = DataFile(QStringLiteral("Packed.QZP"));
+  ASSERT_TRUE(QFile::exists(package));
+  EngineerAnswers answers;
+  ASSERT_EQ(view_->LoadSource(package, false), CJyxView::kLoaded);
+  EXPECT_FALSE(answers.Shown(kLoadSuspect));
+  const auto reasons = OfferedReasons();
+  ASSERT_FALSE(reasons.empty());
+  for (const auto& [screen, reason] : reasons) EXPECT_EQ(reason, 0) << screen;
+  view_->CloseSource();
+}
+
+// Close answered without saving leaves the configuration whatever its
+// current screen holds: the screen's refusal is shown, and it closes.
+TEST_F(ChangedOutsideTest, CloseAnsweredWithoutSavingShowsTheRefusalAndCloses) {
+  constexpr std::uint16_t kManualPanel = 52;
+  constexpr int kDimOverrideAndReconnectSw1 = 40626;
+  const QString path = CopyToData(Sample(QStringLiteral("FourArmJunction.QSD")), QStringLiteral("Refused"));
+  {
+    EngineerAnswers answers;
+    ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
+    CDSiteData::GetInstance()->SetMCReqd(1);
+    CDManualMode* manual = CDManualMode::GetInstance();
+    manual->m_dimOverrideSws[0] = 1;
+    manual->m_remoteReconnectSws[0] = 1;
+    CDSiteData::GetInstance()->UpdateScreenNav();
+    CDScreenNav::GetInstance()->SetCurrentScreen(kManualPanel);
+    ASSERT_EQ(view_->SaveSource(QString()), 0);
+    view_->CloseSource();
+  }
+  OpenContinuing(path);
+  ASSERT_EQ(CDScreenNav::GetPointer()->GetCurrentScreen(), kManualPanel);
+
+  // What the Errors window shows when Close asks whether to save.
+  class AtTheQuestion : public EngineerAnswers {
+   public:
+    int ShowMessage(const MessageRequest& request) override {
+      if (request.stringId == kSaveBeforeClosing && g_pErrorsWindow && g_pErrorsWindow->isVisible())
+        errors = g_pErrorsWindow->Text();
+      return EngineerAnswers::ShowMessage(request);
+    }
+    QString errors;
+  } answers;
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  EXPECT_TRUE(answers.Shown(kSaveBeforeClosing));
+  EXPECT_TRUE(answers.errors.contains(LoadText(kDimOverrideAndReconnectSw1))) << answers.errors.toStdString();
+  EXPECT_EQ(frame_->FrameMode(), 0);
+  EXPECT_TRUE(document_.GetSourceFileName().isEmpty());
 }
