@@ -4,6 +4,7 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/Phase.h"
+#include "datamodel/PhaseDelays.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stage.h"
@@ -26,6 +27,7 @@ constexpr std::uint16_t kPhaseMinMax = 15;
 constexpr std::uint16_t kPhaseStartingLeaving = 16;
 constexpr std::uint16_t kStagesInStreams = 24;
 constexpr std::uint16_t kPhasesInStages = 25;
+constexpr std::uint16_t kPhaseDelays = 28;
 constexpr std::uint16_t kIntergreenDelays = 73;
 
 const char kCrossing[] = "PelicanCrossing.QSD";
@@ -166,6 +168,15 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
          Stream(0)->SetStartUpStage(3);
        },
        40097, [] { return FormatText(LoadText(40097), {0}); }},
+      {"Stages in Streams: the start-up stage after the last stage", kStagesInStreams,
+       [] { Stream(0)->SetStartUpStage(4); }, 40097, [] { return FormatText(LoadText(40097), {0}); }},
+      {"Stages in Streams: reversion to phase E, which runs only in a stage outside the stream", kStagesInStreams,
+       [] {
+         Stream(0)->SetStages(ByteArray{1, 1, 1, 0});
+         Stream(0)->SetArtRevFromText(QStringLiteral("E"));
+       },
+       40096,
+       [] { return FormatText(LoadText(40096), {0}); }},
       {"Stages in Streams: part time with the switch-off stage outside the stream", kStagesInStreams,
        [] {
          CDSiteData::GetInstance()->SetPTReqd(1);
@@ -188,6 +199,36 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
          CDStages::GetStage(0)->SetPhases(phases);
        },
        93306, [] { return LoadText(93306); }},
+
+      {"Phases in Stages: conflicting phases A and C in stage 1", kPhasesInStages,
+       [] { CDStages::GetStage(1)->SetPhase(2, 1); }, 40093,
+       [] { return FormatText(LoadText(40093), {PhaseLetter(0), PhaseLetter(2), 1}); }},
+      {"Phases in Stages: phase A in stages of two streams", kPhasesInStages,
+       [] {
+         StructureChanger::AppendStream();
+         Stream(0)->SetStages(ByteArray{1, 1, 1, 0});
+         Stream(1)->SetStages(ByteArray{0, 0, 0, 1});
+         CDStages::GetStage(3)->SetPhase(0, 1);
+       },
+       40092, [] { return FormatText(LoadText(40092), {PhaseLetter(0), 1, 3}); }},
+
+      // ---- Phase Delays: a phase or stage after the last
+      {"Phase Delays: a from stage after the last stage", kPhaseDelays,
+       [] {
+         CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+         delays->SetDelayPhase(0, 0);
+         delays->SetFromStage(0, 4);
+         delays->SetToStage(0, 1);
+       },
+       40122, [] { return FormatText(LoadText(40122), {0}); }},
+      {"Phase Delays: delay phase G, after the last phase", kPhaseDelays,
+       [] {
+         CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
+         delays->SetDelayPhase(0, 6);
+         delays->SetFromStage(0, 0);
+         delays->SetToStage(0, 1);
+       },
+       40211, [] { return FormatText(LoadText(40211), {0}); }},
 
       // ---- Phase Type and Conditions
       {"Phase Type and Conditions: a title holding a line break", kPhaseTypes,
@@ -268,6 +309,18 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
        [] { return FormatText(LoadText(40440), {PhaseLetter(2), QChar(u'H')}); }},
 
       // ---- Intergreen Delays
+      {"Intergreen Delays: losing phase G, after the last phase", kIntergreenDelays,
+       [] {
+         StartIntergreenDelay(QStringLiteral("SCR1"));
+         CDExtendAllRed::GetInstance()->m_igFromPhases[0] = 6;
+       },
+       93303, [] { return LoadText(93303); }},
+      {"Intergreen Delays: gaining phases B and G, G after the last phase", kIntergreenDelays,
+       [] {
+         StartIntergreenDelay(QStringLiteral("SCR1"));
+         CDExtendAllRed::GetInstance()->m_igToPhases[0] = 0b1000010;
+       },
+       93304, [] { return LoadText(93304); }},
       {"Intergreen Delays: a started delay with no detector input name", kIntergreenDelays,
        [] { StartIntergreenDelay(QString()); }, 42295, [] { return LoadText(42295); }},
       {"Intergreen Delays: a detector input name naming SCR unit 16", kIntergreenDelays,
