@@ -13,6 +13,7 @@
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "foundation/DotQZPFile.h"
+#include "import/DocumentImporters.h"
 
 namespace {
 
@@ -269,6 +270,36 @@ TEST_F(SavedConfigurationsBuildAlikeTest, EveryConfigurationFileAmongTheTestsFil
     document.CloseSource();
   }
   std::cout << "[ files    ] " << found.size() << " configuration files loaded with nothing unread\n";
+}
+
+// Every foreign file among the tests' import files (with the conditioning
+// file beside it), converted by the import and saved by the document, loads
+// with nothing unread and no message.
+TEST_F(SavedConfigurationsBuildAlikeTest, EveryImportOfTheTestsFilesSavedLoadsWithNothingUnread) {
+  RegisterDocumentImporters();
+  const QDir fixtures(QStringLiteral(JV_FIXTURES "/import"));
+  const QStringList foreign = fixtures.entryList({QStringLiteral("*.ANS"), QStringLiteral("*.DAT")}, QDir::Files);
+  ASSERT_FALSE(foreign.isEmpty());
+  for (const QString& name : foreign) {
+    SCOPED_TRACE(name.toStdString());
+    QTemporaryDir folder;
+    const QString stem = QFileInfo(name).completeBaseName();
+    for (const QString& each : fixtures.entryList({stem + QStringLiteral(".*")}, QDir::Files))
+      ASSERT_TRUE(QFile::copy(fixtures.filePath(each), folder.filePath(each)));
+    CJyxDoc document;
+    // What was imported stays loaded, with errors or warnings in its report too.
+    const int imported = document.LoadImportObjects(folder.filePath(name));
+    ASSERT_TRUE(imported != kLoadFailed && imported != CJyxDoc::kImportAbandoned) << imported;
+    const QString saved = folder.filePath(QStringLiteral("Imported.QSD"));
+    ASSERT_EQ(document.SaveAs(saved), 0);
+    document.CloseSource();
+    Ui().ClearRecord();
+    EXPECT_EQ(document.Load(saved), kLoadOk);
+    EXPECT_TRUE(document.UnreadLines().empty()) << document.UnreadLines()[0].Description().toStdString();
+    EXPECT_TRUE(Ui().Messages().empty()) << Ui().Messages()[0].text.toStdString();
+    document.CloseSource();
+  }
+  CJyxDoc::SetImporterMaker({});
 }
 
 }  // namespace
