@@ -139,6 +139,23 @@ std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations() {
        },
        kCrossing},
 
+      {"Crossing phase times: a PDX below its handset minimum", kCrossingPhaseTimes,
+       [] {
+         CDPhaseCom* com = CDPhaseCom::GetInstance();
+         com->SetMinPDXInt(2);
+         com->SetMinPDXDec(0);
+         com->SetMaxPDXInt(6);
+         com->SetMaxPDXDec(0);
+         CDPhases::GetPhase(1)->SetPDXTimeInt(0);
+         CDPhases::GetPhase(1)->SetPDXTimeDec(4);
+       },
+       40592,
+       [] {
+         return FormatText(LoadText(40592),
+                           {LoadText(kFirstPhaseName + 1), QStringLiteral("2.0"), QStringLiteral("6.0")});
+       },
+       kCrossing},
+
       // ---- Stream - Pelican/Puffin/Toucan Times
       {"Crossing stream times: the all-red handset minimum above its maximum", kCrossingStreamTimes,
        [] {
@@ -166,6 +183,14 @@ std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations() {
          FirstStream().SetPedARTime(2, 1);
        },
        40583, [] { return FormatText(LoadText(40583), {1, 0}); }, kCrossing},
+
+      {"Crossing stream times: an intergreen time above its handset maximum", kCrossingStreamTimes,
+       [] {
+         CDPhaseCom::GetInstance()->SetPitRangeMin(2, 1);
+         CDPhaseCom::GetInstance()->SetPitRangeMax(4, 1);
+         FirstStream().SetPedITTime(7, 1);
+       },
+       40584, [] { return FormatText(LoadText(40584), {1, 0}); }, kCrossing},  // "... Ped Intergreen %d Stream %d- ..."
 
       // ---- Speed Discrimination / Speed Assessment Equipment
       {"Speed discrimination: an SDE assessor type with speed assessment chosen", kSpeedDiscrimination,
