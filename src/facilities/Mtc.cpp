@@ -159,6 +159,20 @@ const ByteArray& CDMtc::GetControllerDayTypes() {
 
 // ---- section
 
+namespace {
+
+// The first number of a line places it (a day type, an entry). A place that
+// is a whole number out of range places the line nowhere, and the line is
+// passed over as every line out of range is; only a place that is no whole
+// number is a line the load could not read.
+bool PlaceIsNoNumber(const QString& line, qsizetype from) {
+  const qsizetype comma = line.indexOf(u',', from);
+  std::int64_t place = 0;
+  return !CDConfigItem::ReadWholeEntry(QStringView(line).mid(from, comma < 0 ? -1 : comma - from), 32, place);
+}
+
+}  // namespace
+
 bool CDMtc::TakeLine(const QString& line) {
   // A line is read only when it begins with its key; other lines, and
   // numbers out of range, change nothing. The key decides, not a key text
@@ -169,7 +183,7 @@ bool CDMtc::TakeLine(const QString& line) {
   if (line.startsWith(kDayTypeKey)) {
     const LineEntries n = LineEntries::Of(line, kDayTypeKey.size(), 2, 8);
     if (n.Size() >= 1 && !n.read[0]) {
-      CDConfigItem::NoteUnreadValue(line);
+      if (PlaceIsNoNumber(line, kDayTypeKey.size())) CDConfigItem::NoteUnreadValue(line);
     } else if (n.Size() == 2 && n.values[0] >= 0 && n.values[0] < kDayTypes) {
       if (n.read[1]) m_dayTypes[n.values[0]] = std::uint8_t(n.values[1]);
       n.NoteUnread(line);
@@ -177,7 +191,7 @@ bool CDMtc::TakeLine(const QString& line) {
   } else if (line.startsWith(kTimeTableKey)) {
     const LineEntries n = LineEntries::Of(line, kTimeTableKey.size(), 4, 8);
     if (n.Size() >= 1 && !n.read[0]) {
-      CDConfigItem::NoteUnreadValue(line);
+      if (PlaceIsNoNumber(line, kTimeTableKey.size())) CDConfigItem::NoteUnreadValue(line);
       return true;
     }
     if (n.Size() < 2 || !IsEntry(n.values[0])) return true;
@@ -192,7 +206,7 @@ bool CDMtc::TakeLine(const QString& line) {
     const qsizetype comma = line.indexOf(u',');
     std::int64_t entry = 0;
     if (comma < 0) return true;
-    if (!CDConfigItem::ReadWholeEntry(QStringView(line).mid(from, comma - from), 8, entry)) {
+    if (!CDConfigItem::ReadWholeEntry(QStringView(line).mid(from, comma - from), 32, entry)) {
       CDConfigItem::NoteUnreadValue(line);
       return true;
     }

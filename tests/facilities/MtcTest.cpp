@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "datamodel/UnreadLines.h"
 #include "facilities/Mtc.h"
 #include "support/ScriptedUiServices.h"
 #include "support/SectionText.h"
@@ -137,6 +138,41 @@ TEST_F(MtcTest, LinesAreReadOnlyWhenTheyFitTheirKeyAndRange) {
       EXPECT_EQ(saved, NewMtcText()) << c.line;
   }
   EXPECT_TRUE(Ui().Messages().empty());
+}
+
+// A line whose place (the day type or the entry) is a whole number out of
+// range is passed over as the clock has always passed it over, however large
+// the number: it is no line the load could not read. A place that is no whole
+// number is one, and the load names it.
+TEST_F(MtcTest, APlaceOutOfRangeIsPassedOverAndOnlyAPlaceThatIsNoNumberIsUnread) {
+  struct Case {
+    const char* line;
+    bool unread;
+  };
+  const Case cases[] = {
+      {"DayType:16,5", false},
+      {"DayType:300,5", false},
+      {"DayType:-200,5", false},
+      {"TimeTable:64,1,2,3", false},
+      {"TimeTable:256,1,2,3", false},
+      {"TimeTable:70000,1,2,3", false},
+      {"TimeTableTime:256,12:00", false},
+      {"TimeTableFunction:1000,Plan 2", false},
+      {"DayType:x,5", true},
+      {"TimeTable:2.5,1,2,3", true},
+      {"TimeTableTime:7x,12:00", true},
+      {"TimeTableFunction:99999999999,Plan 2", true},
+  };
+  for (const Case& c : cases) {
+    CDMtc::DeleteInstance();
+    UnreadLineLog log;
+    {
+      const UnreadLineLog::Scope recording(log);
+      ASSERT_EQ(Load(Mtc(), QLatin1String(c.line) + QStringLiteral("\n**EOO\n")), 0) << c.line;
+    }
+    EXPECT_EQ(log.Lines().size(), c.unread ? 1u : 0u) << c.line;
+    EXPECT_EQ(Save(Mtc()), NewMtcText()) << c.line;
+  }
 }
 
 TEST_F(MtcTest, AShortTimetableLineKeepsTheFunctionAndPlan) {
