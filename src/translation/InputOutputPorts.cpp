@@ -72,6 +72,10 @@ const CDInputsOutputs* IoOrReport(unsigned itemId) {
   return io;
 }
 
+// A line's detector fault monitoring letter as the Inputs and Outputs screen
+// reads it: upper-cased, so that "n" is no monitoring and "a" the A kind.
+char DfmLetter(const CDInOut& line) { return QChar::fromLatin1(line.GetDFM()).toUpper().toLatin1(); }
+
 // Every line of the I/O data in order, with its index, while the line lies
 // below the limit; false (nothing more visited) at a missing line when
 // missing lines fail the item.
@@ -146,7 +150,7 @@ bool CTInputOutput::IsDFMUsed() {
   const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
   if (!io) return false;
   for (int i = 0; i < io->GetNumIOLines(); ++i)
-    if (const CDInOut* line = io->GetIOLine(i); line && line->GetDFM() != 'N') return true;
+    if (const CDInOut* line = io->GetIOLine(i); line && DfmLetter(*line) != 'N') return true;
   return false;
 }
 
@@ -373,7 +377,7 @@ ByteArray& CTInputOutput::GetandSetDFMLines(unsigned itemId) {
     });
   }
   return LineMask(m_bytes, itemId, 0xFF, false, [](const CDInOut& line) {
-    return line.GetDFM() != 'N' && !line.GetName().isEmpty() && DfmFaultsOf(line).empty();
+    return DfmLetter(line) != 'N' && !line.GetName().isEmpty() && DfmFaultsOf(line).empty();
   });
 }
 
@@ -381,8 +385,8 @@ ByteArray& CTInputOutput::GetandSetDFMTypeMasks(unsigned itemId, int kind) {
   m_bytes.clear();
   if (!IsDFMUsed()) return m_bytes;
   if (kind == 0)
-    return LineMask(m_bytes, itemId, 0xFF, false, [](const CDInOut& line) { return line.GetDFM() == 'I'; });
-  return LineMask(m_bytes, itemId, 0, true, [](const CDInOut& line) { return line.GetDFM() == 'A'; });
+    return LineMask(m_bytes, itemId, 0xFF, false, [](const CDInOut& line) { return DfmLetter(line) == 'I'; });
+  return LineMask(m_bytes, itemId, 0, true, [](const CDInOut& line) { return DfmLetter(line) == 'A'; });
 }
 
 ByteArray& CTInputOutput::GetandSetDFMGroupPortMasks(unsigned itemId) {
@@ -481,7 +485,7 @@ ByteArray& CTInputOutput::GetandSetPedDemandDFMGroups(unsigned itemId) {
         CTTranslate::AddErrorText(StringTable::Instance().Format(kUnknownInput, {name}));
         continue;
       }
-      if (line->GetDFM() == 'N') continue;
+      if (DfmLetter(*line) == 'N') continue;
       if (const std::optional<int> group = DfmGroup(itemId, name, *line))
         groups |= static_cast<std::uint8_t>(1u << *group);
     }

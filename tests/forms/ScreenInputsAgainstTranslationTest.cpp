@@ -1359,6 +1359,51 @@ TEST_F(ScreenInputsAgainstTranslationTest, RulesJoiningTwoScreens) {
   }
 }
 
+// The Inputs and Outputs screen reads a line's DFM letter upper-cased ("n"
+// is no monitoring, "a" the A kind): a file holding the letters in lower
+// case leaves the screen as the same file in upper case does and builds the
+// same image.
+TEST_F(ScreenInputsAgainstTranslationTest, ADfmLetterInLowerCaseBuildsAsTheScreenReadsIt) {
+  constexpr std::uint16_t kInputsAndOutputs = 51;
+  const struct {
+    char letter;
+    std::uint8_t group;
+  } rows[] = {{'n', 255}, {'a', 3}, {'i', 7}, {'y', 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(1, row.letter));
+    QByteArray texts[2];
+    for (const bool upper : {false, true}) {
+      form_.reset();
+      FlushDeletes();
+      doc_.CloseSource();
+      ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/FourArmJunction.QSD")), 0);
+      CDSiteData::GetInstance()->SetGrpDFMReqd(1);
+      CDInOut* line = nullptr;
+      const CDInputsOutputs* io = CDInputsOutputs::GetInstance();
+      for (int n = 0; n < io->GetNumIOLines() && !line; ++n)
+        if (CDInOut* candidate = io->GetIOLine(n); candidate && candidate->GetType() == 'I' &&
+                                                   !candidate->GetName().isEmpty() && candidate->GetDFM() == 'N')
+          line = candidate;
+      ASSERT_NE(line, nullptr);
+      line->SetDFM(upper ? char(QChar::fromLatin1(row.letter).toUpper().toLatin1()) : row.letter);
+      line->SetDFMGroup(row.group);
+      CDSiteData::GetInstance()->UpdateScreenNav();
+      CDScreenNav* nav = CDScreenNav::GetInstance();
+      for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav->SetScreenVisited(nav->GetEntry(i).screenId);
+      texts[upper] = doc_.SavedText();
+      ASSERT_EQ(LoadText(texts[upper]), 0);
+      OpenForm(kInputsAndOutputs);
+      EXPECT_TRUE(form_->SaveFrmData()) << form_->m_strErrorText.toStdString();
+    }
+    form_.reset();
+    FlushDeletes();
+    const Built lower = BuildOf(texts[0]);
+    const Built& upper = BuildOf(texts[1]);
+    EXPECT_EQ(lower.errors, upper.errors);
+    EXPECT_TRUE(lower.items == upper.items) << "items " << DifferingItems(lower.items, upper.items).toStdString();
+  }
+}
+
 // ---------------------------------------------------------------- the forms' refusals
 
 // A refusal a form's checks can give when its screen is left: the message's
