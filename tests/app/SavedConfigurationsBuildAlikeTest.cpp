@@ -12,6 +12,8 @@
 #include "SampleControllerModelsTestSupport.h"
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
+#include "datamodel/Stages.h"
+#include "forms/timing/FixedTime.h"
 #include "foundation/DotQZPFile.h"
 #include "import/DocumentImporters.h"
 
@@ -79,22 +81,16 @@ class SavedConfigurationsBuildAlikeTest : public SampleControllerModelsTest {
     for (const char* extension : {".QBN", ".QBR", ".QZP", ".QSB"})
       QFile::remove(DataFile(stem + QLatin1String(extension)));
   }
-  // The build of the configuration open for editing, whose file is stem.QSD:
-  // Compile > All, every question of the build (optimise the I/O, view the
-  // errors or the warnings) answered No; or, for a configuration whose
-  // screens still want the engineer's data (the commands then stay on the
-  // screen), the build's two steps run by the view on the data held.
-  Built Build(const QString& stem, bool bySteps) {
+  // Compile > All of the configuration open for editing, whose file is
+  // stem.QSD, every question of the build (optimise the I/O, view the errors
+  // or the warnings) answered No.
+  Built Build(const QString& stem) {
     RemoveImages(stem);
     CTTranslate::ClearReportTexts();
     {
       ErrorsNotViewed services;
       services.DeclineQuestions();
-      if (!bySteps) {
-        Run(CommandId::kCompileAll);
-      } else if (view_->StartCompile(stem, true) == 0) {
-        view_->Translate(stem);
-      }
+      Run(CommandId::kCompileAll);
       view_->DeletePromDoc();
     }
     const QByteArray image = ImageOf(stem);
@@ -104,20 +100,14 @@ class SavedConfigurationsBuildAlikeTest : public SampleControllerModelsTest {
   // The configuration open for editing at path (named stem) is built with
   // Compile > All and saved with File > Save, then closed; opened again with
   // File > Open it must load with nothing unread and no message, and build
-  // the same image and errors. A configuration whose screens still want data
-  // is built by the steps and saved by the document, as the commands refuse it.
-  void ExpectBuildsAlikeOnceSaved(const QString& name, const QString& stem, bool screensFilled = true) {
+  // the same image and errors.
+  void ExpectBuildsAlikeOnceSaved(const QString& name, const QString& stem) {
     SCOPED_TRACE(name.toStdString());
     ASSERT_EQ(frame_->FrameMode(), 1);
     const QString path = document_.GetSourceFileName();
     const QByteArray bytes = ReadFile(path);
-    const Built before = Build(stem, !screensFilled);
-    if (screensFilled) {
-      Run(CommandId::kFileSave);
-    } else {
-      ASSERT_EQ(document_.SaveAs(path), 0);
-      if (g_pErrorsWindow) g_pErrorsWindow->hide();
-    }
+    const Built before = Build(stem);
+    Run(CommandId::kFileSave);
     EXPECT_NE(ReadFile(path), bytes) << "the configuration was not saved";
     CloseWithoutSaving();
 
@@ -127,7 +117,7 @@ class SavedConfigurationsBuildAlikeTest : public SampleControllerModelsTest {
     EXPECT_FALSE(Ui().WasShown(kUnreadLinesMessage));
     EXPECT_TRUE(Ui().Messages().empty()) << Ui().Messages()[0].text.toStdString();
     Ui().ClearRecord();
-    const Built after = Build(stem, !screensFilled);
+    const Built after = Build(stem);
     EXPECT_EQ(after.errors.toStdString(), before.errors.toStdString());
     EXPECT_EQ(after.imageWritten, before.imageWritten);
     for (const auto& [id, item] : before.items) {
@@ -156,7 +146,6 @@ class SavedConfigurationsBuildAlikeTest : public SampleControllerModelsTest {
 
   int checked_ = 0;
   int withImage_ = 0;
-  int notFilled_ = 0;
 };
 
 TEST_F(SavedConfigurationsBuildAlikeTest, EverySavedConfigurationOpensCleanAndBuildsTheSameImage) {
@@ -198,17 +187,27 @@ TEST_F(SavedConfigurationsBuildAlikeTest, EverySavedConfigurationOpensCleanAndBu
   for (const auto& [h, f, firmware] : offered) {
     Gjd& form = OpenSample();
     SwitchTo(form, h, f);
-    const bool filled = WalkTheScreens();
+    bool filled = WalkTheScreens();
+    // The 47514 firmware wants every stage's next stage on the Fixed Time
+    // screen: given as the engineer gives it, the walk goes on.
+    if (!filled && CDScreenNav::GetPointer()->GetCurrentScreen() == CVFixedTime::kFormType) {
+      CVBaseFrm* fixedTime = g_pEditMode->GetForm();
+      const int stages = CDStages::NumStages();
+      for (int stage = 0; stage < stages; ++stage)
+        qobject_cast<QLineEdit*>(fixedTime->Control(CVFixedTime::NextStageId(stage)))
+            ->setText(QString::number((stage + 1) % stages));
+      g_pErrorsWindow->hide();
+      filled = WalkTheScreens();
+    }
+    const QString name = QStringLiteral("made on the screen: ") + models[h] + QStringLiteral(" on ") + firmware;
+    EXPECT_TRUE(filled) << name.toStdString() << ": a screen still wants data, so the build is refused";
     Ui().ClearRecord();
-    ExpectBuildsAlikeOnceSaved(QStringLiteral("made on the screen: ") + models[h] + QStringLiteral(" on ") + firmware,
-                               QStringLiteral("Switched"), filled);
-    if (!filled) ++notFilled_;
+    ExpectBuildsAlikeOnceSaved(name, QStringLiteral("Switched"));
   }
   EXPECT_EQ(checked_, int(samples.size() + kCases.size() + 18 + offered.size()));
   EXPECT_GT(withImage_, 0);
   std::cout << "[ saved    ] " << checked_ << " configurations opened again clean, " << offered.size()
-            << " of them model pairings (" << notFilled_ << " with screens still wanting data, built by the steps); "
-            << withImage_ << " built an image, the same before and after\n";
+            << " of them model pairings; " << withImage_ << " built an image, the same before and after\n";
 }
 
 // Saved once the engineer agreed to write over a line the load could not
