@@ -593,7 +593,10 @@ void CVGeneralJunctionData::ShowModelOptions(const CDConfigGeneral* general) {
   if (general && (general->IsFirmwareKX513() || general->IsFirmware47514())) {
     m_kitType = general->GetKitType();
     m_cpuIo = general->GetCpuIo();
-    m_kitTypeOptions = general->GetKitTypeOptions();
+    // A stored option that is none of the four (a saved "none" reads back
+    // as 255) shows no radio checked and is none.
+    const int option = general->GetKitTypeOptions();
+    m_kitTypeOptions = option >= 0 && option < static_cast<int>(kKitOptionIds.size()) ? option : -1;
     m_kitVariant = general->GetKitVariant();
     m_extraOptions = general->GetExtraOptions();
     ShowCabinetSelection(m_kitType, m_cpuIo);
