@@ -115,6 +115,20 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
       {"General Junction Data: a Murv's peak lamp current above 30A", kGeneralScreen,
        [] { General().SetPeakCurrent(31); }, 42482,
        [] { return FormatText(LoadText(42482), {30}); }},  // "Peak Lamp Current is set beyond the maximum of %dA ..."
+      {"General Junction Data: a Pelko LED's peak lamp current above 10A", kGeneralScreen,
+       [] {
+         Model("Pelko LED", "47514 ISS 8", "KTD P");
+         General().SetPeakCurrent(11);
+       },
+       42482, [] { return FormatText(LoadText(42482), {10}); }, "PelicanCrossing.QSD"},
+      {"General Junction Data: an ELV rack's average lamp power above 960W undimmed", kGeneralScreen,
+       [] {
+         Model("Vimbo ELV", "KX513 ISS 12");
+         General().SetKitType(1);
+         General().SetKitTypeOptions(0);
+         General().SetLampPower(961);
+       },
+       42483, [] { return FormatText(LoadText(42483), {960}); }},
       {"General Junction Data: a Murv's average lamp power above 7200W undimmed", kGeneralScreen,
        [] { General().SetLampPower(7201); }, 42483,
        [] { return FormatText(LoadText(42483), {7200}); }},  // "Average Lamp Power is set beyond the maximum of %dW ..."
