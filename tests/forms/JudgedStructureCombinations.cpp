@@ -118,6 +118,10 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
          SetSwitchedSigns(32);
        },
        40423, [] { return LoadText(40423); }},
+      // The switched signs a file holds past the most its firmware takes (8
+      // below 47514), which the up-down control never gives.
+      {"Phases, Stages and Streams: nine switched signs on a Murv with KX512 firmware", kStreamsStagesPhases,
+       [] { SetSwitchedSigns(9); }, 40423, [] { return LoadText(40423); }},
       {"Phases, Stages and Streams: a pedestrian kit with five real phases", kStreamsStagesPhases,
        [] {
          PedestrianKit();

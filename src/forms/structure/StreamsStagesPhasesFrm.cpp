@@ -625,7 +625,10 @@ bool CVStreamsStagesPhasesFrm::SaveFrmData() {
     return FinishValidation();
   }
   const int signPhases = (m_nSwitchedSigns + kSignsPerPhase - 1) / kSignsPerPhase;
-  if (m_nTotalPhases > kMaxPhases || m_nRealPhases + signPhases > kMaxPhases)
+  // The up-down control gives no more switched signs than the firmware
+  // takes; a count past that from a file is refused as if it had.
+  if (m_nTotalPhases > kMaxPhases || m_nRealPhases + signPhases > kMaxPhases ||
+      !CDSiteData::SwitchedSignsRange().Contains(m_nSwitchedSigns))
     AddErrorLine(LoadText(kTooManyPhases));
   if (m_nRealPhases < m_nStreams) AddErrorLine(LoadText(kRealPerStream));
   if (m_nStages < 2 * m_nStreams) AddErrorLine(LoadText(kStagesPerStream));
