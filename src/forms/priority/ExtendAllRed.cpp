@@ -262,9 +262,10 @@ void CVExtendAllRed::ValidateFormData() {
     const auto at = static_cast<std::size_t>(s);
     int whole = 0;
     int tenths = 0;
+    // A stored time whose tenths the box cannot give back is kept as stored,
+    // but its whole seconds are on show and are checked all the same.
     ReadExtensionTime(m_extTimes[at], whole, tenths);
-    if (!KeepsStoredExtension(s) && !CDExtendAllRed::kExtensionSecondsRange.Contains(whole))
-      AddErrorLine(Message(kInvalidExtendTime, s));
+    if (!CDExtendAllRed::kExtensionSecondsRange.Contains(whole)) AddErrorLine(Message(kInvalidExtendTime, s));
     if (!CDExtendAllRed::kMaxTimeRange.Contains(m_maxTimes[at])) AddErrorLine(Message(kInvalidMaxTime, s));
   }
   for (int k = 0; k < kDetectors; ++k)

@@ -261,6 +261,23 @@ bool CVMovaDetectors::ChangeSet(int set) {
   return valid;
 }
 
+bool CVMovaDetectors::CheckOtherSets() {
+  if (m_bSingleSet) return true;
+  const int shown = m_nCurrentSet;
+  for (int set = 0; set < kSets; ++set) {
+    if (set == shown) continue;
+    // Each set's names are checked on show, so that a refusal names a detector of the set it shows.
+    m_nCurrentSet = set;
+    if (m_nSetRadio != -1) m_nSetRadio = set;
+    ShowSet();
+    if (!ChangeSet(set)) return false;
+  }
+  m_nCurrentSet = shown;
+  if (m_nSetRadio != -1) m_nSetRadio = shown;
+  ShowSet();
+  return true;
+}
+
 void CVMovaDetectors::OnSetButton(int set) {
   UpdateData(true);
   ExchangeChoices(true);
@@ -303,6 +320,7 @@ bool CVMovaDetectors::SaveFrmData() {
   m_bValid = true;
   if (!CheckFacilityEnabled(kSerialMovaFacility)) return true;
   if (!ChangeSet(m_nCurrentSet)) return false;
+  if (!CheckOtherSets()) return false;
   m_strErrorText = LoadText(40404);
   WriteData();
   return true;

@@ -62,6 +62,10 @@ class CVMovaDetectors : public CVBaseFrm {
   void ShowSet();
   bool ValidateNames();
   bool ChangeSet(int set);
+  // Leaving the screen checks the names of every set in use, not only those
+  // on show: each other set is shown and kept as a set button would. False,
+  // showing the set, at the first set with a refused name.
+  bool CheckOtherSets();
   void WriteData();
   void EnableSetButtons(bool enable);
   static QStringList SixtyFourNames(const QStringList& names);
