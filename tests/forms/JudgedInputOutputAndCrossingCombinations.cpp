@@ -13,6 +13,8 @@
 #include "facilities/CallCancel.h"
 #include "facilities/DFMGroup.h"
 #include "facilities/GroupDFM.h"
+#include "facilities/InOut.h"
+#include "facilities/InputsOutputs.h"
 #include "facilities/Lmu.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
@@ -21,6 +23,7 @@ namespace {
 
 // Screens (their ids in the screen table).
 constexpr std::uint16_t kSpeedDiscrimination = 41;
+constexpr std::uint16_t kInputsAndOutputs = 51;
 constexpr std::uint16_t kCallCancel = 54;
 constexpr std::uint16_t kDfmGroupTimings = 57;
 constexpr std::uint16_t kOnCrossingAndKerbside = 60;
@@ -58,6 +61,13 @@ CDSdeSa& SdeWithAssessors(int n) {
   return sde;
 }
 
+// Line n's extension time: its whole seconds and the digits after the point.
+void ExtensionTime(int n, std::uint8_t seconds, std::uint8_t decimals) {
+  CDInOut* line = CDInputsOutputs::GetInstance()->GetIOLine(n);
+  line->SetExtTimeInc(seconds);
+  line->SetExtTimeDec(decimals);
+}
+
 CDStream& FirstStream() { return *CDStreams::GetStream(0); }
 
 }  // namespace
@@ -89,6 +99,14 @@ std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations() {
          CDGroupDFM::GetInstance()->SetHSetMaxInact(12);
        },
        40492, [] { return LoadText(40492); }},  // "The MIN Inactive time must NOT be greater than the MAX ..."
+
+      // ---- Inputs and Outputs: line 1 of port 0, the port the screen opens on
+      {"Inputs and Outputs: an extension time past 31.8 s", kInputsAndOutputs, [] { ExtensionTime(1, 40, 0); },
+       92534, [] { return FormatText(LoadText(92534), {1}); }},  // "Extension Time Out of Range for Input Bit %d."
+      {"Inputs and Outputs: an extension time of odd tenths", kInputsAndOutputs, [] { ExtensionTime(1, 1, 3); },
+       92535, [] { return FormatText(LoadText(92535), {1}); }},  // "Extension Time resolution error for ..."
+      {"Inputs and Outputs: an extension time of two decimals", kInputsAndOutputs, [] { ExtensionTime(1, 1, 25); },
+       92536, [] { return FormatText(LoadText(92536), {1}); }},  // "Extension Time not recognised for ..."
 
       // ---- Last Red Monitoring (a Murv from KX512 issue 28, for abroad)
       {"Last Red Monitoring: a wattage past 120 W", kLastRedMonitoring,
@@ -238,17 +256,6 @@ std::vector<RefusalNotGivenWhenLeft> InputOutputAndCrossingRefusalsNotGivenWhenL
       {"io/DFMGroup.cpp", 40488, "as the minimum active limit: a byte, every value of which the box takes"},
       {"io/DFMGroup.cpp", 40489, "as the minimum active limit: a byte, every value of which the box takes"},
       {"io/DFMGroup.cpp", 40490, "as the minimum active limit: a byte, every value of which the box takes"},
-      // A stored extension time is checked only once the engineer changes
-      // its box: the screen keeps any time left as stored (KeptStoredValues).
-      {"io/InOut.cpp", 92534,
-       "a stored extension time past 31.8 s (40.0 from the file) is shown and kept unchecked while its box is "
-       "left alone; only a typed time is refused"},
-      {"io/InOut.cpp", 92535,
-       "a stored extension time of odd tenths (1.3 from the file) is shown and kept unchecked while its box is "
-       "left alone; only a typed time is refused"},
-      {"io/InOut.cpp", 92536,
-       "a stored extension time of two decimals (whole part 1, decimal part 25 from the file: 1.25) is shown "
-       "and kept unchecked while its box is left alone; only a typed time is refused"},
       {"io/Lmu.cpp", 40446,
        "the RLM threshold is a byte and the box takes all of 0 to 255; a threshold past 255 in the file is "
        "an unread line of the load"},

@@ -709,9 +709,8 @@ bool CVInOut::ValidateShownLines() {
     dfm = dfm.toUpper();
     if (dfm.isEmpty()) dfm = QStringLiteral("N");
     for (int fault : CDInOut::DfmFaults(dfm, m_dfmGrpArr[i])) AddErrorLine(FormatText(LoadText(fault), {r}));
-    // A time left as stored stays so, even one the box would not let the
-    // user type (odd tenths from an imported file): nothing is refused or changed.
-    if (m_ExtTimeArr[i] == StoredExtTime(*Line(RowLine(r)))) continue;
+    // A time loaded from the file is checked as a typed one: leaving the
+    // port refuses what typing it would refuse.
     switch (ValidateDecimalTime(m_ExtTimeArr[i], kExtTimeMinimum, kExtTimeMaximum, true, 1)) {
       case kDecimalTimeValid: break;
       case kDecimalTimeOutOfRange: AddErrorLine(FormatText(LoadText(kExtTimeOutOfRange), {r})); break;
