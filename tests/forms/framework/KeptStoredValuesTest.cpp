@@ -130,8 +130,10 @@ struct ScreenCase {
 };
 
 // The phase times screens show every stored extension and leaving period as
-// it is stored, so they keep none unchecked: their own tests show a stored
-// time outside the range refused until changed.
+// it is stored: their own tests show a stored time outside the range refused
+// until changed. The I/O screen keeps a stored extension time its box would
+// not take as stored, and leaving the screen refuses it as it refuses a typed
+// one, until the user types a time it takes.
 TEST_F(KeptStoredValuesTest, EveryScreenKeepsAStoredValueItsBoxWouldRefuseUntilTheUserChangesIt) {
   const ScreenCase cases[] = {
       {"I/O extension time with odd tenths", CVInOut::kFormType, CVInOut::ExtTimeId(3),
@@ -164,9 +166,14 @@ TEST_F(KeptStoredValuesTest, EveryScreenKeepsAStoredValueItsBoxWouldRefuseUntilT
         box->selectAll();
         box->insert(QString::fromLatin1(c.typed));  // as the keyboard does
       }
+      if (!typing) {
+        EXPECT_FALSE(form_->SaveFrmData()) << c.name << ": a stored time the box refuses is refused when left";
+        EXPECT_EQ(c.stored(), before) << c.name;
+        continue;
+      }
       ASSERT_TRUE(form_->SaveFrmData()) << c.name << ": " << form_->m_strErrorText.toStdString();
-      EXPECT_EQ(c.stored(), typing ? QString::fromLatin1(c.storedAfterTyping) : before) << c.name;
-      EXPECT_EQ(form_->IsDataChanged(), typing) << c.name;
+      EXPECT_EQ(c.stored(), QString::fromLatin1(c.storedAfterTyping)) << c.name;
+      EXPECT_TRUE(form_->IsDataChanged()) << c.name;
     }
   }
 }
