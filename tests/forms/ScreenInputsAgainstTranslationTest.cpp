@@ -1637,9 +1637,8 @@ TEST_F(ScreenInputsAgainstTranslationTest, ACombinationLoadedFromAFileIsJudgedWh
   }
 }
 
-// Every refusal the forms' checks can give has a row of the table above.
-// Until each has one, the refusals without a row are listed in every run
-// and fail the deep walk.
+// Every refusal the forms' checks can give has a row of the table above, or
+// is listed with why no file can make its screen give it when left.
 TEST_F(ScreenInputsAgainstTranslationTest, EveryRefusalTheFormsGiveHasARowOfTheTable) {
   const std::set<Refusal> refusals = FormRefusals();
   ASSERT_FALSE(refusals.empty()) << "the forms' sources are not found";
@@ -1662,7 +1661,7 @@ TEST_F(ScreenInputsAgainstTranslationTest, EveryRefusalTheFormsGiveHasARowOfTheT
             << "\n";
   if (qEnvironmentVariableIsSet("JV_WALK_VERBOSE"))
     for (const QString& line : without) std::cout << "[refusals]   " << line.toStdString() << "\n";
-  if (DeepWalk()) EXPECT_TRUE(without.isEmpty()) << without.join(u'\n').toStdString();
+  EXPECT_TRUE(without.isEmpty()) << without.join(u'\n').toStdString();
 }
 
 }  // namespace
