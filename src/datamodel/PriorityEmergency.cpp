@@ -162,6 +162,26 @@ void CDPriorityEmergency::CalculateCrc(std::uint8_t* crc) {
   }
 }
 
+// The line's unit is read first, and each place the line gives is filled with
+// that unit's own value, so that an entry the line holds but cannot give
+// keeps the unit's value, never the one the line before left in the buffer.
+// Places past the line's last entry keep the line before's, as the buffer
+// always has. A line whose unit cannot be read changes no unit.
+void CDPriorityEmergency::PrepareUnitLine(const QString& line) {
+  const QStringView entries = QStringView(line).mid(kUnitKey.size());
+  std::int64_t unit = 0;
+  const bool known = ReadWholeEntry(entries.left(entries.indexOf(QLatin1Char(','))), 8, unit) &&
+                     unit < std::int64_t(kUnits);
+  if (!known) {
+    m_unitLine[0] = 0xFF;
+    return;
+  }
+  const qsizetype lastComma = entries.lastIndexOf(QLatin1Char(','));
+  const qsizetype given = entries.count(QLatin1Char(',')) + (entries.mid(lastComma + 1).trimmed().isEmpty() ? 0 : 1);
+  for (int property = 0; property < kPropertyCount && 1 + property < given; ++property)
+    m_unitLine[1 + property] = m_units[property][std::size_t(unit)];
+}
+
 void CDPriorityEmergency::TakeUnitLine() {
   const std::uint8_t unit = m_unitLine[0];
   if (unit >= kUnits) return;
@@ -174,6 +194,8 @@ int CDPriorityEmergency::Load(TextLineFile& file) {
     if (LoadByteField(line, m_rangeFields) || LoadFlagField(line, m_flagFields) ||
         LoadStringArrayField(line, m_nameFields) || LoadByteArrayField(line, m_arrayFields, 0, true, false))
       return true;
+    if (!line.startsWith(kUnitKey)) return false;
+    PrepareUnitLine(line);
     if (!LoadByteArrayField(line, m_unitLineFields, kUnitLineValues, true, false)) return false;
     TakeUnitLine();
     return true;

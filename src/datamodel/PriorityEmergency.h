@@ -131,6 +131,7 @@ class CDPriorityEmergency : public CDConfigItem, public ConfigSingleton<CDPriori
  private:
   friend class ConfigSingleton<CDPriorityEmergency>;
   CDPriorityEmergency();
+  void PrepareUnitLine(const QString& line);
   void TakeUnitLine();
   void SetDelay(ByteArray& delays, std::uint8_t unit, std::uint8_t value, const char* setter);
 

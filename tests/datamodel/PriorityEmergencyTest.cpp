@@ -100,6 +100,24 @@ TEST_F(PriorityEmergencyTest, UnitLines) {
   EXPECT_TRUE(Ui().Messages().empty());
 }
 
+// An entry a unit line holds but cannot give keeps that unit's own value,
+// never the line before's; a line whose unit cannot be read changes no unit.
+TEST_F(PriorityEmergencyTest, AnUnreadableEntryOfAUnitLineCostsThatEntryOfThatUnitAlone) {
+  const QString unit2 = QStringLiteral("Unit :2,1,5,31,6,0,1,0,1,0,1,0,1,1,1,1,1,9\n");
+  Load(Units(), unit2 + QStringLiteral("Unit :4,1,x,40,2.5,0,0,0,0,0,0,0,0,1,1,1,1,3\n"
+                                       "Unit :y,0,7,50,8,1,1,1,1,1,1,1,1,0,0,0,0,0\n**EOO\n"));
+  EXPECT_EQ(Units().GetUnitType(4), 1);
+  EXPECT_EQ(Units().GetUnitPhase(4), 255) << "unit 4's own phase, not unit 2's";
+  EXPECT_EQ(Units().GetUnitDFMTime(4), 40);
+  EXPECT_EQ(Units().GetUnitGapTime(4), 4) << "unit 4's own gap time, not unit 2's";
+  EXPECT_EQ(Units().GetUnitDFMSelfReset(4), 3);
+  // The line of no readable unit leaves unit 4, whose line came before, as read.
+  EXPECT_EQ(Units().GetUnitType(2), 1);
+  EXPECT_EQ(Units().GetUnitPhase(2), 5);
+  EXPECT_EQ(Units().GetUnitDFMTime(2), 31);
+  for (int unit : {0, 1, 3, 5, 6, 7}) EXPECT_EQ(Units().GetUnitPhase(unit), 255) << unit;
+}
+
 TEST_F(PriorityEmergencyTest, EveryFieldRoundTrips) {
   QString text = QStringLiteral("[PriorityEmergency]\n");
   for (int unit = 0; unit < 8; ++unit)
