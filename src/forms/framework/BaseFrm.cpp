@@ -466,8 +466,13 @@ void CVBaseFrm::UpdateData(bool saving) {
   const DataExchange dx{saving};
   for (const ::ExchangeField& field : m_exchange.Fields()) {
     QWidget* control = Control(field.controlId);
-    // A stored value its control cannot show, left alone, is kept as stored.
-    if (saving && StoredValues::KeepStoredValue(field, control)) continue;
+    // A stored value its control cannot show, left alone, is kept as stored,
+    // and checked as a typed one is: a file's value outside the field's
+    // limits is refused with the field's own words.
+    if (saving && StoredValues::KeepStoredValue(field, control)) {
+      CheckLimits(field);
+      continue;
+    }
     ExchangeField(dx, field);
     if (saving)
       CheckLimits(field);

@@ -59,7 +59,8 @@ class QWidget;
 // more digits than the box): imported and hand-edited files reach them.
 // Loading remembers, on each exchanged control, the value it put in and what
 // the control then showed; while the control still shows that, saving keeps
-// the stored value instead of what the control reads, and does not check it.
+// the stored value instead of what the control reads, and checks it against
+// the field's limits as a typed value is checked.
 // Once the control changes (by the user or by the form's own rules), it is
 // read as it stands.
 namespace StoredValues {

@@ -68,7 +68,9 @@ TEST(KeptStoredValues, AValueTheControlCannotShowIsKeptUntilTheUserChangesTheCon
 
   form.StartValidation();
   form.UpdateData(true);
-  EXPECT_TRUE(form.FinishValidation()) << "a kept value is not checked against the box's limits";
+  // The text and the list's entry have no limits; the number is outside its
+  // field's, and is refused as it would be typed, though kept as stored.
+  EXPECT_FALSE(form.FinishValidation()) << "a kept value is checked against its field's limits";
   EXPECT_EQ(form.text, "ABCDE");
   EXPECT_EQ(form.entry, "East");
   EXPECT_EQ(form.number, 200);
