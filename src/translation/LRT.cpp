@@ -263,7 +263,10 @@ ByteArray& CTLRT::GetandSetInfluences(unsigned itemId, int kind) {
         }
         for (int j = 0; j < m_unitCount; ++j) {
           m_bytes[std::size_t(j * kPerUnit + 2 * s)] = EntryOf(influences, j);
-          m_bytes[std::size_t(j * kPerUnit + 2 * s + 1)] = EntryOf(phases, j, CDLRTStep::kNoPhase);
+          // A phase past the junction's last is no phase, as the screens show it.
+          const std::uint8_t phase = EntryOf(phases, j, CDLRTStep::kNoPhase);
+          m_bytes[std::size_t(j * kPerUnit + 2 * s + 1)] =
+              CDLRTStep::IsPhaseGiven(phase, junctionPhases) ? phase : CDLRTStep::kNoPhase;
         }
       }
       break;

@@ -168,7 +168,8 @@ TEST_F(LRTItemsTest, InfluenceBytesLieByUnitListAndStep) {
   Units({0, 0});
   CDLRTStep::GetAt(4)->m_prepareInfluencePeriods[3][1] = 77;
   CDLRTStep::GetAt(2)->m_advanceInfluences[1] = 5;
-  CDLRTStep::GetAt(2)->m_advanceInfluencePhases[1] = 6;
+  const auto lastPhase = static_cast<std::uint8_t>(CDPhases::NumPhases() - 1);
+  CDLRTStep::GetAt(2)->m_advanceInfluencePhases[1] = lastPhase;
   CTLRT& translator = Translator();
   const ByteArray periods = translator.GetandSetInfluences(942, 0);
   ASSERT_EQ(periods.size(), 96u);
@@ -177,7 +178,7 @@ TEST_F(LRTItemsTest, InfluenceBytesLieByUnitListAndStep) {
   const ByteArray advance = translator.GetandSetInfluences(946, 3);
   ASSERT_EQ(advance.size(), 24u);
   EXPECT_EQ(advance[12 + 4], 5);
-  EXPECT_EQ(advance[12 + 5], 6);
+  EXPECT_EQ(advance[12 + 5], lastPhase);
 }
 
 TEST_F(LRTItemsTest, TimeSetValuesAndCompensationRows) {
@@ -242,7 +243,12 @@ TEST_F(LRTItemsTest, WhatTheLightRailScreensRefuseIsAnErrorLineInTheirWords) {
   CDLRTStep::GetAt(1)->m_prepareInfluencePhases[0] = pastLast;
   CDLRTStep::GetAt(0)->m_prepareInfluences[0] = CDLRTStep::kImmediateMove;
   CDLRTStep::GetAt(0)->m_prepareInfluencePhases[0] = static_cast<std::uint8_t>(pastLast - 1);
-  Translator().GetandSetInfluences(945, 2);
+  const ByteArray bytes = Translator().GetandSetInfluences(945, 2);
+  // A hold acts on no phase: the one past the last goes out as none, as the screen shows it.
+  constexpr std::size_t kUnit0Step1Phase = 2 * 1 + 1;
+  ASSERT_GT(bytes.size(), kUnit0Step1Phase);
+  EXPECT_EQ(bytes[kUnit0Step1Phase], CDLRTStep::kNoPhase);
+  EXPECT_EQ(bytes[1], pastLast - 1) << "the junction's last phase is sent as it is";
   const QString needsPhase = QStringLiteral(": The influence entered requires that an associated phase is provided.");
   EXPECT_EQ(ErrorLines(), (QStringList{GetItemIdDescription(945) + QStringLiteral(" - Unit 0, Step 2") + needsPhase,
                                        GetItemIdDescription(945) + QStringLiteral(" - Unit 1, Step 3") + needsPhase}));
