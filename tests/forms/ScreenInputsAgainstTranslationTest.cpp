@@ -75,11 +75,6 @@ bool DeepWalk() { return qgetenv("JV_WALK") == "deep"; }
 // through the screen: asked by JV_WALK_RELOAD=1 and by the deep walk, until
 // the disagreements it finds are settled.
 bool ReloadAsked() { return DeepWalk() || qEnvironmentVariableIsSet("JV_WALK_RELOAD"); }
-// The configurations hold rows (a phase delay, an intergreen delay, a light
-// rail unit, a special day, a holiday period) and lists try the entry after
-// their last phase, stage or unit: asked by JV_WALK_ROWS=1 and by the deep
-// walk, until the disagreements they find are settled.
-bool RowsAsked() { return DeepWalk() || qEnvironmentVariableIsSet("JV_WALK_ROWS"); }
 
 // A list of at most this many entries has every entry tried.
 constexpr int kWholeListEntries = 24;
@@ -211,7 +206,7 @@ void SwitchEverythingOn(const WalkedConfiguration& c) {
   if (c.nonUk) site->SetExportConfig(1);
   // "Maximum" complexity: the screens kept for the experienced engineer too.
   site->SetComplexity(3);
-  if (RowsAsked()) HoldRows(c);
+  HoldRows(c);
   site->UpdateScreenNav();
 }
 
@@ -987,7 +982,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       if (numeric) {
         for (long long n : {high + 1, low - 1}) plan.refused << QString::number(n);
         // A list whose none is 255: the one after its last phase, stage or unit too.
-        if (high == kListNone && RowsAsked()) {
+        if (high == kListNone) {
           long long last = LLONG_MIN;
           for (const QString& v : plan.taken)
             if (const long long n = v.toLongLong(); n < kListNone) last = std::max(last, n);
