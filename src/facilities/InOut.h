@@ -81,6 +81,9 @@ class CDInOut : public CDConfigItem {
   std::uint8_t GetMisc() const { return m_misc; }
   void SetMisc(std::uint8_t flag) { m_misc = flag; }
   char GetDFM() const { return m_dfm; }
+  // The detector fault monitoring letter as the Inputs and Outputs screen
+  // reads it: upper-cased, so that "n" is no monitoring and "a" the A kind.
+  char GetDfmLetter() const { return m_dfm >= 'a' && m_dfm <= 'z' ? char(m_dfm - 'a' + 'A') : m_dfm; }
   void SetDFM(char letter) { m_dfm = letter; }
   std::uint8_t GetDFMGroup() const { return m_dfmGroup; }
   void SetDFMGroup(std::uint8_t group) { m_dfmGroup = group; }

@@ -72,10 +72,6 @@ const CDInputsOutputs* IoOrReport(unsigned itemId) {
   return io;
 }
 
-// A line's detector fault monitoring letter as the Inputs and Outputs screen
-// reads it: upper-cased, so that "n" is no monitoring and "a" the A kind.
-char DfmLetter(const CDInOut& line) { return QChar::fromLatin1(line.GetDFM()).toUpper().toLatin1(); }
-
 // Every line of the I/O data in order, with its index, while the line lies
 // below the limit; false (nothing more visited) at a missing line when
 // missing lines fail the item.
@@ -150,7 +146,7 @@ bool CTInputOutput::IsDFMUsed() {
   const CDInputsOutputs* io = CDInputsOutputs::GetPointer();
   if (!io) return false;
   for (int i = 0; i < io->GetNumIOLines(); ++i)
-    if (const CDInOut* line = io->GetIOLine(i); line && DfmLetter(*line) != 'N') return true;
+    if (const CDInOut* line = io->GetIOLine(i); line && line->GetDfmLetter() != 'N') return true;
   return false;
 }
 
@@ -377,7 +373,7 @@ ByteArray& CTInputOutput::GetandSetDFMLines(unsigned itemId) {
     });
   }
   return LineMask(m_bytes, itemId, 0xFF, false, [](const CDInOut& line) {
-    return DfmLetter(line) != 'N' && !line.GetName().isEmpty() && DfmFaultsOf(line).empty();
+    return line.GetDfmLetter() != 'N' && !line.GetName().isEmpty() && DfmFaultsOf(line).empty();
   });
 }
 
@@ -385,8 +381,8 @@ ByteArray& CTInputOutput::GetandSetDFMTypeMasks(unsigned itemId, int kind) {
   m_bytes.clear();
   if (!IsDFMUsed()) return m_bytes;
   if (kind == 0)
-    return LineMask(m_bytes, itemId, 0xFF, false, [](const CDInOut& line) { return DfmLetter(line) == 'I'; });
-  return LineMask(m_bytes, itemId, 0, true, [](const CDInOut& line) { return DfmLetter(line) == 'A'; });
+    return LineMask(m_bytes, itemId, 0xFF, false, [](const CDInOut& line) { return line.GetDfmLetter() == 'I'; });
+  return LineMask(m_bytes, itemId, 0, true, [](const CDInOut& line) { return line.GetDfmLetter() == 'A'; });
 }
 
 ByteArray& CTInputOutput::GetandSetDFMGroupPortMasks(unsigned itemId) {
@@ -485,7 +481,7 @@ ByteArray& CTInputOutput::GetandSetPedDemandDFMGroups(unsigned itemId) {
         CTTranslate::AddErrorText(StringTable::Instance().Format(kUnknownInput, {name}));
         continue;
       }
-      if (DfmLetter(*line) == 'N') continue;
+      if (line->GetDfmLetter() == 'N') continue;
       if (const std::optional<int> group = DfmGroup(itemId, name, *line))
         groups |= static_cast<std::uint8_t>(1u << *group);
     }
