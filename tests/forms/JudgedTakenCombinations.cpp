@@ -8,6 +8,7 @@
 
 #include "JudgedCombinations.h"
 #include "datamodel/ConfigGeneral.h"
+#include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/Stage.h"
@@ -218,6 +219,30 @@ std::vector<JudgedCombination> JudgedTakenCombinations() {
          for (int s = 0; s < CDStages::NumStages(); ++s)
            if (CDStage* stage = CDStages::GetStage(s); stage && stage->GetPhase(LastPhase()) == 1)
              stage->SetFixedPhase(LastPhase(), 1);
+       },
+       0, {}},
+      // A file's -1 in a 16-bit or byte field reads as the field's top value,
+      // which the screens take as they take it typed.
+      {"General Junction Data: PROM number and variant, volts, hertz and total power at their 16-bit top", 1,
+       [] {
+         CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+         const auto top = static_cast<std::uint16_t>(CDConfigGeneral::kVoltsRange.high);
+         general->SetPromNum(top);
+         general->SetPromId(top);
+         general->SetVolts(top);
+         general->SetFreq(static_cast<std::uint16_t>(CDConfigGeneral::kFrequencyRange.high));
+         general->SetTotalPower(static_cast<std::uint16_t>(CDConfigGeneral::kTotalPowerRange.high));
+       },
+       0, {}},
+      {"Phase Times Handset Ranges: starting I/G (none set) and red/amber limits both at a byte's top", 17,
+       [] {
+         CDPhaseCom* common = CDPhaseCom::GetInstance();
+         common->SetStartingIG(0);
+         const auto top = static_cast<std::uint8_t>(CDPhaseCom::kSecondsLimitRange.high);
+         common->SetMinSIG(top);
+         common->SetMaxSIG(top);
+         common->SetMinRA(top);
+         common->SetMaxRA(top);
        },
        0, {}},
       {"Modes and Facilities: part time first at level 1, fixed time last at 13", 3,

@@ -884,6 +884,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     QStringList refused;  // as written
     // Of the refused values typed, the screen's error text, by the value as written.
     std::map<QString, QString> refusals;
+    // The control the values were typed into.
+    std::optional<Target> target;
   };
   static std::optional<Plan> PlanOf(const Target& target, const std::vector<Tried>& tried, QString& reason) {
     // The place most taken values changed; a value changed in several
@@ -1010,13 +1012,56 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
 
   // A value the screen refused when typed, loaded from a file: the screen,
   // opened and left, refuses it with the same words.
-  void HoldScreenOnLoad(std::uint16_t type, const QString& where, const QByteArray& text, const QString& value,
-                        const Location& at, const QString& typedRefusal, Totals& totals) {
+  // The value a text holds at a place, as its load reads it: the text loaded
+  // and saved again. Empty when the saved text no longer has the place.
+  QString ReadBackAt(const Location& at) {
+    const SavedLines saved(doc_.SavedText());
+    if (at.line >= saved.lines.size()) return {};
+    const QString& line = saved.lines[at.line];
+    const QStringList values = ValuesOf(line);
+    if (saved.sections[at.line] + u' ' + line.section(u':', 0, 0) != at.key || at.index >= values.size())
+      return {};
+    return values[at.index].trimmed();
+  }
+
+  // The screen opened on the base text, the value typed into the control
+  // and the screen left: nullopt when the control does not take the text,
+  // else the error text (empty when the screen took the value).
+  std::optional<QString> TypedVerdict(std::uint16_t type, const QByteArray& base, const Target& target,
+                                      const QString& value) {
+    LoadText(base);
+    OpenForm(type);
+    const Found found = FindTarget(target);
+    auto* edit = qobject_cast<QLineEdit*>(found.widget);
+    std::optional<QString> verdict;
+    if (edit && target.kind != Kind::Cell) {
+      edit->setText(value);
+      if (edit->text() == value) verdict = form_->SaveFrmData() ? QString() : form_->m_strErrorText;
+    }
+    form_.reset();
+    FlushDeletes();
+    return verdict;
+  }
+
+  void HoldScreenOnLoad(std::uint16_t type, const QString& where, const QByteArray& base, const QByteArray& text,
+                        const QString& value, const Plan& plan, QString typedRefusal, Totals& totals) {
+    const Location& at = plan.at;
     LoadText(text);
     // A value the load leaves unread never reaches the screen: the build
     // refuses the line itself.
     if (!doc_.UnreadLines().empty()) return;
     ++totals.reloaded;
+    // A number the load reads as another (a 16-bit field keeps the low 16
+    // bits of "-1": 65535) is that other value on the screen: the screen is
+    // held to what it does with that value typed.
+    QString measured = value;
+    if (const QString readBack = ReadBackAt(at); !readBack.isEmpty() && readBack != value && plan.target) {
+      if (const auto verdict = TypedVerdict(type, base, *plan.target, readBack)) {
+        measured = readBack;
+        typedRefusal = *verdict;
+      }
+      LoadText(text);
+    }
     OpenForm(type);
     const bool taken = form_->SaveFrmData();
     const QStringList loadedLines = RefusalLines(form_->m_strErrorText);
@@ -1025,14 +1070,18 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       if (!loadedLines.contains(line)) missing << line;
     form_.reset();
     FlushDeletes();
-    if (!taken && missing.isEmpty()) return;
+    const bool typedTaken = typedRefusal.isEmpty();
+    if (taken == typedTaken && missing.isEmpty()) return;
     totals.disagreements.push_back(
-        {where, QStringLiteral("\"%1\" written at %2 (value %3), loaded from a file: %4 (typed: %5)")
-                    .arg(value, at.key)
-                    .arg(at.index + 1)
-                    .arg(taken ? QStringLiteral("the screen is left with no refusal")
-                               : QStringLiteral("refused without \"") + missing.join(u'|') + u'"')
-                    .arg(RefusalLines(typedRefusal).join(u'|'))});
+        {where,
+         QStringLiteral("\"%1\" written at %2 (value %3)%4, loaded from a file: %5 (typed: %6)")
+             .arg(value, at.key)
+             .arg(at.index + 1)
+             .arg(measured == value ? QString() : QStringLiteral(", read as \"") + measured + u'"')
+             .arg(taken ? QStringLiteral("the screen is left with no refusal")
+                        : typedTaken ? QStringLiteral("refused: \"") + loadedLines.join(u'|') + u'"'
+                                     : QStringLiteral("refused without \"") + missing.join(u'|') + u'"')
+             .arg(typedTaken ? QStringLiteral("taken") : RefusalLines(typedRefusal).join(u'|'))});
   }
 
   // The translation of each refused value written at the place: an error
@@ -1055,7 +1104,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       }
       if (takenConfigurations->count(*loaded)) continue;
       if (const auto typed = plan.refusals.find(value); typed != plan.refusals.end() && ReloadAsked())
-        HoldScreenOnLoad(type, where, text, value, plan.at, typed->second, totals);
+        HoldScreenOnLoad(type, where, base, text, value, plan, typed->second, totals);
       ++totals.translated;
       const Built built = BuildOf(text);
       const Built& baseBuild = BuildOf(base, true);
@@ -1113,6 +1162,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
         totals.notProbedList.push_back(where + QStringLiteral(": ") + reason);
         continue;
       }
+      plan->target = target;
       plans.push_back({where, target.kind, *plan});
     }
     // Buttons that store into one place share it: check boxes are bits of
