@@ -107,11 +107,7 @@ bool CVCell::CommitEdit() {
     return true;
   }
   const QString text = m_editor->text().toUpper();
-  int value = 0;
-  const bool accepted = text.isEmpty() ||
-                        (text.size() == 1 && grid.m_strLetters.toUpper().contains(text.at(0))) ||
-                        (ParseNumber(text, &value) && value >= grid.m_nMinValue && value < grid.m_nMaxValue);
-  if (!accepted) {
+  if (!grid.AcceptsEntry(text)) {
     ShowInvalidEntry();
     if (m_editor) m_editor->setFocus();
     return false;

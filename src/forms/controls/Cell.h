@@ -45,10 +45,10 @@ class CVCell {
   // Opens the editor over a rectangle of the grid's window, with the cell's text selected.
   void OpenEditor(const QRect& rect);
   void CloseEditor();
-
- private:
   // The message of a refused entry: the range, then the letters that are also accepted.
   void ShowInvalidEntry() const;
+
+ private:
 
   QPointer<QLineEdit> m_editor;
 };

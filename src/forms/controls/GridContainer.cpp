@@ -182,6 +182,30 @@ void CVGridContainer::SetValueLimits(int minimum, int maximum, const QString& le
   m_strLetters = letters;
 }
 
+bool CVGridContainer::AcceptsEntry(const QString& text) const {
+  const QString entry = text.toUpper();
+  int value = 0;
+  return entry.isEmpty() || (entry.size() == 1 && m_strLetters.toUpper().contains(entry.at(0))) ||
+         (CVCell::ParseNumber(entry, &value) && value >= m_nMinValue && value < m_nMaxValue);
+}
+
+bool CVGridContainer::CommitCells() {
+  if (CVCell* current = m_pCurrentCell; current && !current->CommitEdit()) return false;
+  for (auto& row : m_pRowLists)
+    for (auto& cell : row) {
+      // A blocked diagonal cell cannot be edited: whatever it shows is kept.
+      if (m_bDiagonalBlocked && cell->m_nCol == cell->m_nRow) continue;
+      if (cell->m_nType != kNumeric || AcceptsEntry(cell->m_strText)) continue;
+      m_pCurrentCell = cell.get();
+      Activate(cell.get(), true);
+      KeepInView(*cell);
+      cell->ShowInvalidEntry();
+      if (QLineEdit* editor = cell->Editor()) editor->setFocus();
+      return false;
+    }
+  return true;
+}
+
 void CVGridContainer::MarkGroupPairs(int type) {
   for (auto& list : m_pRowLists)
     for (auto& cell : list) cell->m_bMarked = false;

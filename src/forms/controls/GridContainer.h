@@ -92,6 +92,14 @@ class CVGridContainer : public QWidget {
   void SetAxisTitles(const QString& colTitle, const QString& rowTitle);
   // Numeric entries must lie in [minimum, maximum); the letters are also accepted alone.
   void SetValueLimits(int minimum, int maximum, const QString& letters);
+  // Whether a numeric cell takes the text: nothing, one of the letters, or a number within the limits.
+  bool AcceptsEntry(const QString& text) const;
+  // Ends an edit in progress, then holds every numeric cell to the rule a
+  // typed entry meets: a value loaded from a file that the grid would refuse
+  // when typed is refused with the same message, and its cell is left open
+  // for editing as a refused typed entry is (a blocked diagonal cell, which
+  // cannot be edited, keeps what it shows). False when a cell is refused.
+  bool CommitCells();
   // Lays the window out in a rectangle of the parent (right and bottom exclusive).
   void Resize(int left, int top, int right, int bottom);
   // Draws the grid on a painter whose coordinates are the grid's content

@@ -109,8 +109,7 @@ int PhaseMatrixForms::ShowStreamGroup(const CVBaseFrm& form, CVGridContainer& gr
 }
 
 bool PhaseMatrixForms::EndEdit(CVGridContainer& grid) {
-  CVCell* current = grid.m_pCurrentCell;
-  return !current || current->CommitEdit();
+  return grid.CommitCells();
 }
 
 bool PhaseMatrixForms::StoreRow(CD32X32Array& matrix, int row, const ByteArray& cells) {

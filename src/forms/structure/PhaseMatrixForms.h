@@ -47,7 +47,8 @@ class PhaseMatrixForms {
   static int ShowStreamGroup(const CVBaseFrm& form, CVGridContainer& grid, int streams, int stages,
                              int phases);
 
-  // Ends an edit in progress; false when the grid refused the entry (it has said why).
+  // Ends an edit in progress and checks every cell the grid shows, loaded or
+  // typed (CVGridContainer::CommitCells); false when the grid refused one (it has said why).
   static bool EndEdit(CVGridContainer& grid);
   // Stores a row built from the grid into a matrix row when the two differ in
   // the cells both have; cells past the built row keep their values and

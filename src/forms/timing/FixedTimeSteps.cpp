@@ -79,8 +79,8 @@ bool CVFixedTimeSteps::SaveFrmData() {
   m_strErrorText = LoadText(kErrorsHeading);
   if (!CheckFacilityEnabled(kLinkedFixedTimeFacility)) return true;
   for (CVGridContainer* grid : {m_pStepsGrid, m_pStepTimesGrid}) {
-    CVCell* editing = grid->m_pCurrentCell;
-    if (editing && !editing->CommitEdit()) {
+    // Every cell shown, typed or loaded from a file, is held to the grid's limits.
+    if (!grid->CommitCells()) {
       m_strErrorText += LoadText(kInvalidStage) + QStringLiteral("\r\n");
       return false;
     }

@@ -137,10 +137,9 @@ bool CVManStepOn::SaveFrmData() {
   UpdateData(true);
   if (!CheckFacilityEnabled(kManualStepOnFacility)) return true;
   bool result = true;
-  for (CVGridContainer* grid : {m_pStepsGrid, m_pStepTimesGrid}) {
-    CVCell* editing = grid->m_pCurrentCell;
-    if (editing && !editing->CommitEdit()) result = false;
-  }
+  // Every cell shown, typed or loaded from a file, is held to the grid's limits.
+  for (CVGridContainer* grid : {m_pStepsGrid, m_pStepTimesGrid})
+    if (!grid->CommitCells()) result = false;
   for (int s = 0; s < m_nStreams; ++s) {
     const int stage = m_allRed[static_cast<std::size_t>(s)];
     // The box holds a stage: a blank box (INT_MAX) or 255 is no stage it takes.

@@ -85,6 +85,31 @@ TEST_F(PhaseIntergreenTimesTest, ATypedTimeIsStoredOrRefusedByTheGrid) {
   }
 }
 
+// A time loaded from a file is held to the grid's rule as a typed one: the
+// ends of the range are taken, a time past them is refused with the typed
+// entry's words and stays stored as it was.
+TEST_F(PhaseIntergreenTimesTest, ALoadedTimeIsTakenOrRefusedAsATypedOne) {
+  const struct {
+    std::uint8_t stored;
+    bool accepted;
+  } cases[] = {{0, true}, {199, true}, {255, true}, {200, false}, {254, false}};
+  Build(2, 0);
+  for (const auto& c : cases) {
+    Times().SetAt(0, 1, c.stored);
+    Open();
+    Ui().ClearRecord();
+    EXPECT_EQ(form_->SaveFrmData(), c.accepted) << int(c.stored);
+    EXPECT_EQ(Times().GetAt(0, 1), c.stored);
+    EXPECT_EQ(Ui().WasShown(kInvalidEntry), !c.accepted) << int(c.stored);
+    if (c.accepted) continue;
+    EXPECT_TRUE(Ui().WasShownText("You must enter a number between 0 and 199."));
+    EXPECT_FALSE(form_->IsDataChanged());
+    ASSERT_NE(Grid().m_pCurrentCell, nullptr) << "the refused cell is open for correction";
+    EXPECT_EQ(Grid().m_pCurrentCell->m_nCol, 2);
+    EXPECT_EQ(Grid().m_pCurrentCell->m_nRow, 1);
+  }
+}
+
 TEST_F(PhaseIntergreenTimesTest, TimesBetweenPhasesOfOneStageAreRefusedOneLineEach) {
   Build(3, 0, {0, 0, 0, 0});
   RunIn(3, {0, 1});

@@ -81,6 +81,28 @@ TEST_F(StgToStgMovesTest, EntriesFromOneToSevenAreStoredAndOthersRefused) {
   }
 }
 
+TEST_F(StgToStgMovesTest, ALoadedMoveIsTakenOrRefusedAsATypedOne) {
+  const struct {
+    std::uint8_t stored;
+    bool accepted;
+  } cases[] = {{0, true}, {1, true}, {7, true}, {8, false}, {255, false}};
+  Build(3);
+  for (const auto& c : cases) {
+    CDStgToStgMoves::GetInstance()->SetAt(0, 2, c.stored);
+    Open();
+    Ui().ClearRecord();
+    EXPECT_EQ(form_->SaveFrmData(), c.accepted) << int(c.stored);
+    EXPECT_EQ(Stored(0, 2), c.stored);
+    if (c.accepted) {
+      EXPECT_TRUE(Ui().Messages().empty()) << int(c.stored);
+      continue;
+    }
+    ASSERT_EQ(Ui().Messages().size(), 1u) << int(c.stored);
+    EXPECT_EQ(Ui().Messages()[0].text, "Invalid Entry\n\nYou must enter a number between 1 and 7.");
+    EXPECT_FALSE(form_->IsDataChanged());
+  }
+}
+
 TEST_F(StgToStgMovesTest, StoredMovesShowAndTheBlockedDiagonalKeepsItsValue) {
   Build(3);
   CDStgToStgMoves* moves = CDStgToStgMoves::GetInstance();

@@ -172,6 +172,28 @@ TEST_F(FixedTimeStepsTest, EntriesOutsideTheLimitsAreRefusedAndASaveMeetingOneFa
   }
 }
 
+TEST_F(FixedTimeStepsTest, ALoadedStageIsTakenOrRefusedAsATypedOne) {
+  const struct {
+    std::uint8_t stage;
+    bool accepted;
+  } cases[] = {{0, true}, {2, true}, {3, false}, {254, false}};
+  Build(1, 3);
+  for (const auto& c : cases) {
+    Stored().SetAt(0, 2, c.stage);
+    Open();
+    Ui().ClearRecord();
+    EXPECT_EQ(form_->SaveFrmData(), c.accepted) << int(c.stage);
+    EXPECT_EQ(Stored().GetAt(0, 2), c.stage);
+    if (c.accepted) {
+      EXPECT_TRUE(Ui().Messages().empty());
+      continue;
+    }
+    EXPECT_TRUE(Ui().WasShownText("You must enter a number between 0 and 2.")) << int(c.stage);
+    EXPECT_EQ(form_->m_strErrorText, LoadText(40648) + "Invalid stage specified\r\n");
+    EXPECT_FALSE(form_->IsDataChanged());
+  }
+}
+
 TEST_F(FixedTimeStepsTest, StoredRowsBeyondTheStreamsAreNeitherShownNorWritten) {
   Build(2, 4);
   Stored().AddRow(3);  // a third row that no stream has

@@ -156,6 +156,23 @@ TEST_F(ManStepOnTest, AStepStageEqualToTheStageCountIsRefusedByTheGrid) {
   EXPECT_FALSE(form_->IsDataChanged());
 }
 
+TEST_F(ManStepOnTest, ALoadedStepStageIsTakenOrRefusedAsATypedOne) {
+  const struct {
+    std::uint8_t stage;
+    bool accepted;
+  } cases[] = {{0, true}, {2, true}, {3, false}, {254, false}};
+  Build(1, 3);
+  for (const auto& c : cases) {
+    Stored().SetAt(0, 2, c.stage);
+    Open();
+    Ui().ClearRecord();
+    EXPECT_EQ(form_->SaveFrmData(), c.accepted) << int(c.stage);
+    EXPECT_EQ(Ui().WasShown(kInvalidEntry), !c.accepted) << int(c.stage);
+    EXPECT_EQ(Stored().GetAt(0, 2), c.stage);
+    if (!c.accepted) EXPECT_FALSE(form_->IsDataChanged());
+  }
+}
+
 TEST_F(ManStepOnTest, AnUnchangedSaveLeavesTheChangedFlag) {
   Build(2, 3);
   Stored().SetAt(1, 3, 1);
