@@ -1054,22 +1054,28 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     // A number the load reads as another (a 16-bit field keeps the low 16
     // bits of "-1": 65535) is that other value on the screen: the screen is
     // held to what it does with that value typed.
-    QString measured = value;
-    if (const QString readBack = ReadBackAt(at); !readBack.isEmpty() && readBack != value && plan.target) {
-      if (const auto verdict = TypedVerdict(type, base, *plan.target, readBack)) {
-        measured = readBack;
-        typedRefusal = *verdict;
-      }
-      LoadText(text);
-    }
+    // A refusal in the words the written text gets when typed holds too.
+    const QString readBack = ReadBackAt(at);
     OpenForm(type);
     const bool taken = form_->SaveFrmData();
     const QStringList loadedLines = RefusalLines(form_->m_strErrorText);
-    QStringList missing;
-    for (const QString& line : RefusalLines(typedRefusal))
-      if (!loadedLines.contains(line)) missing << line;
     form_.reset();
     FlushDeletes();
+    const auto missingOf = [&loadedLines](const QString& refusal) {
+      QStringList missing;
+      for (const QString& line : RefusalLines(refusal))
+        if (!loadedLines.contains(line)) missing << line;
+      return missing;
+    };
+    QStringList missing = missingOf(typedRefusal);
+    if (!taken && missing.isEmpty()) return;
+    QString measured = value;
+    if (!readBack.isEmpty() && readBack != value && plan.target)
+      if (const auto verdict = TypedVerdict(type, base, *plan.target, readBack)) {
+        measured = readBack;
+        typedRefusal = *verdict;
+        missing = missingOf(typedRefusal);
+      }
     const bool typedTaken = typedRefusal.isEmpty();
     if (taken == typedTaken && missing.isEmpty()) return;
     totals.disagreements.push_back(
