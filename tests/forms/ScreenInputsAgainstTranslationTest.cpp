@@ -72,9 +72,8 @@ namespace {
 bool WalkAsked() { return qEnvironmentVariableIsSet("JV_WALK"); }
 bool DeepWalk() { return qgetenv("JV_WALK") == "deep"; }
 // Each value a screen refused when typed, loaded from a file, is left again
-// through the screen: asked by JV_WALK_RELOAD=1 and by the deep walk, until
-// the disagreements it finds are settled.
-bool ReloadAsked() { return DeepWalk() || qEnvironmentVariableIsSet("JV_WALK_RELOAD"); }
+// through the screen: part of every walk.
+bool ReloadAsked() { return WalkAsked(); }
 
 // A list of at most this many entries has every entry tried.
 constexpr int kWholeListEntries = 24;
