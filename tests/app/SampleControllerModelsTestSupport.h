@@ -12,8 +12,10 @@
 
 #include "BuildCommandsTestSupport.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/Stages.h"
 #include "forms/framework/TextForm.h"
 #include "forms/general/GeneralJunctionData.h"
+#include "forms/timing/FixedTime.h"
 #include "translation/Translate.h"
 
 using Gjd = CVGeneralJunctionData;
@@ -129,6 +131,21 @@ class SampleControllerModelsTest : public BuildCommandsTest {
       if (ErrorsWindowShown() || nav->GetCurrentScreen() == here) return false;
     }
     return view_->ValidateForm();
+  }
+
+  // The walk above; where it stops on the Fixed Time screen, which the 47514
+  // firmware has want every stage's next stage, those are given as the
+  // engineer gives them and the walk goes on.
+  bool WalkTheScreensFillingNextStages() {
+    if (WalkTheScreens()) return true;
+    if (CDScreenNav::GetPointer()->GetCurrentScreen() != CVFixedTime::kFormType) return false;
+    CVBaseFrm* fixedTime = g_pEditMode->GetForm();
+    const int stages = CDStages::NumStages();
+    for (int stage = 0; stage < stages; ++stage)
+      qobject_cast<QLineEdit*>(fixedTime->Control(CVFixedTime::NextStageId(stage)))
+          ->setText(QString::number((stage + 1) % stages));
+    if (g_pErrorsWindow) g_pErrorsWindow->hide();
+    return WalkTheScreens();
   }
 
   void CompileAll() {

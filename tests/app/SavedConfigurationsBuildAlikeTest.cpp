@@ -12,8 +12,6 @@
 #include "SampleControllerModelsTestSupport.h"
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
-#include "datamodel/Stages.h"
-#include "forms/timing/FixedTime.h"
 #include "foundation/DotQZPFile.h"
 #include "import/DocumentImporters.h"
 
@@ -187,18 +185,7 @@ TEST_F(SavedConfigurationsBuildAlikeTest, EverySavedConfigurationOpensCleanAndBu
   for (const auto& [h, f, firmware] : offered) {
     Gjd& form = OpenSample();
     SwitchTo(form, h, f);
-    bool filled = WalkTheScreens();
-    // The 47514 firmware wants every stage's next stage on the Fixed Time
-    // screen: given as the engineer gives it, the walk goes on.
-    if (!filled && CDScreenNav::GetPointer()->GetCurrentScreen() == CVFixedTime::kFormType) {
-      CVBaseFrm* fixedTime = g_pEditMode->GetForm();
-      const int stages = CDStages::NumStages();
-      for (int stage = 0; stage < stages; ++stage)
-        qobject_cast<QLineEdit*>(fixedTime->Control(CVFixedTime::NextStageId(stage)))
-            ->setText(QString::number((stage + 1) % stages));
-      g_pErrorsWindow->hide();
-      filled = WalkTheScreens();
-    }
+    const bool filled = WalkTheScreensFillingNextStages();
     const QString name = QStringLiteral("made on the screen: ") + models[h] + QStringLiteral(" on ") + firmware;
     EXPECT_TRUE(filled) << name.toStdString() << ": a screen still wants data, so the build is refused";
     Ui().ClearRecord();

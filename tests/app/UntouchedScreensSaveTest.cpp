@@ -113,8 +113,8 @@ TEST_F(UntouchedScreensSaveTest, EverySampleLeftScreenByScreenSavesAsItWas) {
   }
 }
 
-// Each pairing whose screens the engineer filled (a walk of its screens
-// passed), built and saved by the program, then opened again.
+// Each pairing the Administration screen offers, its screens filled as the
+// engineer fills them, built and saved by the program, then opened again.
 TEST_F(UntouchedScreensSaveTest, EveryModelPairingLeftScreenByScreenSavesAsItWas) {
   QStringList names;
   int checked = 0;
@@ -123,10 +123,7 @@ TEST_F(UntouchedScreensSaveTest, EveryModelPairingLeftScreenByScreenSavesAsItWas
     SCOPED_TRACE(name.toStdString());
     Gjd& form = OpenSample();
     SwitchTo(form, h, f);
-    if (!WalkTheScreens()) {
-      CloseWithoutSaving();
-      continue;
-    }
+    ASSERT_TRUE(WalkTheScreensFillingNextStages()) << "a screen still wants data";
     CompileAll();
     const QString path = DataFile(QStringLiteral("Paired.QSD"));
     QFile::remove(path);
@@ -135,6 +132,6 @@ TEST_F(UntouchedScreensSaveTest, EveryModelPairingLeftScreenByScreenSavesAsItWas
     ExpectSavedAsItWas(path);
     ++checked;
   }
-  std::cout << "[ untouched ] " << checked << " pairings with every screen filled opened and left\n";
-  EXPECT_GT(checked, 0);
+  std::cout << "[ untouched ] " << checked << " pairings opened and left\n";
+  EXPECT_EQ(checked, int(OfferedPairings(names).size()));
 }
