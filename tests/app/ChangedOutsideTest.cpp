@@ -24,6 +24,7 @@
 #include "forms/framework/TextForm.h"
 #include "support/ConfigurationChecksum.h"
 #include "translation/Translate.h"
+#include "support/StandInUiServices.h"
 
 namespace {
 
@@ -42,13 +43,8 @@ constexpr int kSaveBeforeClosing = 91201;
 // The scripted services, with the questions of a load and a build answered
 // as an engineer who wants the image does, and every question a screen asks
 // on the way answered No (the screen left as it stands).
-class EngineerAnswers : public UiServices {
+class EngineerAnswers : public StandInUiServices {
  public:
-  EngineerAnswers() { UiServices::Install(this); }
-  ~EngineerAnswers() override { UiServices::Install(&Ui()); }
-  EngineerAnswers(const EngineerAnswers&) = delete;
-  EngineerAnswers& operator=(const EngineerAnswers&) = delete;
-
   int ShowMessage(const MessageRequest& request) override {
     Ui().ShowMessage(MessageRequest{request.stringId, request.text, MessageButtons::Ok, request.icon,
                                     request.caption, 0, request.developer});
@@ -61,19 +57,6 @@ class EngineerAnswers : public UiServices {
       default: return kAnswerNo;
     }
   }
-  QStringList ChooseFiles(const FileDialogRequest& request) override { return Ui().ChooseFiles(request); }
-  QString ChooseFolder(const QString& title, const QString& folder) override {
-    return Ui().ChooseFolder(title, folder);
-  }
-  std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) override {
-    return Ui().OpenProgress(caption);
-  }
-  std::unique_ptr<ActivityWindow> OpenActivity(const QString& text) override {
-    return Ui().OpenActivity(text);
-  }
-  void SetWaitCursor(bool on) override { Ui().SetWaitCursor(on); }
-  void SetBusy(bool on) override { Ui().SetBusy(on); }
-  void ProcessEvents() override { Ui().ProcessEvents(); }
 
   bool Shown(int id) const { return std::find(shown.begin(), shown.end(), id) != shown.end(); }
   std::vector<int> shown;

@@ -17,6 +17,7 @@
 #include "forms/general/GeneralJunctionData.h"
 #include "forms/timing/FixedTime.h"
 #include "translation/Translate.h"
+#include "support/StandInUiServices.h"
 
 using Gjd = CVGeneralJunctionData;
 
@@ -26,13 +27,8 @@ inline bool ErrorsWindowShown() { return g_pErrorsWindow && g_pErrorsWindow->isV
 
 // The scripted services, except that a build that found errors is answered
 // No when it offers to show them: a case of the loop may end so or not.
-class ErrorsNotViewed : public UiServices {
+class ErrorsNotViewed : public StandInUiServices {
  public:
-  ErrorsNotViewed() { UiServices::Install(this); }
-  ~ErrorsNotViewed() override { UiServices::Install(&Ui()); }
-  ErrorsNotViewed(const ErrorsNotViewed&) = delete;
-  ErrorsNotViewed& operator=(const ErrorsNotViewed&) = delete;
-
   int ShowMessage(const MessageRequest& request) override {
     // The samples keep their I/O layout; the build may stop before it asks.
     if (request.stringId == kViewErrors || request.stringId == kAskOptimise) return kAnswerNo;
@@ -41,19 +37,6 @@ class ErrorsNotViewed : public UiServices {
   }
   // Every further question is answered No, as an engineer leaves a screen unchanged.
   void DeclineQuestions() { declineQuestions_ = true; }
-  QStringList ChooseFiles(const FileDialogRequest& request) override { return Ui().ChooseFiles(request); }
-  QString ChooseFolder(const QString& title, const QString& folder) override {
-    return Ui().ChooseFolder(title, folder);
-  }
-  std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) override {
-    return Ui().OpenProgress(caption);
-  }
-  std::unique_ptr<ActivityWindow> OpenActivity(const QString& text) override {
-    return Ui().OpenActivity(text);
-  }
-  void SetWaitCursor(bool on) override { Ui().SetWaitCursor(on); }
-  void SetBusy(bool on) override { Ui().SetBusy(on); }
-  void ProcessEvents() override { Ui().ProcessEvents(); }
 
  private:
   static constexpr int kViewErrors = 40467;  // "Translation Failure.\n\nDo you wish to view the errors now ?"

@@ -50,6 +50,7 @@
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "translation/Translate.h"
+#include "support/StandInUiServices.h"
 
 // One runner holds the translation to the screens' decisions, found by
 // walking the screens rather than by a list of fields. On configurations
@@ -428,13 +429,8 @@ struct Totals {
 
 // The scripted services, except that every question is answered Yes, as an
 // engineer who goes on with what was typed; the questions are counted.
-class QuietAnswers : public UiServices {
+class QuietAnswers : public StandInUiServices {
  public:
-  QuietAnswers() { UiServices::Install(this); }
-  ~QuietAnswers() override { UiServices::Install(&Ui()); }
-  QuietAnswers(const QuietAnswers&) = delete;
-  QuietAnswers& operator=(const QuietAnswers&) = delete;
-
   int ShowMessage(const MessageRequest& request) override {
     if (!request.IsQuestion()) return kAnswerOk;
     ++questions_;
@@ -445,18 +441,6 @@ class QuietAnswers : public UiServices {
       default: return kAnswerYes;
     }
   }
-  QStringList ChooseFiles(const FileDialogRequest& request) override { return Ui().ChooseFiles(request); }
-  QString ChooseFolder(const QString& title, const QString& folder) override {
-    return Ui().ChooseFolder(title, folder);
-  }
-  std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) override {
-    return Ui().OpenProgress(caption);
-  }
-  std::unique_ptr<ActivityWindow> OpenActivity(const QString& text) override {
-    return Ui().OpenActivity(text);
-  }
-  void SetWaitCursor(bool on) override { Ui().SetWaitCursor(on); }
-  void SetBusy(bool on) override { Ui().SetBusy(on); }
   void ProcessEvents() override {}
   int Questions() const { return questions_; }
 
