@@ -1,10 +1,9 @@
 #include "allocation/AspectDriveLabels.h"
 
-#include <QSaveFile>
-
 #include "facilities/LslsCard.h"
 #include "facilities/LslsConfig.h"
 #include "facilities/LslsOutput.h"
+#include "foundation/SaveFile.h"
 #include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -36,7 +35,7 @@ QString LabelLine(const CDLslsCard& card, int index, int number) {
 
 int Write(QStringList& lines) {
   const QString path = FilePath();
-  QSaveFile file(path);
+  SaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     ShowUserMessage(kFileNotOpened, {path});
     return 0;

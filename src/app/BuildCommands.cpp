@@ -84,7 +84,7 @@ bool Ask(int textId, MessageIcon icon) {
 void Tell(int textId, MessageIcon icon) { ShowUserMessage(textId, {}, MessageButtons::Ok, icon); }
 
 void MakeConditioningScreenCurrent() {
-  if (CDScreenNav* navigator = CDScreenNav::GetPointer()) navigator->SetCurrentScreen(kConditioningScreen);
+  if (CDScreenNav* navigator = CDScreenNav::GetPointer()) navigator->MakeCurrent(kConditioningScreen);
 }
 
 }  // namespace
@@ -145,6 +145,18 @@ bool BuildCommands::RefusedChosen(const QString& path) {
 }
 
 bool BuildCommands::RefusedOpen() { return UnreadLinesGuard::Refuse(view_.Document(), kUnreadLinesOpen) != 0; }
+
+bool BuildCommands::ScreensRefuseOpen(bool buildAll) {
+  if (!view_.ScreensRefuse()) return false;
+  view_.RefreshPage();
+  if (IsErrorsWindowOpen())
+    view_.ShowErrors();
+  else if (Ask(kTranslateFailedView, buildAll ? MessageIcon::Question : MessageIcon::Error))
+    view_.ShowErrors();
+  else if (buildAll)
+    Tell(kBuildAllFailed, MessageIcon::Warning);
+  return true;
+}
 
 void BuildCommands::StartChosenBuild(int frameMode, const QString& name) {
   frame_.SetFrameMode(frameMode);
@@ -257,6 +269,15 @@ void BuildCommands::CompileTranslationChosen() {
   if (path.isEmpty() || RefusedChosen(path)) return;
   const QString name = ConfigurationFiles::NameOf(path);
   StartChosenBuild(FrameMode::kTranslation, name);
+  // What the screens refuse fails the build before anything is written.
+  if (view_.ScreensRefuse()) {
+    frame_.SetFrameMode(FrameMode::kNone);
+    if (Ask(kTranslateFailedEdit, MessageIcon::Error))
+      HandOverToEdit(path);
+    else
+      EndBuild();
+    return;
+  }
   const int result = view_.Translate(name);
   const bool saved = SaveSource(name);
   if (result == CTTranslate::kClean) {
@@ -277,7 +298,7 @@ void BuildCommands::CompileTranslationChosen() {
 void BuildCommands::CompileTranslationOpen() {
   if (RefusedOpen()) return;
   frame_.SetFrameMode(FrameMode::kTranslation);
-  if (view_.ValidateForm()) {
+  if (view_.ValidateForm() && !ScreensRefuseOpen(false)) {
     view_.ClearFormChangeFlags(false);
     view_.CheckPromIssueIncrement();
     files_.OnFileSave();
@@ -321,6 +342,17 @@ void BuildCommands::CompileAllChosen() {
     HandOverToEdit(path);
     return;
   }
+  // The screens judge what the allocation left, before anything is written:
+  // what they refuse fails the build as a translation with errors does.
+  if (allocated && view_.ScreensRefuse()) {
+    if (Ask(kTranslateFailedEdit, MessageIcon::Question)) {
+      HandOverToEdit(path);
+      return;
+    }
+    Tell(kBuildAllFailed, MessageIcon::Warning);
+    EndBuild();
+    return;
+  }
   if (Ask(kAllocationNotSavedAll, MessageIcon::Question)) {
     saveFailed = !SaveSource(name);
     if (allocated) {
@@ -360,8 +392,8 @@ void BuildCommands::CompileAllChosen() {
 void BuildCommands::CompileAllOpen() {
   if (RefusedOpen()) return;
   if (!view_.ValidateForm()) return;
-  view_.CheckPromIssueIncrement();
-  files_.OnFileSave();
+  // The allocation comes before the first save, so that the screens judge
+  // what it leaves before anything is written.
   frame_.SetFrameMode(FrameMode::kIoAllocation);
   if (view_.AllocateIo() != 0) {
     Tell(kAllocationFailed, MessageIcon::Warning);
@@ -370,6 +402,12 @@ void BuildCommands::CompileAllOpen() {
     return;
   }
   view_.RefreshPage();
+  if (ScreensRefuseOpen(true)) {
+    frame_.SetFrameMode(FrameMode::kEdit);
+    return;
+  }
+  view_.CheckPromIssueIncrement();
+  files_.OnFileSave();
   frame_.SetFrameMode(FrameMode::kCompileConditioning);
   view_.ClearFormChangeFlags(true);
   const bool compiled = view_.StartCompile(frame_.FileTitle(), false) == 0;

@@ -57,6 +57,11 @@ class BuildCommands {
   // configuration being edited. True when the build stopped.
   bool RefusedChosen(const QString& path);
   bool RefusedOpen();
+  // The screens judge the configuration being edited before a build writes
+  // anything (CJyxView::ScreensRefuse); when they refuse, the command tells
+  // as a translation with errors does (Compile All: with its failure message
+  // when the errors are not looked at) and true is returned.
+  bool ScreensRefuseOpen(bool buildAll);
   // The conditioning compile and the translation of the configuration being
   // edited, with their questions and messages; the frame mode is 1 after.
   void CompileConditioningOpen();

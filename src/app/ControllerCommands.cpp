@@ -54,6 +54,10 @@ constexpr int kRebuildTranslateFailed = 40663;
 constexpr int kRebuildUnreadLines = 93267;
 // "Configuration %s was not built and nothing was written: it holds lines that could not be read ..."
 constexpr int kEmulatorUnreadLines = 93269;
+// "The binary file ... was not created, and nothing was written, as its screens refuse ...:\n\n%s"
+constexpr int kRebuildRefused = 92411;
+// "Configuration %s was not built and nothing was written: its screens refuse what it holds:\n\n%s"
+constexpr int kEmulatorRefused = 92413;
 // The firmware part from which a configuration's image is kept in its package.
 constexpr unsigned kNewestFirmwarePart = 47514;
 
@@ -230,6 +234,9 @@ int ControllerCommands::RebuildBinary(const QString& sourcePath) {
   // nor saved over them: there is no image to compare with.
   if (loaded && UnreadLinesGuard::Refuse(view_.Document(), kRebuildUnreadLines) != 0) {
     view_.CloseSource();
+  } else if (loaded && view_.ScreensRefuse()) {
+    ShowUserMessage(kRebuildRefused, {view_.RefusedLinesListed()}, MessageButtons::Ok, MessageIcon::Error);
+    view_.CloseSource();
   } else if (loaded) {
     result = 1;
     const QString name = ConfigurationFiles::NameOf(sourcePath);
@@ -307,6 +314,11 @@ void ControllerCommands::SimulateOne(const QString& path, bool runEmulator) {
     build_.EndBuild();
     return;
   }
+  if (view_.ScreensRefuse()) {
+    ShowUserMessage(kEmulatorRefused, {name, view_.RefusedLinesListed()}, MessageButtons::Ok, MessageIcon::Error);
+    build_.EndBuild();
+    return;
+  }
   frame_.SetFrameMode(FrameMode::kCompileConditioning);
   frame_.SetFileTitle(name);
   g_bEmulatorBuild = true;
@@ -328,6 +340,8 @@ void ControllerCommands::SimulateOne(const QString& path, bool runEmulator) {
 
 void ControllerCommands::SimulateOpen(bool runEmulator) {
   if (build_.RefusedOpen() || !view_.ValidateForm()) return;
+  // Judged before the conditioning compile writes the emulator's image.
+  if (build_.ScreensRefuseOpen(false)) return;
   g_bEmulatorBuild = true;
   build_.CompileConditioningOpen();
   frame_.RefreshTitleBar();

@@ -188,6 +188,34 @@ class TemplateResets {
   QBuffer issues_;
 };
 
+// The screens still to be visited, with why, as they were when taken.
+class PendingVisits {
+ public:
+  PendingVisits() {
+    const CDScreenNav* navigator = CDScreenNav::GetPointer();
+    if (!navigator) return;
+    for (std::uint16_t id = 1; id <= CDBaseScreenNav::kLastScreenId; ++id)
+      if (!navigator->IsScreenVisited(id))
+        pending_.push_back({id, navigator->GetNotVisitedReason(id), navigator->GetNotVisitedArguments(id)});
+  }
+  // Marks them to be visited again where something marked them visited since.
+  void Restore() const {
+    CDScreenNav* navigator = CDScreenNav::GetPointer();
+    if (!navigator) return;
+    for (const Pending& screen : pending_)
+      if (navigator->IsScreenVisited(screen.id))
+        navigator->SetScreenNotVisited(screen.id, screen.reason, screen.arguments);
+  }
+
+ private:
+  struct Pending {
+    std::uint16_t id;
+    int reason;
+    QStringList arguments;
+  };
+  std::vector<Pending> pending_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- filters
@@ -470,9 +498,14 @@ int FileCommands::OnFileSaveAsTemplate() {
 
 bool FileCommands::HasUnsavedWork() {
   // What the engineer typed into the current form counts too; a form that
-  // cannot be stored is work that would be lost.
-  if (!view_.ValidateForm()) return true;
-  if (savedText_.isEmpty()) return true;
+  // cannot be stored is work that would be lost. Storing it marks its screen
+  // visited, which is no work of the engineer's: the screen is left only when
+  // the engineer moves on (the template Save As Template leaves open still
+  // has its opening screen to visit).
+  const PendingVisits pending;
+  const bool stored = view_.ValidateForm();
+  pending.Restore();
+  if (!stored || savedText_.isEmpty()) return true;
   return document_.SavedText() != savedText_;
 }
 

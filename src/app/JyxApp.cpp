@@ -21,6 +21,7 @@
 #include "forms/link/CVHandset.h"
 #include "forms/link/TextEntryDialog.h"
 #include "foundation/DotQZPFile.h"
+#include "foundation/SavesInProgress.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -88,8 +89,10 @@ bool CJyxApp::InitInstance() {
   QCoreApplication::setApplicationVersion(AppVersion::VersionText());
   LoadSavedLanguage();
   ParseCommandLine();
-  // Packages opened by a run of the program that was killed left their unpacked copies.
+  // A run of the program that was killed left the unpacked copies of the packages
+  // it had open, and the temporary file of a save it was making.
   DotQZPFile::RemoveFoldersOfEndedProcesses();
+  SavesInProgress::RemoveLeftoversOfEndedRuns();
 
   filter_ = std::make_unique<AppMessageFilter>();
   qApp->installEventFilter(filter_.get());

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <exception>
+#include <utility>
 
 #include "allocation/HWAllocate.h"
 #include "app/MainFrame.h"
@@ -24,6 +25,7 @@
 #include "forms/framework/CPrinting.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
+#include "forms/framework/ScreenJudging.h"
 #include "forms/io/InOut.h"
 #include "forms/structure/ModesAndFacilities.h"
 #include "foundation/ConfigurationFiles.h"
@@ -71,6 +73,7 @@ constexpr unsigned long long kLowMemoryBytes = 3072000;
 constexpr std::uint16_t kLmuSensorsScreen = 11;
 constexpr int kLowMemoryQuestion = 40567;
 constexpr int kPrintTimerMs = 200;
+constexpr int kFurtherRefusedLines = 92414;  // "%d further lines are not named here."
 
 CJyxView::MemorySource g_memorySource;
 
@@ -121,6 +124,7 @@ CJyxView::CJyxView(CBaseDoc& document, QWidget* parent) : QScrollArea(parent), d
       lines.append(UnreadLinesGuard::ErrorLine(line));
     return lines;
   });
+  CTTranslate::SetScreenWarningsReader([this] { return std::exchange(judgedWarnings_, {}); });
   CPrinting::SetShellHooks({[] {
                               if (!g_pView) return false;
                               g_pView->CloseSource();
@@ -143,6 +147,7 @@ CJyxView::~CJyxView() {
   CVModesAndFacilities::SetStealthReader({});
   CTTranslate::SetConditioningChangedReader({});
   CTTranslate::SetUnreadLinesReader({});
+  CTTranslate::SetScreenWarningsReader({});
   if (g_pView == this) g_pView = nullptr;
 }
 
@@ -203,20 +208,22 @@ void CJyxView::TellOfUnreadSections() {
                   LoadText(kWarningCaption));
 }
 
-// What a file holds that this program did not write is not known to pass
-// the screens' checks: every screen the configuration offers is to be
-// visited (and so checked) before it builds, as after an import. A file of
-// a later version is never this program's own, whatever its checksum.
+// Whatever a file holds, every build has the screens judge it first, so a
+// file changed outside the program builds once its screens take what it
+// holds. What the screens cannot judge is another matter: a file of a later
+// version (never this program's own, whatever its checksum) or one whose
+// changed checksum comes with sections this version does not read has every
+// screen it offers to be visited, with the reason, as after an import.
 void CJyxView::AskForScreenChecks(bool checksumMatched) {
   const CDConfigGeneral* general = CDConfigGeneral::GetPointer();
   CDScreenNav* navigator = CDScreenNav::GetPointer();
   if (!navigator) return;
   const bool later = general && general->GetCompatibilityNo() >= kLaterCompatibility;
-  if (checksumMatched && !later) return;
-  const int reason = later                                      ? CDScreenNav::kReasonLaterVersion
-                     : !document_.UnreadSections().empty() ? CDScreenNav::kReasonUnreadSections
-                                                                : CDScreenNav::kReasonChangedOutside;
-  navigator->SetAllOfferedNotVisited(reason);
+  if (later) {
+    navigator->SetAllOfferedNotVisited(CDScreenNav::kReasonLaterVersion);
+  } else if (!checksumMatched && !document_.UnreadSections().empty()) {
+    navigator->SetAllOfferedNotVisited(CDScreenNav::kReasonUnreadSections);
+  }
 }
 
 int CJyxView::AskAboutSuspectLoad(bool quiet) {
@@ -504,6 +511,29 @@ int CJyxView::StartCompile(const QString& name, bool quiet) {
   }
   ShowCurrentReports();
   return result;
+}
+
+bool CJyxView::ScreensRefuse() {
+  const ScreenVerdict verdict = ScreenJudging::Judge(document_);
+  for (const QString& line : verdict.errors + verdict.warnings) Log(QStringLiteral("Screens judged: ") + line);
+  judgedWarnings_ = verdict.warnings;
+  refusedLines_ = verdict.errors;
+  if (!verdict.IsRefused()) return false;
+  judgedWarnings_.clear();
+  CTTranslate::ClearReportTexts();
+  for (const QString& line : verdict.errors) CTTranslate::AddErrorText(line);
+  for (const QString& line : verdict.warnings) CTTranslate::AddWarningText(line);
+  if (CDTranslateErrors* report = CDTranslateErrors::GetInstance()) report->SetText(CTTranslate::ReportText());
+  lastTranslationFailed_ = 1;
+  ShowCurrentReports();
+  return true;
+}
+
+QString CJyxView::RefusedLinesListed() const {
+  QStringList shown = refusedLines_.mid(0, kRefusedLinesNamed);
+  if (refusedLines_.size() > kRefusedLinesNamed)
+    shown.append(StringTable::Instance().Format(kFurtherRefusedLines, {int(refusedLines_.size()) - kRefusedLinesNamed}));
+  return shown.join(u'\n');
 }
 
 int CJyxView::Translate(const QString& name) {

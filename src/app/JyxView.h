@@ -80,6 +80,18 @@ class CJyxView : public QScrollArea {
   // errors, 2 warnings only. A compile or translation with errors ends the
   // PROM image document and deletes its file; a clean one saves the image.
   int AllocateIo();
+  // Before a build writes anything, the screens the configuration offers
+  // judge it (ScreenJudging). When they refuse, their lines are the
+  // translation's report, as a translation with errors leaves it (the Errors
+  // window shows them), and the result is true: the command builds and writes
+  // nothing. Otherwise their warnings go into the next translation's report.
+  bool ScreensRefuse();
+  // The error lines of the last judging that refused.
+  const QStringList& RefusedLines() const { return refusedLines_; }
+  // Those lines for a message: the first ones, then a count of the rest.
+  QString RefusedLinesListed() const;
+  // How many lines such a message names.
+  static constexpr int kRefusedLinesNamed = 10;
   int StartCompile(const QString& name, bool quiet);
   int Translate(const QString& name);
   // Both steps were built clean in one command, with nothing edited between
@@ -183,5 +195,8 @@ class CJyxView : public QScrollArea {
   QString sourcePackagePath_;
   FileTitleSource fileTitle_;
   int lastTranslationFailed_ = 0;
+  // The screens' warnings, for the next translation; their refusals, for the command.
+  QStringList judgedWarnings_;
+  QStringList refusedLines_;
   int lastCompileResult_ = 0;
 };

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "app/ArchiveDateDialog.h"
 #include "app/CommandIds.h"
@@ -15,6 +14,7 @@
 #include "datamodel/JyxDoc.h"
 #include "datamodel/NameReason.h"
 #include "forms/framework/EditMode.h"
+#include "foundation/SaveFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "prom/ImageRecord.h"
@@ -186,7 +186,7 @@ QString CopyFileWhole(const QString& source, const QString& destination) {
   if (!in.open(QIODevice::ReadOnly)) return in.errorString();
   const QByteArray bytes = in.readAll();
   if (in.error() != QFileDevice::NoError) return in.errorString();
-  QSaveFile out(destination);
+  SaveFile out(destination);
   if (!out.open(QIODevice::WriteOnly)) return out.errorString();
   if (out.write(bytes) != bytes.size() || !out.commit()) return out.errorString();
   return {};

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/UiServices.h"
@@ -20,10 +22,14 @@ class UnreadLinesGuard {
     QString description;    // the line named as the engineer knows it: screen, owner, field, text
     QString text;           // the line as the file holds it
     qint64 lineNumber = 0;  // its line in the file, 1 first; 0 when not known
+    // The place of its object among the objects of its section (as the save
+    // writes them); -1 for a section of one object.
+    int place = -1;
   };
 
-  // The unread lines of the open configuration, in file order.
-  static std::vector<Line> Of(const CBaseDoc& document);
+  // The unread lines of the open configuration, in file order: the first
+  // `most` of them.
+  static std::vector<Line> Of(const CBaseDoc& document, std::size_t most = SIZE_MAX);
   // After a save the engineer agreed to: the lines are written over, and what
   // the screens show is the configuration from now on.
   static void Settle(CBaseDoc& document);

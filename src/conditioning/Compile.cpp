@@ -6,6 +6,7 @@
 
 #include "conditioning/ConditioningByteOrder.h"
 #include "conditioning/ConditioningOperandTable.h"
+#include "conditioning/ConditioningStructureCheck.h"
 #include "conditioning/ExtendedIdFile.h"
 #include "datamodel/ConfigGeneral.h"
 #include "facilities/Conditioning.h"
@@ -75,6 +76,10 @@ int CCCompile::DoCompile(int quiet) {
     m_intelLayout = false;
     return 1;
   }
+  // Operands that a structure change moved stop the build until their
+  // screen has been visited, whatever the text compiles to.
+  if (const QString mark = ConditioningStructureCheck::BuildErrorLine(); !mark.isEmpty())
+    m_messages += mark + QStringLiteral("\r\n");
 
   if (CDToolOptions::GetInstance()) {
     m_extendedIdPath = CCExtendedIdFile::DefaultPath();

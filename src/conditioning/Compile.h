@@ -34,8 +34,9 @@ struct UTC_SYMBOL {
   std::uint8_t mask = 0;
 };
 
-// An operand of the special conditioning that names a phase or a stage of
-// the junction by its letter or number (PHASEB, STAGE3, MINSECC).
+// An operand of the special conditioning that names a phase, a stage or a
+// stream of the junction by its letter or number (PHASEB, STAGE3, MINSECC,
+// DISFT1).
 struct StructureOperand {
   QString name;
   NamedPosition names;
@@ -111,8 +112,8 @@ class CCCompile {
   // 823 without a message, 1 otherwise. The report goes to CDConditioningErrors.
   int DoCompile(int quiet);
 
-  // The operands of the special conditioning pages that name a phase or a
-  // stage, each name once, in the order of the pages. The pages are compiled
+  // The operands of the special conditioning pages that name a phase, a
+  // stage or a stream, each name once, in the order of the pages. The pages are compiled
   // quietly for this: nothing is stored, no report written, nobody asked.
   // False when they do not compile: what they name is then not known.
   static bool ReadStructureOperands(std::vector<StructureOperand>* operands);
@@ -212,7 +213,7 @@ class CCCompile {
   void Emit(std::uint16_t word) { m_pageWords.push_back(word); }
   int WordsSince(std::size_t start) const { return static_cast<int>(m_pageWords.size() - start); }
   void CheckFirmware(const QString& name, const FirmwareRange& range);
-  // Notes an operand that names a phase or a stage, when asked to.
+  // Notes an operand that names a phase, a stage or a stream, when asked to.
   void NoteStructureOperand(const QString& name, const NamedPosition& names);
   void ReportUnknownOperand(const QString& name);
 

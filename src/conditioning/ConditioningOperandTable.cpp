@@ -23,6 +23,7 @@ enum class Member : std::uint8_t {
   Phase,        // A to Z, then A2 to F2 (phase index 0 to 31): names the junction's phase
   Letter,       // A, B, C ... as a phase is written, but a set or a group, not a phase
   Stage,        // decimal, no leading zeros: names the junction's stage
+  Stream,       // decimal, 0 to 7: names the junction's stream
   Number,       // decimal, no leading zeros
   TwoDigits,    // 00, 01 ... 97
   ThreeDigits,  // 000 to 119
@@ -105,8 +106,9 @@ const Family kFamilies[] = {
     {u"MDELS", u"", M::Stage, 0, 31, 32, 208, 211, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"PREV", u"", M::Phase, 0, 31, 32, 76, 79, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"PREV", u"", M::Stage, 0, 31, 32, 80, 83, R::Bits, 0, O::Word32, KX512(1), kNever},
-    {u"1PTSTRM", u"", M::Number, 0, 7, 8, 177, 177, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"CNDFLF", u"", M::Number, 0, 7, 8, 250, 250, R::Bits, 0, O::None, KX512(1), kNever},
+    // A bit per stream: part time, and the CNDFLF flags.
+    {u"1PTSTRM", u"", M::Stream, 0, 7, 8, 177, 177, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"CNDFLF", u"", M::Stream, 0, 7, 8, 250, 250, R::Bits, 0, O::None, KX512(1), kNever},
     {u"UFRC", u"", M::Number, 0, 31, 32, 158, 161, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"MIL",
      u"",
@@ -130,18 +132,19 @@ const Family kFamilies[] = {
     {u"FROM", u"", M::Phase, 0, 31, 32, 84, 115, R::BytePerMember, 2, O::None, KX512(1), kNever},
     {u"", u"NOROW", M::Phase, 0, 31, 32, 84, 115, R::BytePerMember, 4, O::None, KX512(1), kNever},
     {u"", u"TOROW", M::Phase, 0, 31, 32, 84, 115, R::BytePerMember, 8, O::None, KX512(1), kNever},
-    {u"DISFT", u"", M::Number, 0, 7, 8, 257, 257, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISVA", u"", M::Number, 0, 7, 8, 258, 258, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISCLF", u"", M::Number, 0, 7, 8, 259, 259, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISMAN", u"", M::Number, 0, 7, 8, 260, 260, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISHRY", u"", M::Number, 0, 7, 8, 261, 261, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISUTC", u"", M::Number, 0, 7, 8, 262, 262, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISPT", u"", M::Number, 0, 7, 8, 263, 263, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISSLS", u"", M::Number, 0, 7, 8, 267, 267, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISEV", u"", M::Number, 0, 7, 8, 268, 268, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISBUS", u"", M::Number, 0, 7, 8, 269, 269, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISMOVA", u"", M::Number, 0, 7, 8, 978, 978, R::Bits, 0, O::None, KX512(1), kNever},
-    {u"DISLRT", u"", M::Number, 0, 7, 8, 979, 979, R::Bits, 0, O::None, KX512(1), kNever},
+    // A byte per control mode, the bit of a stream disabling the mode in that stream.
+    {u"DISFT", u"", M::Stream, 0, 7, 8, 257, 257, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISVA", u"", M::Stream, 0, 7, 8, 258, 258, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISCLF", u"", M::Stream, 0, 7, 8, 259, 259, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISMAN", u"", M::Stream, 0, 7, 8, 260, 260, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISHRY", u"", M::Stream, 0, 7, 8, 261, 261, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISUTC", u"", M::Stream, 0, 7, 8, 262, 262, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISPT", u"", M::Stream, 0, 7, 8, 263, 263, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISSLS", u"", M::Stream, 0, 7, 8, 267, 267, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISEV", u"", M::Stream, 0, 7, 8, 268, 268, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISBUS", u"", M::Stream, 0, 7, 8, 269, 269, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISMOVA", u"", M::Stream, 0, 7, 8, 978, 978, R::Bits, 0, O::None, KX512(1), kNever},
+    {u"DISLRT", u"", M::Stream, 0, 7, 8, 979, 979, R::Bits, 0, O::None, KX512(1), kNever},
     {u"CNDTER", u"", M::Number, 0, 95, 96, 272, 283, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"CNDTMA", u"", M::Number, 0, 95, 96, 288, 299, R::Bits, 0, O::Word32, KX512(1), kNever},
     {u"CNDPRV", u"", M::Number, 0, 95, 96, 304, 315, R::Bits, 0, O::Word32, KX512(1), kNever},
@@ -221,8 +224,9 @@ const Family kFamilies[] = {
     {u"PTMREQ", u"", M::Phase, 0, 31, 32, 568, 571, R::Bits, 0, O::Word32, KX512(6), kNever},
     {u"LLDISABLE", u"", M::Number, 0, 7, 8, 573, 573, R::Bits, 0, O::None, KX512(6), kNever},
     {u"USEDIO", u"", M::TwoDigits, 0, 95, 96, 575, 586, R::Bits, 0, O::None, KX512(6), KX513(1)},
-    {u"DISPELFPV", u"", M::Number, 0, 7, 8, 265, 265, R::Bits, 0, O::None, KX512(6), kNever},
-    {u"DISPELVA", u"", M::Number, 0, 7, 8, 270, 270, R::Bits, 0, O::None, KX512(6), kNever},
+    // The Pelican modes, disabled per stream as the others.
+    {u"DISPELFPV", u"", M::Stream, 0, 7, 8, 265, 265, R::Bits, 0, O::None, KX512(6), kNever},
+    {u"DISPELVA", u"", M::Stream, 0, 7, 8, 270, 270, R::Bits, 0, O::None, KX512(6), kNever},
     {u"AUDDIS", u"", M::Number, 0, 7, 8, 587, 587, R::Bits, 0, O::None, KX512(9), kNever},
     {u"CONDFLASH", u"", M::Number, 0, 7, 8, 590, 590, R::Bits, 0, O::None, KX512(9), kNever},
     {u"MOVADET", u"", M::Number, 1, 64, 64, 594, 601, R::Bits, 0, O::None, KX512(12), kNever},
@@ -309,6 +313,7 @@ QString MemberText(Member form, int number) {
     case Member::Letter:
       return number < 26 ? QString(QChar(u'A' + number)) : QString(QChar(u'A' + number - 26)) + u'2';
     case Member::Stage:
+    case Member::Stream:
     case Member::Number: return QString::number(number);
     case Member::TwoDigits: return QStringLiteral("%1").arg(number, 2, 10, QChar(u'0'));
     case Member::ThreeDigits: return QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
@@ -362,6 +367,7 @@ CONDITIONING_OPERAND MemberEntry(const Family& family, int number) {
   entry.orderAdjustment = OrderAdjustment(family, entry.byte);
   if (family.member == Member::Phase) entry.names = {StructureItem::Phase, number};
   if (family.member == Member::Stage) entry.names = {StructureItem::Stage, number};
+  if (family.member == Member::Stream) entry.names = {StructureItem::Stream, number};
   const Issue from = later ? family.laterIssue : family.from;
   entry.firmware = {from.part, from.issue, family.withdrawn.part, family.withdrawn.issue};
   return entry;
@@ -395,8 +401,8 @@ Table Build() {
   }
   for (const Single& single : kSingles)
     table.entries.push_back({QString::fromUtf16(single.name), single.mask, single.byte,
-                             single.orderAdjustment,
-                             FirmwareRange{single.from.part, single.from.issue, 0, 0}, NamedPosition{}});
+                             single.orderAdjustment, FirmwareRange{single.from.part, single.from.issue, 0, 0},
+                             NamedPosition{}});
   // The first of two equal names would win; the table holds none.
   for (int i = int(table.entries.size()) - 1; i >= 0; --i) table.byName.insert(table.entries[i].name, i);
   return table;

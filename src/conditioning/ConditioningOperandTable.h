@@ -9,12 +9,13 @@
 #include "conditioning/ConditioningFirmware.h"
 
 // What of the junction's structure an operand names by its letter or number.
-enum class StructureItem : std::uint8_t { None, Phase, Stage };
+enum class StructureItem : std::uint8_t { None, Phase, Stage, Stream };
 
-// The phase or stage an operand names: PHASEC names phase 2, STAGE3 stage 3.
+// The phase, stage or stream an operand names: PHASEC names phase 2, STAGE3
+// stage 3, DISFT1 stream 1.
 struct NamedPosition {
   StructureItem item = StructureItem::None;
-  int position = 0;  // the phase index (A is 0) or the stage number
+  int position = 0;  // the phase index (A is 0), the stage or the stream number
 };
 
 // One controller variable that conditioning can read and write: its bit mask
@@ -27,8 +28,9 @@ struct CONDITIONING_OPERAND {
   std::int32_t byte = 0;  // 0 to 1113
   std::int32_t orderAdjustment = 0;  // +3, +1, -1, -3 or 0
   FirmwareRange firmware;
-  // The phase or stage of the junction the variable belongs to, by position;
-  // none for variables of the whole controller and for set letters (MAXSETB).
+  // The phase, stage or stream of the junction the variable belongs to, by
+  // position; none for variables of the whole controller, for set letters
+  // (MAXSETB) and for numbered items of other kinds (UTCF3, CCTO2).
   NamedPosition names;
 
   // The byte index the code addresses for the given layout.

@@ -26,7 +26,6 @@ int CellsOnLine(const QString& line, qsizetype from, int most) {
   return cells;
 }
 
-
 constexpr auto kMatrixGate = DebugFlags::Gate::Matrix;
 
 std::unique_ptr<ByteArray> MakeRow(int cells, std::uint8_t value) {
@@ -302,7 +301,7 @@ bool CD32X32Array::LoadRow(const QString& line, ByteArray& row, std::uint8_t exp
   const std::uint8_t most = std::uint8_t(allowMore ? kMaxCells : std::min<int>(expected, kMaxCells));
   ByteArray cells = row;
   ByteArrayFieldMap map{{key, &cells}};
-  if (!LoadByteArrayField(line, map, most, true, false)) return false;
+  if (!LoadByteArrayField(line, map, most, true, false, ShortLines::NamedNow)) return false;
   const int stored = CellsOnLine(line, key.size(), most);
   row = std::move(cells);
   if (stored == expected || (stored < expected && allowFewer) || (stored > expected && allowMore))
@@ -349,13 +348,18 @@ int CD32X32Array::RowIndexOfKey(const QString& key) const {
 }
 
 void CD32X32Array::LoadRowLine(const QString& line, int index, const QString& name) {
+  // A row the matrix did not hold yet is as long as its others: a line of
+  // fewer cells ends early. (A row it held is its own measure.)
+  bool cutNewRow = false;
   if (!IsRow(index)) {
     if (int(m_rows.size()) <= index) m_rows.resize(index + 1);
     m_rows[index] = std::make_unique<ByteArray>();
     ++m_rowCount;
+    cutNewRow = m_colCount > 0 && CellsOnLine(line, KeyOf(line).size(), kMaxCells) < m_colCount;
   }
   ByteArray& row = *m_rows[index];
   LoadRow(line, row, kMaxCells, true, false);
+  if (cutNewRow) NoteShortLine(line, KeyOf(line));
   if (m_colCount == 0) {
     m_colCount = static_cast<std::uint8_t>(row.size());
   } else if (row.size() != m_colCount) {

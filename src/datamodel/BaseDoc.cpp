@@ -1,12 +1,16 @@
 #include "datamodel/BaseDoc.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <limits>
 
 #include "datamodel/ConfigCrc.h"
 #include "datamodel/ConfigItem.h"
+#include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileError.h"
@@ -34,23 +38,110 @@ CBaseDoc*& CurrentDocument() {
 // "Lines of this configuration could not be read as they stand..."
 constexpr int kUnreadLinesText = 93200;
 
-// The file as the data objects read it, counting its lines for the record of
-// what the load could not read.
-class CountedLines final : public TextLineFile {
+// The lines of one section as its object reads them: counted for the record
+// of what the load could not read, and each line the object read (the record
+// did not name it) kept by what it stands for, so that a field given twice in
+// the section is named (the value given last is held).
+class SectionLines final : public TextLineFile {
  public:
-  CountedLines(PlainTextFile& file, UnreadLineLog& log) : m_file(file), m_log(log) {}
+  SectionLines(PlainTextFile& file, UnreadLineLog& log, const CDConfigItem& object, qint64 headerLine)
+      : m_file(file), m_log(log), m_object(object), m_number(headerLine) {}
   bool ReadString(QString& line) override {
+    Settle();
     if (!m_file.ReadString(line)) return false;
     m_log.SetLineNumber(++m_number);
+    m_current = line;
+    m_currentNumber = m_number;
     return true;
   }
   void WriteString(const QString& text) override { m_file.WriteString(text); }
   bool AtEndOfFile() const override { return m_file.AtEndOfFile(); }
+  // The object has read the section: its last line is done with, and what
+  // it left is no field it read.
+  void Finish() {
+    Settle();
+    m_tracking = false;
+  }
 
  private:
+  struct Given {
+    QString line;
+    qint64 number = 0;
+  };
+  // The line read last is done with once the next is asked for.
+  void Settle() {
+    if (m_currentNumber == 0) return;
+    const qint64 number = m_currentNumber;
+    m_currentNumber = 0;
+    if (!m_tracking || m_log.NotedLineBeingRead() || m_log.PassedOverLineBeingRead()) return;
+    // A matrix block's rows stand for their row in that block.
+    if (m_current.contains(CDConfigItem::kStartOfArray)) {
+      ++m_block;
+      m_inBlock = true;
+      return;
+    }
+    if (m_current.contains(CDConfigItem::kEndOfArray)) {
+      m_inBlock = false;
+      return;
+    }
+    const QString identity =
+        m_inBlock ? QString::number(m_block) + u'\x1f' + CDConfigItem::KeyOf(m_current).toUpper()
+                  : m_object.LineIdentity(m_current);
+    if (identity.isEmpty()) return;
+    auto given = m_given.find(identity);
+    if (given == m_given.end()) {
+      m_given.insert(identity, {m_current, number});
+      return;
+    }
+    const QString key = CDConfigItem::KeyOf(given->line);
+    m_log.NoteEarlier(UnreadCause::Repeated, given->number, given->line, key,
+                      {given->line.mid(key.size()).trimmed()});
+    *given = {m_current, number};
+  }
+
   PlainTextFile& m_file;
   UnreadLineLog& m_log;
-  qint64 m_number = 0;
+  const CDConfigItem& m_object;
+  qint64 m_number;
+  QString m_current;
+  qint64 m_currentNumber = 0;
+  int m_block = 0;
+  bool m_inBlock = false;
+  bool m_tracking = true;
+  QHash<QString, Given> m_given;
+};
+
+// Part of a file read as a device: the bytes from start up to end, after a
+// byte-order mark when the file is UTF-8, so that a configuration file made
+// on it reads them as the whole file's reader did.
+class FileSlice final : public QIODevice {
+ public:
+  FileSlice(QIODevice& file, qint64 start, qint64 end, bool marked)
+      : m_file(file), m_start(start), m_end(std::max(start, end)), m_mark(marked ? 3 : 0) {}
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char* data, qint64 most) override {
+    static const char kMark[] = "\xEF\xBB\xBF";
+    qint64 done = 0;
+    while (done < most && m_at < m_mark) data[done++] = kMark[m_at++];
+    const qint64 from = m_start + (m_at - m_mark);
+    const qint64 wanted = std::min<qint64>(most - done, m_end - from);
+    if (wanted <= 0) return done;
+    if (!m_file.seek(from)) return done > 0 ? done : -1;
+    const qint64 got = m_file.read(data + done, wanted);
+    if (got < 0) return done > 0 ? done : -1;
+    m_at += got;
+    return done + got;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QIODevice& m_file;
+  qint64 m_start;
+  qint64 m_end;
+  qint64 m_mark;
+  qint64 m_at = 0;
 };
 
 // A line outside the sections the program reads that starts a section of its
@@ -181,6 +272,10 @@ int CBaseDoc::Load(const QString& path) {
         result = kLoadFailed;
       } else {
         result = TestChecksum();
+        // Marks an earlier version set on a file changed outside it go once the
+        // checksum has been tested with them: the screens judge the file's
+        // values at every build instead.
+        if (CDScreenNav* navigator = CDScreenNav::GetPointer()) navigator->DropChangedOutsideMarks();
       }
     }
   }
@@ -202,14 +297,95 @@ int CBaseDoc::Load(const QString& path) {
   return result;
 }
 
-bool CBaseDoc::ReadSections(PlainTextFile& plainFile, int& result) {
-  QString line;
+bool CBaseDoc::ReadSections(PlainTextFile& plainFile, int& result, QIODevice* held) {
   const UnreadLineLog::Scope recording(unreadLines_);
-  CountedLines file(plainFile, unreadLines_);
+  std::vector<SectionPlace> places;
+  try {
+    if (!FindSections(plainFile, places)) return true;
+  } catch (const FileError& error) {
+    // A file that cannot be read to its end is a failed load: what was read
+    // must not pass for the whole configuration.
+    Developer("CFileException in CJyxDoc::Load");
+    lastFailureCause_ = FileFailureLine(plainFile.GetFilePath(), error.Cause(), error.OsError());
+    plainFile.Close();
+    CloseSource();
+    result = kLoadFailed;
+    return false;
+  }
+  const bool utf8 = [&plainFile] {
+    const auto* unicode = dynamic_cast<const CUnicodeFile*>(&plainFile);
+    return unicode != nullptr && unicode->IsUtf8();
+  }();
+  const QString path = plainFile.GetFilePath();
+  plainFile.Close();
+  // The sections are read in the order the program saves them, each kind's
+  // in file order: whatever a section's reading depends on (the hardware,
+  // the phases, stages and streams, the site data) is then known before its
+  // lines are mapped, as in a file the program wrote.
+  std::stable_sort(places.begin(), places.end(),
+                   [](const SectionPlace& a, const SectionPlace& b) { return a.order < b.order; });
+  QFile file(path);
+  QIODevice& source = held != nullptr ? *held : static_cast<QIODevice&>(file);
+  if (!places.empty() && held == nullptr && !file.open(QIODevice::ReadOnly)) {
+    Developer("CFileException in CJyxDoc::Load");
+    lastFailureCause_ = FileFailureLine(path, FileError::Generic, 0);
+    CloseSource();
+    result = kLoadFailed;
+    return false;
+  }
+  for (const SectionPlace& place : places) {
+    const auto entry = headerMap_.constFind(place.header);
+    CDConfigItem* object = entry == headerMap_.constEnd() ? nullptr : entry.value()();
+    if (object == nullptr) {
+      Developer("Unable to create Object in CJyxDoc::Load");
+      CloseSource();
+      result = kLoadFailed;
+      return false;
+    }
+    FileSlice slice(source, place.bodyStart, place.bodyEnd, utf8);
+    slice.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    std::unique_ptr<PlainTextFile> body = MakeFile();
+    body->OpenDevice(&slice, PlainTextFile::modeRead);
+    SectionLines lines(*body, unreadLines_, *object, place.headerLine);
+    unreadLines_.BeginSection(place.header, object);
+    try {
+      const int loaded = object->Load(lines);
+      lines.Finish();
+      if (loaded != 0) Developer("Unable to load Object in CJyxDoc::Load");
+      // An object that stopped on a line it could not read leaves the rest
+      // of its section unread: those lines are named. One that ended well
+      // leaves what the file format has it pass over (the LSLS section of a
+      // model without LSLS cards).
+      QString rest;
+      while (lines.ReadString(rest))
+        if (loaded != 0 && !CDConfigItem::IsEndOfObject(rest)) CDConfigItem::NoteUnknownLine(rest);
+    } catch (const FileError& error) {
+      Developer("CFileException in CJyxDoc::Load");
+      lastFailureCause_ = FileFailureLine(path, error.Cause(), error.OsError());
+      unreadLines_.EndSection();
+      CloseSource();
+      result = kLoadFailed;
+      return false;
+    }
+    unreadLines_.EndSection();
+    body->Close();
+  }
+  // The lists of one entry a phase, stage or stream are as long as the file's
+  // phases, stages and streams now.
+  unreadLines_.CheckExpectedEntries();
+  return true;
+}
+
+bool CBaseDoc::FindSections(PlainTextFile& plainFile, std::vector<SectionPlace>& places) {
+  QString line;
+  qint64 number = 0;
   // A section no object reads is kept line by line up to the next header,
   // end-of-object lines and all: where its own reader would end it is not
   // known here, so every line of it is written back as it was read.
-  bool inUnreadSection = false;
+  enum class Where { BeforeSections, InSection, InUnreadSection, BetweenSections };
+  Where where = Where::BeforeSections;
+  SectionPlace current;
+  QString lastHeader;
   knownSections_ = 0;
   anyText_ = false;
   anyRead_ = false;
@@ -222,57 +398,58 @@ bool CBaseDoc::ReadSections(PlainTextFile& plainFile, int& result) {
     anyRead_ = anyRead_ || !line.isEmpty();
     if (!carriageReturn_ && !plainFile.MetLineFeed()) carriageReturn_ = line.contains(u'\r');
   };
-  try {
-    for (;;) {
-      if (!file.ReadString(line)) {
-        // Bytes the file refused end no load: reading goes on after them.
-        if (file.AtEndOfFile()) {
-          // What is left holds the last line, which had no line end.
-          noteRead();
-          metLineFeed_ = plainFile.MetLineFeed();
-          return true;
-        }
-        refused_ = true;
-        continue;
+  const auto endSection = [&](qint64 end) {
+    current.bodyEnd = end;
+    places.push_back(current);
+    where = Where::BetweenSections;
+  };
+  for (;;) {
+    const qint64 before = plainFile.GetPosition();
+    if (!plainFile.ReadString(line)) {
+      if (plainFile.AtEndOfFile()) {
+        // What is left holds the last line, which had no line end.
+        noteRead();
+        metLineFeed_ = plainFile.MetLineFeed();
+        if (where == Where::InSection) endSection(plainFile.GetPosition());
+        return true;
       }
-      anyRead_ = true;
-      noteRead();
-      if (!line.trimmed().isEmpty()) anyText_ = true;
-      const auto entry = headerMap_.constFind(line);
-      if (entry == headerMap_.constEnd()) {
-        Developer("Unable to identify source object in CJyxDoc::Load, Ignored");
-        if (IsSectionHeaderLine(line)) {
-          unreadSections_.push_back({line});
-          inUnreadSection = true;
-        } else if (inUnreadSection) {
-          unreadSections_.back().append(line);
-        }
-        continue;
-      }
-      inUnreadSection = false;
-      CDConfigItem* object = entry.value()();
-      if (object == nullptr) {
-        Developer("Unable to create Object in CJyxDoc::Load");
-        plainFile.Close();
-        CloseSource();
-        result = kLoadFailed;
-        return false;
-      }
-      ++knownSections_;
-      unreadLines_.BeginSection(line, object);
-      const int loaded = object->Load(file);
-      unreadLines_.EndSection();
-      if (loaded != 0) Developer("Unable to load Object in CJyxDoc::Load");
+      // Bytes the file refused end the section they stand in, as the end of
+      // the file would; reading goes on after them.
+      refused_ = true;
+      if (where == Where::InSection) endSection(before);
+      continue;
     }
-  } catch (const FileError& error) {
-    // A file that cannot be read to its end is a failed load: what was read
-    // must not pass for the whole configuration.
-    Developer("CFileException in CJyxDoc::Load");
-    lastFailureCause_ = FileFailureLine(plainFile.GetFilePath(), error.Cause(), error.OsError());
-    plainFile.Close();
-    CloseSource();
-    result = kLoadFailed;
-    return false;
+    ++number;
+    anyRead_ = true;
+    noteRead();
+    if (!line.trimmed().isEmpty()) anyText_ = true;
+    if (where == Where::InSection) {
+      // A section ends at its end-of-object line, whatever lines stand
+      // before it (its object reads them, or names them).
+      if (CDConfigItem::IsEndOfObject(line)) endSection(plainFile.GetPosition());
+      continue;
+    }
+    if (headerMap_.contains(line)) {
+      ++knownSections_;
+      current = SectionPlace{line, readOrder_.value(line, std::numeric_limits<int>::max()), number,
+                             plainFile.GetPosition(), 0};
+      lastHeader = line;
+      where = Where::InSection;
+      continue;
+    }
+    Developer("Unable to identify source object in CJyxDoc::Load, Ignored");
+    if (IsSectionHeaderLine(line)) {
+      unreadSections_.push_back({line});
+      where = Where::InUnreadSection;
+    } else if (where == Where::InUnreadSection) {
+      unreadSections_.back().append(line);
+    } else if (where == Where::BetweenSections && !line.trimmed().isEmpty()) {
+      // A line after a section's end and before the next header belongs to
+      // no section: nothing reads it, and a save would drop it. Blank lines
+      // between sections, and text before the first, are passed over as the
+      // file format has them.
+      unreadLines_.NoteOutside(number, line, lastHeader);
+    }
   }
 }
 
@@ -442,4 +619,27 @@ QByteArray CBaseDoc::SavedText() {
     return {};
   }
   return buffer.data();
+}
+
+int CBaseDoc::RestoreText(const QByteArray& text) {
+  WaitCursor wait;
+  for (ReleaseFunction release : deleteList_) release();
+  std::vector<QStringList> keptSections = std::move(unreadSections_);
+  UnreadLineLog keptLines = std::move(unreadLines_);
+  unreadSections_.clear();
+  unreadLines_.Clear();
+  QBuffer buffer;
+  buffer.setData(text);
+  buffer.open(QIODevice::ReadOnly);
+  std::unique_ptr<PlainTextFile> file = MakeFile();
+  int result = kLoadOk;
+  bool read = file->OpenDevice(&buffer, PlainTextFile::modeRead);
+  if (read) {
+    read = ReadSections(*file, result, &buffer);
+    file->Close();
+  }
+  unreadSections_ = std::move(keptSections);
+  unreadLines_ = std::move(keptLines);
+  if (!read || knownSections_ == 0 || CreateMandatoryObjects()) return kLoadFailed;
+  return kLoadOk;
 }

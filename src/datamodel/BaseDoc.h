@@ -13,6 +13,7 @@
 #include "datamodel/UnreadLines.h"
 
 class PlainTextFile;
+class QIODevice;
 
 // Results of CBaseDoc::Load besides 0 and the file-error causes.
 enum DocumentLoadResult {
@@ -66,7 +67,10 @@ class CBaseDoc {
   // as it stood in the file. The load told of them in one message. They stay
   // until the engineer agreed to a save that writes over them
   // (SettleUnreadLines), another configuration is loaded or this one closed.
+  // The record keeps the first lines of each cause whole (in file order) and
+  // counts all: UnreadLineCount() is how many there are.
   const std::vector<UnreadLine>& UnreadLines() const { return unreadLines_.Lines(); }
+  std::size_t UnreadLineCount() const { return unreadLines_.Count(); }
   // The engineer agreed to write what the screens show in place of those
   // lines and the configuration was saved: they are no longer unread.
   void SettleUnreadLines() { unreadLines_.Clear(); }
@@ -79,6 +83,12 @@ class CBaseDoc {
   // The text a save would write now, made in memory; empty when an object
   // cannot be written. Lets the shell tell whether work is still unsaved.
   QByteArray SavedText();
+  // Makes the data objects again from a text SavedText gave: a walk that
+  // tried the configuration through its screens leaves it as it was. The
+  // document's file, its in-use marker, the sections it keeps unread and the
+  // record of what its load could not read stay as they are. 0, or 4096
+  // when the text could not be read back (the objects are then those it made).
+  int RestoreText(const QByteArray& text);
   bool HoldsInUseMarker() const { return inUse_ != 0; }
 
   // What the application's File New does after a close (the shell sets it).
@@ -103,14 +113,34 @@ class CBaseDoc {
   std::vector<CreateFunction> mandatoryList_;
   std::vector<VisitFunction> singletonList_;
   std::vector<VisitFunction> collectionList_;
+  // The order in which the sections of a file are read, by header (the
+  // order the program saves them); a header not in it is read in file order
+  // after those that are.
+  QHash<QString, int> readOrder_;
 
  private:
   std::vector<QStringList> unreadSections_;
   UnreadLineLog unreadLines_;
 
   // Reads the sections of an open file; false when the load was abandoned
-  // (result set) and the checksum test must not run.
-  bool ReadSections(PlainTextFile& file, int& result);
+  // (result set) and the checksum test must not run. The file is closed.
+  // Reads the sections of an open file; `held` is the device the text is in
+  // when it is held in memory rather than in the file at the file's path.
+  bool ReadSections(PlainTextFile& file, int& result, QIODevice* held = nullptr);
+  // Where a section of a known header stands in the file: its header line's
+  // number, and the bytes of its body up to and including its end-of-object
+  // line (or what the file holds of it); order is its place in save order.
+  struct SectionPlace {
+    QString header;
+    int order = 0;
+    qint64 headerLine = 0;
+    qint64 bodyStart = 0;
+    qint64 bodyEnd = 0;
+  };
+  // Reads the file through once: the places of the sections of known headers,
+  // the sections no object reads (kept), and the lines outside every
+  // section (named). False when nothing more is to be read (never so far).
+  bool FindSections(PlainTextFile& file, std::vector<SectionPlace>& places);
   // The sections read by the last ReadSections, and what it met of the file:
   // any text that is not blank, anything at all, refused bytes, a carriage
   // return before any line feed, and a line feed.

@@ -123,7 +123,7 @@ void CDBaseScreenNav::SetAllNotVisited() {
 void CDBaseScreenNav::SetAllOfferedNotVisited(int reason) {
   for (int i = 0; i < s_entryCount; ++i) {
     SCREEN_ENTRY& entry = m_entries[i];
-    if (entry.enabled == 0 || entry.available == 0) continue;
+    if (entry.enabled == 0 || entry.available == 0 || StandsUntilVisited(i)) continue;
     entry.notVisited = 1;
     m_notVisitedReasons[i] = reason;
     m_notVisitedArguments[i].clear();
@@ -131,8 +131,8 @@ void CDBaseScreenNav::SetAllOfferedNotVisited(int reason) {
 }
 
 bool CDBaseScreenNav::IsKnownReason(int reason) {
-  for (int known : {kReasonChangedOutside, kReasonLaterVersion, kReasonUnreadSections, kReasonConditioningMoved,
-                    kReasonConditioningUnread})
+  for (int known : {kReasonChangedOutside, kReasonLaterVersion, kReasonUnreadSections,
+                    kReasonConditioningMoved, kReasonConditioningUnread})
     if (reason == known) return true;
   return false;
 }
@@ -144,14 +144,39 @@ QString CDBaseScreenNav::GetCurrentScreenTitle() const { return m_entries[m_curr
 // ---------------------------------------------------------------- navigation
 
 void CDBaseScreenNav::SetCurrentScreen(const std::uint16_t& id) {
+  // Made current again (an edit opening where it stopped), a screen has not
+  // been left: a mark that stands until a visit stays.
+  const bool notLeft = m_entries[m_currentIndex].screenId == id && StandsUntilVisited(m_currentIndex);
+  if (!notLeft) {
+    m_entries[m_currentIndex].notVisited = 0;
+    m_notVisitedReasons[m_currentIndex] = 0;
+    m_notVisitedArguments[m_currentIndex].clear();
+  }
   m_previousIndex = m_currentIndex;
-  m_entries[m_currentIndex].notVisited = 0;
-  m_notVisitedReasons[m_currentIndex] = 0;
-  m_notVisitedArguments[m_currentIndex].clear();
+  MakeCurrent(id);
+}
+
+void CDBaseScreenNav::MakeCurrent(std::uint16_t id) {
   const int index = FindEnabledScreen(id);
   if (index < 0) return;
+  m_previousIndex = m_currentIndex;
   m_currentIndex = static_cast<std::uint16_t>(index);
   m_entries[index].available = 1;
+}
+
+void CDBaseScreenNav::SetPlace(std::uint16_t currentIndex, std::uint16_t previousIndex) {
+  if (currentIndex >= s_entryCount || previousIndex >= s_entryCount) return;
+  m_currentIndex = currentIndex;
+  m_previousIndex = previousIndex;
+}
+
+void CDBaseScreenNav::DropChangedOutsideMarks() {
+  for (int i = 0; i < s_entryCount; ++i) {
+    if (m_notVisitedReasons[i] != kReasonChangedOutside) continue;
+    m_entries[i].notVisited = 0;
+    m_notVisitedReasons[i] = 0;
+    m_notVisitedArguments[i].clear();
+  }
 }
 
 std::uint16_t CDBaseScreenNav::GetCurrentScreen() {
@@ -203,11 +228,12 @@ std::uint16_t CDBaseScreenNav::GetChildScreens(const std::uint16_t& parent, std:
   return count;
 }
 
-QString CDBaseScreenNav::GetNotVisitedReport() const {
+QString CDBaseScreenNav::GetNotVisitedReport(std::uint16_t toldApart) const {
   QString report;
   for (int i = 0; i < s_entryCount; ++i) {
     const SCREEN_ENTRY& entry = m_entries[i];
     if (entry.enabled == 0 || entry.notVisited != 1 || i == m_currentIndex) continue;
+    if (toldApart != 0 && entry.screenId == toldApart) continue;
     report += StringTable::Instance().Format(kNotVisitedText, {entry.title}) + QStringLiteral("\r\n");
     if (m_notVisitedReasons[i] != 0) report += ReasonText(i) + QStringLiteral("\r\n");
   }
@@ -220,6 +246,12 @@ QString CDBaseScreenNav::GetNotVisitedReport() const {
 // reason is read back): a value cleared by a structure change is told while
 // the configuration is open, but the conditioning's text is never rewritten,
 // so what it names is still to be looked at in a later session.
+bool CDBaseScreenNav::StandsUntilVisited(int index) const {
+  const int reason = m_notVisitedReasons[index];
+  return m_entries[index].notVisited == 1 &&
+         (reason == kReasonConditioningMoved || reason == kReasonConditioningUnread);
+}
+
 int CDBaseScreenNav::SavedReason(int index) const {
   const int reason = m_notVisitedReasons[index];
   return m_entries[index].notVisited == 1 && IsKnownReason(reason) ? reason : 0;
@@ -291,14 +323,19 @@ void CDBaseScreenNav::LoadScreenLine(const QString& line) {
   // A line whose screen cannot be told (no index, an index past the table, an
   // id no screen has) is of a screen this program does not show: passed over.
   // As the line has always been read, a "," follows the index straight away.
-  if (count < 2 || !read[0] || n[0] < 0 || n[0] >= s_entryCount || entries[0].back().isSpace()) return;
-  if (count >= 4 && !read[3]) return;
+  if (count < 2 || !read[0] || n[0] < 0 || n[0] >= s_entryCount || entries[0].back().isSpace() ||
+      (count >= 4 && !read[3])) {
+    CDConfigItem::PassOver();
+    return;
+  }
   int index = static_cast<int>(n[0]);
   if (count >= 4 && m_entries[index].screenId != n[3]) {
     // An older file may hold a screen at another index: match it by id.
-    if (n[3] <= 0 || n[3] > 0xFFFF) return;
-    index = FindScreen(static_cast<std::uint16_t>(n[3]));
-    if (index < 0) return;
+    index = n[3] <= 0 || n[3] > 0xFFFF ? -1 : FindScreen(static_cast<std::uint16_t>(n[3]));
+    if (index < 0) {
+      CDConfigItem::PassOver();
+      return;
+    }
   }
   QList<int> unread;
   QStringList texts;
@@ -344,31 +381,40 @@ void CDBaseScreenNav::LoadScreenLine(const QString& line) {
   if (!unread.isEmpty()) CDConfigItem::NoteUnreadEntries(line, kScreenKey, unread, texts);
 }
 
+QString CDBaseScreenNav::LineIdentity(const QString& line) const {
+  const QString key = KeyOf(line);
+  return key == kScreenKey ? RepeatedByPlace(line) : key;
+}
+
 int CDBaseScreenNav::Load(TextLineFile& file) {
   const int result = LoadSection(
       file, "CDScreenNav",
       [this](const QString& line) {
         std::int64_t value = 0;
-        if (line.contains(kScreenKey)) {
+        // A line of none of the section's keys is no line of it: a save
+        // would drop it, so the load names it.
+        if (line.startsWith(kScreenKey)) {
           LoadScreenLine(line);
-        } else if (line.contains(kCurrentScreenKey)) {
+        } else if (line.startsWith(kCurrentScreenKey)) {
           // A current index from a file is refused when negative or past the table.
-          if (!line.startsWith(kCurrentScreenKey)) return true;
           if (!CDConfigItem::ReadWholeValue(line, kCurrentScreenKey.size(), 32, value)) {
             CDConfigItem::NoteUnreadValue(line);
           } else if (value >= 0 && value < s_entryCount) {
             m_currentIndex = static_cast<std::uint16_t>(value);
+          } else {
+            CDConfigItem::PassOver();
           }
-        } else if (line.contains(kFileFormatVersionKey)) {
-          if (!line.startsWith(kFileFormatVersionKey)) return true;
+        } else if (line.startsWith(kFileFormatVersionKey)) {
           if (CDConfigItem::ReadWholeValue(line, kFileFormatVersionKey.size(), 16, value))
             m_loadedFileFormatVersion = static_cast<std::uint16_t>(value);
           else
             CDConfigItem::NoteUnreadValue(line);
+        } else {
+          return false;
         }
         return true;
       },
-      UnmatchedLine::Ignore);
+      UnmatchedLine::DeveloperMessage);
   if (result != 0) return result;
   if (m_loadedFileFormatVersion != m_fileFormatVersion) {
     ShowUserMessage(m_loadedFileFormatVersion > m_fileFormatVersion ? kLaterFormatText : kEarlierFormatText,
@@ -381,11 +427,9 @@ int CDBaseScreenNav::Save(TextLineFile& file) {
   const int result = SaveSection(file, "CDScreenNav", kSectionHeader, [this](TextLineFile& out) {
     for (int i = 0; i < s_entryCount; ++i) {
       const SCREEN_ENTRY& entry = m_entries[i];
-      QString text = kScreenKey + QStringLiteral("%1,%2,%3,%4")
-                                      .arg(i)
-                                      .arg(entry.available)
-                                      .arg(entry.notVisited)
-                                      .arg(entry.screenId);
+      QString text =
+          kScreenKey +
+          QStringLiteral("%1,%2,%3,%4").arg(i).arg(entry.available).arg(entry.notVisited).arg(entry.screenId);
       if (SavedReason(i) != 0) text += u',' + QString::number(SavedReason(i));
       if (!SavedArgument(i).isEmpty()) text += u',' + SavedArgument(i);
       out.WriteString(text + u'\n');

@@ -36,13 +36,17 @@ class CDBaseScreenNav : public CDConfigItem {
   // Why a screen is to be visited again: the string-table numbers of the
   // reasons the not-visited report gives.
   static constexpr int kReasonValueCleared = 90640;    // a structure change emptied a value
-  static constexpr int kReasonChangedOutside = 93300;  // the file's checksum does not match
+  // The file's checksum did not match: the reason earlier versions gave. Every
+  // build now has the screens judge what the file holds, so a file saved with
+  // it loads with the mark dropped (DropChangedOutsideMarks).
+  static constexpr int kReasonChangedOutside = 93300;
   static constexpr int kReasonLaterVersion = 93301;    // the file is of a later version
   static constexpr int kReasonUnreadSections = 93302;  // the file holds sections not read here
-  // The special conditioning names phases or stages that a structure change
-  // moved (its argument lists the operands), or it does not compile and a
-  // structure change came. The text is not rewritten, so the visit is owed
-  // until it is made: a save keeps these, the operands too.
+  // The special conditioning names phases, stages or streams that a
+  // structure change moved (its argument lists the operands), or it does not
+  // compile and a structure change came. The text is not rewritten, so the
+  // visit is owed until it is made, whether or not the screen is offered
+  // meanwhile: a save keeps these, the operands too.
   static constexpr int kReasonConditioningMoved = 93600;
   static constexpr int kReasonConditioningUnread = 93601;
 
@@ -54,12 +58,25 @@ class CDBaseScreenNav : public CDConfigItem {
 
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
+  // A line keyed by its place (its first number) stands for that place.
+  QString LineIdentity(const QString& line) const override;
   int Save(TextLineFile& file) override;
 
   // Leaves the current screen (marking it visited) for the first enabled entry
   // with this id, which becomes available. An unknown id leaves the current
-  // screen where it is, still marked visited.
+  // screen where it is, still marked visited. Only a form left with its
+  // checks passed leaves its screen so. Made current again (an edit opening
+  // where it stopped), a screen has not been left: a mark that stands until
+  // a visit stays.
   void SetCurrentScreen(const std::uint16_t& id);
+  // Makes the first enabled entry with this id current (and available)
+  // without leaving the screen that was: no form was left, no check ran, so
+  // no screen's mark goes (the opening screen of an edit, a build that shows
+  // where its errors are). An unknown id changes nothing.
+  void MakeCurrent(std::uint16_t id);
+  // Clears the marks kReasonChangedOutside set: a file an earlier version
+  // saved with them is judged at each build instead.
+  void DropChangedOutsideMarks();
   // The id of the current screen. A current entry that is not a screen (the
   // root or a heading) first gives way to the next screen in the table.
   std::uint16_t GetCurrentScreen();
@@ -79,13 +96,15 @@ class CDBaseScreenNav : public CDConfigItem {
   void SetScreenVisited(std::uint16_t id);
   void SetAllNotVisited();
   // Asks for a visit of every screen the configuration offers (enabled and
-  // available), each with the reason, a string-table number above.
+  // available), each with the reason, a string-table number above; a screen
+  // whose mark stands until a visit keeps its own reason.
   void SetAllOfferedNotVisited(int reason);
   // True for the reasons a file may name: a load's and the conditioning's.
   static bool IsKnownReason(int reason);
-  // One line per screen still to be visited, except the current one; a
-  // screen asked to be revisited for a reason has its reason on the next line.
-  QString GetNotVisitedReport() const;
+  // One line per screen still to be visited, except the current one and the
+  // screen with the id toldApart (its caller tells it its own way); a screen
+  // asked to be revisited for a reason has its reason on the next line.
+  QString GetNotVisitedReport(std::uint16_t toldApart = 0) const;
   // The string-table number of why the screen with the id is to be visited
   // again; 0 when no reason was given or the screen was visited since.
   int GetNotVisitedReason(std::uint16_t id) const;
@@ -96,6 +115,10 @@ class CDBaseScreenNav : public CDConfigItem {
 
   const SCREEN_ENTRY& GetEntry(int index) const;
   std::uint16_t GetCurrentIndex() const { return m_currentIndex; }
+  std::uint16_t GetPreviousIndex() const { return m_previousIndex; }
+  // Puts the current and previous entries back where a walk over the screens
+  // found them; an index past the table changes nothing.
+  void SetPlace(std::uint16_t currentIndex, std::uint16_t previousIndex);
   std::uint16_t GetLoadedFileFormatVersion() const { return m_loadedFileFormatVersion; }
   std::uint16_t GetFileFormatVersion() const { return m_fileFormatVersion; }
   static std::uint16_t GetEntryCount() { return s_entryCount; }
@@ -109,6 +132,9 @@ class CDBaseScreenNav : public CDConfigItem {
   int FindEnabledScreen(std::uint16_t id) const;
   // The reason of the entry a save writes: none once it has been visited.
   int SavedReason(int index) const;
+  // True while the entry's mark stands until a visit, offered or not (the
+  // conditioning's reasons).
+  bool StandsUntilVisited(int index) const;
   // The argument saved with it (the operands of a conditioning reason); empty when none.
   QString SavedArgument(int index) const;
   // Applies one "Screen:" line of a file.

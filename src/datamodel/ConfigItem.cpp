@@ -1,5 +1,6 @@
 #include "datamodel/ConfigItem.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -16,6 +17,33 @@ namespace {
 constexpr int kUnmatchedLineText = 42049;
 // One array line stores at most this many elements (the element counter is 8 bits).
 constexpr int kMaxElementsPerLine = 255;
+
+// A whole number, blanks around it, between bottom and top.
+bool ReadWholeNumber(QStringView entry, std::int64_t bottom, std::int64_t top, std::int64_t& value) {
+  entry = entry.trimmed();
+  qsizetype pos = 0;
+  const bool negative = !entry.isEmpty() && entry[0] == QLatin1Char('-');
+  if (!entry.isEmpty() && (negative || entry[0] == QLatin1Char('+'))) ++pos;
+  if (pos == entry.size()) return false;
+  const std::int64_t most = std::max(top, -bottom);
+  std::int64_t number = 0;
+  for (; pos < entry.size(); ++pos) {
+    const char16_t c = entry[pos].unicode();
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+    if (number > most + 1) return false;
+  }
+  number = negative ? -number : number;
+  if (number > top || number < bottom) return false;
+  value = number;
+  return true;
+}
+
+QStringView ValueOf(const QString& line, qsizetype from) {
+  QStringView text = QStringView(line).mid(from).trimmed();
+  if (text.endsWith(QLatin1Char(','))) text.chop(1);
+  return text;
+}
 
 const QChar kStoredCarriageReturn(6);
 const QChar kStoredLineFeed(7);
@@ -35,10 +63,13 @@ Member* FindMember(const QString& line, const QHash<QString, Member*>& map, QStr
 
 template <typename T>
 bool LoadNumberArray(const QString& line, const QHash<QString, std::vector<T>*>& map, std::uint8_t count,
-                     bool allowFewer, bool allowMore) {
+                     bool allowFewer, bool allowMore, CDConfigItem::ShortLines shortLines) {
   QString key;
   std::vector<T>* array = FindMember(line, map, key);
   if (!array) return false;
+  // The program writes the whole array: a line with fewer entries ends
+  // before its last one.
+  const std::size_t written = array->size();
   if (count == 0) count = static_cast<std::uint8_t>(array->size());
   // The entries end at the line's end; each is followed by a comma, and what
   // follows the last comma is blank. Each entry has its own place: one that
@@ -78,6 +109,17 @@ bool LoadNumberArray(const QString& line, const QHash<QString, std::vector<T>*>&
   if (!badPlaces.isEmpty()) {
     CDConfigItem::NoteUnreadEntries(line, key, badPlaces, badTexts);
     return true;
+  }
+  if (shortLines != CDConfigItem::ShortLines::ByDesign && int(read.size()) < count) {
+    if (read.size() < written) {
+      // The entries given were read into their places; the rest keep theirs.
+      CDConfigItem::NoteShortLine(line, key);
+      return true;
+    }
+    if (shortLines == CDConfigItem::ShortLines::Named)
+      if (UnreadLineLog* log = UnreadLineLog::Active())
+        log->ExpectEntries(
+            array, [array] { return array->size(); }, qsizetype(read.size()), line, key);
   }
   if (stored == count || (stored < count && allowFewer) || (stored > count && allowMore)) return true;
   if (!DebugFlags::Passes(DebugFlags::Gate::AnyNonZero)) return false;
@@ -219,6 +261,18 @@ void CDConfigItem::AddDWordToCrc(std::uint8_t* crc, const std::int32_t* value) {
 
 // ---- parsers
 
+QString CDConfigItem::RepeatedByPlace(const QString& line) {
+  const QString key = KeyOf(line);
+  const qsizetype comma = line.indexOf(QLatin1Char(','), key.size());
+  const QStringView place = QStringView(line).mid(key.size(), comma < 0 ? -1 : comma - key.size()).trimmed();
+  std::int64_t number = 0;
+  // "03" places the line where "3" does.
+  if (ReadWholeNumber(place, std::numeric_limits<std::int32_t>::min(),
+                      std::numeric_limits<std::uint32_t>::max(), number))
+    return key + QString::number(number);
+  return key + place.toString();
+}
+
 QString CDConfigItem::KeyOf(const QString& line) {
   const qsizetype colon = line.indexOf(QLatin1Char(':'));
   return colon < 0 ? QString() : line.left(colon + 1);
@@ -245,32 +299,29 @@ bool CDConfigItem::ScanInteger(const QString& text, qsizetype pos, std::int64_t&
 }
 
 bool CDConfigItem::ReadWholeEntry(QStringView entry, int bits, std::int64_t& value) {
-  entry = entry.trimmed();
-  qsizetype pos = 0;
-  const bool negative = !entry.isEmpty() && entry[0] == QLatin1Char('-');
-  if (!entry.isEmpty() && (negative || entry[0] == QLatin1Char('+'))) ++pos;
-  if (pos == entry.size()) return false;
-  const std::int64_t top =
-      bits >= 32 ? std::int64_t(std::numeric_limits<std::uint32_t>::max()) : (std::int64_t(1) << bits) - 1;
-  const std::int64_t bottom =
-      bits >= 32 ? std::int64_t(std::numeric_limits<std::int32_t>::min()) : -(std::int64_t(1) << (bits - 1));
+  if (bits >= 32)
+    return ReadWholeNumber(entry, std::int64_t(std::numeric_limits<std::int32_t>::min()),
+                           std::int64_t(std::numeric_limits<std::uint32_t>::max()), value);
+  const std::int64_t top = (std::int64_t(1) << bits) - 1;
   std::int64_t number = 0;
-  for (; pos < entry.size(); ++pos) {
-    const char16_t c = entry[pos].unicode();
-    if (c < '0' || c > '9') return false;
-    number = number * 10 + (c - '0');
-    if (number > top + 1) return false;
-  }
-  number = negative ? -number : number;
-  if (number > top || number < bottom) return false;
-  value = number;
+  if (!ReadWholeNumber(entry, -1, top, number)) return false;
+  // -1 is how a "none" held wider is written: the field's top value.
+  value = number < 0 ? top : number;
   return true;
 }
 
+bool CDConfigItem::ReadSignedEntry(QStringView entry, int bits, std::int64_t& value) {
+  if (bits >= 32) return ReadWholeEntry(entry, bits, value);
+  const std::int64_t half = std::int64_t(1) << (bits - 1);
+  return ReadWholeNumber(entry, -half, half - 1, value);
+}
+
 bool CDConfigItem::ReadWholeValue(const QString& line, qsizetype from, int bits, std::int64_t& value) {
-  QStringView text = QStringView(line).mid(from).trimmed();
-  if (text.endsWith(QLatin1Char(','))) text.chop(1);
-  return ReadWholeEntry(text, bits, value);
+  return ReadWholeEntry(ValueOf(line, from), bits, value);
+}
+
+bool CDConfigItem::ReadSignedValue(const QString& line, qsizetype from, int bits, std::int64_t& value) {
+  return ReadSignedEntry(ValueOf(line, from), bits, value);
 }
 
 void CDConfigItem::NoteUnreadValue(const QString& line) {
@@ -286,6 +337,28 @@ void CDConfigItem::NoteUnreadEntries(const QString& line, const QString& key, co
                                      const QStringList& texts, bool listKept) {
   if (UnreadLineLog* log = UnreadLineLog::Active())
     log->Note(listKept ? UnreadCause::ListKept : UnreadCause::Entries, line, key, texts, places);
+}
+
+void CDConfigItem::NoteShortLine(const QString& line, const QString& key, const QStringList& found) {
+  if (UnreadLineLog* log = UnreadLineLog::Active()) log->Note(UnreadCause::Short, line, key, found, {});
+}
+
+void CDConfigItem::NoteIfShort(const QString& line, qsizetype written, qsizetype writtenForOthers) {
+  const QString key = KeyOf(line);
+  const QStringView value = QStringView(line).mid(key.size());
+  const qsizetype lastComma = value.lastIndexOf(QLatin1Char(','));
+  const qsizetype items =
+      value.count(QLatin1Char(',')) + (value.mid(lastComma + 1).trimmed().isEmpty() ? 0 : 1);
+  if (items < written && items != writtenForOthers) NoteShortLine(line, key);
+}
+
+void CDConfigItem::PassOver() {
+  if (UnreadLineLog* log = UnreadLineLog::Active()) log->PassOverLineBeingRead();
+}
+
+void CDConfigItem::NoteUnknownLine(const QString& line) {
+  if (UnreadLineLog* log = UnreadLineLog::Active())
+    log->Note(UnreadCause::UnknownLine, line, QString(), {}, {});
 }
 
 bool CDConfigItem::LoadStringField(const QString& line, const StringFieldMap& map) {
@@ -318,6 +391,7 @@ bool CDConfigItem::LoadShortField(const QString& line, const ShortFieldMap& map)
   std::uint16_t* member = FindMember(line, map, key);
   std::int64_t number = 0;
   if (!member) return false;
+  // Written without sign, as a byte is (WriteNumberField).
   if (!ReadWholeValue(line, key.size(), 16, number)) {
     NoteUnreadValue(line);
     return false;
@@ -334,33 +408,41 @@ bool CDConfigItem::LoadCharField(const QString& line, const CharFieldMap& map) {
   return true;
 }
 
-bool CDConfigItem::LoadStringArrayField(const QString& line, const StringArrayFieldMap& map) {
+bool CDConfigItem::LoadStringArrayField(const QString& line, const StringArrayFieldMap& map,
+                                        ShortLines shortLines) {
   QString key;
   QStringList* array = FindMember(line, map, key);
   if (!array) return false;
   qsizetype pos = key.size();
-  for (qsizetype index = 0; index < array->size(); ++index) {
+  qsizetype index = 0;
+  for (; index < array->size(); ++index) {
     const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
     if (comma < 0) break;
     (*array)[index] = line.mid(pos, comma - pos);
     pos = comma + 1;
   }
+  if (shortLines == ShortLines::Named && index < array->size()) {
+    // The program writes every item with its comma: the line ends early, and
+    // an item without its comma after it is not taken.
+    const QString rest = line.mid(pos);
+    NoteShortLine(line, key, rest.trimmed().isEmpty() ? QStringList() : QStringList{rest});
+  }
   return true;
 }
 
 bool CDConfigItem::LoadByteArrayField(const QString& line, const ByteArrayFieldMap& map, std::uint8_t count,
-                                      bool allowFewer, bool allowMore) {
-  return LoadNumberArray(line, map, count, allowFewer, allowMore);
+                                      bool allowFewer, bool allowMore, ShortLines shortLines) {
+  return LoadNumberArray(line, map, count, allowFewer, allowMore, shortLines);
 }
 
 bool CDConfigItem::LoadUIntArrayField(const QString& line, const UIntArrayFieldMap& map, std::uint8_t count,
-                                      bool allowFewer, bool allowMore) {
-  return LoadNumberArray(line, map, count, allowFewer, allowMore);
+                                      bool allowFewer, bool allowMore, ShortLines shortLines) {
+  return LoadNumberArray(line, map, count, allowFewer, allowMore, shortLines);
 }
 
 bool CDConfigItem::LoadWordArrayField(const QString& line, const WordArrayFieldMap& map, std::uint8_t count,
-                                      bool allowFewer, bool allowMore) {
-  return LoadNumberArray(line, map, count, allowFewer, allowMore);
+                                      bool allowFewer, bool allowMore, ShortLines shortLines) {
+  return LoadNumberArray(line, map, count, allowFewer, allowMore, shortLines);
 }
 
 // ---- writers

@@ -45,6 +45,14 @@ class CDConfigItem {
   virtual int Print() { return 0; }
   virtual int Reserved4(int, int) { return 0; }
   virtual int Reserved5(int) { return 0; }
+  // What a line of the section stands for, so that a field given twice in
+  // one occurrence of the section is known: its key. A line that places
+  // itself by its first number ("DayType:3,...") stands for its key and that
+  // number (RepeatedByPlace); a line that may come any number of times (a
+  // line of a text, a record of a list) stands for nothing (empty).
+  virtual QString LineIdentity(const QString& line) const { return KeyOf(line); }
+  // The identity of a line keyed by its first number: the key and the number.
+  static QString RepeatedByPlace(const QString& line);
 
   // ---- section text
   static const QString kEndOfObject;   // "**EOO"
@@ -92,6 +100,13 @@ class CDConfigItem {
   static void AddDWordToCrc(std::uint8_t* crc, const std::int32_t* value);
 
   // ---- value parsers: true when the line was taken
+  // Whether a list line with fewer entries than the program writes for its
+  // field (the array's size) is named as read in part, or is one a field
+  // takes by design (its other entries keep their values).
+  // Named: against the array's size now and once the whole file is read (an
+  // array of one entry a phase grows as the phases after this one are read);
+  // NamedNow: against its size now only (a copy of the array is read).
+  enum class ShortLines { Named, NamedNow, ByDesign };
   // The key of a line: its text up to and including the first ":", or empty.
   static QString KeyOf(const QString& line);
   static bool LoadStringField(const QString& line, const StringFieldMap& map);
@@ -99,26 +114,37 @@ class CDConfigItem {
   static bool LoadFlagField(const QString& line, const ByteFieldMap& map);
   static bool LoadShortField(const QString& line, const ShortFieldMap& map);
   static bool LoadCharField(const QString& line, const CharFieldMap& map);
-  static bool LoadStringArrayField(const QString& line, const StringArrayFieldMap& map);
+  // Items each ended by ",": a line of fewer items than the array holds, or
+  // whose last item has no comma after it (so is not taken), is named as
+  // read in part unless the field takes such lines by design.
+  static bool LoadStringArrayField(const QString& line, const StringArrayFieldMap& map,
+                                   ShortLines shortLines = ShortLines::Named);
   // count 0 means the array's size (low 8 bits); one line stores at most 255 elements.
   static bool LoadByteArrayField(const QString& line, const ByteArrayFieldMap& map, std::uint8_t count,
-                                 bool allowFewer, bool allowMore);
+                                 bool allowFewer, bool allowMore, ShortLines shortLines = ShortLines::Named);
   static bool LoadUIntArrayField(const QString& line, const UIntArrayFieldMap& map, std::uint8_t count,
-                                 bool allowFewer, bool allowMore);
+                                 bool allowFewer, bool allowMore, ShortLines shortLines = ShortLines::Named);
   static bool LoadWordArrayField(const QString& line, const WordArrayFieldMap& map, std::uint8_t count,
-                                 bool allowFewer, bool allowMore);
+                                 bool allowFewer, bool allowMore, ShortLines shortLines = ShortLines::Named);
   // Reads one decimal integer as "%d" does (leading blanks skipped, trailing
   // text ignored) from position pos on. False when there is none or it does
   // not fit 32 bits (signed or unsigned).
   static bool ScanInteger(const QString& text, qsizetype pos, std::int64_t& value);
   // One saved entry that must be a whole number: blanks around it allowed,
   // nothing else ("2.08", "5x" and a blank entry are not). `bits` is the
-  // width of the field: a value above its unsigned top or below its signed
-  // bottom does not fit. False when the entry is no such number.
+  // width of the field. The program writes its 8- and 16-bit fields without
+  // sign: such a field takes 0 to its top, and -1, which reads as the top
+  // (a "none" kept in a wider member and written with its sign); any other
+  // negative number is no value it can hold. A 32-bit field takes its signed
+  // and its unsigned range. False when the entry is no such number.
   static bool ReadWholeEntry(QStringView entry, int bits, std::int64_t& value);
+  // The same for a field the program writes with its sign (a 16-bit short):
+  // its signed range alone.
+  static bool ReadSignedEntry(QStringView entry, int bits, std::int64_t& value);
   // The value of a one-number line from position `from` on, read as one
   // entry (a comma after it, as array lines end, allowed).
   static bool ReadWholeValue(const QString& line, qsizetype from, int bits, std::int64_t& value);
+  static bool ReadSignedValue(const QString& line, qsizetype from, int bits, std::int64_t& value);
 
   // ---- values a configuration's load could not read
   // A line of a known field whose value is not what the field holds (a
@@ -129,6 +155,21 @@ class CDConfigItem {
   // Entries of a list line (places 1 first, and the texts found there).
   static void NoteUnreadEntries(const QString& line, const QString& key, const QList<int>& places,
                                 const QStringList& texts, bool listKept = false);
+  // A list line that ends before the program's last entry for its field: the
+  // entries it gives were read, the others keep their values. `found` is what
+  // of the line was not taken (an item with no comma after it), else empty.
+  static void NoteShortLine(const QString& line, const QString& key, const QStringList& found = {});
+  // A line that is no field its section reads: left out.
+  static void NoteUnknownLine(const QString& line);
+  // A line the file format has the load pass over (a place out of range):
+  // not named, and no field it gives counts as given.
+  static void PassOver();
+  // A list line whose items each end with "," (what follows the last comma,
+  // when not blank, is one more): named as read in part when it holds fewer
+  // than `written`, the number the program writes for its field; a line of
+  // exactly `writtenForOthers` (what it writes on the controllers that have
+  // fewer, where the number hangs on the model) is whole.
+  static void NoteIfShort(const QString& line, qsizetype written, qsizetype writtenForOthers = -1);
 
   // ---- value writers: each writes one line ended by a line feed
   enum class ElementStyle { Plain, BlankBefore };  // "%d," or " %d,"

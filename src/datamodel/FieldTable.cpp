@@ -73,7 +73,11 @@ bool FieldBinding::LoadLine(const QString& line) {
         *std::get<std::int32_t*>(row.value) = static_cast<std::uint8_t>(number);
       return true;
     case FieldKind::Short:
-      if (!readWhole(16)) return false;
+      // A short is written with its sign, and read so.
+      if (!CDConfigItem::ReadSignedValue(line, key.size(), 16, number)) {
+        CDConfigItem::NoteUnreadValue(line);
+        return false;
+      }
       *std::get<std::uint16_t*>(row.value) = static_cast<std::uint16_t>(number);
       return true;
     case FieldKind::Number: {
@@ -85,14 +89,20 @@ bool FieldBinding::LoadLine(const QString& line) {
       return true;
     }
     case FieldKind::Char: {
+      // One character as written, or its code as a whole number a byte
+      // holds; anything more is not a character the field holds.
       char* c = std::get<char*>(row.value);
-      if (CDConfigItem::ScanInteger(line, key.size(), number)) {
+      const QStringView value = QStringView(line).mid(key.size());
+      if (CDConfigItem::ReadWholeValue(line, key.size(), 8, number)) {
         *c = static_cast<char>(static_cast<std::uint8_t>(number));
         return true;
       }
-      if (line.size() <= key.size()) return false;
-      *c = static_cast<char>(line[key.size()].unicode() & 0xFF);
-      return true;
+      if (value.size() == 1 && value[0].unicode() <= 0xFF) {
+        *c = static_cast<char>(value[0].unicode());
+        return true;
+      }
+      CDConfigItem::NoteUnreadValue(line);
+      return false;
     }
     case FieldKind::Text: *std::get<QString*>(row.value) = line.mid(key.size()); return true;
     case FieldKind::ByteArray:

@@ -56,6 +56,9 @@ CJyxDoc::CJyxDoc() {
   mandatoryList_ = SectionRegistry::MandatoryList();
   singletonList_ = SectionRegistry::SingletonList();
   collectionList_ = SectionRegistry::CollectionList();
+  // Sections are read in the order they are saved.
+  for (const SectionRow& row : SectionRegistry::Rows())
+    readOrder_.insert(QLatin1String(row.header), int(&row - SectionRegistry::Rows().data()));
 }
 
 void CJyxDoc::SetShellHooks(ShellHooks hooks) { Hooks() = std::move(hooks); }

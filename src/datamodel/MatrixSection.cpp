@@ -41,7 +41,9 @@ int CDMatrixSection::Load(TextLineFile& file) {
         continue;
       }
       if (!ExtraFieldFirst() && LoadExtraField(line)) continue;
-      if (!quiet) ReportUnknownLine(line);
+      // A line no field takes is named while a configuration loads, as a
+      // save would drop it; outside a load this section keeps quiet.
+      if (!quiet || UnreadLineLog::Active()) ReportUnknownLine(line);
     }
     if (!quiet) ReportEndOfFile(m_description.className);
     return 1;

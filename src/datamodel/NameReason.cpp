@@ -204,10 +204,12 @@ int CDNameReason::Load(TextLineFile& file) {
     } else if (line.startsWith(kDateKey)) {
       m_Date = value;
       UpdateLatestIssueDate();
+    } else {
+      return false;  // no line of the record: a save would drop it
     }
     return true;
   };
-  return LoadSection(file, "CDNameReason", takeLine, UnmatchedLine::Ignore);
+  return LoadSection(file, "CDNameReason", takeLine, UnmatchedLine::DeveloperMessage);
 }
 
 void CDNameReason::UpdateCurrentIssue(int& lastPointRead) {

@@ -160,6 +160,13 @@ bool CDPhase::LoadStringArrayField(const QString& line, const StringArrayFieldMa
     rest = rest.mid(end + 1);
     if (rest.isEmpty()) break;
   }
+  // The program writes every item with its comma: a line of fewer items
+  // ends early (what follows its last comma, when not blank, is an item).
+  const QString value = line.mid(key.size());
+  const qsizetype lastComma = value.lastIndexOf(QLatin1Char(','));
+  const qsizetype items =
+      value.count(QLatin1Char(',')) + (value.mid(lastComma + 1).trimmed().isEmpty() ? 0 : 1);
+  if (items < count && items < list->size()) NoteShortLine(line, key);
   if (stored == count || (stored < count && allowFewer) || (stored > count && allowMore)) return true;
   ShowPhaseMessage(FormatText(QStringLiteral("Incorrect number of source file array elements\n"
                                              "(%d required, %d found), for field\n%s"),

@@ -123,7 +123,8 @@ void CDPhaseDelays::CalculateCrc(std::uint8_t* crc) {
 
 int CDPhaseDelays::Load(TextLineFile& file) {
   return LoadSection(file, kClassName, [this](const QString& line) {
-    return LoadByteArrayField(line, m_fields, kRows, true, false);
+    // A line of fewer rows leaves the others as they were, by design.
+    return LoadByteArrayField(line, m_fields, kRows, true, false, ShortLines::ByDesign);
   });
 }
 

@@ -170,14 +170,16 @@ void CDPriorityEmergency::CalculateCrc(std::uint8_t* crc) {
 void CDPriorityEmergency::PrepareUnitLine(const QString& line) {
   const QStringView entries = QStringView(line).mid(kUnitKey.size());
   std::int64_t unit = 0;
-  const bool known = ReadWholeEntry(entries.left(entries.indexOf(QLatin1Char(','))), 8, unit) &&
-                     unit < std::int64_t(kUnits);
-  if (!known) {
+  const bool read = ReadWholeEntry(entries.left(entries.indexOf(QLatin1Char(','))), 8, unit);
+  if (!read || unit >= std::int64_t(kUnits)) {
+    // A unit past the last places the line nowhere: passed over.
+    if (read) PassOver();
     m_unitLine[0] = 0xFF;
     return;
   }
   const qsizetype lastComma = entries.lastIndexOf(QLatin1Char(','));
-  const qsizetype given = entries.count(QLatin1Char(',')) + (entries.mid(lastComma + 1).trimmed().isEmpty() ? 0 : 1);
+  const qsizetype given =
+      entries.count(QLatin1Char(',')) + (entries.mid(lastComma + 1).trimmed().isEmpty() ? 0 : 1);
   for (int property = 0; property < kPropertyCount && 1 + property < given; ++property)
     m_unitLine[1 + property] = m_units[property][std::size_t(unit)];
 }
@@ -189,6 +191,11 @@ void CDPriorityEmergency::TakeUnitLine() {
     m_units[property][unit] = m_unitLine[1 + property];
 }
 
+QString CDPriorityEmergency::LineIdentity(const QString& line) const {
+  const QString key = KeyOf(line);
+  return key == kUnitKey ? RepeatedByPlace(line) : key;
+}
+
 int CDPriorityEmergency::Load(TextLineFile& file) {
   return LoadSection(file, kClassName, [this](const QString& line) {
     if (LoadByteField(line, m_rangeFields) || LoadFlagField(line, m_flagFields) ||
@@ -196,7 +203,9 @@ int CDPriorityEmergency::Load(TextLineFile& file) {
       return true;
     if (!line.startsWith(kUnitKey)) return false;
     PrepareUnitLine(line);
-    if (!LoadByteArrayField(line, m_unitLineFields, kUnitLineValues, true, false)) return false;
+    // A short unit line takes its missing last values from the line before, by design.
+    if (!LoadByteArrayField(line, m_unitLineFields, kUnitLineValues, true, false, ShortLines::ByDesign))
+      return false;
     TakeUnitLine();
     return true;
   });

@@ -81,6 +81,8 @@ class CDPriorityEmergency : public CDConfigItem, public ConfigSingleton<CDPriori
 
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
+  // A line keyed by its place (its first number) stands for that place.
+  QString LineIdentity(const QString& line) const override;
   int Save(TextLineFile& file) override;
 
   // Setters of a unit's properties: a unit of 8 or more is ignored, a

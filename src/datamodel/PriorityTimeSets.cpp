@@ -126,7 +126,9 @@ int CDPriorityTimeSets::SetInhibit(std::uint8_t unit, std::uint8_t value) {
 
 int CDPriorityTimeSets::Load(TextLineFile& file) {
   const int result = LoadSection(file, kClassName, [this, &file](const QString& line) {
-    if (LoadByteArrayField(line, m_timeMap, kMaxCells, true, false) || LoadByteField(line, m_setNumberMap))
+    // A times line may hold fewer units than the set has, by design.
+    if (LoadByteArrayField(line, m_timeMap, kMaxCells, true, false, ShortLines::ByDesign) ||
+        LoadByteField(line, m_setNumberMap))
       return true;
     if (!line.contains(kStartOfArray)) return false;
     LoadArray(file, GetSectionHeader());

@@ -140,7 +140,8 @@ void CDScreenNav::UpdateAvailability(std::uint32_t& featureMask, int level) {
     SCREEN_ENTRY& entry = m_entries[i];
     const bool applies = (m_masks[i] & featureMask) != 0 && level >= entry.threshold;
     if (!applies) {
-      entry.notVisited = 0;
+      // The conditioning's mark waits for the screen to be offered again.
+      if (!StandsUntilVisited(i)) entry.notVisited = 0;
     } else if (entry.available == 0 && entry.enabled != 0) {
       if (!(entry.screenId == kScreen84 && KeepsScreen84Visited())) entry.notVisited = 1;
     }

@@ -21,7 +21,8 @@ class CDScreenNav : public CDBaseScreenNav, public ConfigSingleton<CDScreenNav> 
 
   // Marks every entry that applies (its mask shares a bit with the feature
   // mask and level reaches its threshold) available; a screen that newly
-  // applies is to be visited, one that stops applying no longer. Sets bit 0 of
+  // applies is to be visited, one that stops applying no longer, unless its
+  // mark stands until a visit (the conditioning's). Sets bit 0 of
   // featureMask first.
   void UpdateAvailability(std::uint32_t& featureMask, int level);
   // A pedestrian kit never shows a few screens; otherwise they follow their facilities.

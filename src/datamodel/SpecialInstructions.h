@@ -15,6 +15,8 @@ class CDSpecialInstructions : public CDConfigItem, public ConfigSingleton<CDSpec
  public:
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
+  // Its lines are a text, each as written: none stands for another.
+  QString LineIdentity(const QString&) const override { return {}; }
   int Save(TextLineFile& file) override;
 
   static QString GetSectionHeader();

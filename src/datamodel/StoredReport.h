@@ -23,6 +23,8 @@ class StoredReport : public CDConfigItem {
 
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
+  // Its lines are a text, each as written: none stands for another.
+  QString LineIdentity(const QString&) const override { return {}; }
   int Save(TextLineFile& file) override;
 
   const QString& GetText() const { return m_Text; }

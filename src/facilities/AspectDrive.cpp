@@ -62,6 +62,7 @@ bool CDAspectDrive::LoadLine(const QString& line) {
     ++counted;
   }
   if (counted == kElements) return true;
+  NoteShortLine(line, key);
   ShowDeveloperText(
       FormatText(QStringLiteral("Incorrect number of source file elements \n for field %s Found %d Elements"),
                  {key, counted}));

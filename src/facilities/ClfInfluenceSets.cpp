@@ -37,6 +37,11 @@ void CDClfInfluenceSets::CalculateCrc(std::uint8_t* crc) {
   }
 }
 
+QString CDClfInfluenceSets::LineIdentity(const QString& line) const {
+  const QString key = KeyOf(line);
+  return key == kInfluenceKey || key == kStagesKey ? RepeatedByPlace(line) : key;
+}
+
 int CDClfInfluenceSets::Load(TextLineFile& file) {
   return LoadSection(
       file, kClassName,
@@ -44,7 +49,7 @@ int CDClfInfluenceSets::Load(TextLineFile& file) {
         return LoadIndexedLine(line, kStagesKey, m_stages, kSets) ||
                LoadIndexedLine(line, kInfluenceKey, m_influence, kSets);
       },
-      UnmatchedLine::Ignore);
+      UnmatchedLine::DeveloperMessage);
 }
 
 int CDClfInfluenceSets::Save(TextLineFile& file) {

@@ -26,6 +26,8 @@ class CDClfInfluenceSets : public CDConfigItem, public ConfigSingleton<CDClfInfl
 
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
+  // A line keyed by its place (its first number) stands for that place.
+  QString LineIdentity(const QString& line) const override;
   int Save(TextLineFile& file) override;
 
   // The stage events: the stages keep naming the same stages (255 when theirs goes).

@@ -110,6 +110,11 @@ void CDClfPlans::CalculateCrc(std::uint8_t* crc) {
   for (const SingleByte& field : kLimits) AddByteToCrc(crc, &(this->*field.member));
 }
 
+QString CDClfPlans::LineIdentity(const QString& line) const {
+  const QString key = KeyOf(line);
+  return key == kGroupOffsetKey ? RepeatedByPlace(line) : key;
+}
+
 int CDClfPlans::Load(TextLineFile& file) {
   return LoadSection(
       file, kClassName,
@@ -119,7 +124,7 @@ int CDClfPlans::Load(TextLineFile& file) {
                LoadByteField(line, m_byteFields) ||
                LoadIndexedLine(line, kGroupOffsetKey, m_groupOffsets, kPlans);
       },
-      UnmatchedLine::Ignore);
+      UnmatchedLine::DeveloperMessage);
 }
 
 int CDClfPlans::Save(TextLineFile& file) {

@@ -67,6 +67,8 @@ class CDClfPlans : public CDConfigItem, public ConfigSingleton<CDClfPlans> {
 
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
+  // A line keyed by its place (its first number) stands for that place.
+  QString LineIdentity(const QString& line) const override;
   int Save(TextLineFile& file) override;
 
   QString GetBaseTime() const { return m_baseTime; }

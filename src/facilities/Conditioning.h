@@ -19,6 +19,8 @@ class CDConditioning : public CDConfigItem, public ConfigSingleton<CDConditionin
   void CalculateCrc(std::uint8_t* crc) override;
   // Reads one page: each section of a file is the next page.
   int Load(TextLineFile& file) override;
+  // Its lines are a text, each as written: none stands for another.
+  QString LineIdentity(const QString&) const override { return {}; }
   // Every page a section of its own; trailing empty pages are left out of the
   // file but kept in memory.
   int Save(TextLineFile& file) override;

@@ -133,6 +133,16 @@ bool CDConditioningTimers::LoadStepFlags(const QString& line) {
     if (entries.read[std::size_t(i)])
       m_200msSteps[std::size_t(i)] = static_cast<std::uint8_t>(entries.values[std::size_t(i)]);
   entries.NoteUnread(line);
+  NoteIfShort(line, TimerCount(), kTimersOlderFirmware);
+  return true;
+}
+
+// The lists of texts hold one entry a timer the firmware has: a line of
+// fewer ends early, unless it holds the timers of the older firmware (a file
+// whose model or firmware was changed outside the program).
+bool CDConditioningTimers::LoadTexts(const QString& line, const StringArrayFieldMap& fields) {
+  if (!LoadStringArrayField(line, fields, ShortLines::ByDesign)) return false;
+  NoteIfShort(line, TimerCount(), kTimersOlderFirmware);
   return true;
 }
 
@@ -140,8 +150,7 @@ int CDConditioningTimers::Load(TextLineFile& file) {
   return LoadSection(
       file, kClassName,
       [this](const QString& line) {
-        return LoadStringArrayField(line, m_timeFields) || LoadStringArrayField(line, m_descriptionFields) ||
-               LoadStepFlags(line);
+        return LoadTexts(line, m_timeFields) || LoadTexts(line, m_descriptionFields) || LoadStepFlags(line);
       },
       UnmatchedLine::UserMessage, UnmatchedWording::ClassFirst);
 }

@@ -122,6 +122,7 @@ class CDConditioningTimers : public CDConfigItem, public ConfigSingleton<CDCondi
   // "Timer 200ms steps:": every value of the line up to the array's size,
   // fewer allowed. True when the key matched.
   bool LoadStepFlags(const QString& line);
+  bool LoadTexts(const QString& line, const StringArrayFieldMap& fields);
 
   QStringList m_values;
   QStringList m_maxValues;

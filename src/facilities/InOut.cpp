@@ -214,6 +214,9 @@ int CDInOut::LoadLine(const QString& line, bool lines248) {
     ++counter;
   }
   if (!badPlaces.isEmpty()) NoteUnreadEntries(line, key, badPlaces, badTexts);
+  // The program writes every element of the line for the hardware and
+  // firmware: a line that ends before the last is read in part.
+  if (counter < last + 1) NoteShortLine(line, key);
   if (counter == last + 1) return 1;
   ReportElement("Incorrect number of source file elements \n for field %s Found %d Elements", key, counter);
   return 0;

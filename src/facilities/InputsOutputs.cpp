@@ -39,7 +39,8 @@ const QString kLinesNotCreated =
 // Shown under the number of its main text; the line is only an argument.
 void ReportUnmatchedIOLine(const QString& line) {
   // A line of a place the section has not is lost to a save: the load names it.
-  if (UnreadLineLog* log = UnreadLineLog::Active()) log->Note(UnreadCause::UnknownLine, line, QString(), {}, {});
+  if (UnreadLineLog* log = UnreadLineLog::Active())
+    log->Note(UnreadCause::UnknownLine, line, QString(), {}, {});
   if (!DebugFlags::Passes(DebugFlags::Gate::AnyNonZero)) return;
   MessageRequest request;
   request.stringId = kUnmatchedLineText;
@@ -78,7 +79,11 @@ class CardValueReader {
  public:
   CardValueReader(const QString& line, qsizetype from) : line_(line), pos_(from) {}
   std::int64_t Next(std::int64_t previous) {
-    if (pos_ >= line_.size()) return previous;
+    if (pos_ >= line_.size()) {
+      // The line ends before this value: it takes the one read before.
+      cut_ = true;
+      return previous;
+    }
     qsizetype end = line_.indexOf(u',', pos_);
     if (end < 0) end = line_.size();
     std::int64_t value = previous;
@@ -93,16 +98,19 @@ class CardValueReader {
   }
   // Notes the values not read, each in its place on the line (1 first; the
   // first of the line is `firstPlace`).
+  // A line cut short is named as read in part.
   void NoteUnread(int firstPlace) const {
     QList<int> places;
     for (int place : places_) places.append(place + firstPlace - 1);
     if (!places.isEmpty()) CDConfigItem::NoteUnreadEntries(line_, CDConfigItem::KeyOf(line_), places, texts_);
+    if (cut_) CDConfigItem::NoteShortLine(line_, CDConfigItem::KeyOf(line_));
   }
 
  private:
   const QString& line_;
   qsizetype pos_;
   int place_ = 0;
+  bool cut_ = false;
   QList<int> places_;
   QStringList texts_;
 };
@@ -392,6 +400,10 @@ bool CDInputsOutputs::TakeLoadedLine(const QString& line, bool lines248, int& lo
     LoadCardData(line, loadedCards);
   } else if (key.contains(kManualAllocKey)) {
     LoadManualAlloc(line, loadedCards);
+  } else {
+    // A line of none of the four kinds is no line of the section: a save
+    // would drop it, so the load names it.
+    ReportUnmatchedIOLine(line);
   }
   return true;
 }

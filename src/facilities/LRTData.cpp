@@ -268,8 +268,9 @@ StructureChange& CDLRTData::StructureHooks() {
 int CDLRTData::Load(TextLineFile& file) {
   try {
     QString line;
+    bool unknownLine = false;
     while (file.ReadString(line)) {
-      if (IsEndOfObject(line)) return 0;
+      if (IsEndOfObject(line)) return unknownLine ? 1 : 0;
       if (LoadByteArrayField(line, m_byteArrayFields, kUnits, true, false) ||
           LoadUIntArrayField(line, m_uintArrayFields, kUnits, true, false) ||
           LoadStringArrayField(line, m_textArrayFields))
@@ -278,9 +279,10 @@ int CDLRTData::Load(TextLineFile& file) {
         LoadArray(file, kHeader);
         continue;
       }
-      // Whatever follows an unknown line is left unread.
+      // An unknown line costs that line alone: the lines after it are read
+      // (the result tells the line was there).
       ReportUnknownSectionLine(kClassName, line);
-      return 1;
+      unknownLine = true;
     }
     ReportEndOfFile(kClassName);
     return 1;

@@ -100,6 +100,37 @@ const Field kFields[] = {
 };
 
 const QString kFirstProfileKey = QStringLiteral("LLF Types:");
+const QString kDriveKey = QStringLiteral("Drive:");
+
+// The drives the external sensors watch. A drive of a switched sign is kept
+// above 127; earlier versions wrote it as the signed byte it was, a negative
+// number, which reads as the same byte. Otherwise read as every byte array
+// is: an entry that is no such number keeps its value, and a line of fewer
+// entries than the sensors is read in part.
+bool LoadDrives(const QString& line, ByteArray& drives) {
+  if (CDConfigItem::KeyOf(line) != kDriveKey) return false;
+  QStringList texts = line.mid(kDriveKey.size()).split(u',');
+  if (!texts.isEmpty() && texts.last().trimmed().isEmpty()) texts.removeLast();
+  // As every byte array of the section, a line may extend it to 96 entries.
+  const int written = int(drives.size());
+  if (texts.size() > written) drives.resize(std::min<std::size_t>(std::size_t(texts.size()), kMaxByteEntries));
+  QList<int> places;
+  QStringList found;
+  for (int i = 0; i < texts.size() && i < int(drives.size()); ++i) {
+    std::int64_t value = 0;
+    if (CDConfigItem::ReadWholeEntry(texts[i], 8, value) || CDConfigItem::ReadSignedEntry(texts[i], 8, value)) {
+      drives[std::size_t(i)] = static_cast<std::uint8_t>(value);
+    } else {
+      places.append(i + 1);
+      found.append(texts[i].trimmed());
+    }
+  }
+  if (!places.isEmpty())
+    CDConfigItem::NoteUnreadEntries(line, kDriveKey, places, found);
+  else if (texts.size() < written)
+    CDConfigItem::NoteShortLine(line, kDriveKey);
+  return true;
+}
 
 // The value of one entry as the checksum adds it, or nothing when the entry
 // is missing or at its default.
@@ -256,7 +287,7 @@ int CDLmu::Load(TextLineFile& file) {
   return LoadSection(
       file, kClassName,
       [this](const QString& line) {
-        return LoadByteField(line, m_byteFields) ||
+        return LoadByteField(line, m_byteFields) || LoadDrives(line, m_pDriveObject) ||
                LoadByteArrayField(line, m_byteArrayFields, kMaxByteEntries, true, false) ||
                LoadStringArrayField(line, m_textArrayFields) ||
                LoadUIntArrayField(line, m_uintArrayFields, kMaxIntEntries, true, false);

@@ -16,8 +16,9 @@
 
 const QString CDLslsAllocator::kConfiguredKey = QStringLiteral("LslsConfigured:");
 
-int CDLslsAllocator::LoadLines(TextLineFile& file, const char* className, const QString& listKey,
-                               const std::function<void(const std::vector<std::int64_t>& values)>& readList) {
+int CDLslsAllocator::LoadLines(
+    TextLineFile& file, const char* className, const QString& listKey,
+    const std::function<void(const std::vector<std::int64_t>& values, const QString& line)>& readList) {
   return LoadSection(
       file, className,
       [&](const QString& line) {
@@ -39,11 +40,44 @@ int CDLslsAllocator::LoadLines(TextLineFile& file, const char* className, const 
             entries.NoteUnread(line, true);
             return true;
           }
-          readList(entries.values);
+          readList(entries.values, line);
+        } else {
+          return false;  // no line of the allocator: a save would drop it
         }
         return true;
       },
-      UnmatchedLine::Ignore);
+      UnmatchedLine::DeveloperMessage);
+}
+
+bool CDLslsAllocator::CheckOutputs(const std::vector<std::int64_t>& values, const QString& line,
+                                   std::size_t head, std::size_t fields, std::size_t& groups) {
+  const QString key = KeyOf(line);
+  const std::int64_t count = values[head - 1];
+  if (count < 0) {
+    NoteUnreadEntries(line, key, {int(head)}, {QString::number(count)}, true);
+    return false;
+  }
+  // Each value of an output is a byte: one the byte cannot hold has no
+  // output to go to, and the list held is kept whole.
+  QList<int> places;
+  QStringList texts;
+  for (std::size_t i = head; i < values.size(); ++i) {
+    if (values[i] >= -1 && values[i] <= 255) continue;
+    places.append(int(i) + 1);
+    texts.append(QString::number(values[i]));
+  }
+  if (!places.isEmpty()) {
+    NoteUnreadEntries(line, key, places, texts, true);
+    return false;
+  }
+  const std::size_t given = values.size() - head;
+  groups = std::min<std::size_t>(std::size_t(count), given / fields);
+  if (given < std::size_t(count) * fields)
+    NoteShortLine(line, key);
+  else if (given > std::size_t(count) * fields)
+    NoteUnreadEntries(line, key, {int(head + std::size_t(count) * fields) + 1},
+                      {QString::number(values[head + std::size_t(count) * fields])});
+  return true;
 }
 
 int CDLslsAllocator::SaveLines(TextLineFile& file, const char* className, const QStringList& lines) const {

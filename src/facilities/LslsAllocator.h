@@ -177,8 +177,18 @@ class CDLslsAllocator : public CDConfigItem {
   static std::vector<std::int64_t> ReadValues(const QString& value);
   // The common body of Load: the configured flag's line, and each line of
   // listKey that holds anything, its values given to readList.
-  int LoadLines(TextLineFile& file, const char* className, const QString& listKey,
-                const std::function<void(const std::vector<std::int64_t>& values)>& readList);
+  int LoadLines(
+      TextLineFile& file, const char* className, const QString& listKey,
+      const std::function<void(const std::vector<std::int64_t>& values, const QString& line)>& readList);
+  // The outputs of a list line, `fields` values each after the `head`
+  // values that place the list (the last of them the count): each output
+  // value must be a whole number a byte holds. False, with the line named
+  // and the list held kept whole, when one is not or the count is negative.
+  // Otherwise the complete outputs the line holds, at most the count, are
+  // `groups`; a line ending before the count's last output is named as read
+  // in part, and values past it as entries no output takes.
+  static bool CheckOutputs(const std::vector<std::int64_t>& values, const QString& line, std::size_t head,
+                           std::size_t fields, std::size_t& groups);
   // Writes the configured flag's line, then the lines; 0, or the cause of
   // the file error after its report.
   int SaveLines(TextLineFile& file, const char* className, const QStringList& lines) const;

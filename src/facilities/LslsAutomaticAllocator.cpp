@@ -47,18 +47,28 @@ int CDLslsAutomaticAllocator::Load(TextLineFile& file) {
   // p, c, the count, then sensor, switched-sign flag and sign number of each
   // output: only the complete groups the line holds, at most the count, and
   // only for a list that exists.
-  return LoadLines(file, kClassName, kPhaseColourKey, [this](const std::vector<std::int64_t>& values) {
-    if (values.size() < 3) return;
-    const std::int64_t p = values[0], c = values[1], count = values[2];
-    if (p < 0 || p >= kPhases || c < 0 || c >= kColours || count <= 0) return;
-    const std::size_t groups = std::min<std::size_t>(std::size_t(count), (values.size() - 3) / 3);
-    for (std::size_t g = 0; g < groups; ++g) {
-      auto output = MakeOutput(int(p), int(c), static_cast<std::uint8_t>(values[3 + 3 * g]));
-      output->SetSwitchedSign(values[4 + 3 * g] != 0 ? 1 : 0);
-      output->SetSignNumber(static_cast<std::uint8_t>(values[5 + 3 * g]));
-      Append(int(p), int(c), std::move(output));
-    }
-  });
+  return LoadLines(file, kClassName, kPhaseColourKey,
+                   [this](const std::vector<std::int64_t>& values, const QString& line) {
+                     if (values.size() < 3) {
+                       NoteShortLine(line, KeyOf(line));
+                       return;
+                     }
+                     // A phase or colour out of range places the list nowhere: passed over,
+                     // as the file format has it.
+                     const std::int64_t p = values[0], c = values[1];
+                     if (p < 0 || p >= kPhases || c < 0 || c >= kColours) {
+                       PassOver();
+                       return;
+                     }
+                     std::size_t groups = 0;
+                     if (!CheckOutputs(values, line, 3, 3, groups)) return;
+                     for (std::size_t g = 0; g < groups; ++g) {
+                       auto output = MakeOutput(int(p), int(c), static_cast<std::uint8_t>(values[3 + 3 * g]));
+                       output->SetSwitchedSign(values[4 + 3 * g] != 0 ? 1 : 0);
+                       output->SetSignNumber(static_cast<std::uint8_t>(values[5 + 3 * g]));
+                       Append(int(p), int(c), std::move(output));
+                     }
+                   });
 }
 
 int CDLslsAutomaticAllocator::Save(TextLineFile& file) {

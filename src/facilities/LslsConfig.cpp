@@ -31,6 +31,25 @@ bool IsPelkoElvHardware() {
 // Card i of a "Reversed:" or "HPU:" value: 1 when its character is "1".
 int FlagAt(const QString& value, int i) { return i < value.size() && value[i] == QLatin1Char('1') ? 1 : 0; }
 
+// A line of one flag a card, written as a "0" or "1" for each, one after
+// the other (blanks around them allowed). Anything else is no line of flags:
+// every card keeps its flags, and the load names the line. A line of fewer
+// flags than cards leaves the others as they were, and is named as read in
+// part.
+template <typename Set>
+void LoadCardFlags(const QString& line, const QString& value, int cards, Set set) {
+  const QString flags = value.trimmed();
+  const bool allFlags =
+      !flags.isEmpty() && flags.size() <= cards &&
+      std::all_of(flags.begin(), flags.end(), [](QChar c) { return c == u'0' || c == u'1'; });
+  if (!allFlags) {
+    CDConfigItem::NoteUnreadValue(line);
+    return;
+  }
+  for (int n = 0; n < int(flags.size()); ++n) set(n, FlagAt(flags, n));
+  if (flags.size() < cards) CDConfigItem::NoteShortLine(line, CDConfigItem::KeyOf(line));
+}
+
 class LslsStructureHooks final : public StructureChange {
  public:
   void AppendRealPhase() override { CDLslsConfig::AppendRealPhase(); }
@@ -137,10 +156,18 @@ int CDLslsConfig::Save(TextLineFile& file) {
 
 int CDLslsConfig::SkipToEndOfObject(TextLineFile& file) {
   QString line;
-  while (file.ReadString(line))
+  while (file.ReadString(line)) {
     if (IsEndOfObject(line)) return 0;
+    NoteUnknownLine(line);
+  }
   ReportEndOfFile(kClassName);
   return 1;
+}
+
+QString CDLslsConfig::LineIdentity(const QString& line) const {
+  const QString key = KeyOf(line);
+  // The automatic allocator's lines add their outputs to the list they name.
+  return key == QLatin1String("LslsPhaseColour:") ? QString() : key;
 }
 
 int CDLslsConfig::Load(TextLineFile& file) {
@@ -157,10 +184,12 @@ int CDLslsConfig::Load(TextLineFile& file) {
         m_reversalKitType = value.contains(kRack)      ? kRackKit
                             : value.contains(kCabinet) ? kCabinetKit
                                                        : kKitNotSet;
+        // A kit of no known kind is saved as not known: the text is lost.
+        if (m_reversalKitType == kKitNotSet && !value.contains(kUnknownKit)) NoteUnreadValue(line);
       } else if (key.contains(kReversedKey)) {
-        for (int n = 0; n < kCards; ++n) m_cards[n].SetReversed(FlagAt(value, n));
+        LoadCardFlags(line, value, kCards, [this](int n, int flag) { m_cards[n].SetReversed(flag); });
       } else if (key.contains(kHpuKey)) {
-        for (int n = 0; n < kCards; ++n) m_cards[n].SetHPU(FlagAt(value, n));
+        LoadCardFlags(line, value, kCards, [this](int n, int flag) { m_cards[n].SetHPU(flag); });
       } else if (key.contains(kAllocatorKey)) {
         // The allocator reads the rest of the section; its own result is
         // not passed on. A kind the program does not know leaves no
@@ -171,9 +200,16 @@ int CDLslsConfig::Load(TextLineFile& file) {
         } else if (value.contains(kManual)) {
           m_allocator = MakeAllocator(true);
         }
-        if (!m_allocator) return SkipToEndOfObject(file);
+        if (!m_allocator) {
+          // The lines of an allocator the program does not know are lost
+          // to a save: the load names them with the line of its kind.
+          NoteUnreadValue(line);
+          return SkipToEndOfObject(file);
+        }
         m_allocator->Load(file);
         return 0;
+      } else {
+        NoteUnknownLine(line);
       }
     }
     ReportEndOfFile(kClassName);

@@ -36,6 +36,8 @@ class CDLslsConfig : public CDConfigItem, public ConfigSingleton<CDLslsConfig> {
 
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
+  // An allocator's list lines add to their list however many there are.
+  QString LineIdentity(const QString& line) const override;
   int Save(TextLineFile& file) override;
 
   // ---- sensor limits, by controller model

@@ -34,20 +34,22 @@ int CDLslsManualAllocator::Load(TextLineFile& file) {
   // The count, then phase, colour, sensor, switched-sign flag and sign
   // number of each output: only the complete groups the line holds, at most
   // the count.
-  return LoadLines(file, kClassName, kManualOutputsKey, [this](const std::vector<std::int64_t>& values) {
-    if (values.empty() || values[0] <= 0) return;
-    const std::size_t groups = std::min<std::size_t>(std::size_t(values[0]), (values.size() - 1) / 5);
-    for (std::size_t g = 0; g < groups; ++g) {
-      const std::int64_t* v = &values[1 + 5 * g];
-      auto output = std::make_unique<CDLslsOutput>();
-      output->SetPhase(static_cast<std::uint8_t>(v[0]));
-      output->SetColour(static_cast<std::uint8_t>(v[1]));
-      output->SetSensor(static_cast<std::uint8_t>(v[2]));
-      output->SetSwitchedSign(v[3] != 0 ? 1 : 0);
-      output->SetSignNumber(static_cast<std::uint8_t>(v[4]));
-      m_outputs.push_back(std::move(output));
-    }
-  });
+  return LoadLines(file, kClassName, kManualOutputsKey,
+                   [this](const std::vector<std::int64_t>& values, const QString& line) {
+                     if (values.empty()) return;
+                     std::size_t groups = 0;
+                     if (!CheckOutputs(values, line, 1, 5, groups)) return;
+                     for (std::size_t g = 0; g < groups; ++g) {
+                       const std::int64_t* v = &values[1 + 5 * g];
+                       auto output = std::make_unique<CDLslsOutput>();
+                       output->SetPhase(static_cast<std::uint8_t>(v[0]));
+                       output->SetColour(static_cast<std::uint8_t>(v[1]));
+                       output->SetSensor(static_cast<std::uint8_t>(v[2]));
+                       output->SetSwitchedSign(v[3] != 0 ? 1 : 0);
+                       output->SetSignNumber(static_cast<std::uint8_t>(v[4]));
+                       m_outputs.push_back(std::move(output));
+                     }
+                   });
 }
 
 int CDLslsManualAllocator::Save(TextLineFile& file) {

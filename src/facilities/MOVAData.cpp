@@ -37,11 +37,20 @@ const Flag kFlags[] = {
 // comma; the text after the last comma is not taken.
 void LoadBitNames(const QString& line, std::array<QString, CDMOVAData::kStages>& names) {
   qsizetype pos = line.indexOf(QLatin1Char(':')) + 1;
+  std::size_t taken = 0;
   for (QString& name : names) {
     const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
     if (comma < 0) break;
     name = line.mid(pos, comma - pos);
     pos = comma + 1;
+    ++taken;
+  }
+  // Every name is written with its comma: a line of fewer names ends early,
+  // and a name with no comma after it is not taken.
+  if (taken < names.size()) {
+    const QString rest = line.mid(pos);
+    CDConfigItem::NoteShortLine(line, CDConfigItem::KeyOf(line),
+                                rest.trimmed().isEmpty() ? QStringList() : QStringList{rest});
   }
 }
 
@@ -100,7 +109,7 @@ int CDMOVAData::Load(TextLineFile& file) {
         }
         return false;
       },
-      UnmatchedLine::Ignore);
+      UnmatchedLine::DeveloperMessage);
 }
 
 int CDMOVAData::Save(TextLineFile& file) {

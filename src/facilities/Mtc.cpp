@@ -180,44 +180,94 @@ bool CDMtc::TakeLine(const QString& line) {
   // loads back as it was saved.
   // The first number places the line; a line whose place cannot be read is
   // left out, and each other number that cannot be read keeps its value.
-  if (line.startsWith(kDayTypeKey)) {
-    const LineEntries n = LineEntries::Of(line, kDayTypeKey.size(), 2, 8);
-    if (n.Size() >= 1 && !n.read[0]) {
-      if (PlaceIsNoNumber(line, kDayTypeKey.size())) CDConfigItem::NoteUnreadValue(line);
-    } else if (n.Size() == 2 && n.values[0] >= 0 && n.values[0] < kDayTypes) {
-      if (n.read[1]) m_dayTypes[n.values[0]] = std::uint8_t(n.values[1]);
+  // A line of fewer numbers than the program writes (a day type and its
+  // mask; an entry, its day type, function and plan) takes those it gives,
+  // and the load names it as read in part; numbers past those are no value
+  // of the line, and named too.
+  const auto noteCut = [&line](const LineEntries& n, int written, qsizetype from) {
+    if (!n.AllRead()) {
       n.NoteUnread(line);
+    } else if (n.Size() < written) {
+      CDConfigItem::NoteShortLine(line, CDConfigItem::KeyOf(line));
+    } else {
+      const LineEntries all = LineEntries::Of(line, from, written + 1, 8);
+      if (all.Size() > written)
+        CDConfigItem::NoteUnreadEntries(line, CDConfigItem::KeyOf(line), {written + 1},
+                                        {all.texts[written].trimmed()});
+    }
+  };
+  if (line.startsWith(kDayTypeKey)) {
+    constexpr int kWritten = 2;
+    const LineEntries n = LineEntries::Of(line, kDayTypeKey.size(), kWritten, 8);
+    if (n.Size() >= 1 && !n.read[0]) {
+      if (PlaceIsNoNumber(line, kDayTypeKey.size()))
+        CDConfigItem::NoteUnreadValue(line);
+      else
+        CDConfigItem::PassOver();
+    } else if (n.Size() == 0) {
+      CDConfigItem::NoteShortLine(line, kDayTypeKey);
+    } else if (n.values[0] >= 0 && n.values[0] < kDayTypes) {
+      if (n.Size() == kWritten && n.read[1]) m_dayTypes[n.values[0]] = std::uint8_t(n.values[1]);
+      noteCut(n, kWritten, kDayTypeKey.size());
+    } else {
+      CDConfigItem::PassOver();
     }
   } else if (line.startsWith(kTimeTableKey)) {
-    const LineEntries n = LineEntries::Of(line, kTimeTableKey.size(), 4, 8);
+    constexpr int kWritten = 4;
+    const LineEntries n = LineEntries::Of(line, kTimeTableKey.size(), kWritten, 8);
     if (n.Size() >= 1 && !n.read[0]) {
-      if (PlaceIsNoNumber(line, kTimeTableKey.size())) CDConfigItem::NoteUnreadValue(line);
+      if (PlaceIsNoNumber(line, kTimeTableKey.size()))
+        CDConfigItem::NoteUnreadValue(line);
+      else
+        CDConfigItem::PassOver();
       return true;
     }
-    if (n.Size() < 2 || !IsEntry(n.values[0])) return true;
+    if (n.Size() == 0) {
+      CDConfigItem::NoteShortLine(line, kTimeTableKey);
+      return true;
+    }
+    if (!IsEntry(n.values[0])) {
+      CDConfigItem::PassOver();
+      return true;
+    }
     std::uint8_t* places[] = {&m_ttDayType[n.values[0]], &m_ttFunctionCode[n.values[0]],
                               &m_ttPlanParameter[n.values[0]]};
     for (int i = 1; i < n.Size(); ++i)
       if (n.read[std::size_t(i)]) *places[i - 1] = std::uint8_t(n.values[std::size_t(i)]);
-    n.NoteUnread(line);
+    noteCut(n, kWritten, kTimeTableKey.size());
   } else if (line.startsWith(kTimeKey) || line.startsWith(kFunctionKey)) {
     const bool time = line.startsWith(kTimeKey);
     const qsizetype from = (time ? kTimeKey : kFunctionKey).size();
     const qsizetype comma = line.indexOf(u',');
     std::int64_t entry = 0;
-    if (comma < 0) return true;
-    if (!CDConfigItem::ReadWholeEntry(QStringView(line).mid(from, comma - from), 32, entry)) {
+    // The text follows the entry's comma; with no comma it is empty.
+    const qsizetype end = comma < 0 ? line.size() : comma;
+    if (!CDConfigItem::ReadWholeEntry(QStringView(line).mid(from, end - from), 32, entry)) {
       CDConfigItem::NoteUnreadValue(line);
       return true;
     }
-    if (IsEntry(entry)) (time ? m_ttTime : m_ttDescription)[entry] = line.mid(comma + 1);
+    if (IsEntry(entry))
+      (time ? m_ttTime : m_ttDescription)[entry] = comma < 0 ? QString() : line.mid(comma + 1);
+    else
+      CDConfigItem::PassOver();
+  } else {
+    // A line of no key of the section: a save would drop it.
+    return false;
   }
   return true;
 }
 
+QString CDMtc::LineIdentity(const QString& line) const {
+  const QString key = KeyOf(line);
+  if (key == kDayTypeKey || key == kTimeTableKey || key == kTimeKey || key == kFunctionKey)
+    return RepeatedByPlace(line);
+  return key;
+}
+
 int CDMtc::Load(TextLineFile& file) {
   return LoadSection(
-      file, kClassName, [this](const QString& line) { return TakeLine(line); }, UnmatchedLine::Ignore);
+      file, kClassName, [this](const QString& line) { return TakeLine(line); },
+      UnmatchedLine::DeveloperMessage);
 }
 
 int CDMtc::Save(TextLineFile& file) {

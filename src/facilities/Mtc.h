@@ -75,6 +75,8 @@ class CDMtc : public CDConfigItem, public ConfigSingleton<CDMtc> {
 
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
+  // A line keyed by its place (its first number) stands for that place.
+  QString LineIdentity(const QString& line) const override;
   int Save(TextLineFile& file) override;
 
   // A day type above 15 or an entry above 63 raises the invalid-argument error.

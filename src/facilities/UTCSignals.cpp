@@ -38,11 +38,18 @@ const Flag kFlags[] = {
 
 // Cuts text from pos on into names each ended by ","; the text after the
 // last comma is not a name. At most count names go to names[first...].
+// Every name is written with its comma: a line of fewer names ends early,
+// and a name with no comma after it is not taken; the load names the line.
 template <std::size_t N>
 void TakeNames(const QString& text, qsizetype pos, std::array<QString, N>& names, int first, int count) {
   for (int i = first; i < first + count && i < static_cast<int>(N); ++i) {
     const qsizetype comma = text.indexOf(u',', pos);
-    if (comma < 0) return;
+    if (comma < 0) {
+      const QString rest = text.mid(pos);
+      CDConfigItem::NoteShortLine(text, CDConfigItem::KeyOf(text),
+                                  rest.trimmed().isEmpty() ? QStringList() : QStringList{rest});
+      return;
+    }
     names[i] = text.mid(pos, comma - pos);
     pos = comma + 1;
   }
@@ -55,7 +62,8 @@ void LoadWordLine(const QString& line, std::array<QString, N>& names, const char
   std::int64_t word = -1;
   const qsizetype from = colon + 1;
   const qsizetype wordEnd = line.indexOf(u',', from);
-  if (!CDConfigItem::ReadWholeEntry(QStringView(line).mid(from, wordEnd < 0 ? -1 : wordEnd - from), 32, word)) {
+  if (!CDConfigItem::ReadWholeEntry(QStringView(line).mid(from, wordEnd < 0 ? -1 : wordEnd - from), 32,
+                                    word)) {
     // The line's place cannot be read: it is left out, and the load names it.
     ShowDeveloperText(
         QStringLiteral("UTC %1 word data not recognised in CDUTCSignals::Load").arg(QLatin1String(what)));
@@ -65,16 +73,21 @@ void LoadWordLine(const QString& line, std::array<QString, N>& names, const char
   if (word < 0) {
     ShowDeveloperText(
         QStringLiteral("UTC %1 word data not recognised in CDUTCSignals::Load").arg(QLatin1String(what)));
+    CDConfigItem::PassOver();
     return;
   }
   if (word >= static_cast<std::int64_t>(N) / CDUTCSignals::kBitsPerWord) {
     ShowDeveloperText(
         QStringLiteral("UTC %1 word data index too great in CDUTCSignals::Load").arg(QLatin1String(what)));
+    CDConfigItem::PassOver();
     return;
   }
   // The names start after the comma that ends the number; without one there are none.
   const qsizetype comma = line.indexOf(u',', from);
-  if (comma < 0) return;
+  if (comma < 0) {
+    CDConfigItem::NoteShortLine(line, CDConfigItem::KeyOf(line));
+    return;
+  }
   TakeNames(line, comma + 1, names, static_cast<int>(word) * CDUTCSignals::kBitsPerWord,
             CDUTCSignals::kBitsPerWord);
 }
@@ -153,6 +166,11 @@ bool CDUTCSignals::HasReplyBitName(const QString& name) const { return HasName(m
 
 // ---- section
 
+QString CDUTCSignals::LineIdentity(const QString& line) const {
+  const QString key = KeyOf(line);
+  return key == kControlKey || key == kReplyKey ? RepeatedByPlace(line) : key;
+}
+
 int CDUTCSignals::Load(TextLineFile& file) {
   return LoadSection(
       file, kClassName,
@@ -169,10 +187,11 @@ int CDUTCSignals::Load(TextLineFile& file) {
           TakeNames(line, line.indexOf(u':') + 1, m_gBits, 0, kStages);
         else if (line.contains(kSDBitsKey))
           TakeNames(line, line.indexOf(u':') + 1, m_sdBits, 0, kStages);
-        // Any other line is passed over without a word.
+        else
+          return false;  // no line of the section: a save would drop it
         return true;
       },
-      UnmatchedLine::Ignore);
+      UnmatchedLine::DeveloperMessage);
 }
 
 int CDUTCSignals::Save(TextLineFile& file) {

@@ -28,6 +28,8 @@ class CDUTCSignals : public CDConfigItem, public ConfigSingleton<CDUTCSignals> {
 
   void CalculateCrc(std::uint8_t* crc) override;
   int Load(TextLineFile& file) override;
+  // A line keyed by its place (its first number) stands for that place.
+  QString LineIdentity(const QString& line) const override;
   int Save(TextLineFile& file) override;
 
   // The setters store the name when the word and bit (or the stage) lie in

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 
@@ -45,12 +44,6 @@ bool FlushFolderOf(const QString& path) {
   if (error == 0) return true;
   LogFailure("flush", folder, error);
   return false;
-}
-
-bool CommitAndFlushFolder(QSaveFile& file) {
-  if (!file.commit()) return false;
-  FlushFolderOf(file.fileName());
-  return true;
 }
 
 }  // namespace FolderFlush

@@ -3,8 +3,6 @@
 #include <QString>
 #include <functional>
 
-class QSaveFile;
-
 // A whole file is written to a temporary file and renamed over the old one.
 // The rename lives in the folder's own entries, which the disk may hold back
 // after the file's data is safe: a power cut just after a save could then
@@ -22,11 +20,6 @@ namespace FolderFlush {
 // Flushes the folder that holds the file at path; false when it could not
 // be opened or flushed (then logged).
 bool FlushFolderOf(const QString& path);
-
-// Commits a file written through QSaveFile (written out, synced and renamed
-// over the old file), then flushes its folder. The result is the commit's:
-// false leaves the old file as it was.
-bool CommitAndFlushFolder(QSaveFile& file);
 
 // How an opened folder is flushed: given its path and descriptor, 0 or the
 // errno value of the failure. Empty restores fsync; tests record the flushes

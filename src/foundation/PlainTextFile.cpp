@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -10,7 +9,7 @@
 #include <stdexcept>
 
 #include "foundation/FileError.h"
-#include "foundation/FolderFlush.h"
+#include "foundation/SaveFile.h"
 
 namespace {
 
@@ -152,7 +151,7 @@ bool PlainTextFile::Open(const QString& path, unsigned flags, int* cause) {
   std::unique_ptr<QIODevice> device;
   QIODevice::OpenMode mode = QIODevice::Unbuffered;
   if (wholeFile) {
-    auto* saveFile = new QSaveFile(path);
+    auto* saveFile = new SaveFile(path);
     device.reset(saveFile);
     mode |= QIODevice::WriteOnly;
   } else {
@@ -168,7 +167,7 @@ bool PlainTextFile::Open(const QString& path, unsigned flags, int* cause) {
     writing_ = false;
     return false;
   }
-  if (wholeFile) saveFile_ = static_cast<QSaveFile*>(device.get());
+  if (wholeFile) saveFile_ = static_cast<SaveFile*>(device.get());
   ownedDevice_ = std::move(device);
   device_ = ownedDevice_.get();
   endOfFile_ = false;
@@ -193,7 +192,7 @@ void PlainTextFile::Commit() {
   Flush();
   if (saveFile_) {
     errno = 0;
-    if (!FolderFlush::CommitAndFlushFolder(*saveFile_)) {
+    if (!saveFile_->commit()) {
       const int error = errno ? errno : EIO;
       Reset();
       RaiseError(error);
@@ -220,7 +219,7 @@ void PlainTextFile::Close() {
 
 void PlainTextFile::Reset() {
   if (ownedDevice_ && !saveFile_) ownedDevice_->close();
-  ownedDevice_.reset();  // a QSaveFile not committed discards its temporary file
+  ownedDevice_.reset();  // a save not committed discards its temporary file
   saveFile_ = nullptr;
   device_ = nullptr;
   writing_ = false;

@@ -8,7 +8,7 @@
 #include "foundation/TextLineFile.h"
 
 class QIODevice;
-class QSaveFile;
+class SaveFile;
 
 // A buffered text file: lines end with carriage return and line feed on disk
 // (a carriage return directly before a line feed is dropped on reading), and
@@ -148,7 +148,7 @@ class PlainTextFile : public TextLineFile {
   int openOsError_ = 0;
   QIODevice* device_ = nullptr;
   std::unique_ptr<QIODevice> ownedDevice_;
-  QSaveFile* saveFile_ = nullptr;  // the owned device when the file is written anew
+  SaveFile* saveFile_ = nullptr;  // the owned device when the file is written anew
   bool writing_ = false;
   bool endOfFile_ = false;
   bool metLineFeed_ = false;

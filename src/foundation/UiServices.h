@@ -62,6 +62,10 @@ class ProgressWindow {
   // Hides the Cancel button of work that cannot be stopped part-way; the
   // window then never reports a cancel. Windows without a button ignore it.
   virtual void HideCancel() {}
+  // Escape does what the Cancel button does, as in the waits of the
+  // programmers and the controller; elsewhere (an import, a compile) it does
+  // nothing. Windows without a button ignore it.
+  virtual void LetEscapeCancel() {}
 };
 
 // The modeless "communicating" window with its activity marker.
@@ -86,6 +90,13 @@ class UiServices {
   // Returns the chosen folder; empty when the user cancelled.
   virtual QString ChooseFolder(const QString& title, const QString& folder) = 0;
   virtual std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) = 0;
+  // A wait of the programmers or the controller: Escape does what its Cancel
+  // button does from the moment the window shows.
+  virtual std::unique_ptr<ProgressWindow> OpenWait(const QString& caption) {
+    std::unique_ptr<ProgressWindow> window = OpenProgress(caption);
+    if (window) window->LetEscapeCancel();
+    return window;
+  }
   virtual std::unique_ptr<ActivityWindow> OpenActivity(const QString& text) = 0;
   virtual void SetWaitCursor(bool on) = 0;
   // Busy: the main window is disabled against re-entry while a local loop runs.

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "foundation/FolderFlush.h"
+#include "foundation/SaveFile.h"
 
 namespace {
 
@@ -160,13 +160,13 @@ bool ZipFile::WriteArchive() {
     zip_source_close(buffer_);
     if (done != stat.size) return false;
   }
-  QSaveFile file(archivePath_);
+  SaveFile file(archivePath_);
   if (!file.open(QIODevice::WriteOnly)) return false;
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     return false;
   }
-  return FolderFlush::CommitAndFlushFolder(file);
+  return file.commit();
 }
 
 bool ZipFile::UncompressAllTo(const QString& folder) {
@@ -206,6 +206,8 @@ bool ZipFile::ExtractMember(long long index, const QString& folder, long long& b
 
   zip_file_t* member = zip_fopen_index(archive_, index, 0);
   if (!member) return false;
+  // The folder is a fresh temporary one of this process, removed with all it
+  // holds (at the next start after a kill): no save of its own is listed.
   QSaveFile file(target);
   bool ok = file.open(QIODevice::WriteOnly);
   QByteArray chunk(kChunkBytes, '\0');

@@ -71,6 +71,7 @@ enum ImportMessage {
   kCountOutOfRangeCause = 93057,  // "The header record %s on line %s gives %s, outside %s."
   // "The header record %s on line %s gives %s, which is not a whole number: the count must be %s."
   kCountNotWholeCause = 93400,
+  kCountBlankCause = 93816,  // "The header record %s on line %s gives no count: the count must be %s."
 };
 
 // What both foreign-format importers share: the import report (error lines,

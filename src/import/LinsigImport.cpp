@@ -159,6 +159,14 @@ bool CILinsigImport::ReadLineBytes(QByteArray& line) {
   }
 }
 
+std::int64_t CILinsigImport::LinesLeft() {
+  std::int64_t lines = 0;
+  QByteArray bytes;
+  while (ReadLineBytes(bytes))
+    if (!Trimmed(PlainTextFile::DecodePlain(bytes)).isEmpty() || m_nSkippedToLastMark > 0) ++lines;
+  return lines;
+}
+
 std::uint64_t CILinsigImport::Position() const {
   if (!m_pFile) return 0;
   const qint64 position = m_pFile->GetPosition() - (m_buffer.size() - m_bufferPos);
@@ -249,6 +257,7 @@ int CILinsigImport::ReadHeader() {
   m_nDummyPhases = 0;
   m_nTotalPhases = m_nRealPhases;
   m_nHeaderPassLines = m_nLineNumber;
+  m_nHeaderLinesAfterMark = m_bEndMarkSeen ? LinesLeft() : 0;
   Rewind();
   return result;
 }
@@ -270,8 +279,14 @@ bool CILinsigImport::Prepare(PlainTextFile& file) {
     } else {
       for (int i = 0; i < kHeaderLines; ++i) {
         if (m_headerLines[static_cast<std::size_t>(i)] != 0) continue;
+        // Where the data stopped: at the end of the file, or at an EOF mark
+        // with more of the file after it.
         m_strFailureCause =
-            ReportLine(kHeaderNotFoundCause, names[i], QString::number(m_nHeaderPassLines), {});
+            m_nHeaderLinesAfterMark > 0
+                ? StringTable::Instance().Format(kLinsigHeaderNotBeforeMark,
+                                                 {names[i], QString::number(m_nHeaderPassLines),
+                                                  QString::number(m_nHeaderLinesAfterMark)})
+                : ReportLine(kHeaderNotFoundCause, names[i], QString::number(m_nHeaderPassLines), {});
         break;
       }
     }
@@ -289,9 +304,15 @@ bool CILinsigImport::Prepare(PlainTextFile& file) {
   for (const BadCount bad : {kBadRealPhases, kBadStages, kBadStreams}) {
     const int line = lineOf(bad);
     if (!m_headerNotWhole[static_cast<std::size_t>(line)]) continue;
-    m_strFailureCause = StringTable::Instance().Format(
-        kCountNotWholeCause, {names[line], QString::number(m_headerLines[static_cast<std::size_t>(line)]),
-                              m_headerTexts[static_cast<std::size_t>(line)], rangeOf(bad)});
+    const auto at = static_cast<std::size_t>(line);
+    // A blank count gives no count at all.
+    m_strFailureCause =
+        m_headerTexts[at].trimmed().isEmpty()
+            ? StringTable::Instance().Format(kCountBlankCause,
+                                             {names[line], QString::number(m_headerLines[at]), rangeOf(bad)})
+            : StringTable::Instance().Format(
+                  kCountNotWholeCause,
+                  {names[line], QString::number(m_headerLines[at]), m_headerTexts[at], rangeOf(bad)});
     return false;
   }
   if (const BadCount bad = FindBadCount(); bad != kCountsInRange) {
@@ -492,10 +513,20 @@ void CILinsigImport::ReportNoRecordNumber(const QString& group, const QString& v
   AddErrorWith(kLinsigNoRecordNumberForm, {group, value, LoadText(formId)});
 }
 
+void CILinsigImport::ReportStageOutside(const QString& group, const QString& record, const QString& value,
+                                        int stage, int first) {
+  AddErrorWith(kLinsigStageOutside, {group + record, Written(value), QString::number(stage),
+                                     QStringLiteral("%1 to %2").arg(first).arg(m_nStages - 1 + first)});
+}
+
 CDPhase* CILinsigImport::NumberedPhase(const QString& group, const QString& record, const QString& value) {
   const int number = RecordIndex(record);
   // A record without a record number has had its line (41710).
   if (number < 0 && !record.isEmpty()) ReportRecordNumber(group, record, value, kLinsigPhaseNumberForm);
+  // Phases count from 1: a record of phase 0 names none, and says so. A
+  // phase past the count is one the export may give beyond the junction's
+  // phases, left out without a word.
+  if (number == 0) AddErrorWith(kLinsigPhaseZero, {group + record, Written(value)});
   if (number < 1 || number > m_nTotalPhases || !m_pPhases || number > static_cast<int>(m_pPhases->size()))
     return nullptr;
   return (*m_pPhases)[static_cast<std::size_t>(number - 1)].get();
@@ -536,16 +567,20 @@ void CILinsigImport::FieldCimport(const QString& group, const QString& record, c
   const int index = RecordIndex(record);
   if (index < 0 && !record.isEmpty()) ReportRecordNumber(group, record, value, kLinsigStageNumberForm);
   CDStage* stage = StageAt(index);
-  if (!stage) return;
+  if (!stage) {
+    if (index >= 0) ReportStageOutside(group, record, value, index, 0);
+    return;
+  }
   const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
   const ImportRanges::FieldCheck& phases = FindValueField(group, record)->check;
+  // The characters that name no phase, in the order the value gives them.
   QString others;
   for (const QChar letter : value) {
     // Capital letters name phases 1 to 26, the characters after "Z" up to
     // "`" phases 27 to 32; any other character (blanks aside) names no
     // phase, and the report says so.
     if (letter < u'A' || letter > u'`') {
-      if (!letter.isSpace() && !others.contains(letter)) others += letter;
+      if (!letter.isSpace()) others += letter;
       continue;
     }
     const int phase = letter.unicode() - u'A';
@@ -651,13 +686,18 @@ void CILinsigImport::FieldHimport(const QString& group, const QString& record, c
       ReportRecordNumber(group, record, value, kLinsigPhasePairForm);
     return;
   }
-  if (from < 1 || from > m_nTotalPhases || to < 1 || to > m_nTotalPhases) return;
+  // Phases count from 1; a phase past the count is left out without a word.
+  if (from == 0 || to == 0) {
+    AddErrorWith(kLinsigPhaseZero, {group + record, Written(value)});
+    return;
+  }
+  if (from > m_nTotalPhases || to > m_nTotalPhases) return;
   if (from == to) {
     // An intergreen of 0 is the export's empty cell, on the diagonal too:
     // nothing to hold, nothing to say.
     const ImportRanges::Checked zero =
-        ImportRanges::Check(FindValueField(group, record)->check, value, {m_nTotalPhases, m_nStages, m_nStreams},
-                            ImportRanges::Padding::kNone);
+        ImportRanges::Check(FindValueField(group, record)->check, value,
+                            {m_nTotalPhases, m_nStages, m_nStreams}, ImportRanges::Padding::kNone);
     if (zero.reading == ImportRanges::Reading::kValue && zero.number == 0) return;
     AddErrorWith(kLinsigIntergreenToItself, {group + record, Written(value)});
     return;
@@ -699,6 +739,12 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
     ReportRecordNumber(group, record, value, kLinsigDelayRowForm);
     return;
   }
+  // A row outside the table: the record goes nowhere, and says so.
+  if (row < kFirstDelayRow || row > kLastDelayRow) {
+    AddErrorWith(kLinsigRowOutside, {group + record, Written(value), QString::number(row),
+                                     QString::number(kFirstDelayRow), QString::number(kLastDelayRow)});
+    return;
+  }
   // The records of a row come together: a record of another row ends the
   // row gathered so far, which had no delay record.
   if (row != m_delay.row) {
@@ -737,6 +783,7 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
 void CILinsigImport::DropPendingDelayRow() {
   for (const auto& [item, written] : m_delay.records)
     AddErrorWith(kLinsigDelayRowUnfinished, {item, written, QString::number(m_delay.row)});
+  for (const DelayRow::RefusedDelay& refused : m_delay.refusedDelays) ReportRefusedDelay(refused, false);
   m_delay = DelayRow();
 }
 
@@ -748,30 +795,41 @@ void CILinsigImport::WriteDelayRow(CDPhaseDelays& delays, int row, const QString
   // field given twice keeps its last accepted value); its records are written.
   const DelayRow pending = m_delay;
   m_delay.records.clear();
-  const bool inTable = row >= kFirstDelayRow && row <= kLastDelayRow;
-  const auto at = static_cast<std::uint8_t>(inTable ? row - 1 : 0);
+  const auto at = static_cast<std::uint8_t>(row - 1);
   // A refused phase or stage is the one the row held.
-  const std::uint8_t from = pending.fromRefused && inTable ? delays.GetFromStage(at) : pending.fromStage;
-  const std::uint8_t to = pending.toRefused && inTable ? delays.GetToStage(at) : pending.toStage;
-  const std::uint8_t phase = pending.phaseRefused && inTable ? delays.GetDelayPhase(at) : pending.phase;
+  const std::uint8_t from = pending.fromRefused ? delays.GetFromStage(at) : pending.fromStage;
+  const std::uint8_t to = pending.toRefused ? delays.GetToStage(at) : pending.toStage;
+  const std::uint8_t phase = pending.phaseRefused ? delays.GetDelayPhase(at) : pending.phase;
   // The export gives a row for each phase: one with neither stages nor a
   // delay (255, "-" or blank) holds nothing back and says nothing.
   const bool noDelay =
       ImportRanges::SpellsNone(value) || value.trimmed() == QString::number(CDPhaseDelays::kNone);
   if (from == CDPhaseDelays::kNone && to == CDPhaseDelays::kNone && noDelay) return;
-  const bool accepted = Accepts(group, record, value);
-  const std::uint8_t delay = accepted ? ParseByte(value) : 0;
-  if (!inTable) return;
+  // The delay is judged here, and its line says what became of the row.
+  const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
+  const ImportRanges::FieldCheck& delayField = FindValueField(group, record)->check;
+  const ImportRanges::Checked checked =
+      ImportRanges::Check(delayField, value, junction, ImportRanges::Padding::kNone);
+  const bool accepted = checked.reading != ImportRanges::Reading::kOutside;
+  if (accepted && checked.form == ImportRanges::NumberForm::kLeading)
+    AddWarningWith(kLinsigValueReadAs, {group + record, Written(value), QString::number(checked.number)});
+  const DelayRow::RefusedDelay refused{group + record, Written(value), checked,
+                                       ImportRanges::RangeText(delayField, junction)};
+  const auto refuseDelay = [&](bool rowWritten) {
+    if (!accepted) ReportRefusedDelay(refused, rowWritten);
+  };
   const bool hasPhase = phase < m_nTotalPhases;
   if (!hasPhase && pending.phaseRefused) {
     // The refusal left the row without a phase: its stages and delay, which
     // the screen takes only with a phase, go nowhere, and the report says so.
+    refuseDelay(pending.written);
     AddErrorWith(kLinsigDelayRowNotWritten, {group + record, Written(value)});
     return;
   }
   // A row names its phase and both stages, or none of them: any other row
   // holds back nothing and would not build, so nothing of it is stored.
   if (!CDPhaseDelays::RowComplete(hasPhase ? phase : CDPhaseDelays::kNone, from, to)) {
+    refuseDelay(pending.written);
     const auto stage = [](std::uint8_t s) {
       return s == CDPhaseDelays::kNone ? LoadText(kLinsigNoneText) : QString::number(s);
     };
@@ -783,15 +841,54 @@ void CILinsigImport::WriteDelayRow(CDPhaseDelays& delays, int row, const QString
   // A row without a phase is not used: a delay it gives goes nowhere, which
   // the report says (a delay of 0 is the empty row's own).
   if (!hasPhase) {
-    if (accepted && delay != 0)
+    refuseDelay(pending.written);
+    if (accepted && ParseByte(value) != 0)
       AddErrorWith(kLinsigDelayRowWithoutPhase, {group + record, Written(value), QString::number(row)});
+    return;
+  }
+  // A row that holds its phase back is written with its delay, never with
+  // one the file did not give: a refused delay is said once the row's
+  // records end, or a later delay record of the row writes it.
+  if (!accepted) {
+    if (pending.written)
+      ReportRefusedDelay(refused, true);
+    else
+      m_delay.refusedDelays.push_back(refused);
     return;
   }
   const bool failed = (!pending.fromRefused && delays.SetFromStage(at, pending.fromStage) != 0) ||
                       (!pending.phaseRefused && delays.SetDelayPhase(at, pending.phase) != 0) ||
                       (!pending.toRefused && delays.SetToStage(at, pending.toStage) != 0) ||
-                      (accepted && delays.SetDelay(at, delay) != 0);
+                      delays.SetDelay(at, ParseByte(value)) != 0;
   if (failed) ReportRecordError(group, record, value);
+  m_delay.written = true;
+  for (const DelayRow::RefusedDelay& earlier : m_delay.refusedDelays) ReportRefusedDelay(earlier, true);
+  m_delay.refusedDelays.clear();
+}
+
+void CILinsigImport::ReportRefusedDelay(const DelayRow::RefusedDelay& refused, bool rowWritten) {
+  const ImportRanges::Checked& checked = refused.checked;
+  const bool fraction = checked.form == ImportRanges::NumberForm::kFraction;
+  const bool leading = checked.form == ImportRanges::NumberForm::kLeading;
+  // A row a delay record wrote keeps that delay.
+  if (rowWritten) {
+    AddErrorWith(fraction           ? kLinsigValueNotWhole
+                 : checked.noNumber ? kLinsigValueNotANumber
+                                    : kLinsigValueOutOfRange,
+                 {refused.item, refused.written, refused.range});
+    return;
+  }
+  FormatArgs args{refused.item, refused.written};
+  if (leading && !checked.noNumber) args.push_back(QString::number(checked.number));
+  args.push_back(refused.range);
+  args.push_back(StringTable::Instance().Format(
+      kLinsigNotImported,
+      {StringTable::Instance().Format(kLinsigDelayRowText, {QString::number(m_delay.row)})}));
+  AddErrorWith(fraction           ? kLinsigNotWholeSo
+               : checked.noNumber ? kLinsigNotANumberSo
+               : leading          ? kLinsigReadAsOutsideSo
+                                  : kLinsigOutsideSo,
+               args);
 }
 
 void CILinsigImport::FieldKimport(const QString& group, const QString& record, const QString& value) {
@@ -810,8 +907,14 @@ void CILinsigImport::FieldKimport(const QString& group, const QString& record, c
       ReportRecordNumber(group, record, value, kLinsigStagePairForm);
     return;
   }
-  if (from < 1 || from > m_nStages || to < 1 || to > m_nStages) return;
+  // A record without "P" marks no move, whatever stages it names.
   if (!value.contains(u'P')) return;
+  // Stages count from 1.
+  for (const int stage : {from, to})
+    if (stage < 1 || stage > m_nStages) {
+      ReportStageOutside(group, record, value, stage, 1);
+      return;
+    }
   // The move form shows the cell as "X".
   moves->SetAt(from - 1, to - 1, CDProAltIgnore::kIgnored);
   moves->SetAppliesToVA(1);

@@ -79,6 +79,27 @@ enum LinsigImportMessage {
   // "... the record number names one stage only, and a stage move record names two digits of the stage it
   // is from and two of the stage it is to, so the record was not imported"
   kLinsigOneStageOnly = 93749,
+  // The refusal lines of a delay whose refusal left its row unwritten:
+  // "Unable to import for Linsig item [%s]  data [%s]: the value is outside
+  // %s, so %s" (then not a number, not a whole number, read as a number
+  // outside), the last "%s" the consequence.
+  kLinsigOutsideSo = 93820,
+  kLinsigNotANumberSo = 93821,
+  kLinsigNotWholeSo = 93822,
+  kLinsigReadAsOutsideSo = 93823,
+  // "... data [%s]: the record number names phase 0, and the phases are numbered from 1, so the record was
+  // not imported"
+  kLinsigPhaseZero = 93824,
+  // "... data [%s]: the record number names stage %s, outside stages %s, so the record was not imported"
+  kLinsigStageOutside = 93825,
+  // "... data [%s]: the record number names phase delay row %s, outside rows %s to %s, so the record was not
+  // imported"
+  kLinsigRowOutside = 93826,
+  kLinsigNotImported = 93804,   // "%s was not imported"
+  kLinsigDelayRowText = 93808,  // "phase delay row %s"
+  // "The header record %s was not found: the data ends at the EOF mark on line %s, and the %s lines of the
+  // file after it are not read."
+  kLinsigHeaderNotBeforeMark = 93827,
 };
 
 // The importer of a junction-design program's data export (a ".DAT" text
@@ -187,7 +208,8 @@ class CILinsigImport : public CBaseImport {
   void WriteDelayRow(CDPhaseDelays& delays, int row, const QString& group, const QString& record,
                      const QString& value);
   // Reports each record of the row gathered so far that no delay record of
-  // its row followed (93408), and starts the next row afresh.
+  // its row followed (93408), and its refused delays, and starts the next
+  // row afresh.
   void DropPendingDelayRow();
   void FieldKimport(const QString& group, const QString& record, const QString& value);
   void FieldMimport(const QString& group, const QString& record, const QString& value);
@@ -215,11 +237,25 @@ class CILinsigImport : public CBaseImport {
     bool fromTaken = false;
     bool toTaken = false;
     bool phaseTaken = false;
+    // A delay record of the row wrote it.
+    bool written = false;
+    // Delay records refused while the row was not yet written: said once
+    // the row's records end, as keeping the delay a later record gave, or
+    // as leaving the row unwritten.
+    struct RefusedDelay {
+      QString item, written;
+      ImportRanges::Checked checked;
+      QString range;
+    };
+    std::vector<RefusedDelay> refusedDelays;
     // The row's records read so far (item and value as written), which a row
     // without its delay record reports.
     std::vector<std::pair<QString, QString>> records;
   };
   const DelayRow& PendingDelay() const { return m_delay; }
+  // The line of a refused delay: the row keeps what it held (rowWritten),
+  // or the row was not imported.
+  void ReportRefusedDelay(const DelayRow::RefusedDelay& refused, bool rowWritten);
 
   // ---- the numbers and references the handlers store
   // A record whose value is a number, phase or stage: its group, the last
@@ -275,10 +311,17 @@ class CILinsigImport : public CBaseImport {
   // does not know aside: an unknown group has its own warning).
   void ReportNoRecordNumber(const QString& group, const QString& value);
   CDStage* StageAt(int index) const;
+  // Reports a record whose record number names a stage outside the
+  // junction's, which count from first (0 for group C, 1 for group K).
+  void ReportStageOutside(const QString& group, const QString& record, const QString& value, int stage,
+                          int first);
 
   // Raw reading: the next line's bytes up to its line feed; false at the
   // end of the file.
   bool ReadLineBytes(QByteArray& line);
+  // The lines from the reader's place to the end of the file that hold more
+  // than white space (the reader is left at the end).
+  std::int64_t LinesLeft();
   // The offset of the next byte the reader takes.
   std::uint64_t Position() const;
   void Rewind();
@@ -316,5 +359,7 @@ class CILinsigImport : public CBaseImport {
   std::array<QString, kHeaderLines> m_headerTexts;
   std::array<bool, kHeaderLines> m_headerNotWhole{};
   std::int64_t m_nHeaderPassLines = 0;
+  // When the header pass stopped at an EOF mark: the lines of the file after it.
+  std::int64_t m_nHeaderLinesAfterMark = 0;
   bool m_bAnyRecord = false;
 };

@@ -150,10 +150,10 @@ void CPimImport::Screen940import(const QString& keyword, const QString& value) {
   // An assessor, or for EXTIGR a phase; 255 when the keyword has no such digit.
   const int index = HexDigitFromRight(keyword, 2);
   if (keyword.contains(QLatin1String("LPSPAC"))) {
-    // The spacing in feet, one of the two; the padding leaves it as it is.
-    const ImportRanges::Checked feet = Reads(keyword, value);
-    if (feet.reading == ImportRanges::Reading::kNothing || !Accepts(keyword, value)) return;
-    sdeSa->m_isLoopSpacing366 = feet.number == CDSdeSa::kLoopSpacingFeet[1] ? 1 : 0;
+    // A yes or no read from the text, as the speed screen's box holds it: a
+    // value naming the 12 foot spacing is the 3.66 m loop spacing, any other
+    // (the 10 foot spacing, the padding) the 3.05 m one.
+    sdeSa->m_isLoopSpacing366 = value.contains(QLatin1String("12")) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("SPDASS"))) {
     if (item > kLastAssessorPhase) {
       ReportScreenError("940", keyword, value);

@@ -121,6 +121,11 @@ void CPimImport::StoreDeferredValues() {
                                 const std::function<void(const DeferredRecord&)>& store,
                                 const std::function<QString()>& held, const QString& range) {
     const auto read = [this, &limits](const DeferredRecord& record) {
+      // A blank or "-" is no number of these fields, whose own rows have no
+      // "none": a starting intergreen's 0 is a number the limits let by.
+      if (ImportRanges::SpellsNone(record.value))
+        return ImportRanges::Checked{ImportRanges::Reading::kOutside, 0, true,
+                                     ImportRanges::NumberForm::kBlank};
       return ImportRanges::Check(ImportRanges::Number(limits), record.value, JunctionBeingBuilt(),
                                  ImportRanges::Padding::kDots);
     };
@@ -145,6 +150,8 @@ void CPimImport::StoreDeferredValues() {
           AddWarningWith(kImportValueReadAs, line({Number(checked.number)}));
       } else if (checked.form == ImportRanges::NumberForm::kFraction) {
         AddErrorWith(kImportValueNotWhole, line({range}));
+      } else if (checked.noNumber) {
+        AddErrorWith(kImportValueNotANumber, line({range}));
       } else if (checked.form == ImportRanges::NumberForm::kLeading) {
         AddErrorWith(kLeadingNumberOutsideKept, line({Number(checked.number), range, kept}));
       } else {

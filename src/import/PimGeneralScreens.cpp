@@ -2,6 +2,7 @@
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/LampSequence.h"
+#include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/TrailingWhiteSpace.h"
 #include "facilities/InputsOutputs.h"
@@ -30,6 +31,9 @@ constexpr int kGeneralJunctionDataTitle = 40253;
 // "Dimming is on (dimming voltage %s) but the %s is not set: enter it on the %s screen, which refuses dimming
 // without it"
 constexpr int kDimmingFigureNotSet = 93165;
+// The aspect drives of a phase, its red, amber and green, which come before
+// the switched signs' drives.
+constexpr int kDrivesPerPhase = 3;
 
 QString WithoutPaddingDots(const QString& value) { return CPimImport::StripDots(value); }
 
@@ -198,7 +202,14 @@ void CPimImport::Screen30import(const QString& keyword, const QString& value) {
               (read.form == ImportRanges::NumberForm::kWhole && QString::number(read.number) == choice))
             dimming = choice;
         if (dimming.isEmpty()) {
-          AddErrorWith(kPimDimmingNotOffered, {m_strScreenText, keyword, Written(value), choices.join(QStringLiteral(", "))});
+          // Said as it is: a voltage an earlier record gave stays.
+          const QString held = general->GetDimming();
+          if (held.isEmpty())
+            AddErrorWith(kPimDimmingNotOffered,
+                         {m_strScreenText, keyword, Written(value), choices.join(QStringLiteral(", "))});
+          else
+            AddErrorWith(kPimDimmingNotOfferedHeld, {m_strScreenText, keyword, Written(value),
+                                                     choices.join(QStringLiteral(", ")), held});
           return;
         }
       }
@@ -295,7 +306,13 @@ void CPimImport::Screen50import(const QString& keyword, const QString& value) {
       CAspectDriveList::kSignsDone) {
     m_pSiteData->SetNoSwitchedSigns(before);
     io->m_aspectDrives.SetNumSwitchedSigns(before);
-    ReportScreenError("0050", keyword, value);
+    // The phases' drives come first; the signs take what is left.
+    const int real = CDPhases::NumRealPhases();
+    const int phaseDrives = kDrivesPerPhase * real;
+    AddErrorWith(kPimTooManySwitchedSigns,
+                 {m_strScreenText, keyword, Written(value), QString::number(real),
+                  QString::number(phaseDrives), QString::number(CAspectDriveList::kMaxDrives),
+                  QString::number(std::max(0, CAspectDriveList::kMaxDrives - phaseDrives))});
   }
 }
 

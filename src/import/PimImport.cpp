@@ -72,6 +72,10 @@ void CPimImport::ResetRunState() {
   m_clockEntry = ClockEntry();
   m_rtcSyncTime = ClockTime();
   m_rtcConfirmTime = ClockTime();
+  m_signalBegun.reset();
+  m_delayRows.clear();
+  m_bSyncDayGiven = false;
+  m_bConfirmDayGiven = false;
   m_deferred.clear();
   m_deferredUnits.clear();
   m_nDeferredSequence = 0;
@@ -109,9 +113,15 @@ bool CPimImport::Prepare(PlainTextFile& file) {
   for (const int bad : {kBadRealPhases, kBadDummyPhases, kBadStages, kBadStreams}) {
     const HeaderCount count = kCountOf[bad];
     if (!m_headerNotWhole[count]) continue;
-    m_strFailureCause = StringTable::Instance().Format(
-        kCountNotWholeCause, {kHeaderKeywords[count], QString::number(m_headerLines[count]),
-                              m_headerTexts[count], BadCountRange(static_cast<BadCount>(bad))});
+    // A blank count gives no count at all.
+    const QString range = BadCountRange(static_cast<BadCount>(bad));
+    m_strFailureCause =
+        m_headerTexts[count].isEmpty()
+            ? StringTable::Instance().Format(
+                  kCountBlankCause, {kHeaderKeywords[count], QString::number(m_headerLines[count]), range})
+            : StringTable::Instance().Format(kCountNotWholeCause,
+                                             {kHeaderKeywords[count], QString::number(m_headerLines[count]),
+                                              m_headerTexts[count], range});
     return false;
   }
   if (const BadCount bad = FindBadCount(); bad != kCountsInRange) {
@@ -272,8 +282,19 @@ int CPimImport::ImportScreens() {
   if (result == 0 && m_bScreenHeaderRead && m_nScreenRecords > 0 && m_nScreenRecords < m_nExpectedRecords)
     AddWarning(kImportFileCut, QString::number(m_nScreen), QString::number(m_nScreenRecords),
                QString::number(m_nExpectedRecords));
-  // The values whose range the rest of the file gave, also after a cancel:
-  // what was read is kept.
+  if (result == 0) {
+    // Records gathered for an entry or a signal that no record ended.
+    if (m_clockEntry.time.AnyGiven()) DropUnendedClockEntry();
+    if (m_signalBegun) {
+      AddErrorWith(kPimNoBusRecord,
+                   {m_signalBegun->screenText, m_signalBegun->keyword, m_signalBegun->written});
+      m_signalBegun.reset();
+    }
+  }
+  // What the records gathered comes to, also after a cancel: what was read is kept.
+  SettleSyncTimes();
+  StoreDelayRows();
+  // The values whose range the rest of the file gave.
   CheckDeferredValues();
   // A file without the last alternative-move record still has its moves.
   if (!m_bMovesTransferred) TransferMoveSets();
@@ -362,34 +383,81 @@ void CPimImport::UpdateScreenAvailability() {
 
 // ---------------------------------------------------------------- values
 
-QString CPimImport::ClockTime::Text(const QString& held) const {
-  const QStringList heldParts = held.split(u':');
-  QStringList text;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    int part = 0;
-    if (parts[i]) {
-      part = *parts[i];
-    } else {
-      bool number = false;
-      if (static_cast<qsizetype>(i) < heldParts.size())
-        part = heldParts[static_cast<qsizetype>(i)].toInt(&number);
-      if (!number && refused[i]) return held;
-      if (!number) part = 0;
-    }
-    text << QString::number(part).rightJustified(2, u'0');
+std::optional<CPimImport::HeldRefusal> CPimImport::HoldRefusal(const QString& keyword, const QString& value) {
+  const ValueField* field = FindValueField(m_nScreen, keyword);
+  if (!field) return std::nullopt;
+  const ImportRanges::Junction junction = JunctionBeingBuilt();
+  const ImportRanges::Checked checked =
+      ImportRanges::Check(field->check, value, junction, ImportRanges::Padding::kDots);
+  if (checked.reading != ImportRanges::Reading::kOutside) {
+    WarnIfReadAs(keyword, value, checked);
+    return std::nullopt;
   }
-  return text.join(u':');
+  return HeldRefusal{m_strScreenText, keyword, Written(value), checked,
+                     ImportRanges::RangeText(field->check, junction)};
 }
 
-void CPimImport::TakeTimePart(ClockTime& time, int part, const QString& keyword, const QString& value,
-                              bool accepted) {
-  time.given = true;
+void CPimImport::ReportHeldRefusal(const HeldRefusal& refusal, const QString& consequence) {
+  const bool fraction = refusal.checked.form == ImportRanges::NumberForm::kFraction;
+  const bool leading = refusal.checked.form == ImportRanges::NumberForm::kLeading;
+  FormatArgs args{refusal.screenText, refusal.keyword, refusal.written};
+  if (consequence.isEmpty()) {
+    args.push_back(refusal.range);
+    AddErrorWith(fraction                   ? kImportValueNotWhole
+                 : refusal.checked.noNumber ? kImportValueNotANumber
+                                            : kImportValueOutOfRange,
+                 args);
+    return;
+  }
+  if (leading && !refusal.checked.noNumber) args.push_back(QString::number(refusal.checked.number));
+  args.push_back(refusal.range);
+  args.push_back(consequence);
+  AddErrorWith(fraction                   ? kPimNotWholeSo
+               : refusal.checked.noNumber ? kPimNotANumberSo
+               : leading                  ? kPimReadAsOutsideSo
+                                          : kPimOutsideSo,
+               args);
+}
+
+void CPimImport::TakeTimePart(ClockTime& time, int part, const QString& keyword, const QString& value) {
   const auto at = static_cast<std::size_t>(part);
-  const ImportRanges::Checked checked = Reads(keyword, value);
-  if (accepted && checked.reading == ImportRanges::Reading::kValue)
-    time.parts[at] = static_cast<int>(checked.number);
-  else if (!time.parts[at])
-    time.refused[at] = true;
+  time.given[at] = true;
+  if (!time.first) time.first = CurrentRecord();
+  if (std::optional<HeldRefusal> refusal = HoldRefusal(keyword, value))
+    time.refused[at].push_back(std::move(*refusal));
+  else
+    time.parts[at] = static_cast<int>(Reads(keyword, value).number);
+}
+
+std::optional<QString> CPimImport::SettleTime(ClockTime& time, const QString& subject,
+                                              const QuotedRecord& quoted,
+                                              const std::array<const char*, 3>& keywords) {
+  const ClockTime settled = std::move(time);
+  time = ClockTime();
+  // The hour and the minutes the time cannot be without, and the seconds,
+  // which the time screens take as none when left out.
+  const bool hourAndMinutes = settled.parts[0] && settled.parts[1];
+  const bool written = hourAndMinutes && (settled.parts[2] || settled.refused[2].empty());
+  const QString notImported = StringTable::Instance().Format(kPimNotImported, {subject});
+  for (std::size_t part = 0; part < settled.refused.size(); ++part)
+    for (const HeldRefusal& refusal : settled.refused[part])
+      ReportHeldRefusal(refusal, settled.parts[part] && written ? QString() : notImported);
+  QStringList missing;
+  for (std::size_t part = 0; part < 2; ++part)
+    if (!settled.parts[part] && settled.refused[part].empty()) missing << QLatin1String(keywords[part]);
+  if (!missing.isEmpty()) {
+    AddErrorWith(kPimNoValueNotImported, {quoted.screenText, quoted.keyword, quoted.written, subject,
+                                          missing.join(QStringLiteral(", "))});
+    return std::nullopt;
+  }
+  if (!written) return std::nullopt;
+  const auto twoDigits = [](int part) { return QString::number(part).rightJustified(2, u'0'); };
+  const QString text = twoDigits(*settled.parts[0]) + u':' + twoDigits(*settled.parts[1]) + u':' +
+                       twoDigits(settled.parts[2].value_or(0));
+  if (!settled.parts[2])
+    AddWarningWith(kPimNoSecondsTaken, {quoted.screenText, quoted.keyword, quoted.written, subject,
+                                        QString::fromLatin1(keywords[2]), text});
+  return text;
 }
 
 QString CPimImport::StripDots(const QString& text) {

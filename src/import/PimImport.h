@@ -63,6 +63,40 @@ enum PimScreenMessage {
   // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the value is not one of the detector fault
   // monitoring letters %s, so the value held was kept"
   kPimNotADfmLetter = 93751,
+  // The refusal lines of a value whose refusal cost more than the value
+  // itself: "Unable to import for Pim screen [%s]  item [%s]  data [%s]: the
+  // value is outside %s, so %s" (then not a number, not a whole number, read
+  // as a number outside), the last "%s" the consequence.
+  kPimOutsideSo = 93800,
+  kPimNotANumberSo = 93801,
+  kPimNotWholeSo = 93802,
+  kPimReadAsOutsideSo = 93803,
+  kPimNotImported = 93804,      // "%s was not imported"
+  kPimTimetableEntry = 93805,   // "timetable entry %s"
+  kPimSyncTime = 93806,         // "the sync time"
+  kPimSyncConfirmTime = 93807,  // "the sync confirm time"
+  kPimPhaseDelayRow = 93808,    // "phase delay row %s"
+  // "Unable to import for Pim screen [%s]  item [%s]  data [%s]: %s has no %s value, so it was not imported"
+  kPimNoValueNotImported = 93809,
+  // "Pim screen [%s]  item [%s]  data [%s]: %s has no %s value, so its time was taken as %s, as the time
+  // screens take an hour and minutes alone"
+  kPimNoSecondsTaken = 93810,
+  // "... data [%s]: no PLAN record ends the timetable entry this record begins, so the entry was not
+  // imported"
+  kPimNoPlanRecord = 93811,
+  // "... data [%s]: the keyword names phase %s, and the junction's phases are %s, so the record was not
+  // imported"
+  kPimPhasePastTheLast = 93812,
+  // "... data [%s]: the keyword does not end in the hexadecimal digits of two phases, so the record was not
+  // imported"
+  kPimNoPhaseDigits = 93813,
+  // "... data [%s]: the %s real phases take %s of the %s aspect drives, so no more than %s switched signs
+  // fit, and the switched signs held were kept"
+  kPimTooManySwitchedSigns = 93814,
+  // "... data [%s]: the dimming voltage is none of %s, so the dimming voltage held, %s, was kept"
+  kPimDimmingNotOfferedHeld = 93815,
+  // "... data [%s]: no BUS record ends the signal this record begins, so the signal was not imported"
+  kPimNoBusRecord = 93817,
 };
 
 // The importer of a site file of the previous product generation (Pim): one
@@ -177,11 +211,10 @@ class CPimImport : public CBaseImport {
   // The same against a range the handler gives (a range that depends on
   // another value of the entry).
   bool AcceptsAs(const QString& keyword, const QString& value, const ImportRanges::FieldCheck& field);
-  // The same for a value checked again once the whole file is read, against
-  // a range that later records may narrow: a value outside the field's own
-  // range is refused now, with its line; a fraction, and a number written
-  // with more than digits, are kept for that check to report as the range
-  // then stands, so that the record gets one line and it tells what was kept.
+  // Whether a value whose range later records may narrow is kept to be
+  // judged once the whole file is read: every value but the padding, so that
+  // the record gets one line, naming the one range its field then takes and
+  // what was kept.
   bool AcceptsForLater(const QString& keyword, const QString& value);
   // What the value reads as in the row's field, without a report.
   ImportRanges::Checked Reads(const QString& keyword, const QString& value) const;
@@ -563,25 +596,54 @@ class CPimImport : public CBaseImport {
   bool m_bDimming = false;
   // The move matrices have gone to the move sets.
   bool m_bMovesTransferred = false;
+  // A refused record whose line waits until what its entry, time or row
+  // comes to is known: the line then says what was kept, or what was not
+  // imported because of it.
+  struct HeldRefusal {
+    QString screenText, keyword, written;
+    ImportRanges::Checked checked;
+    QString range;
+  };
+  // The record being handled as a held refusal, when its row's check refuses
+  // it; nullopt when the check takes it (a number written with more than
+  // digits then has its warning).
+  std::optional<HeldRefusal> HoldRefusal(const QString& keyword, const QString& value);
+  // The line of a held refusal: with an empty consequence the value held was
+  // kept; otherwise "so " and the consequence.
+  void ReportHeldRefusal(const HeldRefusal& refusal, const QString& consequence);
+  // A record quoted by a line that names its entry, time or row.
+  struct QuotedRecord {
+    QString screenText, keyword, written;
+  };
+  QuotedRecord CurrentRecord() const { return {m_strScreenText, m_strKeyword, m_strValueWritten}; }
   // A time of day gathered from its hour, minute and second records: each
-  // part the last number its records gave that its range took.
+  // part the last number its records gave that its range took. A part no
+  // record gave is never taken from anywhere else: a time without its hour
+  // or its minutes is not written, one without its seconds is written with
+  // none, as the time screens take an hour and minutes alone.
   struct ClockTime {
     std::array<std::optional<int>, 3> parts;
-    // A record of the part came and none was taken.
-    std::array<bool, 3> refused{};
-    // A record of the time came, taken or not.
-    bool given = false;
-    // Whether some part was taken.
-    bool AnyPart() const { return parts[0] || parts[1] || parts[2]; }
-    // The time as the time screens hold it, two digits a part ("06:05:00"):
-    // each part taken, the others as the held time has them (0 for a part
-    // never given). A refused part the held time does not have leaves the
-    // held time whole: no part is made up.
-    QString Text(const QString& held) const;
+    // A record of the part came with a value (taken or refused).
+    std::array<bool, 3> given{};
+    // The refused records of each part, in file order.
+    std::array<std::vector<HeldRefusal>, 3> refused;
+    // The first record of the time with a value, which a line about the
+    // time as a whole quotes.
+    std::optional<QuotedRecord> first;
+    bool AnyGiven() const { return given[0] || given[1] || given[2]; }
   };
   // The part (0 hour, 1 minute, 2 second) of a record of the time: its
-  // number, taken when its field's check accepted it (a refusal has had its line).
-  void TakeTimePart(ClockTime& time, int part, const QString& keyword, const QString& value, bool accepted);
+  // number when its field's check takes it, else the refusal held for the
+  // time's line.
+  void TakeTimePart(ClockTime& time, int part, const QString& keyword, const QString& value);
+  // What the time comes to: its text ("06:05:00") when written, nullopt when
+  // not. Every refused record of it gets its line (the value held kept
+  // where its part was taken by another record, else that subject was not
+  // imported); a missing part gets one line, quoting the record given:
+  // an error for an hour or minutes, a warning for seconds. The keywords
+  // name the parts in the lines; the time is emptied.
+  std::optional<QString> SettleTime(ClockTime& time, const QString& subject, const QuotedRecord& quoted,
+                                    const std::array<const char*, 3>& keywords);
   // The timetable entry that the clock screens collect until its PLAN record.
   // A value refused on the way leaves the entry's field as it was.
   struct ClockEntry {
@@ -590,6 +652,25 @@ class CPimImport : public CBaseImport {
     std::optional<std::uint8_t> function = 0;
   };
   ClockEntry m_clockEntry;
+  // Reports the time records gathered since the last PLAN record that no
+  // PLAN record ended (their entry is never written), and starts a new time.
+  void DropUnendedClockEntry();
+  // Once every record is read: the sync and sync confirm times the records
+  // of screen 795 gave.
+  void SettleSyncTimes();
+  // The phase delay rows of screens 160 to 175, gathered record by record
+  // and written once the whole file is read: a row that names a phase or a
+  // stage is written only with its delay, never with one the file did not
+  // give.
+  struct DelayRowRecords {
+    // The last value each item (0 delayed phase, 1 from stage, 2 to stage,
+    // 3 delay) took.
+    std::array<std::optional<std::uint8_t>, 4> taken;
+    std::vector<HeldRefusal> delayRefusals;
+    QuotedRecord first;
+  };
+  std::map<int, DelayRowRecords> m_delayRows;
+  void StoreDelayRows();
   // The deferred units of the run (a field, or an end of a pair), each with
   // its records in file order.
   DeferredUnit& DeferredUnitOf(const QString& key, const QString& partner, const DeferredCheck& check);
@@ -607,6 +688,12 @@ class CPimImport : public CBaseImport {
   // minute and second records.
   ClockTime m_rtcSyncTime;
   ClockTime m_rtcConfirmTime;
+  // A day record of each time came, set or not.
+  bool m_bSyncDayGiven = false;
+  bool m_bConfirmDayGiven = false;
+  // The INP record of the signal being gathered, until its BUS record
+  // commits it.
+  std::optional<QuotedRecord> m_signalBegun;
   // The records of each deferred field, by field and phase or unit, in file
   // order: value as the handler read it, written as the file gives it.
   struct DeferredRecord {

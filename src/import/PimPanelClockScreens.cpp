@@ -10,6 +10,7 @@
 #include "facilities/ManualMode.h"
 #include "facilities/Mtc.h"
 #include "facilities/TimeSwitchParams.h"
+#include "foundation/StringTable.h"
 #include "import/PimImport.h"
 
 // Fixed-time, manual-panel, clock and timer screens of a Pim site file: the
@@ -237,47 +238,69 @@ void CPimImport::Screen570import(const QString& keyword, const QString& value) {
   // A refused value is left out of the entry alone: the entry keeps the
   // value it held there and takes the others.
   if (IsSet(value) && !plan) {
-    const bool accepted = Accepts(keyword, value);
     if (keyword.contains(QLatin1String("DAY"))) {
-      entry.dayType = accepted ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;
+      entry.dayType = Accepts(keyword, value) ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;
     } else if (keyword.contains(QLatin1String("HOUR"))) {
-      TakeTimePart(entry.time, 0, keyword, value, accepted);
+      // An hour after the minutes or seconds of a time begins the next
+      // entry's time: the entry before it had no PLAN record to end it.
+      if (entry.time.given[1] || entry.time.given[2]) DropUnendedClockEntry();
+      TakeTimePart(entry.time, 0, keyword, value);
     } else if (keyword.contains(QLatin1String("MIN"))) {
-      TakeTimePart(entry.time, 1, keyword, value, accepted);
+      TakeTimePart(entry.time, 1, keyword, value);
     } else if (keyword.contains(QLatin1String("SEC"))) {
-      TakeTimePart(entry.time, 2, keyword, value, accepted);
+      TakeTimePart(entry.time, 2, keyword, value);
     } else if (keyword.contains(QLatin1String("FNUM"))) {
-      entry.function = accepted ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;
+      entry.function = Accepts(keyword, value) ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;
     }
   }
-  // The PLAN record ends an entry; one without a time is not written and
-  // its other values carry over.
-  if (!plan || !entry.time.given) return;
+  if (!plan) return;
+  // A PLAN record ends an entry. An entry whose records give nothing of it
+  // (the padding of an unused entry) writes nothing and says nothing; its
+  // day and function carry over to the next entry.
+  if (!entry.time.AnyGiven() && !IsSet(value)) return;
   const int index =
       (HexDigitFromRight(keyword, 3) - 1) * kTimetableEntriesPerPage + HexDigitFromRight(keyword, 2);
   // Digits that are no hexadecimal digits give no entry.
   if (index < 0 || index > kHighestTimetableEntry) {
     ReportScreenError("0570 to 585", keyword, value);
+    for (const std::vector<HeldRefusal>& refused : entry.time.refused)
+      for (const HeldRefusal& refusal : refused) ReportHeldRefusal(refusal, QString());
     entry = ClockEntry();
     return;
   }
+  // The entry is written only with the time its records give, whole: one
+  // without its hour or its minutes is not written (its day and function
+  // carry over to the next entry), and an hour is never made up.
+  const QString subject = StringTable::Instance().Format(kPimTimetableEntry, {QString::number(index)});
+  const std::optional<QString> time =
+      SettleTime(entry.time, subject, CurrentRecord(), {"HOUR", "MIN", "SEC"});
+  if (!time) return;
   const auto at = static_cast<std::uint8_t>(index);
   std::uint8_t heldDay = 0, heldFunction = 0, heldPlan = 0;
   QString heldTime, heldDescription;
   clock->GetTimeTableEntry(at, &heldDay, heldTime, heldDescription, &heldFunction, &heldPlan);
-  // The plan a function takes: the widest plans, the firmware being chosen later.
+  // The plan a function takes: the widest plans, the firmware being chosen
+  // later. The padding gives no plan: the entry keeps the one it held.
   const std::uint8_t function = entry.function.value_or(heldFunction);
   const ImportRanges::FieldCheck plans = ImportRanges::Number(CDMtc::PlanRange(function, true));
   std::optional<std::uint8_t> planParameter;
-  if (AcceptsAs(keyword, value, plans)) planParameter = ParseByte(value);
+  if (IsSet(value) && AcceptsAs(keyword, value, plans)) planParameter = ParseByte(value);
   const std::optional<std::uint8_t>& dayType = entry.dayType;
-  // Each part of the time the last its records gave that its range took,
-  // the others as the entry held them.
-  const QString time = entry.time.AnyPart() ? entry.time.Text(heldTime) : heldTime;
-  clock->SetTimeTableEntry(at, dayType ? &*dayType : nullptr, time,
-                           QString(), entry.function ? &*entry.function : nullptr,
+  clock->SetTimeTableEntry(at, dayType ? &*dayType : nullptr, *time, QString(),
+                           entry.function ? &*entry.function : nullptr,
                            planParameter ? &*planParameter : nullptr);
   entry = ClockEntry();
+}
+
+void CPimImport::DropUnendedClockEntry() {
+  if (m_clockEntry.time.first) {
+    const QuotedRecord& first = *m_clockEntry.time.first;
+    AddErrorWith(kPimNoPlanRecord, {first.screenText, first.keyword, first.written});
+  }
+  // Its refused parts are told too, each with its own line.
+  for (const std::vector<HeldRefusal>& refused : m_clockEntry.time.refused)
+    for (const HeldRefusal& refusal : refused) ReportHeldRefusal(refusal, QString());
+  m_clockEntry.time = ClockTime();
 }
 
 // ---------------------------------------------------------------- time switch events
@@ -366,6 +389,11 @@ bool CPimImport::AcceptsConditioningTime(const CDConditioningTimers& timers, int
   }
   const std::optional<long long> units = CDConditioningTimers::TimeInUnits(value, steps200ms);
   if (units && range.Contains(*units)) return true;
+  // A timer of whole seconds takes no fraction of one, whatever its range.
+  if (!steps200ms && !CDConditioningTimers::InSteps(*time, steps200ms)) {
+    AddErrorWith(kImportValueNotWhole, {m_strScreenText, keyword, Written(value), rangeText});
+    return false;
+  }
   ReportOutOfRange(keyword, value, rangeText);
   return false;
 }

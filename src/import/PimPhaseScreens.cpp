@@ -122,7 +122,18 @@ void CPimImport::Screen95import(const QString& keyword, const QString& value) {
   const int a = PhaseFromHexDigit(keyword, 2);
   const int b = PhaseFromHexDigit(keyword, 1);
   if (a == kNoIndex || b == kNoIndex) {
-    ReportScreenError("0095", keyword, value);
+    // Say why: a digit past the junction's phases, or no digit of a phase.
+    const int digitA = HexDigitFromRight(keyword, 2);
+    const int digitB = HexDigitFromRight(keyword, 1);
+    if (digitA == kNoIndex || digitB == kNoIndex) {
+      AddErrorWith(kPimNoPhaseDigits, {m_strScreenText, keyword, Written(value)});
+    } else {
+      const int phases = JunctionBeingBuilt().phases;
+      const QString last = CDPhases::PhaseName(phases - 1);
+      AddErrorWith(kPimPhasePastTheLast, {m_strScreenText, keyword, Written(value),
+                                          CDPhases::PhaseName(a == kNoIndex ? digitA : digitB),
+                                          phases > 1 ? QStringLiteral("A to ") + last : last});
+    }
     return;
   }
   // Only real phases conflict.

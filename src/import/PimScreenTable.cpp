@@ -333,7 +333,6 @@ const std::vector<CPimImport::ValueField>& CPimImport::ValueFields() {
       {860, 930, "MAX", Number(CDPriorityTimeSets::kMaxTimeRange)},
       {860, 930, "INH", Number(CDPriorityTimeSets::kInhibitTimeRange)},
       {860, 930, "CMP", Number(CDPriorityTimeSets::kCompensationRange)},
-      {940, 960, "LPSPAC", OneOf(CDSdeSa::kLoopSpacingFeet)},
       {940, 960, "SPDASS#1", Phase()},
       {940, 960, "SPDASS#3", Phase()},
       {940, 960, "SPDASS#4", Phase()},
@@ -392,11 +391,10 @@ bool CPimImport::AcceptsAs(const QString& keyword, const QString& value,
   return false;
 }
 
-bool CPimImport::AcceptsForLater(const QString& keyword, const QString& value) {
-  const ImportRanges::Checked checked = Reads(keyword, value);
-  if (checked.form == ImportRanges::NumberForm::kFraction) return true;
-  if (checked.reading != ImportRanges::Reading::kOutside) return true;
-  return Accepts(keyword, value);
+bool CPimImport::AcceptsForLater(const QString& /*keyword*/, const QString& value) {
+  // Every value is judged once, against the range its field takes as the
+  // whole file leaves it, so that its line names that one range.
+  return IsSet(value);
 }
 
 void CPimImport::ReportRefused(const QString& keyword, const QString& value,

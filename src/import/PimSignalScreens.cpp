@@ -54,7 +54,17 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
   }
   SignalRecord& signal = m_signals[static_cast<std::size_t>(m_nSignal)];
   if (keyword.contains(QLatin1String("INP"))) {
+    // A signal is a run of records ended by its BUS record: a name before
+    // that begins the next signal, and the one before it, never ended, is
+    // not committed. The next signal takes nothing of it.
+    if (m_signalBegun) {
+      AddErrorWith(kPimNoBusRecord,
+                   {m_signalBegun->screenText, m_signalBegun->keyword, m_signalBegun->written});
+      signal = SignalRecord();
+    }
+    m_signalBegun.reset();
     signal.name = StripDots(value);
+    if (!signal.name.isEmpty()) m_signalBegun = CurrentRecord();
     // Kept as it is: the user renames it.
     if (signal.name.startsWith(u'1')) AddWarning(kPimNameBeginsWithOne);
   } else if (keyword.contains(QLatin1String("INV"))) {
@@ -80,7 +90,8 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
     } else {
       QStringList named;
       for (const QChar c : letters) named << QString(c);
-      AddErrorWith(kPimNotADfmLetter, {m_strScreenText, keyword, Written(value), named.join(QStringLiteral(", "))});
+      AddErrorWith(kPimNotADfmLetter,
+                   {m_strScreenText, keyword, Written(value), named.join(QStringLiteral(", "))});
     }
   } else if (keyword.contains(QLatin1String("DFG"))) {
     if (Accepts(keyword, value)) signal.dfmGroup = IsSet(value) ? ParseByte(value) : 0;
@@ -89,7 +100,8 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
   } else if (keyword.contains(QLatin1String("BUS"))) {
     // Speed inputs are committed by the speed assessment screens, and a
     // signal without a name is not committed.
-    const bool commits = !signal.name.isEmpty() && signal.speed == 0;
+    m_signalBegun.reset();
+    const bool commits = !StripDots(signal.name).isEmpty() && signal.speed == 0;
     // A unit past the priority units leaves the signal without a priority
     // unit input; the signal itself is committed all the same.
     const ImportRanges::Checked unit = Reads(keyword, value);

@@ -3,6 +3,7 @@
 #include "datamodel/SiteData.h"
 #include "datamodel/Stage.h"
 #include "facilities/ClfPlans.h"
+#include "foundation/StringTable.h"
 #include "import/PimImport.h"
 
 // Phase delays (screens 160 to 175), the phases of each stage and the fixed
@@ -14,6 +15,8 @@ namespace {
 constexpr std::uint8_t kYes = 1;
 // Phase delay rows come in groups of 15.
 constexpr int kDelayRowsPerGroup = 15;
+// The items of a phase delay row: the last digit of its keyword.
+enum DelayItem { kPhaseItem = 0, kFromItem = 1, kToItem = 2, kDelayItem = 3 };
 // Stages 8 on are written PHIST2 or FIXPS2 + stage digit + phase digit.
 constexpr int kHighStageOffset = 8;
 
@@ -158,14 +161,58 @@ void CPimImport::Screen160import(const QString& keyword, const QString& value) {
     ReportScreenError(kScreens, keyword, value);
     return;
   }
-  if (!Accepts(keyword, value)) return;
-  switch (item) {
-    // A value that holds no letter (a blank one) is no delayed phase.
-    case 0: delays->SetDelayPhase(at, static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value))); break;
-    case 1: delays->SetFromStage(at, ParseByte(value)); break;
-    case 2: delays->SetToStage(at, ParseByte(value)); break;
-    default: delays->SetDelay(at, ParseByte(value)); break;
+  // The row is written once the whole file is read (StoreDelayRows), with
+  // the last value each of its items took.
+  DelayRowRecords& records = m_delayRows[at];
+  if (records.first.keyword.isEmpty()) records.first = CurrentRecord();
+  std::optional<std::uint8_t>& taken = records.taken[static_cast<std::size_t>(item)];
+  if (item == kDelayItem) {
+    // A refused delay is told once the row's fate is known.
+    if (std::optional<HeldRefusal> refusal = HoldRefusal(keyword, value))
+      records.delayRefusals.push_back(std::move(*refusal));
+    else
+      taken = ParseByte(value);
+    return;
   }
+  if (!Accepts(keyword, value)) return;
+  // A value that holds no letter (a blank one) is no delayed phase.
+  taken = item == kPhaseItem ? static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value)) : ParseByte(value);
+}
+
+void CPimImport::StoreDelayRows() {
+  CDPhaseDelays* delays = CDPhaseDelays::GetPointer();
+  if (!delays) return;
+  for (const auto& gathered : m_delayRows) {
+    const int row = gathered.first;
+    const DelayRowRecords& records = gathered.second;
+    const auto at = static_cast<std::uint8_t>(row);
+    const auto item = [&records](int i) { return records.taken[static_cast<std::size_t>(i)]; };
+    const std::uint8_t phase = item(kPhaseItem).value_or(delays->GetDelayPhase(at));
+    const std::uint8_t from = item(kFromItem).value_or(delays->GetFromStage(at));
+    const std::uint8_t to = item(kToItem).value_or(delays->GetToStage(at));
+    const bool used =
+        phase != CDPhaseDelays::kNone || from != CDPhaseDelays::kNone || to != CDPhaseDelays::kNone;
+    // A row that holds a phase back is written with the delay its records
+    // give, never with one they do not.
+    if (used && !item(kDelayItem)) {
+      const QString subject = StringTable::Instance().Format(kPimPhaseDelayRow, {QString::number(row)});
+      if (records.delayRefusals.empty()) {
+        QString delayKeyword = records.first.keyword.trimmed();
+        if (!delayKeyword.isEmpty()) delayKeyword.back() = QChar(u'0' + kDelayItem);
+        AddErrorWith(kPimNoValueNotImported, {records.first.screenText, records.first.keyword,
+                                              records.first.written, subject, delayKeyword});
+      }
+      for (const HeldRefusal& refusal : records.delayRefusals)
+        ReportHeldRefusal(refusal, StringTable::Instance().Format(kPimNotImported, {subject}));
+      continue;
+    }
+    for (const HeldRefusal& refusal : records.delayRefusals) ReportHeldRefusal(refusal, QString());
+    if (item(kPhaseItem)) delays->SetDelayPhase(at, *item(kPhaseItem));
+    if (item(kFromItem)) delays->SetFromStage(at, *item(kFromItem));
+    if (item(kToItem)) delays->SetToStage(at, *item(kToItem));
+    if (item(kDelayItem)) delays->SetDelay(at, *item(kDelayItem));
+  }
+  m_delayRows.clear();
 }
 
 // ---------------------------------------------------------------- phases in stages

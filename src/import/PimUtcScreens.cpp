@@ -4,6 +4,7 @@
 #include "facilities/DemToCon.h"
 #include "facilities/UTCGeneral.h"
 #include "facilities/UTCSignals.h"
+#include "foundation/StringTable.h"
 #include "import/PimImport.h"
 
 // UTC screens of a Pim site file: the UTC general data (screen 710), the
@@ -53,8 +54,9 @@ void CPimImport::Screen710import(const QString& keyword, const QString& value) {
     // The type's number, one of the two; the padding leaves the type as it is.
     const ImportRanges::Checked type = Reads(keyword, value);
     if (type.reading == ImportRanges::Reading::kNothing || !Accepts(keyword, value)) return;
-    general->m_type = type.number == CDUTCGeneral::kTypeNumbers[CDUTCGeneral::kType316] ? CDUTCGeneral::kType316
-                                                                                       : CDUTCGeneral::kType106;
+    general->m_type = type.number == CDUTCGeneral::kTypeNumbers[CDUTCGeneral::kType316]
+                          ? CDUTCGeneral::kType316
+                          : CDUTCGeneral::kType106;
   } else if (keyword.contains(QLatin1String("UTCDAT10"))) {
     // Read set or not: an unset count is 0 words. The count gives the control
     // and the reply words; an integral OTU takes more reply words than
@@ -248,16 +250,15 @@ void CPimImport::Screen795import(const QString& keyword, const QString& value) {
     return;
   }
   // A time is built from its hour, minute and second records, each part the
-  // last its records gave that its range took, and held in two digits a part
-  // ("06:00:00") as the time screens hold it. A refused part leaves that
-  // part as it was.
+  // last its records gave that its range took; it is written once the whole
+  // file is read (SettleSyncTimes), only with the parts the file gives.
   const bool confirm = keyword.contains(QLatin1String("RTCON"));
   ClockTime& time = confirm ? m_rtcConfirmTime : m_rtcSyncTime;
-  QString& held = confirm ? general->m_syncConfirmTime : general->m_syncTime;
   const bool set = IsSet(value);
   if (keyword.contains(QLatin1String("RTCDAY")) || keyword.contains(QLatin1String("RTCONDAY"))) {
-    std::uint8_t& day =
-        keyword.contains(QLatin1String("RTCDAY")) ? general->m_syncDay : general->m_syncConfirmDay;
+    const bool sync = keyword.contains(QLatin1String("RTCDAY"));
+    std::uint8_t& day = sync ? general->m_syncDay : general->m_syncConfirmDay;
+    (sync ? m_bSyncDayGiven : m_bConfirmDayGiven) = true;
     // Without a day the time synchronises every day.
     if (!set)
       day = CDUTCGeneral::kEveryDay;
@@ -274,6 +275,25 @@ void CPimImport::Screen795import(const QString& keyword, const QString& value) {
   else if (keyword.contains(QLatin1String("RTCSEC")) || keyword.contains(QLatin1String("RTCONSEC")))
     part = 2;
   if (part < 0) return;
-  TakeTimePart(time, part, keyword, value, Accepts(keyword, value));
-  if (time.AnyPart()) held = time.Text(held);
+  TakeTimePart(time, part, keyword, value);
+}
+
+void CPimImport::SettleSyncTimes() {
+  CDUTCGeneral* general = CDUTCGeneral::GetPointer();
+  if (!general) return;
+  // A time given without its day record is a time alone, as one whose day
+  // is not set: it synchronises every day.
+  const auto settle = [this](ClockTime& time, int subjectId, const std::array<const char*, 3>& keywords,
+                             QString& held, bool dayGiven, std::uint8_t& day) {
+    if (!time.AnyGiven()) return;
+    const QuotedRecord quoted = *time.first;
+    if (const std::optional<QString> text = SettleTime(time, LoadText(subjectId), quoted, keywords)) {
+      held = *text;
+      if (!dayGiven) day = CDUTCGeneral::kEveryDay;
+    }
+  };
+  settle(m_rtcSyncTime, kPimSyncTime, {"RTCHR", "RTCMIN", "RTCSEC"}, general->m_syncTime, m_bSyncDayGiven,
+         general->m_syncDay);
+  settle(m_rtcConfirmTime, kPimSyncConfirmTime, {"RTCONHR", "RTCONMIN", "RTCONSEC"},
+         general->m_syncConfirmTime, m_bConfirmDayGiven, general->m_syncConfirmDay);
 }

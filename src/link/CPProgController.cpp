@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <thread>
 
 #include "datamodel/ConfigDocText.h"
+#include "foundation/SaveFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -448,7 +448,7 @@ bool CPProgController::SendLines(QStringList& copy, bool& cancelled) {
 
 void CPProgController::WriteSendCopy(const QStringList& copy) {
   const QString path = QDir::current().filePath(QString::fromLatin1(kSendCopyName));
-  QSaveFile file(path);
+  SaveFile file(path);
   bool written = file.open(QIODevice::WriteOnly);
   for (const QString& line : copy) {
     if (!written) break;

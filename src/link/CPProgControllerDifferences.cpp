@@ -3,7 +3,6 @@
 // hand-off of differing items to the format decoders.
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "foundation/DiagnosticLog.h"
 #include "foundation/FileFailure.h"
 #include "foundation/PlainTextFile.h"
+#include "foundation/SaveFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -311,9 +311,9 @@ int CPProgController::CommitDataFiles() {
       {"QTD", &stagedGroups_, kGroupsCreateCaption, kGroupsFailed},
   };
   // All three are written aside first; only then do they replace the old set.
-  std::vector<std::unique_ptr<QSaveFile>> files;
+  std::vector<std::unique_ptr<SaveFile>> files;
   for (const Output& output : outputs) {
-    auto file = std::make_unique<QSaveFile>(DataFilePath(QString::fromLatin1(output.extension)));
+    auto file = std::make_unique<SaveFile>(DataFilePath(QString::fromLatin1(output.extension)));
     if (!file->open(QIODevice::WriteOnly) || file->write(*output.bytes) != output.bytes->size()) {
       ShowUserText(file->errorString(), MessageButtons::Ok, MessageIcon::Error, 0, LoadText(output.caption));
       return output.errorCode;

@@ -3,13 +3,13 @@
 // which checks, expands and saves the configuration source.
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdint>
 #include <memory>
 #include <new>
 
 #include "foundation/ConfigurationFiles.h"
 #include "foundation/DiagnosticLog.h"
+#include "foundation/SaveFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -437,7 +437,7 @@ int CPProgController::SaveRetrievedSource(const QString& naming, const QByteArra
   request.filter = LoadText(kSourceFilter) + QStringLiteral(" (*.QSD)");
   const QStringList chosen = UiServices::Get().ChooseFiles(request);
   if (chosen.isEmpty() || chosen.first().isEmpty()) return 1;
-  QSaveFile file(chosen.first());
+  SaveFile file(chosen.first());
   bool written = file.open(QIODevice::WriteOnly) && file.write(source) == source.size();
   written = written && file.commit();
   if (!written) {

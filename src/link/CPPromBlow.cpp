@@ -148,7 +148,7 @@ bool CPPromBlow::VerifyChecksum(bool cancelled) {
 }
 
 int CPPromBlow::LoadWithProgress(const QString& path) {
-  std::unique_ptr<ProgressWindow> window = UiServices::Get().OpenProgress(kLoadingCaption);
+  std::unique_ptr<ProgressWindow> window = UiServices::Get().OpenWait(kLoadingCaption);
   SetProgressWindow(window.get());
   if (window) {
     window->SetRange(0, 100);

@@ -1,10 +1,10 @@
 #include "link/DifferencesFiles.h"
 
 #include <QLocale>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "foundation/ProfileFile.h"
+#include "foundation/SaveFile.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ QByteArray UpdateChoicesFile::Text() const {
 }
 
 bool UpdateChoicesFile::Write(const QString& path) const {
-  QSaveFile file(path);
+  SaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   const QByteArray bytes = Text();
   if (file.write(bytes) != bytes.size()) {

@@ -66,7 +66,7 @@ std::uint8_t CPPromBlow::ProgramProm(const QString& imagePath) {
 
   std::uint8_t result = 0;
   {
-    std::unique_ptr<ProgressWindow> window = UiServices::Get().OpenProgress(LoadText(kLoadingPromFile));
+    std::unique_ptr<ProgressWindow> window = UiServices::Get().OpenWait(LoadText(kLoadingPromFile));
     if (window) {
       window->SetRange(0, 100);
       window->SetStep(10);

@@ -70,7 +70,7 @@ bool ProgrammerRun::HasEssentialCommands(const Actions& actions) {
 
 void ProgrammerRun::OpenProgress(int captionId) {
   CloseProgress();
-  progress_ = UiServices::Get().OpenProgress(LoadText(captionId));
+  progress_ = UiServices::Get().OpenWait(LoadText(captionId));
   if (progress_) {
     progress_->SetRange(0, 100);
     progress_->SetStep(10);

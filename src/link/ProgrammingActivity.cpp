@@ -14,7 +14,7 @@ ProgrammingActivity::Factory& RegisteredFactory() {
 class ServicesProgrammingActivity : public ProgrammingActivity {
  public:
   ServicesProgrammingActivity()
-      : window_(UiServices::Get().OpenProgress(QStringLiteral("Programming PROM..."))) {}
+      : window_(UiServices::Get().OpenWait(QStringLiteral("Programming PROM..."))) {}
 
   void Animate() override { UiServices::Get().ProcessEvents(); }
   bool IsCancelled() const override { return window_ && window_->IsCancelled(); }

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "foundation/SaveFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/ToolOptions.h"
 #include "foundation/UiServices.h"
@@ -396,7 +396,7 @@ bool UsbProgrammerRun::CopyToSharedFolder() {
   StepProgress();
   QString error;
   QFile source(imagePath_);
-  QSaveFile copy(target_);
+  SaveFile copy(target_);
   if (!source.open(QIODevice::ReadOnly)) {
     error = source.errorString();
   } else if (!copy.open(QIODevice::WriteOnly)) {

@@ -3,11 +3,11 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 
 #include "foundation/ConfigurationFiles.h"
+#include "foundation/SaveFile.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -230,7 +230,9 @@ QByteArray Text(const QByteArray& imageDigest, const ImageOrigin& origin) {
 
 bool Write(const QString& recordPath, const QByteArray& imageDigest, const ImageOrigin& origin) {
   const QByteArray text = Text(imageDigest, origin);
-  QSaveFile file(recordPath);
+  SaveFile file(recordPath);
+  // The image is saved next to it, and its folder flush keeps this rename too.
+  file.FlushFolderOnCommit(false);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
     file.cancelWriting();
     return false;

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cerrno>
 #include <optional>
@@ -18,7 +17,7 @@
 #include "foundation/DebugFlags.h"
 #include "foundation/DotQZPFile.h"
 #include "foundation/FileError.h"
-#include "foundation/FolderFlush.h"
+#include "foundation/SaveFile.h"
 #include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 #include "prom/PromImage.h"
@@ -228,7 +227,7 @@ void CIPromDoc::PutBackRecord(const QString& recordPath, const std::optional<QBy
     QFile::remove(recordPath);
     return;
   }
-  QSaveFile file(recordPath);
+  SaveFile file(recordPath);
   if (!file.open(QIODevice::WriteOnly) || file.write(*old) != old->size() || !file.commit())
     QFile::remove(recordPath);
 }
@@ -242,14 +241,14 @@ int CIPromDoc::WriteRecord(const QByteArray& imageBytes) const {
 }
 
 int CIPromDoc::WriteImageFile(const QByteArray& imageBytes) {
-  QSaveFile file(m_filePath);
+  SaveFile file(m_filePath);
   if (m_filePath.isEmpty() || !file.open(QIODevice::WriteOnly)) {
     const int cause = m_filePath.isEmpty() ? int{FileError::BadPath} : CauseOfLastFailure();
     ShowDeveloperText(QStringLiteral("Unable to open/create source file in CIPromDoc::Save"));
     return cause;
   }
   const bool written = file.write(imageBytes) == imageBytes.size();
-  if (!written || !FolderFlush::CommitAndFlushFolder(file)) {
+  if (!written || !file.commit()) {
     const int cause = CauseOfLastFailure();
     file.cancelWriting();
     ShowDeveloperText(QStringLiteral("Unable to write the PROM image file in CIPromDoc::Save"));

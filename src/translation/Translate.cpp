@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "conditioning/ConditioningStructureCheck.h"
 #include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigDocText.h"
 #include "datamodel/ConfigGeneral.h"
@@ -87,6 +88,11 @@ std::function<QStringList()>& UnreadLinesReader() {
   return reader;
 }
 
+std::function<QStringList()>& ScreenWarningsReader() {
+  static std::function<QStringList()> reader;
+  return reader;
+}
+
 }  // namespace
 
 CTTranslate::~CTTranslate() { DeleteTranslators(); }
@@ -120,12 +126,20 @@ int CTTranslate::DoTranslate(const QString& name) {
     for (const UnreadLine& line : document->UnreadLines())
       s_errors.Add(StringTable::Instance().Format(kUnreadLine, {line.Description()}));
   }
+  if (const std::function<QStringList()>& screens = ScreenWarningsReader())
+    for (const QString& line : screens()) s_warnings.Add(line);
   TranslateSwitchControl();
   OverwriteDefaults();
   CalculateSafetyChecksum();
   CreateSimulatorTextFile(name);
   if (!FirmwareFrom47514Issue1()) AddSizeWarnings();
-  if (navigator) s_errors.AddText(navigator->GetNotVisitedReport());
+  // The conditioning's mark stops the build whether or not its screen is
+  // offered, told with the way to the screen in place of the report's lines.
+  const QString conditioningMark = ConditioningStructureCheck::BuildErrorLine();
+  if (!conditioningMark.isEmpty()) s_errors.Add(conditioningMark);
+  if (navigator)
+    s_errors.AddText(navigator->GetNotVisitedReport(
+        conditioningMark.isEmpty() ? 0 : ConditioningStructureCheck::kConditioningScreen));
 
   const int result = !s_errors.IsEmpty() ? kErrors : !s_warnings.IsEmpty() ? kWarningsOnly : kClean;
   CDTranslateErrors* errors = CDTranslateErrors::GetInstance();
@@ -176,6 +190,10 @@ void CTTranslate::SetConditioningChangedReader(std::function<bool()> reader) {
 
 void CTTranslate::SetUnreadLinesReader(std::function<QStringList()> reader) {
   UnreadLinesReader() = std::move(reader);
+}
+
+void CTTranslate::SetScreenWarningsReader(std::function<QStringList()> reader) {
+  ScreenWarningsReader() = std::move(reader);
 }
 
 bool CTTranslate::ConditioningChanged() {

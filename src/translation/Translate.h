@@ -83,6 +83,10 @@ class CTTranslate {
   // in their place is not the configuration the file holds. Without a
   // registration there are none.
   static void SetUnreadLinesReader(std::function<QStringList()> reader);
+  // The view registers the warnings the screens gave when they judged the
+  // configuration before this build (taken once: the next build judges
+  // again). Without a registration there are none.
+  static void SetScreenWarningsReader(std::function<QStringList()> reader);
 
   // Subject indexes of ReportError and ReportWarning: 0 to 31 a phase, 32 to
   // 63 a stage (n - 32), 64 to 71 a stream (n - 64), anything else nothing.
@@ -117,6 +121,9 @@ class CTTranslate {
   static QString GetWarningText() { return s_warnings.Text(); }
   // Empties both texts, as the start of every run does.
   static void ClearReportTexts();
+  // The stored report of the two texts: its header with the time, then the
+  // errors and the warnings under their headings.
+  static QString ReportText();
 
  private:
   static void ObtainTranslators();
@@ -124,7 +131,6 @@ class CTTranslate {
   static void CheckConditioningItem();
   static bool ConditioningChanged();
   void AddSizeWarnings() const;
-  static QString ReportText();
 
   static QString ItemLine(unsigned itemId, std::uint8_t subject, int messageId);
   static QString SubjectPrefix(std::uint8_t subject);

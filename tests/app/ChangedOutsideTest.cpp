@@ -1,10 +1,10 @@
 // A configuration file that the program did not save as it stands (its
-// checksum does not match, it is of a later version) goes through every
-// screen's own checks before it builds: every screen it offers is to be
-// visited, with the reason, and Compile > All lists them and makes no image
-// until each has been visited. Files the program saved, and files it converts
-// on loading, are not affected. And what the screens refuse of a configuration
-// that loads clean is an error line of the build in the screen's words.
+// checksum does not match) builds as any other once the engineer continues
+// with it: every build has the screens judge what it holds, so nothing waits
+// for a visit. A file of a later version, or one whose changed checksum comes
+// with sections this version does not read, still has every screen it offers
+// to be visited. What the screens refuse of a configuration, whichever screen
+// it opens at, is an error line of the build in the screen's words.
 #include <QRegularExpression>
 #include <functional>
 #include <set>
@@ -212,59 +212,47 @@ class ChangedOutsideTest : public BuildCommandsTest {
   }
 };
 
-// The samples, saved by the program, open from their own files with no screen
-// asked for and build; a copy changed by hand (only its checksum) has every
-// screen it offers asked for, builds nothing until each was visited and left,
-// and then builds the same image.
-TEST_F(ChangedOutsideTest, AHandEditedSampleBuildsOnlyOnceEveryScreenWasVisitedAndThenAsTheSampleDoes) {
-  for (const char* fileName : {"FourArmJunction.QSD", "PelicanCrossing.QSD"}) {
-    SCOPED_TRACE(fileName);
-    const QString own = CopyToData(Sample(QString::fromLatin1(fileName)), QStringLiteral("Own"));
-    {
-      EngineerAnswers answers;
-      ASSERT_EQ(view_->LoadSource(own, false), CJyxView::kLoaded);
-      EXPECT_FALSE(answers.Shown(kLoadSuspect));
-      for (const auto& [screen, reason] : OfferedReasons()) EXPECT_EQ(reason, 0) << screen;
-      view_->CloseSource();
-    }
-    // The image it builds once an edit has visited every screen and saved
-    // (the edit raises the issue the image carries).
-    EditEveryScreenAndSave(own);
+// The samples, saved by the program, build; a copy changed in a text editor
+// (one valid value, its checksum no longer the file's) asks the load's
+// question, has no screen to visit, and Compile > All builds it at once, the
+// image holding the change and otherwise the sample's items.
+TEST_F(ChangedOutsideTest, AHandEditedSampleBuildsAtOnceAndItsImageHoldsTheChange) {
+  struct Case {
+    const char* fileName;
+    const char* from;  // a line of the sample's phase A
+    const char* to;    // the same line with one valid value changed
+  };
+  const Case cases[] = {{"FourArmJunction.QSD", "MinGreen:7", "MinGreen:9"},
+                        {"PelicanCrossing.QSD", "MinGreen:20", "MinGreen:22"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    const QString own = CopyToData(Sample(QString::fromLatin1(c.fileName)), QStringLiteral("Own"));
     bool done = false;
     const QByteArray image = CompileAllChosen(own, &done);
     EXPECT_TRUE(done) << CTTranslate::GetErrorText().toStdString();
     ASSERT_FALSE(image.isEmpty());
 
-    const QString edited = CopyToData(Sample(QString::fromLatin1(fileName)), QStringLiteral("Own"));
-    BreakChecksum(edited);
+    const QString edited = CopyToData(Sample(QString::fromLatin1(c.fileName)), QStringLiteral("Own"));
+    QByteArray text = ReadFile(edited);
+    const qsizetype at = text.indexOf(QByteArray(c.from) + '\r');
+    ASSERT_GE(at, 0);
+    text.replace(at, qstrlen(c.from), c.to);
+    WriteFile(edited, text);
     QFile::remove(DataFile(QStringLiteral("Own.QBN")));
     {
       EngineerAnswers answers;
       ASSERT_EQ(view_->LoadSource(edited, false), CJyxView::kLoaded);
       EXPECT_TRUE(answers.Shown(kLoadSuspect));
-      const auto reasons = OfferedReasons();
-      ASSERT_FALSE(reasons.empty());
-      for (const auto& [screen, reason] : reasons) EXPECT_EQ(reason, CDScreenNav::kReasonChangedOutside) << screen;
+      for (const auto& [screen, reason] : OfferedReasons()) EXPECT_EQ(reason, 0) << screen;
+      EXPECT_TRUE(CDScreenNav::GetPointer()->GetNotVisitedReport().isEmpty());
       view_->CloseSource();
     }
-    // Compile > All lists the screens with the reason and makes no image.
-    EXPECT_TRUE(CompileAllChosen(edited, &done).isEmpty());
-    EXPECT_FALSE(done);
-    EXPECT_TRUE(CTTranslate::GetErrorText().contains(LoadText(CDScreenNav::kReasonChangedOutside)));
-    // Compile > All saved the source: the screens are still asked for, with the reason.
-    {
-      EngineerAnswers answers;
-      ASSERT_EQ(view_->LoadSource(edited, false), CJyxView::kLoaded);
-      EXPECT_FALSE(answers.Shown(kLoadSuspect));
-      for (const auto& [screen, reason] : OfferedReasons()) EXPECT_EQ(reason, CDScreenNav::kReasonChangedOutside) << screen;
-      view_->CloseSource();
-    }
-
-    EditEveryScreenAndSave(edited);
-    const QByteArray rebuilt = CompileAllChosen(edited, &done);
+    const QByteArray changed = CompileAllChosen(edited, &done);
     EXPECT_TRUE(done) << CTTranslate::GetErrorText().toStdString();
-    ASSERT_GT(ItemsButSource(image).size(), image.size() / 2);
-    EXPECT_TRUE(ItemsButSource(rebuilt) == ItemsButSource(image));
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_FALSE(ItemsButSource(changed) == ItemsButSource(image)) << "the image holds the change";
+    // Only the items of the phase's minimum green differ.
+    EXPECT_EQ(ItemsButSource(changed).size(), ItemsButSource(image).size());
   }
 }
 
@@ -279,7 +267,7 @@ TEST_F(ChangedOutsideTest, TheReasonNamesTheCaseAndFilesTheProgramSavedOrConvert
   };
   const Case cases[] = {
       {"saved by the program", [](const QString&) {}, 0, 0},
-      {"its checksum changed", BreakChecksum, kLoadSuspect, CDScreenNav::kReasonChangedOutside},
+      {"its checksum changed", BreakChecksum, kLoadSuspect, 0},
       {"a later version",
        [](const QString& path) {
          SetCompatibility(path, 15);
@@ -442,35 +430,25 @@ TEST_F(ChangedOutsideTest, WhatTheScreensRefuseIsAnErrorLineOfTheBuildInTheirWor
   }
 }
 
-// A file saved while screens are still to be visited for a reason, reopened:
-// the same screens are asked for with the same reason, the screens visited
-// before the save are not, and the load asks nothing.
-TEST_F(ChangedOutsideTest, ScreensStillToBeVisitedWhenSavedAreAskedForAgainAndNoOthers) {
-  const QString edited = CopyToData(Sample(QStringLiteral("FourArmJunction.QSD")), QStringLiteral("Pending"));
-  BreakChecksum(edited);
-  OpenContinuing(edited);
+// A file an earlier version saved while its screens were marked for a
+// changed checksum loads with the marks dropped: its checksum, which counts
+// them, matches, nothing is unread, and no screen is to be visited.
+TEST_F(ChangedOutsideTest, MarksOfAChangedChecksumSavedByAnEarlierVersionAreDroppedOnLoad) {
+  const QString path = CopyToData(Sample(QStringLiteral("FourArmJunction.QSD")), QStringLiteral("Marked"));
   {
     EngineerAnswers answers;
-    EXPECT_TRUE(frame_->RunCommandId(CommandId::kNextScreen));
-    EXPECT_TRUE(frame_->RunCommandId(CommandId::kNextScreen));
+    ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
+    CDScreenNav::GetPointer()->SetAllOfferedNotVisited(CDScreenNav::kReasonChangedOutside);
+    ASSERT_EQ(view_->SaveSource(QString()), 0);
+    view_->CloseSource();
   }
-  const auto pending = OfferedReasons();
-  const auto visited = std::count_if(pending.begin(), pending.end(), [](const auto& entry) { return entry.second == 0; });
-  ASSERT_GT(visited, 0);
-  ASSERT_LT(visited, std::ptrdiff_t(pending.size()));
-  for (const auto& [screen, reason] : pending)
-    if (reason != 0) EXPECT_EQ(reason, CDScreenNav::kReasonChangedOutside) << screen;
-  {
-    EngineerAnswers answers;
-    ASSERT_EQ(view_->Save(QString()), 0);
-  }
-  commands_->OnFileEditClose();
-
+  ASSERT_TRUE(ReadFile(path).contains(",93300"));
   EngineerAnswers answers;
-  ASSERT_EQ(view_->LoadSource(edited, false), CJyxView::kLoaded);
+  ASSERT_EQ(view_->LoadSource(path, false), CJyxView::kLoaded);
   EXPECT_FALSE(answers.Shown(kLoadSuspect));
-  EXPECT_FALSE(answers.Shown(kLaterVersion));
-  EXPECT_EQ(OfferedReasons(), pending);
+  EXPECT_TRUE(document_.UnreadLines().empty());
+  for (const auto& [screen, reason] : OfferedReasons()) EXPECT_EQ(reason, 0) << screen;
+  EXPECT_TRUE(CDScreenNav::GetPointer()->GetNotVisitedReport().isEmpty());
   view_->CloseSource();
 }
 

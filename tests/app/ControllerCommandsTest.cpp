@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ControllerCommandsTestSupport.h"
+#include "facilities/InputsOutputs.h"
 #include "app/PromIssue.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
@@ -530,21 +531,21 @@ class NewestFirmwareDifferencesTest : public ViewDifferencesTest {
  protected:
   void SetUp() override {
     ViewDifferencesTest::SetUp();
-    // The clean case made for a Pelko controller: its first load lays out
-    // Pelko's I/O lines, so its checksum is suspect once.
-    ASSERT_EQ(WriteBuildCase(BuildCase::Clean, Source(), QStringLiteral("Pelko")), 0);
-    Ui().AnswerNext(kLoadSuspect, kAnswerOk);
-    ASSERT_EQ(view_->LoadSource(Source(), false), CJyxView::kLoaded);
-    CDConfigGeneral::GetPointer()->SetConType(QStringLiteral("47514 ISS 1"));
-    // The screens Pelko's model adds, visited as the engineer would (a
-    // checksum pass first makes them available).
-    std::uint8_t crc = 0;
-    document_.CalculateCrc(&crc);
-    CDScreenNav* navigator = CDScreenNav::GetInstance();
-    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
-      navigator->SetScreenVisited(navigator->GetEntry(i).screenId);
-    ASSERT_EQ(view_->SaveSource(Source()), 0);
-    view_->CloseSource();
+    // The clean case made for a Pelko controller on the newest firmware, its
+    // I/O laid out on the Pelko's boards as the model's choice on the
+    // Administration screen does, and every screen left as the engineer would.
+    ASSERT_EQ(WriteBuildCase(BuildCase::Clean, Source(), {},
+                             [] {
+                               CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+                               general->SetConHardware(QStringLiteral("Pelko"));
+                               general->SetConType(QStringLiteral("47514 ISS 1"));
+                               CDInputsOutputs::GetInstance()->ReMaptoHardware(1);
+                             }),
+              0);
+    // The firmware's own defaults file, which the Administration screen names.
+    const QString working = CDToolOptions::GetInstance()->GetWorkingPath();
+    QFile::remove(working + QStringLiteral("standard47514.QDF"));
+    ASSERT_TRUE(QFile::copy(working + QStringLiteral("standard.QDF"), working + QStringLiteral("standard47514.QDF")));
     Ui().ClearRecord();
     ControllerCommands::SetSelectConfigRunner(
         [](CSelectConfigDlg& dialog) { Select(dialog, QStringLiteral("Newest")); });

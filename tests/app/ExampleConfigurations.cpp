@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <iostream>
+#include <memory>
 
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/InterGreens.h"
@@ -37,6 +40,7 @@
 #include "facilities/UTCGeneral.h"
 #include "facilities/UTCSignals.h"
 #include "facilities/UtcMovaDetectors.h"
+#include "forms/LeaveScreens.h"
 
 namespace {
 
@@ -307,7 +311,9 @@ void BuildPelicanCrossing() {
 // there, an (empty) conditioning, and the data that the screens every sample
 // offers make at their first visit (call/cancel, the detector fault
 // monitoring groups, the UTC signals), with the values they start with.
-void CompleteSample() {
+// What the screens store at their first visit, which every build has them
+// judge: a configuration the program saved holds it.
+void AsTheScreensLeaveIt() {
   // The day the samples were first written: the Administration screen shows
   // an empty date as today's and stores it at the next save.
   CDConfigGeneral::GetInstance()->SetCreationDate(QStringLiteral("16/12/2026"));
@@ -319,6 +325,10 @@ void CompleteSample() {
     phase.SetAmberDriveLines(1);
     phase.SetGreenDriveLines(1);
   }
+}
+
+void CompleteSample() {
+  AsTheScreensLeaveIt();
   CDManualMode::GetInstance();
   CDConditioning::GetInstance();
   CDCallCancel::GetInstance();
@@ -394,11 +404,38 @@ int WriteExample(const ExampleConfiguration& example, const QString& path) {
   return WriteBuilt(example.build, path, VisitEveryScreen);
 }
 
+namespace {
+int WriteBuiltCase(BuildCase kind, const QString& path, const QString& conHardware,
+                   const std::function<void()>& adjust);
+}  // namespace
+
 int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardware,
+                   const std::function<void()>& adjust) {
+  // A case without changes of its own is made once a run: leaving its screens takes time.
+  static QHash<QString, QByteArray> made;
+  const QString key = QString::number(int(kind)) + u'|' + conHardware;
+  if (!adjust) {
+    if (const auto text = made.constFind(key); text != made.constEnd()) {
+      QFile file(path);
+      return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(*text) == text->size() ? 0 : 1;
+    }
+  }
+  const int result = WriteBuiltCase(kind, path, conHardware, adjust);
+  if (result == 0 && !adjust) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) made.insert(key, file.readAll());
+  }
+  return result;
+}
+
+namespace {
+
+int WriteBuiltCase(BuildCase kind, const QString& path, const QString& conHardware,
                    const std::function<void()>& adjust) {
   return WriteBuilt(
       [kind, conHardware, adjust] {
         BuildFourArmJunction();
+        AsTheScreensLeaveIt();
         // The fixed time stages follow each other in their stream, as the
         // Fixed Time screen asks from firmware 47514 on, where a case may move.
         CDFixedTime& fixedTime = *CDFixedTime::GetInstance();
@@ -414,9 +451,20 @@ int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardwa
       },
       path,
       [kind] {
-        if (kind != BuildCase::TranslationError) VisitEveryScreen();
+        if (kind == BuildCase::TranslationError || kind == BuildCase::TranslationWarning) {
+          if (kind != BuildCase::TranslationError) VisitEveryScreen();
+          return;
+        }
+        // What the screens store when the engineer visits them, as a
+        // configuration the program made holds it: every build has the
+        // screens judge it.
+        for (const QString& refusal : LeaveScreens())
+          std::cerr << "[refused] " << refusal.toStdString() << "\n";
+        VisitEveryScreen();
       });
 }
+
+}  // namespace
 
 bool WriteStandardDefaults(const QString& folder) {
   QFile defaults(QDir(folder).filePath(QStringLiteral("standard.QDF")));

@@ -50,6 +50,12 @@ class LampPowerForm : public NumberForm {
   }
 };
 
+// The same on the Administration screen, the opening one.
+class AdministrationLampPowerForm : public LampPowerForm {
+ public:
+  std::uint16_t GetScreenId() override { return 1; }
+};
+
 // A lamp monitoring section of 90 rows, which the program does not read yet.
 // The header of a registry section whose class is not part of the program
 // yet, or empty when every section is read.
@@ -365,7 +371,8 @@ TEST_F(FileCommandsTest, TheTemplateLeftOpenBySaveAsTemplateSavesAsItIsAndCloses
   // The same data; only the screens the save's check visited and the file checksum move.
   const auto data = [](const QByteArray& text) {
     QList<QByteArray> lines = text.split('\n');
-    lines.removeIf([](const QByteArray& line) { return line.startsWith("Screen:") || line.startsWith("Crc:"); });
+    lines.removeIf(
+        [](const QByteArray& line) { return line.startsWith("Screen:") || line.startsWith("Crc:"); });
     return lines;
   };
   EXPECT_EQ(data(ReadFile(templatePath)), data(saved));
@@ -528,6 +535,52 @@ TEST_F(FileCommandsTest, EditedValueAndChecksumHoldThroughSaveAndReload) {
   EXPECT_EQ(CDNameReason::GetNewestFirst().size(), issuesBefore + 1);
   EXPECT_TRUE(Ui().Messages().empty());
   document_.CloseSource();
+}
+
+// Save As Template leaves the template open on its opening screen with every
+// screen still to visit, the opening one too, as it was saved: a Close with
+// nothing typed asks nothing, and the template stays as saved.
+TEST_F(FileCommandsTest, AfterSaveAsTemplateACloseWithNothingTypedAsksNothingForEachSample) {
+  for (const ExampleConfiguration& example : ExampleConfigurations()) {
+    SCOPED_TRACE(example.fileName);
+    const QString sample = PathOf(QStringLiteral("Sample.QSD"));
+    const QString templatePath = PathOf(QStringLiteral("FourTemplate.QTP"));
+    QFile::remove(sample);
+    QFile::remove(templatePath);
+    ASSERT_TRUE(QFile::copy(QDir(ExamplesFolder()).filePath(QString::fromLatin1(example.fileName)), sample));
+    Open(sample);
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    Ui().ChooseNextFiles({templatePath});
+    ASSERT_EQ(commands_->OnFileSaveAsTemplate(), 1);
+    const QByteArray saved = ReadFile(templatePath);
+    EXPECT_TRUE(saved.contains("Screen:2,1,1,1")) << "the opening screen is saved still to visit";
+    Ui().ClearRecord();
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+    EXPECT_FALSE(Ui().WasShown(91201));
+    EXPECT_EQ(frame_->FrameMode(), 0);
+    EXPECT_EQ(ReadFile(templatePath), saved);
+  }
+}
+
+// The check a Close makes stores the current form, which marks its screen
+// visited; that alone is no change, and a Cancel leaves the screen to visit.
+TEST_F(FileCommandsTest, TheCloseQuestionsOwnCheckLeavesTheOpeningScreenOfATemplateToVisit) {
+  ScreenFactory::SetTestMaker([](std::uint16_t) { return new AdministrationLampPowerForm; });
+  const QString templatePath = PathOf(QStringLiteral("Junction.QTP"));
+  Open(Junction());
+  Ui().ChooseNextFiles({templatePath});
+  ASSERT_EQ(commands_->OnFileSaveAsTemplate(), 1);
+  auto* form = dynamic_cast<LampPowerForm*>(view_->EditMode()->GetForm());
+  ASSERT_NE(form, nullptr);
+  ASSERT_FALSE(CDScreenNav::GetPointer()->IsScreenVisited(1));
+  form->SetBoxText(QStringLiteral("9"));
+  Ui().AnswerNext(91201, kAnswerCancel);
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  EXPECT_EQ(frame_->FrameMode(), 1);
+  EXPECT_FALSE(CDScreenNav::GetPointer()->IsScreenVisited(1));
+  Ui().AnswerNext(91201, kAnswerNo);
+  ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileClose));
+  EXPECT_EQ(frame_->FrameMode(), 0);
 }
 
 TEST_F(FileCommandsTest, ClosingChangedWorkAsksWhetherToSaveIt) {

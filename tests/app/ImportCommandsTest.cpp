@@ -1,5 +1,10 @@
 // Data > Import: the foreign file chosen, imported through the view and handed to the edit mode.
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 #include "FileCommandsTestSupport.h"
@@ -7,6 +12,7 @@
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/ImportErrors.h"
 #include "datamodel/Phases.h"
+#include "forms/framework/QtUiServices.h"
 #include "import/DocumentImporters.h"
 #include "support/ConfigurationNameCases.h"
 
@@ -121,6 +127,46 @@ TEST_F(ImportCommandsTest, TheChoiceOffersTheForeignFilesOfTheDataFolder) {
   for (const char* pattern : {"E*.ANS", "*.DAT", "*.QUL"})
     EXPECT_TRUE(request.filter.contains(QString::fromLatin1(pattern), Qt::CaseInsensitive)) << pattern;
   EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+// The import's file dialog as the program shows it: a path typed into it
+// is offered to Open whatever type of file its filter shows (Return takes
+// it in any case), the site file its name proposes or an export.
+TEST_F(ImportCommandsTest, TheDialogOffersOpenForATypedPathWhateverTheFilterShows) {
+  const QString site = WriteSite(QStringLiteral("SITE.PIM"), Site());
+  WriteFile(PathOf(QStringLiteral("JUNCTION.DAT")), Lines({QStringLiteral("A002 1")}));
+  QtUiServices qt;
+  qt.SetMainWindow(frame_.get());
+  const QString control = WriteSite(QStringLiteral("E5.ANS"), Site());
+  for (const QString& typed :
+       {control, site, PathOf(QStringLiteral("JUNCTION.DAT")), QStringLiteral("JUNCTION.DAT")}) {
+    SCOPED_TRACE(typed.toStdString());
+    bool shown = false;
+    bool offered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      poll.stop();
+      shown = true;
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      if (name && buttons) {
+        name->setText(typed);
+        QApplication::processEvents();
+        const QPushButton* open = buttons->button(QDialogButtonBox::Open);
+        offered = open && open->isEnabled();
+      }
+      dialog->reject();
+    });
+    poll.start(10);
+    UiServices::Install(&qt);
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kDataImport));
+    UiServices::Install(&Ui());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(offered);
+  }
   EXPECT_EQ(frame_->FrameMode(), 0);
 }
 

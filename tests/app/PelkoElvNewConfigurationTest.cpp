@@ -18,6 +18,7 @@
 #include "facilities/LslsCard.h"
 #include "facilities/LslsConfig.h"
 #include "forms/io/AspectDrivesVimboElv.h"
+#include "forms/io/LMUSensorTypes.h"
 #include "forms/io/LmuExternSensors.h"
 #include "forms/io/LmuOnBoardSensors.h"
 #include "forms/structure/ModesAndFacilities.h"
@@ -137,6 +138,18 @@ class PelkoElvNewConfigurationTest : public SampleControllerModelsTest {
   }
 
   QString SavedPath() const { return PathOf(QStringLiteral("E1234.QSD")); }
+  // A load type for every sensor watching an output; the regulatory sign
+  // sensors of the cards in use take the screen's own when it is left.
+  void ChooseLoadTypes() {
+    for (int s = 1; s <= kPelkoElvSensors; ++s) {
+      CDLslsAllocator::OutputList watched;
+      if (CDLslsConfig::GetPointer()->GetSensorOutputs(s, watched, false) != 0)
+        CDLmu::GetPointer()->SetLoadType(s - 1, 1);
+    }
+    g_pEditMode->GotoScreen(CVLMUSensorTypes::kFormType);
+    ASSERT_NE(dynamic_cast<CVLMUSensorTypes*>(g_pEditMode->GetForm()), nullptr);
+    ASSERT_TRUE(view_->ValidateForm());
+  }
   void SaveUnderItsName() {
     Ui().ChooseNextFiles({SavedPath()});
     ASSERT_EQ(commands_->OnFileSaveAs(), 1);
@@ -299,22 +312,21 @@ TEST_F(PelkoElvNewConfigurationTest,
               row < kExternalSensorsPerCard * 2 ? QString::number(kPelkoElvSensors - row) : QString())
         << row;
 
-  // The build checks the load types of the sensors on both cards: none is
-  // chosen yet (as on the LMU Sensor Load Types screen).
+  // The build first has the screens judge the configuration: Phase Type and
+  // Conditions refuses hardware fail flash with no fail-flash drive output,
+  // and LMU Sensor Load Types would store the regulatory sign load type of
+  // the external sensors of card 2, now in use, that hold none.
   CompileAll();
-  EXPECT_TRUE(CTTranslate::GetErrorText().contains(LoadText(kNoLoadType)));
-  for (int s = 1; s <= kPelkoElvSensors; ++s) {
-    CDLslsAllocator::OutputList watched;
-    if (CDLslsConfig::GetPointer()->GetSensorOutputs(s, watched, false) != 0)
-      CDLmu::GetPointer()->SetLoadType(s - 1, 1);
-  }
+  const QString failFlash = QStringLiteral("Phase Type and Conditions: ") + LoadText(kNoFailFlashOutputs);
+  EXPECT_TRUE(CTTranslate::GetErrorText().contains(failFlash.trimmed())) << CTTranslate::GetErrorText().toStdString();
+  EXPECT_TRUE(CTTranslate::GetErrorText().contains(QStringLiteral("LMU Sensor Load Types: ")))
+      << CTTranslate::GetErrorText().toStdString();
+  ChooseLoadTypes();
   // With no phase flashing yet, hardware fail flash has no fail-flash drive
-  // output: the build refuses it, as Phase Type and Conditions does, and
+  // output: the build refuses it in Phase Type and Conditions' words, and
   // nothing else stops it.
   CompileAll();
-  EXPECT_EQ(
-      CTTranslate::GetErrorText().trimmed().toStdString(),
-      (QStringLiteral("Configured Facilities - ") + LoadText(kNoFailFlashOutputs)).trimmed().toStdString());
+  EXPECT_EQ(CTTranslate::GetErrorText().trimmed().toStdString(), failFlash.trimmed().toStdString());
   CloseWithoutSaving();
 }
 
@@ -340,11 +352,7 @@ TEST_F(PelkoElvNewConfigurationTest, WithAFailFlashOutputTheImageTellsTheControl
   SaveUnderItsName();
   CompileIoHere();
 
-  for (int s = 1; s <= kPelkoElvSensors; ++s) {
-    CDLslsAllocator::OutputList watched;
-    if (CDLslsConfig::GetPointer()->GetSensorOutputs(s, watched, false) != 0)
-      CDLmu::GetPointer()->SetLoadType(s - 1, 1);
-  }
+  ChooseLoadTypes();
   CompileAll();
   ASSERT_EQ(CTTranslate::GetErrorText().toStdString(), std::string());
   const auto payload = [](std::uint16_t id) {

@@ -106,6 +106,8 @@ TEST_F(SampleControllerModelsTest, AnOwnDefaultsFileThatIsMissingIsNamedOnceWith
   SwitchTo(form, vimbo, 0);
   ASSERT_FALSE(ErrorsWindowShown()) << g_pErrorsWindow->Text().toStdString();
   ASSERT_EQ(CDSiteData::GetPointer()->GetDefaultsFile(), QStringLiteral("SITEKX513.QDF"));
+  // The screens the model offers anew are visited, as the build's judging of them asks.
+  ASSERT_TRUE(WalkTheScreens());
   CompileAll();
   const QString errors = CTTranslate::GetErrorText();
   const QString missing = QStringLiteral("Default file %1 does not exist")

@@ -12,6 +12,7 @@
 #include "SampleControllerModelsTestSupport.h"
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
+#include "datamodel/SectionRegistry.h"
 #include "foundation/DotQZPFile.h"
 #include "import/DocumentImporters.h"
 
@@ -49,6 +50,40 @@ std::map<unsigned, QByteArray> BuiltItemsOf(const QByteArray& image) {
   }
   EXPECT_EQ(at, image.size()) << "the image ends inside a record";
   return items;
+}
+
+// A file the program saved with its sections in another order: its
+// single-object sections in reverse order (the collections' sections first,
+// as saved), and with the general configuration last; the checksum section
+// stays last.
+std::vector<std::pair<const char*, QByteArray>> Reordered(const QByteArray& saved) {
+  const QByteArray mark("\xEF\xBB\xBF");
+  const QByteArray body = saved.startsWith(mark) ? saved.mid(mark.size()) : saved;
+  QList<QByteArray> collections;
+  QList<QByteArray> singletons;
+  QByteArray checksum;
+  QByteArray* current = nullptr;
+  for (const QByteArray& line : body.split('\n')) {
+    if (line.isEmpty()) continue;
+    if (const SectionRow* row = SectionRegistry::Find(QString::fromUtf8(line.trimmed()))) {
+      QList<QByteArray>& kind = row->kind == SectionKind::Collection ? collections : singletons;
+      if (line.startsWith("[ConfigCrc]")) {
+        current = &checksum;
+      } else {
+        kind.append(QByteArray());
+        current = &kind.last();
+      }
+    }
+    if (current) *current += line + '\n';
+  }
+  QList<QByteArray> reversed(singletons.rbegin(), singletons.rend());
+  QList<QByteArray> generalLast;
+  for (const QByteArray& section : singletons)
+    if (!section.startsWith("[ConfigGeneral]")) generalLast.append(section);
+  for (const QByteArray& section : singletons)
+    if (section.startsWith("[ConfigGeneral]")) generalLast.append(section);
+  return {{"single-object sections in reverse order", mark + collections.join() + reversed.join() + checksum},
+          {"the general configuration last", mark + collections.join() + generalLast.join() + checksum}};
 }
 
 // What Compile > All left: the image's items (none when no image was
@@ -123,14 +158,39 @@ class SavedConfigurationsBuildAlikeTest : public SampleControllerModelsTest {
       if (found == after.items.end())
         ADD_FAILURE() << "item " << id << " is not built from the reopened file";
       else if (found->second != item)
-        ADD_FAILURE() << "item " << id << " differs: " << item.toHex().left(120).constData() << " before the save, "
-                      << found->second.toHex().left(120).constData() << " after";
+        ADD_FAILURE() << "item " << id << " differs: " << item.toHex().left(120).constData()
+                      << " before the save, " << found->second.toHex().left(120).constData() << " after";
     }
     for (const auto& [id, item] : after.items)
       if (!before.items.count(id)) ADD_FAILURE() << "item " << id << " is built only from the reopened file";
     CloseWithoutSaving();
     ++checked_;
     if (before.imageWritten) ++withImage_;
+    // The same file with its sections in another order loads whole and
+    // builds the same image: what a section's reading depends on is known
+    // before its lines are mapped, whatever the order.
+    const QByteArray saved = ReadFile(path);
+    for (const auto& [order, text] : Reordered(saved)) {
+      SCOPED_TRACE(order);
+      WriteFile(path, text);
+      Ui().ClearRecord();
+      Open(path);
+      ASSERT_EQ(frame_->FrameMode(), 1);
+      EXPECT_TRUE(document_.UnreadLines().empty()) << document_.UnreadLines()[0].Description().toStdString();
+      EXPECT_TRUE(Ui().Messages().empty()) << Ui().Messages()[0].text.toStdString();
+      Ui().ClearRecord();
+      const Built reordered = Build(stem);
+      EXPECT_EQ(reordered.errors.toStdString(), before.errors.toStdString());
+      EXPECT_EQ(reordered.items.size(), before.items.size());
+      for (const auto& [id, item] : before.items) {
+        const auto found = reordered.items.find(id);
+        if (found == reordered.items.end() || found->second != item)
+          ADD_FAILURE() << "item " << id << " differs when the sections come in another order";
+      }
+      CloseWithoutSaving();
+      ++reordered_;
+    }
+    WriteFile(path, saved);
   }
 
   // A copy of the file at source, named stem, opened for editing.
@@ -144,6 +204,7 @@ class SavedConfigurationsBuildAlikeTest : public SampleControllerModelsTest {
 
   int checked_ = 0;
   int withImage_ = 0;
+  int reordered_ = 0;
 };
 
 TEST_F(SavedConfigurationsBuildAlikeTest, EverySavedConfigurationOpensCleanAndBuildsTheSameImage) {
@@ -186,7 +247,8 @@ TEST_F(SavedConfigurationsBuildAlikeTest, EverySavedConfigurationOpensCleanAndBu
     Gjd& form = OpenSample();
     SwitchTo(form, h, f);
     const bool filled = WalkTheScreensFillingNextStages();
-    const QString name = QStringLiteral("made on the screen: ") + models[h] + QStringLiteral(" on ") + firmware;
+    const QString name =
+        QStringLiteral("made on the screen: ") + models[h] + QStringLiteral(" on ") + firmware;
     EXPECT_TRUE(filled) << name.toStdString() << ": a screen still wants data, so the build is refused";
     Ui().ClearRecord();
     ExpectBuildsAlikeOnceSaved(name, QStringLiteral("Switched"));
@@ -194,7 +256,8 @@ TEST_F(SavedConfigurationsBuildAlikeTest, EverySavedConfigurationOpensCleanAndBu
   EXPECT_EQ(checked_, int(samples.size() + kCases.size() + 18 + offered.size()));
   EXPECT_GT(withImage_, 0);
   std::cout << "[ saved    ] " << checked_ << " configurations opened again clean, " << offered.size()
-            << " of them model pairings; " << withImage_ << " built an image, the same before and after\n";
+            << " of them model pairings; " << withImage_ << " built an image, the same before and after; "
+            << reordered_ << " reordered files built the same\n";
 }
 
 // Saved once the engineer agreed to write over a line the load could not
@@ -264,7 +327,8 @@ TEST_F(SavedConfigurationsBuildAlikeTest, EveryConfigurationFileAmongTheTestsFil
 TEST_F(SavedConfigurationsBuildAlikeTest, EveryImportOfTheTestsFilesSavedLoadsWithNothingUnread) {
   RegisterDocumentImporters();
   const QDir fixtures(QStringLiteral(JV_FIXTURES "/import"));
-  const QStringList foreign = fixtures.entryList({QStringLiteral("*.ANS"), QStringLiteral("*.DAT")}, QDir::Files);
+  const QStringList foreign =
+      fixtures.entryList({QStringLiteral("*.ANS"), QStringLiteral("*.DAT")}, QDir::Files);
   ASSERT_FALSE(foreign.isEmpty());
   for (const QString& name : foreign) {
     SCOPED_TRACE(name.toStdString());

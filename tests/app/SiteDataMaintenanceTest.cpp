@@ -452,9 +452,10 @@ TEST_F(SiteDataMaintenanceTest, AConfigurationAndItsImageStayEachOthersThroughAr
     MakeFile(source, At(2020, 1, 1), ReadFile(Junction()));
     MakeFile(image, At(2020, 1, 2), "an image");
     const QByteArray data = ImageRecord::FingerprintOfFile(source);
-    if (row.recorded)
+    if (row.recorded) {
       ASSERT_TRUE(ImageRecord::Write(ImageRecord::PathOf(image), ImageRecord::DigestOf(ReadFile(image)),
                                      {data, data}));
+    }
     const auto judged = [](const QString& folder) {
       return ImageRecord::Judge(folder + QStringLiteral("/St. Johns Rd.QBN"),
                                 folder + QStringLiteral("/St. Johns Rd.QSD"));

@@ -97,7 +97,10 @@ class UnreadLinesGuardTest : public ControllerCommandsTest {
 
   // Writes the clean case with the lines given and a checksum that holds.
   void WriteBad(const QString& path, const std::vector<PhaseLine>& lines) {
-    const QByteArray text = WithPhaseLines(ReadFile(CasePath(BuildCase::Clean)), lines);
+    WriteWithChecksum(path, WithPhaseLines(ReadFile(CasePath(BuildCase::Clean)), lines));
+  }
+  // Writes the text, holding lines the load cannot read, with a checksum that holds.
+  void WriteWithChecksum(const QString& path, const QByteArray& text) {
     WriteFile(path, text);
     document_.Load(path);
     ASSERT_FALSE(UnreadLinesGuard::Of(document_).empty()) << "the load reads the line";
@@ -263,6 +266,81 @@ TEST_F(UnreadLinesGuardTest, SaveAsksNamingTheLineAndWhatTakesItsPlaceAndCancelW
     EXPECT_EQ(document_.GetSourceFileName(), bad_);
     EXPECT_EQ(UnreadLinesGuard::Of(document_).size(), 1u);
     Ui().CheckAllAnswersUsed();
+    Ui().AnswerNext(kSaveBeforeClosing, kAnswerNo);
+    commands_->CloseAskingToSave();
+    Ui().ClearRecord();
+  }
+}
+
+// The question names each line on the screen that shows it, and what the save
+// writes for that very line: the line of the same day type, entry, row or key
+// in its section, whatever lines stand before it, or nothing for a line that
+// no section takes.
+TEST_F(UnreadLinesGuardTest, TheQuestionSaysWhatTheSaveWritesForEachLine) {
+  const QByteArray clean = ReadFile(CasePath(BuildCase::Clean));
+  // A master time clock section: day types 0 to 15, day type 3's mask cut by a letter.
+  QByteArray clock = "[DMtc]\r\n";
+  const int masks[16] = {32, 64, 1, 2, 4, 8, 16, 127, 63, 31, 0, 0, 0, 0, 0, 0};
+  for (int n = 0; n < 16; ++n)
+    clock += "DayType:" + QByteArray::number(n) + "," +
+             (n == 3 ? QByteArray("9x") : QByteArray::number(masks[n])) + "\r\n";
+  clock += "**EOO\r\n";
+  const auto beforeChecksum = [](const QByteArray& text, const QByteArray& sections) {
+    const qsizetype at = text.indexOf("[ConfigCrc]");
+    return text.left(at) + sections + text.mid(at);
+  };
+  // The text with the sections of phases A and B in the other order.
+  const auto phasesSwapped = [](const QByteArray& text) {
+    const qsizetype a = text.indexOf("[Phase]");
+    const qsizetype b = text.indexOf("[Phase]", a + 1);
+    const qsizetype end = text.indexOf("**EOO", b) + 7;
+    return text.left(a) + text.mid(b, end - b) + text.mid(a, b - a) + text.mid(end);
+  };
+  struct Case {
+    const char* what;
+    QByteArray text;
+    QString line;
+    QString screen;
+    QString inPlace;  // empty: nothing
+  };
+  const Case cases[] = {
+      {"a day type's mask", beforeChecksum(clean, clock), QStringLiteral("DayType:3,9x"),
+       QStringLiteral("MTC - Day Type screen"), QStringLiteral("DayType:3,2")},
+      {"a list cut short", WithPhaseLines(clean, {{0, "MaxGreens: 30, 30, 3"}}),
+       QStringLiteral("MaxGreens: 30, 30, 3"), QStringLiteral("Phase Minimums"),
+       // the line with the entries it gave, the others as held
+       QStringLiteral("MaxGreens: 30, 30, 3, ")},
+      {"a key given twice", WithPhaseLines(clean, {{1, "MinGreen:7\r\nMinGreen:30"}}),
+       QStringLiteral("MinGreen:7"), QStringLiteral("Phase Minimums"), QStringLiteral("MinGreen:30")},
+      {"a line between sections", beforeChecksum(clean, "MinGreen:9\r\n"), QStringLiteral("MinGreen:9"),
+       QStringLiteral("outside the sections"), QString()},
+      // Phase B's section first in the file: its line is matched with phase B's.
+      {"a key given twice in a phase written first",
+       phasesSwapped(WithPhaseLines(clean, {{1, "MinGreen:7\r\nMinGreen:30"}})), QStringLiteral("MinGreen:7"),
+       QStringLiteral("phase B"), QStringLiteral("MinGreen:30")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = PathOf(QStringLiteral("Named.QSD"));
+    WriteWithChecksum(path, c.text);
+    Open(path);
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    ASSERT_EQ(document_.UnreadLines().size(), 1u);
+    const UnreadLine& unread = document_.UnreadLines()[0];
+    EXPECT_EQ(unread.line, c.line);
+    Ui().ClearRecord();
+    const QByteArray bytes = ReadFile(path);
+    Ui().AnswerNext(kSaveOverQuestion, kAnswerCancel);
+    Run(CommandId::kFileSave);
+    const MessageRequest question = LastShown(kSaveOverQuestion);
+    EXPECT_TRUE(question.text.contains(c.screen)) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains(QStringLiteral("\"%1\"").arg(c.line)) ||
+                question.text.contains(c.line))
+        << question.text.toStdString();
+    const QString said = c.inPlace.isEmpty() ? StringTable::Instance().Text(93262) : c.inPlace;
+    EXPECT_TRUE(question.text.contains(QStringLiteral("saved in its place:  ") + said))
+        << question.text.toStdString();
+    EXPECT_EQ(ReadFile(path), bytes);
     Ui().AnswerNext(kSaveBeforeClosing, kAnswerNo);
     commands_->CloseAskingToSave();
     Ui().ClearRecord();

@@ -2,6 +2,7 @@
 // as the engineer knows it: a walk over every line of a configuration with
 // every facility on, putting a bad entry in each number entry of each line.
 #include <QRegularExpression>
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include "datamodel/SectionRegistry.h"
 #include "datamodel/UnreadLines.h"
 #include "foundation/StringTable.h"
+#include "support/StandInUiServices.h"
 #include "translation/Translate.h"
 
 namespace {
@@ -25,6 +27,20 @@ constexpr int kSaveOverQuestion = 93260;
 constexpr int kRefusedOpen = 93265;
 constexpr int kErrorLine = 93266;
 constexpr int kViewErrors = 40467;  // "Translation Failure. Do you wish to view the errors now ?"
+constexpr int kConditioningErrors =
+    40415;  // "Conditioning Compilation Failure. Do you wish to view the errors now?"
+
+// The build's questions answered No (optimise the I/O, view the errors); the
+// rest to the scripted services, which record each.
+class BuildQuestionsDeclined : public StandInUiServices {
+ public:
+  int ShowMessage(const MessageRequest& request) override {
+    if (request.stringId == kViewErrors || request.stringId == kConditioningErrors ||
+        request.stringId == 42195)
+      Ui().AnswerNext(request.stringId, kAnswerNo);
+    return Ui().ShowMessage(request);
+  }
+};
 
 QByteArray Bytes(const QString& path) {
   QFile file(path);
@@ -50,6 +66,16 @@ QByteArray FileOf(const QStringList& lines) {
   return kMark + (lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8();
 }
 
+// Where two texts part, for a failure message: the first line of each that differs.
+std::string FirstDifference(const QStringList& a, const QStringList& b) {
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+    if (a.value(i) != b.value(i))
+      return "line " + std::to_string(i + 1) + ": \"" + a.value(i).toStdString() + "\" against \"" +
+             b.value(i).toStdString() + "\", after \"" +
+             a.mid(std::max<qsizetype>(0, i - 4), 4).join(u'|').toStdString() + "\"";
+  return {};
+}
+
 // A field line's entries: the value after the key split at its commas, what
 // follows the last comma left out when it is blank.
 QStringList EntriesOf(const QString& line) {
@@ -72,8 +98,12 @@ bool IsNumber(const QString& entry) {
 
 // The ways an entry is made unreadable: a fraction, trailing text, a value
 // past every field's width, a blank entry in the middle of a list.
-enum class Bad { Fraction, Trailing, PastWidth, Blank };
-constexpr Bad kBads[] = {Bad::Fraction, Bad::Trailing, Bad::PastWidth, Bad::Blank};
+// A negative number: -100 is no value of a field the program writes without
+// sign (8 and 16 bits), which takes -1 as its top value; a field written
+// with its sign keeps either (a 32-bit one may keep the bits).
+enum class Bad { Fraction, Trailing, PastWidth, Blank, Negative, MinusOne };
+constexpr Bad kBads[] = {Bad::Fraction, Bad::Trailing, Bad::PastWidth,
+                         Bad::Blank,    Bad::Negative, Bad::MinusOne};
 
 QString Spoilt(const QString& entry, Bad bad) {
   const QString number = entry.trimmed();
@@ -82,6 +112,8 @@ QString Spoilt(const QString& entry, Bad bad) {
     case Bad::Trailing: return u' ' + number + QStringLiteral("x");
     case Bad::PastWidth: return QStringLiteral(" 99999999999999999999");
     case Bad::Blank: return QStringLiteral(" ");
+    case Bad::Negative: return QStringLiteral(" -100");
+    case Bad::MinusOne: return QStringLiteral(" -1");
   }
   return entry;
 }
@@ -160,8 +192,12 @@ class UnreadLinesWalkTest : public BuildCommandsTest {
     const QString image = DataFile(QStringLiteral("Commanded.QBN"));
     ASSERT_TRUE(Write(path, FileOf(text)));
     const QByteArray bytes = Bytes(path);
+    // Lines that take no part in the checksum leave it as it was.
+    document_.CloseSource();
+    const bool suspect = document_.Load(path) == kLoadChecksumSuspect;
+    document_.CloseSource();
     Ui().ClearRecord();
-    Ui().AnswerNext(kLoadSuspect, kAnswerOk);
+    if (suspect) Ui().AnswerNext(kLoadSuspect, kAnswerOk);
     Open(path);
     ASSERT_EQ(frame_->FrameMode(), 1);
     ASSERT_FALSE(UnreadLinesGuard::Of(document_).empty());
@@ -181,15 +217,18 @@ class UnreadLinesWalkTest : public BuildCommandsTest {
     EXPECT_NE(Bytes(path), bytes);
     EXPECT_TRUE(UnreadLinesGuard::Of(document_).empty());
     Ui().ClearRecord();
-    Ui().AnswerNext(kAskOptimise, kAnswerNo);
-    Ui().AnswerNext(kViewErrors, kAnswerNo);
-    Run(CommandId::kCompileAll);
+    {
+      // What the save wrote may not compile (a list of conditioning cut
+      // short): the build's questions on errors are answered No.
+      BuildQuestionsDeclined declined;
+      Run(CommandId::kCompileAll);
+    }
     EXPECT_FALSE(Ui().WasShown(kRefusedOpen));
     const QString errors = CTTranslate::GetErrorText();
     EXPECT_FALSE(errors.contains(StringTable::Instance().Format(kErrorLine, {QString()}).left(40)))
         << errors.toStdString();
-    // The build went on to its end: an image, or the translation's own errors.
-    EXPECT_TRUE(QFile::exists(image) || Ui().WasShown(kViewErrors));
+    // The build went on to its end: an image, or the build's own errors.
+    EXPECT_TRUE(QFile::exists(image) || Ui().WasShown(kViewErrors) || Ui().WasShown(kConditioningErrors));
     view_->DeletePromDoc();
     commands_->OnFileEditClose();
     QFile::remove(image);
@@ -234,6 +273,9 @@ TEST_F(UnreadLinesWalkTest, EveryNumberEntryOfEveryLineCostsThatEntryAloneAndIsN
   int named = 0;
   int keptAsText = 0;
   int notTaken = 0;
+  int signKept = 0;
+  int top = 0;
+  int reshaped = 0;
   std::map<std::size_t, Round> variants;  // by place: every walked entry there given another valid number
   for (const Bad bad : kBads) {
     bool commanded = false;
@@ -246,6 +288,7 @@ TEST_F(UnreadLinesWalkTest, EveryNumberEntryOfEveryLineCostsThatEntryAloneAndIsN
         const int entry = line.numberEntries[place];
         // A blank entry is one in the middle of a list.
         if (bad == Bad::Blank && (line.entries.size() < 2 || entry == line.entries.size() - 1)) continue;
+        if (bad == Bad::MinusOne && line.entries[entry].trimmed() == QLatin1String("-1")) continue;
         QStringList entries = line.entries;
         entries[entry] = Spoilt(entries[entry], bad);
         spoilt[line.index] = WithEntries(lines[line.index], entries);
@@ -255,7 +298,18 @@ TEST_F(UnreadLinesWalkTest, EveryNumberEntryOfEveryLineCostsThatEntryAloneAndIsN
       SCOPED_TRACE(QStringLiteral("bad kind %1, number entry %2").arg(int(bad)).arg(place).toStdString());
       const Round round = LoadAndSave(spoilt);
       ASSERT_TRUE(round.loaded == kLoadOk || round.loaded == kLoadChecksumSuspect) << round.loaded;
-      ASSERT_EQ(round.saved.size(), lines.size());
+      if (bad == Bad::MinusOne && round.saved.size() != lines.size()) {
+        // -1 is the top of a byte, taken as written: where it stands in a
+        // count or flag that shapes the configuration (a phase's realness),
+        // the configuration saved has another shape. What is named is a
+        // spoilt line (a count of 32 bits, which -1 cannot be).
+        for (const UnreadLine& unread : round.unread)
+          EXPECT_TRUE(spoiltAt.count(int(unread.lineNumber) - 1))
+              << "named but not spoilt: " << unread.Description().toStdString();
+        ++reshaped;
+        continue;
+      }
+      ASSERT_EQ(round.saved.size(), lines.size()) << FirstDifference(round.saved, lines);
       // Told once, in one window.
       EXPECT_EQ(round.messages, round.unread.empty() ? 0 : 1);
       EXPECT_EQ(round.unmatched, 0);
@@ -278,6 +332,22 @@ TEST_F(UnreadLinesWalkTest, EveryNumberEntryOfEveryLineCostsThatEntryAloneAndIsN
           // it back, or it takes a blank entry as its empty value.
           if (saved == spoilt[index] || (bad == Bad::Blank && saved == lines[index])) {
             ++keptAsText;
+            continue;
+          }
+          // Or a field written with its sign keeps it (a 32- or 64-bit mask
+          // its bits), and -1 in one written without sign is its top value.
+          const QString savedEntry = EntriesOf(saved).value(entry).trimmed();
+          if (bad == Bad::Negative &&
+              (savedEntry == QLatin1String("-100") || savedEntry == QLatin1String("4294967196") ||
+               savedEntry == QLatin1String("18446744073709551516"))) {
+            ++signKept;
+            continue;
+          }
+          if (bad == Bad::MinusOne &&
+              QStringList{QStringLiteral("-1"), QStringLiteral("255"), QStringLiteral("65535"),
+                          QStringLiteral("4294967295"), QStringLiteral("18446744073709551615")}
+                  .contains(savedEntry)) {
+            ++top;
             continue;
           }
           // Or the load takes no value from this entry at all.
@@ -330,10 +400,10 @@ TEST_F(UnreadLinesWalkTest, EveryNumberEntryOfEveryLineCostsThatEntryAloneAndIsN
       const Round asHeld = LoadAndSave(held);
       for (const UnreadLine& unread : asHeld.unread)
         ADD_FAILURE() << "the held file leaves unread: " << unread.Description().toStdString();
-      for (int i = 0; i < lines.size(); ++i)
-        if (i < asHeld.saved.size())
-          EXPECT_EQ(round.saved[i].toStdString(), asHeld.saved[i].toStdString())
-              << "line " << i + 1 << " spoilt: " << spoilt[i].toStdString();
+      for (int i = 0; i < lines.size() && i < asHeld.saved.size(); ++i) {
+        EXPECT_EQ(round.saved[i].toStdString(), asHeld.saved[i].toStdString())
+            << "line " << i + 1 << " spoilt: " << spoilt[i].toStdString();
+      }
       // Once for each way of spoiling: the engineer's commands on the file.
       if (!commanded && !round.unread.empty()) {
         commanded = true;
@@ -348,10 +418,269 @@ TEST_F(UnreadLinesWalkTest, EveryNumberEntryOfEveryLineCostsThatEntryAloneAndIsN
   EXPECT_GT(named, 1000);
   std::cout << "sections walked " << sectionsWalked.size() << " of " << sectionsSaved.size() << " saved, "
             << SectionRegistry::Rows().size() << " known; named " << named << ", kept as text " << keptAsText
-            << ", entries the load takes no value from " << notTaken << "\n";
+            << ", entries the load takes no value from " << notTaken << ", -100 kept with its bits "
+            << signKept << ", -1 read as the top " << top << " (in " << reshaped
+            << " rounds a -1 reshaped the configuration)\n";
   RecordProperty("named", named);
   RecordProperty("keptAsText", keptAsText);
   RecordProperty("notTaken", notTaken);
+}
+
+// What the walk of one kind of line saw: lines named, kept as text by their
+// field, and lines a field takes by design (fewer entries, or given again).
+struct Tally {
+  int lines = 0;
+  int named = 0;
+  int keptAsText = 0;
+  int byDesign = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Tally& t) {
+  return out << t.lines << " lines: named " << t.named << ", kept as text " << t.keptAsText << ", by design "
+             << t.byDesign;
+}
+
+// The fields whose lines may hold fewer entries than the program writes:
+// the phase delay rows, the priority unit lines (which take their missing
+// last values from the line before), the priority time sets' times, and the
+// navigator's lines as earlier versions wrote them.
+bool TakesFewerByDesign(const QString& line) {
+  static const QStringList keys = {QStringLiteral("Delay Phase:"),     QStringLiteral("From Stage:"),
+                                   QStringLiteral("To Stage:"),        QStringLiteral("By (X) Seconds:"),
+                                   QStringLiteral("Unit :"),           QStringLiteral("PriMaxTimes:"),
+                                   QStringLiteral("PriExtIntTimes:"),  QStringLiteral("PriExtDecTimes:"),
+                                   QStringLiteral("PriInhibitTimes:"), QStringLiteral("Screen:")};
+  for (const QString& key : keys)
+    if (line.startsWith(key)) return true;
+  return false;
+}
+
+// The lines of a list that add to it however many there are.
+bool RepeatsByDesign(const QString& line) { return line.startsWith(QLatin1String("LslsPhaseColour:")); }
+
+// The sections of the registry a file holds, each from its header up to and
+// including its end line, by the index of the header line.
+std::map<int, int> SectionEnds(const QStringList& lines) {
+  std::map<int, int> ends;
+  int header = -1;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (SectionRegistry::Find(lines[i])) header = i;
+    if (header >= 0 && lines[i].contains(QLatin1String("**EOO"))) {
+      ends[header] = i;
+      header = -1;
+    }
+  }
+  return ends;
+}
+
+// A text no line of the file holds: `base` and a number.
+QString Unheld(const QStringList& lines, const QString& base) {
+  for (int n = 7;; n += 10) {
+    const QString text = base + QString::number(n);
+    if (!lines.contains(text)) return text;
+  }
+}
+
+// Every other kind of line a load once took without a word (the walk above
+// gives each number entry a negative value), put in every section of the
+// registry a configuration with every facility on saves (found from the
+// registry, as the walk above): each list cut short, lines of foreign keys,
+// each field line given twice, and a line after each section. Each such line
+// is named and held (nothing writes over it without the engineer's word:
+// Compile > All writes nothing, a cancelled save leaves the bytes), or its
+// field keeps it as text, or the field takes it by design.
+TEST_F(UnreadLinesWalkTest, EveryKindOfLineNotReadWholeIsNamedAndHeld) {
+  const QString rich = PathOf(QStringLiteral("Rich.QSD"));
+  ASSERT_EQ(WriteBuildCase(BuildCase::Clean, rich, {},
+                           [] {
+                             SwitchEverythingOn({"Pelko ELV", "47514 ISS 6", RichCase::kIntegral});
+                           }),
+            0);
+  const QStringList lines = LinesOf(Bytes(rich));
+  {
+    const Round clean = LoadAndSave(lines);
+    ASSERT_EQ(clean.loaded, kLoadOk);
+    ASSERT_TRUE(clean.unread.empty());
+    ASSERT_EQ(clean.saved, lines);
+  }
+  const std::map<int, int> sections = SectionEnds(lines);
+  std::map<std::string, Tally> tallies;
+
+  // The named lines of a round, by their index in the text loaded.
+  const auto namedOf = [](const Round& round) {
+    std::map<int, const UnreadLine*> named;
+    for (const UnreadLine& unread : round.unread) named[int(unread.lineNumber) - 1] = &unread;
+    return named;
+  };
+  const auto expectNamedAsLoaded = [](const UnreadLine& unread, const QStringList& text, int index) {
+    EXPECT_EQ(unread.line, text[index]);
+    EXPECT_TRUE(unread.Description().contains(QStringLiteral("line %1 of the file").arg(index + 1)))
+        << unread.Description().toStdString();
+  };
+
+  // ---- every list cut short: the first half of its entries, no comma after
+  {
+    Tally& tally = tallies["cut short"];
+    QStringList spoilt = lines;
+    std::map<int, int> cutAt;  // line index -> entries kept
+    QString section;
+    for (int i = 0; i < lines.size(); ++i) {
+      if (SectionRegistry::Find(lines[i])) {
+        section = lines[i];
+        continue;
+      }
+      if (section.isEmpty() || section == QLatin1String("[ConfigCrc]") ||
+          lines[i].startsWith(QLatin1String("**")) || !lines[i].contains(u':'))
+        continue;
+      const QStringList entries = EntriesOf(lines[i]);
+      if (entries.size() < 2) continue;
+      const int kept = int((entries.size() + 1) / 2);
+      spoilt[i] = lines[i].left(lines[i].indexOf(u':') + 1) + entries.mid(0, kept).join(u',');
+      cutAt[i] = kept;
+    }
+    const Round round = LoadAndSave(spoilt);
+    ASSERT_TRUE(round.loaded == kLoadOk || round.loaded == kLoadChecksumSuspect) << round.loaded;
+    ASSERT_EQ(round.saved.size(), lines.size());
+    const std::map<int, const UnreadLine*> named = namedOf(round);
+    for (const auto& [index, unread] : named)
+      EXPECT_TRUE(cutAt.count(index)) << "named but not cut: " << unread->Description().toStdString();
+    for (const auto& [index, kept] : cutAt) {
+      ++tally.lines;
+      const auto found = named.find(index);
+      if (found != named.end()) {
+        ++tally.named;
+        expectNamedAsLoaded(*found->second, spoilt, index);
+        // The entries the line gives were read.
+        if (found->second->cause == UnreadCause::Short) {
+          const QStringList given = EntriesOf(spoilt[index]);
+          const QStringList saved = EntriesOf(round.saved[index]);
+          for (int e = 0; e < given.size() && e < saved.size(); ++e)
+            EXPECT_EQ(saved[e].trimmed(), given[e].trimmed()) << spoilt[index].toStdString();
+        }
+      } else if (TakesFewerByDesign(spoilt[index])) {
+        ++tally.byDesign;
+      } else if (round.saved[index] == spoilt[index]) {
+        ++tally.keptAsText;
+      } else {
+        ADD_FAILURE() << "cut short and not named: " << spoilt[index].toStdString() << " saved as "
+                      << round.saved[index].toStdString();
+      }
+    }
+    CommandsOn(spoilt);
+  }
+
+  // ---- lines inserted: foreign keys after each header, each field line
+  // given twice, a line after each section
+  const auto walkInserted = [&](const char* kind, const std::function<QStringList(int index)>& before,
+                                const std::function<QStringList(int index)>& after) {
+    Tally& tally = tallies[kind];
+    QStringList spoilt;
+    std::map<int, int> insertedAt;  // index in the spoilt text -> index of the line it goes with
+    for (int i = 0; i < lines.size(); ++i) {
+      for (const QString& line : before(i)) {
+        insertedAt[int(spoilt.size())] = i;
+        spoilt << line;
+      }
+      spoilt << lines[i];
+      for (const QString& line : after(i)) {
+        insertedAt[int(spoilt.size())] = i;
+        spoilt << line;
+      }
+    }
+    ASSERT_FALSE(insertedAt.empty());
+    const Round round = LoadAndSave(spoilt);
+    ASSERT_TRUE(round.loaded == kLoadOk || round.loaded == kLoadChecksumSuspect) << round.loaded;
+    const std::map<int, const UnreadLine*> named = namedOf(round);
+    for (const auto& [index, unread] : named)
+      EXPECT_TRUE(insertedAt.count(index))
+          << kind << ": named but not inserted: " << unread->Description().toStdString();
+    QStringList saved = round.saved;
+    for (const auto& [index, original] : insertedAt) {
+      ++tally.lines;
+      const auto found = named.find(index);
+      if (found != named.end()) {
+        ++tally.named;
+        expectNamedAsLoaded(*found->second, spoilt, index);
+      } else if (round.saved.count(spoilt[index]) > lines.count(spoilt[index])) {
+        // A field that keeps text as it stands (a page of text, a report).
+        ++tally.keptAsText;
+        saved.removeOne(spoilt[index]);
+      } else {
+        ADD_FAILURE() << kind << ": neither named nor kept: " << spoilt[index].toStdString() << " (line "
+                      << index + 1 << ")";
+      }
+    }
+    // The values the file gives in its own lines are those the save writes:
+    // a line named is held, never written over the value given last. (A
+    // text kept trims its blank lines at its end.)
+    QStringList given = lines;
+    saved.removeAll(QString());
+    given.removeAll(QString());
+    ASSERT_EQ(saved.size(), given.size()) << kind << ": " << FirstDifference(saved, given);
+    for (int i = 0; i < given.size(); ++i) {
+      if (given[i].startsWith(QLatin1String("Crc:"))) continue;
+      EXPECT_EQ(saved[i].toStdString(), given[i].toStdString()) << kind << ", line " << i + 1;
+    }
+    CommandsOn(spoilt);
+  };
+  const QString foreignStage = Unheld(lines, QStringLiteral("WindowTime:"));
+  const QString foreignPhase = Unheld(lines, QStringLiteral("MinGreen:"));
+  const QString foreignLmu = Unheld(lines, QStringLiteral("Voltage:"));
+  walkInserted(
+      "foreign keys", [](int) { return QStringList(); },
+      [&](int i) {
+        if (!sections.count(i) || lines[i] == QLatin1String("[ConfigCrc]")) return QStringList();
+        // Two keys of other sections: a stage's window time, and a phase's
+        // minimum or the lamp monitoring's voltage.
+        QStringList keys;
+        keys << (lines[i] == QLatin1String("[Stage]") ? foreignPhase : foreignStage);
+        keys << (lines[i] == QLatin1String("[Phase]") || lines[i] == QLatin1String("[Stage]") ? foreignLmu
+                                                                                              : foreignPhase);
+        if (lines[i] == QLatin1String("[Lmu]")) keys[1] = foreignStage + QStringLiteral("0");
+        return keys;
+      });
+  {
+    QString section;
+    std::vector<bool> field(std::size_t(lines.size()), false);
+    for (int i = 0; i < lines.size(); ++i) {
+      if (SectionRegistry::Find(lines[i])) {
+        section = lines[i];
+        continue;
+      }
+      if (lines[i].contains(QLatin1String("**EOO"))) section.clear();
+      // The allocator's line hands the rest of the section to the allocator:
+      // given twice, the second would be a line of the allocator.
+      field[std::size_t(i)] = !section.isEmpty() && section != QLatin1String("[ConfigCrc]") &&
+                              lines[i].contains(u':') && !lines[i].startsWith(QLatin1String("**")) &&
+                              !lines[i].startsWith(QLatin1String("LslsAllocator:"));
+    }
+    // A list that adds its lines together takes a line given twice by design.
+    for (int i = 0; i < lines.size(); ++i)
+      if (field[std::size_t(i)] && RepeatsByDesign(lines[i])) {
+        field[std::size_t(i)] = false;
+        ++tallies["given twice"].byDesign;
+      }
+    walkInserted(
+        "given twice", [&](int i) { return field[std::size_t(i)] ? QStringList{lines[i]} : QStringList(); },
+        [](int) { return QStringList(); });
+  }
+  const QString between = Unheld(lines, QStringLiteral("MinGreen:"));
+  walkInserted(
+      "between sections", [](int) { return QStringList(); },
+      [&](int i) {
+        for (const auto& [header, end] : sections)
+          if (end == i) return QStringList{between};
+        return QStringList();
+      });
+
+  int named = 0;
+  for (const auto& [kind, tally] : tallies) {
+    std::cout << "[ walk     ] " << kind << ": " << tally << "\n";
+    named += tally.named;
+    RecordProperty(kind, tally.named);
+  }
+  std::cout << "[ walk     ] " << sections.size() << " sections of the registry in the file\n";
+  EXPECT_GT(named, 1000);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <set>
 
 #include "BuildCommandsTestSupport.h"
 #include "ExampleConfigurations.h"
@@ -103,10 +105,9 @@ bool IsHeader(const QStringList& section, const char* header) {
 
 const std::vector<Spelling>& Spellings() {
   static const std::vector<Spelling> spellings = {
-      EachLine("no comma after the last number of a list",
-               [](const QString& line) {
-                 return kNumberList.match(line).hasMatch() ? line.chopped(1) : line;
-               }),
+      EachLine(
+          "no comma after the last number of a list",
+          [](const QString& line) { return kNumberList.match(line).hasMatch() ? line.chopped(1) : line; }),
       EachLine("a blank before each number of a list",
                [](const QString& line) {
                  const QRegularExpressionMatch list = kNumberList.match(line);
@@ -231,8 +232,8 @@ class ValidSpellingsLoadTest : public BuildCommandsTest {
       if (keptAsText == 0) {
         EXPECT_EQ(round.loaded, kLoadOk);
         EXPECT_EQ(round.saved, lines);
-      }
-      else EXPECT_TRUE(round.loaded == kLoadOk || round.loaded == kLoadChecksumSuspect) << round.loaded;
+      } else
+        EXPECT_TRUE(round.loaded == kLoadOk || round.loaded == kLoadChecksumSuspect) << round.loaded;
     }
   }
 };
@@ -240,12 +241,14 @@ class ValidSpellingsLoadTest : public BuildCommandsTest {
 TEST_F(ValidSpellingsLoadTest, EveryValidSpellingOfALineIsReadWhole) {
   std::vector<std::pair<QString, QStringList>> configurations;
   for (const QString& name : QDir(ExamplesFolder()).entryList({QStringLiteral("*.QSD")}, QDir::Files))
-    configurations.push_back({QStringLiteral("sample ") + name, LinesOf(Bytes(QDir(ExamplesFolder()).filePath(name)))});
+    configurations.push_back(
+        {QStringLiteral("sample ") + name, LinesOf(Bytes(QDir(ExamplesFolder()).filePath(name)))});
   for (const RichCase& c : {RichCase{"Pelko ELV", "47514 ISS 6", RichCase::kIntegral},
                             RichCase{"Murv", "KX512 ISS 31", RichCase::kSerial}}) {
     const QString path = PathOf(QStringLiteral("Rich.QSD"));
     ASSERT_EQ(WriteBuildCase(BuildCase::Clean, path, {}, [&c] { SwitchEverythingOn(c); }), 0);
-    configurations.push_back({QStringLiteral("every facility on, ") + QLatin1String(c.hardware), LinesOf(Bytes(path))});
+    configurations.push_back(
+        {QStringLiteral("every facility on, ") + QLatin1String(c.hardware), LinesOf(Bytes(path))});
   }
   int tried = 0;
   for (const auto& [name, lines] : configurations) {
@@ -254,7 +257,8 @@ TEST_F(ValidSpellingsLoadTest, EveryValidSpellingOfALineIsReadWhole) {
     ASSERT_EQ(clean.saved, lines) << name.toStdString() << ": the program's save writes its own file back";
     ExpectEverySpellingReadWhole(name, lines, tried);
   }
-  std::cout << "[ spelt    ] " << tried << " lines respelt over " << configurations.size() << " configurations\n";
+  std::cout << "[ spelt    ] " << tried << " lines respelt over " << configurations.size()
+            << " configurations\n";
 }
 
 // Every number entry of every line at either end of a byte: 0, and 255, the
@@ -262,31 +266,62 @@ TEST_F(ValidSpellingsLoadTest, EveryValidSpellingOfALineIsReadWhole) {
 // facility on. Each is read; the one place 255 cannot stand is the card
 // count of the I/O card line, as a chain holds at most one card a port. The
 // navigator's "File Format Version:" is the program's own, not a value: it
-// stays, or the load would rightly warn of another format.
+// stays, or the load would rightly warn of another format. The place a line
+// of a key the section gives many times holds first (a day type, a word, a
+// unit, a screen) is where the line stands, not a value: it stays, or the
+// lines would all stand in one place. The LSLS cards' flags are one
+// character a card, not a number.
 TEST_F(ValidSpellingsLoadTest, EveryNumberAtEitherEndOfAByteIsRead) {
   const QString path = PathOf(QStringLiteral("Rich.QSD"));
   ASSERT_EQ(WriteBuildCase(BuildCase::Clean, path, {},
-                           [] { SwitchEverythingOn({"Pelko ELV", "47514 ISS 6", RichCase::kIntegral}); }),
+                           [] {
+                             SwitchEverythingOn({"Pelko ELV", "47514 ISS 6", RichCase::kIntegral});
+                           }),
             0);
   const QStringList lines = LinesOf(Bytes(path));
   static const QRegularExpression number(QStringLiteral("([:,] ?)-?\\d+(?=,|$)"));
+  // The keys given more than once in a section: their lines are placed by their first number.
+  std::set<QString> placedKeys;
+  {
+    std::map<QString, int> counts;
+    QString section;
+    for (const QString& line : lines) {
+      if (SectionRegistry::Find(line)) section = line;
+      const QString key = section + u'|' + line.left(line.indexOf(u':') + 1);
+      if (line.contains(u':') && ++counts[key] == 2) placedKeys.insert(key);
+    }
+  }
   int entries = 0;
   for (const char* value : {"0", "255"}) {
     SCOPED_TRACE(value);
     QStringList spelt;
     bool inSection = false;
+    QString section;
     for (const QString& line : lines) {
       if (SectionRegistry::Find(line)) {
         inSection = line != QLatin1String("[ConfigCrc]");
+        section = line;
         spelt << line;
         continue;
       }
       QString each = line;
       const bool cardCount = line.startsWith(QLatin1String("IOCardData:"));
       const bool format = line.startsWith(QLatin1String("File Format Version:"));
-      if (inSection && !format && !line.startsWith(QLatin1String("**")) && !(cardCount && value[0] != '0')) {
-        entries += int(line.count(number));
-        each.replace(number, QStringLiteral("\\1") + QLatin1String(value));
+      const bool flags =
+          line.startsWith(QLatin1String("Reversed:")) || line.startsWith(QLatin1String("HPU:"));
+      if (inSection && !format && !flags && !line.startsWith(QLatin1String("**")) &&
+          !(cardCount && value[0] != '0')) {
+        const qsizetype colon = line.indexOf(u':');
+        // A line placed by its first number keeps it.
+        qsizetype from = colon;
+        if (placedKeys.count(section + u'|' + line.left(colon + 1))) {
+          const qsizetype comma = line.indexOf(u',', colon);
+          from = comma < 0 ? line.size() : comma;
+        }
+        QString rest = line.mid(from);
+        entries += int(rest.count(number));
+        rest.replace(number, QStringLiteral("\\1") + QLatin1String(value));
+        each = line.left(from) + rest;
       }
       spelt << each;
     }
@@ -299,21 +334,36 @@ TEST_F(ValidSpellingsLoadTest, EveryNumberAtEitherEndOfAByteIsRead) {
 }
 
 // A file of each earlier format the program converts on load ("CompatibilityNo:"
-// from 0 up) is read whole: nothing unread and no message.
+// from 0 up) is read whole: nothing unread and no message. The samples, and
+// configurations with every facility on.
 TEST_F(ValidSpellingsLoadTest, FilesOfEarlierFormatsAreReadWhole) {
-  for (const QString& name : QDir(ExamplesFolder()).entryList({QStringLiteral("*.QSD")}, QDir::Files)) {
-    const QStringList lines = LinesOf(Bytes(QDir(ExamplesFolder()).filePath(name)));
+  std::vector<std::pair<QString, QStringList>> configurations;
+  for (const QString& name : QDir(ExamplesFolder()).entryList({QStringLiteral("*.QSD")}, QDir::Files))
+    configurations.push_back({name, LinesOf(Bytes(QDir(ExamplesFolder()).filePath(name)))});
+  for (const RichCase& c : {RichCase{"Pelko ELV", "47514 ISS 6", RichCase::kIntegral},
+                            RichCase{"Vimbo", "KX513 ISS 8", RichCase::kFreestanding},
+                            RichCase{"Murv", "KX512 ISS 31", RichCase::kSerial}}) {
+    const QString path = PathOf(QStringLiteral("Rich.QSD"));
+    ASSERT_EQ(WriteBuildCase(BuildCase::Clean, path, {}, [&c] { SwitchEverythingOn(c); }), 0);
+    configurations.push_back(
+        {QStringLiteral("every facility on, ") + QLatin1String(c.hardware), LinesOf(Bytes(path))});
+  }
+  int files = 0;
+  for (const auto& [name, lines] : configurations) {
     for (int format = 0; format <= 14; ++format) {
+      ++files;
       SCOPED_TRACE(name.toStdString() + " of format " + std::to_string(format));
       QStringList spelt = lines;
       for (QString& line : spelt)
-        if (line.startsWith(QLatin1String("CompatibilityNo:"))) line = QStringLiteral("CompatibilityNo:%1").arg(format);
+        if (line.startsWith(QLatin1String("CompatibilityNo:")))
+          line = QStringLiteral("CompatibilityNo:%1").arg(format);
       const Round round = LoadAndSave(FileOf(spelt));
       EXPECT_TRUE(round.loaded == kLoadOk || round.loaded == kLoadChecksumSuspect) << round.loaded;
       for (const UnreadLine& unread : round.unread) ADD_FAILURE() << unread.Description().toStdString();
       EXPECT_EQ(round.messages, 0u) << round.firstMessage.toStdString();
     }
   }
+  std::cout << "[ formats  ] " << files << " files of the formats 0 to 14 read whole\n";
 }
 
 }  // namespace

@@ -4,20 +4,25 @@
 #include "conditioning/ConditioningStructureCheck.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/Stages.h"
+#include "datamodel/Streams.h"
+#include "foundation/StringTable.h"
 
 namespace {
 
 using Items = ConditioningStructureCheck::Items;
 constexpr std::uint16_t kScreen = ConditioningStructureCheck::kConditioningScreen;
 
-// "<name>:<p or s><position>" for each operand read.
+// "<name>:<p, s or t><position>" for each operand read (t: a stream).
 QStringList Named(const std::vector<StructureOperand>& operands) {
   QStringList named;
   for (const StructureOperand& operand : operands)
     named.append(QStringLiteral("%1:%2%3")
                      .arg(operand.name)
-                     .arg(QChar(operand.names.item == StructureItem::Phase ? u'p' : u's'))
+                     .arg(QChar(operand.names.item == StructureItem::Phase   ? u'p'
+                                : operand.names.item == StructureItem::Stage ? u's'
+                                                                             : u't'))
                      .arg(operand.names.position));
   return named;
 }
@@ -62,11 +67,14 @@ TEST_F(ConditioningStructureCheckTest, TheOperandsThatNameAPhaseOrAStageAreReadO
        {"PREVC + PREV4 = PRVPHD"},
        {"PREVC:p2", "PREV4:s4", "PRVPHD:p3"}},
       {"a phase's row and its auxiliary command", {"BTOROW = 1AUXCMDC5"}, {"BTOROW:p1", "1AUXCMDC5:p2"}},
+      {"a mode disabled in a stream, part time and fail flash of a stream",
+       {"DISFT0 + DISLRT5 + 1PTSTRM7 . CNDFLF3 = SCRT0"},
+       {"DISFT0:t0", "DISLRT5:t5", "1PTSTRM7:t7", "CNDFLF3:t3"}},
       {"every page, each name once, lower case read as upper",
        {"phasec = SCRT0\nPHASEC = SCRT1", "IFT STAGE0 THN\nPHASEC = SCRT2\nEND"},
        {"PHASEC:p2", "STAGE0:s0"}},
       {"set letters, numbered items of other kinds and I/O names name nothing",
-       {"MAXSETB + ALTDFMC + CD0SEC07 + PHASEDET + SCRT3 = 1SCRT0\nLOD <3> 1SCRTCH0"},
+       {"MAXSETB + ALTDFMC + CD0SEC07 + PHASEDET + SCRT3 + UTCF3 + CCTO2 + MTCF1 = 1SCRT0\nLOD <3> 1SCRTCH0"},
        {}},
       {"a comment names nothing", {"; PHASEB and STAGE2 once stood here"}, {}},
   };
@@ -183,8 +191,16 @@ namespace {
 // A structure change made on the collections, the check made just before it
 // and told after it, as the structure screen does.
 struct Change {
-  enum Kind { InsertPhase, DeletePhase, AppendPhase, DeleteLastPhase, InsertStage, DeleteStage, AppendStage,
-              DeleteLastStage };
+  enum Kind {
+    InsertPhase,
+    DeletePhase,
+    AppendPhase,
+    DeleteLastPhase,
+    InsertStage,
+    DeleteStage,
+    AppendStage,
+    DeleteLastStage
+  };
   Kind kind;
   int position;  // where an insertion or deletion at a position acts
 };
@@ -243,25 +259,46 @@ TEST_F(ConditioningStructureCheckTest, EachOperandFormIsMarkedExactlyWhenItNowNa
     const char* named;  // null: the screen stays visited
   } cases[] = {
       {"a phase added after the last named", 6, 5, "PHASEA + PHASEC = SCRT0", {C::AppendPhase, 0}, nullptr},
-      {"a phase inserted after the last named", 6, 5, "PHASEA + PHASEC = SCRT0", {C::InsertPhase, 3}, nullptr},
+      {"a phase inserted after the last named",
+       6,
+       5,
+       "PHASEA + PHASEC = SCRT0",
+       {C::InsertPhase, 3},
+       nullptr},
       {"a phase deleted after the last named", 6, 5, "PHASEA + PHASEC = SCRT0", {C::DeletePhase, 3}, nullptr},
-      {"the last phase deleted, not named", 6, 5, "PHASEA + PHASEC = SCRT0", {C::DeleteLastPhase, 0}, nullptr},
+      {"the last phase deleted, not named",
+       6,
+       5,
+       "PHASEA + PHASEC = SCRT0",
+       {C::DeleteLastPhase, 0},
+       nullptr},
       {"a stage added after the last named", 6, 5, "STAGE0 + STAGE2 = SCRT0", {C::AppendStage, 0}, nullptr},
       {"a stage deleted after the last named", 6, 5, "STAGE0 + STAGE2 = SCRT0", {C::DeleteStage, 3}, nullptr},
-      {"text that names no phase or stage", 6, 5,
-       "TRUE + FAIL + DFMR + FTCONT + MAXSETB + ALTDFMD + UTCF3 + SCRT15 = 1SCRT0\r\nRUN <3>", {C::DeletePhase, 0},
+      {"text that names no phase or stage",
+       6,
+       5,
+       "TRUE + FAIL + DFMR + FTCONT + MAXSETB + ALTDFMD + UTCF3 + SCRT15 = 1SCRT0\r\nRUN <3>",
+       {C::DeletePhase, 0},
        nullptr},
       {"a comment only", 6, 5, "; PHASEA STAGE0 MINSECA", {C::DeletePhase, 0}, nullptr},
       {"phase A deleted", 6, 5, "PHASEA = SCRT0", {C::DeletePhase, 0}, "PHASEA"},
       {"phase A inserted before", 6, 5, "MINSECA = 1SCRT0", {C::InsertPhase, 0}, "MINSECA"},
       {"the last phase deleted, named", 6, 5, "TERMF = SCRT0", {C::DeleteLastPhase, 0}, "TERMF"},
-      {"phase F2, the 32nd, deleted", 32, 5, "PHASEF2 + DELSECF2B3 = SCRT0", {C::DeleteLastPhase, 0},
+      {"phase F2, the 32nd, deleted",
+       32,
+       5,
+       "PHASEF2 + DELSECF2B3 = SCRT0",
+       {C::DeleteLastPhase, 0},
        "PHASEF2, DELSECF2B3"},
       {"phase A2 deleted", 32, 5, "LSTRED2A2 = SCRT0", {C::DeletePhase, 26}, "LSTRED2A2"},
       {"stage 0 deleted", 6, 5, "STAGE0 = SCRT0", {C::DeleteStage, 0}, "STAGE0"},
       {"stage 0 inserted before", 6, 5, "LCST0 = SCRT0", {C::InsertStage, 0}, "LCST0"},
       {"stage 1 deleted", 6, 5, "UCST1 + MDELS1 = SCRT0", {C::DeleteStage, 1}, "UCST1, MDELS1"},
-      {"the last stage, 31, deleted", 6, 32, "STAGE31 + PRVST31 = SCRT0", {C::DeleteLastStage, 0},
+      {"the last stage, 31, deleted",
+       6,
+       32,
+       "STAGE31 + PRVST31 = SCRT0",
+       {C::DeleteLastStage, 0},
        "STAGE31, PRVST31"},
       {"lower case and a comment", 6, 5, "phaseb = scrt0 ; stagec", {C::DeletePhase, 1}, "PHASEB"},
       {"the byte operand of LOD", 6, 5, "LOD <3> 1AUXCMDC5", {C::DeletePhase, 2}, "1AUXCMDC5"},
@@ -323,6 +360,210 @@ TEST_F(ConditioningStructureCheckTest, TheMarkTakesNoOtherScreensMarkAway) {
         << "screen " << id;
   }
   EXPECT_FALSE(nav->IsScreenVisited(kScreen));
+}
+
+}  // namespace
+
+namespace {
+
+// Every operand of the table that names a stream, for one stream number.
+QStringList StreamOperandsOf(int stream) {
+  QStringList names;
+  for (const CONDITIONING_OPERAND& operand : ConditioningOperandTable::Entries())
+    if (operand.names.item == StructureItem::Stream && operand.names.position == stream)
+      names.append(operand.name);
+  return names;
+}
+
+// A stream change made on the collection, the check made just before it and
+// told after it, as the structure screen does.
+enum class StreamChange { Insert, Delete, Append, DeleteLast };
+
+void ApplyStreamChange(StreamChange change, int position) {
+  const ConditioningStructureCheck check(ConditioningStructureCheck::Items::Streams);
+  ASSERT_TRUE(check.TextRead());
+  const auto at = static_cast<std::uint8_t>(position);
+  const int before = CDStreams::NumStreams();
+  switch (change) {
+    case StreamChange::Insert: ASSERT_NE(CDStreams::NewAt(at), nullptr); break;
+    case StreamChange::Delete: ASSERT_EQ(CDStreams::Del_Stream(at), 0); break;
+    case StreamChange::Append: ASSERT_NE(CDStreams::New(), nullptr); break;
+    case StreamChange::DeleteLast: ASSERT_EQ(CDStreams::DelLastStream(), 0); break;
+  }
+  ASSERT_NE(CDStreams::NumStreams(), before);
+  const bool atEnd = change == StreamChange::Append || change == StreamChange::DeleteLast;
+  check.AfterChange(atEnd ? std::min<int>(before, CDStreams::NumStreams()) : position);
+}
+
+class StreamStructureCheckTest : public ConditioningStructureCheckTest {
+ protected:
+  // A firmware that has every stream operand (the Pelican mode disables
+  // come with KX512 issue 6).
+  void SetUp() override {
+    ConditioningStructureCheckTest::SetUp();
+    SetController("Murv", "KX512 ISS 30");
+  }
+  void TearDown() override {
+    CDStreams::DeleteAll();
+    ConditioningStructureCheckTest::TearDown();
+  }
+  static void MakeStreams(int count) {
+    CDStreams::DeleteAll();
+    for (int t = 0; t < count; ++t) ASSERT_NE(CDStreams::New(), nullptr);
+  }
+};
+
+// The operand table tells which of its families name a stream: each is
+// marked when its stream number moves or goes, at both ends of the stream
+// numbers, and never when a stream change leaves its number on the stream
+// it named.
+TEST_F(StreamStructureCheckTest, EveryStreamNumberedOperandIsMarkedExactlyWhenItsStreamMovesOrGoes) {
+  const QStringList first = StreamOperandsOf(0);
+  const QStringList last = StreamOperandsOf(7);
+  // The mode disables of every mode, part time and fail flash: one family each.
+  ASSERT_GE(first.size(), 16);
+  ASSERT_EQ(first.size(), last.size());
+  for (const char* named : {"DISFT0", "DISPT0", "1PTSTRM0", "CNDFLF0", "DISLRT0", "DISPELVA0"})
+    EXPECT_TRUE(first.contains(QString::fromLatin1(named))) << named;
+  // Families numbered 0 to 7 that are not streams.
+  for (const char* other : {"UTCF0", "MTCF0", "CCTO0", "LMPANY0", "PDOINP0", "1CN1FLF0"})
+    EXPECT_FALSE(first.contains(QString::fromLatin1(other))) << other;
+
+  const QString both = (first + last).join(QStringLiteral(" + ")) + QStringLiteral(" = SCRT0");
+  const QString neither = QStringLiteral("DISFT1 + 1PTSTRM2 = SCRT0");
+  const struct {
+    const char* what;
+    int streams;
+    QString text;
+    StreamChange change;
+    int position;
+    QStringList named;  // empty: the screen stays visited
+  } cases[] = {
+      {"stream 0 deleted of eight", 8, both, StreamChange::Delete, 0, first + last},
+      {"the last stream, 7, deleted", 8, both, StreamChange::DeleteLast, 0, last},
+      {"a stream inserted at 0 of seven moves 6 into 7", 7, both, StreamChange::Insert, 0, first + last},
+      {"a stream inserted at 1 of seven", 7, both, StreamChange::Insert, 1, last},
+      {"a stream appended to seven", 7, both, StreamChange::Append, 0, {}},
+      {"stream 3 deleted of eight, after 0 and before 7", 8, both, StreamChange::Delete, 3, last},
+      {"a stream inserted at 3 of four: 7 names none before or after", 4, both, StreamChange::Insert, 3, {}},
+      {"streams 1 and 2 named, stream 3 deleted", 4, neither, StreamChange::Delete, 3, {}},
+      {"streams 1 and 2 named, the last of three deleted",
+       3,
+       neither,
+       StreamChange::DeleteLast,
+       0,
+       {QStringLiteral("1PTSTRM2")}},
+      {"streams 1 and 2 named, a stream inserted at 1 of two",
+       2,
+       neither,
+       StreamChange::Insert,
+       1,
+       {QStringLiteral("DISFT1"), QStringLiteral("1PTSTRM2")}},
+  };
+  CDScreenNav* nav = Nav();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeStreams(c.streams);
+    CDConditioning::DeleteInstance();
+    SetPages({c.text});
+    nav->SetScreenVisited(kScreen);
+    ApplyStreamChange(c.change, c.position);
+    EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1), CDConditioning::NormalisedPage(c.text));
+    if (c.named.isEmpty()) {
+      EXPECT_TRUE(nav->IsScreenVisited(kScreen));
+      continue;
+    }
+    EXPECT_FALSE(nav->IsScreenVisited(kScreen));
+    EXPECT_EQ(nav->GetNotVisitedReason(kScreen), ConditioningStructureCheck::kMovedOperandsReason);
+    EXPECT_EQ(nav->GetNotVisitedArguments(kScreen), QStringList{c.named.join(QStringLiteral(", "))});
+  }
+}
+
+// A stream change moves no phase or stage, and what names no stream is
+// never marked by it: phases, stages, numbered items of other kinds.
+TEST_F(StreamStructureCheckTest, TextNamingNoStreamIsNotMarkedByAStreamChange) {
+  CDScreenNav* nav = Nav();
+  for (int p = 0; p < 4; ++p) ASSERT_NE(CDPhases::AppendRealPhase(), nullptr);
+  for (int s = 0; s < 4; ++s) ASSERT_NE(CDStages::New(), nullptr);
+  SetPages({QStringLiteral("PHASEA + STAGE0 + MINSECB + UTCF0 + MTCF1 + CCTO0 + LMPANY0 = SCRT0")});
+  for (const auto& [change, position] :
+       {std::pair{StreamChange::Delete, 0}, std::pair{StreamChange::Insert, 0},
+        std::pair{StreamChange::DeleteLast, 0}, std::pair{StreamChange::Append, 0}}) {
+    MakeStreams(3);
+    nav->SetScreenVisited(kScreen);
+    ApplyStreamChange(change, position);
+    EXPECT_TRUE(nav->IsScreenVisited(kScreen)) << int(change);
+  }
+}
+
+// Text that does not compile names nothing that can be told: a stream change
+// marks it as a phase or stage change does.
+TEST_F(StreamStructureCheckTest, AStreamChangeMarksTextThatDoesNotCompile) {
+  CDScreenNav* nav = Nav();
+  MakeStreams(2);
+  SetPages({QStringLiteral("DISFT1 = NOSUCH")});
+  nav->SetScreenVisited(kScreen);
+  const ConditioningStructureCheck check(ConditioningStructureCheck::Items::Streams);
+  EXPECT_FALSE(check.TextRead());
+  ASSERT_EQ(CDStreams::Del_Stream(0), 0);
+  check.AfterChange(0);
+  EXPECT_EQ(nav->GetNotVisitedReason(kScreen), ConditioningStructureCheck::kUnreadTextReason);
+}
+
+}  // namespace
+
+namespace {
+
+// Complexity Low does not offer the special conditioning screen, yet the
+// text is compiled into the image all the same: a phase deletion that moves
+// a phase it names marks the screen there too, the mark outlasts the
+// navigator's working out of the screens offered, and the compile stops
+// with a line naming the operands and what to change to reach the screen.
+// Offered, the line gives the way to it; visited, the text compiles again,
+// as it was typed.
+TEST_F(ConditioningStructureCheckTest, WhereTheScreenIsNotOfferedTheMarkStandsAndTheCompileSaysHowToReachIt) {
+  CDScreenNav* nav = CDScreenNav::GetInstance();
+  CDSiteData* site = CDSiteData::GetInstance();
+  site->SetComplexity(0);
+  site->UpdateScreenNav();
+  const std::uint16_t index = nav->GetScreenIndex(kScreen);
+  ASSERT_EQ(nav->GetEntry(index).available, 0);
+  for (int p = 0; p < 4; ++p) ASSERT_NE(CDPhases::AppendRealPhase(), nullptr);
+  const QString text = QStringLiteral("PHASEC = SCRT0");
+  SetPages({text});
+  ASSERT_EQ(Compile(), 0) << Report().toStdString();
+  EXPECT_TRUE(ConditioningStructureCheck::BuildErrorLine().isEmpty());
+
+  const ConditioningStructureCheck check(Items::Phases);
+  ASSERT_EQ(CDPhases::Del_Phases(1), 0);  // phase B: C is now the old D
+  check.AfterChange(1);
+  site->UpdateScreenNav();
+  EXPECT_EQ(nav->GetEntry(index).available, 0);
+  EXPECT_EQ(nav->GetNotVisitedArguments(kScreen), QStringList{QStringLiteral("PHASEC")});
+
+  const QString notOffered = ConditioningStructureCheck::BuildErrorLine();
+  EXPECT_TRUE(notOffered.startsWith(ConditioningStructureCheck::MarkText()));
+  for (const QString& part : {QStringLiteral("PHASEC"), QStringLiteral("Medium, High or Maximum"),
+                              LoadText(40261), QStringLiteral("Conditioning Data > Special Conditioning")})
+    EXPECT_TRUE(notOffered.contains(part)) << part.toStdString() << " in " << notOffered.toStdString();
+  EXPECT_EQ(Compile(), 1);
+  EXPECT_EQ(Report(), notOffered + QStringLiteral("\r\n"));
+  EXPECT_EQ(CIPromImage::GetItem(CCCompile::kConditioningItem), nullptr);
+
+  site->SetComplexity(1);
+  site->UpdateScreenNav();
+  EXPECT_EQ(nav->GetEntry(index).available, 1);
+  const QString offered = ConditioningStructureCheck::BuildErrorLine();
+  EXPECT_TRUE(offered.contains(QStringLiteral("PHASEC")));
+  EXPECT_TRUE(offered.contains(QStringLiteral("Conditioning Data > Special Conditioning")));
+  EXPECT_FALSE(offered.contains(LoadText(40261))) << offered.toStdString();
+  EXPECT_EQ(Compile(), 1);
+
+  nav->SetCurrentScreen(kScreen);
+  nav->SetCurrentScreen(kOtherScreen);
+  EXPECT_TRUE(ConditioningStructureCheck::BuildErrorLine().isEmpty());
+  EXPECT_EQ(Compile(), 0) << Report().toStdString();
+  EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1), text);
 }
 
 }  // namespace

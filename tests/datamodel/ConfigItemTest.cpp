@@ -142,14 +142,26 @@ TEST(ConfigItemParsers, NumberFields) {
   };
   const Case cases[] = {
       // A value is a whole number the field holds, or the line is not taken.
-      {"MinGreen:300", false, 7},         {"MinGreen:  12 seconds", false, 7},
-      {"MinGreen: 12 ", true, 12},        {"MinGreen:12,", true, 12},
-      {"MinGreen:2.08", false, 7},        {"MinGreen:255", true, 255},
-      {"MinGreen:-1", true, 255},         {"MinGreen:", false, 7},
-      {"MinGreen:x5", false, 7},          {"MinGreen: +5", true, 5},
-      {"mingreen:5", false, 7},           {" MinGreen:5", false, 7},
-      {"MinGreen:99999999999", false, 7}, {"MinGreen:4294967295", false, 7},
-      {"MinGreen:-128", true, 128},       {"MinGreen:-129", false, 7},
+      {"MinGreen:300", false, 7},
+      {"MinGreen:  12 seconds", false, 7},
+      {"MinGreen: 12 ", true, 12},
+      {"MinGreen:12,", true, 12},
+      {"MinGreen:2.08", false, 7},
+      {"MinGreen:255", true, 255},
+      {"MinGreen:-1", true, 255},
+      {"MinGreen:", false, 7},
+      {"MinGreen:x5", false, 7},
+      {"MinGreen: +5", true, 5},
+      {"mingreen:5", false, 7},
+      {" MinGreen:5", false, 7},
+      {"MinGreen:99999999999", false, 7},
+      {"MinGreen:4294967295", false, 7},
+      // The program writes a byte without sign: -1 is its top, as a "none"
+      // held wider is written; any other negative number is no value of it.
+      {"MinGreen:-128", false, 7},
+      {"MinGreen:-2", false, 7},
+      {"MinGreen:-129", false, 7},
+      {"MinGreen:-100", false, 7},
   };
   for (const Case& c : cases) {
     CDTestItem item;
@@ -262,22 +274,20 @@ TEST(ConfigItemParsers, EverySpellingTheProgramWritesIsRead) {
   const Case cases[] = {
       {"MinGreen:0", 0, 0, {0, 0, 0}, {0, 0}, {}},
       {"MinGreen:255", 255, 0, {0, 0, 0}, {0, 0}, {}},
-      {"MinGreen:-1", 255, 0, {0, 0, 0}, {0, 0}, {}},  // "none" as a signed byte
-      {"MinGreen:-128", 128, 0, {0, 0, 0}, {0, 0}, {}},
+      {"MinGreen:-1", 255, 0, {0, 0, 0}, {0, 0}, {}},  // "none" held wider, written with its sign
       {"MinGreen: 12 ", 12, 0, {0, 0, 0}, {0, 0}, {}},
       {"MinGreen:007", 7, 0, {0, 0, 0}, {0, 0}, {}},
       {"Level:65535", 7, 65535, {0, 0, 0}, {0, 0}, {}},
-      {"Level:-1", 7, 65535, {0, 0, 0}, {0, 0}, {}},  // a short written signed
-      {"Level:-32768", 7, 32768, {0, 0, 0}, {0, 0}, {}},
+      {"Level:-1", 7, 65535, {0, 0, 0}, {0, 0}, {}},
       {"Colours:0,255,7,", 7, 0, {0, 255, 7}, {0, 0}, {}},
       {"Colours: 0, 255, -1,", 7, 0, {0, 255, 255}, {0, 0}, {}},  // blank before each
       {"Colours:1,2,3", 7, 0, {1, 2, 3}, {0, 0}, {}},             // no last comma
       {"Colours: 1, 2, 3, ", 7, 0, {1, 2, 3}, {0, 0}, {}},
       {"Masks:4294967295,0,", 7, 0, {0, 0, 0}, {0xFFFFFFFFu, 0}, {}},
       {"Masks:-1,-2147483648,", 7, 0, {0, 0, 0}, {0xFFFFFFFFu, 0x80000000u}, {}},
-      {"Masks: 2147483647,", 7, 0, {0, 0, 0}, {0x7FFFFFFFu, 0}, {}},  // fewer allowed
+      {"Masks: 2147483647,0,", 7, 0, {0, 0, 0}, {0x7FFFFFFFu, 0}, {}},
       {"Words: 65535, 0,", 7, 0, {0, 0, 0}, {0, 0}, {65535, 0}},
-      {"Words:-1,-32768,1,", 7, 0, {0, 0, 0}, {0, 0}, {65535, 32768, 1}},
+      {"Words:-1,32768,1,", 7, 0, {0, 0, 0}, {0, 0}, {65535, 32768, 1}},
   };
   for (const Case& c : cases) {
     for (const char* end : {"", "\r"}) {
@@ -349,7 +359,9 @@ TEST(ConfigItemParsers, ByteArrayCounts) {
   const Case cases[] = {
       {"Colours:1,2,3,", false, false, true, {1, 2, 3}},
       {"Colours: 1, 2, 3", false, false, true, {1, 2, 3}},
-      {"Colours:1,2,", false, false, false, {1, 2, 9}},  // stored before the failure stay
+      // A line of fewer entries than the array takes them (the load names it
+      // as read in part), the others keep their values.
+      {"Colours:1,2,", false, false, true, {1, 2, 9}},
       {"Colours:1,2,", true, false, true, {1, 2, 9}},
       {"Colours:1,2,3,4,", false, false, true, {1, 2, 3}},
       {"Colours:1,2,3,4,", false, true, true, {1, 2, 3, 4}},
@@ -361,7 +373,8 @@ TEST(ConfigItemParsers, ByteArrayCounts) {
       {"Colours:1,,3,", true, false, true, {1, 9, 3}},
       {"Colours:1,2.08,3,", true, false, true, {1, 9, 3}},
       {"Colours:256,-1,", true, false, true, {9, 255, 9}},
-      {"Colours:1,2,3,x", true, false, true, {1, 2, 3}},  // entries past the count are not read
+      {"Colours:1,-100,3,", true, false, true, {1, 9, 3}},  // a byte is written without sign
+      {"Colours:1,2,3,x", true, false, true, {1, 2, 3}},    // entries past the count are not read
       // A list as long as the line has no place for it: the list is kept whole.
       {"Colours:1,2,3,x", true, true, true, {9, 9, 9}},
   };
@@ -380,7 +393,8 @@ TEST(ConfigItemParsers, ArrayCountMessageIsForDevelopers) {
   DebugFlags::Set(1);
   ByteArray array(3, 0);
   const ByteArrayFieldMap map{{QStringLiteral("Colours:"), &array}};
-  EXPECT_FALSE(CDConfigItem::LoadByteArrayField(QStringLiteral("Colours:1,"), map, 3, false, false));
+  EXPECT_FALSE(CDConfigItem::LoadByteArrayField(QStringLiteral("Colours:1,"), map, 3, false, false,
+                                                CDConfigItem::ShortLines::ByDesign));
   ASSERT_EQ(Ui().Messages().size(), 1u);
   EXPECT_TRUE(Ui().Messages()[0].developer);
   EXPECT_EQ(

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "datamodel/ConfigCrc.h"
+#include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/SectionRegistry.h"
 #include "foundation/DebugFlags.h"
@@ -65,6 +66,32 @@ TEST_F(JyxDocTest, AfterAReloadTwoSavesGiveTheSameBytesWithTheChecksumLast) {
   EXPECT_TRUE(first.endsWith("[ConfigCrc]\r\n" + first.mid(first.lastIndexOf("Crc:"))));
   doc.CloseSource();
   EXPECT_EQ(doc.Load(path), kLoadOk);
+}
+
+// The build's judging takes the configuration's text and makes the objects
+// from it again afterwards: text held in memory reads as its file does, in
+// whatever order its sections come.
+TEST_F(JyxDocTest, TextHeldInMemoryIsMadeIntoTheObjectsAsItsFileWouldBe) {
+  const QString path = PathOf("four.QSD");
+  WriteFile(path, ReadFile(QStringLiteral(JV_FIXTURES "/../../examples/FourArmJunction.QSD")));
+  ASSERT_EQ(doc.Load(path), kLoadOk);
+  const QByteArray text = doc.SavedText();
+  CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+  general->SetVolts(general->GetVolts() + 1);
+  ASSERT_NE(doc.SavedText(), text);
+  ASSERT_EQ(doc.RestoreText(text), kLoadOk);
+  EXPECT_EQ(doc.SavedText(), text);
+
+  // The general section moved after every other: the same objects.
+  QByteArray reordered = text;
+  const qsizetype start = reordered.indexOf("[ConfigGeneral]");
+  const qsizetype end = reordered.indexOf("**EOO", start) + qsizetype(sizeof("**EOO\r\n") - 1);
+  ASSERT_GT(start, 0);
+  const QByteArray section = reordered.mid(start, end - start);
+  reordered.remove(start, end - start);
+  reordered.insert(reordered.indexOf("[ConfigCrc]"), section);
+  ASSERT_EQ(doc.RestoreText(reordered), kLoadOk);
+  EXPECT_EQ(doc.SavedText(), text);
 }
 
 TEST_F(JyxDocTest, SectionsNoObjectReadsAreSavedBackUnchangedBeforeTheChecksum) {

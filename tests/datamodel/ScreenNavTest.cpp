@@ -181,6 +181,33 @@ TEST_F(ScreenNavTest, LeavingAScreenMarksItVisitedEvenForAnUnknownId) {
   EXPECT_FALSE(Screen(13).notVisited);
 }
 
+// Only leaving a form visits a screen: the program moving the current screen
+// (an edit opening at its screen, a failed conditioning compile of a chosen
+// file) keeps the mark of the screen it moves from, and of the one it moves to.
+TEST_F(ScreenNavTest, MakingAScreenCurrentWithoutLeavingAFormKeepsEveryMark) {
+  Apply(Bit(13));
+  nav_->SetAllOfferedNotVisited(CDScreenNav::kReasonLaterVersion);
+  const std::uint16_t from = nav_->GetCurrentScreen();
+  ASSERT_TRUE(Screen(from).notVisited);
+  ASSERT_TRUE(Screen(42).notVisited);
+
+  nav_->MakeCurrent(42);
+  EXPECT_EQ(nav_->GetCurrentScreen(), 42);
+  EXPECT_EQ(nav_->GetPreviousScreen(), from);
+  EXPECT_TRUE(Screen(from).notVisited);
+  EXPECT_EQ(nav_->GetNotVisitedReason(from), CDScreenNav::kReasonLaterVersion);
+  EXPECT_TRUE(Screen(42).notVisited);
+
+  nav_->MakeCurrent(999);  // no such screen: nothing moves
+  EXPECT_EQ(nav_->GetCurrentScreen(), 42);
+
+  // Leaving the form of screen 42 visits it, and only it.
+  nav_->SetCurrentScreen(from);
+  EXPECT_FALSE(Screen(42).notVisited);
+  EXPECT_EQ(nav_->GetNotVisitedReason(42), 0);
+  EXPECT_TRUE(Screen(from).notVisited);
+}
+
 TEST_F(ScreenNavTest, MovingNextAndPreviousSkipsUnavailableScreens) {
   Apply(0, 0);
   nav_->SetCurrentScreen(24);  // "Stages in Streams", entry 6
@@ -277,7 +304,8 @@ TEST_F(ScreenNavTest, EveryOfferedScreenIsAskedForWithItsReasonWhichASaveKeepsUn
 
   // The same screens asked for without a reason, for the checksum.
   for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
-    if (nav_->GetEntry(i).enabled && nav_->GetEntry(i).available) nav_->SetScreenNotVisited(nav_->GetEntry(i).screenId);
+    if (nav_->GetEntry(i).enabled && nav_->GetEntry(i).available)
+      nav_->SetScreenNotVisited(nav_->GetEntry(i).screenId);
   const std::uint8_t crcWithoutReasons = ChecksumOf(*nav_);
 
   nav_->SetAllOfferedNotVisited(CDScreenNav::kReasonChangedOutside);
@@ -326,11 +354,11 @@ TEST_F(ScreenNavTest, AReasonFromAFileIsTakenOnlyWhenTheProgramGivesItAndTheScre
       {"Screen:2,1,1,1,93300", CDScreenNav::kReasonChangedOutside},
       {"Screen:2,1,1,1,93301", CDScreenNav::kReasonLaterVersion},
       {"Screen:2,1,1,1,93302", CDScreenNav::kReasonUnreadSections},
-      {"Screen:2,1,1,1,90640", 0},       // a structure change's reason is not saved
-      {"Screen:2,1,1,1,40099", 0},       // a text the program never gives as a reason
+      {"Screen:2,1,1,1,90640", 0},  // a structure change's reason is not saved
+      {"Screen:2,1,1,1,40099", 0},  // a text the program never gives as a reason
       {"Screen:2,1,1,1,-93300", 0},
       {"Screen:2,1,1,1,99999999999", 0},
-      {"Screen:2,1,0,1,93300", 0},       // visited
+      {"Screen:2,1,0,1,93300", 0},  // visited
       {"Screen:2,1,1,1", 0},
   };
   for (const Case& c : cases) {
@@ -379,6 +407,54 @@ TEST_F(ScreenNavTest, TheConditioningsReasonIsReadBackWithTheOperandsItNames) {
       EXPECT_NE(ChecksumOf(*nav_), crc) << "the operands count in the checksum";
     }
   }
+}
+
+// The conditioning's mark waits for the engineer on the screen: a
+// complexity that no longer offers the screen keeps it (the text is there
+// all the same), a save and a load keep it, making the screen current again
+// (an edit opening where it stopped) keeps it; leaving the screen ends it.
+// Any other screen that stops being offered loses its mark as before.
+TEST_F(ScreenNavTest, TheConditioningsMarkWaitsForAVisitWhetherOrNotTheScreenIsOffered) {
+  constexpr std::uint16_t kConditioning = 4;         // threshold 1
+  constexpr std::uint16_t kSpecialInstructions = 5;  // threshold 1 as well
+  const QStringList operands{QStringLiteral("PHASEC, DISFT1")};
+  Apply(1, 1);
+  for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav_->SetScreenVisited(nav_->GetEntry(i).screenId);
+  nav_->SetScreenNotVisited(kConditioning, CDScreenNav::kReasonConditioningMoved, operands);
+  nav_->SetScreenNotVisited(kSpecialInstructions);
+
+  Apply(1, 0);  // complexity Low: neither screen is offered
+  EXPECT_EQ(Screen(kConditioning).available, 0);
+  EXPECT_EQ(Screen(kConditioning).notVisited, 1);
+  EXPECT_EQ(nav_->GetNotVisitedReason(kConditioning), CDScreenNav::kReasonConditioningMoved);
+  EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioning), operands);
+  EXPECT_EQ(Screen(kSpecialInstructions).notVisited, 0);
+
+  const QString saved = SaveSectionText(*nav_);
+  EXPECT_TRUE(saved.contains(QStringLiteral("Screen:90,0,1,4,93600,PHASEC, DISFT1\n")));
+  const std::uint8_t crc = ChecksumOf(*nav_);
+  FreshConfigObjects::Release();
+  SetUp();
+  ASSERT_EQ(LoadSectionText(*nav_, SectionBody(saved)), 0);
+  Apply(1, 0);  // the load's availability refresh
+  EXPECT_EQ(ChecksumOf(*nav_), crc);
+  EXPECT_EQ(SaveSectionText(*nav_), saved);
+  EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioning), operands);
+
+  Apply(1, 1);  // offered again: still to be visited, for the same reason
+  EXPECT_EQ(Screen(kConditioning).available, 1);
+  EXPECT_EQ(nav_->GetNotVisitedReason(kConditioning), CDScreenNav::kReasonConditioningMoved);
+  nav_->SetAllOfferedNotVisited(CDScreenNav::kReasonUnreadSections);
+  EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioning), operands) << "the more telling reason stays";
+
+  nav_->SetCurrentScreen(kConditioning);
+  nav_->SetCurrentScreen(kConditioning);  // an edit opening on it where it stopped
+  EXPECT_EQ(nav_->GetNotVisitedReason(kConditioning), CDScreenNav::kReasonConditioningMoved);
+  nav_->SetCurrentScreen(1);
+  EXPECT_TRUE(nav_->IsScreenVisited(kConditioning));
+  EXPECT_EQ(nav_->GetNotVisitedReason(kConditioning), 0);
+  Apply(1, 0);
+  EXPECT_EQ(Screen(kConditioning).notVisited, 0);
 }
 
 TEST_F(ScreenNavTest, TheFileFormatVersionDecidesTheWarning) {

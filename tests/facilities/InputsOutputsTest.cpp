@@ -286,10 +286,12 @@ TEST_F(InputsOutputsTest, KeysThatNameNoLineOrDriveAreDroppedForDevelopersOnly) 
   ASSERT_EQ(Load(Io(), body), 0);
   EXPECT_EQ(Crc(Io()), crc);
   EXPECT_EQ(Io().m_aspectDrives.m_drives.size(), 0u);
-  EXPECT_EQ(Ui().CountShown(42049), 3);
+  // A line of no key of the section is reported too: a save would drop it.
+  EXPECT_EQ(Ui().CountShown(42049), 4);
   EXPECT_TRUE(Ui().WasShownText(QStringLiteral("CDInputOutputs::Load failed to find match")));
-  EXPECT_FALSE(Ui().WasShownText(QStringLiteral("Unknown:1")))
-      << "a line of no known key is skipped silently";
+  EXPECT_TRUE(
+      Ui().WasShownText(QStringLiteral("CDInputOutputs::Load failed to find match for (or failed to load) "
+                                       "the following: Unknown:1")));
 }
 
 TEST_F(InputsOutputsTest, CardLinesReadInTheirOwnOrder) {

@@ -216,7 +216,9 @@ TEST_F(LRTDataTest, InhibitMasksKeepAll32Bits) {
   EXPECT_EQ(Save(Lrt()), text);
 }
 
-TEST_F(LRTDataTest, AnUnknownLineEndsTheLoadAtOnce) {
+// A line no field takes costs that line alone: it is reported, the lines
+// after it are read, and the result tells that it was there.
+TEST_F(LRTDataTest, AnUnknownLineCostsThatLineAlone) {
   ASSERT_EQ(DebugFlags::Get(), 0u);
   EXPECT_EQ(Load(Lrt(), QStringLiteral("Colour:%s\nLRT Phases:1,\n**EOO\n")), 1);
   ASSERT_EQ(Ui().Messages().size(), 1u);
@@ -224,13 +226,15 @@ TEST_F(LRTDataTest, AnUnknownLineEndsTheLoadAtOnce) {
   EXPECT_EQ(Ui().Messages()[0].text,
             QStringLiteral(
                 "CDLRTData::Load failed to find match for (or failed to load) the following: Colour:%s"));
-  EXPECT_EQ(Lrt().GetLRTPhase(0), 255);
-  // A section without "**EOO" ends at the next section's header.
+  EXPECT_EQ(Lrt().GetLRTPhase(0), 1);
+  // A section without "**EOO" reads on to the next one: the lines of the
+  // section it runs into are no fields of its own, and each is reported.
   Ui().ClearRecord();
   EXPECT_EQ(Load(Lrt(), QStringLiteral("LRT Phases:3,\n[LRTStepData]\nLRT Step:0\n**EOO\n")), 1);
   EXPECT_EQ(Lrt().GetLRTPhase(0), 3);
-  ASSERT_EQ(Ui().Messages().size(), 1u);
+  ASSERT_EQ(Ui().Messages().size(), 2u);
   EXPECT_TRUE(Ui().Messages()[0].text.endsWith(QLatin1String("following: [LRTStepData]")));
+  EXPECT_TRUE(Ui().Messages()[1].text.endsWith(QLatin1String("following: LRT Step:0")));
 }
 
 TEST_F(LRTDataTest, EverySettingRoundTrips) {

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "datamodel/UnreadLines.h"
 #include "facilities/LslsAutomaticAllocator.h"
 #include "facilities/LslsManualAllocator.h"
 #include "facilities/LslsTestSupport.h"
@@ -74,11 +75,19 @@ TEST_F(LslsConfigTest, TheKitTypeSetsTheReversedCardsOnlyWhenItChanged) {
   }
 }
 
+// One character a card, "0" or "1": a line of fewer flags than cards leaves
+// the others as they were (HPU 0, 0, 0, 1, 1, 1 at first), and a line holding
+// another character changes no card; the load names both lines.
 TEST_F(LslsConfigTest, ReversedAndHpuReadOneCharacterACard) {
+  UnreadLineLog log;
+  const UnreadLineLog::Scope recording(log);
   ASSERT_EQ(Load(Lsls(), QStringLiteral("Reversed:1\nHPU:01x1\nReversalKitType:CAB\n**EOO\n")), 0);
   EXPECT_EQ(ReversedAfterACard(), QStringLiteral("100000"));
-  for (int n = 0; n < CDLslsConfig::kCards; ++n)
-    EXPECT_EQ(Lsls().GetCard(n)->GetHPU(), n == 1 || n == 3 ? 1 : 0) << n;
+  for (int n = 0; n < CDLslsConfig::kCards; ++n) EXPECT_EQ(Lsls().GetCard(n)->GetHPU(), n >= 3 ? 1 : 0) << n;
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(log.Lines()[0].cause, UnreadCause::Short);
+  EXPECT_EQ(log.Lines()[1].cause, UnreadCause::Value);
+  EXPECT_EQ(log.Lines()[1].found, QStringList{QStringLiteral("01x1")});
 }
 
 TEST_F(LslsConfigTest, AnUnknownKitTypeLoadsAsNotSetAndAddsNothing) {

@@ -28,6 +28,11 @@ struct RefusalNotGivenWhenLeft {
   const char* why;
 };
 
+// The configuration moved to a Pelko on its newest firmware, its I/O laid out
+// on the Pelko's boards as the Administration screen's choice of model does:
+// the controller intergreen delays are offered on.
+void OnAPelko();
+
 std::vector<JudgedCombination> JudgedGeneralCombinations();
 std::vector<JudgedCombination> JudgedStructureCombinations();
 std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations();

@@ -194,30 +194,35 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
       // ---------------------------------------------------------------- MOVA stages (74)
       {"MOVA stages: a force bit of kernel 4", 74,
        [] {
+         OnAPelko();  // MOVA mode comes with the 47514 firmware
          CDSiteData::GetInstance()->SetMOVAMode(1);
          CDMOVAData::GetInstance()->SetFBit(0, QStringLiteral("MOVA4F1"));
        },
        42304, [] { return Text(42304, {0}); }},  // "Invalid Force Bit defined for stage %d"
       {"MOVA stages: a confirm bit 33", 74,
        [] {
+         OnAPelko();  // MOVA mode comes with the 47514 firmware
          CDSiteData::GetInstance()->SetMOVAMode(1);
          CDMOVAData::GetInstance()->SetGBit(1, QStringLiteral("MOVA0CON33"));
        },
        42305, [] { return Text(42305, {1}); }},  // "Invalid Confirm Bit defined for stage %d"
       {"MOVA stages: a deactivate timer past 31.8", 74,
        [] {
+         OnAPelko();  // MOVA mode comes with the 47514 firmware
          CDSiteData::GetInstance()->SetMOVAMode(1);
          CDMOVAData::GetInstance()->m_movaDeactTimer = QStringLiteral("32.0");
        },
        42306, [] { return Text(42306); }},  // "MOVA Deactivate Timer invalid. Range is 0.2 - 31.8 ..."
       {"MOVA stages: a deactivate timer below 0.2", 74,
        [] {
+         OnAPelko();  // MOVA mode comes with the 47514 firmware
          CDSiteData::GetInstance()->SetMOVAMode(1);
          CDMOVAData::GetInstance()->m_movaDeactTimer = QStringLiteral("0.1");
        },
        42306, [] { return Text(42306); }},
       {"MOVA stages: a control timer of 0", 74,
        [] {
+         OnAPelko();  // MOVA mode comes with the 47514 firmware
          CDSiteData::GetInstance()->SetMOVAMode(1);
          CDMOVAData::GetInstance()->m_movaCtrlTimer = 0;
        },
@@ -267,6 +272,7 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
       {"MOVA detectors: a refused name in a MOVA kernel's set, not the set on show", 67,
        [] {
          MoveToPelko();
+         OnAPelko();  // MOVA mode comes with the 47514 firmware
          CDSiteData::GetInstance()->SetMOVAMode(1);
          CDUtcMovaDetectors::SetShared(0);
          QStringList names(5);

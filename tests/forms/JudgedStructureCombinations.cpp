@@ -87,6 +87,7 @@ void AppendRealPhases(int count) {
 // Intergreen delay 0, started: losing phase A, gaining phase B, the detector
 // input name and period given.
 void StartIntergreenDelay(const QString& inputName, std::uint32_t maxTime = 20) {
+  OnAPelko();
   CDSiteData::GetInstance()->SetExtendAllRedReqd(1);
   CDExtendAllRed* extend = CDExtendAllRed::GetInstance();
   extend->m_igFromPhases[0] = 0;
@@ -305,11 +306,20 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
        [] { return FormatText(LoadText(40435), {PhaseLetter(3)}); }},
 
       // ---- Phase Starting and Leaving Periods
+      // The screen is offered to a configuration that exports its leaving periods.
       {"Phase leaving periods: a leaving time of 32 seconds", kPhaseStartingLeaving,
-       [] { Phase(2)->SetLatTim(4, 32); }, 40439,
+       [] {
+         CDSiteData::GetInstance()->SetExportConfig(1);
+         Phase(2)->SetLatTim(4, 32);
+       },
+       40439,
        [] { return FormatText(LoadText(40439), {PhaseLetter(2), QChar(u'E')}); }},
       {"Phase leaving periods: a leaving time of 3.3 seconds", kPhaseStartingLeaving,
-       [] { Phase(2)->SetLatTimDec(7, 3); }, 40440,
+       [] {
+         CDSiteData::GetInstance()->SetExportConfig(1);
+         Phase(2)->SetLatTimDec(7, 3);
+       },
+       40440,
        [] { return FormatText(LoadText(40440), {PhaseLetter(2), QChar(u'H')}); }},
 
       // ---- Intergreen Delays

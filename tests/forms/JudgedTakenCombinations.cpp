@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "JudgedCombinations.h"
 #include "datamodel/ConfigGeneral.h"
@@ -52,6 +53,7 @@ QString FirstInputName() {
 
 // An intergreen delay in row 0 from the losing phase to the gaining ones.
 void SetDelay(std::uint32_t losing, std::uint32_t gaining) {
+  OnAPelko();
   CDSiteData::GetInstance()->SetExtendAllRedReqd(1);
   CDExtendAllRed* extend = CDExtendAllRed::GetInstance();
   extend->m_igFromPhases[0] = losing;
@@ -108,19 +110,30 @@ void StepsWithoutPhases() {
 
 // The modes that need no data of their own on, each mode at a level of its
 // own: from `first`, counting up or down.
+// Vehicle actuation, manual control, cableless linking and part time on,
+// with fixed time, each at a level of its own from `first` on by `step`, as
+// the screen asks of every mode it shows on; every other mode off at level
+// 0, as the screen stores for a mode that is off, its level skipped.
+// Cableless linking runs on the master time clock, which the screen switches
+// on with it.
 void EveryModeAt(int first, int step) {
   CDSiteData* site = CDSiteData::GetInstance();
   for (void (CDSiteData::*set)(const std::uint8_t&) :
-       {&CDSiteData::SetVAReqd, &CDSiteData::SetMCReqd, &CDSiteData::SetCLFReqd, &CDSiteData::SetPTReqd})
+       {&CDSiteData::SetVAReqd, &CDSiteData::SetMCReqd, &CDSiteData::SetCLFReqd, &CDSiteData::SetPTReqd,
+        &CDSiteData::SetMTCReqd})
     (site->*set)(1);
+  using Level = void (CDSiteData::*)(std::uint8_t);
+  const std::pair<Level, bool> levels[] = {
+      {&CDSiteData::SetPTPriorityLevel, true},      {&CDSiteData::SetEVPriorityLevel, false},
+      {&CDSiteData::SetHCPriorityLevel, false},     {&CDSiteData::SetMCPriorityLevel, true},
+      {&CDSiteData::SetUTCPriorityLevel, false},    {&CDSiteData::SetMOVAPriorityLevel, false},
+      {&CDSiteData::SetMSOPriorityLevel, false},    {&CDSiteData::SetSelFTVAPriorityLevel, true},
+      {&CDSiteData::SetCLFPriorityLevel, true},     {&CDSiteData::SetBPPriorityLevel, false},
+      {&CDSiteData::SetVAPriorityLevel, true},      {&CDSiteData::SetLRTPriorityLevel, false},
+      {&CDSiteData::SetFTPriorityLevel, true}};
   int level = first;
-  for (void (CDSiteData::*set)(std::uint8_t) :
-       {&CDSiteData::SetPTPriorityLevel, &CDSiteData::SetEVPriorityLevel, &CDSiteData::SetHCPriorityLevel,
-        &CDSiteData::SetMCPriorityLevel, &CDSiteData::SetUTCPriorityLevel, &CDSiteData::SetMOVAPriorityLevel,
-        &CDSiteData::SetMSOPriorityLevel, &CDSiteData::SetSelFTVAPriorityLevel,
-        &CDSiteData::SetCLFPriorityLevel, &CDSiteData::SetBPPriorityLevel, &CDSiteData::SetVAPriorityLevel,
-        &CDSiteData::SetLRTPriorityLevel, &CDSiteData::SetFTPriorityLevel}) {
-    (site->*set)(static_cast<std::uint8_t>(level));
+  for (const auto& [set, on] : levels) {
+    (site->*set)(static_cast<std::uint8_t>(on ? level : 0));
     level += step;
   }
 }
@@ -142,6 +155,19 @@ std::pair<CDInOut*, CDInOut*> NamedLinesOfFirstPort() {
 }
 
 }  // namespace
+
+void OnAPelko() {
+  CDConfigGeneral* general = CDConfigGeneral::GetInstance();
+  general->SetConHardware(QStringLiteral("Pelko"));
+  general->SetConType(QStringLiteral("47514 ISS 8"));
+  CDInputsOutputs::GetInstance()->ReMaptoHardware(1);
+  // The firmware wants every stage's next stage on the Fixed Time screen: the
+  // stages of the sample's one stream follow each other.
+  CDFixedTime* fixedTime = CDFixedTime::GetInstance();
+  const int stages = CDStages::NumStages();
+  for (int s = 0; s < stages; ++s)
+    fixedTime->SetNextStage(static_cast<std::uint8_t>(s), static_cast<std::uint8_t>((s + 1) % stages));
+}
 
 std::vector<JudgedCombination> JudgedTakenCombinations() {
   return {

@@ -34,23 +34,25 @@
 #include "facilities/LRTData.h"
 #include "facilities/Lmu.h"
 #include "facilities/ManualMode.h"
-#include "facilities/TimeSwitchParams.h"
 #include "facilities/SpecialDays.h"
 #include "facilities/SpecialWeeks.h"
+#include "facilities/TimeSwitchParams.h"
 #include "forms/FormTestSupport.h"
 #include "forms/JudgedCombinations.h"
+#include "forms/LeaveScreens.h"
 #include "forms/controls/Cell.h"
 #include "forms/controls/GridContainer.h"
 #include "forms/controls/UpDownControl.h"
+#include "forms/framework/ScreenJudging.h"
+#include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"
 #include "prom/PromImage.h"
 #include "support/ScriptedUiServices.h"
+#include "support/StandInUiServices.h"
 #include "support/TestFiles.h"
 #include "translation/Defaults.h"
-#include "foundation/StringTable.h"
-#include "foundation/TextFormat.h"
 #include "translation/Translate.h"
-#include "support/StandInUiServices.h"
 
 // One runner holds the translation to the screens' decisions, found by
 // walking the screens rather than by a list of fields. On configurations
@@ -61,10 +63,12 @@
 // the screen takes. A value the screen takes shows where the control's value
 // lands in the saved file (the line that changes); each value the screen
 // refuses, or a list or check box cannot give, is then written there by
-// text, loaded and translated. The translation must give an error line of
-// its own, or build an image identical to one built with a value the screen
-// takes (a field the configuration does not send). A control the runner
-// cannot probe is counted with the reason.
+// text, loaded and built as every build runs: the screens judge the
+// configuration first, then the translation runs. The build must give an
+// error line of its own (a screen's verdict or the translation's), or build
+// an image identical to one built with a value the screen takes (a field the
+// configuration does not send). A control the runner cannot probe is counted
+// with the reason.
 namespace {
 
 // The walk runs when JV_WALK is set: it still finds disagreements that are
@@ -75,7 +79,12 @@ bool DeepWalk() { return qgetenv("JV_WALK") == "deep"; }
 // Each value a screen refused when typed, loaded from a file, is left again
 // through the screen: part of every walk.
 bool ReloadAsked() { return WalkAsked(); }
+// The controls nobody can change are probed in the deep walk.
+bool LockedAsked() { return DeepWalk(); }
 
+// The judging's line for a value a screen would store otherwise:
+// "%s: the configuration holds "%s", which the screen, left as it stands, would store as "%s"."
+constexpr int kStoredOtherwiseLine = 92404;
 // A list of at most this many entries has every entry tried.
 constexpr int kWholeListEntries = 24;
 // The none of the lists of phases, stages and units.
@@ -342,6 +351,10 @@ struct Target {
   int id;       // control id, 0 when none
   int col = 0, row = 0;
   QString label;
+  // A control nobody can change on any part of the screen (disabled, hidden,
+  // or read-only with no up-down beside it): opened up to be given its values,
+  // only to find where its value lands in the file.
+  bool locked = false;
 };
 
 struct Found {
@@ -392,6 +405,27 @@ QString NotProbedReason(const QWidget* w, const CVBaseFrm& form) {
   return {};
 }
 
+// The three groups of a walk's input controls outside the grids, each by its ordinal.
+enum class Group { Edit, List, Button };
+using ControlPlace = std::pair<Group, int>;
+
+// Whether the engineer can change a control of the part on show.
+bool Changeable(QWidget* w, const CVBaseFrm& form, const Walk& walk) {
+  if (!w->isVisibleTo(&form) || !w->isEnabled()) return false;
+  if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly())
+    return walk.upDowns.count(edit) > 0;
+  return true;
+}
+
+// Opens a control nobody can change, and what holds it, to give it a value.
+void Unlock(QWidget* w, const CVBaseFrm& form) {
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(false);
+  for (QWidget* p = w; p && p != &form; p = p->parentWidget()) {
+    p->setEnabled(true);
+    p->setVisible(true);
+  }
+}
+
 // ---------------------------------------------------------------- results
 
 struct Disagreement {
@@ -405,10 +439,13 @@ struct Totals {
   int walks = 0;                    // screens walked on a configuration
   int controls = 0;
   int values = 0;
-  int written = 0;                   // refused values written into the text
-  int translated = 0;                // of those, the ones that loaded as a configuration of their own
-  int reloaded = 0;                  // of those, typed values refused by the screen, left again loaded
-  std::map<QString, int> notProbed;  // reason -> count
+  int written = 0;                      // refused values written into the text
+  int translated = 0;                   // of those, the ones that loaded as a configuration of their own
+  int reloaded = 0;                     // of those, typed values refused by the screen, left again loaded
+  int locked = 0;                       // controls nobody can change, probed opened up
+  int lockedWritten = 0;                // their refused values written into the text and left loaded
+  std::vector<QString> lockedUnplaced;  // locked controls whose typed values the screen refuses, unplaced
+  std::map<QString, int> notProbed;     // reason -> count
   std::vector<QString> notProbedList;
   std::vector<Disagreement> disagreements;
 
@@ -421,6 +458,9 @@ struct Totals {
     written += o.written;
     translated += o.translated;
     reloaded += o.reloaded;
+    locked += o.locked;
+    lockedWritten += o.lockedWritten;
+    lockedUnplaced.insert(lockedUnplaced.end(), o.lockedUnplaced.begin(), o.lockedUnplaced.end());
     for (const auto& [reason, count] : o.notProbed) notProbed[reason] += count;
     notProbedList.insert(notProbedList.end(), o.notProbedList.begin(), o.notProbedList.end());
     disagreements.insert(disagreements.end(), o.disagreements.begin(), o.disagreements.end());
@@ -504,7 +544,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     for (int pass = 0; pass < 2; ++pass) {
       for (std::uint16_t type : OfferedScreens()) {
         OpenForm(type);
-        form_->SaveFrmData();
+        Leave();
         form_.reset();
         FlushDeletes();
       }
@@ -533,6 +573,11 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     return types;
   }
 
+  // Leaves the open form as the edit mode does when the engineer moves on:
+  // every cell its grids show is held to the grid's limits, then the form
+  // checks and stores what it shows.
+  bool Leave() { return form_->CommitShownGrids() && form_->SaveFrmData(); }
+
   void OpenForm(std::uint16_t type) {
     form_.reset();
     FlushDeletes();
@@ -542,11 +587,22 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     form_->ShowForm(true, 1);
   }
 
-  Built Translate(const QByteArray& text) {
+  // The build of a text as every build runs it: the screens judge the
+  // configuration first, and what they refuse, ask or would store otherwise
+  // is the build's error line, with nothing built; then the translation.
+  // Without `judged`, the translation alone.
+  Built Translate(const QByteArray& text, bool judged) {
     Built built;
     const int result = LoadText(text);
     built.loaded = result == 0 || result == 8192;
     if (!built.loaded) return built;
+    if (judged) {
+      const ScreenVerdict verdict = ScreenJudging::Judge(doc_);
+      if (verdict.IsRefused()) {
+        built.errors = verdict.errors;
+        return built;
+      }
+    }
     CIPromImage::DeleteAll();
     CTDefaults::DeleteInstance();
     CTTranslate::ClearReportTexts();
@@ -658,7 +714,65 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
         found.widget = found.grid;
         break;
     }
+    if (t.locked && found.widget) Unlock(found.widget, *form_);
     return found;
+  }
+
+  static Group GroupOf(Kind kind) {
+    switch (kind) {
+      case Kind::List: return Group::List;
+      case Kind::Check:
+      case Kind::Radio: return Group::Button;
+      default: return Group::Edit;
+    }
+  }
+
+  // The controls outside the grids that the engineer can change on some
+  // part of the screen, on the configuration loaded now: the screen is made
+  // afresh for each part, nothing stored.
+  std::set<ControlPlace> ChangeableControls(std::uint16_t type) {
+    std::set<ControlPlace> changeable;
+    OpenForm(type);
+    const int pages = std::max(1, form_->FormPageCount());
+    for (int page = 0; page < pages; ++page) {
+      if (page > 0) {
+        OpenForm(type);
+        form_->ShowFormPage(page);
+      }
+      const Walk walk(*form_);
+      for (int i = 0; i < int(walk.edits.size()); ++i)
+        if (Changeable(walk.edits[std::size_t(i)], *form_, walk)) changeable.insert({Group::Edit, i});
+      for (int i = 0; i < int(walk.lists.size()); ++i)
+        if (Changeable(walk.lists[std::size_t(i)], *form_, walk)) changeable.insert({Group::List, i});
+      for (int i = 0; i < int(walk.buttons.size()); ++i)
+        if (Changeable(walk.buttons[std::size_t(i)], *form_, walk)) changeable.insert({Group::Button, i});
+    }
+    form_.reset();
+    FlushDeletes();
+    return changeable;
+  }
+
+  // Whether the control a target names can be changed on some part of the
+  // screen, on the configuration loaded now (a grid's cells are the grid's).
+  bool TargetChangeable(std::uint16_t type, const Target& target) {
+    if (target.kind == Kind::Cell) return true;
+    return ChangeableControls(type).count({GroupOf(target.kind), target.ordinal}) > 0;
+  }
+
+  // The screen made on the configuration loaded now and left on each of its
+  // parts, as the build's judging leaves it: the lines it refuses with.
+  QStringList LeftOnEveryPart(std::uint16_t type) {
+    OpenForm(type);
+    QStringList lines;
+    const int pages = std::max(1, form_->FormPageCount());
+    for (int page = 0; page < pages; ++page) {
+      if (page > 0) form_->ShowFormPage(page);
+      if (!Leave()) lines << RefusalLines(form_->m_strErrorText);
+    }
+    form_.reset();
+    FlushDeletes();
+    lines.removeDuplicates();
+    return lines;
   }
 
   // The values tried on an edit box or a cell: its own limits and past them,
@@ -785,7 +899,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
         button->click();
       }
       ++totals.values;
-      t.taken = given && form_->SaveFrmData();
+      t.taken = given && Leave();
       if (given && !t.taken) t.refusal = form_->m_strErrorText;
       const QByteArray now = doc_.SavedText();
       fresh = now == base;
@@ -805,7 +919,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
           list->setCurrentIndex(original.toInt());
         else
           fresh = false;
-        fresh = fresh && form_->SaveFrmData() && doc_.SavedText() == base;
+        fresh = fresh && Leave() && doc_.SavedText() == base;
       }
     }
     if (!fresh) {
@@ -817,18 +931,34 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
 
   // ---------------------------------------------------------------- the translation's side
 
-  // The build of a text, kept: the same text is translated once. The builds
-  // of the screens' base texts are kept for every screen of the program's run.
+  // The build of a text, the screens' judging first, kept: the same text is
+  // built once. The builds of the screens' base texts are kept for every
+  // screen of the program's run.
   const Built& BuildOf(const QByteArray& text, bool isBase = false) {
     static std::map<QByteArray, Built> bases;
     std::map<QByteArray, Built>& kept = isBase ? bases : builds_;
     auto it = kept.find(text);
     if (it == kept.end()) {
       if (kept.size() > 64) kept.clear();
-      it = kept.emplace(text, Translate(text)).first;
+      it = kept.emplace(text, Translate(text, true)).first;
     }
     return it->second;
   }
+  // The translation of a text alone, kept.
+  const Built& TranslationOf(const QByteArray& text) {
+    auto it = translations_.find(text);
+    if (it == translations_.end()) {
+      if (translations_.size() > 64) translations_.clear();
+      it = translations_.emplace(text, Translate(text, false)).first;
+    }
+    return it->second;
+  }
+  // The error lines of the screens' judging of a text, which refuse the build.
+  QStringList JudgingOf(const QByteArray& text) {
+    LoadText(text);
+    return ScreenJudging::Judge(doc_).errors;
+  }
+  bool JudgingRefuses(const QByteArray& text) { return !JudgingOf(text).isEmpty(); }
 
   // The configuration a text loads as, saved again without the lines that
   // tell nothing of it (the checksum, the stored reports, the engineer's
@@ -1007,6 +1137,26 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     return values[at.index].trimmed();
   }
 
+  // The whole line a text holds at a place, as its load reads it.
+  QString HeldLineAt(const Location& at) {
+    const SavedLines saved(doc_.SavedText());
+    return at.line < saved.lines.size() ? saved.lines[at.line].trimmed() : QString();
+  }
+
+  // Whether the build of a text has the screen's judging name the line
+  // held as one the screen, left as it stands, would store otherwise.
+  bool JudgedStoredOtherwise(std::uint16_t type, const QByteArray& text, const QString& heldLine) {
+    if (heldLine.isEmpty()) return false;
+    CDScreenNav* nav = CDScreenNav::GetInstance();
+    const QString title = nav->GetEntry(nav->GetScreenIndex(type)).title;
+    const QString stand = QStringLiteral("\x01");
+    const QString line = StringTable::Instance().Format(kStoredOtherwiseLine, {title, heldLine, stand});
+    const QString start = line.left(line.indexOf(stand));
+    const QStringList errors = JudgingOf(text);
+    return std::any_of(errors.begin(), errors.end(),
+                       [&start](const QString& error) { return error.startsWith(start); });
+  }
+
   // The screen opened on the base text, the value typed into the control
   // and the screen left: nullopt when the control does not take the text,
   // else the error text (empty when the screen took the value).
@@ -1019,15 +1169,16 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     std::optional<QString> verdict;
     if (edit && target.kind != Kind::Cell) {
       edit->setText(value);
-      if (edit->text() == value) verdict = form_->SaveFrmData() ? QString() : form_->m_strErrorText;
+      if (edit->text() == value) verdict = Leave() ? QString() : form_->m_strErrorText;
     }
     form_.reset();
     FlushDeletes();
     return verdict;
   }
 
-  void HoldScreenOnLoad(std::uint16_t type, const QString& where, const QByteArray& base, const QByteArray& text,
-                        const QString& value, const Plan& plan, QString typedRefusal, Totals& totals) {
+  void HoldScreenOnLoad(std::uint16_t type, const QString& where, const QByteArray& base,
+                        const QByteArray& text, const QString& value, const Plan& plan, QString typedRefusal,
+                        Totals& totals) {
     const Location& at = plan.at;
     LoadText(text);
     // A value the load leaves unread never reaches the screen: the build
@@ -1039,11 +1190,21 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     // held to what it does with that value typed.
     // A refusal in the words the written text gets when typed holds too.
     const QString readBack = ReadBackAt(at);
+    const QString heldLine = HeldLineAt(at);
     OpenForm(type);
-    const bool taken = form_->SaveFrmData();
+    const bool taken = Leave();
     const QStringList loadedLines = RefusalLines(form_->m_strErrorText);
     form_.reset();
     FlushDeletes();
+    // What the build refuses through a screen, the engineer mends on it: the
+    // control holding the value can be changed on some part of the screen.
+    if (!taken && plan.target && !TargetChangeable(type, *plan.target))
+      totals.disagreements.push_back(
+          {where, QStringLiteral("\"%1\" written at %2 (value %3), loaded from a file: refused (\"%4\"), and "
+                                 "the control holding it cannot be changed on any part of the screen")
+                      .arg(value, at.key)
+                      .arg(at.index + 1)
+                      .arg(loadedLines.join(u'|'))});
     const auto missingOf = [&loadedLines](const QString& refusal) {
       QStringList missing;
       for (const QString& line : RefusalLines(refusal))
@@ -1061,16 +1222,20 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       }
     const bool typedTaken = typedRefusal.isEmpty();
     if (taken == typedTaken && missing.isEmpty()) return;
+    // A value the screen shows as another (a stream without an all-red stage
+    // shows stage 0) is taken when the screen is left, and stored as that
+    // other: the build's judging names it, through this screen, as a value
+    // the screen would store otherwise, and the engineer mends it there.
+    if (taken && !typedTaken && JudgedStoredOtherwise(type, text, heldLine)) return;
     totals.disagreements.push_back(
-        {where,
-         QStringLiteral("\"%1\" written at %2 (value %3)%4, loaded from a file: %5 (typed: %6)")
-             .arg(value, at.key)
-             .arg(at.index + 1)
-             .arg(measured == value ? QString() : QStringLiteral(", read as \"") + measured + u'"')
-             .arg(taken ? QStringLiteral("the screen is left with no refusal")
-                        : typedTaken ? QStringLiteral("refused: \"") + loadedLines.join(u'|') + u'"'
-                                     : QStringLiteral("refused without \"") + missing.join(u'|') + u'"')
-             .arg(typedTaken ? QStringLiteral("taken") : RefusalLines(typedRefusal).join(u'|'))});
+        {where, QStringLiteral("\"%1\" written at %2 (value %3)%4, loaded from a file: %5 (typed: %6)")
+                    .arg(value, at.key)
+                    .arg(at.index + 1)
+                    .arg(measured == value ? QString() : QStringLiteral(", read as \"") + measured + u'"')
+                    .arg(taken        ? QStringLiteral("the screen is left with no refusal")
+                         : typedTaken ? QStringLiteral("refused: \"") + loadedLines.join(u'|') + u'"'
+                                      : QStringLiteral("refused without \"") + missing.join(u'|') + u'"')
+                    .arg(typedTaken ? QStringLiteral("taken") : RefusalLines(typedRefusal).join(u'|'))});
   }
 
   // The translation of each refused value written at the place: an error
@@ -1095,7 +1260,10 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       if (const auto typed = plan.refusals.find(value); typed != plan.refusals.end() && ReloadAsked())
         HoldScreenOnLoad(type, where, base, text, value, plan, typed->second, totals);
       ++totals.translated;
-      const Built built = BuildOf(text);
+      // The build errs when the screens' judging refuses the text or the
+      // translation gives a line of its own: the translation, the cheaper,
+      // is asked first, and the judging only where it alone decides.
+      const Built built = TranslationOf(text);
       const Built& baseBuild = BuildOf(base, true);
       bool ownLine = false;
       for (const QString& line : built.errors) ownLine = ownLine || !baseBuild.errors.contains(line);
@@ -1103,9 +1271,10 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       if (!takenImages) {
         takenImages.emplace();
         for (const QString& taken : plan.taken)
-          takenImages->push_back(BuildOf(WrittenAt(base, plan.at, taken)).items);
+          takenImages->push_back(TranslationOf(WrittenAt(base, plan.at, taken)).items);
       }
       if (std::find(takenImages->begin(), takenImages->end(), built.items) != takenImages->end()) continue;
+      if (JudgingRefuses(text)) continue;
       totals.disagreements.push_back(
           {where,
            QStringLiteral("\"%1\" written at %2 (value %3): no error line, and the image differs from the "
@@ -1113,6 +1282,116 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
                .arg(value, plan.at.key)
                .arg(plan.at.index + 1)
                .arg(DifferingItems(built.items, baseBuild.items))});
+    }
+    LoadText(base);
+  }
+
+  // The controls of a screen that nobody can change on any part of it (the
+  // rows past the count of phases, a box a choice elsewhere closes, a
+  // read-only box), a column of them stood for by its first and last: each is
+  // opened up only to find where its value lands in the file; the values the
+  // screen refuses there, written into the file and loaded, must not be
+  // refused when the screen is left, for the engineer could not mend them
+  // on it.
+  void HoldLockedControls(const WalkedConfiguration& c, std::uint16_t type, const QByteArray& base,
+                          Totals& totals) {
+    const QString screen = ScreenName(type);
+    LoadText(base);
+    const std::set<ControlPlace> changeable = ChangeableControls(type);
+    OpenForm(type);
+    std::vector<Target> targets;
+    {
+      const Walk walk(*form_);
+      // A column of controls (one parent, one left edge) stands for its
+      // rows: its first and last control nobody can change are probed.
+      const auto sample = [&](Group group, const auto& widgets, const std::function<Target(int)>& make) {
+        std::map<std::pair<const QWidget*, int>, std::set<int>> columns;
+        for (int i = 0; i < int(widgets.size()); ++i) {
+          if (changeable.count({group, i})) continue;
+          const QWidget* w = widgets[std::size_t(i)];
+          columns[{w->parentWidget(), w->x()}].insert(i);
+        }
+        for (const auto& [column, locked] : columns)
+          for (int n : std::set<int>{*locked.begin(), *locked.rbegin()}) {
+            targets.push_back(make(n));
+            targets.back().locked = true;
+          }
+      };
+      const auto label = [](Kind kind, int id, int ordinal) {
+        return QStringLiteral("%1 %2").arg(QLatin1String(KindName(kind))).arg(id ? id : -1 - ordinal);
+      };
+      sample(Group::Edit, walk.edits, [&](int i) {
+        QLineEdit* edit = walk.edits[std::size_t(i)];
+        const Kind kind = walk.upDowns.count(edit) ? Kind::UpDown : Kind::Edit;
+        const int id = ControlId::Of(edit);
+        return Target{kind, i, id, 0, 0, label(kind, id, i)};
+      });
+      sample(Group::List, walk.lists, [&](int i) {
+        const int id = ControlId::Of(walk.lists[std::size_t(i)]);
+        return Target{Kind::List, i, id, 0, 0, label(Kind::List, id, i)};
+      });
+      sample(Group::Button, walk.buttons, [&](int i) {
+        QAbstractButton* button = walk.buttons[std::size_t(i)];
+        const Kind kind = qobject_cast<QRadioButton*>(button) ? Kind::Radio : Kind::Check;
+        const int id = ControlId::Of(button);
+        return Target{kind, i, id, 0, 0, label(kind, id, i)};
+      });
+    }
+    form_.reset();
+    FlushDeletes();
+    for (const Target& target : targets) {
+      const QString where = QLatin1String(c.name) + QStringLiteral(": ") + screen + u' ' + target.label +
+                            QStringLiteral(" (locked)");
+      ++totals.locked;
+      Totals scratch;
+      QString reason;
+      LoadText(base);
+      OpenForm(type);
+      const std::vector<Tried> tried = TryValues(type, target, base, scratch, reason);
+      std::optional<Plan> plan;
+      if (reason.isEmpty()) plan = PlanOf(target, tried, reason);
+      if (!plan) {
+        // A refusal of a value nobody can type, whose place in the file is
+        // not found: listed, to be looked at.
+        // Only a number can come from a file into a box.
+        if (std::any_of(tried.begin(), tried.end(), [](const Tried& t) {
+              bool number = false;
+              t.value.toLongLong(&number);
+              return number && !t.refusal.isEmpty();
+            }))
+          totals.lockedUnplaced.push_back(where + QStringLiteral(": ") + reason);
+        ++totals.notProbed[QStringLiteral("locked control: ") + reason];
+        continue;
+      }
+      std::optional<std::set<QByteArray>> takenConfigurations;
+      for (const QString& value : plan->refused) {
+        const QByteArray text = WrittenAt(base, plan->at, value);
+        const std::optional<QByteArray> loaded = LoadedAs(text);
+        if (!loaded) continue;
+        if (!takenConfigurations) {
+          takenConfigurations.emplace();
+          if (const auto b = LoadedAs(base)) takenConfigurations->insert(*b);
+          for (const QString& taken : plan->taken)
+            if (const auto t = LoadedAs(WrittenAt(base, plan->at, taken))) takenConfigurations->insert(*t);
+        }
+        if (takenConfigurations->count(*loaded)) continue;
+        LoadText(text);
+        if (!doc_.UnreadLines().empty()) continue;
+        ++totals.lockedWritten;
+        Target shown = target;
+        shown.locked = false;
+        // A value that opens its control can be mended there.
+        if (TargetChangeable(type, shown)) continue;
+        const QStringList refused = LeftOnEveryPart(type);
+        if (refused.isEmpty()) continue;
+        totals.disagreements.push_back(
+            {where,
+             QStringLiteral("\"%1\" written at %2 (value %3), loaded from a file: refused when the screen "
+                            "is left (\"%4\"), held in a control nobody can change on any part of it")
+                 .arg(value, plan->at.key)
+                 .arg(plan->at.index + 1)
+                 .arg(refused.join(u'|'))});
+      }
     }
     LoadText(base);
   }
@@ -1125,7 +1404,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       std::cout << "[walk] " << c.name << " " << screen.toStdString() << std::endl;
     LoadText(base0);
     OpenForm(type);
-    if (!form_->SaveFrmData()) {
+    if (!Leave()) {
       ++totals.notProbed[QStringLiteral("screen refuses the configuration as it opens")];
       totals.notProbedList.push_back(QLatin1String(c.name) + QStringLiteral(": ") + screen +
                                      QStringLiteral(" refuses the configuration as it opens: ") +
@@ -1154,6 +1433,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
       plan->target = target;
       plans.push_back({where, target.kind, *plan});
     }
+    if (LockedAsked()) HoldLockedControls(c, type, base, totals);
     // Buttons that store into one place share it: check boxes are bits of
     // one number (the days of a day type), so the numbers beside one box's
     // are the other boxes' choices; radio buttons are the choices of one
@@ -1213,6 +1493,7 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
   }
 
   std::map<QByteArray, Built> builds_;
+  std::map<QByteArray, Built> translations_;
 
   CJyxDoc doc_;
   QTemporaryDir folder_;
@@ -1227,8 +1508,13 @@ void Print(const QString& name, const Totals& totals) {
             << totals.walks << " configurations in all), controls probed " << totals.controls
             << ", values tried " << totals.values << ", refused values written " << totals.written
             << " (translated " << totals.translated << ", left again loaded from a file " << totals.reloaded
-            << "), disagreements " << totals.disagreements.size()
-            << "\n";
+            << "), disagreements " << totals.disagreements.size() << "\n";
+  if (totals.locked > 0)
+    std::cout << "[walk]   controls nobody can change, probed opened up " << totals.locked
+              << ", their refused values left loaded from a file " << totals.lockedWritten << "\n";
+  for (const QString& line : totals.lockedUnplaced)
+    std::cout << "[walk]   refuses what is typed into a control nobody can change, stored nowhere: "
+              << line.toStdString() << "\n";
   for (const auto& [reason, count] : totals.notProbed)
     std::cout << "[walk]   not probed: " << count << " x " << reason.toStdString() << "\n";
   for (const QString& screen : totals.nothingProbed)
@@ -1321,7 +1607,8 @@ INSTANTIATE_TEST_SUITE_P(Walk, EveryScreen, ::testing::ValuesIn(TableScreens()),
 // The walk starts from configurations an engineer could have made: each
 // builds with no error line, and every screen it offers is left as it opens
 // with no refusal.
-class EveryConfiguration : public ScreenInputsAgainstTranslationTest, public ::testing::WithParamInterface<int> {};
+class EveryConfiguration : public ScreenInputsAgainstTranslationTest,
+                           public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryConfiguration, BuildsWithNoErrorLineAndLeavesEveryScreenItOffersWithNoRefusal) {
   if (!WalkAsked()) GTEST_SKIP() << "set JV_WALK to walk the screens";
@@ -1332,8 +1619,8 @@ TEST_P(EveryConfiguration, BuildsWithNoErrorLineAndLeavesEveryScreenItOffersWith
   for (const std::uint16_t type : base.screens) {
     LoadText(base.text);
     OpenForm(type);
-    EXPECT_TRUE(form_->SaveFrmData()) << ScreenName(type).toStdString() << ": "
-                                      << form_->m_strErrorText.simplified().toStdString();
+    EXPECT_TRUE(Leave()) << ScreenName(type).toStdString() << ": "
+                         << form_->m_strErrorText.simplified().toStdString();
   }
 }
 
@@ -1380,8 +1667,8 @@ TEST_F(ScreenInputsAgainstTranslationTest, RulesJoiningTwoScreens) {
       texts[refused] = doc_.SavedText();
       LoadText(texts[refused]);
       OpenForm(row.checkingScreen);
-      EXPECT_EQ(form_->SaveFrmData(), !refused) << (refused ? "the screen takes it" : "the screen refuses it")
-                                                << ": " << form_->m_strErrorText.toStdString();
+      EXPECT_EQ(Leave(), !refused) << (refused ? "the screen takes it" : "the screen refuses it") << ": "
+                                   << form_->m_strErrorText.toStdString();
     }
     const Built taken = BuildOf(texts[0]);
     const Built& refused = BuildOf(texts[1]);
@@ -1416,7 +1703,8 @@ TEST_F(ScreenInputsAgainstTranslationTest, ADfmLetterInLowerCaseBuildsAsTheScree
       const CDInputsOutputs* io = CDInputsOutputs::GetInstance();
       for (int n = 0; n < io->GetNumIOLines() && !line; ++n)
         if (CDInOut* candidate = io->GetIOLine(n); candidate && candidate->GetType() == 'I' &&
-                                                   !candidate->GetName().isEmpty() && candidate->GetDFM() == 'N')
+                                                   !candidate->GetName().isEmpty() &&
+                                                   candidate->GetDFM() == 'N')
           line = candidate;
       ASSERT_NE(line, nullptr);
       line->SetDFM(upper ? char(QChar::fromLatin1(row.letter).toUpper().toLatin1()) : row.letter);
@@ -1427,14 +1715,15 @@ TEST_F(ScreenInputsAgainstTranslationTest, ADfmLetterInLowerCaseBuildsAsTheScree
       texts[upper] = doc_.SavedText();
       ASSERT_EQ(LoadText(texts[upper]), 0);
       OpenForm(kInputsAndOutputs);
-      EXPECT_TRUE(form_->SaveFrmData()) << form_->m_strErrorText.toStdString();
+      EXPECT_TRUE(Leave()) << form_->m_strErrorText.toStdString();
     }
     form_.reset();
     FlushDeletes();
     const Built lower = BuildOf(texts[0]);
     const Built& upper = BuildOf(texts[1]);
     EXPECT_EQ(lower.errors, upper.errors);
-    EXPECT_TRUE(lower.items == upper.items) << "items " << DifferingItems(lower.items, upper.items).toStdString();
+    EXPECT_TRUE(lower.items == upper.items)
+        << "items " << DifferingItems(lower.items, upper.items).toStdString();
   }
 }
 
@@ -1462,7 +1751,8 @@ QString Arguments(const QString& text, qsizetype open) {
 std::set<Refusal> FormRefusals() {
   std::set<Refusal> refusals;
   const QString forms = QStringLiteral(JV_FIXTURES "/../../src/forms");
-  static const QRegularExpression constant(QStringLiteral("constexpr\\s+int\\s+(k\\w+)\\s*=\\s*(\\d{5})\\s*;"));
+  static const QRegularExpression constant(
+      QStringLiteral("constexpr\\s+int\\s+(k\\w+)\\s*=\\s*(\\d{5})\\s*;"));
   static const QRegularExpression call(QStringLiteral("\\b(AddErrorLine|add|Add)\\("));
   static const QRegularExpression assigned(QStringLiteral("\\bmessage\\s*=\\s*(k\\w+)"));
   static const QRegularExpression name(QStringLiteral("\\bk\\w+"));
@@ -1508,9 +1798,11 @@ std::vector<JudgedCombination> JudgedCombinations() {
          manual->m_dimOverrideSws[0] = 1;
          manual->m_remoteReconnectSws[0] = 1;
        },
-       40626, [] { return LoadText(40626); }},  // "General button SW1 cannot be used for Dim Override and ..."
+       40626,
+       [] { return LoadText(40626); }},  // "General button SW1 cannot be used for Dim Override and ..."
       {"Intergreen Delays: the losing phase among the gaining phases", 73,
        [] {
+         OnAPelko();
          CDSiteData::GetInstance()->SetExtendAllRedReqd(1);
          CDExtendAllRed* extend = CDExtendAllRed::GetInstance();
          extend->m_igFromPhases[0] = 0;
@@ -1526,7 +1818,8 @@ std::vector<JudgedCombination> JudgedCombinations() {
          CDSpecialDays::GetInstance()->SetDate(0, QStringLiteral("25/12/2027"));
          CDSpecialDays::GetInstance()->SetDayType(0, 100);
        },
-       40633, [] { return FormatText(LoadText(40633), {0}); }},  // "Entry number %d -  Day Type codes must be ..."
+       40633,
+       [] { return FormatText(LoadText(40633), {0}); }},  // "Entry number %d -  Day Type codes must be ..."
       {"Special Holiday Periods: the end before the start", 65,
        [] {
          CDSiteData::GetInstance()->SetMTCReqd(1);
@@ -1534,7 +1827,8 @@ std::vector<JudgedCombination> JudgedCombinations() {
          CDSpecialWeeks::GetInstance()->SetDate(0, QStringLiteral("10/08/2027"));
          CDSpecialWeeks::GetInstance()->SetDate2(0, QStringLiteral("01/08/2027"));
        },
-       40646, [] { return FormatText(LoadText(40646), {0}); }},  // "Entry number %d - End date is before Start date"
+       40646,
+       [] { return FormatText(LoadText(40646), {0}); }},  // "Entry number %d - End date is before Start date"
       {"Modes and Facilities: a mode switched on with no priority level", 3,
        [] {
          CDSiteData::GetInstance()->SetCLFReqd(1);
@@ -1547,14 +1841,18 @@ std::vector<JudgedCombination> JudgedCombinations() {
          CDPriorityEmergency::GetInstance()->Set1stPriDelayMin(10);
          CDPriorityEmergency::GetInstance()->Set1stPriDelayMax(5);
        },
-       40113, [] { return LoadText(40113); }},  // "The First Delay Handset Range MIN is greater than the MAX."
+       40113,
+       [] { return LoadText(40113); }},  // "The First Delay Handset Range MIN is greater than the MAX."
       {"DFM Group Timings: the active minimum above the active maximum", 57,
        [] {
          CDSiteData::GetInstance()->SetGrpDFMReqd(1);
          CDGroupDFM::GetInstance()->SetHSetMinAct(20);
          CDGroupDFM::GetInstance()->SetHSetMaxAct(10);
        },
-       40491, [] { return LoadText(40491); }},  // "The MIN Active time must NOT be greater than the MAX Active time."
+       40491,
+       [] {
+         return LoadText(40491);
+       }},  // "The MIN Active time must NOT be greater than the MAX Active time."
       {"CLF Base Time: the offset handset minimum above its maximum", 8,
        [] {
          CDSiteData::GetInstance()->SetCLFReqd(1);
@@ -1562,7 +1860,10 @@ std::vector<JudgedCombination> JudgedCombinations() {
          plans->m_offsetMinMinutes = 10;
          plans->m_offsetMaxMinutes = 5;
        },
-       40106, [] { return LoadText(40106); }},  // "The Min Handset Range Limit time must NOT be greater than the Max."
+       40106,
+       [] {
+         return LoadText(40106);
+       }},  // "The Min Handset Range Limit time must NOT be greater than the Max."
       {"Fixed Time: a stage whose next stage is itself", 31,
        [] { CDFixedTime::GetInstance()->SetNextStage(0, 0); }, 42406,
        [] { return FormatText(LoadText(42406), {0}); }},  // "... for Stage %d cannot be the Current Stage."
@@ -1572,14 +1873,20 @@ std::vector<JudgedCombination> JudgedCombinations() {
          CDPriorityEmergency::GetInstance()->SetUnitPhase(0, 0);
          CDPriorityEmergency::GetInstance()->SetInputName(0, QString());
        },
-       40216, [] { return FormatText(LoadText(40216), {0}); }},  // "... Unit %d, no Input name associated with phase."
+       40216,
+       [] {
+         return FormatText(LoadText(40216), {0});
+       }},  // "... Unit %d, no Input name associated with phase."
       {"Priority and emergency units: a unit with an input name and no phase", 33,
        [] {
          CDSiteData::GetInstance()->SetBPReqd(1);
          CDPriorityEmergency::GetInstance()->SetUnitPhase(0, CDPriorityEmergency::kNoPhase);
          CDPriorityEmergency::GetInstance()->SetInputName(0, QStringLiteral("NDET"));
        },
-       40215, [] { return FormatText(LoadText(40215), {0}); }},  // "... Unit %d, no Phase associated with input name."
+       40215,
+       [] {
+         return FormatText(LoadText(40215), {0});
+       }},  // "... Unit %d, no Phase associated with input name."
       {"Hurry call: a unit with a call input and no stage", 42,
        [] {
          CDSiteData::GetInstance()->SetHCReqd(1);
@@ -1595,45 +1902,57 @@ std::vector<JudgedCombination> JudgedCombinations() {
          CDPhaseDelays::GetInstance()->SetDelayPhase(0, 0);
          CDPhaseDelays::GetInstance()->SetFromStage(0, 0);
        },
-       40121, [] { return FormatText(LoadText(40121), {0}); }},  // "The To Stage for phase delay %d is invalid."
+       40121,
+       [] { return FormatText(LoadText(40121), {0}); }},  // "The To Stage for phase delay %d is invalid."
       {"Phase Delays: a row naming its stages and no phase", 28,
        [] {
          CDPhaseDelays::GetInstance()->SetFromStage(0, 0);
          CDPhaseDelays::GetInstance()->SetToStage(0, 1);
        },
-       40211, [] { return FormatText(LoadText(40211), {0}); }},  // "The Phase specified for delay %d is invalid."
+       40211,
+       [] { return FormatText(LoadText(40211), {0}); }},  // "The Phase specified for delay %d is invalid."
       {"MTC Time Switch Parameters: an action and no event name", 40,
        [] {
          CDSiteData::GetInstance()->SetMTCReqd(1);
          CDTimeSwitchParams::GetInstance()->SetEventType(0, CDTimeSwitchParams::kAlternateMax);
          CDTimeSwitchParams::GetInstance()->SetEvent(0, QString());
        },
-       93350, [] { return FormatText(LoadText(93350), {0, LoadText(40511) + LoadText(40494)}); }},
+       93350,
+       [] {
+         return FormatText(LoadText(93350), {0, LoadText(40511) + LoadText(40494)});
+       }},
       // The three below are taken by their screens, which have no check for
       // them, and build with no error line: a fault that both sets a
       // conditioning flag and switches the signals off, demands considered
       // for phases outside the stage (a stage's row holds whichever phases
       // the engineer marks), and a phase that demands itself revertively
       // when it ends.
-      {"Fault Log Flags: both flags of one fault", 56,
+      {"Fault Log Flags: both flags of one fault",
+       56,
        [] {
          CDFaultFlags::GetInstance()->SetFlagToSet(5, 1);
          CDFaultFlags::GetInstance()->SetFlagToActivate(5, 1);
        },
-       0, {}},
-      {"CLF Demands to Consider: a demand for every phase, in and outside the stage", 19,
+       0,
+       {}},
+      {"CLF Demands to Consider: a demand for every phase, in and outside the stage",
+       19,
        [] {
          CDSiteData::GetInstance()->SetCLFReqd(1);
          CDSiteData::GetInstance()->SetCLFPriorityLevel(7);  // a level of its own, as the screen asks
          CDDemToCon::GetInstance()->SetRow(0, ByteArray(CDPhases::NumPhases(), 1));
        },
-       0, {}},
-      {"Phase Internal/Revertive Demands: phase A reverting to A", 26,
-       [] { CDPhases::GetPhase(0)->SetRevDem(0); }, 0, {}},
+       0,
+       {}},
+      {"Phase Internal/Revertive Demands: phase A reverting to A",
+       26,
+       [] { CDPhases::GetPhase(0)->SetRevDem(0); },
+       0,
+       {}},
   };
-  for (auto group : {JudgedGeneralCombinations, JudgedStructureCombinations,
-                     JudgedInputOutputAndCrossingCombinations, JudgedPriorityAndTimingCombinations,
-                     JudgedTakenCombinations})
+  for (auto group :
+       {JudgedGeneralCombinations, JudgedStructureCombinations, JudgedInputOutputAndCrossingCombinations,
+        JudgedPriorityAndTimingCombinations, JudgedTakenCombinations})
     for (JudgedCombination& row : group()) rows.push_back(std::move(row));
   return rows;
 }
@@ -1648,15 +1967,19 @@ TEST_F(ScreenInputsAgainstTranslationTest, ACombinationLoadedFromAFileIsJudgedWh
     const QByteArray before = doc_.SavedText();
     row.configure();
     CDSiteData::GetInstance()->UpdateScreenNav();
+    // Every other screen as the engineer left it, as in the program's own files.
+    LeaveScreens([&row](std::uint16_t screen) { return screen != row.screen; });
+    CDSiteData::GetInstance()->UpdateScreenNav();
     CDScreenNav* nav = CDScreenNav::GetInstance();
     for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav->SetScreenVisited(nav->GetEntry(i).screenId);
     const QByteArray text = doc_.SavedText();
     ASSERT_EQ(LoadText(text), 0) << "the program's own save loads clean";
     OpenForm(row.screen);
-    const bool taken = form_->SaveFrmData();
+    const bool taken = Leave();
     if (row.refusal) {
       EXPECT_FALSE(taken) << "the screen is left with no refusal";
-      EXPECT_TRUE(form_->m_strErrorText.contains(row.refusal().trimmed())) << form_->m_strErrorText.toStdString();
+      EXPECT_TRUE(form_->m_strErrorText.contains(row.refusal().trimmed()))
+          << form_->m_strErrorText.toStdString();
       continue;
     }
     EXPECT_TRUE(taken) << form_->m_strErrorText.toStdString();
@@ -1671,6 +1994,52 @@ TEST_F(ScreenInputsAgainstTranslationTest, ACombinationLoadedFromAFileIsJudgedWh
   }
 }
 
+// Every refusal of the table, held by a file whose checksum is the program's
+// own, is an error line of the build's judging however the file opens (at
+// another screen, on another page): in the words of the screen, named by its
+// title. What the screens take is no line of the judging.
+TEST_F(ScreenInputsAgainstTranslationTest, EveryRefusalOfTheTableIsAnErrorLineOfTheBuildWhereverTheFileOpens) {
+  for (const JudgedCombination& row : JudgedCombinations()) {
+    SCOPED_TRACE(row.what);
+    form_.reset();
+    FlushDeletes();
+    doc_.CloseSource();
+    ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/") + QLatin1String(row.sample)), 0);
+    row.configure();
+    CDSiteData* site = CDSiteData::GetInstance();
+    CDScreenNav* nav = CDScreenNav::GetInstance();
+    site->UpdateScreenNav();
+    // A screen the sample's complexity does not offer is offered at the highest.
+    if (!nav->GetEntry(nav->GetScreenIndex(row.screen)).available) {
+      site->SetComplexity(3);
+      site->UpdateScreenNav();
+    }
+    // Every other screen as the engineer left it.
+    LeaveScreens([&row](std::uint16_t screen) { return screen != row.screen; });
+    site->UpdateScreenNav();
+    if (!nav->GetEntry(nav->GetScreenIndex(row.screen)).available) {
+      ADD_FAILURE() << "the configuration does not offer the screen";
+      continue;
+    }
+    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) nav->SetScreenVisited(nav->GetEntry(i).screenId);
+    // The file opens at a screen other than the one that refuses.
+    nav->MakeCurrent(row.screen == 1 ? 2 : 1);
+    const QString title = nav->GetScreenTitle(nav->GetScreenIndex(row.screen));
+    ASSERT_EQ(LoadText(doc_.SavedText()), 0) << "the program's own save loads clean";
+    const ScreenVerdict verdict = ScreenJudging::Judge(doc_);
+    if (!row.refusal) {
+      EXPECT_FALSE(verdict.IsRefused()) << verdict.errors.join(u'\n').toStdString();
+      continue;
+    }
+    const QString words = row.refusal().trimmed().split(QRegularExpression(QStringLiteral("[\r\n]+"))).first();
+    const bool named = std::any_of(verdict.errors.begin(), verdict.errors.end(), [&](const QString& line) {
+      return line.startsWith(title) && line.contains(words.trimmed());
+    });
+    EXPECT_TRUE(named) << title.toStdString() << ": " << words.toStdString() << "\nnot in\n"
+                       << verdict.errors.join(u'\n').toStdString();
+  }
+}
+
 // Every refusal the forms' checks can give has a row of the table above, or
 // is listed with why no file can make its screen give it when left.
 TEST_F(ScreenInputsAgainstTranslationTest, EveryRefusalTheFormsGiveHasARowOfTheTable) {
@@ -1679,8 +2048,9 @@ TEST_F(ScreenInputsAgainstTranslationTest, EveryRefusalTheFormsGiveHasARowOfTheT
   std::set<int> rowed;
   for (const JudgedCombination& row : JudgedCombinations())
     if (row.message != 0) rowed.insert(row.message);
-  for (auto group : {GeneralRefusalsNotGivenWhenLeft, StructureRefusalsNotGivenWhenLeft,
-                     InputOutputAndCrossingRefusalsNotGivenWhenLeft, PriorityAndTimingRefusalsNotGivenWhenLeft})
+  for (auto group :
+       {GeneralRefusalsNotGivenWhenLeft, StructureRefusalsNotGivenWhenLeft,
+        InputOutputAndCrossingRefusalsNotGivenWhenLeft, PriorityAndTimingRefusalsNotGivenWhenLeft})
     for (const RefusalNotGivenWhenLeft& refusal : group()) {
       EXPECT_TRUE(refusals.count({QString::fromLatin1(refusal.file), refusal.message}))
           << refusal.file << " " << refusal.message << ": no such refusal in the forms";
@@ -1690,7 +2060,10 @@ TEST_F(ScreenInputsAgainstTranslationTest, EveryRefusalTheFormsGiveHasARowOfTheT
   QStringList without;
   for (const auto& [file, message] : refusals)
     if (!rowed.count(message))
-      without << QStringLiteral("%1 %2 \"%3\"").arg(file).arg(message).arg(::LoadText(message).simplified().left(70));
+      without << QStringLiteral("%1 %2 \"%3\"")
+                     .arg(file)
+                     .arg(message)
+                     .arg(::LoadText(message).simplified().left(70));
   std::cout << "[refusals] found in the forms " << refusals.size() << ", without a row " << without.size()
             << "\n";
   if (qEnvironmentVariableIsSet("JV_WALK_VERBOSE"))

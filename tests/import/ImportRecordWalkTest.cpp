@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <iostream>
@@ -90,9 +90,9 @@ class ImportRecordWalkTest : public ImportTest {
 
   // The spellings every record is given.
   static QStringList Spellings() {
-    return {QStringLiteral("2.5"), QStringLiteral("12."), QStringLiteral("5x"),  QStringLiteral("+5"),
-            QStringLiteral("-0"),  QStringLiteral("0005"), QStringLiteral("1e2"), QString(QChar(0x0663)),
-            QString()};
+    return {QStringLiteral("2.5"), QStringLiteral("12."),  QStringLiteral("5x"),
+            QStringLiteral("+5"),  QStringLiteral("-0"),   QStringLiteral("0005"),
+            QStringLiteral("1e2"), QString(QChar(0x0663)), QString()};
   }
   // The spelling a screen reads a whole number as: "0005" as 5, "-0" as 0.
   static QString Canonical(const QString& spelling) {
@@ -110,9 +110,9 @@ class ImportRecordWalkTest : public ImportTest {
   // whole numbers; wholeNumber: a field the valid file gives a whole number,
   // which reads "0005" as 5 and "-0" as 0 wherever it takes them.
   void Walk(const QStringList& lines, int index, qsizetype valueAt, bool numberField, bool wholeNumber,
-            const QStringList& extra,
-            const QString& pastEnd, const QString& key, const Outcome& baseline, const QString& padding, Totals& totals, QStringList& failures,
-            const QString& name) {
+            const QStringList& extra, const QString& pastEnd, const QString& key, const Outcome& baseline,
+            const QString& padding, Totals& totals, QStringList& failures, const QString& name,
+            QSet<qsizetype>* reached = nullptr, QByteArray* notSet = nullptr) {
     ++totals.records;
     const QString head = lines[index].left(valueAt);
     std::map<QString, Outcome> canonical;
@@ -127,6 +127,7 @@ class ImportRecordWalkTest : public ImportTest {
     for (const QString& spelling : spellings) {
       ++totals.spellings;
       const Outcome outcome = Import(withValue(spelling), name);
+      if (reached) *reached += ChangedSettings(outcome, baseline);
       const QString quoted = u'[' + spelling + u']';
       bool quoting = false;
       // A line quoting the value, or naming the record (a character the file
@@ -135,6 +136,7 @@ class ImportRecordWalkTest : public ImportTest {
         if (!baseline.lines.contains(line) && (line.contains(quoted) || line.contains(key))) quoting = true;
       const QString where = QStringLiteral("%1 [%2]").arg(lines[index].left(valueAt).simplified(), spelling);
       if (!padding.isEmpty() && spelling == padding) {
+        if (notSet) *notSet = outcome.saved;
         // The padding is "not set": no line refuses it (a field left unset
         // may leave another without what it needs, which the report tells).
         for (const QString& line : outcome.lines)
@@ -151,7 +153,8 @@ class ImportRecordWalkTest : public ImportTest {
       if (!number.isEmpty() && (spelling != QLatin1String("12.") || outcome.saved != baseline.saved)) {
         if (!canonical.count(number)) canonical[number] = Import(withValue(number), name);
         if (canonical[number].saved != outcome.saved)
-          failures << where + QStringLiteral(": stored otherwise than ") + number + QStringLiteral(", with no line");
+          failures << where + QStringLiteral(": stored otherwise than ") + number +
+                          QStringLiteral(", with no line");
         ++totals.stored;
         continue;
       }
@@ -167,6 +170,50 @@ class ImportRecordWalkTest : public ImportTest {
       }
       ++totals.stored;
     }
+  }
+
+  // The junction a junction-design export's header gives.
+  struct Header {
+    int phases = 0;
+    int stages = 0;
+  };
+  static Header HeaderOf(const QStringList& lines) {
+    Header header;
+    for (const QString& line : lines) {
+      if (line.startsWith(QLatin1String("A004 "))) header.phases = line.mid(5).trimmed().toInt();
+      if (line.startsWith(QLatin1String("A003 "))) header.stages = line.mid(5).trimmed().toInt() + 1;
+    }
+    return header;
+  }
+  // A record number naming a phase, stage or delay row outside the
+  // junction, as the record's group writes it (zero-padded to the width the
+  // record gives): 0, and one past the last. silent: the format leaves the
+  // record out without a word (a phase past the count).
+  struct RecordNumber {
+    QString record;
+    bool silent = false;
+  };
+  static std::vector<RecordNumber> OutsideRecordNumbers(const QString& group, const QString& record,
+                                                        const Header& header) {
+    const auto padded = [](int number, qsizetype width) {
+      return QString::number(number).rightJustified(width, u'0');
+    };
+    const QChar g = group.isEmpty() ? QChar() : group[0];
+    if (g == u'D' || g == u'E' || g == u'F' || g == u'G' || g == u'M')
+      return {{padded(0, record.size())}, {padded(header.phases + 1, record.size()), true}};
+    // Group C numbers stages from 0: only one past the last is outside.
+    if (g == u'C') return {{padded(header.stages, record.size())}};
+    if ((g == u'H' || g == u'K') && record.size() == 4) {
+      const int last = g == u'H' ? header.phases : header.stages;
+      return {{QStringLiteral("00") + record.mid(2)},
+              {record.left(2) + QStringLiteral("00")},
+              {padded(last + 1, 2) + record.mid(2), g == u'H'}};
+    }
+    if (g == u'J' && record.size() >= 2) {
+      const qsizetype width = record.size() - 1;
+      return {{padded(0, width) + record.right(1)}, {padded(121, width) + record.right(1)}};
+    }
+    return {};
   }
 
   // The records of a site file fixture, line ends aside.
@@ -208,9 +255,74 @@ class ImportRecordWalkTest : public ImportTest {
       // substring search: no number.
       const QString given = lines[i].mid(17).trimmed();
       const bool mark = !field && (given == QLatin1String("1") || given == QLatin1String("0"));
+      QSet<qsizetype> reached;
+      QByteArray notSet;
       Walk(lines, i, 17, field != nullptr, wholeValue && !mark, extra, pastEnd,
-           QStringLiteral("item [%1]").arg(keyword), baseline, QStringLiteral("....."), totals, failures, name);
+           QStringLiteral("item [%1]").arg(keyword), baseline, QStringLiteral("....."), totals, failures,
+           name, &reached, &notSet);
+      // The record left out of its screen (an entry without its hour, a
+      // phase delay row without its delay, a time without its minutes): a
+      // line says so, or it is as its padding (not set) is, or what changes
+      // is the record's own field alone (what its spellings reach), never an
+      // entry, a row or a signal that other records gave.
+      const Outcome absent = Import(WithoutRecord(lines, i), name);
+      ++totals.spellings;
+      if (NewLines(absent, baseline)) {
+        ++totals.refused;
+      } else if (const QSet<qsizetype> changed = ChangedSettings(absent, baseline);
+                 absent.saved != notSet && (changed.contains(-1) || !reached.contains(changed))) {
+        failures << lines[i].left(17).simplified() +
+                        QStringLiteral(" left out: changed more than its own field, with no line");
+      } else {
+        ++totals.stored;
+      }
     }
+  }
+
+  // The site file's lines without the record at index, its screen's header
+  // counting one record fewer, so that the count check stays quiet.
+  static QStringList WithoutRecord(const QStringList& lines, int index) {
+    QStringList without = lines;
+    const QString screen = lines[index].left(4);
+    for (int h = index - 1; h >= 0; --h) {
+      if (lines[h].left(4) != screen) break;
+      if (lines[h].mid(7, 10).trimmed() != QLatin1String("DUMMYHDR")) continue;
+      without[h] = lines[h].left(17) + QString::number(lines[h].mid(17).trimmed().toInt() - 1);
+      break;
+    }
+    without.removeAt(index);
+    return without;
+  }
+
+  // The lines of the saved configuration that differ from the baseline's,
+  // by place; -1 when the configuration has a line more or fewer.
+  static QSet<qsizetype> ChangedSettings(const Outcome& outcome, const Outcome& baseline) {
+    const QList<QByteArray> a = Settings(outcome.saved), b = Settings(baseline.saved);
+    if (a.size() != b.size()) return {-1};
+    QSet<qsizetype> changed;
+    for (qsizetype i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) changed.insert(i);
+    return changed;
+  }
+  // The saved lines without the import report and the checksum that covers
+  // it, which name the report's own lines.
+  static QList<QByteArray> Settings(const QByteArray& saved) {
+    QList<QByteArray> kept;
+    bool skip = false;
+    for (const QByteArray& line : saved.split('\n')) {
+      if (line.contains("[DImportErrors]") || line.contains("[ConfigCrc]"))
+        skip = true;
+      else if (line.startsWith('[') || line.startsWith("\xEF\xBB\xBF["))
+        skip = false;
+      if (!skip) kept << line;
+    }
+    return kept;
+  }
+
+  // Whether the import gave a line the baseline did not.
+  static bool NewLines(const Outcome& outcome, const Outcome& baseline) {
+    return std::any_of(outcome.lines.begin(), outcome.lines.end(),
+                       [&](const QString& line) { return !baseline.lines.contains(line); });
   }
 };
 
@@ -227,8 +339,7 @@ TEST_F(ImportRecordWalkTest, EveryPimRecordStoresWhatTheScreenWouldOrGivesALine)
   std::cout << "Pim walk: records " << totals.records << ", spellings " << totals.spellings << ", stored "
             << totals.stored << ", refused with a line " << totals.refused << std::endl;
   EXPECT_GT(totals.records, 300);
-  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n"
-                                  << failures.join(u'\n').toStdString();
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n" << failures.join(u'\n').toStdString();
 }
 
 // Every keyword a site-file handler reads, found in the handlers' own
@@ -268,7 +379,8 @@ TEST_F(ImportRecordWalkTest, EveryKeywordTheHandlersReadIsWalked) {
     QStringList found;
     for (auto match = read.globalMatch(text); match.hasNext();) found << match.next().captured(1);
     for (auto row = tableRow.globalMatch(text); row.hasNext();)
-      for (auto match = named.globalMatch(row.next().captured(0)); match.hasNext();) found << match.next().captured(1);
+      for (auto match = named.globalMatch(row.next().captured(0)); match.hasNext();)
+        found << match.next().captured(1);
     QSet<QString> seen;
     for (const QString& keyword : found) {
       if (seen.contains(keyword)) continue;
@@ -291,7 +403,8 @@ TEST_F(ImportRecordWalkTest, EveryKeywordTheHandlersReadIsWalked) {
   EXPECT_GE(groups.size(), 10);
   const QByteArray exported = ReadFile(kFixtures + QStringLiteral("V2001.DAT"));
   for (const QChar group : groups)
-    EXPECT_TRUE(exported.startsWith(group.toLatin1()) || exported.contains("\n" + QByteArray(1, group.toLatin1())))
+    EXPECT_TRUE(exported.startsWith(group.toLatin1()) ||
+                exported.contains("\n" + QByteArray(1, group.toLatin1())))
         << "group " << group.toLatin1() << " read but walked in no record";
 }
 
@@ -315,6 +428,7 @@ TEST_F(ImportRecordWalkTest, EveryJunctionDesignRecordStoresWhatTheScreenWouldOr
     ASSERT_FALSE(doc_.CreateMandatoryObjects());
     const QString name = QStringLiteral("WALK.DAT");
     const Outcome baseline = Import(lines, name);
+    const Header header = HeaderOf(lines);
     Totals totals;
     QStringList failures;
     for (const int taken1 : taken) {
@@ -332,13 +446,53 @@ TEST_F(ImportRecordWalkTest, EveryJunctionDesignRecordStoresWhatTheScreenWouldOr
         extra << QString::number(range.low) << QString::number(range.high);
         if (range.high + 1 != range.none) pastEnd = QString::number(range.high + 1);
       }
-      const bool wholeValue = ImportRanges::ReadNumberText(ImportRanges::Number(kByteRange), line.mid(line.indexOf(u' ') + 1),
-                                                           ImportRanges::Padding::kNone)
-                                  .form == ImportRanges::NumberForm::kWhole;
+      const bool wholeValue =
+          ImportRanges::ReadNumberText(ImportRanges::Number(kByteRange), line.mid(line.indexOf(u' ') + 1),
+                                       ImportRanges::Padding::kNone)
+              .form == ImportRanges::NumberForm::kWhole;
       Walk(lines, i, line.indexOf(u' ') + 1, field != nullptr, wholeValue, extra, pastEnd,
-           QStringLiteral("[%1]").arg(group + record), baseline, QString(),
-           totals,
-           failures, name);
+           QStringLiteral("[%1]").arg(group + record), baseline, QString(), totals, failures, name);
+      const QString where = group + record;
+      // The record left out: a phase delay row without one of its records
+      // gives a line or is not written at all; any other record fills its
+      // own field alone.
+      QStringList without = lines;
+      without.removeAt(i);
+      const Outcome absent = Import(without, name);
+      ++totals.spellings;
+      if (NewLines(absent, baseline)) {
+        ++totals.refused;
+      } else if (group == QLatin1String("J")) {
+        QStringList withoutRow;
+        for (const QString& other : lines)
+          if (!other.startsWith(u'J') ||
+              other.mid(1, other.indexOf(u' ') - 1).chopped(1) != record.chopped(1))
+            withoutRow << other;
+        if (absent.saved != Import(withoutRow, name).saved)
+          failures << where + QStringLiteral(" left out: its row was written without it, with no line");
+        else
+          ++totals.stored;
+      } else {
+        ++totals.stored;
+      }
+      // Record numbers 0 and one past the last: stored nowhere, and a line
+      // says so, except for a phase past the count, which the format leaves
+      // out without a word (as it leaves out the record itself).
+      for (const RecordNumber& number : OutsideRecordNumbers(group, record, header)) {
+        QStringList changed = lines;
+        changed[i] = group + number.record + line.mid(1 + record.size());
+        const Outcome outside = Import(changed, name);
+        ++totals.spellings;
+        const QString at = QStringLiteral("%1 as %2").arg(where, group + number.record);
+        if (NewLines(outside, baseline)) {
+          ++totals.refused;
+        } else if (number.silent && outside.saved == absent.saved) {
+          ++totals.stored;
+        } else {
+          failures << at + (outside.saved == absent.saved ? QStringLiteral(": no line")
+                                                          : QStringLiteral(": stored, with no line"));
+        }
+      }
     }
     std::cout << "Junction-design walk: records " << totals.records << ", spellings " << totals.spellings
               << ", stored " << totals.stored << ", refused with a line " << totals.refused << std::endl;

@@ -96,6 +96,14 @@ class ImportRefusalCasesTest : public PimScreenTest {
     CILinsigImport::DeleteInstance();
     PimScreenTest::TearDown();
   }
+  // The line of a value whose refusal left its entry, time or row unwritten.
+  static QString NotImported(const char* screen, const char* keyword, const char* value, const char* reason,
+                             const char* subject) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: %4, so %5 was not imported\r\n")
+        .arg(QLatin1String(screen), QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(value),
+             QLatin1String(reason), QLatin1String(subject));
+  }
   static QString LinsigRangeError(const QString& item, const QString& value, const QString& range) {
     return QStringLiteral(
                "Unable to import for Linsig item [%1]  data [%2]: the value is outside %3, so the value held "
@@ -172,7 +180,7 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensRefuseAreReportedAndLeaveTheField
          EXPECT_EQ(intergreens->GetAt(1, 0), 255);
          EXPECT_EQ(intergreens->GetAt(1, 2), 255);
        }},
-      {"6: a confirm time of 24:60:60 is not stored; a good sync time is",
+      {"6: a confirm time of 24:60:60 is not stored, and its lines say so; a good sync time is",
        Facilities({{"UTC", "Y"}}) + Screen("0795", {{"RTCONDAY", "2"},
                                                     {"RTCONHR", "24"},
                                                     {"RTCONMIN", "60"},
@@ -181,8 +189,9 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensRefuseAreReportedAndLeaveTheField
                                                     {"RTCHR", "23"},
                                                     {"RTCMIN", "59"},
                                                     {"RTCSEC", "59"}}),
-       RangeError("0795", "RTCONHR", "24", "0 to 23") + RangeError("0795", "RTCONMIN", "60", "0 to 59") +
-           RangeError("0795", "RTCONSEC", "60", "0 to 59"),
+       NotImported("0795", "RTCONHR", "24", "the value is outside 0 to 23", "the sync confirm time") +
+           NotImported("0795", "RTCONMIN", "60", "the value is outside 0 to 59", "the sync confirm time") +
+           NotImported("0795", "RTCONSEC", "60", "the value is outside 0 to 59", "the sync confirm time"),
        [] {
          const CDUTCGeneral* utc = CDUTCGeneral::GetInstance();
          EXPECT_EQ(utc->GetSyncConfirmTime(), QStringLiteral("00:00:00"));
@@ -309,7 +318,8 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
          EXPECT_EQ(CDHurryCall::GetInstance()->m_stage[0], 255);
          EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(2, 1), 3);
        }},
-      {"12: a blank delayed phase is no phase", Screen("0160", {{"APHDE110", "   "}, {"APHDE111", "1"}}),
+      {"12: a blank delayed phase is no phase",
+       Screen("0160", {{"APHDE110", "   "}, {"APHDE111", "1"}, {"APHDE113", "4"}}),
        PartialDelayError(1, "none", "1", "none"),
        [] {
          EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), 255);
@@ -486,16 +496,20 @@ TEST_F(ImportRefusalCasesTest, ARefusedDayTypeLeavesTheEntrysDayTypeAndTheRestOf
   EXPECT_EQ(Entry(5).plan, 3);
 }
 
-TEST_F(ImportRefusalCasesTest, ARefusedDelayLeavesItsRowsDelayAndTheNextRowIsWritten) {
+// A row is never written with a delay the file did not give: a refused
+// delay leaves its row unwritten, and the next row is the file's.
+TEST_F(ImportRefusalCasesTest, ARefusedDelayLeavesItsRowUnwrittenAndTheNextRowIsWritten) {
   const CILinsigImport& import =
       RunLinsig({QStringLiteral("J011 1"), QStringLiteral("J012 2"), QStringLiteral("J013 C"),
                  QStringLiteral("J014 300"), QStringLiteral("J021 3"), QStringLiteral("J022 4"),
                  QStringLiteral("J023 D"), QStringLiteral("J024 5")});
-  EXPECT_EQ(import.Errors(), LinsigRangeError("J014", "300", "0 to 255"));
+  EXPECT_EQ(import.Errors(),
+            QStringLiteral("Unable to import for Linsig item [J014]  data [300]: the value is "
+                           "outside 0 to 255, so phase delay row 1 was not imported\r\n"));
   const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
-  EXPECT_EQ(delays->GetFromStage(0), 1);
-  EXPECT_EQ(delays->GetToStage(0), 2);
-  EXPECT_EQ(delays->GetDelayPhase(0), 2);
+  EXPECT_EQ(delays->GetFromStage(0), 255);
+  EXPECT_EQ(delays->GetToStage(0), 255);
+  EXPECT_EQ(delays->GetDelayPhase(0), 255);
   EXPECT_EQ(delays->GetDelay(0), 0);
   EXPECT_EQ(delays->GetFromStage(1), 3);
   EXPECT_EQ(delays->GetToStage(1), 4);
@@ -589,10 +603,11 @@ TEST_F(ImportRefusalCasesTest, TextInANumberFieldIsRefusedNeverZero) {
                        {"AMBINT00", "x5"},
                        {"BMETIM11", "9"}}) +
            Screen("0120", {{"MAX00", "40"}, {"MAX00", "N/A"}, {"MAX01", "30"}}),
-       NoNumberError("0110", "BMETIM01", "ABC", "0 to 255") +
-           NoNumberError("0110", "EXTINT00", "?", "0 to 31") +
+       // The minimum green is judged once the file is read, against its phase's limits.
+       NoNumberError("0110", "EXTINT00", "?", "0 to 31") +
            NoNumberError("0110", "AMBINT00", "x5", "0 to 31") +
-           NoNumberError("0120", "MAX00", "N/A", "0 to 255"),
+           NoNumberError("0120", "MAX00", "N/A", "0 to 255") +
+           NoNumberError("0110", "BMETIM01", "ABC", "3 to 255, the minimum green handset limits of phase A"),
        [] {
          EXPECT_EQ(PhaseNo(0).GetMinGreen(), 12);
          EXPECT_EQ(PhaseNo(0).GetExtTimeInt(), 4);
@@ -625,16 +640,17 @@ TEST_F(ImportRefusalCasesTest, TextInANumberFieldIsRefusedNeverZero) {
          EXPECT_EQ(Entry(5).dayType, 2);
          EXPECT_EQ(Entry(5).time, QStringLiteral("08:00:00"));
        }},
-      {"an hour of x5 leaves the entry's time; its day type and the rest are the file's",
+      {"an hour of x5 leaves the entry unwritten: no hour is made up for it",
        Facilities({{"MTCREQ", "Y"}}) +
            Screen(
                "0570",
                {{"HOUR", "x5"}, {"MIN", "30"}, {"SEC", "00"}, {"DAY", "4"}, {"FNUM", "2"}, {"PLAN110", "7"}}),
-       NoNumberError("0570", "HOUR", "x5", "0 to 23"),
+       NotImported("0570", "HOUR", "x5", "the value is not a number, and the field takes 0 to 23",
+                   "timetable entry 1"),
        [] {
          EXPECT_EQ(Entry(1).time, QString());
-         EXPECT_EQ(Entry(1).dayType, 4);
-         EXPECT_EQ(Entry(1).plan, 7);
+         EXPECT_EQ(Entry(1).dayType, 0);
+         EXPECT_EQ(Entry(1).plan, 0);
        }},
   };
   RunCases(cases);
@@ -698,8 +714,10 @@ TEST_F(ImportRefusalCasesTest, ADashOrBlankIsNoStageAndNoMoveSetNeverStageZero) 
       {"- and blank in a number field without none are refused, never 0",
        Screen("0110", {{"BMETIM01", "12"}, {"BMETIM01", "-"}, {"MXMG00", "40"}, {"MXMG00", " "}}) +
            Screen("0150", {{"STRTIG", "5"}, {"STRTIG", "-"}}),
-       NoNumberError("0110", "BMETIM01", "-", "0 to 255") + NoNumberError("0110", "MXMG00", " ", "0 to 255") +
-           NoNumberError("0150", "STRTIG", "-", "0 to 255"),
+       NoNumberError("0110", "MXMG00", " ", "0 to 255") +
+           NoNumberError("0110", "BMETIM01", "-", "3 to 40, the minimum green handset limits of phase A") +
+           NoNumberError("0150", "STRTIG", "-",
+                         "4 to 12 (or 0 for none), the starting intergreen handset limits"),
        [] {
          EXPECT_EQ(PhaseNo(0).GetMinGreen(), 12);
          EXPECT_EQ(PhaseNo(0).GetMaxLimitMinGrn(), 40);
@@ -751,15 +769,17 @@ TEST_F(ImportRefusalCasesTest, JunctionDesignTextIsRefusedAndADashOrBlankStageIs
                "takes %3, so the value held was kept\r\n")
         .arg(QLatin1String(item), QLatin1String(value), QLatin1String(range));
   };
-  EXPECT_EQ(import.Errors(),
-            line("G1", "ABC", "3 to 255, the minimum green handset limits of phase A") +
-                line("M1", "N/A", "0 to 255") + line("H0102", "?", "0 to 199 (or 255 for none)") +
-                line("J011", "x5", "stages 0 to 4 (or 255 for none)") +
-                QStringLiteral("Unable to import for Linsig item [J014]  data [4]: phase delay row 1 "
-                               "names phase C, from stage none and to stage 2, and a phase delay "
-                               "names all three or none of them, so nothing of the row was "
-                               "imported\r\n") +
-                line("J034", "-", "0 to 255"));
+  EXPECT_EQ(
+      import.Errors(),
+      line("G1", "ABC", "3 to 255, the minimum green handset limits of phase A") +
+          line("M1", "N/A", "0 to 255") + line("H0102", "?", "0 to 199 (or 255 for none)") +
+          line("J011", "x5", "stages 0 to 4 (or 255 for none)") +
+          QStringLiteral("Unable to import for Linsig item [J014]  data [4]: phase delay row 1 "
+                         "names phase C, from stage none and to stage 2, and a phase delay "
+                         "names all three or none of them, so nothing of the row was "
+                         "imported\r\n") +
+          QStringLiteral("Unable to import for Linsig item [J034]  data [-]: the value is not a number, and "
+                         "the field takes 0 to 255, so phase delay row 3 was not imported\r\n"));
   // The fields keep what they held: a minimum green of 7, not 0.
   EXPECT_EQ(PhaseNo(0).GetMinGreen(), 7);
   EXPECT_EQ(PhaseNo(0).GetMaxGreen(0), 40);
@@ -777,10 +797,11 @@ TEST_F(ImportRefusalCasesTest, JunctionDesignTextIsRefusedAndADashOrBlankStageIs
   EXPECT_EQ(delays->GetToStage(1), 255);
   EXPECT_EQ(delays->GetDelayPhase(1), 255);
   EXPECT_EQ(delays->GetDelay(1), 0);
-  // Row 3: a delay of "-" with stages is text; the row keeps the delay it held.
-  EXPECT_EQ(delays->GetFromStage(2), 1);
-  EXPECT_EQ(delays->GetToStage(2), 2);
-  EXPECT_EQ(delays->GetDelayPhase(2), 4);
+  // Row 3: a delay of "-" with stages is text; the row is not written
+  // without its delay.
+  EXPECT_EQ(delays->GetFromStage(2), 255);
+  EXPECT_EQ(delays->GetToStage(2), 255);
+  EXPECT_EQ(delays->GetDelayPhase(2), 255);
   EXPECT_EQ(delays->GetDelay(2), 0);
   // The record after them.
   EXPECT_EQ(PhaseNo(1).GetMinGreen(), 9);
@@ -825,12 +846,15 @@ TEST_F(ImportRefusalCasesTest, JunctionDesignFractionsAreRefusedAndSignedOrTrail
              QLatin1String(from), QLatin1String(to));
   };
   const char* stages = "stages 0 to 4 (or 255 for none)";
-  EXPECT_EQ(import.Errors().toStdString(),
-            (notWhole("M1", "2.5", "0 to 255") + notWhole("M2", "12.", "0 to 255") +
-             notWhole("J011", "2.5", stages) + notWhole("J012", "3.0", stages) +
-             notWhole("J014", "4.5", "0 to 255") + partial("J014", "4.5", "1", "C", "1", "none") +
-             notWhole("J021", "2.5", stages) + partial("J024", "5", "2", "B", "none", "3"))
-                .toStdString());
+  EXPECT_EQ(
+      import.Errors().toStdString(),
+      (notWhole("M1", "2.5", "0 to 255") + notWhole("M2", "12.", "0 to 255") +
+       notWhole("J011", "2.5", stages) + notWhole("J012", "3.0", stages) +
+       QStringLiteral("Unable to import for Linsig item [J014]  data [4.5]: the value is not a whole number, "
+                      "and the field takes 0 to 255, so phase delay row 1 was not imported\r\n") +
+       partial("J014", "4.5", "1", "C", "1", "none") + notWhole("J021", "2.5", stages) +
+       partial("J024", "5", "2", "B", "none", "3"))
+          .toStdString());
   EXPECT_EQ(import.Warnings().toStdString(), (readAs("G3", "5x", "5") + readAs("M3", "+5", "5") +
                                               readAs("M4", "-0", "0") + readAs("G4", "12AB", "12"))
                                                  .toStdString());
@@ -909,10 +933,11 @@ TEST_F(ImportRefusalCasesTest, SiteFileFractionsAreRefusedAndSignedOrTrailedNumb
 // writes it in every line about its record, never as the number it stands for.
 TEST_F(ImportRefusalCasesTest, ADashOrBlankIsQuotedAsWritten) {
   const CILinsigImport& linsig = RunLinsig({QStringLiteral("H03")});
-  EXPECT_EQ(linsig.Errors().toStdString(),
-            "Unable to import for Linsig item [H03]  data []: the record number names one phase only, and an "
-            "intergreen record names two digits of the phase it is from and two of the phase it is to, so the "
-            "record was not imported\r\n");
+  EXPECT_EQ(
+      linsig.Errors().toStdString(),
+      "Unable to import for Linsig item [H03]  data []: the record number names one phase only, and an "
+      "intergreen record names two digits of the phase it is from and two of the phase it is to, so the "
+      "record was not imported\r\n");
 }
 
 // A site file that turns dimming on cannot give the average lamp power the
@@ -994,13 +1019,15 @@ TEST_F(ImportRefusalCasesTest, BlanksPastALineAreNoCutValue) {
 // "P"), and "none" as the format spells it: all stored, no line.
 TEST_F(ImportRefusalCasesTest, JunctionDesignValuesAtTheEndsOfTheirRangesGoInWithoutALine) {
   const CILinsigImport& import = RunLinsig(
-      {QStringLiteral("B01 anything"), QStringLiteral("C0 A"), QStringLiteral("C4 F"), QStringLiteral("D32 Far side"),
-       QStringLiteral("E32 Pedestrian"), QStringLiteral("F32 A"), QStringLiteral("G32 7"), QStringLiteral("G033 9"),
-       QStringLiteral("G33 9"), QStringLiteral("M32 255"), QStringLiteral("M01 0"), QStringLiteral("H3201 199"),
-       QStringLiteral("H0132 1"), QStringLiteral("H0102 0"), QStringLiteral("H0101 0"), QStringLiteral("H3232 00"), QStringLiteral("K0501 P"),
-       QStringLiteral("K0102 X"), QStringLiteral("J1201 0"), QStringLiteral("J1202 4"), QStringLiteral("J1203 F"),
-       QStringLiteral("J1204 255"), QStringLiteral("J011 -"), QStringLiteral("J012 -"), QStringLiteral("J013 -"),
-       QStringLiteral("J014 0")},
+      {QStringLiteral("B01 anything"), QStringLiteral("C0 A"),           QStringLiteral("C4 F"),
+       QStringLiteral("D32 Far side"), QStringLiteral("E32 Pedestrian"), QStringLiteral("F32 A"),
+       QStringLiteral("G32 7"),        QStringLiteral("G033 9"),         QStringLiteral("G33 9"),
+       QStringLiteral("M32 255"),      QStringLiteral("M01 0"),          QStringLiteral("H3201 199"),
+       QStringLiteral("H0132 1"),      QStringLiteral("H0102 0"),        QStringLiteral("H0101 0"),
+       QStringLiteral("H3232 00"),     QStringLiteral("K0501 P"),        QStringLiteral("K0102 X"),
+       QStringLiteral("J1201 0"),      QStringLiteral("J1202 4"),        QStringLiteral("J1203 F"),
+       QStringLiteral("J1204 255"),    QStringLiteral("J011 -"),         QStringLiteral("J012 -"),
+       QStringLiteral("J013 -"),       QStringLiteral("J014 0")},
       32);
   EXPECT_EQ(import.Errors().toStdString(), "");
   EXPECT_EQ(import.Warnings().toStdString(), "");
@@ -1028,10 +1055,24 @@ TEST_F(ImportRefusalCasesTest, SiteFileValuesAtTheEndsOfTheirRangesGoInWithoutAL
   const std::vector<Case> clocks = {
       {"midnight and the last second, two digits",
        Facilities({{"MTCREQ", "Y"}, {"UTC", "Y"}}) +
-           Screen("0570", {{"HOUR", "00"}, {"MIN", "00"}, {"SEC", "00"}, {"DAY", "0"}, {"FNUM", "0"},
-                           {"PLAN110", "0"}, {"HOUR", "23"}, {"MIN", "59"}, {"SEC", "59"}, {"PLAN120", "0"}}) +
-           Screen("0795", {{"RTCDAY", "0"}, {"RTCHR", "00"}, {"RTCMIN", "00"}, {"RTCSEC", "00"},
-                           {"RTCONDAY", "0"}, {"RTCONHR", "23"}, {"RTCONMIN", "59"}, {"RTCONSEC", "59"}}),
+           Screen("0570", {{"HOUR", "00"},
+                           {"MIN", "00"},
+                           {"SEC", "00"},
+                           {"DAY", "0"},
+                           {"FNUM", "0"},
+                           {"PLAN110", "0"},
+                           {"HOUR", "23"},
+                           {"MIN", "59"},
+                           {"SEC", "59"},
+                           {"PLAN120", "0"}}) +
+           Screen("0795", {{"RTCDAY", "0"},
+                           {"RTCHR", "00"},
+                           {"RTCMIN", "00"},
+                           {"RTCSEC", "00"},
+                           {"RTCONDAY", "0"},
+                           {"RTCONHR", "23"},
+                           {"RTCONMIN", "59"},
+                           {"RTCONSEC", "59"}}),
        QString(),
        [] {
          EXPECT_EQ(Entry(1).time, QStringLiteral("00:00:00"));
@@ -1041,10 +1082,20 @@ TEST_F(ImportRefusalCasesTest, SiteFileValuesAtTheEndsOfTheirRangesGoInWithoutAL
        }},
       {"one digit",
        Facilities({{"MTCREQ", "Y"}, {"UTC", "Y"}}) +
-           Screen("0570", {{"HOUR", "0"}, {"MIN", "0"}, {"SEC", "0"}, {"PLAN110", "0"}, {"HOUR", "7"},
-                           {"MIN", "5"}, {"SEC", "9"}, {"PLAN120", "0"}}) +
-           Screen("0795", {{"RTCHR", "0"}, {"RTCMIN", "0"}, {"RTCSEC", "0"}, {"RTCONHR", "9"},
-                           {"RTCONMIN", "5"}, {"RTCONSEC", "1"}}),
+           Screen("0570", {{"HOUR", "0"},
+                           {"MIN", "0"},
+                           {"SEC", "0"},
+                           {"PLAN110", "0"},
+                           {"HOUR", "7"},
+                           {"MIN", "5"},
+                           {"SEC", "9"},
+                           {"PLAN120", "0"}}) +
+           Screen("0795", {{"RTCHR", "0"},
+                           {"RTCMIN", "0"},
+                           {"RTCSEC", "0"},
+                           {"RTCONHR", "9"},
+                           {"RTCONMIN", "5"},
+                           {"RTCONSEC", "1"}}),
        QString(),
        [] {
          EXPECT_EQ(Entry(1).time, QStringLiteral("00:00:00"));
@@ -1065,8 +1116,12 @@ TEST_F(ImportRefusalCasesTest, SiteFileValuesAtTheEndsOfTheirRangesGoInWithoutAL
   const CPimImport& names =
       Run(Screen("0060", {{"NAMES0", "North"}, {"NAMES40", "South"}, {"NAMES32", "West......"}}) +
               Screen("0210", {{"REVF", "`"}, {"REV0", "A"}}) + Screen("0015", {{"ANYTHING", "2.5"}}) +
-              Screen("0345", {{"ALTSET00", "0"}, {"ALTSET70", "4"}, {"ALTSET60", "255"}, {"ALTSET50", "-1"},
-                              {"ALTSET40", "@"}, {"ALTSET30", "..."}}),
+              Screen("0345", {{"ALTSET00", "0"},
+                              {"ALTSET70", "4"},
+                              {"ALTSET60", "255"},
+                              {"ALTSET50", "-1"},
+                              {"ALTSET40", "@"},
+                              {"ALTSET30", "..."}}),
           Structure{31, 1, 32, 2});
   EXPECT_EQ(names.Errors().toStdString(), "");
   EXPECT_EQ(PhaseNo(15).GetRevDem(), 31);
@@ -1074,14 +1129,16 @@ TEST_F(ImportRefusalCasesTest, SiteFileValuesAtTheEndsOfTheirRangesGoInWithoutAL
   EXPECT_EQ(CDPhases::NumPhases(), 32);
   EXPECT_EQ(CDStages::GetPointer()->size(), 32U);
   StartAfresh();
-  const CPimImport& dummy = Run(Screen("0095", {{"CONFPH03", "1"}, {"CONFPH30", "1"}}), Structure{3, 1, 4, 2});
+  const CPimImport& dummy =
+      Run(Screen("0095", {{"CONFPH03", "1"}, {"CONFPH30", "1"}}), Structure{3, 1, 4, 2});
   EXPECT_EQ(dummy.Errors().toStdString(), "");
   // The lowest counts, written with their leading zeros.
   StartAfresh();
-  PlainTextFile& file = OpenLines({Record(QStringLiteral("0001"), QStringLiteral("REALPHAS"), QStringLiteral("01")),
-                                   Record(QStringLiteral("0001"), QStringLiteral("DUMPHAS"), QStringLiteral("00")),
-                                   Record(QStringLiteral("0001"), QStringLiteral("STAGES"), QStringLiteral("01")),
-                                   Record(QStringLiteral("0001"), QStringLiteral("NUMSTRM"), QStringLiteral("01"))});
+  PlainTextFile& file =
+      OpenLines({Record(QStringLiteral("0001"), QStringLiteral("REALPHAS"), QStringLiteral("01")),
+                 Record(QStringLiteral("0001"), QStringLiteral("DUMPHAS"), QStringLiteral("00")),
+                 Record(QStringLiteral("0001"), QStringLiteral("STAGES"), QStringLiteral("01")),
+                 Record(QStringLiteral("0001"), QStringLiteral("NUMSTRM"), QStringLiteral("01"))});
   CPimImport* smallest = CPimImport::GetInstance();
   ASSERT_TRUE(smallest->Prepare(file));
   smallest->Import(QStringLiteral("SITE.PIM"));
@@ -1091,8 +1148,9 @@ TEST_F(ImportRefusalCasesTest, SiteFileValuesAtTheEndsOfTheirRangesGoInWithoutAL
 }
 
 // The site file's padding ("@", a whole field of dots) is "not set" in a
-// clock part, a phase letter and the dimming voltage alike: no line, and the
-// clock takes the parts that were given.
+// clock part, a phase letter and the dimming voltage alike: no line refuses
+// it. A time whose hour is not set is not written (no hour is made up for
+// it), and the line that says so quotes the record given, not the padding.
 TEST_F(ImportRefusalCasesTest, TheSiteFilesPaddingIsNotSetWithoutALine) {
   for (const char* unset : {"@", "..", "@@@@"}) {
     SCOPED_TRACE(unset);
@@ -1101,14 +1159,18 @@ TEST_F(ImportRefusalCasesTest, TheSiteFilesPaddingIsNotSetWithoutALine) {
                                    Screen("0795", {{"RTCHR", QLatin1String(unset)}, {"RTCMIN", "05"}}) +
                                    Screen("0210", {{"REV1", QLatin1String(unset)}}) +
                                    Screen("0030", {{"DIM", "Y"}, {"DV", QLatin1String(unset)}}));
-    EXPECT_EQ(import.Errors().toStdString(), "");
-    EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncTime().toStdString(), "00:05:00");
+    EXPECT_EQ(
+        import.Errors().toStdString(),
+        "Unable to import for Pim screen [0795]  item [RTCMIN    ]  data [05]: the sync time has no RTCHR "
+        "value, so it was not imported\r\n");
+    EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncTime().toStdString(), "00:00:00");
     EXPECT_EQ(CDConfigGeneral::GetInstance()->GetDimming().toStdString(), "");
   }
 }
 
 TEST_F(ImportRefusalCasesTest, TheLowestJunctionDesignCountsWithLeadingZerosMakeTheJunction) {
-  PlainTextFile& file = OpenBytes("A002 01\r\nA003 00\r\nA004 01\r\nG01 7\r\nEOF\r\n", QStringLiteral("SITE.DAT"));
+  PlainTextFile& file =
+      OpenBytes("A002 01\r\nA003 00\r\nA004 01\r\nG01 7\r\nEOF\r\n", QStringLiteral("SITE.DAT"));
   CILinsigImport* import = CILinsigImport::GetInstance();
   ASSERT_TRUE(import->Prepare(file));
   import->Import(QStringLiteral("SITE.DAT"), file);

@@ -228,7 +228,10 @@ const std::vector<PimRow>& PimRows() {
       // On a site without an integral OTU, serial UTC or free-standing OTU.
       {710, "UTCDAT10", Numbers(kUtcGeneral, "Number of Control Words (and of Reply Words)", 0, 2),
        "UTCDAT10", Context::kNone},
-      {710, "UTCDAT00", {kUtcGeneral, "Type of UTC", ValueKind::kNumber, {{106, 106}, {316, 316}}}, "UTCDAT00",
+      {710,
+       "UTCDAT00",
+       {kUtcGeneral, "Type of UTC", ValueKind::kNumber, {{106, 106}, {316, 316}}},
+       "UTCDAT00",
        Context::kNone},
       {710, "UTCDAT15", Numbers(kUtcGeneral, "Number of Reply Words", 0, 2), "UTCDAT15",
        Context::kIntegralOtu},
@@ -261,7 +264,6 @@ const std::vector<PimRow>& PimRows() {
       {860, "INH", Numbers(kPriorityTimeSets, "Inhibit Time", 0, 255), "TS1INH10", Context::kNone},
       {860, "CMP", Numbers(kPriorityTimeSets, "Compensation Times cell", 0, 255), "TS1CMP11", Context::kNone},
       // The spacing in feet: 10 (3.05m) or 12 (3.66m).
-      {940, "LPSPAC", {kSpeed, "Loop Spacing", ValueKind::kNumber, {{10, 10}, {12, 12}}}, "LPSPAC", Context::kNone},
       {940, "SPDASS#1", Phases(kSpeed, "Associated Phases"), "SPDASS11", Context::kNone},
       {940, "SPDASS#3", Phases(kSpeed, "Associated Phases"), "SPDASS13", Context::kNone},
       {940, "SPDASS#4", Phases(kSpeed, "Associated Phases"), "SPDASS14", Context::kNone},
@@ -424,6 +426,8 @@ class PimRowsAtWorkTest : public PimScreenTest {
         const QStringList named = {QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("1")};
         for (qsizetype f = 0; f < fields.size(); ++f)
           if (fields[f] != keyword) items.push_back({fields[f], none ? QStringLiteral("-") : named[f]});
+        // And its delay: a row is written with the delay its records give.
+        items.push_back({QStringLiteral("APHDE113"), QStringLiteral("0")});
       }
       // The low end of a pair of limits: its high end at its widest first, so
       // that the pair stays in order whatever the low end takes.
@@ -511,6 +515,13 @@ class PimRowsAtWorkTest : public PimScreenTest {
                "held was kept\r\n")
         .arg(QString::number(screen).rightJustified(4, u'0'), keyword.leftJustified(10), value, range);
   }
+  static QString KeptLine(int screen, const QString& keyword, const QString& value, const QString& range,
+                          const QString& kept) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the value is outside %4, so the "
+               "value kept is %5\r\n")
+        .arg(QString::number(screen).rightJustified(4, u'0'), keyword.leftJustified(10), value, range, kept);
+  }
   static QString NotWholeLine(int screen, const QString& keyword, const QString& value,
                               const QString& range) {
     return QStringLiteral(
@@ -597,7 +608,13 @@ TEST_F(PimRowsAtWorkTest, EachRowTakesItsRangeAndRefusesJustOutsideIt) {
       const QStringList values =
           row.context == Context::kPlan ? QStringList{value} : QStringList{inside.front(), value};
       const QByteArray after = Imported(Records(row, values), &errors);
-      EXPECT_EQ(errors.toStdString(), RangeLine(row.screen, keyword, value, range).toStdString());
+      // A field whose range depends on others is judged once the file is
+      // read, against the one range it then takes, and says what it kept.
+      const QString heldRange = HeldRangeText(row, range);
+      EXPECT_EQ(errors.toStdString(),
+                (heldRange == range ? RangeLine(row.screen, keyword, value, range)
+                                    : KeptLine(row.screen, keyword, value, heldRange, inside.front()))
+                    .toStdString());
       if (row.context != Context::kEntry && row.context != Context::kPlan) {
         EXPECT_EQ(after, held) << "the refused record changed the configuration";
       }
@@ -658,7 +675,8 @@ TEST_F(PimRowsAtWorkTest, EachRowRefusesTextAndReadsABlankOrDashAsItsNone) {
       const QStringList values =
           row.context == Context::kPlan ? QStringList{value} : QStringList{value, valid};
       const QByteArray after = Imported(Records(row, values), &errors);
-      EXPECT_EQ(errors.toStdString(), NoNumberLine(row.screen, keyword, value, rangeText).toStdString());
+      EXPECT_EQ(errors.toStdString(),
+                NoNumberLine(row.screen, keyword, value, HeldRangeText(row, rangeText)).toStdString());
       if (ownRecord) {
         EXPECT_EQ(after, stored) << "the refused record changed the configuration or the next was lost";
       }

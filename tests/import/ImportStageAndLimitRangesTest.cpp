@@ -397,6 +397,7 @@ TEST_F(ImportStageAndLimitRangesTest, APhaseDelayRowNamesItsPhaseAndStagesAllOrN
                        {"APHDE120", "D"},
                        {"APHDE121", "3"},
                        {"APHDE122", "0"},
+                       {"APHDE123", "0"},
                        {"APHDE133", "7"}}),
        QString(),
        [&] {
@@ -406,11 +407,14 @@ TEST_F(ImportStageAndLimitRangesTest, APhaseDelayRowNamesItsPhaseAndStagesAllOrN
        }},
       {"a phase alone, two stages alone, and a phase whose to stage is refused",
        Screen("0160", {{"APHDE110", "B"},
+                       {"APHDE113", "0"},
                        {"APHDE121", "1"},
                        {"APHDE122", "2"},
+                       {"APHDE123", "0"},
                        {"APHDE130", "C"},
                        {"APHDE131", "2"},
-                       {"APHDE132", "4"}}),
+                       {"APHDE132", "4"},
+                       {"APHDE133", "0"}}),
        Outside("0160", "APHDE132", "4", "stages 0 to 3 (or 255 for none)") +
            PartialDelayError(1, "B", "none", "none") + PartialDelayError(2, "none", "1", "2") +
            PartialDelayError(3, "C", "2", "none"),
@@ -419,7 +423,7 @@ TEST_F(ImportStageAndLimitRangesTest, APhaseDelayRowNamesItsPhaseAndStagesAllOrN
          EXPECT_EQ(row(2), QStringLiteral("255 1 2 0"));
          EXPECT_EQ(row(3), QStringLiteral("2 2 255 0"));
        }},
-      {"a row of the last group of fifteen", Screen("0175", {{"APHDE8E0", "A"}}),
+      {"a row of the last group of fifteen", Screen("0175", {{"APHDE8E0", "A"}, {"APHDE8E3", "1"}}),
        PartialDelayError(119, "A", "none", "none"), [] {}},
   });
 }

@@ -185,6 +185,9 @@ TEST_F(LinsigImportTest, EachLetterOfAStageRecordIsAFixedPhaseOfThatStageIndex) 
   EXPECT_EQ(
       CILinsigImport::GetPointer()->Errors(),
       QStringLiteral(
+          "Unable to import for Linsig item [C5]  data [B]: the record number names stage 5, outside stages "
+          "0 to "
+          "4, so the record was not imported\r\n"
           "Unable to import for Linsig item [C2]  data [aG?]: phase G is outside phases A to F, so "
           "only that phase was left out\r\n"
           "Unable to import for Linsig item [C2]  data [aG?]: the characters a? name no phase, so only the "
@@ -227,7 +230,9 @@ TEST_F(LinsigImportTest, PhaseRecordsSetTheirPhaseCountingFromOne) {
   EXPECT_TRUE(CILinsigImport::GetPointer()->Errors().isEmpty());
 }
 
-TEST_F(LinsigImportTest, PhaseNumbersOutsideThePhasesStoreAndReportNothing) {
+// A phase past the count is one the export may give: left out without a
+// word. Phase 0 names none, which is said.
+TEST_F(LinsigImportTest, PhaseNumbersOutsideThePhasesStoreNothingAndPhaseZeroIsSaid) {
   // 257 would name phase 1 if it were cut to a byte.
   Run(Header() + QStringList{QStringLiteral("D0 Zero"), QStringLiteral("D7 Seven"),
                              QStringLiteral("D257 Wrapped"), QStringLiteral("G0 9"), QStringLiteral("G7 9"),
@@ -240,10 +245,17 @@ TEST_F(LinsigImportTest, PhaseNumbersOutsideThePhasesStoreAndReportNothing) {
     EXPECT_EQ(Phase(phase).GetTypeNo(), 0) << phase;
   }
   for (std::uint8_t associated : Phase(0).GetAssociatedPhases()) EXPECT_EQ(associated, 0);
-  // Only the associated phase G, a value past the six phases, is reported,
-  // and the record number "-255", which is no phase number at all.
+  // Phase 0, the associated phase G, a value past the six phases, and the
+  // record number "-255", which is no phase number at all, are reported.
+  const auto phaseZero = [](const char* item, const char* value) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: the record number names phase 0, and "
+               "the phases are numbered from 1, so the record was not imported\r\n")
+        .arg(QLatin1String(item), QLatin1String(value));
+  };
   EXPECT_EQ(CILinsigImport::GetPointer()->Errors(),
-            NumberError(QStringLiteral("M-255"), QStringLiteral("9"), "a phase number (digits alone)") +
+            phaseZero("D0", "Zero") + phaseZero("G0", "9") +
+                NumberError(QStringLiteral("M-255"), QStringLiteral("9"), "a phase number (digits alone)") +
                 RangeError(QStringLiteral("F1"), QStringLiteral("G"), QStringLiteral("phases A to F")));
   EXPECT_TRUE(CILinsigImport::GetPointer()->Warnings().isEmpty());
 }
@@ -280,14 +292,15 @@ TEST_F(LinsigImportTest, AnIntergreenIsStoredBetweenTwoPhasesWhenNotZero) {
   EXPECT_EQ(intergreens->GetAt(5, 0), 8);
   EXPECT_EQ(intergreens->GetAt(0, 0), kNoIntergreen);
   EXPECT_EQ(intergreens->GetAt(0, 2), kNoIntergreen);
-  EXPECT_EQ(import.Errors(),
-            QStringLiteral(
-                "Unable to import for Linsig item [H0101]  data [5]: an intergreen from a phase to itself "
-                "is not held, so the record was not imported\r\n") +
-                QStringLiteral(
-                    "Unable to import for Linsig item [H01]  data [5]: the record number names one phase only, "
-                    "and an intergreen record names two digits of the phase it is from and two of the phase it "
-                    "is to, so the record was not imported\r\n"));
+  EXPECT_EQ(
+      import.Errors(),
+      QStringLiteral(
+          "Unable to import for Linsig item [H0101]  data [5]: an intergreen from a phase to itself "
+          "is not held, so the record was not imported\r\n") +
+          QStringLiteral(
+              "Unable to import for Linsig item [H01]  data [5]: the record number names one phase only, "
+              "and an intergreen record names two digits of the phase it is from and two of the phase it "
+              "is to, so the record was not imported\r\n"));
 }
 
 // ---------------------------------------------------------------- phase delays
@@ -301,13 +314,15 @@ TEST_F(LinsigImportTest, TheDelayRecordWritesTheRowWithTheValuesBeforeIt) {
   EXPECT_EQ(delays->GetToStage(0), 3);
   EXPECT_EQ(delays->GetDelayPhase(0), 2);
   EXPECT_EQ(delays->GetDelay(0), 4);
-  // Row 00 names none.
+  // Row 00 names none, and says so.
   for (int row = 1; row < static_cast<int>(CDPhaseDelays::kRows); ++row)
     EXPECT_EQ(delays->GetDelay(static_cast<std::uint8_t>(row)), 0) << row;
   EXPECT_EQ(import.Errors(),
             QStringLiteral("Unable to import for Linsig item [J015]  data [9]: the last digit of the record "
                            "number, 5, is no kind of phase delay record (1 from-stage, 2 to-stage, 3 delayed "
-                           "phase, 4 delay), so the record was not imported\r\n"));
+                           "phase, 4 delay), so the record was not imported\r\n"
+                           "Unable to import for Linsig item [J004]  data [6]: the record number names phase "
+                           "delay row 0, outside rows 1 to 120, so the record was not imported\r\n"));
 }
 
 TEST_F(LinsigImportTest, ADelayedPhaseOutsideThePhasesWritesNoRow) {
@@ -371,10 +386,16 @@ TEST_F(LinsigImportTest, AMoveWithoutPOrOutsideTheStagesIsNotEntered) {
     for (int to = 0; to < 5; ++to)
       EXPECT_EQ(set->GetAt(from, to), CDProAltIgnore::kNoRestriction) << from << to;
   EXPECT_EQ(set->GetAppliesToVA(), 0);
-  EXPECT_EQ(import.Errors(),
-            QStringLiteral("Unable to import for Linsig item [K02]  data [P]: the record number names one stage "
-                           "only, and a stage move record names two digits of the stage it is from and two of the "
-                           "stage it is to, so the record was not imported\r\n"));
+  // A move marked P between stages the junction does not have is said.
+  EXPECT_EQ(
+      import.Errors(),
+      QStringLiteral("Unable to import for Linsig item [K0209]  data [P]: the record number names stage 9, "
+                     "outside stages 1 to 5, so the record was not imported\r\n"
+                     "Unable to import for Linsig item [K0002]  data [P]: the record number names stage 0, "
+                     "outside stages 1 to 5, so the record was not imported\r\n"
+                     "Unable to import for Linsig item [K02]  data [P]: the record number names one stage "
+                     "only, and a stage move record names two digits of the stage it is from and two of the "
+                     "stage it is to, so the record was not imported\r\n"));
 }
 
 TEST_F(LinsigImportTest, AMissingMoveSetIsThatRecordsError) {
@@ -424,10 +445,11 @@ TEST_F(LinsigImportTest, AlternatingUnknownGroupsAreEachWarnedWithinTheReportsBo
 TEST_F(LinsigImportTest, ARecordWithoutANumberIsReportedAndStillHandled) {
   // Group C names no stage without a number: nothing is read as stage 0.
   CILinsigImport& import = Run(Header() + QStringList{QStringLiteral("C AB")});
-  EXPECT_EQ(import.Errors(),
-            QStringLiteral("Unable to import for Linsig item [C]  data [AB]: the record has no record number after "
-                           "its group letter, where the record takes a stage number (digits alone), so the "
-                           "record was not imported\r\n"));
+  EXPECT_EQ(
+      import.Errors(),
+      QStringLiteral("Unable to import for Linsig item [C]  data [AB]: the record has no record number after "
+                     "its group letter, where the record takes a stage number (digits alone), so the "
+                     "record was not imported\r\n"));
   EXPECT_EQ(Stage(0).GetFixedPhase(0), 0);
   EXPECT_EQ(Stage(0).GetFixedPhase(1), 0);
 }
@@ -642,14 +664,20 @@ TEST_F(LinsigImportTest, EveryStoredNumberOutsideItsRangeIsReportedAndChangesNot
               ? PartialRowError(QStringLiteral("J024"), QStringLiteral("2"), QStringLiteral("2"),
                                 QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("none"))
               : QString();
-      EXPECT_EQ(import.Errors().toStdString(),
-                (RangeError(item, value, QuotedRange(field, junction)) + notWritten).toStdString());
+      // A refused delay leaves its row unwritten, and its line says so.
+      const QString refusedLine =
+          field.kind == 4 && delayRow
+              ? QStringLiteral(
+                    "Unable to import for Linsig item [J024]  data [%1]: the value is outside 0 to 255, "
+                    "so phase delay row 2 was not imported\r\n")
+                    .arg(value)
+              : RangeError(item, value, QuotedRange(field, junction));
+      EXPECT_EQ(import.Errors().toStdString(), (refusedLine + notWritten).toStdString());
       if (delayRow) {
-        // Row 2 (index 1): a refused delay as it was, the others the
-        // file's; a row left without its delayed phase or a stage is not
-        // written.
+        // Row 2 (index 1): never written with a field refused, a row
+        // without its delay, its delayed phase or a stage.
         const CDPhaseDelays* delays = CDPhaseDelays::GetInstance();
-        const bool written = field.kind == 4;
+        const bool written = false;
         EXPECT_EQ(delays->GetFromStage(1), field.kind == 1 || !written ? fresh[0] : 2);
         EXPECT_EQ(delays->GetToStage(1), field.kind == 2 || !written ? fresh[1] : 2);
         EXPECT_EQ(delays->GetDelayPhase(1), !written ? fresh[2] : 2);

@@ -119,37 +119,23 @@ TEST_F(PimAllRedSpeedScreensTest, SpeedScreensNeedTheFacility) {
   EXPECT_EQ(Speed().GetNumberOfAssessors(), 1);
 }
 
-// The spacing in feet, one of the two the screen offers: 12 feet is 3.66 m,
-// 10 feet 3.05 m. Any other number is refused with a line and the spacing
-// held (3.66 m unless the file gave 10 before) stays; the padding is not set.
+// The spacing is a yes or no read from the text: a value holding "12" (12
+// feet) is 3.66 m, any other 3.05 m, the padding too; no value is refused.
 TEST_F(PimAllRedSpeedScreensTest, LoopSpacingOfTwelveFeetSelectsThreePointSixSixMetres) {
-  const auto line = [](const char* value, const char* why) {
-    return QStringLiteral("Unable to import for Pim screen [0940]  item [LPSPAC    ]  data [%1]: %2, so the value "
-                          "held was kept\r\n")
-        .arg(QLatin1String(value), QLatin1String(why));
-  };
   const struct {
     const char* value;
     std::uint8_t spacing;
-    QString errors;
-  } cases[] = {{"12", 1, {}},
-               {"10", 0, {}},
-               {"012", 1, {}},
-               {"..", 1, {}},
-               {"3.66", 1, line("3.66", "the value is not a whole number, and the field takes 10 or 12")},
-               {"112", 1, line("112", "the value is outside 10 or 12")},
-               {"11", 1, line("11", "the value is outside 10 or 12")},
-               {"12 feet", 1, {}},
-               {"ft 12", 1, line("ft 12", "the value is not a number, and the field takes 10 or 12")}};
+  } cases[] = {{"12", 1},  {"10", 0}, {"012", 1},     {"..", 0},   {"3.66", 0},
+               {"112", 1}, {"11", 0}, {"12 feet", 1}, {"ft 12", 1}};
   for (const auto& c : cases) {
     StartAfresh();
     const CPimImport& import = Run(WithSpeed(Screen("0940", {{"LPSPAC", QLatin1String(c.value)}})));
     EXPECT_EQ(Speed().GetLoopSpacing366(), c.spacing) << c.value;
-    EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString()) << c.value;
+    EXPECT_EQ(import.Errors().toStdString(), "") << c.value;
   }
-  // 10 feet given before a refused value stays.
+  // Given twice, the last is the spacing.
   StartAfresh();
-  Run(WithSpeed(Screen("0940", {{"LPSPAC", QStringLiteral("10")}, {"LPSPAC", QStringLiteral("2.5")}})));
+  Run(WithSpeed(Screen("0940", {{"LPSPAC", QStringLiteral("12")}, {"LPSPAC", QStringLiteral("10")}})));
   EXPECT_EQ(Speed().GetLoopSpacing366(), 0);
 }
 

@@ -68,7 +68,9 @@ TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHel
   } cases[] = {
       {"in range", "0110", "BMETIM01", "7", QStringLiteral("12"), MinGreenA, 12, false},
       {"top of the byte", "0110", "BMETIM01", "7", QStringLiteral("255"), MinGreenA, 255, false},
-      {"out of range high", "0110", "BMETIM01", "7", QStringLiteral("300"), MinGreenA, 7, true},
+      // The minimum green names the one range it takes, its phase's limits.
+      {"out of range high", "0110", "BMETIM01", "7", QStringLiteral("300"), MinGreenA, 7, true,
+       "3 to 255, the minimum green handset limits of phase A"},
       {"negative", "0080", "PHASIN00", "2", QStringLiteral("-7"), AppearanceA, 2, true, "0 to 3"},
       {"past the appearance types", "0080", "PHASIN00", "2", QStringLiteral("4"), AppearanceA, 2, true,
        "0 to 3"},
@@ -87,7 +89,14 @@ TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHel
     const CPimImport& import =
         Run(Screen(c.screen, {{c.keyword, QLatin1String(c.held)}, {c.keyword, c.value}}));
     EXPECT_EQ(c.stored(), c.expected);
-    EXPECT_EQ(import.Errors(), c.reported ? RangeError(c.screen, c.keyword, c.value, c.range) : QString());
+    const QString error = RangeError(c.screen, c.keyword, c.value, c.range);
+    // A minimum green is judged once the file is read, and its line says what was kept.
+    EXPECT_EQ(import.Errors(),
+              !c.reported ? QString()
+              : QByteArray(c.keyword) != "BMETIM01"
+                  ? error
+                  : QString(error).replace(QStringLiteral("the value held was kept"),
+                                           QStringLiteral("the value kept is %1").arg(c.held)));
     // The bad record still counts as one of its screen: no count warning.
     EXPECT_EQ(import.Warnings(),
               c.readAs
@@ -207,12 +216,15 @@ TEST_F(PimBadInputTest, AHeaderCountNotWrittenAsAWholeNumberIsNamedWithItsRange)
     return WriteLines(QLatin1String(name), lines);
   };
   const auto dat = [this](const char* name, const QString& phases, const QString& stages) {
-    return WriteLines(QLatin1String(name),
-                      {QStringLiteral("A002 1"), QStringLiteral("A003 ") + stages, QStringLiteral("A004 ") + phases});
+    return WriteLines(QLatin1String(name), {QStringLiteral("A002 1"), QStringLiteral("A003 ") + stages,
+                                            QStringLiteral("A004 ") + phases});
   };
   const auto notWhole = [](const char* record, int line, const char* text, const char* range) {
-    return QStringLiteral("The header record %1 on line %2 gives %3, which is not a whole number: the count must be %4.")
-        .arg(QLatin1String(record)).arg(line).arg(QLatin1String(text), QLatin1String(range));
+    return QStringLiteral(
+               "The header record %1 on line %2 gives %3, which is not a whole number: the count must be %4.")
+        .arg(QLatin1String(record))
+        .arg(line)
+        .arg(QLatin1String(text), QLatin1String(range));
   };
   const struct {
     QString path;

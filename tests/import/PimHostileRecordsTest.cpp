@@ -18,8 +18,9 @@ TEST_F(PimHostileRecordsTest, IndexesOutsideTheJunctionAreIgnoredOrReported) {
     const char* screen;
     const char* keyword;
     const char* value;
-    const char* reportedAs;       // the screen text of the error, or null when ignored
-    const char* range = nullptr;  // the range the error names, for a value outside its field
+    const char* reportedAs;        // the screen text of the error, or null when ignored
+    const char* range = nullptr;   // the range the error names, for a value outside its field
+    const char* reason = nullptr;  // the reason the error gives, for a record that names no data
   } cases[] = {
       {"0010", "", "X", nullptr},
       {"0010", "SITE", "**EOO", "0010"},
@@ -33,7 +34,8 @@ TEST_F(PimHostileRecordsTest, IndexesOutsideTheJunctionAreIgnoredOrReported) {
       {"0080", "PHASIN", "1", nullptr},
       // A phase digit past the phases is ignored, its value not read.
       {"0080", "PHASINF2", "Z", nullptr},
-      {"0095", "CONFPHFF", "1", "0095"},
+      {"0095", "CONFPHFF", "1", "0095", nullptr,
+       "the keyword names phase P, and the junction's phases are A to D, so the record was not imported"},
       {"0100", "OPPOPHFF", "1", nullptr},
       {"0110", "AMBINTFF", "9", nullptr},
       {"0120", "MAXFF", "9", nullptr},
@@ -56,6 +58,10 @@ TEST_F(PimHostileRecordsTest, IndexesOutsideTheJunctionAreIgnoredOrReported) {
     records << Record(QLatin1String(c.screen), QLatin1String(c.keyword), QLatin1String(c.value));
     if (c.range) {
       expected += RangeError(c.reportedAs, c.keyword, QLatin1String(c.value), c.range);
+    } else if (c.reason) {
+      expected +=
+          RecordError(c.reportedAs, c.keyword, QLatin1String(c.value))
+              .replace(QStringLiteral("]\r\n"), QStringLiteral("]: ") + QLatin1String(c.reason) + "\r\n");
     } else if (c.reportedAs) {
       QString value = QLatin1String(c.value);
       expected += RecordError(c.reportedAs, c.keyword,

@@ -84,8 +84,14 @@ TEST_F(PimPhaseScreensTest, AConflictWithADummyPhaseIsIgnoredAndABadDigitReporte
       Run(Screen("0095", {{"CONFPH03", "1"}, {"CONFPH0G", "1"}, {"CONFPH09", "1"}}), {3, 1, 2, 1});
   EXPECT_EQ(Relation(kA, kD), 0);
   EXPECT_EQ(Relation(kD, kA), 0);
-  EXPECT_EQ(import.Errors(), RecordError("0095", "CONFPH0G", QStringLiteral("1")) +
-                                 RecordError("0095", "CONFPH09", QStringLiteral("1")));
+  // Each line says why: a digit that is none, a phase past the junction's.
+  EXPECT_EQ(
+      import.Errors().toStdString(),
+      "Unable to import for Pim screen [0095]  item [CONFPH0G  ]  data [1]: the keyword does not end in the "
+      "hexadecimal digits of two phases, so the record was not imported\r\n"
+      "Unable to import for Pim screen [0095]  item [CONFPH09  ]  data [1]: the keyword names phase J, and "
+      "the "
+      "junction's phases are A to D, so the record was not imported\r\n");
 }
 
 TEST_F(PimPhaseScreensTest, TimingRecordsSetThePhaseOfTheirSecondLastDigit) {

@@ -21,6 +21,7 @@ const char* const kDelayScreens = "0160 to 0175";
 
 TEST_F(PimStageScreensTest, PhaseDelayRowsComeInGroupsOfFifteen) {
   const CPimImport& import = Run(Screen("0160", {{"APHDE100", "B"},
+                                                 {"APHDE103", "2"},
                                                  {"APHDE210", "C"},
                                                  {"APHDE211", "1"},
                                                  {"APHDE212", "3"},

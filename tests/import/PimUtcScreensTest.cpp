@@ -91,8 +91,9 @@ TEST_F(PimUtcScreensTest, GeneralData) {
 // unless the file gave 316 before) stays; the padding is not set.
 TEST_F(PimUtcScreensTest, TheInterfaceTypeIsOneOfItsNumbers) {
   const auto line = [](const char* value, const char* why) {
-    return QStringLiteral("Unable to import for Pim screen [0710]  item [UTCDAT00  ]  data [%1]: %2, so the value "
-                          "held was kept\r\n")
+    return QStringLiteral(
+               "Unable to import for Pim screen [0710]  item [UTCDAT00  ]  data [%1]: %2, so the value "
+               "held was kept\r\n")
         .arg(QLatin1String(value), QLatin1String(why));
   };
   const struct {
@@ -104,11 +105,14 @@ TEST_F(PimUtcScreensTest, TheInterfaceTypeIsOneOfItsNumbers) {
       {{QStringLiteral("0316")}, CDUTCGeneral::kType316, {}},
       {{QStringLiteral("316"), QStringLiteral("106")}, CDUTCGeneral::kType106, {}},
       {{QStringLiteral("316"), QStringLiteral("....")}, CDUTCGeneral::kType316, {}},
-      {{QStringLiteral("316"), QStringLiteral("3160")}, CDUTCGeneral::kType316,
+      {{QStringLiteral("316"), QStringLiteral("3160")},
+       CDUTCGeneral::kType316,
        line("3160", "the value is outside 106 or 316")},
-      {{QStringLiteral("TYPE 316")}, CDUTCGeneral::kType106,
+      {{QStringLiteral("TYPE 316")},
+       CDUTCGeneral::kType106,
        line("TYPE 316", "the value is not a number, and the field takes 106 or 316")},
-      {{QStringLiteral("316"), QStringLiteral("31.6")}, CDUTCGeneral::kType316,
+      {{QStringLiteral("316"), QStringLiteral("31.6")},
+       CDUTCGeneral::kType316,
        line("31.6", "the value is not a whole number, and the field takes 106 or 316")},
       {{QStringLiteral("1316")}, CDUTCGeneral::kType106, line("1316", "the value is outside 106 or 316")},
   };
@@ -117,7 +121,8 @@ TEST_F(PimUtcScreensTest, TheInterfaceTypeIsOneOfItsNumbers) {
     StartAfresh();
     QStringList records = UtcSite() + QStringList{Record(QStringLiteral("0710"), QStringLiteral("DUMMYHDR"),
                                                          QString::number(c.values.size()))};
-    for (const QString& value : c.values) records << Record(QStringLiteral("0710"), QStringLiteral("UTCDAT00"), value);
+    for (const QString& value : c.values)
+      records << Record(QStringLiteral("0710"), QStringLiteral("UTCDAT00"), value);
     const CPimImport& import = Run(records);
     EXPECT_EQ(General().GetType(), c.type);
     EXPECT_EQ(import.Errors().toStdString(), c.errors.toStdString());
@@ -298,8 +303,13 @@ TEST_F(PimUtcScreensTest, ATimeStartsAtItsHourAndEachImportStartsWithNone) {
   StartAfresh();
   Run(UtcSite() + Screen("0795", {{"RTCHR", "06"}, {"RTCMIN", "30"}}));
   StartAfresh();
-  Run(UtcSite() + Screen("0795", {{"RTCSEC", "10"}}));
-  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("00:00:10"));
+  const CPimImport& alone = Run(UtcSite() + Screen("0795", {{"RTCSEC", "10"}}));
+  // Seconds alone make no time: no hour or minutes are made up for them.
+  EXPECT_EQ(General().GetSyncTime(), QStringLiteral("00:00:00"));
+  EXPECT_EQ(
+      alone.Errors().toStdString(),
+      "Unable to import for Pim screen [0795]  item [RTCSEC    ]  data [10]: the sync time has no RTCHR, "
+      "RTCMIN value, so it was not imported\r\n");
 }
 
 // The synchronise time's parts are numbers of their ranges held in two

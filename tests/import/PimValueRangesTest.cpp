@@ -106,10 +106,11 @@ TEST_F(PimValueRangesTest, ReferencesPastTheJunctionAreReportedAndChangeNothing)
       {"speed assessor phase Z", "0940", "SPDASS01", "A", "Z", "phases A to D"},
   };
   // Stage 1 in stream 0, as a reversion stage must be; phase delay row 1
-  // whole (phase A from stage 0 to 1), so that a refused value of it
-  // leaves it whole.
-  const QStringList site = Screen("0040", {{"UTC", "Y"}, {"SMD", "Y"}}) + Screen("0130", {{"STRM1X1", "Y"}}) +
-                           Screen("0160", {{"APHDE110", "A"}, {"APHDE111", "0"}, {"APHDE112", "1"}});
+  // whole (phase A from stage 0 to 1, with its delay), so that a refused
+  // value of it leaves it whole.
+  const QStringList site =
+      Screen("0040", {{"UTC", "Y"}, {"SMD", "Y"}}) + Screen("0130", {{"STRM1X1", "Y"}}) +
+      Screen("0160", {{"APHDE110", "A"}, {"APHDE111", "0"}, {"APHDE112", "1"}, {"APHDE113", "5"}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StartAfresh();

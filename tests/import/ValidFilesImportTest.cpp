@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <algorithm>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 
 #include "ImportTestSupport.h"
 #include "datamodel/ImportErrors.h"
@@ -191,7 +191,8 @@ class ValidSpellingsImportTest : public ValidFilesImportTest,
       out << changed;
     }
     // The last record, before the end mark of an export.
-    if (!moved.isEmpty()) out.insert(!out.isEmpty() && out.last() == "EOF" ? out.size() - 1 : out.size(), moved);
+    if (!moved.isEmpty())
+      out.insert(!out.isEmpty() && out.last() == "EOF" ? out.size() - 1 : out.size(), moved);
     return out;
   }
   // The report without the count line of a screen given one record more or
@@ -209,7 +210,7 @@ class ValidSpellingsImportTest : public ValidFilesImportTest,
     QStringList kept;
     bool skip = false;
     for (const QString& line : QString::fromUtf8(saved).split(QStringLiteral("\r\n"))) {
-      if (line.startsWith(u'[') || line.startsWith(QStringLiteral("\xFEFF["))) 
+      if (line.startsWith(u'[') || line.startsWith(QStringLiteral("\xFEFF[")))
         skip = line.contains(QLatin1String("[DImportErrors]")) || line.contains(QLatin1String("[ConfigCrc]"));
       if (!skip) kept << line;
     }
@@ -256,8 +257,9 @@ TEST_P(ValidSpellingsImportTest, StoresWhatThePlainSpellingStoresWithNoFurtherLi
   for (const QByteArray& line : ReadFile(kFixtures + file).split('\n'))
     if (!line.isEmpty()) lines << QByteArray(line).replace("\r", "");
   const QByteArray record(row.record);
-  ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QByteArray& l) { return l.startsWith(record); }))
-      << row.record;
+  ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QByteArray& l) {
+    return l.startsWith(record);
+  })) << row.record;
   const Imported plain = ImportLines(Changed(lines, record, row.plain, ""), "\r\n", name);
   // With the line ends of the file as given, with line feeds alone, and
   // with no line end after the last line.
@@ -265,7 +267,9 @@ TEST_P(ValidSpellingsImportTest, StoresWhatThePlainSpellingStoresWithNoFurtherLi
     const QByteArray end = ends == 1 ? QByteArray("\n") : QByteArray("\r\n");
     SCOPED_TRACE(ends == 0 ? "CR LF" : ends == 1 ? "LF" : "no end to the last line");
     const Imported spelt = ImportLines(Changed(lines, record, row.written, row.how), end, name, ends != 2);
-    if (*row.how == '\0') EXPECT_EQ(spelt.result, plain.result);
+    if (*row.how == '\0') {
+      EXPECT_EQ(spelt.result, plain.result);
+    }
     EXPECT_EQ(WithoutCountLines(spelt.body).toStdString(), WithoutCountLines(plain.body).toStdString());
     EXPECT_EQ(Differences(Sections(spelt.saved), Sections(plain.saved)), "");
     // Saved and reopened, it holds what was saved.
@@ -273,62 +277,61 @@ TEST_P(ValidSpellingsImportTest, StoresWhatThePlainSpellingStoresWithNoFurtherLi
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ValidSpellingsImportTest,
-    ::testing::Values(
-        // The UTC type, both numbers, with the line's blanks, padded, twice, last.
-        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106", "106", ""},
-        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106       ", "106", ""},
-        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "316       ", "316", ""},
-        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "0316", "316", ""},
-        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", ".....", "106", ""},
-        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "@", "106", ""},
-        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106       ", "106", "twice"},
-        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "316", "316", "last"},
-        // The loop spacing, both numbers.
-        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "..", "12", ""},
-        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10        ", "10", ""},
-        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "12        ", "12", ""},
-        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "..", "12", ""},
-        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10  ", "10", "twice"},
-        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10", "10", "last"},
-        // Detector fault monitoring letters, lower case and with the line's blanks.
-        ValidSpelling{"V2001.ANS", "0390   DFM       ", "y", "Y", ""},
-        ValidSpelling{"V2001.ANS", "0390   DFM       ", "Y         ", "Y", ""},
-        ValidSpelling{"V2001.ANS", "0390   DFM       ", "a", "A", ""},
-        ValidSpelling{"V2001.ANS", "0390   DFM       ", "i", "I", ""},
-        ValidSpelling{"V2001.ANS", "0390   DFM       ", "n", "N", ""},
-        ValidSpelling{"V2001.ANS", "0390   DFM       ", "N", "N", ""},
-        ValidSpelling{"V2001.ANS", "0390   DFM       ", ".", "N", ""},
-        // The demanded phase of a call/cancel unit.
-        ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "A         ", "A", ""},
-        ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "B    ", "B", "twice"},
-        ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "A", "A", "last"},
-        // Part-time and start-up stages, as the line pads them, twice, last.
-        ValidSpelling{"V2001.ANS", "0130   PSWST0    ", "0         ", "0", ""},
-        ValidSpelling{"V2001.ANS", "0130   PSWST1    ", "255       ", "255", ""},
-        ValidSpelling{"V2001.ANS", "0130   SWST0     ", "1         ", "1", ""},
-        ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3   ", "3", "twice"},
-        ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3", "3", "last"},
-        ValidSpelling{"V2001.ANS", "0130   PSWST0    ", "0", "0", "last"},
-        // The screen number with leading blanks instead of zeros.
-        ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106", "106", "blanks"},
-        ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10", "10", "blanks"},
-        ValidSpelling{"V2001.ANS", "0390   DFM       ", "a", "A", "blanks"},
-        ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "A  ", "A", "blanks"},
-        ValidSpelling{"V2001.ANS", "0130   PSWST0    ", "0  ", "0", "blanks"},
-        ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3", "3", "blanks"},
-        // Junction-design intergreens, stage moves and delay rows.
-        ValidSpelling{"V2001.DAT", "H0103 ", "199   ", "199", ""},
-        ValidSpelling{"V2001.DAT", "H0103 ", "5", "5", "twice"},
-        ValidSpelling{"V2001.DAT", "H0506 ", "6", "6", "last"},
-        ValidSpelling{"V2001.DAT", "K0102 ", "P   ", "P", ""},
-        ValidSpelling{"V2001.DAT", "K0403 ", "P  ", "P", "twice"},
-        ValidSpelling{"V2001.DAT", "K0403 ", "P", "P", "last"},
-        ValidSpelling{"V2001.DAT", "J034 ", "3   ", "3", ""},
-        ValidSpelling{"V2001.DAT", "J034 ", "7", "7", "twice"},
-        ValidSpelling{"V2001.DAT", "J033 ", "A", "A", "twice"},
-        ValidSpelling{"V2001.DAT", "G6 ", "5", "5", "last"},
-        ValidSpelling{"V2001.DAT", "G1 ", "9", "9", "twice"}));
+INSTANTIATE_TEST_SUITE_P(Rows, ValidSpellingsImportTest,
+                         ::testing::Values(
+                             // The UTC type, both numbers, with the line's blanks, padded, twice, last.
+                             ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106", "106", ""},
+                             ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106       ", "106", ""},
+                             ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "316       ", "316", ""},
+                             ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "0316", "316", ""},
+                             ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", ".....", "106", ""},
+                             ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "@", "106", ""},
+                             ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106       ", "106", "twice"},
+                             ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "316", "316", "last"},
+                             // The loop spacing, both numbers; the padding is a no, as 10 is.
+                             ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "..", "10", ""},
+                             ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10        ", "10", ""},
+                             ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "12        ", "12", ""},
+                             ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "@", "10", ""},
+                             ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10  ", "10", "twice"},
+                             ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10", "10", "last"},
+                             // Detector fault monitoring letters, lower case and with the line's blanks.
+                             ValidSpelling{"V2001.ANS", "0390   DFM       ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0390   DFM       ", "Y         ", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0390   DFM       ", "a", "A", ""},
+                             ValidSpelling{"V2001.ANS", "0390   DFM       ", "i", "I", ""},
+                             ValidSpelling{"V2001.ANS", "0390   DFM       ", "n", "N", ""},
+                             ValidSpelling{"V2001.ANS", "0390   DFM       ", "N", "N", ""},
+                             ValidSpelling{"V2001.ANS", "0390   DFM       ", ".", "N", ""},
+                             // The demanded phase of a call/cancel unit.
+                             ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "A         ", "A", ""},
+                             ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "B    ", "B", "twice"},
+                             ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "A", "A", "last"},
+                             // Part-time and start-up stages, as the line pads them, twice, last.
+                             ValidSpelling{"V2001.ANS", "0130   PSWST0    ", "0         ", "0", ""},
+                             ValidSpelling{"V2001.ANS", "0130   PSWST1    ", "255       ", "255", ""},
+                             ValidSpelling{"V2001.ANS", "0130   SWST0     ", "1         ", "1", ""},
+                             ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3   ", "3", "twice"},
+                             ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3", "3", "last"},
+                             ValidSpelling{"V2001.ANS", "0130   PSWST0    ", "0", "0", "last"},
+                             // The screen number with leading blanks instead of zeros.
+                             ValidSpelling{"V2001.ANS", "0710   UTCDAT00  ", "106", "106", "blanks"},
+                             ValidSpelling{"V2001.ANS", "0940   LPSPAC    ", "10", "10", "blanks"},
+                             ValidSpelling{"V2001.ANS", "0390   DFM       ", "a", "A", "blanks"},
+                             ValidSpelling{"V2001.ANS", "0460   PDEM1     ", "A  ", "A", "blanks"},
+                             ValidSpelling{"V2001.ANS", "0130   PSWST0    ", "0  ", "0", "blanks"},
+                             ValidSpelling{"V2001.ANS", "0130   SWST1     ", "3", "3", "blanks"},
+                             // Junction-design intergreens, stage moves and delay rows.
+                             ValidSpelling{"V2001.DAT", "H0103 ", "199   ", "199", ""},
+                             ValidSpelling{"V2001.DAT", "H0103 ", "5", "5", "twice"},
+                             ValidSpelling{"V2001.DAT", "H0506 ", "6", "6", "last"},
+                             ValidSpelling{"V2001.DAT", "K0102 ", "P   ", "P", ""},
+                             ValidSpelling{"V2001.DAT", "K0403 ", "P  ", "P", "twice"},
+                             ValidSpelling{"V2001.DAT", "K0403 ", "P", "P", "last"},
+                             ValidSpelling{"V2001.DAT", "J034 ", "3   ", "3", ""},
+                             ValidSpelling{"V2001.DAT", "J034 ", "7", "7", "twice"},
+                             ValidSpelling{"V2001.DAT", "J033 ", "A", "A", "twice"},
+                             ValidSpelling{"V2001.DAT", "G6 ", "5", "5", "last"},
+                             ValidSpelling{"V2001.DAT", "G1 ", "9", "9", "twice"}));
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "datamodel/Phase.h"
 #include "datamodel/Phases.h"
 #include "datamodel/ScreenNav.h"
+#include "datamodel/SiteData.h"
 #include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
 #include "datamodel/StructureChanger.h"
@@ -312,6 +313,58 @@ TEST_F(TranslateRunTest, AScreenNotVisitedIsAnError) {
   EXPECT_EQ(Translate(), CTTranslate::kErrors);
   EXPECT_EQ(ErrorLines(), QStringList{line});
   EXPECT_EQ(ReportBody(), QStringLiteral("\r\nTranslation error Messages\r\n\r\n") + line + kCrLf);
+}
+
+// A structure change that moved what the special conditioning names stops
+// the translation with one line: the operands, and the way to the screen,
+// or what to change first where the complexity does not offer it. The
+// navigator's own lines for that screen are not repeated; the screen being
+// the current one (a file saved on it) changes nothing; once the screen has
+// been visited the translation goes on.
+TEST_F(TranslateRunTest, TheConditioningsMarkIsOneErrorLineWithTheWayToItsScreen) {
+  const QString facilities = LoadText(40261);  // "Facilities/Modes Enabled and Mode Priority Levels"
+  const QString path = QStringLiteral("Conditioning Data > Special Conditioning");
+  const struct {
+    const char* what;
+    std::int16_t complexity;
+    bool current;
+    const char* complexities;  // null: the screen is offered
+  } cases[] = {
+      {"Low", 0, false, "Medium, High or Maximum"},
+      {"Low, the file saved on the screen", 0, true, "Medium, High or Maximum"},
+      {"Medium", 1, false, nullptr},
+      {"Maximum, the file saved on the screen", 3, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc_.CloseSource();
+    MakeConfiguration();
+    CDScreenNav* navigator = CDScreenNav::GetInstance();
+    if (c.current) navigator->SetCurrentScreen(4);
+    CDSiteData* site = CDSiteData::GetInstance();
+    site->SetComplexity(c.complexity);
+    site->UpdateScreenNav();  // as the load does
+    for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i)
+      navigator->SetScreenVisited(navigator->GetEntry(i).screenId);
+    navigator->SetScreenNotVisited(4, CDScreenNav::kReasonConditioningMoved,
+                                   {QStringLiteral("PHASEC, DISFT1")});
+    ASSERT_EQ(navigator->GetEntry(navigator->GetScreenIndex(4)).available, c.complexities ? 0 : 1);
+
+    EXPECT_EQ(Translate(), CTTranslate::kErrors);
+    const QStringList lines = ErrorLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'|').toStdString();
+    const QString& line = lines.front();
+    EXPECT_TRUE(line.startsWith(navigator->GetNotVisitedReasonText(4))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("PHASEC, DISFT1")));
+    EXPECT_TRUE(line.contains(path)) << line.toStdString();
+    EXPECT_EQ(line.contains(facilities), c.complexities != nullptr) << line.toStdString();
+    if (c.complexities) {
+      EXPECT_TRUE(line.contains(QString::fromLatin1(c.complexities))) << line.toStdString();
+    }
+
+    navigator->SetScreenVisited(4);
+    EXPECT_EQ(Translate(), CTTranslate::kClean) << ErrorLines().join(u'|').toStdString();
+  }
 }
 
 TEST_F(TranslateRunTest, ALineTheLoadCouldNotReadIsAnErrorLineAndNothingIsBuiltFromIt) {

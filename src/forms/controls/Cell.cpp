@@ -10,11 +10,6 @@
 
 namespace {
 
-// "Invalid Entry\n\nYou must enter a number between %d and %d"
-constexpr int kInvalidEntryMessage = 42209;
-// " or the letter(s): %c"
-constexpr int kInvalidEntryLetters = 42210;
-
 // The in-place editor of a numeric cell: the grid's keys (moves, Tab, Enter)
 // reach the grid first; what the grid leaves is typed.
 class CellEditor : public QLineEdit {
@@ -121,13 +116,5 @@ bool CVCell::CommitEdit() {
 }
 
 void CVCell::ShowInvalidEntry() const {
-  const CVGridContainer& grid = *m_pGrid;
-  QString text = FormatText(LoadText(kInvalidEntryMessage), {grid.m_nMinValue, grid.m_nMaxValue - 1});
-  for (int i = 0; i < grid.m_strLetters.size(); ++i) {
-    const QChar letter = grid.m_strLetters.at(i);
-    text += i == 0 ? FormatText(LoadText(kInvalidEntryLetters), {letter})
-                   : FormatText(QStringLiteral(", %c"), {letter});
-  }
-  text += QLatin1Char('.');
-  ShowComposedMessage(kInvalidEntryMessage, text, MessageIcon::Error);
+  ShowComposedMessage(CVGridContainer::kInvalidEntryMessage, m_pGrid->InvalidEntryMessage(), MessageIcon::Error);
 }

@@ -14,10 +14,13 @@
 #include "forms/controls/FontChoice.h"
 #include "forms/framework/ControlId.h"
 #include "foundation/StringTable.h"
+#include "foundation/TextFormat.h"
 #include "foundation/UiServices.h"
 
 namespace {
 
+// " or the letter(s): %c"
+constexpr int kInvalidEntryLetters = 42210;
 constexpr int kUnusedLabel = 42422;  // "Unused": a row of style 3 without a label
 constexpr int kSymbolCellSize = 22;
 constexpr int kBorder = 1;
@@ -189,13 +192,38 @@ bool CVGridContainer::AcceptsEntry(const QString& text) const {
          (CVCell::ParseNumber(entry, &value) && value >= m_nMinValue && value < m_nMaxValue);
 }
 
+bool CVGridContainer::RefusesCell(const CVCell& cell) const {
+  // A blocked diagonal cell cannot be edited: whatever it shows is kept.
+  if (m_bDiagonalBlocked && cell.m_nCol == cell.m_nRow) return false;
+  return cell.m_nType == kNumeric && !AcceptsEntry(cell.m_strText);
+}
+
+std::vector<CVGridContainer::RefusedCell> CVGridContainer::RefusedCells() const {
+  std::vector<RefusedCell> refused;
+  for (const auto& row : m_pRowLists)
+    for (const auto& cell : row) {
+      if (!RefusesCell(*cell)) continue;
+      refused.push_back({cell->m_nCol, cell->m_nRow, ColumnLabel(cell->m_nCol - 1), RowLabel(cell->m_nRow - 1),
+                         cell->m_strText});
+    }
+  return refused;
+}
+
+QString CVGridContainer::InvalidEntryMessage() const {
+  QString text = FormatText(LoadText(kInvalidEntryMessage), {m_nMinValue, m_nMaxValue - 1});
+  for (int i = 0; i < m_strLetters.size(); ++i) {
+    const QChar letter = m_strLetters.at(i);
+    text += i == 0 ? FormatText(LoadText(kInvalidEntryLetters), {letter})
+                   : FormatText(QStringLiteral(", %c"), {letter});
+  }
+  return text + QLatin1Char('.');
+}
+
 bool CVGridContainer::CommitCells() {
   if (CVCell* current = m_pCurrentCell; current && !current->CommitEdit()) return false;
   for (auto& row : m_pRowLists)
     for (auto& cell : row) {
-      // A blocked diagonal cell cannot be edited: whatever it shows is kept.
-      if (m_bDiagonalBlocked && cell->m_nCol == cell->m_nRow) continue;
-      if (cell->m_nType != kNumeric || AcceptsEntry(cell->m_strText)) continue;
+      if (!RefusesCell(*cell)) continue;
       m_pCurrentCell = cell.get();
       Activate(cell.get(), true);
       KeepInView(*cell);

@@ -94,12 +94,29 @@ class CVGridContainer : public QWidget {
   void SetValueLimits(int minimum, int maximum, const QString& letters);
   // Whether a numeric cell takes the text: nothing, one of the letters, or a number within the limits.
   bool AcceptsEntry(const QString& text) const;
+  // "Invalid Entry\n\nYou must enter a number between %d and %d": the message of a refused entry.
+  static constexpr int kInvalidEntryMessage = 42209;
   // Ends an edit in progress, then holds every numeric cell to the rule a
   // typed entry meets: a value loaded from a file that the grid would refuse
   // when typed is refused with the same message, and its cell is left open
   // for editing as a refused typed entry is (a blocked diagonal cell, which
   // cannot be edited, keeps what it shows). False when a cell is refused.
   bool CommitCells();
+  // A cell whose entry the grid refuses: its place (from 1, as the cell's
+  // own) and its labels as the grid shows them.
+  struct RefusedCell {
+    int col = 0;
+    int row = 0;
+    QString colLabel;
+    QString rowLabel;
+    QString text;
+  };
+  // Every numeric cell CommitCells would refuse, in row order, none opened
+  // and nothing shown.
+  std::vector<RefusedCell> RefusedCells() const;
+  bool RefusesCell(const CVCell& cell) const;
+  // The message a refused entry gives: the range, then the letters that are also accepted.
+  QString InvalidEntryMessage() const;
   // Lays the window out in a rectangle of the parent (right and bottom exclusive).
   void Resize(int left, int top, int right, int bottom);
   // Draws the grid on a painter whose coordinates are the grid's content

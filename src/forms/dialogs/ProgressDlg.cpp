@@ -134,6 +134,7 @@ void CProgressDlg::PumpMessages() {
 
 void CProgressDlg::HideCancel() {
   cancelHidden_ = true;
+  m_bCancel = false;  // an Esc pressed before the button went
   if (cancel_) cancel_->hide();
 }
 

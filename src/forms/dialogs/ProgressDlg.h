@@ -46,14 +46,21 @@ class CProgressDlg : public QDialog {
 
   // The Cancel button.
   void OnCancel() { m_bCancel = m_bCancel || !cancelHidden_; }
-  // Enter and Esc close nothing.
+  // Esc does what the Cancel button does (nothing while it is hidden): for the
+  // waits of the programmers and the controller.
+  void LetEscapeCancel() { escapeCancels_ = true; }
+  // Enter closes nothing, nor does Esc: the work ends the window. Esc does
+  // nothing else unless the caller let it cancel.
   void accept() override {}
-  void reject() override {}
+  void reject() override {
+    if (escapeCancels_) OnCancel();
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  bool escapeCancels_ = false;
   void UpdatePercent(int pos);
   void ApplyRangeToBar();
 

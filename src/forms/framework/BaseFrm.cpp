@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <type_traits>
 
 #include "datamodel/ConfigDocText.h"
@@ -28,6 +29,7 @@
 #include "datamodel/SiteData.h"
 #include "datamodel/TranslateErrors.h"
 #include "forms/controls/FontChoice.h"
+#include "forms/controls/GridContainer.h"
 #include "forms/framework/ControlId.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/ExchangeTable.h"
@@ -267,9 +269,38 @@ bool CVBaseFrm::CheckFacilityEnabled(unsigned kind) {
   return false;
 }
 
+bool CVBaseFrm::IsFacilityNotice(int stringId) {
+  return std::any_of(std::begin(kFacilityRules), std::end(kFacilityRules),
+                     [stringId](const FacilityRule& rule) { return rule.messageId == stringId; });
+}
+
 std::uint16_t CVBaseFrm::GetScreenId() { return 0; }
 
 void CVBaseFrm::LoadFrmData() {}
+
+int CVBaseFrm::FormPageCount() { return 1; }
+
+void CVBaseFrm::ShowFormPage(int) {}
+
+QString CVBaseFrm::FormPageName(int) { return {}; }
+
+QList<CVGridContainer*> CVBaseFrm::ShownGrids() const {
+  QList<CVGridContainer*> shown;
+  // The grid is no QObject class of its own: found by its C++ type.
+  for (QWidget* child : findChildren<QWidget*>())
+    if (auto* grid = dynamic_cast<CVGridContainer*>(child); grid && grid->isVisibleTo(this)) shown.append(grid);
+  return shown;
+}
+
+bool CVBaseFrm::CommitShownGrids() {
+  for (CVGridContainer* grid : ShownGrids()) {
+    if (grid->CommitCells()) continue;
+    m_bValid = false;
+    m_strErrorText = LoadText(kValidationErrorsHeading) + grid->InvalidEntryMessage() + kLineEnd;
+    return false;
+  }
+  return true;
+}
 
 // ---------------------------------------------------------------- keyboard and mouse
 
@@ -385,7 +416,23 @@ void CVBaseFrm::OnNavigationCommand(int screenId) {
 // ---------------------------------------------------------------- controls
 
 QWidget* CVBaseFrm::Control(int id) const {
-  return id == 0 ? nullptr : ControlId::Find<QWidget>(const_cast<CVBaseFrm*>(this), id);
+  if (id == 0) return nullptr;
+  if (ControlId::Of(this) == id) return const_cast<CVBaseFrm*>(this);
+  const auto found = controlsById_.constFind(id);
+  if (found != controlsById_.cend() && *found && ControlId::Of(*found) == id) return *found;
+  // Not known, or no longer that control: the widgets are looked at again
+  // only when they changed since the last scan.
+  if (found == controlsById_.cend() && findChildren<QWidget*>().size() == controlsScanned_) return nullptr;
+  ScanControls();
+  return controlsById_.value(id);
+}
+
+void CVBaseFrm::ScanControls() const {
+  const QList<QWidget*> widgets = findChildren<QWidget*>();
+  controlsById_.clear();
+  for (QWidget* widget : widgets)
+    if (const int id = ControlId::Of(widget); id != 0 && !controlsById_.contains(id)) controlsById_.insert(id, widget);
+  controlsScanned_ = widgets.size();
 }
 
 bool CVBaseFrm::EnableItem(int id) {

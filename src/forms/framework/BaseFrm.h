@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,7 @@ class QMenu;
 class QAction;
 class QFont;
 class QPainter;
+class CVGridContainer;
 
 // Direction of one exchange between a form's controls and its members.
 struct DataExchange {
@@ -79,9 +82,23 @@ class CVBaseFrm : public QWidget {
   virtual void RefreshPage();
   // False (after a warning) when the facility of this kind is not enabled.
   virtual bool CheckFacilityEnabled(unsigned kind);
+  // Whether a message is the notice CheckFacilityEnabled gives.
+  static bool IsFacilityNotice(int stringId);
   // The form type of the screens whose data decide which screens apply; else 0.
   virtual std::uint16_t GetScreenId();
   virtual void LoadFrmData();
+  // ---- pages: a screen that shows its data a part at a time (a page of
+  // delays, a port, a unit, a set) tells how to reach each part, so that
+  // what every part holds is judged, not only the part on show.
+  // The number of parts; 1 for a screen that shows all it holds at once.
+  virtual int FormPageCount();
+  // Shows part `page` (0 first) of a form just loaded, as the screen's own
+  // control for the part does, but without checking or storing the part
+  // on show: nothing was typed there.
+  virtual void ShowFormPage(int page);
+  // The part as the engineer knows it ("Phase Delays 30-59", "Port 3"), for
+  // the lines that name it; empty for a screen of one part.
+  virtual QString FormPageName(int page);
 
   // ---- state every form shares
   bool m_bValid = true;
@@ -178,6 +195,15 @@ class CVBaseFrm : public QWidget {
   void ApplyQuietInitialisation();
   bool IsQuietInitControl(int id) const { return m_quietInitIds.contains(id); }
 
+  // Holds every numeric cell of the grids the form shows to its grid's rule,
+  // whatever brought the value in, as a typed entry is held: the first cell
+  // refused is opened with its message, which also becomes the form's error
+  // text. False when a cell is refused. Leaving a screen runs it before the
+  // form's own checks, so no grid form has to.
+  bool CommitShownGrids();
+  // The grids the form shows now (on its part on show).
+  QList<CVGridContainer*> ShownGrids() const;
+
   // Validation text: Start clears the state, AddErrorLine adds one rule that
   // failed, Finish builds m_strErrorText (40310 and the lines, or 40404) and
   // returns m_bValid.
@@ -235,6 +261,13 @@ class CVBaseFrm : public QWidget {
   void AddPrintControl(QWidget* control, bool withValues);
 
   std::unique_ptr<QFont> m_pPrintFont;
+  // The controls by id, as a scan of the form's widgets found them (the first
+  // of an id): reading a widget's id is slow, and a screen asks for its
+  // controls by id many times. Scanned again when a control asked for is
+  // gone or the form's widgets changed in number.
+  mutable QHash<int, QPointer<QWidget>> controlsById_;
+  mutable qsizetype controlsScanned_ = -1;
+  void ScanControls() const;
   int templateId_ = 0;
   std::array<std::unique_ptr<QMenu>, kMaxMenus> m_menus;
   int m_menuCount = 0;

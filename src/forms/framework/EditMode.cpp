@@ -117,11 +117,20 @@ int CVEditMode::StartEdit() {
     ShowDeveloperText(QStringLiteral("No Navigator object in CVEditMode::StartEdit"));
     return kNoNavigator;
   }
+  // No form is left on the way in: the screen the edit opens at keeps its
+  // mark, and so does the one the game opens over.
   if (answer == kOk)
-    OpenScreen(m_pNav->GetCurrentScreen());  // the edit goes on where it stopped when last saved
+    ShowFirstScreen(m_pNav->GetCurrentScreen());  // the edit goes on where it stopped when last saved
   else if (answer == kOkWithShift)
-    OpenScreen(kHiddenGameFormType);
+    ShowFirstScreen(kHiddenGameFormType);
   return kEditing;
+}
+
+void CVEditMode::ShowFirstScreen(std::uint16_t formType) {
+  m_pNav->MakeCurrent(formType);
+  m_pForm = ScreenFactory::Create(formType);
+  m_pForm->ShowForm(false, 1);
+  if (g_pErrorsWindow) UpdateErrorsWindow(true);
 }
 
 int CVEditMode::AskNameAndReason() {
@@ -157,7 +166,7 @@ void CVEditMode::RecordChangeKind() {
 
 void CVEditMode::GotoScreen(int screen) {
   if (!m_pForm) return;
-  if (!m_pForm->SaveFrmData()) {
+  if (!m_pForm->CommitShownGrids() || !m_pForm->SaveFrmData()) {
     if (g_pErrorsWindow)
       UpdateErrorsWindow(false);
     else
@@ -184,6 +193,12 @@ void CVEditMode::ShowCurrentScreenAfresh() {
   if (g_pErrorsWindow) UpdateErrorsWindow(true);
 }
 
+void CVEditMode::ShowDataAfresh(bool formChanged) {
+  m_pNav = CDScreenNav::GetPointer();
+  ShowCurrentScreenAfresh();
+  if (m_pForm) m_pForm->m_bDataChanged = formChanged;
+}
+
 void CVEditMode::PreviousScreen() {
   if (m_pNav) GotoScreen(m_pNav->GetPrevScreen(true));
 }
@@ -196,7 +211,7 @@ void CVEditMode::LastVisitedScreen() {
 
 bool CVEditMode::ValidateForm() {
   if (!m_pForm) return true;
-  const bool valid = m_pForm->SaveFrmData();
+  const bool valid = m_pForm->CommitShownGrids() && m_pForm->SaveFrmData();
   if (valid && m_pNav) {
     if (const std::uint16_t screen = m_pForm->GetScreenId(); screen != 0) m_pNav->SetScreenVisited(screen);
   }

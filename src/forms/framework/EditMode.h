@@ -43,6 +43,10 @@ class CVEditMode : public QObject {
   // Builds the navigator's current screen afresh from the data; the form on
   // show goes without storing what it holds.
   void ShowCurrentScreenAfresh();
+  // After the configuration's objects were made again from its text: the
+  // navigator is the new one and the form on show is made afresh from the
+  // data, its changed flag as it was.
+  void ShowDataAfresh(bool formChanged);
   bool ValidateForm();
   void CloseForm();
   void ResetChangeFlags();
@@ -66,6 +70,8 @@ class CVEditMode : public QObject {
   static void SetGotoDialogRunner(std::function<void()> runner);
 
  private:
+  // The screen an edit opens at, made current without leaving another.
+  void ShowFirstScreen(std::uint16_t formType);
   void RecordChangeKind();
   std::uint16_t CurrentScreen() const;
   void DeleteForm();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -80,7 +81,10 @@ int AnswerFor(int standard) {
 // The progress dialog behind the seam's progress window.
 class QtProgress : public ProgressWindow {
  public:
-  QtProgress(QWidget* parent, const QString& caption) : dialog_(new CProgressDlg) {
+  QtProgress(QWidget* parent, const QString& caption, bool escapeCancels = false) : dialog_(new CProgressDlg) {
+    // Set before the window first shows: a key pressed as it opens is met
+    // by the rule of its wait.
+    if (escapeCancels) dialog_->LetEscapeCancel();
     dialog_->Create(parent);
     dialog_->setWindowTitle(caption);
     dialog_->PumpMessages();
@@ -119,6 +123,9 @@ class QtProgress : public ProgressWindow {
   bool IsCancelled() const override { return dialog_ && dialog_->IsCancelled(); }
   void HideCancel() override {
     if (dialog_) dialog_->HideCancel();
+  }
+  void LetEscapeCancel() override {
+    if (dialog_) dialog_->LetEscapeCancel();
   }
 
  private:
@@ -319,6 +326,38 @@ class CompletingFileDialog : public QFileDialog {
   }
 };
 
+// Open offered for a typed name of an existing file whatever type the
+// filter shows: Qt greys the button for a file its list hides, though Return
+// opens the same file. Each time the name changes, and each time Qt greys
+// the button, the name typed is looked at again.
+class OfferOpenForTypedFile : public QObject {
+ public:
+  OfferOpenForTypedFile(QFileDialog& dialog, QLineEdit& name, QPushButton& open)
+      : QObject(&dialog), dialog_(dialog), name_(name), open_(open) {
+    open_.installEventFilter(this);
+    QObject::connect(&name_, &QLineEdit::textChanged, this, [this] { Offer(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &open_ && event->type() == QEvent::EnabledChange) Offer();
+    return false;
+  }
+
+ private:
+  void Offer() {
+    if (open_.isEnabled()) return;
+    const QString typed = name_.text().trimmed();
+    if (typed.isEmpty()) return;
+    const QFileInfo file(QDir(dialog_.directory()).filePath(typed));
+    if (file.isFile()) open_.setEnabled(true);
+  }
+
+  QFileDialog& dialog_;
+  QLineEdit& name_;
+  QPushButton& open_;
+};
+
 }  // namespace
 
 QWidget* QtUiServices::Owner() const {
@@ -348,6 +387,13 @@ QStringList QtUiServices::ChooseFiles(const FileDialogRequest& request) {
   if (!request.acceptLabel.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
   if (request.save && !request.defaultSuffix.isEmpty()) dialog.FollowTypeChanges();
   PrepareFileDialog(dialog);
+  if (!request.save) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    // The desktop's own dialog has none of these, and its own rule.
+    if (name && open) new OfferOpenForTypedFile(dialog, *name, *open);
+  }
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
 }
@@ -364,6 +410,10 @@ QString QtUiServices::ChooseFolder(const QString& title, const QString& folder) 
 
 std::unique_ptr<ProgressWindow> QtUiServices::OpenProgress(const QString& caption) {
   return std::make_unique<QtProgress>(Owner(), caption);
+}
+
+std::unique_ptr<ProgressWindow> QtUiServices::OpenWait(const QString& caption) {
+  return std::make_unique<QtProgress>(Owner(), caption, true);
 }
 
 std::unique_ptr<ActivityWindow> QtUiServices::OpenActivity(const QString& text) {

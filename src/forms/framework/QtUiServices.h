@@ -17,6 +17,7 @@ class QtUiServices : public UiServices {
   QStringList ChooseFiles(const FileDialogRequest& request) override;
   QString ChooseFolder(const QString& title, const QString& folder) override;
   std::unique_ptr<ProgressWindow> OpenProgress(const QString& caption) override;
+  std::unique_ptr<ProgressWindow> OpenWait(const QString& caption) override;
   std::unique_ptr<ActivityWindow> OpenActivity(const QString& text) override;
   void SetWaitCursor(bool on) override;
   void SetBusy(bool on) override;

@@ -26,6 +26,7 @@ constexpr int kOpenTitle = 40107;          // "Select text file to be opened."
 constexpr int kOpenFileError = 40108;      // "Open File Error"
 constexpr int kAllFilesFilter = 42485;     // "All Files"
 constexpr int kEndOfObjectInPage = 92601;  // a page cannot hold the file's end-of-object marker
+constexpr int kPageName = 92244;           // "Page %d"
 
 // Layout of the frame and the text in the form's client area, in pixels: the
 // text sits inside the frame, below the line drawn under the status title.
@@ -163,6 +164,18 @@ void CVPagedTextFrm::OnEditClick(unsigned, int, int) { UpdateStatusLine(); }
 void CVPagedTextFrm::OnEditKeyDown(unsigned, unsigned, unsigned) { UpdateStatusLine(); }
 void CVPagedTextFrm::OnEditUpdate() { UpdateStatusLine(); }
 void CVPagedTextFrm::OnEditSetFocus() { UpdateStatusLine(); }
+
+// Only the pages the data holds: showing a page past them would add it.
+int CVPagedTextFrm::FormPageCount() { return HasPages() ? std::max(1, PageCount()) : 1; }
+
+void CVPagedTextFrm::ShowFormPage(int page) {
+  if (!HasPages() || page < 0 || page >= PageCount()) return;
+  // As Next and Previous Page show a page, but storing nothing of the page shown before.
+  m_nPage = page + 1;
+  ShowPage();
+}
+
+QString CVPagedTextFrm::FormPageName(int page) { return FormatText(LoadText(kPageName), {page + 1}); }
 
 void CVPagedTextFrm::OnNextPage() {
   if (!StorePageOrSay()) return;

@@ -41,6 +41,10 @@ class CVPagedTextFrm : public CVSpecialTextBaseFrm {
   void LoadFrmData() override;
   bool SaveFrmData() override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a page of the text: leaving the screen checks and stores only the page shown.
+  int FormPageCount() override;
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   void Resize(unsigned type, int cx, int cy) override;
   void RefreshPage() override;
   void OnEditClick(unsigned flags, int x, int y) override;

@@ -42,6 +42,9 @@ class CVAspectDrive : public CVBaseFrm {
   bool SaveFrmData() override;
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  int FormPageCount() override { return kPages; }
+  void ShowFormPage(int page) override { DrawPage(page); }
+  QString FormPageName(int page) override { return ControlText(Control(kPageAId + page)); }
   void Undo() override {}
   void RefreshPage();
 

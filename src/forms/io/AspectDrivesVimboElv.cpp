@@ -31,6 +31,7 @@ using T = CVAspectDrivesVimboElv;
 constexpr int kNotApplicable = 42054;                         // "N/A"
 constexpr int kColourTexts[] = {42054, 40357, 40355, 40356};  // none, "Green", "Red", "Amber"
 constexpr int kFirstPhaseLetter = 40321;                      // "A"
+constexpr int kCardName = 92243;                              // "LSLS card %d"
 constexpr int kCabinetText = 42255;                           // "(Cabinet %d)"
 constexpr int kRackText = 42256;                              // "(Rack)"
 constexpr int kCardsPerCabinet = 3;
@@ -303,3 +304,13 @@ int CVAspectDrivesVimboElv::PrintForm(QPainter* painter, const QRect& area, bool
   m_bPrintingCards = false;
   return 0;
 }
+
+void CVAspectDrivesVimboElv::ShowFormPage(int page) {
+  if (page < 0 || page >= ModelCards()) return;
+  // As the card box shows a card, but keeping nothing of the card shown before.
+  m_nCard = page + 1;
+  ShowCard(page);
+  ApplyQuietInitialisation();
+}
+
+QString CVAspectDrivesVimboElv::FormPageName(int page) { return FormatText(LoadText(kCardName), {page + 1}); }

@@ -46,6 +46,10 @@ class CVAspectDrivesVimboElv : public CVBaseFrm {
   bool SaveFrmData() override;
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a card of the model: the HPU list shows the card shown.
+  int FormPageCount() override { return ModelCards(); }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   void Undo() override {}
 
   // Cards of the model: 1 on Kelmo ELV, 6 otherwise.

@@ -1,10 +1,14 @@
 #include "forms/io/Conditioning.h"
 
+#include <QLabel>
 #include <QTextBlock>
+#include <algorithm>
 
+#include "conditioning/ConditioningStructureCheck.h"
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningErrorPlace.h"
 #include "forms/controls/SpecialEditViewControl.h"
+#include "forms/controls/TemplateControls.h"
 #include "foundation/UiServices.h"
 
 namespace {
@@ -12,6 +16,8 @@ namespace {
 constexpr int kScreenTitle = 40257;         // "Special Conditioning"
 constexpr int kInvalidCharacters = 42268;   // only ASCII 32 - 126, line breaks and tabs
 constexpr int kLibraryFilesFilter = 42378;  // "Conditioning Library Files"
+// Between the note and the text, in pixels.
+constexpr int kNoteGap = 4;
 
 // The conditioning source and library files, in either letter case.
 QStringList LibraryPatterns() {
@@ -29,6 +35,13 @@ CVConditioning::CVConditioning()
     : CVPagedTextFrm({kScreenTitle, kInvalidCharacters, kLibraryFilesFilter, LibraryPatterns(),
                       kPrintPointSize, "CVConditioning", true}) {
   ShowItem(kItemListId, false);
+  // Taken as the screen opens; the mark ends as the engineer leaves it.
+  const QString mark = ConditioningStructureCheck::MarkText();
+  if (!mark.isEmpty()) {
+    m_pMarkNote = AddLabel(*this, kMarkNoteId, mark, QRect(), Qt::AlignLeft | Qt::AlignTop);
+    m_pMarkNote->setTextFormat(Qt::PlainText);
+    m_pMarkNote->setWordWrap(true);
+  }
 }
 
 CVConditioning::~CVConditioning() = default;
@@ -36,6 +49,22 @@ CVConditioning::~CVConditioning() = default;
 void CVConditioning::LoadFrmData() {
   ShowItem(kItemListId, false);
   CVPagedTextFrm::LoadFrmData();
+  PlaceMarkNote();
+}
+
+void CVConditioning::Resize(unsigned type, int cx, int cy) {
+  CVPagedTextFrm::Resize(type, cx, cy);
+  PlaceMarkNote();
+}
+
+void CVConditioning::PlaceMarkNote() {
+  if (!m_pMarkNote || !m_pEdit) return;
+  const QRect text = m_pEdit->geometry();
+  const int height = m_pMarkNote->heightForWidth(text.width());
+  m_pMarkNote->setGeometry(text.left(), text.top(), text.width(), height);
+  m_pEdit->setGeometry(text.left(), text.top() + height + kNoteGap, text.width(),
+                       std::max(0, text.height() - height - kNoteGap));
+  m_pMarkNote->show();
 }
 
 bool CVConditioning::FindData() {

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kNoValidationErrors = 40404;  // "No Validation Errors currently reported for this form."
+constexpr int kPageName = 92245;            // "Timers %s": a page as the page list names it
 constexpr int kTimeNotRecognised = 40528;   // "Time not recognised for Conditioning Timer %d."
 constexpr int kDescriptionInvalid =
     40069;  // "The Timer Description for timer %d contains invalid characters."
@@ -291,6 +292,20 @@ void CVConditioningTimers::WriteBack() {
 }
 
 // ---------------------------------------------------------------- printing
+
+void CVConditioningTimers::ShowFormPage(int page) {
+  if (!m_pData || page < 0 || page > m_nLastPage) return;
+  // As the page list shows a page, but checking and keeping nothing of the page shown before.
+  m_nShownPage = page;
+  SelectPageInList(page);
+  ShowPage();
+}
+
+QString CVConditioningTimers::FormPageName(int page) {
+  const auto* list = qobject_cast<const QComboBox*>(Control(kPageListId));
+  return list && page >= 0 && page < list->count() ? FormatText(LoadText(kPageName), {list->itemText(page)})
+                                                   : QString();
+}
 
 int CVConditioningTimers::PreparePrintPage(int page, bool requiredDataOnly) {
   m_nPrintPage = page;

@@ -44,6 +44,10 @@ class CVConditioningTimers : public CVBaseFrm {
   bool SaveFrmData() override;
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a page of timers: leaving the screen checks only the page shown.
+  int FormPageCount() override { return m_nLastPage + 1; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   void Undo() override {}
 
   // Checks the shown page and keeps its rows; shows `page` when they pass.

@@ -30,12 +30,13 @@ using T = CVInOut;
 
 constexpr int kNoValidationErrorsText = 40404;  // "No Validation Errors currently reported for this form."
 constexpr int kCardAddressText = 42076;         // "Card Address"
-constexpr int kExtTimeOutOfRange = 92534;    // "Extension Time Out of Range for Input Bit %d."
-constexpr int kExtTimeResolution = 92535;    // "Extension Time resolution error for Input Bit %d."
-constexpr int kExtTimeUnreadable = 92536;    // "Extension Time not recognised for Input Bit %d."
-constexpr int kPort11NoteTarvo = 92537;      // "Tarvo/Kelmo -  Port 11 (CPU Output Port) has 4 ..."
-constexpr int kPort11TermsTarvo = 92538;     // "Bits 0 and 4  Terminal 1+2 NC ..."
-constexpr int kSpecialInstructions = 92548;  // "S.I. = See Special Instructions"
+constexpr int kPortName = 92242;                // "Port %d"
+constexpr int kExtTimeOutOfRange = 92534;       // "Extension Time Out of Range for Input Bit %d."
+constexpr int kExtTimeResolution = 92535;       // "Extension Time resolution error for Input Bit %d."
+constexpr int kExtTimeUnreadable = 92536;       // "Extension Time not recognised for Input Bit %d."
+constexpr int kPort11NoteTarvo = 92537;         // "Tarvo/Kelmo -  Port 11 (CPU Output Port) has 4 ..."
+constexpr int kPort11TermsTarvo = 92538;        // "Bits 0 and 4  Terminal 1+2 NC ..."
+constexpr int kSpecialInstructions = 92548;     // "S.I. = See Special Instructions"
 // "Undo is not available on this form. Please use the Delete and Move button for the required line."
 constexpr int kNoUndo = 92549;
 
@@ -778,6 +779,21 @@ int CVInOut::PrintForm(QPainter* painter, const QRect& area, bool withValues, bo
   CVBaseFrm::PrintForm(painter, area, withValues, saveState);
   return m_nPrintPage + 1 != CDInputsOutputs::GetNumPorts() ? 1 : 0;
 }
+
+int CVInOut::FormPageCount() { return m_pIO ? CDInputsOutputs::GetNumPorts() : 1; }
+
+void CVInOut::ShowFormPage(int page) {
+  if (!m_pIO || page < 0 || page >= CDInputsOutputs::GetNumPorts()) return;
+  // The parts are the ports of the view of all ports, as printing numbers them.
+  if (m_b248 && m_nView != kAllPortsView) {
+    m_nView = m_nViewInForce = kAllPortsView;
+    FillPortList();
+    if (auto* both = qobject_cast<QRadioButton*>(Control(kAllPortsViewId))) both->setChecked(true);
+  }
+  SelectPort(page, false);
+}
+
+QString CVInOut::FormPageName(int page) { return FormatText(LoadText(kPortName), {page}); }
 
 void CVInOut::Undo() { ShowUserMessage(kNoUndo); }
 

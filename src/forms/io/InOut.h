@@ -89,6 +89,11 @@ class CVInOut : public CVBaseFrm {
   void RefreshPage() override;
   int PreparePrintPage(int page, bool skipEmptyPages) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a port, every port as printing shows them: leaving the screen
+  // checks only the port shown.
+  int FormPageCount() override;
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   void Undo() override;
 
   // ---- ports

@@ -32,12 +32,16 @@ constexpr int kErrorsHeading = 40648;       // "The following errors exist on th
 constexpr int kNoValidationErrors = 40404;  // "No Validation Errors currently reported for this form."
 constexpr int kNoneText = 40058;            // "None"
 constexpr int kAutoText = 42093;            // "Auto"
+constexpr int kPageName = 92244;            // "Page %d": a page as the page list numbers it
 constexpr int kEnabledText = 42499;         // "Enabled"
 constexpr int kFirstPhaseLetter = 40321;
 const char kLineEnd[] = "\r\n";
 
 constexpr std::uint8_t kNoType = 255;
 constexpr int kProfiles = 8;
+// The LED R+W entries: "Auto", then "Enabled" where the controller has it.
+constexpr int kLedAuto = 0;
+constexpr int kLedEnabled = 1;
 constexpr int kOnBoardPerCard = 8;
 constexpr int kExternalPerCard = 4;
 constexpr int kOnBoardSensors = 32;
@@ -248,21 +252,32 @@ void CVLMUSensorTypes::FillLists() {
   }
 }
 
+// A stored code that no entry of its list stands for is listed as the
+// list's none (no load type, no CLS signal, no profile, Auto): the screen
+// shows what it would store, and the engineer sees and can choose the entry.
 T::Listed CVLMUSensorTypes::MakeListed(int sensor, const QString& phase) const {
   const int k = sensor - 1;
   Listed listed;
   listed.sensor = sensor;
   listed.phase = phase;
   listed.type = lmu_sensor_types::TextOfCode(m_pLmu->GetSensorType(k));
-  if (m_elv)
-    listed.load = m_pLmu->GetLoadType(k);
-  else if (m_clsVoltage)
-    listed.load = m_pLmu->GetCLSSignal(k);
+  if (m_elv) {
+    const int load = m_pLmu->GetLoadType(k);
+    listed.load = load < static_cast<int>(CELVLoadTypes::GetInstance()->Texts().size()) ? load : kNoType;
+  } else if (m_clsVoltage) {
+    // Entry 0 of the list is no signal: code k is entry k + 1.
+    const int signal = m_pLmu->GetCLSSignal(k);
+    listed.load =
+        signal + 1 < static_cast<int>(CLVLoadTypes::GetInstance()->Texts().size()) ? signal : kNoType;
+  }
   if (m_lastRedPelko) {
     const std::uint8_t profile = m_pLmu->GetLLFType(k);
-    listed.llf = profile == kNoType ? 0 : profile + 1;
+    listed.llf = profile < kProfiles ? profile + 1 : 0;
   }
-  if (m_ledAllowed) listed.led = m_pLmu->GetCLSWaits(k);
+  if (m_ledAllowed) {
+    const std::uint8_t led = m_pLmu->GetCLSWaits(k);
+    listed.led = led <= kLedEnabled ? led : kLedAuto;
+  }
   return listed;
 }
 
@@ -448,6 +463,19 @@ void CVLMUSensorTypes::WriteData() {
     if (m_ledAllowed) store(&CDLmu::GetCLSWaits, &CDLmu::SetCLSWaits, k, listed.led);
   }
 }
+
+void CVLMUSensorTypes::ShowFormPage(int page) {
+  if (page < 0 || page >= m_pages) return;
+  // As the page list shows a page, but taking nothing back from the page shown before.
+  m_page = page;
+  if (auto* pages = qobject_cast<QComboBox*>(Control(kPageListId))) {
+    const QSignalBlocker blocker(pages);
+    pages->setCurrentIndex(m_page);
+  }
+  ShowPage();
+}
+
+QString CVLMUSensorTypes::FormPageName(int page) { return FormatText(LoadText(kPageName), {page + 1}); }
 
 int CVLMUSensorTypes::PreparePrintPage(int page, bool) {
   m_printPage = page;

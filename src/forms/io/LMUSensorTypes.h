@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -55,6 +56,10 @@ class CVLMUSensorTypes : public CVBaseFrm {
   void Undo() override { LoadFrmData(); }
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a page of sensors: leaving the screen takes back only the page shown.
+  int FormPageCount() override { return std::max(1, m_pages); }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   void UpdateData(bool saving) override;
 
   // Takes back the rows shown, then shows page `page` (0 first).

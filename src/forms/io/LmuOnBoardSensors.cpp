@@ -45,6 +45,7 @@ constexpr int kNoPhaseOrColour = 42054;  // "N/A" of the phase and aspect column
 constexpr int kFirstPhaseLetter = 40321;
 constexpr int kColourTexts[] = {42054, 40357, 40355, 40356};  // none, "Green", "Red", "Amber"
 constexpr int kCardsPerCabinet = 3;
+constexpr int kCardName = 92243;  // "LSLS card %d"
 
 using T = CVLmuOnBoardSensors;
 
@@ -514,3 +515,16 @@ int CVLmuOnBoardSensors::PrintForm(QPainter* painter, const QRect& area, bool wi
   m_printingCards = false;
   return 0;
 }
+
+void CVLmuOnBoardSensors::ShowFormPage(int page) {
+  if (page < 0 || page >= ModelCards()) return;
+  // As the card box shows a card, but storing nothing of the card shown before.
+  m_card = page + 1;
+  if (auto* box = qobject_cast<QLineEdit*>(Control(kCardBoxId))) {
+    const QSignalBlocker quiet(box);
+    box->setText(QString::number(m_card));
+  }
+  ShowCard(page);
+}
+
+QString CVLmuOnBoardSensors::FormPageName(int page) { return FormatText(LoadText(kCardName), {page + 1}); }

@@ -52,6 +52,10 @@ class CVLmuOnBoardSensors : public CVBaseFrm {
   std::uint16_t GetScreenId() override { return kFormType; }
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a card of the model: leaving the screen keeps the sensors of the card shown only.
+  int FormPageCount() override { return ModelCards(); }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
 
   // Card c (0 first) on the rows; StoreCard puts its rows' sensors into the allocation.
   void ShowCard(int c);

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -23,6 +22,7 @@
 #include "forms/dialogs/DialogControls.h"
 #include "forms/framework/ControlId.h"
 #include "foundation/ConfigurationFiles.h"
+#include "foundation/SaveFile.h"
 #include "foundation/StringTable.h"
 #include "foundation/UiServices.h"
 #include "link/CPProgController.h"
@@ -425,7 +425,7 @@ bool CPViewDifferences::WriteReport(const QString& path) {
       old = existing.readAll();
     }
   }
-  QSaveFile file(path);
+  SaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     ShowUserText(file.errorString(), MessageButtons::Ok, MessageIcon::Information, 0,
                  LoadText(QFileInfo::exists(path) ? kReportOpenCaption : kReportCreateCaption));

@@ -222,3 +222,11 @@ int CVLRTCompensationTimes::PrintForm(QPainter* painter, const QRect& area, bool
   GridFormTemplate::PrintGrid(painter, *m_grids[static_cast<std::size_t>(m_nTimeSet)], area, withValues);
   return m_nPrintPage < kTimeSets - 1 ? 1 : 0;
 }
+
+void CVLRTCompensationTimes::ShowFormPage(int page) {
+  if (page >= 0 && page < kTimeSets) ShowTimeSet(page);
+}
+
+QString CVLRTCompensationTimes::FormPageName(int page) {
+  return FormatText(LoadText(kTimeSetChoice), {QChar('A' + page)});
+}

@@ -40,6 +40,10 @@ class CVLRTCompensationTimes : public CVBaseFrm {
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   // Prints the time set of the page from its grid: the controls, then the grid.
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a time set: its grid is shown, and so judged, only while the time set is.
+  int FormPageCount() override { return kTimeSets; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   void Resize(unsigned type, int cx, int cy) override;
   void Undo() override;
   bool SaveFrmData() override;

@@ -24,10 +24,11 @@
 
 namespace {
 
-constexpr int kPeriodRange = 42412;  // "Unit %d, Step %d: Period values must be in the range 0 and 255."
-constexpr int kStepCaption = 42414;  // "Step %d"
+constexpr int kPeriodRange = 42412;    // "Unit %d, Step %d: Period values must be in the range 0 and 255."
+constexpr int kStepCaption = 42414;    // "Step %d"
 constexpr int kCopyLabel = 40156;      // "Select Set To Copy From:"
 constexpr int kTimeSetChoice = 42416;  // "Time Set %c"
+constexpr int kPartName = 92241;       // "Steps %s, Time Set %c"
 constexpr int kCopyCaption = 42476;    // "Copy Set for Steps"
 constexpr int kMaxByte = 255;
 
@@ -376,4 +377,15 @@ int CVLRTDemandSequence::PrintForm(QPainter* painter, const QRect& area, bool wi
   ShowPage();
   CVBaseFrm::PrintForm(painter, area, withValues, saveState);
   return m_nPrintPage < kPages * kTimeSets - 1 ? 1 : 0;
+}
+
+void CVLRTDemandSequence::ShowFormPage(int page) {
+  if (page < 0 || page >= FormPageCount()) return;
+  TakePage(page / kTimeSets, page % kTimeSets);
+  ShowPage();
+}
+
+QString CVLRTDemandSequence::FormPageName(int page) {
+  return FormatText(LoadText(kPartName),
+                    {ControlText(Control(kFirstPageId + page / kTimeSets)), QChar('A' + page % kTimeSets)});
 }

@@ -44,6 +44,11 @@ class CVLRTDemandSequence : public CVLRTPagedForm {
 
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part each page of steps in each time set, in the order they print:
+  // leaving the screen checks only the part shown.
+  int FormPageCount() override { return kPages * kTimeSets; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   void LoadFrmData() override;
 
   // ---- the slots, public for the tests

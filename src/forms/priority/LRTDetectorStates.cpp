@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int kInvalidInput = 42411;  // "%s Input invalid for Unit %d"
+constexpr int kUnitsPageName = 92240;  // "LRT Units %s": a page of units as the list names it
+constexpr int kInvalidInput = 42411;   // "%s Input invalid for Unit %d"
 constexpr int kNoIOLine =
     40028;  // "The following Signal Name(s) could not be allocated an I/O line.\r\n%s..."
 
@@ -329,4 +330,16 @@ int CVLRTDetectorStates::PrintForm(QPainter* painter, const QRect& area, bool wi
   ShowPage();
   CVBaseFrm::PrintForm(painter, area, withValues, saveState);
   return m_nPrintPage == 0 ? 1 : 0;
+}
+
+void CVLRTDetectorStates::ShowFormPage(int page) {
+  if (page < 0 || page >= kPages) return;
+  TakePage(page, kKeepSelection);
+  ShowPage();
+}
+
+QString CVLRTDetectorStates::FormPageName(int page) {
+  const auto* list = qobject_cast<const QComboBox*>(Control(kPageListId));
+  if (!list || page < 0 || page >= list->count()) return {};
+  return FormatText(LoadText(kUnitsPageName), {list->itemText(page)});
 }

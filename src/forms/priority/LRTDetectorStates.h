@@ -39,6 +39,10 @@ class CVLRTDetectorStates : public CVLRTPagedForm {
 
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a page of units: leaving the screen checks only the page shown.
+  int FormPageCount() override { return kPages; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   bool SaveFrmData() override;
   void LoadFrmData() override;
 

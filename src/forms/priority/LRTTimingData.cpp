@@ -274,3 +274,13 @@ int CVLRTTimingData::PrintForm(QPainter* painter, const QRect& area, bool withVa
   CVBaseFrm::PrintForm(painter, area, withValues, saveState);
   return m_nPrintPage < kTimeSets - 1 ? 1 : 0;
 }
+
+void CVLRTTimingData::ShowFormPage(int page) {
+  if (page < 0 || page >= kTimeSets) return;
+  TakePage(0, page);
+  ShowPage();
+}
+
+QString CVLRTTimingData::FormPageName(int page) {
+  return FormatText(LoadText(kTimeSetChoice), {QChar('A' + page)});
+}

@@ -32,6 +32,10 @@ class CVLRTTimingData : public CVLRTPagedForm {
 
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a time set: leaving the screen checks only the time set shown.
+  int FormPageCount() override { return kTimeSets; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   void LoadFrmData() override;
 
   // ---- the slots, public for the tests

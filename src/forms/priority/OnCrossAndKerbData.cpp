@@ -168,6 +168,10 @@ int CVOnCrossAndKerbData::PrintForm(QPainter* painter, const QRect& area, bool w
   return m_pages.PrintPage([this] { ShowPage(); }, painter, area, withValues, saveState);
 }
 
+void CVOnCrossAndKerbData::ShowFormPage(int page) {
+  m_pages.ShowPageUnchecked(page, [this] { ShowPage(); });
+}
+
 // ---------------------------------------------------------------- checks
 
 bool CVOnCrossAndKerbData::ValidateDetectorNames(int phase) {

@@ -37,6 +37,9 @@ class CVOnCrossAndKerbData : public CVBaseFrm {
 
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  int FormPageCount() override { return m_pages.PageCount(); }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override { return m_pages.PageName(page); }
   void Undo() override { LoadFrmData(); }
   bool SaveFrmData() override;
   void LoadFrmData() override;

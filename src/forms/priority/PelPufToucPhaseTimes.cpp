@@ -264,6 +264,10 @@ int CVPelPufToucPhaseTimes::PrintForm(QPainter* painter, const QRect& area, bool
   return m_pages.PrintPage([this] { ShowPage(); }, painter, area, withValues, saveState);
 }
 
+void CVPelPufToucPhaseTimes::ShowFormPage(int page) {
+  m_pages.ShowPageUnchecked(page, [this] { ShowPage(); });
+}
+
 // ---------------------------------------------------------------- checks
 
 bool CVPelPufToucPhaseTimes::ValidateHandsetRanges() {

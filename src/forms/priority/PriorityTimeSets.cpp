@@ -408,3 +408,9 @@ int CVPriorityTimeSets::PrintForm(QPainter* painter, const QRect& area, bool wit
   GridFormTemplate::PrintGrid(painter, *m_grids[static_cast<std::size_t>(m_nShownSet)], area, withValues);
   return m_nPrintPage < kSets - 1 ? 1 : 0;
 }
+
+void CVPriorityTimeSets::ShowFormPage(int page) {
+  if (page >= 0 && page < kSets) ShowSetUnchecked(page);
+}
+
+QString CVPriorityTimeSets::FormPageName(int page) { return FormatText(LoadText(kSetChoice), {page}); }

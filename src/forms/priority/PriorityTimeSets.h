@@ -51,6 +51,10 @@ class CVPriorityTimeSets : public CVBaseFrm {
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   // Prints the set of the page from its working copy: the controls, then its grid.
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a set: leaving the screen checks only the set shown.
+  int FormPageCount() override { return kSets; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   void Resize(unsigned type, int cx, int cy) override;
   void Undo() override;
   void ShowForm(bool noShow, int withValues) override;

@@ -311,6 +311,7 @@ void CVSdeSa::LoadFrmData() {
   }
   EnableAssessorRows();
   EnableExtraIntergreens();
+  SettleRowsNobodyCanChange();
   UpdateData(false);
 }
 
@@ -324,13 +325,39 @@ void CVSdeSa::EnableAssessorRows() {
   }
 }
 
-void CVSdeSa::EnableExtraIntergreens() {
+unsigned CVSdeSa::PhasesOfAssessorsInUse() const {
   int used = 0;
   for (int a = 0; a < AssessorsInUse(); ++a)
     used |= PhaseListToMask(m_associated[static_cast<std::size_t>(a)]);
+  return static_cast<unsigned>(used);
+}
+
+void CVSdeSa::EnableExtraIntergreens() {
+  const unsigned used = PhasesOfAssessorsInUse();
   for (int p = 0; p < kPhases; ++p) {
-    const bool enable = (static_cast<unsigned>(used) >> p & 1U) != 0;
+    const bool enable = (used >> p & 1U) != 0;
     for (const int id : {ExtraIntergreenId(p), CurtailedBoxId(p)}) enable ? EnableItem(id) : DisableItem(id);
+  }
+}
+
+// A row nobody can change here (an assessor not in use, the extra intergreen
+// of a phase no assessor in use names) shows what a file brought there as the
+// screen would store it: a type the chosen equipment takes, as choosing the
+// equipment gives every row, and an extra intergreen within its range, 0
+// otherwise. Leaving the screen stores that, the build names the value the
+// screen would not keep, and no refusal names a box the engineer cannot mend.
+void CVSdeSa::SettleRowsNobodyCanChange() {
+  for (int a = AssessorsInUse(); a < kAssessors; ++a) {
+    int& type = m_types[static_cast<std::size_t>(a)];
+    if (m_typeSA == 1)
+      type = CDSdeSa::kSpeedAssessment;
+    else if (type < CDSdeSa::kDoubleSde || type > CDSdeSa::kTripleSdeOuter)
+      type = CDSdeSa::kDoubleSde;
+  }
+  const unsigned used = PhasesOfAssessorsInUse();
+  for (int p = 0; p < kPhases; ++p) {
+    int& extra = m_extras[static_cast<std::size_t>(p)];
+    if ((used >> p & 1U) == 0 && !CDSdeSa::kExtraIntergreenRange.Contains(extra)) extra = 0;
   }
 }
 

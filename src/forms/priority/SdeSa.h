@@ -79,8 +79,11 @@ class CVSdeSa : public CVBaseFrm {
 
  private:
   int AssessorsInUse() const;
+  // The phases the assessors in use name.
+  unsigned PhasesOfAssessorsInUse() const;
   void EnableAssessorRows();
   void EnableExtraIntergreens();
+  void SettleRowsNobodyCanChange();
   void ValidateAssessorTypes();
   void ValidateExtraIntergreens();
   void ValidateInputNames();

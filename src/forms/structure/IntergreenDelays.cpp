@@ -44,6 +44,7 @@ constexpr int kInvalidDetectorName = 42298;  // "Detector Input Name invalid."
 constexpr int kInvalidLrtMnemonic =
     42474;  // "LRT<unit>IGD mnemonic must be used where <unit> is the number 0 - 15."
 constexpr int kSelectGainingPhases = 42290;  // "Select Gaining Phases"
+constexpr int kDelaysPage = 92415;           // "Delays %s": the page as its list names it
 constexpr int kNoLineText =
     40028;  // "The following Signal Name(s) could not be allocated an I/O line.\r\n%s..."
 constexpr std::uint32_t kNoPhase = 255;
@@ -430,6 +431,19 @@ void CVIntergreenDelays::wheelEvent(QWheelEvent* event) {
     return;
   }
   CVBaseFrm::wheelEvent(event);
+}
+
+void CVIntergreenDelays::ShowFormPage(int page) {
+  if (page < 0 || page >= kPages || !m_pData) return;
+  m_nPage = page;
+  ShowPageChoice();
+  ShowPage();
+}
+
+QString CVIntergreenDelays::FormPageName(int page) {
+  const QComboBox* pages = PageList();
+  const QString shown = pages && page >= 0 && page < pages->count() ? pages->itemText(page) : QString();
+  return FormatText(LoadText(kDelaysPage), {shown});
 }
 
 int CVIntergreenDelays::PreparePrintPage(int page, bool requiredDataOnly) {

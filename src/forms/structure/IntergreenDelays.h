@@ -49,6 +49,9 @@ class CVIntergreenDelays : public CVBaseFrm {
   CVIntergreenDelays();
   ~CVIntergreenDelays() override;
 
+  int FormPageCount() override { return kPages; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   // Shows the page asked for from the working copy (nothing is checked,
   // stored or renamed) and prints it; non-zero while a further page follows.

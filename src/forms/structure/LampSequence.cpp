@@ -44,6 +44,7 @@ constexpr int kSourceLampSequence = 40046;  // "Source Lamp Sequence"
 constexpr int kNotSavedReadOnly = 40064;    // "Data changes NOT saved.\n\nThis form is Read Only..."
 constexpr int kWarningCaption = 40292;      // "WARNING!"
 constexpr int kTitleNotStorable = 92160;    // "Lamp Sequence %d: the title ..." (ours)
+constexpr int kSequenceName = 92247;        // "Lamp Sequence %d"
 constexpr int kFirstTimeMessage =
     40047;  // "Lamp Sequence %d: Invalid time specified for Normal to ROW step %d."
 constexpr std::uint16_t kLastRedMonitoringScreen = 72;
@@ -542,6 +543,17 @@ bool CVLampSequence::WriteBack(const Slot& slot, CDLampSequence& sequence) {
   }
   return differed;
 }
+
+// ---------------------------------------------------------------- parts
+
+void CVLampSequence::ShowFormPage(int page) {
+  if (page < 0 || page >= kSlots) return;
+  // As the sequence box shows a sequence, but checking and keeping nothing of the one shown before.
+  m_nCurrentSlot = page;
+  ShowSlot(page);
+}
+
+QString CVLampSequence::FormPageName(int page) { return FormatText(LoadText(kSequenceName), {page}); }
 
 // ---------------------------------------------------------------- printing
 

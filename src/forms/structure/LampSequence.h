@@ -87,6 +87,10 @@ class CVLampSequence : public CVBaseFrm {
   void Undo() override;
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a sequence, as the sequence box shows them.
+  int FormPageCount() override { return kSlots; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   // The id box's text changed: moves to the sequence typed when the shown one validates.

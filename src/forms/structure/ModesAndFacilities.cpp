@@ -895,7 +895,17 @@ void CVModesAndFacilities::StoreFlags() {
   CDInputsOutputs* io = CDInputsOutputs::GetPointer();
   for (const FlagRow& row : kFlagRows) {
     const bool on = Flag(row.id);
-    if (((row.get)(site) != 0) == on) continue;
+    const std::uint8_t stored = (row.get)(site);
+    if ((stored != 0) == on) {
+      // A box stores 1 when ticked: another number read from a file (the
+      // build sends some flags as they stand) is put right, with nothing
+      // else to do, as the facility stays as it was.
+      if (on && stored != 1) {
+        (row.set)(site, 1);
+        m_bDataChanged = true;
+      }
+      continue;
+    }
     if (row.effect == Effect::FreestandingOtu) {
       const int placed = g_ioCalls.freestandingOtu ? g_ioCalls.freestandingOtu(on)
                          : io                      ? io->SetFreestandingOtu(on)

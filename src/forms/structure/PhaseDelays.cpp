@@ -282,6 +282,15 @@ void CVPhaseDelays::OnPageButton(int page) {
   ShowPage();
 }
 
+void CVPhaseDelays::ShowFormPage(int page) {
+  if (page < 0 || page >= m_nPageCount) return;
+  m_nPage = page;
+  CheckPageButton();
+  ShowPage();
+}
+
+QString CVPhaseDelays::FormPageName(int page) { return ControlText(Control(PageButtonId(page))); }
+
 int CVPhaseDelays::PreparePrintPage(int page, bool requiredDataOnly) {
   m_nPrintPage = page;
   if (page < 0 || page >= m_nPageCount) return 0;

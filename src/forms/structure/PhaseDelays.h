@@ -33,6 +33,9 @@ class CVPhaseDelays : public CVBaseFrm {
 
   CVPhaseDelays();
 
+  int FormPageCount() override { return m_nPageCount; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   // Shows the page asked for from the working copy (nothing is checked or
   // stored) and prints it; non-zero while a further page follows.

@@ -105,6 +105,18 @@ bool PhasePages::ChangePageChecked(const std::function<bool(int phase)>& check,
   return valid;
 }
 
+void PhasePages::ShowPageUnchecked(int page, const std::function<void()>& showPage) {
+  if (page < 0 || page >= PageCount()) return;
+  m_nPage = page;
+  m_nPageChoice = page;
+  showPage();
+  SetPageRadios();
+}
+
+QString PhasePages::PageName(int page) const {
+  return CVBaseFrm::ControlText(form_.Control(page == 0 ? firstPageId_ : secondPageId_));
+}
+
 void PhasePages::BeginPrintPage() {
   m_nPage = m_bPrintSecondPage ? 1 : 0;
   m_nPageChoice = m_nPage;

@@ -95,6 +95,14 @@ class PhasePages {
       m_nPageChoice = m_nPage;
   }
 
+  // The pages the screen offers: the second only with more than 16 phases.
+  int PageCount() const { return m_nPhases > kRows ? 2 : 1; }
+  // Shows page `page` of a form just loaded, as its page button does but
+  // with nothing checked or stored (what the judging of a screen asks).
+  void ShowPageUnchecked(int page, const std::function<void()>& showPage);
+  // The page as its button names it ("Phases Q to F2").
+  QString PageName(int page) const;
+
   // Printing: the first call of a job prints the first page and, with more
   // than 16 phases, asks for another call, which prints the second page.
   void BeginPrintPage();

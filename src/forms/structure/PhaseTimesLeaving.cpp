@@ -117,6 +117,10 @@ int CVPhaseTimesLeaving::PrintForm(QPainter* painter, const QRect& area, bool wi
   return m_pages.PrintPage([this] { ShowPage(); }, painter, area, withValues, saveState);
 }
 
+void CVPhaseTimesLeaving::ShowFormPage(int page) {
+  m_pages.ShowPageUnchecked(page, [this] { ShowPage(); });
+}
+
 // ---------------------------------------------------------------- checks
 
 bool CVPhaseTimesLeaving::ValidateStartingTime(int phase) {

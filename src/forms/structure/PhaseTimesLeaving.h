@@ -30,6 +30,9 @@ class CVPhaseTimesLeaving : public CVBaseFrm {
   CVPhaseTimesLeaving();
 
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  int FormPageCount() override { return m_pages.PageCount(); }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override { return m_pages.PageName(page); }
   void Undo() override;
   bool SaveFrmData() override;
   void LoadFrmData() override;

@@ -155,6 +155,10 @@ int CVPhaseTimesMin::PrintForm(QPainter* painter, const QRect& area, bool withVa
   return m_pages.PrintPage([this] { ShowPage(); }, painter, area, withValues, saveState);
 }
 
+void CVPhaseTimesMin::ShowFormPage(int page) {
+  m_pages.ShowPageUnchecked(page, [this] { ShowPage(); });
+}
+
 // ---------------------------------------------------------------- checks
 
 bool CVPhaseTimesMin::ValidateMinGreen(int phase) {

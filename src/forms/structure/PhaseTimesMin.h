@@ -33,6 +33,9 @@ class CVPhaseTimesMin : public CVBaseFrm {
   CVPhaseTimesMin();
 
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  int FormPageCount() override { return m_pages.PageCount(); }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override { return m_pages.PageName(page); }
   bool SaveFrmData() override;
   void LoadFrmData() override;
   // A click on either page button.

@@ -407,6 +407,10 @@ int CVPhaseTypeandCondition::PrintForm(QPainter* painter, const QRect& area, boo
   return m_pages.PrintPage([this] { ShowPage(); }, painter, area, withValues, saveState);
 }
 
+void CVPhaseTypeandCondition::ShowFormPage(int page) {
+  m_pages.ShowPageUnchecked(page, [this] { ShowPage(); });
+}
+
 // ---------------------------------------------------------------- checks
 
 bool CVPhaseTypeandCondition::IsLampSequence(int type) const {

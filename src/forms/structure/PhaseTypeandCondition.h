@@ -48,6 +48,9 @@ class CVPhaseTypeandCondition : public CVBaseFrm {
   CVPhaseTypeandCondition();
 
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  int FormPageCount() override { return m_pages.PageCount(); }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override { return m_pages.PageName(page); }
   bool SaveFrmData() override;
   void LoadFrmData() override;
   void UpdateData(bool saving) override;

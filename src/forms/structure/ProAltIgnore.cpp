@@ -23,6 +23,7 @@ constexpr int kToStageTitle = 42221;     // "To Stage", above the grid
 constexpr int kFromStageTitle = 42222;   // "From Stage", left of the grid
 constexpr int kSameAsFromStage = 40212;  // "Stage move from %d to %d invalid, ... same as "From stage""
 constexpr int kSameAsToStage = 40213;    // "Stage move from %d to %d invalid, ... same as "To Stage""
+constexpr int kSetName = 42233;          // "Set %d"
 constexpr int kMovaQuestion = 42310;  // "Alternative stages should not be used ... Do you wish to continue?"
 // The letters a cell takes besides the stage numbers.
 const QString kMoveLetters = QStringLiteral("PX");
@@ -348,4 +349,9 @@ int CVProAltIgnore::PrintForm(QPainter* painter, const QRect& area, bool withVal
   CVBaseFrm::PrintForm(painter, area, withValues, false);
   GridFormTemplate::PrintGrid(painter, *m_grids[static_cast<std::size_t>(m_nShownSet)], area, withValues);
   return m_nPrintPage < kSets - 1 ? 1 : 0;
+}
+
+QString CVProAltIgnore::FormPageName(int page) {
+  // The set as its button numbers it.
+  return FormatText(LoadText(kSetName), {ControlText(Control(kFirstSetButtonId + page)).toInt()});
 }

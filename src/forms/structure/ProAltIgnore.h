@@ -45,6 +45,10 @@ class CVProAltIgnore : public CVBaseFrm {
 
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a set: its grid is shown, and so judged, only while the set is.
+  int FormPageCount() override { return kSets; }
+  void ShowFormPage(int page) override { ShowSet(page); }
+  QString FormPageName(int page) override;
   void Resize(unsigned type, int cx, int cy) override;
   void Undo() override;
   bool SaveFrmData() override;

@@ -381,7 +381,7 @@ void CVStreamsStagesPhasesFrm::OnCountChanged(Object object, bool dummy) {
 void CVStreamsStagesPhasesFrm::AppendOne() {
   switch (m_object) {
     case Object::Streams:
-      if (StructureChanger::AppendStream()) Changed();
+      if (ChangeStreams(CDStreams::NumStreams(), [] { return StructureChanger::AppendStream(); })) Changed();
       break;
     case Object::Stages:
       if (ChangeStages(CDStages::NumStages(), [] { return StructureChanger::AppendStage(); })) Changed();
@@ -390,8 +390,9 @@ void CVStreamsStagesPhasesFrm::AppendOne() {
       // A full phase list takes no phase: nothing changes and the count shows again.
       if (CDPhases::NumPhases() >= kMaxPhases) break;
       // An appended real phase moves the dummy phases up.
-      if (m_bDummy ? ChangePhases(CDPhases::NumPhases(), [] { return StructureChanger::AppendDummyPhase(); })
-                   : ChangePhases(CDPhases::NumRealPhases(), [] { return StructureChanger::AppendRealPhase(); })) {
+      if (m_bDummy
+              ? ChangePhases(CDPhases::NumPhases(), [] { return StructureChanger::AppendDummyPhase(); })
+              : ChangePhases(CDPhases::NumRealPhases(), [] { return StructureChanger::AppendRealPhase(); })) {
         MarkPhaseScreens(m_bDummy ? PhaseChange::AppendDummy : PhaseChange::AppendReal);
         Changed();
       }
@@ -403,7 +404,8 @@ void CVStreamsStagesPhasesFrm::AppendOne() {
 void CVStreamsStagesPhasesFrm::DeleteLastOne() {
   switch (m_object) {
     case Object::Streams:
-      if (StructureChanger::DeleteLastStream()) Changed();
+      if (ChangeStreams(CDStreams::NumStreams() - 1, [] { return StructureChanger::DeleteLastStream(); }))
+        Changed();
       break;
     case Object::Stages: {
       const bool losesRestriction =
@@ -417,10 +419,10 @@ void CVStreamsStagesPhasesFrm::DeleteLastOne() {
     }
     case Object::Phases:
       // The last real phase goes and the dummy phases move down.
-      if (m_bDummy
-              ? ChangePhases(CDPhases::NumPhases() - 1, [] { return StructureChanger::DeleteLastDummyPhase(); })
-              : ChangePhases(CDPhases::NumRealPhases() - 1,
-                             [] { return StructureChanger::DeleteLastRealPhase(); })) {
+      if (m_bDummy ? ChangePhases(CDPhases::NumPhases() - 1,
+                                  [] { return StructureChanger::DeleteLastDummyPhase(); })
+                   : ChangePhases(CDPhases::NumRealPhases() - 1,
+                                  [] { return StructureChanger::DeleteLastRealPhase(); })) {
         MarkPhaseScreens(PhaseChange::DeleteLast);
         Changed();
       }
@@ -506,8 +508,9 @@ void CVStreamsStagesPhasesFrm::OnAddAt() {
     case Object::Streams:
       if (p >= kMaxStreams) break;
       // The first stream can only be appended; any other position without streams is refused.
-      if (CDStreams::NumStreams() == 0 ? p == 0 && StructureChanger::AppendStream()
-                                       : StructureChanger::InsertStream(at))
+      if (CDStreams::NumStreams() == 0 ? p == 0 && StructureChanger::AppendStream() : ChangeStreams(p, [at] {
+            return StructureChanger::InsertStream(at);
+          }))
         Changed();
       break;
     case Object::Stages:
@@ -533,7 +536,7 @@ void CVStreamsStagesPhasesFrm::OnDeleteAt() {
   const auto at = static_cast<std::uint8_t>(p);
   switch (m_object) {
     case Object::Streams:
-      if (p < kMaxStreams && StructureChanger::DeleteStream(at)) Changed();
+      if (p < kMaxStreams && ChangeStreams(p, [at] { return StructureChanger::DeleteStream(at); })) Changed();
       break;
     case Object::Stages: {
       const bool losesRestriction = p < kMaxStages && CDProAltIgnore::IsAlternativeStage(at);
@@ -603,6 +606,13 @@ bool CVStreamsStagesPhasesFrm::ChangePhases(int firstMoved, const std::function<
 
 bool CVStreamsStagesPhasesFrm::ChangeStages(int firstMoved, const std::function<bool()>& change) {
   const ConditioningStructureCheck conditioning(ConditioningStructureCheck::Items::Stages);
+  if (!change()) return false;
+  conditioning.AfterChange(firstMoved);
+  return true;
+}
+
+bool CVStreamsStagesPhasesFrm::ChangeStreams(int firstMoved, const std::function<bool()>& change) {
+  const ConditioningStructureCheck conditioning(ConditioningStructureCheck::Items::Streams);
   if (!change()) return false;
   conditioning.AfterChange(firstMoved);
   return true;

@@ -98,11 +98,12 @@ class CVStreamsStagesPhasesFrm : public CVBaseFrm {
   int ChoosePosition(int promptId);
   void MarkPhaseScreens(PhaseChange change);
   void MarkMovesScreen();
-  // Runs a phase (or stage) change in which the phases (or stages) from
-  // firstMoved on move or go; once it went through, the special conditioning
-  // is checked for names of them. True when the change went through.
+  // Runs a phase (stage, stream) change in which the phases (stages, streams)
+  // from firstMoved on move or go; once it went through, the special
+  // conditioning is checked for names of them. True when the change went through.
   static bool ChangePhases(int firstMoved, const std::function<bool()>& change);
   static bool ChangeStages(int firstMoved, const std::function<bool()>& change);
+  static bool ChangeStreams(int firstMoved, const std::function<bool()>& change);
   void Changed();
 
   Object m_object = Object::Streams;

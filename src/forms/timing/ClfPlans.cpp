@@ -26,6 +26,7 @@ namespace {
 constexpr int kValidationHeading = 40310;  // "The following data entry errors exist on this form:\r\n\r\n"
 constexpr int kNoValidationErrors = 40404;
 constexpr int kPlanBlock = 40312;       // "Plan %d has errors in the following field(s):"
+constexpr int kPlanName = 92246;        // "Plan %d": a plan as the plan box numbers it
 constexpr int kOffsetRange = 40317;     // "\r\n- Group %d offset out of range. "
 constexpr int kEntryRange = 40314;      // "\r\n- Entry Point out of range. "
 constexpr int kExitRange = 40315;       // "\r\n- Exit Point out of range. "
@@ -544,3 +545,14 @@ int CVClfPlans::PrintForm(QPainter* painter, const QRect& area, bool withValues,
   CVBaseFrm::PrintForm(painter, area, withValues, saveState);
   return m_nPrintPlan + 1 < PlanCount() ? 1 : 0;
 }
+
+void CVClfPlans::ShowFormPage(int page) {
+  if (!m_pPlans || !m_pSets || page < 0 || page >= PlanCount()) return;
+  // As the plan box shows a plan, but checking and keeping nothing of the plan shown before.
+  m_nCurrentPlan = static_cast<std::uint8_t>(page);
+  ShowPlan(m_nCurrentPlan);
+  ShowSet(m_nCurrentSet);
+  Refresh();
+}
+
+QString CVClfPlans::FormPageName(int page) { return FormatText(LoadText(kPlanName), {page}); }

@@ -56,6 +56,10 @@ class CVClfPlans : public CVBaseFrm {
 
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a plan, shown with its influence set as printing shows it.
+  int FormPageCount() override { return PlanCount(); }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   bool SaveFrmData() override;
   void LoadFrmData() override;
 

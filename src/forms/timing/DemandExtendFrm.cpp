@@ -314,3 +314,15 @@ int CVDemandExtendFrm::PrintForm(QPainter* painter, const QRect& area, bool with
   CVBaseFrm::PrintForm(painter, area, withValues, saveState);
   return m_nPage == 0 && m_nPhases > kRows ? 1 : 0;
 }
+
+void CVDemandExtendFrm::ShowFormPage(int page) {
+  if (page < 0 || page >= FormPageCount()) return;
+  m_nPage = page;
+  m_nPageRadio = page;
+  ShowPage();
+}
+
+QString CVDemandExtendFrm::FormPageName(int page) {
+  if (page < 0 || page >= kPages) return {};
+  return ControlText(Control(m_layout.pageIds[static_cast<std::size_t>(page)]));
+}

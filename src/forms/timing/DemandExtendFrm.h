@@ -40,6 +40,10 @@ class CVDemandExtendFrm : public CVBaseFrm {
 
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // The second page only with more than 16 phases.
+  int FormPageCount() override { return m_nPhases > kRows ? kPages : 1; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override;
   void Undo() override;
   bool SaveFrmData() override;
   void LoadFrmData() override;

@@ -340,6 +340,16 @@ void CVMovaDetectors::WriteData() {
   }
 }
 
+// ---------------------------------------------------------------- parts
+
+void CVMovaDetectors::ShowFormPage(int page) {
+  if (!m_bLoaded || page < 0 || page >= FormPageCount()) return;
+  // As a set button shows a set, but checking and keeping nothing of the set shown before.
+  m_nCurrentSet = page;
+  if (m_nSetRadio != -1) m_nSetRadio = page;
+  ShowSet();
+}
+
 // ---------------------------------------------------------------- printing
 
 int CVMovaDetectors::PreparePrintPage(int page, bool requiredDataOnly) {

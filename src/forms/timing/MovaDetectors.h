@@ -39,6 +39,10 @@ class CVMovaDetectors : public CVBaseFrm {
 
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  // A part a set: the combined set alone, or the five sets.
+  int FormPageCount() override { return m_bSingleSet ? 1 : kSets; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override { return ControlText(Control(kFirstSetButtonId + page)); }
   void Undo() override;
   bool SaveFrmData() override;
   void LoadFrmData() override;

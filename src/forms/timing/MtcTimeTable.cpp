@@ -218,6 +218,13 @@ void CVMtcTimeTable::OnPage(int page) {
   ShowPage();
 }
 
+void CVMtcTimeTable::ShowFormPage(int page) {
+  if (page < 0 || page >= kPages) return;
+  m_nPage = page;
+  CheckPageButton();
+  ShowPage();
+}
+
 // ---------------------------------------------------------------- checks
 
 QString CVMtcTimeTable::DayTypeFieldText(int entry) const {

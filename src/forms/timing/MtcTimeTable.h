@@ -40,6 +40,9 @@ class CVMtcTimeTable : public CVBaseFrm {
 
   int PreparePrintPage(int page, bool requiredDataOnly) override;
   int PrintForm(QPainter* painter, const QRect& area, bool withValues, bool saveState) override;
+  int FormPageCount() override { return kPages; }
+  void ShowFormPage(int page) override;
+  QString FormPageName(int page) override { return ControlText(Control(PageButtonId(page))); }
   bool SaveFrmData() override;
   void LoadFrmData() override;
 

@@ -50,12 +50,14 @@ TEST_F(ProgressDlgTest, SetPosShowsThePercentageOfTheRange) {
   EXPECT_EQ(Percent(), "100%");
 }
 
-TEST_F(ProgressDlgTest, CancelStaysSetAndEnterOrEscDoNothing) {
+void Press(QWidget& widget, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &press);
+}
+
+TEST_F(ProgressDlgTest, CancelStaysSetAndEnterDoesNothing) {
   Open();
-  for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(dialog_.get(), &press);
-  }
+  for (int key : {Qt::Key_Return, Qt::Key_Enter}) Press(*dialog_, key);
   EXPECT_TRUE(dialog_->isVisible());
   EXPECT_FALSE(dialog_->IsCancelled());
   Cancel()->click();
@@ -64,6 +66,23 @@ TEST_F(ProgressDlgTest, CancelStaysSetAndEnterOrEscDoNothing) {
   dialog_->PumpMessages();
   EXPECT_TRUE(dialog_->IsCancelled());
   EXPECT_TRUE(dialog_->isVisible());  // Cancel only reports
+}
+
+// In a wait of a programmer or the controller, Esc in the window, or on its
+// button, is its Cancel: it only reports too. Elsewhere (an import, a
+// compile) Esc does nothing.
+TEST_F(ProgressDlgTest, EscDoesWhatCancelDoesWhereTheWaitLetsIt) {
+  for (const bool letEscape : {false, true})
+    for (const bool onTheButton : {false, true}) {
+      SCOPED_TRACE(letEscape);
+      SCOPED_TRACE(onTheButton);
+      Open();
+      if (letEscape) dialog_->LetEscapeCancel();
+      if (onTheButton) Cancel()->setFocus();
+      Press(onTheButton ? static_cast<QWidget&>(*Cancel()) : *dialog_, Qt::Key_Escape);
+      EXPECT_EQ(dialog_->IsCancelled(), letEscape);
+      EXPECT_TRUE(dialog_->isVisible());
+    }
 }
 
 // Work that cannot be stopped part-way hides the button, before or after the window is made.
@@ -77,9 +96,17 @@ TEST_F(ProgressDlgTest, AHiddenCancelIsNeitherShownNorTaken) {
     dialog_->PumpMessages();
     EXPECT_TRUE(dialog_->isVisible());
     EXPECT_FALSE(Cancel()->isVisible());
+    dialog_->LetEscapeCancel();
     Cancel()->click();  // a click reaching the hidden button all the same
+    Press(*dialog_, Qt::Key_Escape);
     EXPECT_FALSE(dialog_->IsCancelled());
   }
+  // An Esc the window took before its button went is no cancel of that work either.
+  Open();
+  dialog_->LetEscapeCancel();
+  Press(*dialog_, Qt::Key_Escape);
+  dialog_->HideCancel();
+  EXPECT_FALSE(dialog_->IsCancelled());
   Open();  // another window keeps its button
   EXPECT_TRUE(Cancel()->isVisible());
 }

@@ -19,6 +19,7 @@
 #include "forms/FormVariants.h"
 #include "forms/LayoutCheck.h"
 #include "forms/io/AspectDrive.h"
+#include "forms/io/Conditioning.h"
 #include "forms/io/ConditioningTimers.h"
 #include "forms/io/LMUSensorTypes.h"
 #include "forms/priority/LRTDemandSequence.h"
@@ -164,7 +165,9 @@ class FormLayoutTest : public ConfigurationTest {
     nav_ = CDScreenNav::GetInstance();
     BuildFormVariant(variant);
   }
-  // A sample of examples/ as File > Open loads it.
+  // A sample of examples/ as File > Open loads it. Its special conditioning
+  // screen is marked as after a structure change that moved every phase its
+  // text could name, so that its note is laid out with the longest list.
   void OpenSample(const char* fileName) {
     doc_.CloseSource();
     ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/") + QLatin1String(fileName)), 0)
@@ -172,6 +175,13 @@ class FormLayoutTest : public ConfigurationTest {
     general_ = CDConfigGeneral::GetInstance();
     site_ = CDSiteData::GetInstance();
     nav_ = CDScreenNav::GetInstance();
+    QStringList operands;
+    for (const char* stem : {"PHASE", "MINSEC"})
+      for (int p = 0; p < 32; ++p)
+        operands << QLatin1String(stem) +
+                        (p < 26 ? QString(QChar(u'A' + p)) : QString(QChar(u'A' + p - 26)) + u'2');
+    nav_->SetScreenNotVisited(CVConditioning::kFormType, CDScreenNav::kReasonConditioningMoved,
+                              {operands.join(QStringLiteral(", "))});
   }
   // The form of a form type as the edit mode shows it, or as printing makes it.
   std::unique_ptr<CVBaseFrm> Make(const FormTypeRow& row, bool forPrinting) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -12,6 +13,7 @@
 #include "facilities/Conditioning.h"
 #include "facilities/ConditioningErrors.h"
 #include "forms/FormTestSupport.h"
+#include "forms/LayoutCheck.h"
 #include "forms/TextRecorder.h"
 #include "forms/controls/SpecialEditViewControl.h"
 #include "forms/framework/TextForm.h"
@@ -345,6 +347,68 @@ TEST_F(ConditioningTest, EachPagePrintsFromANewSheetWithNoteLinesLeftBlank) {
     EXPECT_EQ(PrintSheets(tall), c.sheets) << c.pages.join("|").toStdString();
     EXPECT_EQ(data_->GetPageCount(), c.pages.size());
     EXPECT_FALSE(Form().IsDataChanged());
+  }
+}
+
+// While a structure change's mark stands, the screen says above the text
+// which operands to check and why: when the edit opens on it where it
+// stopped, and when the engineer comes to it from another screen. Storing
+// the screen (as a save or a build does) changes neither; leaving the screen
+// ends the mark, and coming back shows no note.
+TEST_F(ConditioningTest, WhileMarkedTheScreenNamesTheOperandsToCheckUntilTheEngineerLeavesIt) {
+  constexpr std::uint16_t kOtherScreen = 5;  // Special Instructions
+  area_->resize(1000, 640);
+  const auto note = [this]() -> QLabel* {
+    CVBaseFrm* form = editMode_ ? editMode_->GetForm() : nullptr;
+    QLabel* label = form ? ControlId::Find<QLabel>(form, CVConditioning::kMarkNoteId) : nullptr;
+    return label && label->isVisibleTo(form) ? label : nullptr;
+  };
+  const struct {
+    const char* what;
+    int reason;
+    QStringList operands;
+    const char* shows;
+  } cases[] = {
+      {"operands moved",
+       CDScreenNav::kReasonConditioningMoved,
+       {QStringLiteral("PHASEC, DISFT1, STAGE3")},
+       "PHASEC, DISFT1, STAGE3"},
+      {"text that did not compile", CDScreenNav::kReasonConditioningUnread, {}, "does not compile"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    editMode_.reset();
+    FlushDeletes();
+    nav_->SetScreenNotVisited(CVConditioning::kFormType, c.reason, c.operands);
+    const QString reason = nav_->GetNotVisitedReasonText(CVConditioning::kFormType);
+    ASSERT_TRUE(reason.contains(QString::fromLatin1(c.shows)));
+
+    StartEditOn(CVConditioning::kFormType);  // where the edit stopped
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->text(), reason);
+    CVBaseFrm* form = editMode_->GetForm();
+    const QRect text = static_cast<CVConditioning*>(form)->m_pEdit->geometry();
+    EXPECT_LT(note()->geometry().bottom(), text.top()) << "the note stands above the text";
+    EXPECT_GT(text.height(), 100);
+    EXPECT_TRUE(CheckLayout(*form).faults.empty());
+
+    ASSERT_TRUE(editMode_->ValidateForm());
+    EXPECT_FALSE(nav_->IsScreenVisited(CVConditioning::kFormType)) << "stands until the screen is left";
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->text(), reason);
+
+    editMode_->GotoScreen(kOtherScreen);
+    EXPECT_TRUE(nav_->IsScreenVisited(CVConditioning::kFormType));
+    editMode_->GotoScreen(CVConditioning::kFormType);
+    EXPECT_EQ(note(), nullptr);
+
+    // Coming from another screen to a marked one.
+    editMode_->GotoScreen(kOtherScreen);
+    nav_->SetScreenNotVisited(CVConditioning::kFormType, c.reason, c.operands);
+    editMode_->GotoScreen(CVConditioning::kFormType);
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->text(), reason);
+    editMode_->GotoScreen(kOtherScreen);
   }
 }
 

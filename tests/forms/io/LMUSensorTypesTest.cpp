@@ -174,14 +174,15 @@ TEST_F(LMUSensorTypesTest, WithClsVoltageTheListSetsTheClsSignal) {
   UseCards(1);
   lmu_->SetVoltage(CDLmu::kCLSVoltage);
   lmu_->SetCLSSignal(0, 3);
-  lmu_->SetCLSSignal(1, 40);  // a code the list cannot show
+  lmu_->SetCLSSignal(1, 40);  // a code the list cannot show: shown and stored as no signal
   EXPECT_TRUE(Load(1).isEnabled());
   EXPECT_EQ(Load(1).currentIndex(), 4);
-  EXPECT_EQ(Load(2).currentIndex(), -1);
+  EXPECT_EQ(Load(2).currentIndex(), 0);
   EXPECT_EQ(Load(3).currentIndex(), 0);  // 255
   ASSERT_TRUE(Form().SaveFrmData());
-  EXPECT_FALSE(Form().IsDataChanged());
-  EXPECT_EQ(lmu_->GetCLSSignal(1), 40);
+  EXPECT_TRUE(Form().IsDataChanged());
+  EXPECT_EQ(lmu_->GetCLSSignal(0), 3);
+  EXPECT_EQ(lmu_->GetCLSSignal(1), kNone);
 
   const struct {
     int index;
@@ -228,14 +229,14 @@ TEST_F(LMUSensorTypesTest, TheLlfColumnNeedsLastRedOnAPelko) {
 
   UseLastRedOnPelko();
   lmu_->SetProfileText(&CDLmu::m_pNames, 2, QStringLiteral("Halogen"));
-  lmu_->SetLLFType(1, 40);  // no such profile
+  lmu_->SetLLFType(1, 40);  // no such profile: shown and stored as none
   form_.reset();
   ASSERT_TRUE(Llf(1).isEnabled());
   ASSERT_EQ(Llf(1).count(), 9);
   EXPECT_EQ(Llf(1).itemText(0), "None");
   EXPECT_EQ(Llf(1).itemText(3), "2: Halogen");
   EXPECT_EQ(Llf(1).currentIndex(), 4);
-  EXPECT_EQ(Llf(2).currentIndex(), -1);
+  EXPECT_EQ(Llf(2).currentIndex(), 0);
   EXPECT_EQ(Llf(3).currentIndex(), 0);
   const struct {
     int index;
@@ -246,7 +247,7 @@ TEST_F(LMUSensorTypesTest, TheLlfColumnNeedsLastRedOnAPelko) {
     ASSERT_TRUE(Form().SaveFrmData());
     EXPECT_EQ(lmu_->GetLLFType(0), c.stored) << c.index;
   }
-  EXPECT_EQ(lmu_->GetLLFType(1), 40);
+  EXPECT_EQ(lmu_->GetLLFType(1), kNone);
 }
 
 TEST_F(LMUSensorTypesTest, EnabledIsOfferedFromMurvIssue31OrFrom47514Issue6) {
@@ -273,6 +274,48 @@ TEST_F(LMUSensorTypesTest, EnabledIsOfferedFromMurvIssue31OrFrom47514Issue6) {
     ASSERT_TRUE(Form().SaveFrmData());
     EXPECT_EQ(lmu_->GetCLSWaits(0), c.allowed ? 0 : 1);
   }
+}
+
+// A code no entry of its list stands for, loaded from a file, is never kept
+// unseen: the row shows the list's none, on every page, and leaving the
+// screen stores it (the build names the code the screen would not keep).
+TEST_F(LMUSensorTypesTest, ACodeNoEntryStandsForIsShownAndStoredAsTheListsNone) {
+  UseLastRedOnPelko();
+  UseCards(3);                     // three pages: the code is on the last one
+  constexpr int kLastListed = 36;  // 24 on board and 12 external
+  constexpr int kSensor = 44;
+  lmu_->SetCLSWaits(kSensor - 1, 2);
+  lmu_->SetLLFType(kSensor - 1, 8);
+  lmu_->SetCLSWaits(0, 1);
+  lmu_->SetLLFType(0, 7);
+  ASSERT_EQ(Form().List().size(), std::size_t(kLastListed));
+  ASSERT_EQ(Form().List().back().sensor, kSensor);
+  Pages().setCurrentIndex(2);
+  const int row = kLastListed - 2 * T::kRows;
+  EXPECT_EQ(Led(row).currentText(), "Auto");
+  EXPECT_EQ(Llf(row).currentText(), "None");
+  Pages().setCurrentIndex(0);
+  ASSERT_TRUE(Form().SaveFrmData());
+  EXPECT_TRUE(Form().IsDataChanged());
+  EXPECT_EQ(lmu_->GetCLSWaits(kSensor - 1), 0);
+  EXPECT_EQ(lmu_->GetLLFType(kSensor - 1), kNone);
+  EXPECT_EQ(lmu_->GetCLSWaits(0), 1);  // the codes the lists show stay
+  EXPECT_EQ(lmu_->GetLLFType(0), 7);
+}
+
+TEST_F(LMUSensorTypesTest, OnElvALoadTypeNoEntryStandsForIsStoredAsNone) {
+  BuildElv();
+  lmu_->SetLoadType(0, 24);  // past the last ELV load type
+  lmu_->SetLoadType(1, 23);
+  lmu_->SetLoadType(44, 200);  // an external sensor: listed as 7 as without one
+  EXPECT_EQ(Load(1).count(), 24);
+  EXPECT_EQ(Load(1).currentIndex(), -1);
+  EXPECT_EQ(Load(2).currentIndex(), 23);
+  EXPECT_EQ(Load(4).currentIndex(), 7);
+  ASSERT_TRUE(Form().SaveFrmData());
+  EXPECT_EQ(lmu_->GetLoadType(0), kNone);
+  EXPECT_EQ(lmu_->GetLoadType(1), 23);
+  EXPECT_EQ(lmu_->GetLoadType(44), 7);
 }
 
 TEST_F(LMUSensorTypesTest, EditsSurviveAPageChangeUntilStoredOrUndone) {

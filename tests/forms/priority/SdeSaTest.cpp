@@ -158,6 +158,51 @@ TEST_F(SdeSaTest, EachCheckAddsItsLineInItsOrder) {
   }
 }
 
+// What a file holds in a row nobody can change here (an assessor not in
+// use, the extra intergreen of a phase no assessor in use names) is shown
+// as the screen would store it: a type the chosen equipment takes, an extra
+// intergreen within its range. Leaving the screen stores that, and no
+// refusal names a box the engineer cannot mend; the rows open to the
+// engineer are checked as ever.
+TEST_F(SdeSaTest, ARowNobodyCanChangeShowsWhatTheScreenStoresAndIsNeverRefused) {
+  const struct {
+    const char* what;
+    bool sa;
+    int unusedType;
+    int shownType;
+  } cases[] = {{"SDE, type 0", false, 0, 1},
+               {"SDE, type 4", false, 4, 1},
+               {"SDE, type 2 kept", false, 2, 2},
+               {"SA, type 1", true, 1, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Data().m_extraIntergreenTimes.assign(16, 0);
+    Data().m_assessorTypes.assign(T::kAssessors, c.sa ? 4 : 1);
+    Open();
+    UseAssessors(2);  // phases A and B
+    if (c.sa) Button(T::kSaId).click();
+    ASSERT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
+    Data().m_assessorTypes[9] = std::uint8_t(c.unusedType);
+    Data().m_extraIntergreenTimes[0] = 60;  // A: open to the engineer
+    Data().m_extraIntergreenTimes[2] = 60;  // C: no assessor in use names it
+    Data().m_extraIntergreenTimes[3] = 7;
+    Open();
+    EXPECT_FALSE(Type(9).isEnabled());
+    EXPECT_EQ(Type(9).text(), QString::number(c.shownType));
+    EXPECT_FALSE(Extra(2).isEnabled());
+    EXPECT_EQ(Extra(2).text(), "0");
+    EXPECT_EQ(Extra(3).text(), "7");
+    EXPECT_EQ(Extra(0).text(), "60");
+    EXPECT_FALSE(form_->SaveFrmData());
+    EXPECT_EQ(Errors(), Lines({Msg(40419, {"A"})}));
+    Extra(0).setText("50");
+    ASSERT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
+    EXPECT_EQ(Data().m_assessorTypes[9], c.shownType);
+    EXPECT_EQ(Data().m_extraIntergreenTimes[2], 0);
+    EXPECT_EQ(Data().m_extraIntergreenTimes[3], 7);
+  }
+}
+
 TEST_F(SdeSaTest, ThePickerTakesFourPhasesAtMostAndOffersAToPWithTheCard) {
   Data().SetInternalSDE(0);
   Open();

@@ -430,6 +430,28 @@ TEST_F(ModesAndFacilitiesTest, ChangedFlagsTellTheInputsAndOutputs) {
   EXPECT_EQ(utcCalls_, 1);
 }
 
+// A flag a file holds as another number than 1 shows ticked and is stored
+// as 1, the box open or not (a pedestrian kit closes "Linked Fixed Time"):
+// the build sends some flags as they stand. The facility stays on, so
+// nothing is told.
+TEST_F(ModesAndFacilitiesTest, AFlagHeldAsAnotherNumberIsStoredAsOneWithNothingTold) {
+  Configure("Pelko", "47514 ISS 8", "KTD P");
+  site_->SetLinkedFTReqd(255);
+  site_->SetSdeSaReqd(2);
+  site_->SetMSOReqd(0);
+  Open();
+  EXPECT_TRUE(Checked(Form::kLinkedFixedTimeId));
+  EXPECT_FALSE(Enabled(Form::kLinkedFixedTimeId));
+  EXPECT_TRUE(Checked(Form::kSpeedMeasurementId));
+  ASSERT_TRUE(Save()) << Errors().toStdString();
+  EXPECT_TRUE(form_->IsDataChanged());
+  EXPECT_EQ(site_->GetLinkedFTReqd(), 1);
+  EXPECT_EQ(site_->IsSdeSaReqd(0), 1);
+  EXPECT_EQ(site_->GetMSOReqd(), 0);
+  EXPECT_TRUE(sdeCalls_.empty());
+  EXPECT_EQ(utcCalls_, 0);
+}
+
 TEST_F(ModesAndFacilitiesTest, RedLampMonitoringChangedMarksReserveStateWhenItsDefaultsAreInUse) {
   const struct {
     const char* hardware;

@@ -497,7 +497,103 @@ TEST_F(StreamsStagesPhasesTest, EachPhaseOrStageChangeMarksTheConditioningScreen
       continue;
     }
     EXPECT_FALSE(nav_->IsScreenVisited(kConditioningScreen));
-    EXPECT_EQ(nav_->GetNotVisitedReason(kConditioningScreen), ConditioningStructureCheck::kMovedOperandsReason);
+    EXPECT_EQ(nav_->GetNotVisitedReason(kConditioningScreen),
+              ConditioningStructureCheck::kMovedOperandsReason);
+    EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), QStringList{QString::fromLatin1(c.named)});
+  }
+}
+
+// The streams are named by number (the mode disabled in a stream, its part
+// time, its fail flash): each stream change through the screen that moves or
+// removes a stream the text names marks the conditioning screen with those
+// operands; phases and stages stay where they were, and text naming no
+// stream is left alone.
+TEST_F(StreamsStagesPhasesTest, EachStreamChangeMarksTheConditioningScreenWithTheStreamOperandsItMoved) {
+  constexpr std::uint16_t kConditioningScreen = ConditioningStructureCheck::kConditioningScreen;
+  const QString named =
+      QStringLiteral("DISFT0 + DISVA1 + 1PTSTRM2 + CNDFLF3 = SCRT0\r\nPHASEA + STAGE0 = SCRT1");
+  const QString none = QStringLiteral("PHASEA + STAGE7 + UTCF1 + MTCF2 = SCRT1");
+  enum class Step { SpinUp, SpinDown, AddAt, DeleteAt };
+  const struct {
+    const char* what;
+    const QString& text;
+    Step step;
+    int position;
+    const char* named;  // null: the screen stays visited
+  } cases[] = {
+      {"a stream appended", named, Step::SpinUp, 0, nullptr},
+      {"the last stream deleted", named, Step::SpinDown, 0, "CNDFLF3"},
+      {"a stream added at 1", named, Step::AddAt, 1, "DISVA1, 1PTSTRM2, CNDFLF3"},
+      {"stream 0 deleted", named, Step::DeleteAt, 0, "DISFT0, DISVA1, 1PTSTRM2, CNDFLF3"},
+      {"stream 0 deleted, no stream named", none, Step::DeleteAt, 0, nullptr},
+      {"a stream added at 0, no stream named", none, Step::AddAt, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    NewConfiguration();
+    Build(4, 8, 4);
+    nav_->SetCurrentScreen(kConditioningScreen);
+    nav_->SetCurrentScreen(Form::kFormType);
+    CDConditioning::GetInstance()->GetPage(1);
+    ASSERT_TRUE(CDConditioning::GetInstance()->SetPage(1, c.text));
+    Open();
+    AllVisited();
+    Ui().ClearRecord();
+    Click(Form::kStreamsRadioId);
+    switch (c.step) {
+      case Step::SpinUp: Spin(Form::kStreamsSpinId)->StepUp(); break;
+      case Step::SpinDown:
+        Ui().AnswerNext(kReduceStreams, kAnswerYes);
+        Spin(Form::kStreamsSpinId)->StepDown();
+        break;
+      case Step::AddAt: AddAt(c.position); break;
+      case Step::DeleteAt: DeleteAt(c.position); break;
+    }
+    ASSERT_EQ(std::abs(T() - 4), 1) << "one stream added or deleted";
+    ASSERT_EQ(S() + N(), 12);
+    EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1), c.text);
+    if (!c.named) {
+      EXPECT_TRUE(nav_->IsScreenVisited(kConditioningScreen));
+      continue;
+    }
+    EXPECT_EQ(nav_->GetNotVisitedReason(kConditioningScreen),
+              ConditioningStructureCheck::kMovedOperandsReason);
+    EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), QStringList{QString::fromLatin1(c.named)});
+  }
+}
+
+// A configuration of complexity Low does not offer the conditioning screen,
+// and its text acts on the phases and streams all the same: a change that
+// moves what it names marks the screen there too, and the mark stays when
+// the navigator works out again which screens are offered.
+TEST_F(StreamsStagesPhasesTest, AChangeMarksTheConditioningScreenWhereTheComplexityDoesNotOfferIt) {
+  constexpr std::uint16_t kConditioningScreen = ConditioningStructureCheck::kConditioningScreen;
+  const struct {
+    const char* what;
+    int radio;
+    const char* named;
+  } cases[] = {
+      {"phase B deleted", Form::kRealRadioId, "PHASEC"},
+      {"stream 0 deleted", Form::kStreamsRadioId, "DISFT1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.reset();
+    NewConfiguration();
+    Build(2, 4, 4);
+    site_->SetComplexity(0);
+    site_->UpdateScreenNav();
+    const std::uint16_t index = nav_->GetScreenIndex(kConditioningScreen);
+    ASSERT_EQ(nav_->GetEntry(index).available, 0) << "Low does not offer it";
+    CDConditioning::GetInstance()->GetPage(1);
+    ASSERT_TRUE(CDConditioning::GetInstance()->SetPage(1, QStringLiteral("PHASEC + DISFT1 = SCRT0")));
+    Open();
+    Click(c.radio);
+    DeleteAt(c.radio == Form::kRealRadioId ? 1 : 0);
+    site_->UpdateScreenNav();
+    EXPECT_EQ(nav_->GetEntry(index).available, 0);
+    EXPECT_FALSE(nav_->IsScreenVisited(kConditioningScreen));
     EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), QStringList{QString::fromLatin1(c.named)});
   }
 }
@@ -508,7 +604,8 @@ TEST_F(StreamsStagesPhasesTest, EachPhaseOrStageChangeMarksTheConditioningScreen
 // operands that moved or went, the report before a build gives them, the
 // text stays as typed, and a delay row that lost its phase or a stage goes
 // whole while the others follow their phases and stages.
-TEST_F(StreamsStagesPhasesTest, OnTheSampleDeletingAndInsertingAPhaseAndAStageMarksTheConditioningWithItsOperands) {
+TEST_F(StreamsStagesPhasesTest,
+       OnTheSampleDeletingAndInsertingAPhaseAndAStageMarksTheConditioningWithItsOperands) {
   constexpr std::uint16_t kConditioningScreen = ConditioningStructureCheck::kConditioningScreen;
   doc_.CloseSource();
   ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/FourArmJunction.QSD")), 0);
@@ -552,14 +649,26 @@ TEST_F(StreamsStagesPhasesTest, OnTheSampleDeletingAndInsertingAPhaseAndAStageMa
     const char* named;
     std::vector<std::vector<int>> rows;  // rows 0 to 2 after the change
   } steps[] = {
-      {"phase B deleted", Form::kRealRadioId, false, 1, "MINSECB, PHASEC, PHASED, EXTAE, FROMF",
+      {"phase B deleted",
+       Form::kRealRadioId,
+       false,
+       1,
+       "MINSECB, PHASEC, PHASED, EXTAE, FROMF",
        {empty, {2, 0, 3, 5}, {0, 1, 2, 4}}},
       // Phase F is gone, and the insertion moves E into F: FROMF names it.
-      {"a phase inserted at B", Form::kRealRadioId, true, 1, "MINSECB, PHASEC, PHASED, EXTAE, FROMF",
+      {"a phase inserted at B",
+       Form::kRealRadioId,
+       true,
+       1,
+       "MINSECB, PHASEC, PHASED, EXTAE, FROMF",
        {empty, {3, 0, 3, 5}, {0, 1, 2, 4}}},
       {"stage 1 deleted", Form::kStagesRadioId, false, 1, "STAGE2, STAGE3", {empty, {3, 0, 2, 5}, empty}},
       // Stage 3 is gone, and the insertion moves 2 into 3: STAGE3 names it.
-      {"a stage inserted at 0", Form::kStagesRadioId, true, 0, "STAGE0, STAGE2, STAGE3",
+      {"a stage inserted at 0",
+       Form::kStagesRadioId,
+       true,
+       0,
+       "STAGE0, STAGE2, STAGE3",
        {empty, {3, 1, 3, 5}, empty}},
   };
   for (const auto& step : steps) {
@@ -572,7 +681,8 @@ TEST_F(StreamsStagesPhasesTest, OnTheSampleDeletingAndInsertingAPhaseAndAStageMa
     else
       DeleteAt(step.position);
     EXPECT_FALSE(nav_->IsScreenVisited(kConditioningScreen));
-    EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), QStringList{QString::fromLatin1(step.named)});
+    EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen),
+              QStringList{QString::fromLatin1(step.named)});
     EXPECT_TRUE(nav_->GetNotVisitedReport().contains(nav_->GetNotVisitedReasonText(kConditioningScreen)));
     EXPECT_TRUE(nav_->GetNotVisitedReasonText(kConditioningScreen).contains(QString::fromLatin1(step.named)));
     for (int n = 1; n <= 2; ++n) EXPECT_EQ(conditioning->GetPage(n), pages[n - 1]) << "page " << n;

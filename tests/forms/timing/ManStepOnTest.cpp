@@ -169,7 +169,9 @@ TEST_F(ManStepOnTest, ALoadedStepStageIsTakenOrRefusedAsATypedOne) {
     EXPECT_EQ(form_->SaveFrmData(), c.accepted) << int(c.stage);
     EXPECT_EQ(Ui().WasShown(kInvalidEntry), !c.accepted) << int(c.stage);
     EXPECT_EQ(Stored().GetAt(0, 2), c.stage);
-    if (!c.accepted) EXPECT_FALSE(form_->IsDataChanged());
+    if (!c.accepted) {
+      EXPECT_FALSE(form_->IsDataChanged());
+    }
   }
 }
 
