@@ -105,6 +105,11 @@ enum class Bad { Fraction, Trailing, PastWidth, Blank, Negative, MinusOne };
 constexpr Bad kBads[] = {Bad::Fraction, Bad::Trailing, Bad::PastWidth,
                          Bad::Blank,    Bad::Negative, Bad::MinusOne};
 
+// The byte fields earlier versions wrote as signed bytes (the external
+// sensors' drives, a switched sign's as a negative number): a negative number
+// there reads as the same byte.
+bool WrittenSignedByEarlierVersions(const QString& line) { return line.startsWith(QLatin1String("Drive:")); }
+
 QString Spoilt(const QString& entry, Bad bad) {
   const QString number = entry.trimmed();
   switch (bad) {
@@ -339,12 +344,14 @@ TEST_F(UnreadLinesWalkTest, EveryNumberEntryOfEveryLineCostsThatEntryAloneAndIsN
           const QString savedEntry = EntriesOf(saved).value(entry).trimmed();
           if (bad == Bad::Negative &&
               (savedEntry == QLatin1String("-100") || savedEntry == QLatin1String("4294967196") ||
-               savedEntry == QLatin1String("18446744073709551516"))) {
+               savedEntry == QLatin1String("18446744073709551516") ||
+               (WrittenSignedByEarlierVersions(saved) && savedEntry == QLatin1String("156")))) {
             ++signKept;
             continue;
           }
+          // The top of a flag written as 0 or 1 is 1.
           if (bad == Bad::MinusOne &&
-              QStringList{QStringLiteral("-1"), QStringLiteral("255"), QStringLiteral("65535"),
+              QStringList{QStringLiteral("-1"), QStringLiteral("1"), QStringLiteral("255"), QStringLiteral("65535"),
                           QStringLiteral("4294967295"), QStringLiteral("18446744073709551615")}
                   .contains(savedEntry)) {
             ++top;
@@ -458,6 +465,11 @@ bool TakesFewerByDesign(const QString& line) {
 // The lines of a list that add to it however many there are.
 bool RepeatsByDesign(const QString& line) { return line.startsWith(QLatin1String("LslsPhaseColour:")); }
 
+// Of such a list line, the entry that counts the outputs after it: the save
+// writes the number of outputs read, so a line cut inside its outputs is
+// saved with the count of the whole ones it gave.
+constexpr int kOutputCountEntry = 2;
+
 // The sections of the registry a file holds, each from its header up to and
 // including its end line, by the index of the header line.
 std::map<int, int> SectionEnds(const QStringList& lines) {
@@ -555,7 +567,8 @@ TEST_F(UnreadLinesWalkTest, EveryKindOfLineNotReadWholeIsNamedAndHeld) {
           const QStringList given = EntriesOf(spoilt[index]);
           const QStringList saved = EntriesOf(round.saved[index]);
           for (int e = 0; e < given.size() && e < saved.size(); ++e)
-            EXPECT_EQ(saved[e].trimmed(), given[e].trimmed()) << spoilt[index].toStdString();
+            if (!(RepeatsByDesign(spoilt[index]) && e == kOutputCountEntry))
+              EXPECT_EQ(saved[e].trimmed(), given[e].trimmed()) << spoilt[index].toStdString();
         }
       } else if (TakesFewerByDesign(spoilt[index])) {
         ++tally.byDesign;

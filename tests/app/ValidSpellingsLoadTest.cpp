@@ -269,7 +269,8 @@ TEST_F(ValidSpellingsLoadTest, EveryValidSpellingOfALineIsReadWhole) {
 // stays, or the load would rightly warn of another format. The place a line
 // of a key the section gives many times holds first (a day type, a word, a
 // unit, a screen) is where the line stands, not a value: it stays, or the
-// lines would all stand in one place. The LSLS cards' flags are one
+// lines would all stand in one place; an automatic LSLS list line's colour
+// and count of outputs are its shape too. The LSLS cards' flags are one
 // character a card, not a number.
 TEST_F(ValidSpellingsLoadTest, EveryNumberAtEitherEndOfAByteIsRead) {
   const QString path = PathOf(QStringLiteral("Rich.QSD"));
@@ -315,8 +316,14 @@ TEST_F(ValidSpellingsLoadTest, EveryNumberAtEitherEndOfAByteIsRead) {
         // A line placed by its first number keeps it.
         qsizetype from = colon;
         if (placedKeys.count(section + u'|' + line.left(colon + 1))) {
-          const qsizetype comma = line.indexOf(u',', colon);
-          from = comma < 0 ? line.size() : comma;
+          // An automatic LSLS list line also keeps its colour and the count of
+          // the outputs that follow: the shape of the line, not values.
+          const int kept = line.startsWith(QLatin1String("LslsPhaseColour:")) ? 3 : 1;
+          from = colon;
+          for (int k = 0; k < kept && from < line.size(); ++k) {
+            const qsizetype comma = line.indexOf(u',', from + 1);
+            from = comma < 0 ? line.size() : comma;
+          }
         }
         QString rest = line.mid(from);
         entries += int(rest.count(number));
