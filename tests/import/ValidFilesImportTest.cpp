@@ -332,6 +332,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, ValidSpellingsImportTest,
                              ValidSpelling{"V2001.DAT", "J034 ", "7", "7", "twice"},
                              ValidSpelling{"V2001.DAT", "J033 ", "A", "A", "twice"},
                              ValidSpelling{"V2001.DAT", "G6 ", "5", "5", "last"},
-                             ValidSpelling{"V2001.DAT", "G1 ", "9", "9", "twice"}));
+                             ValidSpelling{"V2001.DAT", "G1 ", "9", "9", "twice"},
+                             // The export's end line padded with white space ends the data as it does.
+                             ValidSpelling{"V2001.DAT", "EOF", " ", "", ""},
+                             ValidSpelling{"V2001.DAT", "EOF", "\t", "", ""},
+                             // A delay, clock times and a conditioning timer as written by hand:
+                             // one digit, leading zeros or blanks, the line's trailing blanks.
+                             ValidSpelling{"V2001.ANS", "0160   APHDE113  ", "000", "0", ""},
+                             ValidSpelling{"V2001.ANS", "0570   HOUR      07", "  ", "", ""},
+                             ValidSpelling{"V2001.ANS", "0570   HOUR      07", "", "", "twice"},
+                             ValidSpelling{"V2001.ANS", "0570   HOUR      ", "7", "07", ""},
+                             ValidSpelling{"V2001.ANS", "0570   HOUR      ", " 0", "00", ""},
+                             ValidSpelling{"V2001.ANS", "0570   SEC       ", "0", "00", ""},
+                             ValidSpelling{"V2001.ANS", "0570   DAY       ", "0  ", "0", ""},
+                             ValidSpelling{"V2001.ANS", "0795   RTCHR     ", "0", "00", ""},
+                             ValidSpelling{"V2001.ANS", "0795   RTCONSEC  ", "59  ", "59", ""},
+                             ValidSpelling{"V2001.ANS", "0700   CONDT110  ", "0005", "5", ""},
+                             ValidSpelling{"V2001.ANS", "0700   CONDT110  ", "5.0", "5", ""}));
 
 }  // namespace
