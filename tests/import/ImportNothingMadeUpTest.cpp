@@ -482,6 +482,13 @@ TEST_F(ImportNothingMadeUpTest, TheRecordsTheFormatsLeaveOutOnPurposeStaySilent)
       {{}, Screen("0266", {{"STEP0001", "99"}}), "the step-on stages of a site without manual step-on"},
       {clock, Screen("0570", {{"HOUR", "..."}, {"MIN", "..."}, {"SEC", "..."}, {"PLAN110", "..."}}),
        "an unused timetable entry, all padding"},
+      {clock,
+       Screen("0570",
+              {{"DAY", "0"}, {"HOUR", ".."}, {"MIN", ".."}, {"SEC", ".."}, {"FNUM", "0"}, {"PLAN110", "0"}}),
+       "an unused timetable entry, its time padded and its numbers 0: an entry without a time is not "
+       "written"},
+      {clock, Screen("0570", {{"DAY", "3"}, {"FNUM", "1"}, {"PLAN4F0", "5"}}),
+       "the same, the last entry, its time records left out"},
       {{},
        Screen("0160", {{"APHDE110", "....."}, {"APHDE113", "....."}}),
        "an unused phase delay row, all padding"},
