@@ -460,6 +460,8 @@ std::optional<QString> CPimImport::SettleTime(ClockTime& time, const QString& su
   return text;
 }
 
+bool CPimImport::HoldsYes(const QString& value) { return value.contains(u'Y', Qt::CaseInsensitive); }
+
 QString CPimImport::StripDots(const QString& text) {
   qsizetype end = text.size();
   while (end > 0 && text[end - 1] == u'.') --end;

@@ -36,8 +36,6 @@ constexpr int kEventColumnOffset = 8;
 constexpr int kConditioningTimers = 480;
 constexpr int kTimersPerRow = 16;
 
-bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
-
 // Sets entry index of a flag array to 1; an index outside it stores nothing.
 void SetFlag(ByteArray& flags, int index) {
   if (index >= 0 && index < static_cast<int>(flags.size())) flags[static_cast<std::size_t>(index)] = 1;
