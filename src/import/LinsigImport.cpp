@@ -574,6 +574,9 @@ void CILinsigImport::FieldCimport(const QString& group, const QString& record, c
     if (index >= 0) ReportStageOutside(group, record, value, index, 0);
     return;
   }
+  // A blank or a lone "-" is the none of a phase field: a stage without
+  // fixed phases.
+  if (ImportRanges::SpellsNone(value)) return;
   const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
   const ImportRanges::FieldCheck& phases = FindValueField(group, record)->check;
   // The characters that name no phase, in the order the value gives them.

@@ -440,6 +440,8 @@ TEST_F(ImportNothingMadeUpTest, TheRecordsTheFormatsLeaveOutOnPurposeStaySilent)
       {"K0102 X", "a move not marked P is no move, whatever stages it names"},
       {"K0009 X", "the same"},
       {"J021 -1", "a row naming no stages and no delay holds nothing back (the export's row of a phase)"},
+      {"C1 -", "a stage without fixed phases, its none written as a lone \"-\" as in every phase field"},
+      {"C2", "the same, its value left out"},
   };
   StartLinsigAfresh();
   RunLinsig({});
