@@ -159,6 +159,9 @@ int CPimImport::ReadRecord(QString& screen, QString& keyword, QString& value) {
   if (!ReadLine(line)) return kEndOfFile;
   const qsizetype carriageReturn = line.indexOf(u'\r');
   if (carriageReturn >= 0) line.truncate(carriageReturn);
+  // The marker padded with white space is the marker still, though as long
+  // as a record: no record's screen field reads so.
+  if (line.trimmed() == kEndOfAppendMarker) return kEndOfAppend;
   if (line.size() >= kRecordLength) {
     screen = line.left(kScreenWidth);
     keyword = line.mid(kKeywordColumn, kKeywordWidth);
