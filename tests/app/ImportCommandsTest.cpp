@@ -1,9 +1,9 @@
 // Data > Import: the foreign file chosen, imported through the view and handed to the edit mode.
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>

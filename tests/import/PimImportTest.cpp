@@ -153,14 +153,11 @@ TEST_F(PimImportTest, TheEndOfAppendMarkerPaddedWithWhiteSpaceIsNoRecordEither) 
         QStringLiteral("***ENDOFAPPEND***\t"), QStringLiteral(" ***ENDOFAPPEND*** ")}) {
     SCOPED_TRACE(marker.toStdString());
     RecordingPimImport import;
-    PlainTextFile& file = OpenLines(Header(2, 0, 2, 1) +
-                                    QStringList{Record(QStringLiteral("0040"), QStringLiteral("DUMMYHDR"),
-                                                       QStringLiteral("1")),
-                                                Record(QStringLiteral("0040"), QStringLiteral("MC"),
-                                                       QStringLiteral("Y")),
-                                                marker,
-                                                Record(QStringLiteral("0050"), QStringLiteral("SS"),
-                                                       QStringLiteral("0"))});
+    PlainTextFile& file = OpenLines(
+        Header(2, 0, 2, 1) +
+        QStringList{Record(QStringLiteral("0040"), QStringLiteral("DUMMYHDR"), QStringLiteral("1")),
+                    Record(QStringLiteral("0040"), QStringLiteral("MC"), QStringLiteral("Y")), marker,
+                    Record(QStringLiteral("0050"), QStringLiteral("SS"), QStringLiteral("0"))});
     ASSERT_TRUE(import.Prepare(file));
     import.Import(QStringLiteral("SITE.PIM"));
     EXPECT_EQ(import.records, (std::vector<Rec>{{40, QStringLiteral("DUMMYHDR  "), QStringLiteral("1")},
