@@ -28,6 +28,9 @@ CILinsigImport* g_linsigImport = nullptr;
 constexpr unsigned kReadChunk = 4096;
 
 const QString kEndOfDataMark = QStringLiteral("EOF\r");
+// The end-of-data line as a hand-kept file may pad it: "EOF" and nothing but
+// white space around it. No record reads so (group "E" takes a phase number).
+const QString kEndOfDataLine = QStringLiteral("EOF");
 const QString kNoUnknownGroup = QStringLiteral("None");
 
 // The header records, by what their record number holds.
@@ -189,7 +192,7 @@ int CILinsigImport::ReadRecord(QString& group, QString& record, QString& value) 
     const qsizetype lineRead = line.size();
     // A line ended by a line feed alone reads as one ended by CR LF.
     if (!line.endsWith(u'\r')) line += u'\r';
-    if (line.contains(kEndOfDataMark)) {
+    if (line.contains(kEndOfDataMark) || Trimmed(line) == kEndOfDataLine) {
       m_bEndMarkSeen = true;
       return kEndOfData;
     }
@@ -571,6 +574,9 @@ void CILinsigImport::FieldCimport(const QString& group, const QString& record, c
     if (index >= 0) ReportStageOutside(group, record, value, index, 0);
     return;
   }
+  // A blank or a lone "-" is the none of a phase field: a stage without
+  // fixed phases.
+  if (ImportRanges::SpellsNone(value)) return;
   const ImportRanges::Junction junction{m_nTotalPhases, m_nStages, m_nStreams};
   const ImportRanges::FieldCheck& phases = FindValueField(group, record)->check;
   // The characters that name no phase, in the order the value gives them.

@@ -117,8 +117,9 @@ enum LinsigImportMessage {
 // line in the plain code page. A line ends with a line feed; the line keeps
 // its carriage return, and a line without one (a file written with line
 // feeds alone, or a last line without its end) is read as if it had it. A
-// line holding "EOF" followed by a carriage return ends the data, as does
-// the end of the file; blank lines are skipped. The rest of a line longer
+// line holding "EOF" followed by a carriage return ends the data, as does a
+// line of "EOF" padded with white space and the end of the file; blank
+// lines are skipped. The rest of a line longer
 // than PlainTextFile::kMaxLineLength bytes is dropped: when it held more
 // than white space, the record's value is reported as cut, with the length
 // the file gave and the length kept (warning 93144).

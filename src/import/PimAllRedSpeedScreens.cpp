@@ -35,8 +35,6 @@ enum SpeedItem {
 };
 enum ExtraIntergreenItem { kExtraIntergreenTime = 0, kNonSdeUsesExtension = 1 };
 
-bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
-
 constexpr int kPimSignalNotFound = 41691;  // "Unable to find signal [%s] to controller I/O"
 
 }  // namespace

@@ -78,8 +78,6 @@ bool StoreText(const TextRow (&rows)[N], CDConfigGeneral& general, const QString
   return true;
 }
 
-bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
-
 // Screen 30, in the order the keywords are tested.
 enum class SupplyKind { kVolts, kFrequency, kDimming, kDimmingText, kPower, kPeakCurrent };
 struct SupplyRow {

@@ -159,6 +159,9 @@ int CPimImport::ReadRecord(QString& screen, QString& keyword, QString& value) {
   if (!ReadLine(line)) return kEndOfFile;
   const qsizetype carriageReturn = line.indexOf(u'\r');
   if (carriageReturn >= 0) line.truncate(carriageReturn);
+  // The marker padded with white space is the marker still, though as long
+  // as a record: no record's screen field reads so.
+  if (line.trimmed() == kEndOfAppendMarker) return kEndOfAppend;
   if (line.size() >= kRecordLength) {
     screen = line.left(kScreenWidth);
     keyword = line.mid(kKeywordColumn, kKeywordWidth);
@@ -459,6 +462,8 @@ std::optional<QString> CPimImport::SettleTime(ClockTime& time, const QString& su
                                         QString::fromLatin1(keywords[2]), text});
   return text;
 }
+
+bool CPimImport::HoldsYes(const QString& value) { return value.contains(u'Y', Qt::CaseInsensitive); }
 
 QString CPimImport::StripDots(const QString& text) {
   qsizetype end = text.size();

@@ -358,6 +358,9 @@ class CPimImport : public CBaseImport {
   bool IsSet(const QString& value) const;
   // The text without its trailing full stops (names are padded with them).
   static QString StripDots(const QString& text);
+  // Whether a flag's value says yes: it holds a "Y", written in either case
+  // (the editor writes "Y"; a hand-written "y" is the same yes).
+  static bool HoldsYes(const QString& value);
   // A phase kind letter: 0 when the value holds "T", else 1 for "P", else 2 for "G", else 0.
   static std::uint8_t PhaseKindCode(const QString& value);
   // The text without leading white space and a leading "#"; a text of fewer

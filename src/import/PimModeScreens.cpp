@@ -102,8 +102,7 @@ void CPimImport::Screen270import(const QString& keyword, const QString& value) {
               StreamStagesText(index, stages));
         });
   } else if (keyword.contains(QLatin1String("SIGSEQ")) && m_pSiteData && m_pSiteData->GetMCReqd() != 0) {
-    if (CDManualMode* manual = CDManualMode::GetInstance())
-      manual->m_signalsOn = value.contains(u'Y') ? 1 : 0;
+    if (CDManualMode* manual = CDManualMode::GetInstance()) manual->m_signalsOn = HoldsYes(value) ? 1 : 0;
   }
 }
 

@@ -36,8 +36,6 @@ constexpr int kEventColumnOffset = 8;
 constexpr int kConditioningTimers = 480;
 constexpr int kTimersPerRow = 16;
 
-bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
-
 // Sets entry index of a flag array to 1; an index outside it stores nothing.
 void SetFlag(ByteArray& flags, int index) {
   if (index >= 0 && index < static_cast<int>(flags.size())) flags[static_cast<std::size_t>(index)] = 1;
@@ -254,10 +252,11 @@ void CPimImport::Screen570import(const QString& keyword, const QString& value) {
     }
   }
   if (!plan) return;
-  // A PLAN record ends an entry. An entry whose records give nothing of it
-  // (the padding of an unused entry) writes nothing and says nothing; its
-  // day and function carry over to the next entry.
-  if (!entry.time.AnyGiven() && !IsSet(value)) return;
+  // A PLAN record ends an entry. An entry whose records give no time at all
+  // (an unused entry, its time padded or left out, whatever its plan) is
+  // no entry: it writes nothing and says nothing, and its day and function
+  // carry over to the next entry.
+  if (!entry.time.AnyGiven()) return;
   const int index =
       (HexDigitFromRight(keyword, 3) - 1) * kTimetableEntriesPerPage + HexDigitFromRight(keyword, 2);
   // Digits that are no hexadecimal digits give no entry.

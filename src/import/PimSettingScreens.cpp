@@ -17,7 +17,6 @@ namespace {
 constexpr std::uint8_t kYes = 1;
 constexpr std::uint8_t kNo = 0;
 
-bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
 std::uint8_t OneWhenMarked(const QString& value) { return value.contains(u'1') ? kYes : kNo; }
 
 // Screens 470, 480 and 490: a keyword ending in PH + phase digit names a

@@ -36,8 +36,6 @@ constexpr int kDfmTimeSets = 4;
 constexpr int kFaultFlags = 64;
 constexpr int kFlagsPerRow = 16;
 
-bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
-
 QString PhaseLetter(int phase) { return QString(QChar(u'A' + phase)); }
 
 }  // namespace

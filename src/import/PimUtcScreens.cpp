@@ -32,8 +32,6 @@ enum StageBitKind { kFBit = 0, kGBit = 1, kSDBit = 2 };
 constexpr qsizetype kInputNameColumn = 4;
 constexpr qsizetype kInputNameLength = 2;
 
-bool HoldsYes(const QString& value) { return value.contains(u'Y'); }
-
 bool RequiresUtc(const CDSiteData* site) { return site && site->GetUTCReqd() != 0; }
 
 QString InputName(const QString& keyword) { return keyword.mid(kInputNameColumn, kInputNameLength); }

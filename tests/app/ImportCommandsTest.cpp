@@ -1,7 +1,9 @@
 // Data > Import: the foreign file chosen, imported through the view and handed to the edit mode.
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -166,6 +168,70 @@ TEST_F(ImportCommandsTest, TheDialogOffersOpenForATypedPathWhateverTheFilterShow
     UiServices::Install(&Ui());
     EXPECT_TRUE(shown);
     EXPECT_TRUE(offered);
+  }
+  EXPECT_EQ(frame_->FrameMode(), 0);
+}
+
+// Paths as an engineer types or pastes them into the import's dialog: with
+// blanks, non-ASCII letters and an apostrophe in the folder and the name,
+// relative to the folder shown, and a whole path in double quotes as a
+// desktop's "copy as path" gives it. Each is offered to Open, whatever the
+// filter shows, and Open hands the dialog's owner that file.
+TEST_F(ImportCommandsTest, TheDialogOpensEveryTypedSpellingOfAPath) {
+  // The program's own request, shown by the desktop's dialog, nothing imported.
+  class ShowsTheDialog : public ScriptedUiServices {
+   public:
+    QStringList ChooseFiles(const FileDialogRequest& request) override {
+      chosen = qt.ChooseFiles(request);
+      return {};
+    }
+    QtUiServices qt;
+    QStringList chosen;
+  } ui;
+  ui.qt.SetMainWindow(frame_.get());
+  ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("Site files \u00e9t\u00e9 O'Neill")));
+  const QString folder = PathOf(QStringLiteral("Site files \u00e9t\u00e9 O'Neill"));
+  const QString spaced = folder + QStringLiteral("/Main road \u00c5.ANS");
+  WriteFile(spaced, Lines(Site()));
+  const QString export_ = folder + QStringLiteral("/Ring road.DAT");
+  WriteFile(export_, Lines({QStringLiteral("A002 1")}));
+  const struct {
+    QString typed;
+    QString opened;
+  } cases[] = {
+      {spaced, spaced},
+      {export_, export_},
+      {QStringLiteral("Site files \u00e9t\u00e9 O'Neill/Main road \u00c5.ANS"), spaced},
+      {u'"' + spaced + u'"', spaced},
+      {u'"' + export_ + u'"', export_},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    bool offered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      poll.stop();
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+      if (name && open) {
+        name->setText(c.typed);
+        QApplication::processEvents();
+        offered = open->isEnabled();
+        if (offered) open->click();
+      }
+      if (dialog->isVisible()) dialog->reject();
+    });
+    poll.start(10);
+    ui.chosen.clear();
+    UiServices::Install(&ui);
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kDataImport));
+    UiServices::Install(&Ui());
+    EXPECT_TRUE(offered);
+    ASSERT_EQ(ui.chosen.size(), 1);
+    EXPECT_EQ(QFileInfo(ui.chosen.front()).canonicalFilePath(), QFileInfo(c.opened).canonicalFilePath());
   }
   EXPECT_EQ(frame_->FrameMode(), 0);
 }

@@ -440,6 +440,8 @@ TEST_F(ImportNothingMadeUpTest, TheRecordsTheFormatsLeaveOutOnPurposeStaySilent)
       {"K0102 X", "a move not marked P is no move, whatever stages it names"},
       {"K0009 X", "the same"},
       {"J021 -1", "a row naming no stages and no delay holds nothing back (the export's row of a phase)"},
+      {"C1 -", "a stage without fixed phases, its none written as a lone \"-\" as in every phase field"},
+      {"C2", "the same, its value left out"},
   };
   StartLinsigAfresh();
   RunLinsig({});
@@ -482,6 +484,13 @@ TEST_F(ImportNothingMadeUpTest, TheRecordsTheFormatsLeaveOutOnPurposeStaySilent)
       {{}, Screen("0266", {{"STEP0001", "99"}}), "the step-on stages of a site without manual step-on"},
       {clock, Screen("0570", {{"HOUR", "..."}, {"MIN", "..."}, {"SEC", "..."}, {"PLAN110", "..."}}),
        "an unused timetable entry, all padding"},
+      {clock,
+       Screen("0570",
+              {{"DAY", "0"}, {"HOUR", ".."}, {"MIN", ".."}, {"SEC", ".."}, {"FNUM", "0"}, {"PLAN110", "0"}}),
+       "an unused timetable entry, its time padded and its numbers 0: an entry without a time is not "
+       "written"},
+      {clock, Screen("0570", {{"DAY", "3"}, {"FNUM", "1"}, {"PLAN4F0", "5"}}),
+       "the same, the last entry, its time records left out"},
       {{},
        Screen("0160", {{"APHDE110", "....."}, {"APHDE113", "....."}}),
        "an unused phase delay row, all padding"},

@@ -145,6 +145,30 @@ TEST_F(PimImportTest, TheEndOfAppendMarkerIsNoRecord) {
   EXPECT_TRUE(import_.Warnings().isEmpty());
 }
 
+// The marker line as a file kept by hand may give it: padded with blanks or
+// a tab, which make it as long as a record.
+TEST_F(PimImportTest, TheEndOfAppendMarkerPaddedWithWhiteSpaceIsNoRecordEither) {
+  for (const QString& marker :
+       {QStringLiteral("***ENDOFAPPEND***   "), QStringLiteral("  ***ENDOFAPPEND***"),
+        QStringLiteral("***ENDOFAPPEND***\t"), QStringLiteral(" ***ENDOFAPPEND*** ")}) {
+    SCOPED_TRACE(marker.toStdString());
+    RecordingPimImport import;
+    PlainTextFile& file = OpenLines(
+        Header(2, 0, 2, 1) +
+        QStringList{Record(QStringLiteral("0040"), QStringLiteral("DUMMYHDR"), QStringLiteral("1")),
+                    Record(QStringLiteral("0040"), QStringLiteral("MC"), QStringLiteral("Y")), marker,
+                    Record(QStringLiteral("0050"), QStringLiteral("SS"), QStringLiteral("0"))});
+    ASSERT_TRUE(import.Prepare(file));
+    import.Import(QStringLiteral("SITE.PIM"));
+    EXPECT_EQ(import.records, (std::vector<Rec>{{40, QStringLiteral("DUMMYHDR  "), QStringLiteral("1")},
+                                                {40, QStringLiteral("MC        "), QStringLiteral("Y")},
+                                                {50, QStringLiteral("SS        "), QStringLiteral("0")}}));
+    EXPECT_EQ(import.Errors().toStdString(), "");
+    EXPECT_EQ(import.Warnings().toStdString(), "");
+    file_.Close();
+  }
+}
+
 TEST_F(PimImportTest, AnIndexErrorInAHandlerBecomesThatRecordsErrorAndTheImportGoesOn) {
   import_.throwingScreen = 60;
   ImportLines({Record(QStringLiteral("0060"), QStringLiteral("NAMESF"), QStringLiteral("North")),

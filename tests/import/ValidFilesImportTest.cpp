@@ -332,6 +332,39 @@ INSTANTIATE_TEST_SUITE_P(Rows, ValidSpellingsImportTest,
                              ValidSpelling{"V2001.DAT", "J034 ", "7", "7", "twice"},
                              ValidSpelling{"V2001.DAT", "J033 ", "A", "A", "twice"},
                              ValidSpelling{"V2001.DAT", "G6 ", "5", "5", "last"},
-                             ValidSpelling{"V2001.DAT", "G1 ", "9", "9", "twice"}));
+                             ValidSpelling{"V2001.DAT", "G1 ", "9", "9", "twice"},
+                             // The export's end line padded with white space ends the data as it does.
+                             ValidSpelling{"V2001.DAT", "EOF", " ", "", ""},
+                             ValidSpelling{"V2001.DAT", "EOF", "\t", "", ""},
+                             // A delay, clock times and a conditioning timer as written by hand:
+                             // one digit, leading zeros or blanks, the line's trailing blanks.
+                             ValidSpelling{"V2001.ANS", "0160   APHDE113  ", "000", "0", ""},
+                             ValidSpelling{"V2001.ANS", "0570   HOUR      07", "  ", "", ""},
+                             ValidSpelling{"V2001.ANS", "0570   HOUR      07", "", "", "twice"},
+                             ValidSpelling{"V2001.ANS", "0570   HOUR      ", "7", "07", ""},
+                             ValidSpelling{"V2001.ANS", "0570   HOUR      ", " 0", "00", ""},
+                             ValidSpelling{"V2001.ANS", "0570   SEC       ", "0", "00", ""},
+                             ValidSpelling{"V2001.ANS", "0570   DAY       ", "0  ", "0", ""},
+                             ValidSpelling{"V2001.ANS", "0795   RTCHR     ", "0", "00", ""},
+                             ValidSpelling{"V2001.ANS", "0795   RTCONSEC  ", "59  ", "59", ""},
+                             ValidSpelling{"V2001.ANS", "0700   CONDT110  ", "0005", "5", ""},
+                             ValidSpelling{"V2001.ANS", "0700   CONDT110  ", "5.0", "5", ""},
+                             // A yes flag written in lower case is the screen's yes.
+                             ValidSpelling{"V2001.ANS", "0040   MC        ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0040   UTC       ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0040   MTCREQ    ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0040   GRPDFM    ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0220   FTOMAX    ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0250   DDPIFT0X  ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0255   MPSW11    ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0270   SIGSEQ    ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0390   INV       ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0390   LAT       ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0530   SSWVA     ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0530   MANSET    ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0540   REDEXT01  ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0710   UTCDAT20  ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0940   EXTIGR11  ", "y", "Y", ""},
+                             ValidSpelling{"V2001.ANS", "0990   FFLAG100  ", "y  ", "Y", ""}));
 
 }  // namespace
