@@ -100,6 +100,9 @@ TEST_F(KilledSaveTest, ASaveKilledPartWayLeavesTheFileWholeAndNothingBesideItOnc
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kHelperFile), path);
     environment.insert(QString::fromLatin1(kHelperData), qEnvironmentVariable("XDG_DATA_HOME"));
+    // The other run is one case of this program, whichever shard of it runs this one.
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     helper.setProcessEnvironment(environment);
     helper.start(
         QCoreApplication::applicationFilePath(),
