@@ -173,7 +173,8 @@ TEST_F(SaveFileTest, WhileASaveRunsItsTemporaryFileIsListedAndNamedWithTheProces
   SaveFile file(target_);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   EXPECT_EQ(file.write("new"), 3);
-  EXPECT_EQ(QFileInfo(seen).absolutePath(), QFileInfo(target_).absolutePath());
+  // Beside the file, in its folder as the system reaches it.
+  EXPECT_EQ(QFileInfo(seen).absolutePath(), QDir(QFileInfo(target_).absolutePath()).canonicalPath());
   EXPECT_TRUE(QFileInfo(seen).fileName().startsWith(
       QStringLiteral("Site.QSD") + SavesInProgress::TemporaryNameMark(QCoreApplication::applicationPid())))
       << seen.toStdString();
@@ -317,29 +318,46 @@ TEST_F(SaveFileTest, ALinkLeadsTheSaveToItsFileAndTheNewFileKeepsTheOldOnesPermi
 TEST_F(SaveFileTest, ASaveThroughLinksWritesTheFileTheSystemOpensThereAndKeepsEveryLink) {
   struct Layout {
     const char* name;
-    std::vector<std::pair<QString, QString>> links;  // the link, what it says ("@" begins the layout's folder)
-    QString saved;                                    // the path the engineer saves to
-    QString written;                                  // the file the new content must land in
+    // Each link and what it says ("@" stands for the layout's folder).
+    std::vector<std::pair<QString, QString>> links;
+    QString saved;    // the path the engineer saves to
+    QString written;  // the file the new content must land in
     bool fileThere;
   };
   const std::vector<Layout> layouts = {
-      {"a folder reached through a link", {{"Jobs", "Share/Jobs"}}, "Jobs/Site.QSD", "Share/Jobs/Site.QSD", true},
-      {"a file linked by an absolute path", {{"Share/Jobs/Site.QSD", "@/Share/Archive/Site.QSD"}},
-       "Share/Jobs/Site.QSD", "Share/Archive/Site.QSD", true},
-      {"a relative link into a sister folder", {{"Share/Jobs/Site.QSD", "../Archive/Site.QSD"}},
-       "Share/Jobs/Site.QSD", "Share/Archive/Site.QSD", true},
+      {"a folder reached through a link",
+       {{"Jobs", "Share/Jobs"}},
+       "Jobs/Site.QSD",
+       "Share/Jobs/Site.QSD",
+       true},
+      {"a file linked by an absolute path",
+       {{"Share/Jobs/Site.QSD", "@/Share/Archive/Site.QSD"}},
+       "Share/Jobs/Site.QSD",
+       "Share/Archive/Site.QSD",
+       true},
+      {"a relative link into a sister folder",
+       {{"Share/Jobs/Site.QSD", "../Archive/Site.QSD"}},
+       "Share/Jobs/Site.QSD",
+       "Share/Archive/Site.QSD",
+       true},
       {"a relative link in a folder reached through a link",
        {{"Jobs", "Share/Jobs"}, {"Share/Jobs/Site.QSD", "../Archive/Site.QSD"}},
-       "Jobs/Site.QSD", "Share/Archive/Site.QSD", true},
+       "Jobs/Site.QSD",
+       "Share/Archive/Site.QSD",
+       true},
       {"a chain of relative links through linked folders",
        {{"Jobs", "Share/Jobs"},
         {"Share/Jobs/Current", "../Archive"},
         {"Share/Jobs/Site.QSD", "Current/Now.QSD"},
         {"Share/Archive/Now.QSD", "../Jobs/Old/Site.QSD"}},
-       "Jobs/Site.QSD", "Share/Jobs/Old/Site.QSD", true},
+       "Jobs/Site.QSD",
+       "Share/Jobs/Old/Site.QSD",
+       true},
       {"a relative link to a file not made yet, in a folder reached through a link",
        {{"Jobs", "Share/Jobs"}, {"Share/Jobs/Site.QSD", "../Archive/New.QSD"}},
-       "Jobs/Site.QSD", "Share/Archive/New.QSD", false},
+       "Jobs/Site.QSD",
+       "Share/Archive/New.QSD",
+       false},
   };
   int number = 0;
   for (const Layout& layout : layouts) {
@@ -352,8 +370,9 @@ TEST_F(SaveFileTest, ASaveThroughLinksWritesTheFileTheSystemOpensThereAndKeepsEv
     ASSERT_TRUE(WriteBytes(base.filePath(QStringLiteral("Archive/Site.QSD")), "another file"));
     for (const auto& [link, says] : layout.links) {
       const QString text = says.startsWith(u'@') ? base.path() + says.mid(1) : says;
-      ASSERT_EQ(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(base.filePath(link)).constData()),
-                0)
+      ASSERT_EQ(
+          ::symlink(QFile::encodeName(text).constData(), QFile::encodeName(base.filePath(link)).constData()),
+          0)
           << link.toStdString();
     }
     const QString saved = base.filePath(layout.saved);
@@ -372,7 +391,8 @@ TEST_F(SaveFileTest, ASaveThroughLinksWritesTheFileTheSystemOpensThereAndKeepsEv
       EXPECT_TRUE(QFileInfo(base.filePath(link)).isSymLink()) << link.toStdString();
     // Nothing left beside any of the files.
     for (const char* folder : {"Share/Jobs", "Share/Jobs/Old", "Share/Archive", "Archive"})
-      for (const QString& entry : QDir(base.filePath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System))
+      for (const QString& entry :
+           QDir(base.filePath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System))
         EXPECT_FALSE(entry.contains(QStringLiteral(".JyxVorn-"))) << folder << "/" << entry.toStdString();
     EXPECT_TRUE(NothingListed());
   }
