@@ -398,6 +398,25 @@ TEST_F(SaveFileTest, ASaveThroughLinksWritesTheFileTheSystemOpensThereAndKeepsEv
   }
 }
 
+// Links that lead round in a circle name no file: the save is refused, as
+// the system refuses to open the path, and the links stay as they were.
+TEST_F(SaveFileTest, LinksThatLeadRoundInACircleRefuseTheSaveAndStayLinks) {
+  const QString other = dir_.filePath(QStringLiteral("Other.QSD"));
+  ASSERT_EQ(::symlink("Other.QSD", QFile::encodeName(target_).constData()), 0);
+  ASSERT_EQ(::symlink("Site.QSD", QFile::encodeName(other).constData()), 0);
+  SaveFile file(target_);
+  EXPECT_FALSE(file.open(QIODevice::WriteOnly));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_FALSE(file.errorString().isEmpty());
+  EXPECT_TRUE(QFileInfo(target_).isSymLink());
+  EXPECT_TRUE(QFileInfo(other).isSymLink());
+  // Links that lead nowhere are listed among the folder's system entries.
+  EXPECT_EQ(QDir(dir_.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name),
+            (QStringList{QStringLiteral("Other.QSD"), QStringLiteral("Site.QSD")}));
+  EXPECT_TRUE(NothingListed());
+}
+
 // Names as engineers give them, with blanks and letters outside ASCII, in
 // folders named so too: a kill part-way leaves what the next start removes.
 TEST_F(SaveFileTest, AKilledSaveOfAFileNamedWithBlanksAndAccentsLeavesNothingAfterTheNextStart) {
