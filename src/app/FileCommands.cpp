@@ -108,9 +108,14 @@ class TemplateResets {
     }
     rebuiltAfterChange_ = CDConfigGeneral::IsRebuiltAfterChange();
     if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
-      currentScreen_ = navigator->GetCurrentScreen();
-      for (std::uint16_t id = 1; id <= CDBaseScreenNav::kLastScreenId; ++id)
-        if (navigator->IsScreenVisited(id)) visited_.push_back(id);
+      currentIndex_ = navigator->GetCurrentIndex();
+      previousIndex_ = navigator->GetPreviousIndex();
+      // Every entry, the headings of the screen list too.
+      for (int index = 0; index < CDBaseScreenNav::GetEntryCount(); ++index) {
+        const std::uint16_t id = navigator->GetEntry(index).screenId;
+        visits_.push_back({id, navigator->IsScreenVisited(id), navigator->GetNotVisitedReason(id),
+                           navigator->GetNotVisitedArguments(id)});
+      }
     }
     // The issue records as their sections, to be read back.
     issues_.open(QIODevice::WriteOnly);
@@ -159,8 +164,14 @@ class TemplateResets {
     }
     CDConfigGeneral::SetRebuiltAfterChange(rebuiltAfterChange_);
     if (CDScreenNav* navigator = CDScreenNav::GetPointer()) {
-      for (std::uint16_t id : visited_) navigator->SetScreenVisited(id);
-      navigator->SetCurrentScreen(currentScreen_);
+      // Every screen's visit as it was, and the place, without a screen being
+      // left on the way: the opening screen made current for the template
+      // was never seen by the engineer.
+      for (const Visit& visit : visits_) {
+        navigator->SetScreenVisited(visit.id);
+        if (!visit.visited) navigator->SetScreenNotVisited(visit.id, visit.reason, visit.arguments);
+      }
+      navigator->SetPlace(currentIndex_, previousIndex_);
     }
     CDNameReason::DeleteAll();
     issues_.open(QIODevice::ReadOnly);
@@ -183,8 +194,15 @@ class TemplateResets {
   QString creationDate_;
   bool upIssuePending_ = false;
   bool rebuiltAfterChange_ = false;
-  std::uint16_t currentScreen_ = 1;
-  std::vector<std::uint16_t> visited_;
+  struct Visit {
+    std::uint16_t id;
+    bool visited;
+    int reason;
+    QStringList arguments;
+  };
+  std::uint16_t currentIndex_ = 0;
+  std::uint16_t previousIndex_ = 0;
+  std::vector<Visit> visits_;
   QBuffer issues_;
 };
 

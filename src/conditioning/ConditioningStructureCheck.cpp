@@ -51,11 +51,16 @@ bool IsConditioningReason(int reason) {
 // Marks the special conditioning screen, whether or not the configuration
 // offers it now: the text is there all the same, and a later complexity may
 // offer the screen. A mark still standing for the same reason keeps the
-// operands it named.
+// operands it named; one for text that could not be read stays as it is.
 void MarkConditioningScreen(int reason, const QStringList& operands) {
   constexpr std::uint16_t screen = ConditioningStructureCheck::kConditioningScreen;
   CDScreenNav* nav = CDScreenNav::GetPointer();
   if (!nav || nav->GetScreenIndex(screen) >= CDScreenNav::GetEntryCount()) return;
+  // Text that could not be read may name any phase, stage or stream: a later
+  // change whose operands can be told never narrows that mark to them.
+  if (reason == ConditioningStructureCheck::kMovedOperandsReason &&
+      nav->GetNotVisitedReason(screen) == ConditioningStructureCheck::kUnreadTextReason)
+    return;
   const QString separator = QStringLiteral(", ");
   QStringList named;
   // The reason's one argument lists the operands; a name never holds a blank.

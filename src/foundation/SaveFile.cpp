@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/FolderFlush.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kRandomLetters = 6;
 constexpr int kMostNameTries = 100;
+// The links followed to the file before a save is refused, as the system refuses to open it.
+constexpr int kMostLinks = 40;
 // The longest file name most file systems take, in bytes.
 constexpr qsizetype kMostNameBytes = NAME_MAX;
 
@@ -58,11 +61,40 @@ SaveFile::~SaveFile() { Discard(); }
 
 void SaveFile::SetStepHook(StepHook hook) { Hook() = std::move(hook); }
 
-QString SaveFile::Resolved(const QString& path) {
-  QFileInfo info(path);
-  int depth = 128;
-  while (--depth > 0 && info.isSymLink()) info.setFile(info.symLinkTarget());
-  return depth > 0 ? info.filePath() : path;
+QString SaveFile::Resolved(const QString& path, int& error) {
+  QByteArray at = QFile::encodeName(path);
+  for (int links = 0;; ++links) {
+    struct stat status {};
+    if (::lstat(at.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    if (links == kMostLinks) {
+      error = ELOOP;
+      return {};
+    }
+    QByteArray says(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(at.constData(), says.data(), size_t(says.size()));
+    if (length <= 0 || length >= says.size()) {
+      error = length < 0 ? errno : ENAMETOOLONG;
+      return {};
+    }
+    says.truncate(length);
+    // A relative link is read from the folder the link lies in, as that folder
+    // is reached: the text before its name is kept as it is.
+    const qsizetype slash = at.lastIndexOf('/');
+    at = says.startsWith('/') || slash < 0 ? says : at.left(slash + 1) + says;
+  }
+  // The folder as the system reaches it, with no link and no ".." left in it:
+  // read as text, "Jobs/../Archive" could name another folder.
+  const qsizetype slash = at.lastIndexOf('/');
+  const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : at.left(slash);
+  char* real = ::realpath(folder.constData(), nullptr);
+  if (!real) {
+    error = errno;
+    return {};
+  }
+  QByteArray resolved(real);
+  std::free(real);
+  if (!resolved.endsWith('/')) resolved += '/';
+  return QFile::decodeName(resolved + at.mid(slash + 1));
 }
 
 bool SaveFile::open(OpenMode mode) {
@@ -72,7 +104,9 @@ bool SaveFile::open(OpenMode mode) {
   }
   if ((mode & ~(Unbuffered | Truncate)) != WriteOnly) return Fail(EINVAL);
   if (path_.isEmpty()) return Fail(ENOENT);
-  target_ = Resolved(path_);
+  int unresolved = 0;
+  target_ = Resolved(path_, unresolved);
+  if (target_.isEmpty()) return Fail(unresolved);
   const QByteArray target = QFile::encodeName(target_);
   struct stat existing {};
   const bool exists = ::stat(target.constData(), &existing) == 0;

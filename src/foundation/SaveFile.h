@@ -17,7 +17,9 @@
 //
 // As QSaveFile: a file that is there but may not be written is refused, a
 // link is followed to the file it leads to (the link stays a link), and the
-// new file takes the old one's permissions. A failure leaves errno and
+// new file takes the old one's permissions. Unlike QSaveFile, a link is
+// followed as the system follows it: a relative one from its folder as
+// reached, through any linked folder. A failure leaves errno and
 // errorString() saying why.
 class SaveFile : public QIODevice {
  public:
@@ -64,8 +66,9 @@ class SaveFile : public QIODevice {
  private:
   bool Fail(int error);
   void Discard();
-  // The file a link leads to, as QSaveFile finds it.
-  static QString Resolved(const QString& path);
+  // The file the system opens at the path, links followed, in its folder's
+  // own path; empty, with error set, where there is none.
+  static QString Resolved(const QString& path, int& error);
 
   QString path_;
   QString target_;  // the file a link in path_ leads to, or path_

@@ -456,6 +456,35 @@ TEST_F(FileCommandsTest, FailedWriteReportsAndKeepsPathAndTitle) {
   QDir().rename(folder_.path() + QStringLiteral("-moved"), folder_.path());
 }
 
+// A template that could not be written leaves every screen's visit as it
+// was: the opening screen, which the template's resets made current for the
+// save, is not taken as visited when the engineer never saw it (a
+// configuration made from a template has every screen still to visit), and
+// a conditioning mark keeps its operands, and the headings of the screen
+// list keep theirs. Nothing the configuration would save has changed.
+TEST_F(FileCommandsTest, AFailedTemplateSaveLeavesEveryScreensVisitAsItWas) {
+  constexpr std::uint16_t kOpeningScreen = 1;
+  constexpr std::uint16_t kEngineersScreen = 3;
+  constexpr std::uint16_t kConditioningScreen = 4;
+  Open(Junction());
+  view_->EditMode()->GotoScreen(kEngineersScreen);
+  CDScreenNav* navigator = CDScreenNav::GetPointer();
+  ASSERT_EQ(navigator->GetCurrentScreen(), kEngineersScreen);
+  navigator->SetScreenNotVisited(kOpeningScreen);
+  navigator->SetScreenNotVisited(kConditioningScreen, CDScreenNav::kReasonConditioningMoved,
+                                 {QStringLiteral("PHASEC")});
+  const QByteArray before = document_.SavedText();
+  Ui().ChooseNextFiles({PathOf(QStringLiteral("no/such/folder/X.QTP"))});
+  EXPECT_EQ(commands_->OnFileSaveAsTemplate(), 0);
+  EXPECT_TRUE(Ui().WasShown(40560));
+  navigator = CDScreenNav::GetPointer();
+  EXPECT_EQ(navigator->GetCurrentScreen(), kEngineersScreen);
+  EXPECT_FALSE(navigator->IsScreenVisited(kOpeningScreen));
+  EXPECT_EQ(navigator->GetNotVisitedArguments(kConditioningScreen), QStringList{QStringLiteral("PHASEC")});
+  // Every line as it was: the entries of the screen list's headings too.
+  EXPECT_EQ(document_.SavedText().toStdString(), before.toStdString());
+}
+
 TEST_F(FileCommandsTest, AnEMNumberThatCannotBePutBackAfterAFailedTemplateSaveIsReported) {
   // A file may hold a control character in a text that the setters refuse.
   QByteArray text = ReadFile(Junction());

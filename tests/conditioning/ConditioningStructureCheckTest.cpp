@@ -184,6 +184,61 @@ TEST_F(ConditioningStructureCheckTest, AnyChangeMarksTheScreenWhenTheTextDoesNot
   EXPECT_TRUE(nav->IsScreenVisited(kScreen)) << "no conditioning object";
 }
 
+// A mark for text that could not be read stands for every operand the text
+// may name. The text may come to compile without the screen being visited
+// (an I/O line it names is given on the I/O screen): a later change, whose
+// operands can then be told, adds to the mark and never narrows it to its
+// own operands. A mark for operands that moved, followed by a change to text
+// that cannot be read, becomes the wider mark.
+TEST_F(ConditioningStructureCheckTest, AMarkIsNeverNarrowedByALaterChangeBeforeTheVisit) {
+  using R = int;
+  constexpr R kMoved = ConditioningStructureCheck::kMovedOperandsReason;
+  constexpr R kUnread = ConditioningStructureCheck::kUnreadTextReason;
+  struct Step {
+    bool lineGiven;  // the I/O line LATEDET, which the text names, is given before the change
+    Items items;
+    int firstMoved;
+    R reason;           // the mark after the step
+    const char* named;  // its operands
+  };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"text that could not be read, then a change that moved a stage",
+       {{false, Items::Phases, 1, kUnread, ""}, {true, Items::Stages, 2, kUnread, ""}}},
+      {"text that could not be read, then a phase appended",
+       {{false, Items::Phases, 1, kUnread, ""}, {true, Items::Phases, 4, kUnread, ""}}},
+      {"operands that moved, then a change to text that could not be read",
+       {{true, Items::Phases, 1, kMoved, "PHASEC"}, {false, Items::Stages, 0, kUnread, ""}}},
+      {"operands that moved twice",
+       {{true, Items::Phases, 1, kMoved, "PHASEC"}, {true, Items::Stages, 2, kMoved, "PHASEC, STAGE2"}}},
+  };
+  CDScreenNav* nav = Nav();
+  for (int p = 0; p < 4; ++p) ASSERT_TRUE(CDPhases::AppendRealPhase());
+  for (int s = 0; s < 3; ++s) ASSERT_TRUE(CDStages::New());
+  SetPages({QStringLiteral("PHASEC + LATEDET = SCRT0\r\nSTAGE2 = SCRT1")});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    nav->SetScreenVisited(kScreen);
+    int number = 0;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(++number);
+      CDInOut& line = *CDInputsOutputs::GetPointer()->GetIOLine(6 * 8 + 1);
+      if (step.lineGiven)
+        PlaceLine(QStringLiteral("LATEDET"), 'I', 6, 1);
+      else
+        ASSERT_TRUE(line.SetName(QString()));
+      ConditioningStructureCheck(step.items).AfterChange(step.firstMoved);
+      EXPECT_FALSE(nav->IsScreenVisited(kScreen));
+      EXPECT_EQ(nav->GetNotVisitedReason(kScreen), step.reason);
+      EXPECT_EQ(nav->GetNotVisitedArguments(kScreen).join(QString()), QString::fromLatin1(step.named));
+    }
+  }
+  nav->SetScreenVisited(kScreen);
+  EXPECT_EQ(nav->GetNotVisitedReason(kScreen), 0);
+}
+
 }  // namespace
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "foundation/SavesInProgress.h"
 #include "foundation/UnicodeFile.h"
@@ -170,7 +173,8 @@ TEST_F(SaveFileTest, WhileASaveRunsItsTemporaryFileIsListedAndNamedWithTheProces
   SaveFile file(target_);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   EXPECT_EQ(file.write("new"), 3);
-  EXPECT_EQ(QFileInfo(seen).absolutePath(), QFileInfo(target_).absolutePath());
+  // Beside the file, in its folder as the system reaches it.
+  EXPECT_EQ(QFileInfo(seen).absolutePath(), QDir(QFileInfo(target_).absolutePath()).canonicalPath());
   EXPECT_TRUE(QFileInfo(seen).fileName().startsWith(
       QStringLiteral("Site.QSD") + SavesInProgress::TemporaryNameMark(QCoreApplication::applicationPid())))
       << seen.toStdString();
@@ -305,6 +309,222 @@ TEST_F(SaveFileTest, ALinkLeadsTheSaveToItsFileAndTheNewFileKeepsTheOldOnesPermi
   EXPECT_EQ(QFile::permissions(real) & ownerGroupOther,
             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
   EXPECT_EQ(Entries(), (QStringList{QStringLiteral("Real.QSD"), QStringLiteral("Site.QSD")}));
+}
+
+// However the engineer's folders are linked, the save writes the file the
+// system opens at that path, and every link stays a link to the new content.
+// A relative link is read from the folder it lies in as the system reaches
+// that folder: through a linked folder, "../" leads out of the folder linked to.
+TEST_F(SaveFileTest, ASaveThroughLinksWritesTheFileTheSystemOpensThereAndKeepsEveryLink) {
+  struct Layout {
+    const char* name;
+    // Each link and what it says ("@" stands for the layout's folder).
+    std::vector<std::pair<QString, QString>> links;
+    QString saved;    // the path the engineer saves to
+    QString written;  // the file the new content must land in
+    bool fileThere;
+  };
+  const std::vector<Layout> layouts = {
+      {"a folder reached through a link",
+       {{"Jobs", "Share/Jobs"}},
+       "Jobs/Site.QSD",
+       "Share/Jobs/Site.QSD",
+       true},
+      {"a file linked by an absolute path",
+       {{"Share/Jobs/Site.QSD", "@/Share/Archive/Site.QSD"}},
+       "Share/Jobs/Site.QSD",
+       "Share/Archive/Site.QSD",
+       true},
+      {"a relative link into a sister folder",
+       {{"Share/Jobs/Site.QSD", "../Archive/Site.QSD"}},
+       "Share/Jobs/Site.QSD",
+       "Share/Archive/Site.QSD",
+       true},
+      {"a relative link in a folder reached through a link",
+       {{"Jobs", "Share/Jobs"}, {"Share/Jobs/Site.QSD", "../Archive/Site.QSD"}},
+       "Jobs/Site.QSD",
+       "Share/Archive/Site.QSD",
+       true},
+      {"a chain of relative links through linked folders",
+       {{"Jobs", "Share/Jobs"},
+        {"Share/Jobs/Current", "../Archive"},
+        {"Share/Jobs/Site.QSD", "Current/Now.QSD"},
+        {"Share/Archive/Now.QSD", "../Jobs/Old/Site.QSD"}},
+       "Jobs/Site.QSD",
+       "Share/Jobs/Old/Site.QSD",
+       true},
+      {"a relative link to a file not made yet, in a folder reached through a link",
+       {{"Jobs", "Share/Jobs"}, {"Share/Jobs/Site.QSD", "../Archive/New.QSD"}},
+       "Jobs/Site.QSD",
+       "Share/Archive/New.QSD",
+       false},
+  };
+  int number = 0;
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    const QDir base(dir_.filePath(QString::number(++number)));
+    for (const char* folder : {"Share/Jobs/Old", "Share/Archive"}) ASSERT_TRUE(base.mkpath(folder));
+    // Where "../" would lead if the link's own path were read as text: a file
+    // the save must not touch.
+    ASSERT_TRUE(base.mkpath(QStringLiteral("Archive")));
+    ASSERT_TRUE(WriteBytes(base.filePath(QStringLiteral("Archive/Site.QSD")), "another file"));
+    for (const auto& [link, says] : layout.links) {
+      const QString text = says.startsWith(u'@') ? base.path() + says.mid(1) : says;
+      ASSERT_EQ(
+          ::symlink(QFile::encodeName(text).constData(), QFile::encodeName(base.filePath(link)).constData()),
+          0)
+          << link.toStdString();
+    }
+    const QString saved = base.filePath(layout.saved);
+    const QString written = base.filePath(layout.written);
+    if (layout.fileThere) {
+      ASSERT_TRUE(WriteBytes(written, "old"));
+    }
+    SaveFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+    file.write("new");
+    ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+    EXPECT_EQ(ReadBytes(written), QByteArray("new"));
+    EXPECT_EQ(ReadBytes(saved), QByteArray("new"));
+    EXPECT_EQ(ReadBytes(base.filePath(QStringLiteral("Archive/Site.QSD"))), QByteArray("another file"));
+    for (const auto& [link, says] : layout.links)
+      EXPECT_TRUE(QFileInfo(base.filePath(link)).isSymLink()) << link.toStdString();
+    // Nothing left beside any of the files.
+    for (const char* folder : {"Share/Jobs", "Share/Jobs/Old", "Share/Archive", "Archive"})
+      for (const QString& entry :
+           QDir(base.filePath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        EXPECT_FALSE(entry.contains(QStringLiteral(".JyxVorn-"))) << folder << "/" << entry.toStdString();
+    EXPECT_TRUE(NothingListed());
+  }
+}
+
+// Links that lead round in a circle name no file: the save is refused, as
+// the system refuses to open the path, and the links stay as they were.
+TEST_F(SaveFileTest, LinksThatLeadRoundInACircleRefuseTheSaveAndStayLinks) {
+  const QString other = dir_.filePath(QStringLiteral("Other.QSD"));
+  ASSERT_EQ(::symlink("Other.QSD", QFile::encodeName(target_).constData()), 0);
+  ASSERT_EQ(::symlink("Site.QSD", QFile::encodeName(other).constData()), 0);
+  SaveFile file(target_);
+  EXPECT_FALSE(file.open(QIODevice::WriteOnly));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_FALSE(file.errorString().isEmpty());
+  EXPECT_TRUE(QFileInfo(target_).isSymLink());
+  EXPECT_TRUE(QFileInfo(other).isSymLink());
+  // Links that lead nowhere are listed among the folder's system entries.
+  EXPECT_EQ(QDir(dir_.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name),
+            (QStringList{QStringLiteral("Other.QSD"), QStringLiteral("Site.QSD")}));
+  EXPECT_TRUE(NothingListed());
+}
+
+// Names as engineers give them, with blanks and letters outside ASCII, in
+// folders named so too: a kill part-way leaves what the next start removes.
+TEST_F(SaveFileTest, AKilledSaveOfAFileNamedWithBlanksAndAccentsLeavesNothingAfterTheNextStart) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const QString folder = dir_.filePath(QStringLiteral("Sites – Ålesund Road"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QStringList names = {QStringLiteral("Kings Road 1.QSD"), QStringLiteral("Überweg Nord ß.QSD"),
+                             QStringLiteral("路口 7.QZP"), QStringLiteral("plan 100% .QSD")};
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = folder + QLatin1Char('/') + name;
+    ASSERT_TRUE(WriteBytes(path, "old"));
+    EXPECT_EXIT(
+        {
+          SaveFile::SetStepHook([](SaveFile::Step step, const QString&) {
+            if (step == SaveFile::Step::kSynced) ::raise(SIGKILL);
+          });
+          SaveFile file(path);
+          if (file.open(QIODevice::WriteOnly)) {
+            file.write("new");
+            file.commit();
+          }
+          std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "the temporary file beside it";
+    EXPECT_EQ(SavesInProgress::RemoveLeftoversOfEndedRuns(), 1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+    QFile::remove(path);
+  }
+}
+
+// Files of the engineer's own that look like a save's temporary file, beside
+// a temporary file an ended run left: the start removes that one only.
+TEST_F(SaveFileTest, AStartNeverRemovesAnEngineersFileThatMerelyLooksLikeATemporaryOne) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ASSERT_TRUE(WriteBytes(target_, "old"));
+  QString left;
+  // A run killed part-way through its save.
+  EXPECT_EXIT(
+      {
+        SaveFile::SetStepHook([](SaveFile::Step step, const QString&) {
+          if (step == SaveFile::Step::kWrote) ::raise(SIGKILL);
+        });
+        SaveFile file(target_);
+        if (file.open(QIODevice::WriteOnly)) file.write("new");
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGKILL), "");
+  for (const QString& entry : Entries())
+    if (entry != QStringLiteral("Site.QSD")) left = entry;
+  ASSERT_FALSE(left.isEmpty());
+  const QString tail = left.mid(QStringLiteral("Site.QSD").size());  // ".JyxVorn-<id>-XXXXXX"
+  const QStringList engineers = {
+      QStringLiteral("plan.JyxVorn-notes.QSD"),
+      QStringLiteral("Site.QSD.JyxVorn-notes"),
+      QStringLiteral("Site.QSD.JyxVorn-1-abcdef"),
+      QStringLiteral("Site.QSD") + tail.left(tail.size() - 1),  // five letters
+      QStringLiteral("Site.QSD") + tail + QStringLiteral(".bak"),
+      QStringLiteral("Other.QSD") + tail,  // the very form, never listed
+      QStringLiteral("Copy of Site.QSD") + tail,
+  };
+  for (const QString& name : engineers) ASSERT_TRUE(WriteBytes(dir_.filePath(name), "the engineer's"));
+  EXPECT_EQ(SavesInProgress::RemoveLeftoversOfEndedRuns(), 1);
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath(left)));
+  for (const QString& name : engineers)
+    EXPECT_EQ(ReadBytes(dir_.filePath(name)), QByteArray("the engineer's")) << name.toStdString();
+  EXPECT_EQ(ReadBytes(target_), QByteArray("old"));
+}
+
+// Two runs of the program at once: the start of one never removes a temporary
+// file of the other while that other runs, and removes it once it was killed.
+TEST_F(SaveFileTest, AStartLeavesTheSaveOfAnotherRunningProgramAndRemovesItOnceThatOneWasKilled) {
+  ASSERT_TRUE(WriteBytes(target_, "old"));
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    ::close(pipe[0]);
+    SaveFile file(target_);
+    if (file.open(QIODevice::WriteOnly)) file.write("new");
+    const QByteArray temporary = QFile::encodeName(file.TemporaryPath()) + '\n';
+    if (::write(pipe[1], temporary.constData(), size_t(temporary.size())) < 0) std::_Exit(1);
+    for (;;) ::pause();
+  }
+  ::close(pipe[1]);
+  QByteArray temporary;
+  char c = 0;
+  while (::read(pipe[0], &c, 1) == 1 && c != '\n') temporary += c;
+  ::close(pipe[0]);
+  ASSERT_FALSE(temporary.isEmpty());
+  const QString path = QFile::decodeName(temporary);
+  ASSERT_TRUE(QFileInfo::exists(path));
+  for (int start = 0; start < 3; ++start) EXPECT_EQ(SavesInProgress::RemoveLeftoversOfEndedRuns(), 0);
+  EXPECT_TRUE(QFileInfo::exists(path)) << "the running program's save was taken";
+  // This program saves the same file meanwhile: neither takes the other's.
+  SaveFile mine(target_);
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("mine");
+  ASSERT_TRUE(mine.commit());
+  EXPECT_TRUE(QFileInfo::exists(path));
+  ::kill(other, SIGKILL);
+  ::waitpid(other, nullptr, 0);
+  EXPECT_EQ(SavesInProgress::RemoveLeftoversOfEndedRuns(), 1);
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Site.QSD")});
+  EXPECT_EQ(ReadBytes(target_), QByteArray("mine"));
 }
 
 TEST_F(SaveFileTest, ASaveNotCommittedLeavesTheOldFileAndNothingBesideIt) {

@@ -747,6 +747,117 @@ TEST_F(StreamsStagesPhasesTest, ASaveKeepsTheConditioningMarkWithItsOperands) {
   doc_.CloseSource();
 }
 
+// On the sample, with text naming phase A, stages 0 and 1 and stream 0 (and,
+// in a comment, later ones): one change after another that moves none of
+// them, each of phases, stages and streams, appends, insertions and
+// deletions after them, leaves the screen visited and gives builds no line,
+// and the saved file holds no mark. The change that moves them marks exactly
+// those operands, a save and a load keep exactly that, and once the screen
+// has been visited and left the mark is gone, from the saved file too.
+TEST_F(StreamsStagesPhasesTest, ChangesThatMoveNothingTheTextNamesLeaveNoMarkThroughSaveAndLoad) {
+  constexpr std::uint16_t kConditioningScreen = ConditioningStructureCheck::kConditioningScreen;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("Kept.QSD"));
+  const QString text = QStringLiteral(
+      "IFT PHASEA . STAGE1 THN\r\n  MINSECA = 1SCRT0\r\nEND\r\n"
+      "STAGE0 + DISFT0 + CNDFLF0 = SCRT1 ; STAGE3, PHASEF and DISFT1 are not named here");
+  doc_.CloseSource();
+  ASSERT_EQ(doc_.Load(QStringLiteral(JV_FIXTURES "/../../examples/FourArmJunction.QSD")), 0);
+  nav_ = CDScreenNav::GetInstance();
+  CDConditioning::GetInstance()->GetPage(1);
+  ASSERT_TRUE(CDConditioning::GetInstance()->SetPage(1, text));
+  nav_->SetCurrentScreen(kConditioningScreen);
+  nav_->SetCurrentScreen(Form::kFormType);
+  AllVisited();
+  const auto reload = [&] {
+    form_.reset();
+    ASSERT_EQ(doc_.SaveAs(path), 0);
+    doc_.CloseSource();
+    ASSERT_EQ(doc_.Load(path), 0);
+    nav_ = CDScreenNav::GetInstance();
+  };
+
+  enum class Step { SpinUp, SpinDown, AddAt, DeleteAt };
+  const struct {
+    const char* what;
+    int radio;
+    Step step;
+    int spinOrPosition;
+    int answer;  // the reduction's question, or 0
+  } steps[] = {
+      {"a real phase appended", Form::kRealRadioId, Step::SpinUp, Form::kRealSpinId, 0},
+      {"a dummy phase appended", Form::kDummyRadioId, Step::SpinUp, Form::kDummySpinId, 0},
+      {"a stage appended", Form::kStagesRadioId, Step::SpinUp, Form::kStagesSpinId, 0},
+      {"a stream appended", Form::kStreamsRadioId, Step::SpinUp, Form::kStreamsSpinId, 0},
+      {"a stream appended again", Form::kStreamsRadioId, Step::SpinUp, Form::kStreamsSpinId, 0},
+      {"a real phase added at B", Form::kRealRadioId, Step::AddAt, 1, 0},
+      {"phase C deleted", Form::kRealRadioId, Step::DeleteAt, 2, 0},
+      {"a stage added at 2", Form::kStagesRadioId, Step::AddAt, 2, 0},
+      {"stage 3 deleted", Form::kStagesRadioId, Step::DeleteAt, 3, 0},
+      {"stream 1 deleted", Form::kStreamsRadioId, Step::DeleteAt, 1, 0},
+      {"a stream added at 1", Form::kStreamsRadioId, Step::AddAt, 1, 0},
+      {"the last stream deleted", Form::kStreamsRadioId, Step::SpinDown, Form::kStreamsSpinId,
+       kReduceStreams},
+      {"the last stage deleted", Form::kStagesRadioId, Step::SpinDown, Form::kStagesSpinId, kReduceStages},
+      {"the last dummy phase deleted", Form::kDummyRadioId, Step::SpinDown, Form::kDummySpinId,
+       kReduceDummyPhases},
+      {"the last real phase deleted", Form::kRealRadioId, Step::SpinDown, Form::kRealSpinId,
+       kReduceRealPhases},
+  };
+  const auto apply = [this](int radio, Step step, int spinOrPosition, int answer) {
+    Open();
+    Click(radio);
+    const int before = T() + S() + N();
+    switch (step) {
+      case Step::SpinUp: Spin(spinOrPosition)->StepUp(); break;
+      case Step::SpinDown:
+        Ui().AnswerNext(answer, kAnswerYes);
+        Spin(spinOrPosition)->StepDown();
+        break;
+      case Step::AddAt: AddAt(spinOrPosition); break;
+      case Step::DeleteAt: DeleteAt(spinOrPosition); break;
+    }
+    EXPECT_EQ(std::abs(T() + S() + N() - before), 1) << "one item added or deleted";
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    apply(step.radio, step.step, step.spinOrPosition, step.answer);
+    EXPECT_TRUE(nav_->IsScreenVisited(kConditioningScreen));
+    EXPECT_EQ(ConditioningStructureCheck::BuildErrorLine(), QString());
+  }
+  reload();
+  EXPECT_TRUE(nav_->IsScreenVisited(kConditioningScreen));
+  EXPECT_FALSE(ReadFile(path).contains(",9360"));
+  EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1), text);
+
+  // Stage 0 deleted: the stages the text names move.
+  apply(Form::kStagesRadioId, Step::DeleteAt, 0, 0);
+  const QStringList named{QStringLiteral("STAGE1, STAGE0")};
+  EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), named);
+  const QString line = ConditioningStructureCheck::BuildErrorLine();
+  EXPECT_TRUE(line.contains(named.front())) << line.toStdString();
+  reload();
+  EXPECT_EQ(nav_->GetNotVisitedReason(kConditioningScreen), ConditioningStructureCheck::kMovedOperandsReason);
+  EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), named);
+  EXPECT_EQ(ConditioningStructureCheck::BuildErrorLine(), line);
+  reload();
+  EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), named) << "a second save keeps it as it is";
+
+  // Visited and left.
+  nav_->SetCurrentScreen(kConditioningScreen);
+  EXPECT_EQ(nav_->GetNotVisitedArguments(kConditioningScreen), named) << "it stands while the screen is open";
+  nav_->SetCurrentScreen(Form::kFormType);
+  EXPECT_TRUE(nav_->IsScreenVisited(kConditioningScreen));
+  EXPECT_EQ(ConditioningStructureCheck::BuildErrorLine(), QString());
+  reload();
+  EXPECT_TRUE(nav_->IsScreenVisited(kConditioningScreen));
+  EXPECT_FALSE(ReadFile(path).contains(",9360"));
+  EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1), text);
+  form_.reset();
+  doc_.CloseSource();
+}
+
 // A change the engineer does not go through with (a picker closed or
 // cancelled, a reduction answered No, an Add At on a full list) changes no
 // phase or stage and leaves the conditioning screen as it was.
