@@ -149,3 +149,54 @@ TEST_F(ScreenJudgingValidTest, ATimeOfDayInAnotherSpellingTheBuildReadsAlikeIsNo
     EXPECT_TRUE(differing.isEmpty()) << "items built otherwise: " << differing.join(u' ').toStdString();
   }
 }
+
+// With every facility on, on every model family and each kind of outstation,
+// the configuration being edited is judged with nothing to say, and the
+// judging leaves it as it found it: the text a save writes, the form on show
+// (not made again: nothing had to be undone), the navigator's place and
+// every change flag.
+TEST_F(ScreenJudgingValidTest, EveryFacilityOnIsJudgedWithNothingToSayAndLeftAsItWas) {
+  for (const auto& [hardware, firmware] : {std::pair{"Murv", "KX512 ISS 31"},
+                                           {"Rask", "KX512 ISS 25"},
+                                           {"Vimbo", "KX513 ISS 8"},
+                                           {"Vimbo ELV", "KX513 ISS 8"},
+                                           {"Pelko", "47514 ISS 6"},
+                                           {"Pelko ELV", "47514 ISS 6"}})
+    for (const auto outstation : {RichCase::kFreestanding, RichCase::kIntegral, RichCase::kSerial}) {
+      SCOPED_TRACE(std::string(hardware) + " on " + firmware + ", outstation " + std::to_string(outstation));
+      const RichCase c{hardware, firmware, outstation};
+      const QString path = PathOf(QStringLiteral("Rich.QSD"));
+      ASSERT_EQ(WriteBuildCase(BuildCase::Clean, path, {},
+                               [&c] {
+                                 SwitchEverythingOn(c);
+                                 LevelsOfTheirOwn();
+                               }),
+                0);
+      Open(path);
+      ASSERT_EQ(frame_->FrameMode(), 1);
+      CVEditMode* edit = view_->EditMode();
+      ASSERT_NE(edit, nullptr);
+      const CVBaseFrm* shown = edit->GetForm();
+      ASSERT_NE(shown, nullptr);
+      for (const bool changed : {false, true}) {
+        g_bConfigDataChanged = changed;
+        g_bConditioningChanged = !changed;
+        const QByteArray before = document_.SavedText();
+        const std::uint16_t current = CDScreenNav::GetPointer()->GetCurrentIndex();
+        const std::uint16_t previous = CDScreenNav::GetPointer()->GetPreviousIndex();
+        const ScreenVerdict verdict = ScreenJudging::Judge(document_);
+        EXPECT_TRUE(verdict.errors.isEmpty()) << verdict.errors.join(u'\n').toStdString();
+        EXPECT_TRUE(verdict.warnings.isEmpty()) << verdict.warnings.join(u'\n').toStdString();
+        EXPECT_EQ(document_.SavedText(), before);
+        EXPECT_EQ(edit->GetForm(), shown) << "the objects were made again";
+        EXPECT_FALSE(shown->m_bDataChanged);
+        EXPECT_EQ(CDScreenNav::GetPointer()->GetCurrentIndex(), current);
+        EXPECT_EQ(CDScreenNav::GetPointer()->GetPreviousIndex(), previous);
+        EXPECT_EQ(g_bConfigDataChanged, changed);
+        EXPECT_EQ(g_bConditioningChanged, !changed);
+      }
+      g_bConfigDataChanged = false;
+      g_bConditioningChanged = false;
+      CloseWithoutSaving();
+    }
+}
