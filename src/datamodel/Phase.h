@@ -70,7 +70,9 @@ class CDPhase : public CDConfigItem {
                                               long long amberDrives) {
     return failFlash == kFailFlashRed ? redDrives : failFlash == kFailFlashAmber ? amberDrives : 0;
   }
-  // A stored drive count above 192 (255 is "not set") shows and counts as 1.
+  // A stored drive count above 192 (255 is "not set", a new phase's) shows
+  // and counts as 1.
+  static constexpr std::uint8_t kDriveCountNotSet = 255;
   static constexpr long long kLargestShownDriveCount = 192;
   static constexpr long long DriveCountAsShown(long long stored) {
     return stored > kLargestShownDriveCount ? 1 : stored;

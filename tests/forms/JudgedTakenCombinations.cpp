@@ -287,5 +287,17 @@ std::vector<JudgedCombination> JudgedTakenCombinations() {
          site->SetFTPriorityLevel(1);
        },
        0, {}},
+      // Drive counts "not set" (255), as a phase the structure screen adds
+      // holds them: only an extra-low-voltage model shows and drives them.
+      {"Phase Type and Conditions: every drive count not set on a model that shows none", 14,
+       [] {
+         for (int p = 0; p < CDPhases::NumPhases(); ++p) {
+           CDPhase* phase = CDPhases::GetPhase(p);
+           phase->SetRedDriveLines(CDPhase::kDriveCountNotSet);
+           phase->SetAmberDriveLines(CDPhase::kDriveCountNotSet);
+           phase->SetGreenDriveLines(CDPhase::kDriveCountNotSet);
+         }
+       },
+       0, {}},
   };
 }

@@ -30,3 +30,17 @@ std::optional<QTime> ReadTimeOfDay(const QString& text) {
 }
 
 QString WriteTimeOfDay(const QTime& time) { return time.toString(QStringLiteral("HH:mm:ss")); }
+
+QString StoredTimeOfDay(const QString& shown, const QString& held, const QString& written) {
+  if (shown != held) return written;
+  const QStringList heldFields = held.split(QLatin1Char(':'));
+  const QStringList writtenFields = written.split(QLatin1Char(':'));
+  if (heldFields.size() != 3 || writtenFields.size() != 3) return written;
+  for (int n = 0; n < 3; ++n) {
+    // A wildcard field is kept as it stands; a number is read as the build reads it.
+    const int number = ReadField(writtenFields[n], 59);
+    const bool same = number >= 0 ? ReadField(heldFields[n], 59) == number : heldFields[n] == writtenFields[n];
+    if (!same) return written;
+  }
+  return held;
+}

@@ -15,3 +15,10 @@ std::optional<QTime> ReadTimeOfDay(const QString& text);
 
 // The stored form of a time of day, "HH:mm:ss".
 QString WriteTimeOfDay(const QTime& time);
+
+// What a time box stores: `written`, the stored form of the time the box
+// reads as ("HH:mm:ss", a field of it "xx" where the box takes wildcards),
+// unless the box still shows `held`, the text the data holds, and that spells
+// the same time with one or two digits a field ("7:5:0"), which the build
+// reads alike: a screen left untouched keeps the file's own spelling.
+QString StoredTimeOfDay(const QString& shown, const QString& held, const QString& written);

@@ -611,6 +611,8 @@ void CVPhaseTypeandCondition::WriteData() {
     set(byte);
     m_bDataChanged = true;
   };
+  const CDConfigGeneral* model = General();
+  const bool showsDriveCounts = !model || model->IsAnyElv();
   for (int phase = 0; phase < m_pages.Phases(); ++phase) {
     CDPhase* data = CDPhases::GetPhase(phase);
     if (!data) continue;
@@ -625,12 +627,17 @@ void CVPhaseTypeandCondition::WriteData() {
     // 0 (none) gives 255.
     store(data->GetAssociatedPhase(), m_pAssociatedPhases[n] - 1,
           [data](std::uint8_t v) { data->SetAssociatedPhase(v, 1); });
-    store(data->GetRedDriveLines(), m_pRedDriveLines[n],
-          [data](std::uint8_t v) { data->SetRedDriveLines(v); });
-    store(data->GetAmberDriveLines(), m_pAmberDriveLines[n],
-          [data](std::uint8_t v) { data->SetAmberDriveLines(v); });
-    store(data->GetGreenDriveLines(), m_pGreenDriveLines[n],
-          [data](std::uint8_t v) { data->SetGreenDriveLines(v); });
+    // Only an extra-low-voltage model shows and drives the counts: on any
+    // other the hidden boxes leave what the phase holds (a new phase's "not
+    // set" included), which the build does not read.
+    if (showsDriveCounts) {
+      store(data->GetRedDriveLines(), m_pRedDriveLines[n],
+            [data](std::uint8_t v) { data->SetRedDriveLines(v); });
+      store(data->GetAmberDriveLines(), m_pAmberDriveLines[n],
+            [data](std::uint8_t v) { data->SetAmberDriveLines(v); });
+      store(data->GetGreenDriveLines(), m_pGreenDriveLines[n],
+            [data](std::uint8_t v) { data->SetGreenDriveLines(v); });
+    }
     if (phase < CDPhases::NumRealPhases())
       store(data->GetFailFlash(), m_pFailFlash[n], [data](std::uint8_t v) { data->SetFailFlash(v); });
   }

@@ -187,7 +187,7 @@ void CVClfBaseTime::CheckBaseTime() {
   QString text = m_strBaseTime.trimmed();
   text.replace(QLatin1Char(' '), QLatin1Char(':'));
   if (const std::optional<QTime> time = ReadTimeOfDay(text)) {
-    m_strBaseTime = WriteTimeOfDay(*time);
+    m_strBaseTime = StoredTimeOfDay(m_strBaseTime, m_pPlans->GetBaseTime(), WriteTimeOfDay(*time));
     return;
   }
   AddErrorLine(LoadText(kBaseTimeInvalid));

@@ -257,10 +257,15 @@ bool CVMtcTimeTable::ValidateEntry(int entry) {
     // Blanks separate the fields as ":" does: "7 30" is 07:30:00.
     QString text = m_times[entry].trimmed();
     text.replace(QLatin1Char(' '), QLatin1Char(':'));
-    if (const std::optional<QTime> time = ReadTimeOfDay(text))
-      m_times[entry] = WriteTimeOfDay(*time);
-    else
+    if (const std::optional<QTime> time = ReadTimeOfDay(text)) {
+      QString held;
+      QString description;
+      if (m_pMtc)
+        m_pMtc->GetTimeTableEntry(static_cast<std::uint8_t>(entry), nullptr, held, description, nullptr, nullptr);
+      m_times[entry] = StoredTimeOfDay(m_times[entry], held, WriteTimeOfDay(*time));
+    } else {
       fields += kTimeField;
+    }
   }
   // The data object refuses a description the file cannot hold.
   if (!IsStorableLineText(m_descriptions[entry])) fields += LoadText(kDescriptionField);

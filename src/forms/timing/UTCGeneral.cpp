@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <tuple>
 
 #include "datamodel/SiteData.h"
 #include "datamodel/StorableText.h"
@@ -293,10 +294,11 @@ std::optional<QString> CVUTCGeneral::NormaliseSyncTime(const QString& typed) {
 
 bool CVUTCGeneral::ValidateSyncTimes() {
   bool valid = true;
-  for (auto [text, message] :
-       {std::pair{&m_strSyncTime, kSyncTimeInvalid}, std::pair{&m_strConfirmTime, kConfirmTimeInvalid}}) {
+  for (auto [text, held, message] :
+       {std::tuple{&m_strSyncTime, m_pUTC ? m_pUTC->GetSyncTime() : QString(), kSyncTimeInvalid},
+        std::tuple{&m_strConfirmTime, m_pUTC ? m_pUTC->GetSyncConfirmTime() : QString(), kConfirmTimeInvalid}}) {
     if (const std::optional<QString> stored = NormaliseSyncTime(*text)) {
-      *text = *stored;
+      *text = StoredTimeOfDay(*text, held, *stored);
       continue;
     }
     // What was typed stays in the box.

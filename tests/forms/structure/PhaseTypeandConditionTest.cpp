@@ -190,9 +190,13 @@ TEST_F(PhaseTypeandConditionTest, DriveTotalsAgainstTheControllersCapacity) {
     EXPECT_EQ(stored, c.error.isEmpty()) << Errors().toStdString();
     if (!c.error.isEmpty()) {
       EXPECT_TRUE(Errors().contains(c.error)) << Errors().toStdString();
-    } else {
+    } else if (QString::fromLatin1(c.hardware).contains(QLatin1String("ELV"))) {
       EXPECT_EQ(Phase(0).GetRedDriveLines(), c.a[0]);
       EXPECT_EQ(Phase(1).GetGreenDriveLines(), c.b[2]);
+    } else {
+      // The boxes are hidden: the phases keep what they held.
+      EXPECT_EQ(Phase(0).GetRedDriveLines(), CDPhase::kDriveCountNotSet);
+      EXPECT_EQ(Phase(1).GetGreenDriveLines(), CDPhase::kDriveCountNotSet);
     }
   }
 }
@@ -356,6 +360,10 @@ TEST_F(PhaseTypeandConditionTest, GoingBackToAutomaticAllocationAsksAndTakesEffe
 
 TEST_F(PhaseTypeandConditionTest, OtherModelsHideTheCountsAndWriteNoAllocationMode) {
   MakePhases(2);
+  ASSERT_TRUE(StructureChanger::AppendDummyPhase());
+  // Phase A's counts not set, as a new phase holds them; B's and the dummy's set.
+  StoreCounts(1, 7, 1, 2);
+  StoreCounts(2, 3, 3, 3);
   site_->SetAutomaticAllocation(0);
   Open();
   EXPECT_TRUE(Check(Form::kManualAllocationId)->isHidden());
@@ -363,6 +371,12 @@ TEST_F(PhaseTypeandConditionTest, OtherModelsHideTheCountsAndWriteNoAllocationMo
   EXPECT_TRUE(form_->Control(Form::kDriveOutputsHeadingId)->isHidden());
   EXPECT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
   EXPECT_EQ(site_->GetAutomaticAllocation(), 0);
+  // Counts nobody can see or change stay as the phases hold them.
+  EXPECT_EQ(Phase(0).GetRedDriveLines(), CDPhase::kDriveCountNotSet);
+  EXPECT_EQ(Phase(0).GetAmberDriveLines(), CDPhase::kDriveCountNotSet);
+  EXPECT_EQ(Phase(0).GetGreenDriveLines(), CDPhase::kDriveCountNotSet);
+  EXPECT_EQ(Phase(1).GetRedDriveLines(), 7);
+  EXPECT_EQ(Phase(2).GetAmberDriveLines(), 3);
 }
 
 TEST_F(PhaseTypeandConditionTest, ImprovedGAAppearanceShowsFrom47514IssueOne) {
