@@ -1192,6 +1192,10 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     const QString readBack = ReadBackAt(at);
     const QString heldLine = HeldLineAt(at);
     OpenForm(type);
+    // The text the control shows for the value loaded.
+    QString shown;
+    if (plan.target && plan.target->kind != Kind::Cell)
+      if (auto* edit = qobject_cast<QLineEdit*>(FindTarget(*plan.target).widget)) shown = edit->text().trimmed();
     const bool taken = Leave();
     const QStringList loadedLines = RefusalLines(form_->m_strErrorText);
     form_.reset();
@@ -1217,6 +1221,15 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     if (!readBack.isEmpty() && readBack != value && plan.target)
       if (const auto verdict = TypedVerdict(type, base, *plan.target, readBack)) {
         measured = readBack;
+        typedRefusal = *verdict;
+        missing = missingOf(typedRefusal);
+      }
+    // A value a box shows as another (a stage's flag of 7 is that stage
+    // chosen, shown as its number): the screen is held to what it does with
+    // the text it shows, typed.
+    if (measured == value && !shown.isEmpty() && shown != value && plan.target)
+      if (const auto verdict = TypedVerdict(type, base, *plan.target, shown)) {
+        measured = shown;
         typedRefusal = *verdict;
         missing = missingOf(typedRefusal);
       }

@@ -1,5 +1,7 @@
 #include "forms/priority/ExtendAllRed.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -258,7 +260,10 @@ bool CVExtendAllRed::KeepsStoredExtension(int stream) const {
 }
 
 void CVExtendAllRed::ValidateFormData() {
-  for (int s = 0; s < kStreams; ++s) {
+  // The boxes of streams past the junction's are closed: what they hold
+  // (loaded from a file) is kept as it stands, as nobody could mend it here.
+  const int streams = std::min<int>(CDStreams::NumStreams(), kStreams);
+  for (int s = 0; s < streams; ++s) {
     const auto at = static_cast<std::size_t>(s);
     int whole = 0;
     int tenths = 0;

@@ -221,6 +221,9 @@ bool CVPelPufToucStreamTimes::ValidatePedData(int n, TimeKind kind) {
   }
   bool valid = true;
   for (int s = 0; s < m_nStreams && s < kStreams; ++s) {
+    // A closed column (a stream that is no stand-alone crossing, or firmware
+    // without the times) keeps what it holds: nobody could mend it here.
+    if (const QWidget* box = Control(ParId(0, s)); box && !box->isEnabled()) continue;
     const auto column = static_cast<std::size_t>(s);
     const int value = par ? m_par[column][at] : m_pit[column][at];
     // 0 turns the time off; anything else must lie within the limits (a negative time is none).

@@ -134,10 +134,17 @@ TEST_F(ExtendAllRedTest, StreamsBeyondTheCountAreGreyedButCheckedAndWrittenBackU
   EXPECT_EQ(Data().GetExtDec(5), 4);
   EXPECT_EQ(Data().m_arMaxTime[5], 9);
 
-  Data().SetExtInt(6, 40);  // a stored value out of range in a greyed stream is still refused
+  // A stored value out of range in a greyed stream is kept as it stands:
+  // nobody could mend it on this screen. In a stream of the junction it is
+  // refused.
+  Data().SetExtInt(6, 40);
+  Open();
+  EXPECT_TRUE(form_->SaveFrmData()) << form_->m_strErrorText.toStdString();
+  EXPECT_EQ(Data().GetExtInt(6), 40);
+  Data().SetExtInt(2, 40);
   Open();
   EXPECT_FALSE(form_->SaveFrmData());
-  EXPECT_EQ(Errors(), Lines({Unit(40126, 6)}));
+  EXPECT_EQ(Errors(), Lines({Unit(40126, 2)}));
 }
 
 TEST_F(ExtendAllRedTest, AModeBoxIsGreyedWithoutItsModeAndKeepsItsStoredState) {
