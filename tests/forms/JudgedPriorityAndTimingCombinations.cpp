@@ -82,10 +82,10 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
        [] {
          CDSiteData::GetInstance()->SetExtendAllRedReqd(1);
          CDExtendAllRed* extend = CDExtendAllRed::GetInstance();
-         extend->SetExtInt(1, static_cast<std::uint8_t>(CDExtendAllRed::kExtensionSecondsRange.high + 1));
-         extend->SetExtDec(1, 12);
+         extend->SetExtInt(0, static_cast<std::uint8_t>(CDExtendAllRed::kExtensionSecondsRange.high + 1));
+         extend->SetExtDec(0, 12);
        },
-       40126, [] { return Text(40126, {1}); }},
+       40126, [] { return Text(40126, {0}); }},
       {"Extend All Red: a detector name that is no input's", 32,
        [] {
          CDSiteData::GetInstance()->SetExtendAllRedReqd(1);

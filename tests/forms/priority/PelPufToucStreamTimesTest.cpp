@@ -100,7 +100,9 @@ TEST_F(PelPufToucStreamTimesTest, AnInvalidRangeIsToldOnceAndItsTimesAreNotLooke
   }
 }
 
-TEST_F(PelPufToucStreamTimesTest, ColumnsOfStreamsNotStandaloneAreGreyedYetCheckedAndStored) {
+// A greyed column keeps what it holds, loaded from a file: nobody could mend
+// it on this screen. The columns of stand-alone crossings are checked.
+TEST_F(PelPufToucStreamTimesTest, ColumnsOfStreamsNotStandaloneAreGreyedAndKeepWhatTheyHold) {
   MakeStreams(3, {1});
   OpenLimits();
   Stream(2).SetPedITTime(60, 3);  // outside the limits, on a column that cannot be changed
@@ -115,12 +117,15 @@ TEST_F(PelPufToucStreamTimesTest, ColumnsOfStreamsNotStandaloneAreGreyedYetCheck
   EXPECT_EQ(Pev(0).currentText(), "2-Forced");
   EXPECT_EQ(Pev(1).count(), 3);
   EXPECT_EQ(Pev(5).count(), 0);
+  ASSERT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
+  EXPECT_EQ(Stream(2).GetPedITTime(3), 60);
+  Box(T::PitId(3, 1)).setText("60");
   EXPECT_FALSE(form_->SaveFrmData());
-  EXPECT_EQ(Errors(), Lines({Message(40584, {3, 2})}));
-  Box(T::PitId(3, 2)).setText("50");
+  EXPECT_EQ(Errors(), Lines({Message(40584, {3, 1})}));
+  Box(T::PitId(3, 1)).setText("50");
   Pev(1).setCurrentIndex(1);
   ASSERT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
-  EXPECT_EQ(Stream(2).GetPedITTime(3), 50);
+  EXPECT_EQ(Stream(1).GetPedITTime(3), 50);
   EXPECT_EQ(Stream(1).GetPelicanMode(), 1);
   EXPECT_EQ(Stream(0).GetPelicanMode(), 2);
 }
@@ -144,7 +149,7 @@ TEST_F(PelPufToucStreamTimesTest, LimitsAndModesAreStoredAndAModeTheListCannotSh
   EXPECT_FALSE(form_->IsDataChanged());
 }
 
-TEST_F(PelPufToucStreamTimesTest, FirmwareBeforeKX512Issue6GreysEverythingButSavingStillChecksAndStores) {
+TEST_F(PelPufToucStreamTimesTest, FirmwareBeforeKX512Issue6GreysEverythingAndKeepsTheTimesItHolds) {
   MakeStreams(1, {0});
   OpenLimits();
   general_->SetConType("KX512 ISS 5");
@@ -157,8 +162,11 @@ TEST_F(PelPufToucStreamTimesTest, FirmwareBeforeKX512Issue6GreysEverythingButSav
   Box(T::ParId(1, 0)).setText("8");
   ASSERT_TRUE(form_->SaveFrmData());
   EXPECT_EQ(Stream(0).GetPedARTime(1), 8);
-  Box(T::ParId(1, 0)).setText("99");
-  EXPECT_FALSE(form_->SaveFrmData());
+  // A time outside the limits loaded from a file is kept: nobody could mend it here.
+  Stream(0).SetPedARTime(99, 1);
+  Open();
+  ASSERT_TRUE(form_->SaveFrmData()) << Errors().toStdString();
+  EXPECT_EQ(Stream(0).GetPedARTime(1), 99);
 }
 
 TEST_F(PelPufToucStreamTimesTest, WithoutTheFacilityTheFormWarnsAndStoresNothing) {
