@@ -74,6 +74,8 @@ class CDStream : public CDConfigItem {
   static constexpr ValueRange kStageInRange{0, 1};
   // "Standalone Pedestrian:": 1 for a stand-alone pedestrian stream, else 0.
   static constexpr ValueRange kStandalonePedestrianRange{0, 1};
+  // "Pelican Mode:", the pedestrian enable VA mode: 0 disabled, 1 enabled, 2 forced.
+  static constexpr ValueRange kPelicanModeRange{0, 2};
 
   static QString GetSectionHeader();
 

@@ -217,7 +217,15 @@ ByteArray& CTStage::GetandStoreStreamPelTimesData(unsigned itemId, int type) {
       case 3:
       case 4: bytes.push_back(stream ? stream->GetPV1Time(std::uint8_t(type - 2)) : 0); break;
       case 5: bytes.push_back(stream ? stream->GetPVIOWindowTime() : 0); break;
-      default: bytes.push_back(stream ? stream->GetPelicanMode() : 0); break;
+      default: {
+        // A mode the screen's list cannot show (only from a hand-edited file)
+        // is an error line, not a mode the controller does not have.
+        const std::uint8_t mode = stream ? stream->GetPelicanMode() : 0;
+        const bool sendable =
+            !supported || CTCommon::SendableIn(CTCommon::ItemStream(itemId, t), mode, CDStream::kPelicanModeRange);
+        bytes.push_back(sendable ? mode : 0);
+        break;
+      }
     }
     if (supported) {
       m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());

@@ -274,6 +274,30 @@ TEST_F(StageAndLimitRangeItemsTest, CrossingLimitsAndTheTimesWithinThemAreChecke
             QStringList{Crossed(637, QStringLiteral("11"), QStringLiteral("10"), QStringLiteral(", row 1"))});
 }
 
+// A pedestrian enable VA mode the screen's list cannot show (only from a
+// hand-edited file, which the screen keeps) is an error line and a 0 byte;
+// the modes the list holds are sent as they are.
+TEST_F(StageAndLimitRangeItemsTest, APedestrianEnableModeTheListCannotShowIsAnErrorLine) {
+  ASSERT_TRUE(StructureChanger::AppendRealPhase());
+  ASSERT_TRUE(StructureChanger::AppendStream());
+  Site().SetPuffinToucanReqd(1);
+  CDStream& stream = *CDStreams::GetStream(0);
+  const ValueRange modes = CDStream::kPelicanModeRange;
+  for (int mode = int(modes.low); mode <= int(modes.high); ++mode) {
+    stream.SetPelicanMode(std::uint8_t(mode));
+    EXPECT_EQ(Fresh<CTStage>().GetandStoreStreamPelTimesData(448, 6), ByteArray{std::uint8_t(mode)});
+  }
+  EXPECT_TRUE(ErrorLines().isEmpty()) << ErrorLines().join(u'\n').toStdString();
+  for (const int mode : {int(modes.high) + 1, 255}) {
+    CTTranslate::ClearReportTexts();
+    stream.SetPelicanMode(std::uint8_t(mode));
+    EXPECT_EQ(Fresh<CTStage>().GetandStoreStreamPelTimesData(448, 6), ByteArray{0});
+    ASSERT_EQ(ErrorLines().size(), 1) << mode;
+    EXPECT_TRUE(ErrorLines().front().contains(QStringLiteral(", stream 0"))) << ErrorLines().front().toStdString();
+    EXPECT_TRUE(ErrorLines().front().contains(QString::number(mode))) << ErrorLines().front().toStdString();
+  }
+}
+
 // ---------------------------------------------------------------- stages of a stream
 
 TEST_F(StageAndLimitRangeItemsTest, AStartUpOrSwitchOffStageOfAnotherStreamIsAnErrorLine) {

@@ -28,6 +28,7 @@ constexpr int kParOutOfRange = 40583;
 constexpr int kPitOutOfRange = 40584;
 // The PEV list in index order: "0-Disabled", "1-Enabled", "2-Forced".
 constexpr int kPevTexts[] = {40588, 40589, 40629};
+static_assert(std::size(kPevTexts) == CDStream::kPelicanModeRange.high + 1, "one entry a mode");
 constexpr int kMaxByte = 255;
 
 // ---- template 223, in dialog units
