@@ -49,7 +49,10 @@ QString RichConfiguration() {
   static const QString path = [] {
     const QString file = Installed().data.filePath(QStringLiteral("Rich.QSD"));
     const RichCase rich{"Pelko ELV", "47514 ISS 6", RichCase::kSerial};
-    WriteBuildCase(BuildCase::Clean, file, {}, [&rich] { SwitchEverythingOn(rich); });
+    WriteBuildCase(BuildCase::Clean, file, {}, [&rich] {
+      SwitchEverythingOn(rich);
+      GiveEachModeOnALevelOfItsOwn();
+    });
     return file;
   }();
   return path;

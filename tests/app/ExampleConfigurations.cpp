@@ -20,6 +20,7 @@
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SdeSa.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/SiteDataRanges.h"
 #include "datamodel/SpecialInstructions.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
@@ -513,4 +514,19 @@ void SwitchEverythingOn(const RichCase& c) {
   CDLRTData::GetInstance();
   CDSdeSa::GetInstance();
   CDUtcMovaDetectors::New();
+}
+
+void GiveEachModeOnALevelOfItsOwn() {
+  CDSiteData* site = CDSiteData::GetInstance();
+  using Level = void (CDSiteData::*)(std::uint8_t);
+  const Level setters[SiteDataRanges::kPriorityModes] = {
+      &CDSiteData::SetPTPriorityLevel,      &CDSiteData::SetEVPriorityLevel,  &CDSiteData::SetHCPriorityLevel,
+      &CDSiteData::SetMCPriorityLevel,      &CDSiteData::SetUTCPriorityLevel, &CDSiteData::SetMOVAPriorityLevel,
+      &CDSiteData::SetMSOPriorityLevel,     &CDSiteData::SetSelFTVAPriorityLevel,
+      &CDSiteData::SetCLFPriorityLevel,     &CDSiteData::SetBPPriorityLevel,  &CDSiteData::SetVAPriorityLevel,
+      &CDSiteData::SetLRTPriorityLevel,     &CDSiteData::SetFTPriorityLevel};
+  const auto modes = SiteDataRanges::PriorityModeLevels(*site);
+  int level = 1;
+  for (std::size_t m = 0; m < modes.size(); ++m)
+    (site->*setters[m])(static_cast<std::uint8_t>(modes[m].on ? level++ : 0));
 }

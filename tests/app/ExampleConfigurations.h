@@ -50,3 +50,6 @@ struct RichCase {
 };
 // Switches everything on in the open configuration (an `adjust` of WriteBuildCase).
 void SwitchEverythingOn(const RichCase& c);
+// Every mode that is on given a priority level of its own, in the order the
+// modes claim their levels, as the engineer sets them on Modes and Facilities.
+void GiveEachModeOnALevelOfItsOwn();

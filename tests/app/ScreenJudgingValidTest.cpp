@@ -18,24 +18,6 @@
 
 namespace {
 
-// Every mode that is on at a level of its own, in the order the modes claim
-// them, every mode that is off at 0: as the Modes and Facilities screen
-// leaves a configuration with every facility on.
-void LevelsOfTheirOwn() {
-  CDSiteData* site = CDSiteData::GetInstance();
-  using Level = void (CDSiteData::*)(std::uint8_t);
-  const Level setters[SiteDataRanges::kPriorityModes] = {
-      &CDSiteData::SetPTPriorityLevel,      &CDSiteData::SetEVPriorityLevel,  &CDSiteData::SetHCPriorityLevel,
-      &CDSiteData::SetMCPriorityLevel,      &CDSiteData::SetUTCPriorityLevel, &CDSiteData::SetMOVAPriorityLevel,
-      &CDSiteData::SetMSOPriorityLevel,     &CDSiteData::SetSelFTVAPriorityLevel,
-      &CDSiteData::SetCLFPriorityLevel,     &CDSiteData::SetBPPriorityLevel,  &CDSiteData::SetVAPriorityLevel,
-      &CDSiteData::SetLRTPriorityLevel,     &CDSiteData::SetFTPriorityLevel};
-  const auto modes = SiteDataRanges::PriorityModeLevels(*site);
-  int level = 1;
-  for (std::size_t m = 0; m < modes.size(); ++m)
-    (site->*setters[m])(static_cast<std::uint8_t>(modes[m].on ? level++ : 0));
-}
-
 // The items of an image file by id, less the configuration file the image
 // carries (836) and its CRC (837): each record is the item's id, a word, the
 // length of its data and the data, after the file's size and checksum.
@@ -65,7 +47,7 @@ class ScreenJudgingValidTest : public SampleControllerModelsTest {
     EXPECT_EQ(WriteBuildCase(BuildCase::Clean, path, {},
                              [&] {
                                SwitchEverythingOn(c);
-                               LevelsOfTheirOwn();
+                               GiveEachModeOnALevelOfItsOwn();
                              }),
               0);
     EXPECT_EQ(document_.Load(path), 0);
@@ -169,7 +151,7 @@ TEST_F(ScreenJudgingValidTest, EveryFacilityOnIsJudgedWithNothingToSayAndLeftAsI
       ASSERT_EQ(WriteBuildCase(BuildCase::Clean, path, {},
                                [&c] {
                                  SwitchEverythingOn(c);
-                                 LevelsOfTheirOwn();
+                                 GiveEachModeOnALevelOfItsOwn();
                                }),
                 0);
       Open(path);

@@ -474,6 +474,8 @@ TEST_F(StageAndLimitRangesCrossCheckTest, CrossingLimitsAndTheTimesWithinThem) {
             CDPhaseCom::GetInstance()->SetPitRangeMin(std::uint8_t(min), 2);
             CDPhaseCom::GetInstance()->SetPitRangeMax(std::uint8_t(max), 2);
             CDStreams::GetStream(1)->SetPedITTime(std::uint8_t(time), 2);
+            // A stand-alone crossing: the screen's column of the stream is open.
+            CDStreams::GetStream(1)->SetStandalonePedestrian(1);
           };
           const bool streamScreen = ScreenTakes(CVPelPufToucStreamTimes::kFormType, "KX513 ISS 1", stream);
           EXPECT_EQ(streamScreen, expected) << "the stream times screen";
