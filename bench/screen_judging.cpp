@@ -17,7 +17,7 @@
 #include "conditioning/Compile.h"
 #include "datamodel/JyxDoc.h"
 #include "facilities/FacilityRegistration.h"
-#include "forms/framework/ScreenJudging.h"
+#include "forms/judging/ScreenJudging.h"
 #include "foundation/ToolOptions.h"
 #include "translation/Translate.h"
 

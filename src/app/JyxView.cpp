@@ -25,7 +25,7 @@
 #include "forms/framework/CPrinting.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
-#include "forms/framework/ScreenJudging.h"
+#include "forms/judging/ScreenJudging.h"
 #include "forms/io/InOut.h"
 #include "forms/structure/ModesAndFacilities.h"
 #include "foundation/ConfigurationFiles.h"

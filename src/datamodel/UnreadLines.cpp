@@ -422,6 +422,16 @@ void UnreadLineLog::Note(UnreadCause cause, const QString& line, const QString& 
   m_lastNoted = m_lineNumber;
   m_lastNotedLine = line;
   m_lastNotedHeader = m_header;
+  Add(cause, MakeLine(cause, m_lineNumber, line, key, found, entries), m_object);
+}
+
+void UnreadLineLog::NoteEarlier(UnreadCause cause, qint64 lineNumber, const QString& line, const QString& key,
+                                const QStringList& found) {
+  Add(cause, MakeLine(cause, lineNumber, line, key, found, {}), m_object);
+}
+
+UnreadLine UnreadLineLog::MakeLine(UnreadCause cause, qint64 lineNumber, const QString& line, const QString& key,
+                                   const QStringList& found, const QList<int>& entries) {
   UnreadLine unread;
   unread.cause = cause;
   unread.section = m_header;
@@ -432,22 +442,8 @@ void UnreadLineLog::Note(UnreadCause cause, const QString& line, const QString& 
   unread.key = *known;
   unread.found = found;
   unread.entries = entries;
-  unread.lineNumber = m_lineNumber;
-  Add(cause, std::move(unread), m_object);
-}
-
-void UnreadLineLog::NoteEarlier(UnreadCause cause, qint64 lineNumber, const QString& line, const QString& key,
-                                const QStringList& found) {
-  UnreadLine unread;
-  unread.cause = cause;
-  unread.section = m_header;
-  unread.line = line;
-  auto known = m_keys.constFind(key);
-  if (known == m_keys.constEnd()) known = m_keys.insert(key, key);
-  unread.key = *known;
-  unread.found = found;
   unread.lineNumber = lineNumber;
-  Add(cause, std::move(unread), m_object);
+  return unread;
 }
 
 void UnreadLineLog::NoteOutside(qint64 lineNumber, const QString& line, const QString& after) {

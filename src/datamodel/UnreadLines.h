@@ -142,6 +142,9 @@ class UnreadLineLog {
     qint64 sequence = 0;  // the order noted, for lines without a line number
   };
   void Add(UnreadCause cause, UnreadLine&& line, CDConfigItem* object);
+  // A line of the section being read, its key kept once however often it repeats.
+  UnreadLine MakeLine(UnreadCause cause, qint64 lineNumber, const QString& line, const QString& key,
+                      const QStringList& found, const QList<int>& entries);
   // Keeps the first kKeptPerCause lines of a cause in file order.
   static void Prune(std::vector<Noted>& noted);
   // Puts the lines kept of every cause together, in file order.

@@ -14,7 +14,7 @@
 #include "facilities/ClfPlans.h"
 #include "facilities/Mtc.h"
 #include "facilities/UTCGeneral.h"
-#include "forms/framework/ScreenJudging.h"
+#include "forms/judging/ScreenJudging.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "forms/controls/Cell.h"
 #include "forms/controls/GridContainer.h"
 #include "forms/controls/UpDownControl.h"
-#include "forms/framework/ScreenJudging.h"
+#include "forms/judging/ScreenJudging.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "foundation/ToolOptions.h"

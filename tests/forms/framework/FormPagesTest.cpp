@@ -42,7 +42,7 @@
 #include "forms/controls/Cell.h"
 #include "forms/controls/GridContainer.h"
 #include "forms/framework/ControlId.h"
-#include "forms/framework/ScreenJudging.h"
+#include "forms/judging/ScreenJudging.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "support/ScriptedUiServices.h"

@@ -9,7 +9,7 @@
 #include "facilities/ExtendAllRed.h"
 #include "facilities/InputsOutputs.h"
 #include "forms/FormTestSupport.h"
-#include "forms/framework/ScreenJudging.h"
+#include "forms/judging/ScreenJudging.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"
 #include "support/ScriptedUiServices.h"

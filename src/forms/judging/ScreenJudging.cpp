@@ -1,4 +1,4 @@
-#include "forms/framework/ScreenJudging.h"
+#include "forms/judging/ScreenJudging.h"
 
 #include <QHash>
 #include <QSet>
