@@ -13,6 +13,7 @@
 #include "app/ShellSettings.h"
 #include "app/UnreadLinesGuard.h"
 #include "conditioning/Compile.h"
+#include "conditioning/ConditioningStructureCheck.h"
 #include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigGeneral.h"
 #include "datamodel/JyxDoc.h"
@@ -521,8 +522,12 @@ bool CJyxView::ScreensRefuse() {
   if (!verdict.IsRefused()) return false;
   judgedWarnings_.clear();
   CTTranslate::ClearReportTexts();
-  for (const QString& line : verdict.errors) CTTranslate::AddErrorText(line);
-  for (const QString& line : verdict.warnings) CTTranslate::AddWarningText(line);
+  for (const QString& line : verdict.errors) CTTranslate::AddScreenErrorText(line);
+  for (const QString& line : verdict.warnings) CTTranslate::AddScreenWarningText(line);
+  // The conditioning's mark stops every build, so the report gives it
+  // beside the screens' lines as the translation would have given it.
+  if (const QString mark = ConditioningStructureCheck::BuildErrorLine(); !mark.isEmpty())
+    CTTranslate::AddErrorText(mark);
   if (CDTranslateErrors* report = CDTranslateErrors::GetInstance()) report->SetText(CTTranslate::ReportText());
   lastTranslationFailed_ = 1;
   ShowCurrentReports();

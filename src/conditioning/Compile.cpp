@@ -110,11 +110,7 @@ int CCCompile::DoCompile(int quiet) {
       result = 0;
     }
   }
-  if (!errors->SetText(header + m_messages)) {
-    // A file name holding the end-of-object marker cannot stand in the
-    // section as it is; the report is kept readable rather than left stale.
-    errors->SetText(QString(header + m_messages).replace(QStringLiteral("**EOO"), QStringLiteral("** EOO")));
-  }
+  errors->SetText(header + m_messages);
   m_intelLayout = false;
   return result;
 }

@@ -1,6 +1,6 @@
 #include "datamodel/StoredReport.h"
 
-#include <QStringList>
+#include <QRegularExpression>
 #include <QStringView>
 #include <functional>
 
@@ -55,33 +55,56 @@ QString LinesNotShown(std::uint64_t count) {
   return StringTable::Instance().Format(kLinesNotShown, {QString::number(count)});
 }
 
-// A report's text as a save writes it and a load reads it back: no trailing
-// white space.
-QString TextAsSaved(QString text) {
-  RemoveTrailingWhiteSpace(text);
-  return text;
+// Where a line may hold the end marker or its stored form.
+const QString kMarkerStart = QStringLiteral("**EO");
+
+// "**EO", a run of backslashes (perhaps none) and "O".
+const QRegularExpression& QuotedMarker() {
+  static const QRegularExpression marker(QStringLiteral("\\*\\*EO(\\\\*)O"));
+  return marker;
+}
+
+// The text with the run of backslashes of each "**EO...O" changed by one:
+// one more (stored) or one fewer (read back). A run of none is no stored form.
+QString WithBackslashes(const QString& text, int change) {
+  if (!text.contains(kMarkerStart)) return text;
+  QString changed;
+  qsizetype from = 0;
+  QRegularExpressionMatchIterator matches = QuotedMarker().globalMatch(text);
+  while (matches.hasNext()) {
+    const QRegularExpressionMatch match = matches.next();
+    if (change < 0 && match.capturedLength(1) == 0) continue;
+    changed += QStringView(text).mid(from, match.capturedEnd(1) - from);
+    if (change > 0)
+      changed += u'\\';
+    else
+      changed.chop(1);
+    from = match.capturedEnd(1);
+  }
+  changed += QStringView(text).mid(from);
+  return changed;
+}
+
+// A report's text as a save writes it and a load reads it back: in its
+// stored form, with no trailing white space.
+QString TextAsSaved(const QString& text) {
+  QString saved = WithBackslashes(text, 1);
+  RemoveTrailingWhiteSpace(saved);
+  return saved;
 }
 }  // namespace
 
-bool StoredReport::SetText(const QString& text) {
-  if (!IsEndOfObject(text)) {
-    m_Text = Bounded(text, ReportLines::LeftOutLine);
-    return true;
-  }
-  QStringList lines = text.split(u'\n');
-  lines.removeIf([](const QString& line) { return IsEndOfObject(line); });
-  m_Text = Bounded(lines.join(u'\n'), ReportLines::LeftOutLine);
-  return false;
-}
+void StoredReport::SetText(const QString& text) { m_Text = Bounded(text, ReportLines::LeftOutLine); }
 
 QString StoredReport::ShownText(const QString& text) { return Bounded(text, LinesNotShown); }
 
 int StoredReport::Load(TextLineFile& file) {
   m_Text.clear();
-  // Every line is kept as it was read: the stored checksum covers the whole
-  // text, and a save must write back what the file held.
+  // Every line is kept, as its stored form stands for it: the stored
+  // checksum covers the whole text, and a save must write back what the
+  // file held.
   const int result = LoadSection(file, m_ClassName.constData(), [&](const QString& line) {
-    m_Text += line;
+    m_Text += WithBackslashes(line, -1);
     m_Text += u'\n';
     return true;
   });

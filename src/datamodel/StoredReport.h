@@ -28,9 +28,18 @@ class StoredReport : public CDConfigItem {
   int Save(TextLineFile& file) override;
 
   const QString& GetText() const { return m_Text; }
-  // Replaces the report, bounded to kMaxLines lines of kMaxLineWidth. A line holding the end-of-object marker
-  // would cut the section short on the next load, so such lines are left out; false when one was.
-  bool SetText(const QString& text);
+  // Replaces the report, bounded to kMaxLines lines of kMaxLineWidth. Every
+  // line is kept as it was said, a line quoting the end-of-object marker
+  // included.
+  //
+  // The section holds the report in a stored form: no body line may hold the
+  // end-of-object marker "**EOO", which ends the section, so a line that
+  // quotes it holds "**EO\O" in its place. To keep that form apart from a
+  // line that says "**EO\O" itself, every "**EO", run of backslashes and "O"
+  // is saved with one backslash more and loaded with one fewer; any other
+  // text, every report an earlier version wrote among them, is saved and
+  // loaded as it stands.
+  void SetText(const QString& text);
 
   // A report's text as a window shows it: its first kMaxLines lines, each
   // cut to kMaxLineWidth characters with the count of the rest, then a line

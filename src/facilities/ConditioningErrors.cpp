@@ -6,6 +6,8 @@ namespace {
 const QString kSectionHeader = QStringLiteral("[DConditioningErrors]");
 // "Special Conditioning not yet Compiled."
 constexpr int kNotYetCompiled = 40405;
+// "No Compile errors detected", the last line of a clean compile's report.
+constexpr int kNoErrors = 41666;
 }  // namespace
 
 CDConditioningErrors::CDConditioningErrors()
@@ -13,7 +15,9 @@ CDConditioningErrors::CDConditioningErrors()
 
 QString CDConditioningErrors::GetSectionHeader() { return kSectionHeader; }
 
-bool CDConditioningErrors::SetText(const QString& text) {
-  if (IsEndOfObject(text)) return false;
-  return StoredReport::SetText(text);
+bool CDConditioningErrors::HoldsErrorLines(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty() || trimmed == LoadText(kNotYetCompiled)) return false;
+  const qsizetype lastLine = trimmed.lastIndexOf(u'\n') + 1;
+  return QStringView(trimmed).mid(lastLine).trimmed() != LoadText(kNoErrors);
 }

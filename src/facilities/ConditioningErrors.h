@@ -12,10 +12,9 @@ class CDConditioningErrors : public StoredReport, public ConfigSingleton<CDCondi
  public:
   static QString GetSectionHeader();
 
-  // Replaces the report. A line holding the end-of-object marker would end
-  // the section early on the next load: such a report is refused (false,
-  // the old report stays).
-  bool SetText(const QString& text);
+  // Whether a compile report holds error lines: anything but the start text
+  // or a compile that ends "No Compile errors detected".
+  static bool HoldsErrorLines(const QString& text);
 
  private:
   friend class ConfigSingleton<CDConditioningErrors>;

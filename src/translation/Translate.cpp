@@ -42,6 +42,9 @@ constexpr int kTimeFormat = 41807;      // "%X"
 constexpr int kLongDateFormat = 42165;  // "%#x"
 constexpr int kErrorHeading = 41564;    // "Translation error Messages"
 constexpr int kWarningHeading = 41560;  // "Translation warning Messages"
+// "Screen error Messages", "Screen warning Messages" (ours)
+constexpr int kScreenErrorHeading = 93070;
+constexpr int kScreenWarningHeading = 93071;
 // "The Binary file produced is Larger than the %dK limit for a %s. Try and reduce ..."
 constexpr int kImageTooLarge = 41622;
 constexpr int kSaveFailed = 40552;  // "Error Saving PROM data file %s."
@@ -127,7 +130,7 @@ int CTTranslate::DoTranslate(const QString& name) {
       s_errors.Add(StringTable::Instance().Format(kUnreadLine, {line.Description()}));
   }
   if (const std::function<QStringList()>& screens = ScreenWarningsReader())
-    for (const QString& line : screens()) s_warnings.Add(line);
+    for (const QString& line : screens()) s_screenWarnings.Add(line);
   TranslateSwitchControl();
   OverwriteDefaults();
   CalculateSafetyChecksum();
@@ -141,7 +144,9 @@ int CTTranslate::DoTranslate(const QString& name) {
     s_errors.AddText(navigator->GetNotVisitedReport(
         conditioningMark.isEmpty() ? 0 : ConditioningStructureCheck::kConditioningScreen));
 
-  const int result = !s_errors.IsEmpty() ? kErrors : !s_warnings.IsEmpty() ? kWarningsOnly : kClean;
+  const int result = !GetErrorText().isEmpty()     ? kErrors
+                     : !GetWarningText().isEmpty() ? kWarningsOnly
+                                                   : kClean;
   CDTranslateErrors* errors = CDTranslateErrors::GetInstance();
   if (!errors) {
     ShowDeveloperText(QStringLiteral("No Translate error data object available in TTranslate::DoTranslate"));
@@ -153,11 +158,18 @@ int CTTranslate::DoTranslate(const QString& name) {
 
 QString CTTranslate::ReportText() {
   QString report = ReportHeader(QDateTime::currentDateTime()) + kLineEnd + kLineEnd;
-  if (!s_errors.IsEmpty()) {
-    report += LoadText(kErrorHeading) + kLineEnd + kLineEnd + s_errors.Text();
-    if (!s_warnings.IsEmpty()) report += kLineEnd;
+  const std::pair<int, const ReportLines*> lists[] = {{kScreenErrorHeading, &s_screenErrors},
+                                                      {kScreenWarningHeading, &s_screenWarnings},
+                                                      {kErrorHeading, &s_errors},
+                                                      {kWarningHeading, &s_warnings}};
+  bool first = true;
+  for (const auto& [heading, lines] : lists) {
+    if (lines->IsEmpty()) continue;
+    // An empty line parts one list from the next.
+    if (!first) report += kLineEnd;
+    report += LoadText(heading) + kLineEnd + kLineEnd + lines->Text();
+    first = false;
   }
-  if (!s_warnings.IsEmpty()) report += LoadText(kWarningHeading) + kLineEnd + kLineEnd + s_warnings.Text();
   return report;
 }
 
@@ -204,6 +216,10 @@ bool CTTranslate::ConditioningChanged() {
 void CTTranslate::AddErrorText(const QString& text) { s_errors.Add(text); }
 
 void CTTranslate::AddWarningText(const QString& text) { s_warnings.Add(text); }
+
+void CTTranslate::AddScreenErrorText(const QString& text) { s_screenErrors.Add(text); }
+
+void CTTranslate::AddScreenWarningText(const QString& text) { s_screenWarnings.Add(text); }
 
 void CTTranslate::ReportError(unsigned itemId, std::uint8_t subject, int messageId) {
   s_errors.Add(ItemLine(itemId, subject, messageId));
@@ -261,6 +277,8 @@ void CTTranslate::ReportScreensNotVisited(unsigned itemId, std::initializer_list
 void CTTranslate::ClearReportTexts() {
   s_errors.Clear();
   s_warnings.Clear();
+  s_screenErrors.Clear();
+  s_screenWarnings.Clear();
 }
 
 QString CTTranslate::ItemLine(unsigned itemId, std::uint8_t subject, int messageId) {

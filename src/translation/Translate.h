@@ -98,6 +98,11 @@ class CTTranslate {
   // Appends the text and CR LF to the error text / the warning text.
   static void AddErrorText(const QString& text);
   static void AddWarningText(const QString& text);
+  // The same for a line of the screens that judged the configuration before
+  // the build: the report gives the screens' lines under headings of their
+  // own, ahead of the translation's.
+  static void AddScreenErrorText(const QString& text);
+  static void AddScreenWarningText(const QString& text);
   // Appends "<item title> - <subject prefix><message>" and CR LF to the error
   // text / the warning text.
   static void ReportError(unsigned itemId, std::uint8_t subject, int messageId);
@@ -117,12 +122,14 @@ class CTTranslate {
   // of the rest (ReportLines), so no configuration can make the stored report
   // grow without bound. A translator reports a line for each occurrence of a
   // fault, so repeats are kept within the bound.
-  static QString GetErrorText() { return s_errors.Text(); }
-  static QString GetWarningText() { return s_warnings.Text(); }
+  // The error and warning texts hold the screens' lines first.
+  static QString GetErrorText() { return s_screenErrors.Text() + s_errors.Text(); }
+  static QString GetWarningText() { return s_screenWarnings.Text() + s_warnings.Text(); }
   // Empties both texts, as the start of every run does.
   static void ClearReportTexts();
   // The stored report of the two texts: its header with the time, then the
-  // errors and the warnings under their headings.
+  // screens' errors and warnings and the translation's errors and warnings,
+  // each list under its heading.
   static QString ReportText();
 
  private:
@@ -137,4 +144,6 @@ class CTTranslate {
 
   static inline ReportLines s_errors{ReportLines::kKeepRepeats};
   static inline ReportLines s_warnings{ReportLines::kKeepRepeats};
+  static inline ReportLines s_screenErrors{ReportLines::kKeepRepeats};
+  static inline ReportLines s_screenWarnings{ReportLines::kKeepRepeats};
 };

@@ -24,7 +24,7 @@ TEST_F(ConditioningReportTest, EveryFormsErrorTextEndsWithTheStoredReport) {
       << "the report is made on first use";
   const QString report =
       QStringLiteral("Page [2] line [7] Unknown operand\r\nPage [3] line [1] Missing THEN");
-  ASSERT_TRUE(CDConditioningErrors::GetInstance()->SetText(report));
+  CDConditioningErrors::GetInstance()->SetText(report);
   EXPECT_TRUE(form.GetErrorsText().endsWith(QStringLiteral("\r\n") + report));
 }
 

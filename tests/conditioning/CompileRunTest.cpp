@@ -140,12 +140,12 @@ TEST_F(CompileRun, WithoutTheExtendedIdentifierFileNothingIsCompiledOrTouched) {
   EXPECT_EQ(CIPromImage::GetItem(CCCompile::kConditioningItem)->Bytes(), old);
 }
 
-TEST_F(CompileRun, AReportNamingAnUnstorableFolderStillReplacesTheLastOne) {
+TEST_F(CompileRun, AReportNamingAFolderThatQuotesTheEndMarkerReplacesTheLastOneAndNamesItAsItIs) {
   EXPECT_EQ(Compile(), 0);
   CDToolOptions::GetInstance()->SetWorkingPath(m_working.path() + QStringLiteral("/x**EOO"));
   EXPECT_EQ(Compile(), 1);
   EXPECT_EQ(Report(), QStringLiteral("Error opening extended IDs system file ") + m_working.path() +
-                          QStringLiteral("/x** EOO/EXT_IDDursa.TXT\r\n"));
+                          QStringLiteral("/x**EOO/EXT_IDDursa.TXT\r\n"));
 }
 
 TEST_F(CompileRun, AnErrorLeavesItem823Deleted) {

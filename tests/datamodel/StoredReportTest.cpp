@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "datamodel/ImportErrors.h"
 #include "datamodel/JyxDoc.h"
 #include "datamodel/TranslateErrors.h"
+#include "facilities/ConditioningErrors.h"
 #include "foundation/DebugFlags.h"
+#include "foundation/StringTable.h"
 #include "support/ScriptedUiServices.h"
 #include "support/SectionText.h"
 #include "support/TestFiles.h"
@@ -14,16 +17,18 @@ namespace {
 
 class StoredReports : public ::testing::Test {
  protected:
-  void SetUp() override { DeleteBoth(); }
-  void TearDown() override { DeleteBoth(); }
-  static void DeleteBoth() {
+  void SetUp() override { DeleteAll(); }
+  void TearDown() override { DeleteAll(); }
+  static void DeleteAll() {
     CDImportErrors::DeleteInstance();
     CDTranslateErrors::DeleteInstance();
+    CDConditioningErrors::DeleteInstance();
   }
-  // Both kinds, so every case runs on each.
+  // Every kind, so every case runs on each.
   static std::vector<std::pair<StoredReport*, QString>> Reports() {
     return {{CDImportErrors::GetInstance(), QStringLiteral("[DImportErrors]")},
-            {CDTranslateErrors::GetInstance(), QStringLiteral("[DTranslateErrors]")}};
+            {CDTranslateErrors::GetInstance(), QStringLiteral("[DTranslateErrors]")},
+            {CDConditioningErrors::GetInstance(), QStringLiteral("[DConditioningErrors]")}};
   }
 };
 
@@ -73,11 +78,56 @@ TEST_F(StoredReports, CarriageReturnLineFeedReportsKeepTheirLineBreaks) {
   }
 }
 
-TEST_F(StoredReports, ALineHoldingTheEndMarkerIsLeftOut) {
+// A line that quotes the end marker is kept as it was said; its section
+// holds it in a form that ends nothing, today or under a rule that ends a
+// section only at a line that is the marker, and reads it back as it was.
+TEST_F(StoredReports, ALineQuotingTheEndMarkerIsKeptAndReadsBackLineForLine) {
+  const QString text = QStringLiteral("first\nimported name **EOO\n**EOO\nlast");
   for (auto& [report, header] : Reports()) {
-    EXPECT_FALSE(report->SetText(QStringLiteral("first\nimported name **EOO\nlast")));
-    EXPECT_EQ(report->GetText(), QStringLiteral("first\nlast"));
-    EXPECT_TRUE(report->SetText(QStringLiteral("clean")));
+    SCOPED_TRACE(header.toStdString());
+    report->SetText(text);
+    EXPECT_EQ(report->GetText(), text);
+    const std::uint8_t crc = SectionRoundTrip::Crc(*report);
+    const QString saved = SectionRoundTrip::Save(*report);
+    EXPECT_EQ(saved, header + QStringLiteral("\nfirst\nimported name **EO\\O\n**EO\\O\nlast\n**EOO\n"));
+    ASSERT_EQ(SectionRoundTrip::Load(*report, SectionBody(saved)), 0);
+    EXPECT_EQ(report->GetText(), text);
+    EXPECT_EQ(SectionRoundTrip::Crc(*report), crc);
+    EXPECT_EQ(SectionRoundTrip::Save(*report), saved);
+  }
+}
+
+// The stored form: "**EO", a run of backslashes and "O" takes one backslash
+// more, so that a line saying a stored form itself reads back as it was said.
+// Every other text, whatever an earlier version wrote, stands as it is.
+TEST_F(StoredReports, TheStoredFormAddsABackslashToEachQuotedMarkerAndToNothingElse) {
+  struct Case {
+    const char* what;
+    QString said;
+    QString stored;
+  };
+  const Case cases[] = {
+      {"the marker", QStringLiteral("or \"**EOO\"."), QStringLiteral("or \"**EO\\O\".")},
+      {"its stored form", QStringLiteral("**EO\\O"), QStringLiteral("**EO\\\\O")},
+      {"a longer run", QStringLiteral("x**EO\\\\Oy"), QStringLiteral("x**EO\\\\\\Oy")},
+      {"twice on a line", QStringLiteral("**EOO and **EOO"), QStringLiteral("**EO\\O and **EO\\O")},
+      {"after a third asterisk", QStringLiteral("***EOO"), QStringLiteral("***EO\\O")},
+      {"two markers run together", QStringLiteral("**EOO**EOO"), QStringLiteral("**EO\\O**EO\\O")},
+      {"a folder", QStringLiteral("C:\\Data\\JUNCTION.QSD"), QStringLiteral("C:\\Data\\JUNCTION.QSD")},
+      {"near misses", QStringLiteral("**EO *EOO **E\\OO EOO **EOA **SOA **EO\\"),
+       QStringLiteral("**EO *EOO **E\\OO EOO **EOA **SOA **EO\\")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.stored.contains(CDConfigItem::kEndOfObject));
+    const QString text = QStringLiteral("first\n") + c.said + QStringLiteral("\nlast");
+    for (auto& [report, header] : Reports()) {
+      report->SetText(text);
+      const QString saved = SectionRoundTrip::Save(*report);
+      EXPECT_EQ(saved, header + QStringLiteral("\nfirst\n") + c.stored + QStringLiteral("\nlast\n**EOO\n"));
+      ASSERT_EQ(SectionRoundTrip::Load(*report, SectionBody(saved)), 0);
+      EXPECT_EQ(report->GetText(), text);
+    }
   }
 }
 
@@ -227,6 +277,10 @@ TEST_F(StoredReportFiles, AReportOfAnySizeLoadsCleanAndSavesByteForByte) {
       {"2,200 lines", ImportLines(2200 - 4)},
       {"a line of 999 characters", {QStringLiteral("first"), QString(999, u'w'), QStringLiteral("last")}},
       {"a line of 1,500 characters", {QStringLiteral("first"), QString(1500, u'w'), QStringLiteral("last")}},
+      {"lines near the end marker's stored form",
+       {QStringLiteral("Error Saving PROM data file C:\\Data\\X."), QStringLiteral("**EO"),
+        QStringLiteral("*EOO"), QStringLiteral("**E\\OO"), QStringLiteral("**EOA **SOA"),
+        QStringLiteral("ends in a backslash **EO\\")}},
   };
   const QString path = folder.filePath(QStringLiteral("report.QSD"));
   for (const Case& c : cases) {
@@ -246,6 +300,47 @@ TEST_F(StoredReportFiles, AReportOfAnySizeLoadsCleanAndSavesByteForByte) {
       doc.CloseSource();
     }
   }
+}
+
+// Every text of the string table that quotes the end marker, as a line of
+// each report: the configuration saves, opens again with a clean checksum and
+// every line as it was said, and saves byte for byte; in the file no line but
+// a section's end holds the marker.
+TEST_F(StoredReportFiles, EveryTextThatQuotesTheEndMarkerReadsBackLineForLineAfterSaveAndReopen) {
+  QFile table(QStringLiteral(":/strings/en.txt"));
+  ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+  QStringList quoting;
+  for (const QString& entry : QString::fromUtf8(table.readAll()).split(u'\n')) {
+    bool number = false;
+    const int id = entry.section(u'\t', 0, 0).toInt(&number);
+    if (number && LoadText(id).contains(CDConfigItem::kEndOfObject))
+      quoting << FormatText(LoadText(id), {1, 2, 3});
+  }
+  ASSERT_FALSE(quoting.isEmpty());
+  const QString report =
+      QStringLiteral("Last configuration translation performed at 10:00:00 on 5 March 2026\r\n\r\n") +
+      quoting.join(QStringLiteral("\r\n"));
+
+  const QString path = folder.filePath(QStringLiteral("quoting.QSD"));
+  EXPECT_FALSE(doc.CreateMandatoryObjects());
+  CDImportErrors::GetInstance()->SetText(report);
+  CDTranslateErrors::GetInstance()->SetText(report);
+  CDConditioningErrors::GetInstance()->SetText(report);
+  ASSERT_EQ(doc.SaveAs(path), 0);
+  doc.CloseSource();
+  const QByteArray saved = ReadFile(path);
+  for (const QString& line : QString::fromUtf8(saved).split(QStringLiteral("\r\n")))
+    if (line.contains(CDConfigItem::kEndOfObject)) EXPECT_EQ(line, CDConfigItem::kEndOfObject);
+
+  ASSERT_EQ(doc.Load(path), kLoadOk);
+  for (const StoredReport* stored : std::initializer_list<const StoredReport*>{
+           CDImportErrors::GetPointer(), CDTranslateErrors::GetPointer(),
+           CDConditioningErrors::GetPointer()}) {
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetText(), report);
+  }
+  ASSERT_EQ(doc.Save(), 0);
+  EXPECT_TRUE(ReadFile(path) == saved) << "the save wrote other bytes than the file held";
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(ConditioningTest, AReportOfSeveralLinesSurvivesSaveAndReload) {
   const QString report = QStringLiteral(
       "Last configuration compilation performed at 10:00:00 on 14/12/2026\r\n\r\n"
       "Page [1] line [3] Unknown operand\r\nPage [2] line [1] Missing THEN");
-  ASSERT_TRUE(Report().SetText(report));
+  Report().SetText(report);
   const std::uint8_t crc = Crc(Report());
   const QString saved = Save(Report());
   ASSERT_TRUE(saved.startsWith(QStringLiteral("[DConditioningErrors]\n")));
@@ -182,10 +182,17 @@ TEST_F(ConditioningTest, AReportOfSeveralLinesSurvivesSaveAndReload) {
   EXPECT_EQ(Crc(Report()), crc);
 }
 
-TEST_F(ConditioningTest, AReportThatWouldEndItsSectionIsRefused) {
-  ASSERT_TRUE(Report().SetText(QStringLiteral("Compiled")));
-  EXPECT_FALSE(Report().SetText(QStringLiteral("Page [1] line [1] bad\r\n**EOO\r\nrest")));
-  EXPECT_EQ(Report().GetText(), QStringLiteral("Compiled"));
+// A report whose line quotes the end marker replaces the last one whole and
+// reads back as it was: its section holds the line in a form that ends nothing.
+TEST_F(ConditioningTest, AReportQuotingTheEndMarkerReplacesTheLastOneAndReadsBack) {
+  Report().SetText(QStringLiteral("Compiled"));
+  const QString report = QStringLiteral("Page [1] line [1] bad\r\n**EOO\r\nrest");
+  Report().SetText(report);
+  EXPECT_EQ(Report().GetText(), report);
+  const QString saved = Save(Report());
+  CDConditioningErrors::DeleteInstance();
+  ASSERT_EQ(Load(Report(), saved.mid(saved.indexOf(u'\n') + 1)), 0);
+  EXPECT_EQ(Report().GetText(), report);
 }
 
 }  // namespace

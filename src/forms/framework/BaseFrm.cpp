@@ -28,6 +28,7 @@
 #include "datamodel/ScreenNav.h"
 #include "datamodel/SiteData.h"
 #include "datamodel/TranslateErrors.h"
+#include "facilities/ConditioningErrors.h"
 #include "forms/controls/FontChoice.h"
 #include "forms/controls/GridContainer.h"
 #include "forms/framework/ControlId.h"
@@ -200,15 +201,21 @@ void CVBaseFrm::SetConditioningErrorsSource(std::function<QString()> source) {
 void CVBaseFrm::ShowErrorLocation(const QString&) {}
 
 QString& CVBaseFrm::GetErrorsText() {
+  const CDTranslateErrors* translateErrors = CDTranslateErrors::GetInstance();
+  const QString translateReport = translateErrors ? translateErrors->GetText() : QString();
+  const QString conditioningReport = g_conditioningErrorsSource ? g_conditioningErrorsSource() : QString();
+  // The form's "no errors" line would read as if it spoke for the error
+  // lines of the reports below it: it is shown only while they hold none.
+  const bool reportErrors = CDTranslateErrors::HoldsErrorLines(translateReport) ||
+                            CDConditioningErrors::HoldsErrorLines(conditioningReport);
+  const bool formClean = m_strErrorText.trimmed() == LoadText(kNoValidationErrors);
+  m_strErrorsReport.clear();
+  if (!(reportErrors && formClean))
+    m_strErrorsReport = m_strErrorText + kLineEnd + QStringLiteral("\r\n\r\n");
   // The stored reports are shown by their first lines, so that the Errors
   // window opens at once whatever report the configuration holds.
-  CDTranslateErrors* translateErrors = CDTranslateErrors::GetInstance();
-  const QString translateText =
-      translateErrors ? StoredReport::ShownText(translateErrors->GetText()) : QString();
-  const QString conditioningText =
-      g_conditioningErrorsSource ? StoredReport::ShownText(g_conditioningErrorsSource()) : QString();
-  m_strErrorsReport = m_strErrorText + kLineEnd + QStringLiteral("\r\n\r\n") + translateText + kLineEnd +
-                      QStringLiteral("\r\n\r\n") + conditioningText;
+  m_strErrorsReport += StoredReport::ShownText(translateReport) + kLineEnd + QStringLiteral("\r\n\r\n") +
+                       StoredReport::ShownText(conditioningReport);
   return m_strErrorsReport;
 }
 

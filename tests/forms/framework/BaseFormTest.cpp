@@ -249,11 +249,44 @@ TEST_F(BaseFormTest, EnterMovesToTheNextFieldAndEscapeLeavesTheFormOpen) {
   EXPECT_TRUE(form.isVisible());
 }
 
+// The form's own text, then the translation report, then the compile report;
+// the form's "no errors" line is left out while a report below it holds
+// error lines, so that it never reads as if it spoke for them.
 TEST_F(BaseFormTest, TheErrorsTextJoinsTheFormsTranslationAndConditioningErrors) {
-  CVBaseFrm::SetConditioningErrorsSource([] { return QString("Cond error"); });
-  CDTranslateErrors::GetInstance()->SetText("Translate error");
-  CVBaseFrm form(CVBaseFrm::kBaseTemplateId);
-  EXPECT_EQ(form.GetErrorsText(), LoadText(40404) + "\r\n\r\n\r\nTranslate error\r\n\r\n\r\nCond error");
+  const QString noErrors = LoadText(40404);
+  const QString formErrors = LoadText(40310) + "Phase A: bad\r\n";
+  const QString translated = "Last configuration translation performed at 10:00:00 on 5 March 2026\r\n\r\n";
+  const QString compiled = "Last compilation\r\n\r\n" + LoadText(41666);
+  const QString screenErrors = translated + LoadText(93070) + "\r\n\r\nPhase Type and Conditions: bad\r\n";
+  const QString translationErrors = translated + LoadText(41564) + "\r\n\r\nItem 1 - bad\r\n";
+  const QString warnings = translated + LoadText(41560) + "\r\n\r\nItem 1 - odd\r\n";
+  const QString compileErrors = "Last compilation\r\n\r\nPage [1] line [1] Unknown operand";
+  struct Case {
+    const char* what;
+    QString form;
+    QString translation;
+    QString conditioning;
+    bool formShown;
+  };
+  const Case cases[] = {
+      {"no report errors", noErrors, "Translate error", compiled, true},
+      {"warnings only", noErrors, warnings, compiled, true},
+      {"reports not yet made", noErrors, LoadText(40431), LoadText(40405), true},
+      {"the screens' errors", noErrors, screenErrors, compiled, false},
+      {"the translation's errors", noErrors, translationErrors, compiled, false},
+      {"the compile's errors", noErrors, warnings, compileErrors, false},
+      {"a translation abandoned", noErrors, LoadText(41669), compiled, false},
+      {"the form's own errors", formErrors, translationErrors, compileErrors, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVBaseFrm::SetConditioningErrorsSource([&c] { return c.conditioning; });
+    CDTranslateErrors::GetInstance()->SetText(c.translation);
+    CVBaseFrm form(CVBaseFrm::kBaseTemplateId);
+    form.m_strErrorText = c.form;
+    const QString reports = c.translation + "\r\n\r\n\r\n" + c.conditioning;
+    EXPECT_EQ(form.GetErrorsText(), c.formShown ? c.form + "\r\n\r\n\r\n" + reports : reports);
+  }
   CVBaseFrm::SetConditioningErrorsSource({});
   CDTranslateErrors::DeleteInstance();
 }
