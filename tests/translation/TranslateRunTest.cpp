@@ -396,6 +396,21 @@ TEST_F(TranslateRunTest, ErrorsComeBeforeWarningsEachUnderItsHeading) {
                               "Translation warning Messages\r\n\r\n" + warning + kCrLf);
 }
 
+// A warning the screens gave when they judged the configuration before this
+// build stands under a heading of its own, ahead of the translation's lists.
+TEST_F(TranslateRunTest, TheScreensWarningsStandUnderTheirOwnHeadingAheadOfTheTranslations) {
+  MakeConfiguration();
+  const QString judged = QStringLiteral("Phase Type and Conditions: a warning of the screen");
+  CTTranslate::SetScreenWarningsReader([judged] { return QStringList{judged}; });
+  CDConditioning::GetInstance()->SetPage(1, QStringLiteral("TEXT"));
+  const int result = Translate();
+  CTTranslate::SetScreenWarningsReader({});
+  EXPECT_EQ(result, CTTranslate::kErrors);
+  EXPECT_EQ(ReportBody(), "\r\nScreen warning Messages\r\n\r\n" + judged + kCrLf + kCrLf +
+                              "Translation error Messages\r\n\r\n" + kNotCompiled + kCrLf);
+  EXPECT_TRUE(CTTranslate::GetWarningText().contains(judged));
+}
+
 TEST_F(TranslateRunTest, ASaveFailureIsAddedToTheStoredReport) {
   MakeConfiguration();
   Translate();
