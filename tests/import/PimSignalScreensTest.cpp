@@ -91,7 +91,8 @@ TEST_F(PimSignalScreensTest, AFifthDemandForAPhaseIsRefusedButTheSignalIsStillCo
 TEST_F(PimSignalScreensTest, ADetectorFaultMonitoringLetterIsOneTheScreenTakes) {
   const auto refused = [](const char* value) {
     return QStringLiteral(
-               "Unable to import for Pim screen [0390]  item [DFM01     ]  data [%1]: the value is not one of the "
+               "Unable to import for Pim screen [0390]  item [DFM01     ]  data [%1]: the value is not one "
+               "of the "
                "detector fault monitoring letters Y, N, A, I, so the value held was kept\r\n")
         .arg(QLatin1String(value));
   };
@@ -100,17 +101,30 @@ TEST_F(PimSignalScreensTest, ADetectorFaultMonitoringLetterIsOneTheScreenTakes) 
     char stored;
     QString errors;
   } cases[] = {
-      {{"Y"}, 'Y', {}},        {{"A"}, 'A', {}},          {{"I"}, 'I', {}},         {{"y"}, 'Y', {}},
-      {{"N"}, 'N', {}},        {{"...."}, 'N', {}},       {{"-"}, 'N', {}},         {{" "}, 'N', {}},
-      {{"F"}, 'N', refused("F")}, {{"B"}, 'N', refused("B")}, {{"YES"}, 'N', refused("YES")},
-      {{"1"}, 'N', refused("1")}, {{"A", "F"}, 'A', refused("F")}, {{"A", "N"}, 'N', {}},
+      {{"Y"}, 'Y', {}},
+      {{"A"}, 'A', {}},
+      {{"I"}, 'I', {}},
+      {{"y"}, 'Y', {}},
+      {{"N"}, 'N', {}},
+      {{"...."}, 'N', {}},
+      {{"-"}, 'N', {}},
+      {{" "}, 'N', {}},
+      {{"F"}, 'N', refused("F")},
+      {{"B"}, 'N', refused("B")},
+      {{"YES"}, 'N', refused("YES")},
+      {{"1"}, 'N', refused("1")},
+      {{"A", "F"}, 'A', refused("F")},
+      {{"A", "N"},
+       'N',
+       GivenAgain("0390", "DFM01", QStringLiteral("A"), "the same signal", QStringLiteral("N"))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.values.back());
     StartAfresh();
     QStringList records = Signals({{"D1"}});
     // The letters in file order, before the signal's group and BUS records.
-    const qsizetype at = records.indexOf(Record(QStringLiteral("0390"), QStringLiteral("DFM01"), QStringLiteral("N")));
+    const qsizetype at =
+        records.indexOf(Record(QStringLiteral("0390"), QStringLiteral("DFM01"), QStringLiteral("N")));
     ASSERT_GE(at, 0);
     records.removeAt(at);
     for (std::size_t i = 0; i < c.values.size(); ++i)
@@ -184,8 +198,10 @@ TEST_F(PimSignalScreensTest, CallCancelUnits) {
   EXPECT_EQ(units.m_cancelDelay.at(1), 6);
   EXPECT_EQ(Line("PB9"), nullptr);
   EXPECT_EQ(units.GetDemandedPhase(1), QStringLiteral("B"));
-  EXPECT_TRUE(import.Errors().contains(RecordError("0460", "CCUNTS13", QStringLiteral("7"))));
-  EXPECT_TRUE(import.Errors().contains(RecordError("0460", "PDEM9", QStringLiteral("D"))));
+  EXPECT_TRUE(import.Errors().contains(KeywordOutside(
+      "0460", "CCUNTS13", QStringLiteral("7"), QStringLiteral("item 3"), QStringLiteral("items 0 to 2"))));
+  EXPECT_TRUE(import.Errors().contains(KeywordOutside(
+      "0460", "PDEM9", QStringLiteral("D"), QStringLiteral("unit 9"), QStringLiteral("units 1 to 8"))));
   EXPECT_FALSE(import.Errors().contains(RecordError("0460", "PDEM0", QStringLiteral("C"))));
 }
 
