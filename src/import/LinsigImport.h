@@ -183,7 +183,16 @@ enum LinsigImportMessage {
 // characters is reported (93401) and stores nothing. Record numbers outside
 // the junction (phase 0, a phase past the last, a stage or delay row outside
 // the table) store and report nothing. A phase delay row's fields come from
-// its own records only.
+// its own records only; a row that names stages or a delay but no phase is
+// not written, and its line quotes the record that named no phase.
+//
+// A record given twice is named, the later value held (93854); one that
+// gives no value never replaces one given before (93855); a header count
+// given again is named (93853). The intergreens are stored once every
+// record is read, none between phases that run in one stage (fixed phases
+// of group C included, 93852). The data ends at the EOF mark as the format
+// says; the records of the file after it (and the record of a line the mark
+// ends) are counted in one line (93842, 93843).
 class CILinsigImport : public CBaseImport {
  public:
   // The importer, created on first use; null when it cannot be made.

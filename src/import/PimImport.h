@@ -172,6 +172,11 @@ enum PimScreenMessage {
 // values are checked against the structure before use (PhaseFromHexDigit).
 // What a handler keeps between records (flags, counters, accumulators) is
 // set back in ResetRunState, so that each import starts afresh.
+//
+// A record given again in its group (RecordGroup) is named and the later
+// value held; a blank never replaces a value given before. A keyword whose
+// digits name something outside its screen's tables says what and the range
+// (93838, 93839).
 class CPimImport : public CBaseImport {
  public:
   // The importer, created on first use; null when it cannot be made.
