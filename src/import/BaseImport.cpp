@@ -10,6 +10,7 @@
 #include "datamodel/ImportErrors.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
 #include "datamodel/Streams.h"
 #include "datamodel/StructureChanger.h"
@@ -150,6 +151,23 @@ QString CBaseImport::LargeNumberText(const QString& field) {
   return field.mid(start, end - start);
 }
 
+// ---------------------------------------------------------------- stages
+
+int CBaseImport::FirstStageSharedBy(int from, int to) const {
+  if (!m_pStages) return -1;
+  const auto runs = [](const CDStage& stage, int phase) {
+    const auto at = static_cast<std::size_t>(phase);
+    const ByteArray& phases = stage.GetPhases();
+    const ByteArray& fixed = stage.GetFixedPhases();
+    return phase >= 0 && ((at < phases.size() && phases[at] != 0) || (at < fixed.size() && fixed[at] != 0));
+  };
+  for (std::size_t s = 0; s < m_pStages->size(); ++s) {
+    const CDStage* stage = (*m_pStages)[s].get();
+    if (stage && runs(*stage, from) && runs(*stage, to)) return static_cast<int>(s);
+  }
+  return -1;
+}
+
 // ---------------------------------------------------------------- progress
 
 void CBaseImport::OpenProgress(int captionId) {
@@ -215,7 +233,16 @@ void CBaseImport::AddError(int id, const QString& a, const QString& b, const QSt
 }
 
 void CBaseImport::AddErrorWith(int id, const FormatArgs& args) {
-  m_errors.Add(id, ReportLine(id, args), IsFileMessage(id));
+  QString line = ReportLine(id, args);
+  // Bounded: only the lines of the record being handled are looked at.
+  if (m_errorsSinceMark.size() < kMaxLinesPerRecord) m_errorsSinceMark.push_back(line);
+  m_errors.Add(id, line, IsFileMessage(id));
+}
+
+bool CBaseImport::ErrorQuotedSinceMark(const QString& item) {
+  const QString quoted = QStringLiteral("item [") + item + u']';
+  return std::any_of(m_errorsSinceMark.begin(), m_errorsSinceMark.end(),
+                     [&quoted](const QString& line) { return line.contains(quoted); });
 }
 
 void CBaseImport::AddWarning(int id, const QString& a, const QString& b, const QString& c) {

@@ -219,6 +219,13 @@ class CBaseImport {
   QString BadCountValue(BadCount which) const;
   QString BadCountRange(BadCount which) const;
 
+  // The first stage (lowest index) in which both phases run, as phases of
+  // the stage or as its fixed phases (the Phases in Stages screen runs a
+  // fixed phase in its stage); -1 when they share none. Both importers
+  // leave out an intergreen between such phases, as the Phase Intergreen
+  // Times screen refuses it.
+  int FirstStageSharedBy(int from, int to) const;
+
   // Shows the progress window of a run step (range 0-100, step 10).
   void OpenProgress(int captionId);
   void CloseProgress();
@@ -233,11 +240,18 @@ class CBaseImport {
     return ReportLine(id, {a, b, c});
   }
 
+  // Whether an error line given since the last call quoted the item: a
+  // handler that gave one refused that record's value. Lines a list kept
+  // once or left out count too.
+  bool ErrorQuotedSinceMark(const QString& item);
+  void MarkErrors() { m_errorsSinceMark.clear(); }
+
   // Lets pending window events run (the progress window repaints and its
   // Cancel button is seen) once at least kPumpInterval ms of work have passed
   // since the last time; 1 when the user has cancelled, else 0.
   int PumpProgress();
   static constexpr int kPumpIntervalMs = 50;
+  static constexpr std::size_t kMaxLinesPerRecord = 64;
 
   ImportReportLines m_errors{ImportReportLines::kDistinct};
   QString m_strHeader;
@@ -256,6 +270,8 @@ class CBaseImport {
  private:
   std::unique_ptr<ProgressWindow> m_pProgress;
   qint64 m_nLastPumpMs = 0;
+  // The error lines given since MarkErrors.
+  std::vector<QString> m_errorsSinceMark;
   // The share of the file, in percent, that the bar shows.
   std::uint64_t m_nShownPercent = 0;
 };

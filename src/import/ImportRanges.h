@@ -46,6 +46,11 @@ struct FieldCheck {
 };
 
 constexpr FieldCheck Number(ValueRange range) { return {ValueKind::kNumber, range}; }
+// Whether the field takes a phase letter: a value that holds none is no
+// phase letter (rather than no number).
+constexpr bool TakesPhase(const FieldCheck& field) {
+  return field.kind == ValueKind::kPhase || field.kind == ValueKind::kMarkedPhase;
+}
 // One of two numbers, each its own span (a list of two choices).
 constexpr FieldCheck OneOf(const std::array<long long, 2>& numbers) {
   return {ValueKind::kNumber, ValueRange{numbers[0], numbers[0]}, ValueRange{numbers[1], numbers[1]}};

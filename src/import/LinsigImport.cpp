@@ -118,6 +118,9 @@ CILinsigImport::~CILinsigImport() { m_pFile = nullptr; }
 void CILinsigImport::ResetRunState() {
   // Each import gathers its own phase delay rows.
   m_delay = DelayRow();
+  m_givenRecords.clear();
+  m_bGivenAgain = false;
+  m_intergreens.clear();
   ResetFileProgress();
 }
 
@@ -182,6 +185,8 @@ void CILinsigImport::Rewind() {
   m_bufferPos = 0;
   m_nLineNumber = 0;
   m_bEndMarkSeen = false;
+  m_nEndMarkLine = 0;
+  m_strEndMarkRecord.clear();
 }
 
 int CILinsigImport::ReadRecord(QString& group, QString& record, QString& value) {
@@ -194,6 +199,8 @@ int CILinsigImport::ReadRecord(QString& group, QString& record, QString& value) 
     if (!line.endsWith(u'\r')) line += u'\r';
     if (line.contains(kEndOfDataMark) || Trimmed(line) == kEndOfDataLine) {
       m_bEndMarkSeen = true;
+      m_nEndMarkLine = m_nLineNumber;
+      m_strEndMarkRecord = Trimmed(line) == kEndOfDataLine ? QString() : Trimmed(line);
       return kEndOfData;
     }
     if (Trimmed(line).isEmpty()) continue;
@@ -388,10 +395,30 @@ int CILinsigImport::ImportFields() {
   }
   // The last row's records without their delay record.
   if (result == 0) DropPendingDelayRow();
-  // The export ends its data with an EOF line: a file without one was cut short.
+  // What was read is kept, also after a cancel.
+  StoreIntergreens();
+  // The export ends its data with an EOF line: a file without one was cut
+  // short, and records after it are not read.
   if (result == 0 && !m_bEndMarkSeen) AddWarning(kImportLinsigFileCut, QString::number(m_nLineNumber));
+  if (result == 0 && m_bEndMarkSeen) ReportRecordsAfterEnd();
   Rewind();
   return result;
+}
+
+void CILinsigImport::ReportRecordsAfterEnd() {
+  // The records after the mark: lines holding more than white space that
+  // are no end line themselves.
+  std::int64_t records = 0;
+  QByteArray bytes;
+  while (ReadLineBytes(bytes)) {
+    const QString line = Trimmed(PlainTextFile::DecodePlain(bytes));
+    if ((!line.isEmpty() && line != kEndOfDataLine) || m_nSkippedToLastMark > 0) ++records;
+  }
+  if (!m_strEndMarkRecord.isEmpty())
+    AddErrorWith(kLinsigRecordsAfterEndMark,
+                 {QString::number(m_nEndMarkLine), m_strEndMarkRecord, QString::number(records)});
+  else if (records > 0)
+    AddErrorWith(kLinsigRecordsAfterEndLine, {QString::number(m_nEndMarkLine), QString::number(records)});
 }
 
 bool CILinsigImport::HandleRecord(const QString& group, const QString& record, const QString& given) {
@@ -399,20 +426,60 @@ bool CILinsigImport::HandleRecord(const QString& group, const QString& record, c
   const QString value = ValueAsRead(group, record, given);
   m_strValueWritten = given;
   m_strValueAsRead = value;
+  using Handler = void (CILinsigImport::*)(const QString&, const QString&, const QString&);
+  Handler handler = nullptr;
   switch (group.isEmpty() ? u'\0' : group[0].unicode()) {
-    case u'A': FieldAimport(group, record, value); return true;
+    case u'A': handler = &CILinsigImport::FieldAimport; break;
     case u'B': return true;
-    case u'C': FieldCimport(group, record, value); return true;
-    case u'D': FieldDimport(group, record, value); return true;
-    case u'E': FieldEimport(group, record, value); return true;
-    case u'F': FieldFimport(group, record, value); return true;
-    case u'G': FieldGimport(group, record, value); return true;
-    case u'H': FieldHimport(group, record, value); return true;
-    case u'J': FieldJimport(group, record, value); return true;
-    case u'K': FieldKimport(group, record, value); return true;
-    case u'M': FieldMimport(group, record, value); return true;
+    case u'C': handler = &CILinsigImport::FieldCimport; break;
+    case u'D': handler = &CILinsigImport::FieldDimport; break;
+    case u'E': handler = &CILinsigImport::FieldEimport; break;
+    case u'F': handler = &CILinsigImport::FieldFimport; break;
+    case u'G': handler = &CILinsigImport::FieldGimport; break;
+    case u'H': handler = &CILinsigImport::FieldHimport; break;
+    case u'J': handler = &CILinsigImport::FieldJimport; break;
+    case u'K': handler = &CILinsigImport::FieldKimport; break;
+    case u'M': handler = &CILinsigImport::FieldMimport; break;
     default: return false;
   }
+  // A record without a record number names no field (it has had its line).
+  const QString item = group + record;
+  const auto found = record.isEmpty() ? m_givenRecords.end() : m_givenRecords.find(item);
+  const std::optional<GivenRecord> earlier =
+      found == m_givenRecords.end() ? std::nullopt : std::optional<GivenRecord>(found->second);
+  const bool headerCount = group == QLatin1String("A") &&
+                           (record.contains(kPhaseCountRecord) || record.contains(kStageCountRecord) ||
+                            record.contains(kStreamCountRecord));
+  if (earlier && headerCount) {
+    // A header count given again: the junction was built from one count.
+    const QString count = record.contains(kPhaseCountRecord)   ? QString::number(m_nRealPhases)
+                          : record.contains(kStageCountRecord) ? QString::number(m_nStages - 1)
+                                                               : QString::number(m_nStreams);
+    AddErrorWith(kLinsigHeaderGivenAgain, {item, given, count});
+    return true;
+  }
+  // A record that gives no value never replaces one given before (one that
+  // was refused gave none).
+  if (earlier && Trimmed(given).isEmpty() && !earlier->refused) {
+    AddErrorWith(kLinsigNoValueAfterValue, {item, given, earlier->written});
+    return true;
+  }
+  m_bGivenAgain = earlier.has_value();
+  m_givenBefore = earlier;
+  m_bRefusalHeld = false;
+  m_bDeferredNow = false;
+  MarkErrors();
+  (this->*handler)(group, record, value);
+  m_bGivenAgain = false;
+  m_givenBefore.reset();
+  const bool refused = m_bRefusalHeld || ErrorQuotedSinceMark(item);
+  // The value given before, replaced by this one: a refused one has had its
+  // line, and one refused here keeps what was held, as its line says. A
+  // value stored once every record is read names those it replaced then.
+  if (earlier && !earlier->refused && !refused && !m_bDeferredNow)
+    AddErrorWith(kLinsigGivenAgain, {earlier->item, earlier->written, given});
+  if (!record.isEmpty()) m_givenRecords[item] = GivenRecord{item, given, refused};
+  return true;
 }
 
 // ---------------------------------------------------------------- value ranges
@@ -460,9 +527,10 @@ bool CILinsigImport::Accepts(const QString& group, const QString& record, const 
       AddWarningWith(kLinsigValueReadAs, {group + record, Written(value), QString::number(checked.number)});
     return true;
   }
-  const int id = checked.form == ImportRanges::NumberForm::kFraction ? kLinsigValueNotWhole
-                 : checked.noNumber                                  ? kLinsigValueNotANumber
-                                                                     : kLinsigValueOutOfRange;
+  const int id = ImportRanges::TakesPhase(field->check) && checked.noNumber ? kLinsigNotAPhaseLetter
+                 : checked.form == ImportRanges::NumberForm::kFraction      ? kLinsigValueNotWhole
+                 : checked.noNumber                                         ? kLinsigValueNotANumber
+                                                                            : kLinsigValueOutOfRange;
   AddErrorWith(id, {group + record, Written(value), ImportRanges::RangeText(field->check, junction)});
   return false;
 }
@@ -573,6 +641,12 @@ void CILinsigImport::FieldCimport(const QString& group, const QString& record, c
   if (!stage) {
     if (index >= 0) ReportStageOutside(group, record, value, index, 0);
     return;
+  }
+  // A stage's record given again names its fixed phases in place of the earlier one's.
+  if (m_bGivenAgain) {
+    ByteArray none = stage->GetFixedPhases();
+    std::fill(none.begin(), none.end(), std::uint8_t{0});
+    stage->SetFixedPhases(none);
   }
   // A blank or a lone "-" is the none of a phase field: a stage without
   // fixed phases.
@@ -715,16 +789,55 @@ void CILinsigImport::FieldHimport(const QString& group, const QString& record, c
                           {m_nTotalPhases, m_nStages, m_nStreams}, ImportRanges::Padding::kNone);
   if (checked.form == ImportRanges::NumberForm::kLeading &&
       checked.reading == ImportRanges::Reading::kValue && checked.number == 0) {
-    const int kept = intergreens->GetAt(from - 1, to - 1);
-    AddWarningWith(
-        kLinsigZeroIntergreenKept,
-        {group + record, Written(value),
-         kept == CDInterGreens::kIntergreenRange.none ? LoadText(kLinsigNoneText) : QString::number(kept)});
+    m_intergreens.push_back({group + record, Written(value), from - 1, to - 1, 0, true});
+    m_bDeferredNow = true;
     return;
   }
   if (!Accepts(group, record, value)) return;
+  // A zero is the export's empty cell: it stores nothing, and one given
+  // after an intergreen of the pair is named as giving no value.
   const std::uint8_t seconds = ParseByte(value);
-  if (seconds != 0) intergreens->SetAt(from - 1, to - 1, seconds);
+  if (seconds == 0) {
+    if (m_givenBefore)
+      AddErrorWith(kLinsigNoValueAfterValue, {group + record, Written(value), m_givenBefore->written});
+    return;
+  }
+  // Stored once every record is read: the stages' fixed phases may follow.
+  m_intergreens.push_back({group + record, Written(value), from - 1, to - 1, seconds, false});
+  m_bDeferredNow = true;
+}
+
+void CILinsigImport::StoreIntergreens() {
+  CDInterGreens* intergreens = CDInterGreens::GetPointer();
+  if (!intergreens) return;
+  // An intergreen between phases that run in one stage is left out, as the
+  // Phase Intergreen Times screen refuses it; the others in file order, the
+  // last of a pair held and each one stored before it named.
+  std::map<std::pair<int, int>, const IntergreenRecord*> stored;
+  for (const IntergreenRecord& record : m_intergreens) {
+    if (record.zeroAsRead) continue;
+    const int shared = FirstStageSharedBy(record.from, record.to);
+    if (shared >= 0 && !CDInterGreens::CellRange(true).Allows(record.seconds)) {
+      AddErrorWith(kLinsigIntergreenWithinStage,
+                   {record.item, record.written, CDPhases::PhaseName(record.from),
+                    CDPhases::PhaseName(record.to), QString::number(shared)});
+      continue;
+    }
+    intergreens->SetAt(record.from, record.to, record.seconds);
+    const IntergreenRecord*& before = stored[{record.from, record.to}];
+    if (before) AddErrorWith(kLinsigGivenAgain, {before->item, before->written, record.written});
+    before = &record;
+  }
+  // A zero is not stored: the pair keeps what the file gave it otherwise.
+  for (const IntergreenRecord& record : m_intergreens) {
+    if (!record.zeroAsRead) continue;
+    const int kept = intergreens->GetAt(record.from, record.to);
+    AddWarningWith(
+        kLinsigZeroIntergreenKept,
+        {record.item, record.written,
+         kept == CDInterGreens::kIntergreenRange.none ? LoadText(kLinsigNoneText) : QString::number(kept)});
+  }
+  m_intergreens.clear();
 }
 
 void CILinsigImport::FieldJimport(const QString& group, const QString& record, const QString& value) {
@@ -772,7 +885,10 @@ void CILinsigImport::FieldJimport(const QString& group, const QString& record, c
   };
   if (kind == kDelayedPhase) {
     note(m_delay.phaseTaken, m_delay.phaseRefused);
-    if (accepted) m_delay.phase = static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value));
+    if (accepted) {
+      m_delay.phase = static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value));
+      m_delay.phaseRecord.emplace(group + record, Written(value));
+    }
     return;
   }
   // Within the field's range, or its "none" as the byte parser reads it.
@@ -832,6 +948,16 @@ void CILinsigImport::WriteDelayRow(CDPhaseDelays& delays, int row, const QString
     AddErrorWith(kLinsigDelayRowNotWritten, {group + record, Written(value)});
     return;
   }
+  // A row that names stages but no phase is not used: it is left out, and
+  // its line quotes the record that named no phase, where one did.
+  if (!hasPhase && (from != CDPhaseDelays::kNone || to != CDPhaseDelays::kNone)) {
+    refuseDelay(pending.written);
+    const auto& [item, written] = pending.phaseRecord
+                                      ? *pending.phaseRecord
+                                      : std::pair<QString, QString>{group + record, Written(value)};
+    AddErrorWith(kLinsigDelayRowWithoutPhase, {item, written, QString::number(row)});
+    return;
+  }
   // A row names its phase and both stages, or none of them: any other row
   // holds back nothing and would not build, so nothing of it is stored.
   if (!CDPhaseDelays::RowComplete(hasPhase ? phase : CDPhaseDelays::kNone, from, to)) {
@@ -848,8 +974,12 @@ void CILinsigImport::WriteDelayRow(CDPhaseDelays& delays, int row, const QString
   // the report says (a delay of 0 is the empty row's own).
   if (!hasPhase) {
     refuseDelay(pending.written);
-    if (accepted && ParseByte(value) != 0)
-      AddErrorWith(kLinsigDelayRowWithoutPhase, {group + record, Written(value), QString::number(row)});
+    if (accepted && ParseByte(value) != 0) {
+      const auto& [item, written] = pending.phaseRecord
+                                        ? *pending.phaseRecord
+                                        : std::pair<QString, QString>{group + record, Written(value)};
+      AddErrorWith(kLinsigDelayRowWithoutPhase, {item, written, QString::number(row)});
+    }
     return;
   }
   // A row that holds its phase back is written with its delay, never with
@@ -860,6 +990,7 @@ void CILinsigImport::WriteDelayRow(CDPhaseDelays& delays, int row, const QString
       ReportRefusedDelay(refused, true);
     else
       m_delay.refusedDelays.push_back(refused);
+    m_bRefusalHeld = true;
     return;
   }
   const bool failed = (!pending.fromRefused && delays.SetFromStage(at, pending.fromStage) != 0) ||

@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "import/BaseImport.h"
@@ -100,6 +102,25 @@ enum LinsigImportMessage {
   // "The header record %s was not found: the data ends at the EOF mark on line %s, and the %s lines of the
   // file after it are not read."
   kLinsigHeaderNotBeforeMark = 93827,
+  // "The data ends at the EOF line on line %s, and the %s records of the file after it were not imported."
+  kLinsigRecordsAfterEndLine = 93842,
+  // "The data ends at the EOF that ends line %s, so the record of that line, "%s", and the %s records of the
+  // file after it were not imported."
+  kLinsigRecordsAfterEndMark = 93843,
+  // "... data [%s]: the value is not a phase letter, and the field takes %s, so the value held was kept"
+  kLinsigNotAPhaseLetter = 93848,
+  // "... data [%s]: the value is not a phase letter, and the field takes %s, so %s"
+  kLinsigNotAPhaseLetterSo = 93849,
+  // "... data [%s]: phases %s and %s both run in stage %s, so no intergreen was stored"
+  kLinsigIntergreenWithinStage = 93852,
+  // "... data [%s]: the header record is given again, and the junction was built from the count %s, so this
+  // record was not imported"
+  kLinsigHeaderGivenAgain = 93853,
+  // "... data [%s]: the record is given again later, with the value [%s], which replaces this value"
+  kLinsigGivenAgain = 93854,
+  // "... data [%s]: the record gives no value, and the value [%s] given before is held, so the record was not
+  // imported"
+  kLinsigNoValueAfterValue = 93855,
 };
 
 // The importer of a junction-design program's data export (a ".DAT" text
@@ -162,7 +183,16 @@ enum LinsigImportMessage {
 // characters is reported (93401) and stores nothing. Record numbers outside
 // the junction (phase 0, a phase past the last, a stage or delay row outside
 // the table) store and report nothing. A phase delay row's fields come from
-// its own records only.
+// its own records only; a row that names stages or a delay but no phase is
+// not written, and its line quotes the record that named no phase.
+//
+// A record given twice is named, the later value held (93854); one that
+// gives no value never replaces one given before (93855); a header count
+// given again is named (93853). The intergreens are stored once every
+// record is read, none between phases that run in one stage (fixed phases
+// of group C included, 93852). The data ends at the EOF mark as the format
+// says; the records of the file after it (and the record of a line the mark
+// ends) are counted in one line (93842, 93843).
 class CILinsigImport : public CBaseImport {
  public:
   // The importer, created on first use; null when it cannot be made.
@@ -252,6 +282,9 @@ class CILinsigImport : public CBaseImport {
     // The row's records read so far (item and value as written), which a row
     // without its delay record reports.
     std::vector<std::pair<QString, QString>> records;
+    // The last delayed-phase record of the row (item and value as written),
+    // which a row without a phase quotes.
+    std::optional<std::pair<QString, QString>> phaseRecord;
   };
   const DelayRow& PendingDelay() const { return m_delay; }
   // The line of a refused delay: the row keeps what it held (rowWritten),
@@ -331,6 +364,46 @@ class CILinsigImport : public CBaseImport {
   // The screen feature mask handed to the navigator, every screen to be
   // visited, at complexity 0.
   void UpdateScreenAvailability();
+
+  // ---- a record given again: each record number names one field of its
+  // group, so a record met again gives the field a second value. The later
+  // value is held and the earlier record named (93854), unless one of them
+  // was refused and has its own line; a record that gives no value never
+  // replaces one given before (93855); a header count given again is named
+  // (93853), the junction being built from one count.
+  struct GivenRecord {
+    QString item, written;
+    bool refused = false;
+  };
+  std::map<QString, GivenRecord> m_givenRecords;
+  // The record being handled was given before; it was refused, its line
+  // held until its row's records end.
+  bool m_bGivenAgain = false;
+  std::optional<GivenRecord> m_givenBefore;
+  bool m_bRefusalHeld = false;
+  // The record being handled is stored once every record is read: a value it
+  // replaced is named then, when it is stored.
+  bool m_bDeferredNow = false;
+
+  // The intergreens of the file, stored once every record is read, when the
+  // stages' fixed phases are known: none between phases of one stage.
+  struct IntergreenRecord {
+    QString item, written;
+    int from = 0;
+    int to = 0;
+    std::uint8_t seconds = 0;
+    // A zero written with more than digits, told which intergreen the pair kept.
+    bool zeroAsRead = false;
+  };
+  std::vector<IntergreenRecord> m_intergreens;
+  void StoreIntergreens();
+
+  // Where the data ended at an EOF mark: its line, and the line's text when
+  // the mark ended a record ("D02 SouthEOF") rather than standing alone.
+  std::int64_t m_nEndMarkLine = 0;
+  QString m_strEndMarkRecord;
+  // Says how many records the file holds after the end of its data, when any.
+  void ReportRecordsAfterEnd();
 
   // The export file, owned by the document's import.
   PlainTextFile* m_pFile = nullptr;

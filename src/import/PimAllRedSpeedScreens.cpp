@@ -51,7 +51,7 @@ void CPimImport::Screen540import(const QString& keyword, const QString& value) {
   if (HexDigitFromRight(keyword, 1) != kAutoMaxRecord) return;
   // A mode beyond the modes (a missing digit included) is ignored by the setter.
   const int mode = HexDigitFromRight(keyword, 2);
-  allRed->SetModeAutoMax(static_cast<std::uint8_t>(mode), HoldsYes(value) ? 1 : 0);
+  allRed->SetModeAutoMax(static_cast<std::uint8_t>(mode), FlagSaysYes(value) ? 1 : 0);
 }
 
 void CPimImport::Screen550import(const QString& keyword, const QString& value) {
@@ -87,10 +87,10 @@ void CPimImport::Screen555import(const QString& keyword, const QString& value) {
   if (name.isEmpty()) return;
   const int list = HexDigitFromRight(keyword, 2);
   const int detector = HexDigitFromRight(keyword, 1);
-  if (list >= CDExtendAllRed::kUnits || detector >= CDExtendAllRed::kDetectorsPerUnit) {
-    ReportScreenError("0555", keyword, value);
+  if (!KeywordIndexesIn(keyword, value,
+                        {{"list", list, 0, static_cast<int>(CDExtendAllRed::kUnits) - 1},
+                         {"detector", detector, 0, static_cast<int>(CDExtendAllRed::kDetectorsPerUnit) - 1}}))
     return;
-  }
   // A name that could break the list is refused and goes to no line either.
   if (!allRed->SetAssociatedDetector(static_cast<std::uint8_t>(list), static_cast<std::uint8_t>(detector),
                                      name)) {
@@ -150,11 +150,21 @@ void CPimImport::Screen940import(const QString& keyword, const QString& value) {
   if (keyword.contains(QLatin1String("LPSPAC"))) {
     // A yes or no read from the text, as the speed screen's box holds it: a
     // value naming the 12 foot spacing is the 3.66 m loop spacing, any other
-    // (the 10 foot spacing, the padding) the 3.05 m one.
-    sdeSa->m_isLoopSpacing366 = value.contains(QLatin1String("12")) ? 1 : 0;
+    // (the 10 foot spacing, the padding) the 3.05 m one. A value naming
+    // neither is read so too, and said.
+    const bool twelveFoot = value.contains(QLatin1String("12"));
+    if (!twelveFoot && !value.contains(QLatin1String("10")) && IsSet(value))
+      AddWarningWith(kPimLoopSpacingNamesNeither, {m_strScreenText, keyword, Written(value)});
+    sdeSa->m_isLoopSpacing366 = twelveFoot ? 1 : 0;
   } else if (keyword.contains(QLatin1String("SPDASS"))) {
+    if (item == kNoIndex || index == kNoIndex) {
+      ReportKeywordWithoutDigits(keyword, value,
+                                 QStringLiteral("the hexadecimal digits of an assessor and an item"));
+      return;
+    }
     if (item > kLastAssessorPhase) {
-      ReportScreenError("940", keyword, value);
+      ReportKeywordOutside(keyword, value, QStringLiteral("item %1").arg(item),
+                           QStringLiteral("items 0 to %1").arg(int(kLastAssessorPhase)));
       return;
     }
     // "Number of Assessors:" never wraps to 0 and no assessor past the last is written.
@@ -168,9 +178,13 @@ void CPimImport::Screen940import(const QString& keyword, const QString& value) {
         sdeSa->m_extraIntergreenTimes[phase] = ParseByte(value);
     } else if (item == kNonSdeUsesExtension) {
       if (phase < sdeSa->m_shouldNonSdeUseExt.size())
-        sdeSa->m_shouldNonSdeUseExt[phase] = HoldsYes(value) ? 1 : 0;
+        sdeSa->m_shouldNonSdeUseExt[phase] = FlagSaysYes(value) ? 1 : 0;
+    } else if (item == kNoIndex) {
+      ReportKeywordWithoutDigits(keyword, value,
+                                 QStringLiteral("the hexadecimal digits of a phase and an item"));
     } else {
-      ReportScreenError("940", keyword, value);
+      ReportKeywordOutside(keyword, value, QStringLiteral("item %1").arg(item),
+                           QStringLiteral("items 0 to %1").arg(int(kNonSdeUsesExtension)));
     }
   }
 }
@@ -213,11 +227,15 @@ void CPimImport::SpeedAssessorRecord(int item, int assessor, const QString& valu
     return;
   }
   // Items 1, 3, 4 and 5: a phase the assessor affects. A letter that names
-  // no phase (a blank value gives 255) sets no bit.
+  // no phase (a blank value gives 255) sets no bit. Each item names one
+  // phase: an item given again names its phase in place of the earlier one.
   const std::uint8_t phase = LetterToIndex(value);
-  if (!PhaseAt(phase) || phase >= 32) return;
-  if (entry < sdeSa.m_associatedPhasesMasks.size())
-    sdeSa.m_associatedPhasesMasks[entry] |= std::uint32_t(1) << phase;
+  if (!PhaseAt(phase) || phase >= 32 || entry >= sdeSa.m_associatedPhasesMasks.size()) return;
+  m_assessorPhases[{assessor, item}] = phase;
+  std::uint32_t mask = 0;
+  for (const auto& [key, named] : m_assessorPhases)
+    if (key.first == assessor) mask |= std::uint32_t(1) << named;
+  sdeSa.m_associatedPhasesMasks[entry] = mask;
 }
 
 void CPimImport::SetSpeedInputAttributes(const QString& name) {

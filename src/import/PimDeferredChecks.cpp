@@ -1,6 +1,8 @@
 #include <QStringList>
 #include <algorithm>
+#include <iterator>
 
+#include "foundation/StringTable.h"
 #include "import/PimImport.h"
 
 // Values whose range depends on fields the site file may give later: stored
@@ -65,6 +67,7 @@ void CPimImport::StoreDeferred(const QString& keyword, const QString& value, con
 void CPimImport::StoreDeferred(const QString& keyword, const QString& value, const QString& unit,
                                const std::function<void()>& store, const std::function<void()>& restore,
                                const DeferredCheck& check) {
+  m_bDeferredNow = true;
   store();
   DeferredUnitOf(unit, QString(), check)
       .records.push_back({++m_nDeferredSequence, m_strScreenText, keyword, Written(value), store, restore,
@@ -85,6 +88,7 @@ void CPimImport::StoreLimit(const QString& keyword, const QString& value, const 
                             const QString& partner, const std::function<std::uint8_t()>& get,
                             const std::function<void(std::uint8_t)>& set, std::uint8_t stored,
                             const DeferredCheck& check) {
+  m_bDeferredNow = true;
   const std::uint8_t held = get();
   set(stored);
   DeferredUnitOf(unit, partner, check)
@@ -152,6 +156,22 @@ void CPimImport::CheckDeferredValues() {
         GiveBack(*unit);
       }
       report(later, *fault);
+    }
+  }
+  // A field given again holds the last of its records taken: each one taken
+  // before it is named, as replaced.
+  for (const DeferredUnit& unit : m_deferredUnits) {
+    QStringList fields;
+    for (auto record = unit.records.rbegin(); record != unit.records.rend(); ++record) {
+      const QString field = record->keyword.trimmed();
+      if (record->refused || fields.contains(field)) continue;
+      fields << field;
+      for (auto earlier = std::next(record); earlier != unit.records.rend(); ++earlier)
+        if (!earlier->refused && earlier->keyword.trimmed() == field)
+          lines.push_back({earlier->sequence,
+                           kPimGivenAgain,
+                           {earlier->screenText, earlier->keyword, earlier->value, LoadText(kPimInTheFile),
+                            record->value}});
     }
   }
   std::stable_sort(lines.begin(), lines.end(),

@@ -7,7 +7,6 @@
 // a stage (screen 140, the stages' phases on screens 180 to 195). Their records are kept until the whole
 // file is read and then checked against the ranges the data objects give,
 // the same functions the screens and the translation ask.
-#include <bit>
 #include <functional>
 #include <initializer_list>
 
@@ -74,29 +73,38 @@ QString Text(int id, const FormatArgs& args) { return StringTable::Instance().Fo
 }  // namespace
 
 void CPimImport::Defer(DeferredField field, int index, const QString& keyword, const QString& value) {
+  m_bDeferredNow = true;
   m_deferred[{field, index}].push_back(DeferredRecord{m_strScreenText, keyword, value, m_strValueWritten});
 }
 
 void CPimImport::StoreDeferredIntergreens() {
   CDInterGreens* intergreens = CDInterGreens::GetPointer();
   if (!intergreens) return;
-  const int stages = m_pStages ? static_cast<int>(m_pStages->size()) : 0;
+
   for (const auto& [field, records] : m_deferred) {
     if (field.first != DeferredField::kIntergreen) continue;
     const int from = field.second / CDPhases::MaxPhases;
     const int to = field.second % CDPhases::MaxPhases;
-    const std::uint32_t shared = CDInterGreens::SharedStages(from, to, stages);
+    // A stage's fixed phases run in it too.
+    const int shared = FirstStageSharedBy(from, to);
+    std::vector<const DeferredRecord*> stored;
     for (const DeferredRecord& record : records) {
       const std::uint8_t seconds = ParseByte(record.value);
       if (seconds == 0) continue;  // a zero read from more than digits: told below
       // The record's own range was checked when it was read.
-      if (shared == 0 || CDInterGreens::CellRange(true).Allows(seconds))
+      if (shared < 0 || CDInterGreens::CellRange(true).Allows(seconds)) {
         intergreens->SetAt(from, to, seconds);
-      else
+        stored.push_back(&record);
+      } else {
         AddErrorWith(kIntergreenWithinStage,
                      {record.screenText, record.keyword, record.written, CDPhases::PhaseName(from),
-                      CDPhases::PhaseName(to), Number(std::countr_zero(shared))});
+                      CDPhases::PhaseName(to), Number(shared)});
+      }
     }
+    // The pair holds the last intergreen stored: one stored before it was replaced.
+    for (std::size_t i = 0; i + 1 < stored.size(); ++i)
+      AddErrorWith(kPimGivenAgain, {stored[i]->screenText, stored[i]->keyword, stored[i]->written,
+                                    LoadText(kPimInTheFile), stored.back()->written});
     const int kept = intergreens->GetAt(from, to);
     for (const DeferredRecord& record : records)
       if (ParseByte(record.value) == 0)
@@ -137,6 +145,11 @@ void CPimImport::StoreDeferredValues() {
     for (const DeferredRecord& record : records)
       if (takes(read(record))) last = &record;
     if (last) store(*last);
+    // The field holds the last record it takes: one taken before it was replaced.
+    for (const DeferredRecord& record : records)
+      if (&record != last && takes(read(record)))
+        AddErrorWith(kPimGivenAgain, {record.screenText, record.keyword, record.written,
+                                      LoadText(kPimInTheFile), last->written});
     const QString kept = held();
     for (const DeferredRecord& record : records) {
       const ImportRanges::Checked checked = read(record);
@@ -212,6 +225,11 @@ void CPimImport::StoreDeferredValues() {
         if (takes(record)) last = &record;
       if (last && !units->SetDemandedPhase(unit, last->value))
         AddError(kImportRecordFailed, last->screenText, last->keyword, last->written);
+      // The unit holds the last phase it takes: one taken before it was replaced.
+      for (const DeferredRecord& record : *demanded)
+        if (&record != last && takes(record))
+          AddErrorWith(kPimGivenAgain, {record.screenText, record.keyword, record.written,
+                                        LoadText(kPimInTheFile), last->written});
       const QString phase = units->GetDemandedPhase(unit);
       const QString kept = phase.isEmpty() ? QStringLiteral("no phase") : QStringLiteral("phase ") + phase;
       for (const DeferredRecord& record : *demanded) {

@@ -263,7 +263,13 @@ void CPimImport::Screen40import(const QString& keyword, const QString& value) {
     site->SetIntegLMUReqd(kYes);
     return;
   }
-  if (!HoldsYes(value)) return;
+  if (!HoldsYes(value)) {
+    // A facility asked for and then given again without "Y": the later
+    // record is held, as far as the facility is the flag alone.
+    if (m_bGivenAgain && row->flag && row->extra == FacilityExtra::kNone) (site->*row->flag)(kNo);
+    if (m_bGivenAgain && row->extra == FacilityExtra::kGroupDfm) m_bGroupDfm = 0;
+    return;
+  }
 
   if (row->flag) (site->*row->flag)(kYes);
   switch (row->extra) {

@@ -74,8 +74,18 @@ void CPimImport::ResetRunState() {
   m_rtcConfirmTime = ClockTime();
   m_signalBegun.reset();
   m_delayRows.clear();
-  m_bSyncDayGiven = false;
-  m_bConfirmDayGiven = false;
+  m_syncDay = SyncDay();
+  m_confirmDay = SyncDay();
+  m_givenRecords.clear();
+  m_bGivenAgain = false;
+  m_bRefusalHeld = false;
+  m_nSignalGroup = 0;
+  m_nEntryGroup = 0;
+  m_nTimeGroup = 0;
+  m_bInpSinceBus = false;
+  m_entriesEnded.clear();
+  m_buttonTitleLines.clear();
+  m_assessorPhases.clear();
   m_deferred.clear();
   m_deferredUnits.clear();
   m_nDeferredSequence = 0;
@@ -244,7 +254,8 @@ int CPimImport::ImportScreens() {
     int screen = ParseInt(screenText, 0, kDecimal);
     if (screen == kNoNumber) {
       screen = m_nScreen;
-      if (screenText != kSupplementary) AddError(kImportRecordFailed, screenText, keyword, value);
+      if (screenText != kSupplementary)
+        AddErrorWith(kPimScreenNotANumber, {screenText, keyword, value, QString::number(screen)});
     }
 
     if (screen != m_nScreen) {
@@ -324,6 +335,35 @@ bool CPimImport::HandleRecord(int screen, const QString& keyword, const QString&
   m_strKeyword = keyword;
   m_strValueWritten = value;
   m_strValueAsRead = ValueAsRead(keyword, value);
+  const bool signalScreen = entry->handler == &CPimImport::Screen390import;
+  // A signal's name, or its padding (a signal slot left unused), begins the
+  // next signal; a blank name while a signal is being gathered is that
+  // signal's record given again.
+  if (signalScreen && keyword.contains(QLatin1String("INP")) &&
+      (!value.trimmed().isEmpty() || !m_signalBegun))
+    ++m_nSignalGroup;
+  const QString group = RecordGroup(*entry, keyword);
+  const std::pair<QString, QString> key{group, keyword.trimmed()};
+  std::optional<GivenRecord> earlier;
+  if (!group.isEmpty())
+    if (const auto found = m_givenRecords.find(key); found != m_givenRecords.end()) earlier = found->second;
+  // A record that gives no value never replaces one given before (one that
+  // was refused gave none): a blank, or the padding of a number, phase or
+  // stage field, which such a field reads as not set. A flag or a text reads
+  // its padding as its value, as the format gives it: that record is held.
+  if (earlier && earlier->refused) earlier.reset();
+  const bool givesNoValue =
+      value.trimmed().isEmpty() || (GivesNoValue(value) && FindValueField(m_nScreen, keyword) != nullptr);
+  if (earlier && givesNoValue) {
+    AddErrorWith(kPimNoValueAfterValue,
+                 {m_strScreenText, keyword, value, earlier->record.written, LoadText(earlier->groupTextId)});
+    return true;
+  }
+  m_bGivenAgain = earlier.has_value();
+  m_givenBefore = earlier;
+  m_bRefusalHeld = false;
+  m_bDeferredNow = false;
+  MarkErrors();
   m_pendingReadAs.clear();
   m_bHoldingReadAs = true;
   (this->*(entry->handler))(keyword, m_strValueAsRead);
@@ -331,7 +371,89 @@ bool CPimImport::HandleRecord(int screen, const QString& keyword, const QString&
   for (const ReadAsNote& note : m_pendingReadAs)
     AddWarningWith(kImportValueReadAs, {note.screenText, note.keyword, note.value, note.number});
   m_pendingReadAs.clear();
+  m_bGivenAgain = false;
+  m_givenBefore.reset();
+  const bool refused = m_bRefusalHeld || ErrorQuotedSinceMark(keyword);
+  // The value given before, replaced by this one: a refused one has had its
+  // line, and one refused here keeps what was held, as its line says. A
+  // value judged once the file is read names those it replaced then.
+  if (earlier && !earlier->refused && !refused && !m_bDeferredNow)
+    AddErrorWith(kPimGivenAgain, {earlier->record.screenText, earlier->record.keyword,
+                                  earlier->record.written, LoadText(earlier->groupTextId), value});
+  if (!group.isEmpty()) m_givenRecords[key] = GivenRecord{CurrentRecord(), GroupTextId(*entry), refused};
+  // A signal's BUS record ends it.
+  if (signalScreen && keyword.contains(QLatin1String("BUS"))) ++m_nSignalGroup;
   return true;
+}
+
+QString CPimImport::RecordGroup(const ScreenEntry& entry, const QString& keyword) const {
+  const QString trimmed = keyword.trimmed();
+  if (trimmed.isEmpty() || trimmed.contains(QLatin1String("DUMMYHDR"))) return {};
+  if (entry.handler == &CPimImport::Screen390import) return QStringLiteral("signal %1").arg(m_nSignalGroup);
+  if (entry.handler == &CPimImport::Screen570import) {
+    if (trimmed.contains(QLatin1String("PLAN"))) return {};
+    if (trimmed.contains(QLatin1String("HOUR")) || trimmed.contains(QLatin1String("MIN")) ||
+        trimmed.contains(QLatin1String("SEC")))
+      return QStringLiteral("time %1").arg(m_nTimeGroup);
+    return QStringLiteral("entry %1").arg(m_nEntryGroup);
+  }
+  if (entry.handler == &CPimImport::Screen500import && trimmed.contains(QLatin1String("IONAME"))) return {};
+  // The screen's own records: a handler's screens may each give records of
+  // one keyword that mean their own data.
+  return QString::number(m_nScreen);
+}
+
+int CPimImport::GroupTextId(const ScreenEntry& entry) {
+  if (entry.handler == &CPimImport::Screen390import) return kPimInTheSignal;
+  if (entry.handler == &CPimImport::Screen570import) return kPimInTheEntry;
+  return kPimInTheFile;
+}
+
+bool CPimImport::GivesNoValue(const QString& value) {
+  return std::all_of(value.begin(), value.end(),
+                     [](QChar c) { return c.isSpace() || c == u'.' || c == u'@'; });
+}
+
+void CPimImport::ReportKeywordOutside(const QString& keyword, const QString& value, const QString& what,
+                                      const QString& range) {
+  AddErrorWith(kPimKeywordOutside, {m_strScreenText, keyword, Written(value), what, range});
+}
+
+void CPimImport::ReportKeywordWithoutDigits(const QString& keyword, const QString& value,
+                                            const QString& digits) {
+  AddErrorWith(kPimKeywordWithoutDigits, {m_strScreenText, keyword, Written(value), digits});
+}
+
+bool CPimImport::KeywordIndexesIn(const QString& keyword, const QString& value,
+                                  std::initializer_list<KeywordIndex> indexes) {
+  QStringList names;
+  bool missing = false;
+  for (const KeywordIndex& index : indexes) {
+    names << QLatin1String(index.name);
+    missing = missing || index.digit == kNoIndex;
+  }
+  if (missing) {
+    const QString last = names.takeLast();
+    ReportKeywordWithoutDigits(
+        keyword, value,
+        QStringLiteral("the hexadecimal digits of its ") +
+            (names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last));
+    return false;
+  }
+  for (const KeywordIndex& index : indexes) {
+    if (index.digit >= index.low && index.digit <= index.high) continue;
+    ReportKeywordOutside(
+        keyword, value, QStringLiteral("%1 %2").arg(QLatin1String(index.name)).arg(index.digit),
+        QStringLiteral("%1s %2 to %3").arg(QLatin1String(index.name)).arg(index.low).arg(index.high));
+    return false;
+  }
+  return true;
+}
+
+bool CPimImport::FlagSaysYes(const QString& value) {
+  if (value.trimmed().isEmpty())
+    AddWarningWith(kPimBlankReadAs, {m_strScreenText, m_strKeyword, Written(value), LoadText(kPimReadAsNo)});
+  return HoldsYes(value);
 }
 
 void CPimImport::ReportRecordError(const QString& keyword, const QString& value) {
@@ -396,17 +518,25 @@ std::optional<CPimImport::HeldRefusal> CPimImport::HoldRefusal(const QString& ke
     WarnIfReadAs(keyword, value, checked);
     return std::nullopt;
   }
-  return HeldRefusal{m_strScreenText, keyword, Written(value), checked,
-                     ImportRanges::RangeText(field->check, junction)};
+  m_bRefusalHeld = true;
+  return HeldRefusal{m_strScreenText,
+                     keyword,
+                     Written(value),
+                     checked,
+                     ImportRanges::RangeText(field->check, junction),
+                     ImportRanges::TakesPhase(field->check)};
 }
 
 void CPimImport::ReportHeldRefusal(const HeldRefusal& refusal, const QString& consequence) {
   const bool fraction = refusal.checked.form == ImportRanges::NumberForm::kFraction;
   const bool leading = refusal.checked.form == ImportRanges::NumberForm::kLeading;
+  // A phase field's value that holds no letter of a phase is no phase letter.
+  const bool noLetter = refusal.phase && refusal.checked.noNumber;
   FormatArgs args{refusal.screenText, refusal.keyword, refusal.written};
   if (consequence.isEmpty()) {
     args.push_back(refusal.range);
-    AddErrorWith(fraction                   ? kImportValueNotWhole
+    AddErrorWith(noLetter                   ? static_cast<int>(kPimNotAPhaseLetter)
+                 : fraction                 ? kImportValueNotWhole
                  : refusal.checked.noNumber ? kImportValueNotANumber
                                             : kImportValueOutOfRange,
                  args);
@@ -415,7 +545,8 @@ void CPimImport::ReportHeldRefusal(const HeldRefusal& refusal, const QString& co
   if (leading && !refusal.checked.noNumber) args.push_back(QString::number(refusal.checked.number));
   args.push_back(refusal.range);
   args.push_back(consequence);
-  AddErrorWith(fraction                   ? kPimNotWholeSo
+  AddErrorWith(noLetter                   ? kPimNotAPhaseLetterSo
+               : fraction                 ? kPimNotWholeSo
                : refusal.checked.noNumber ? kPimNotANumberSo
                : leading                  ? kPimReadAsOutsideSo
                                           : kPimOutsideSo,

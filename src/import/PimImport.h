@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <vector>
@@ -97,6 +98,49 @@ enum PimScreenMessage {
   kPimDimmingNotOfferedHeld = 93815,
   // "... data [%s]: no BUS record ends the signal this record begins, so the signal was not imported"
   kPimNoBusRecord = 93817,
+  // "... data [%s]: the record is given again later in %s, with the value [%s], which replaces this value"
+  kPimGivenAgain = 93830,
+  kPimInTheFile = 93831,    // "the file"
+  kPimInTheSignal = 93832,  // "the same signal"
+  kPimInTheEntry = 93833,   // "the same timetable entry"
+  // "... data [%s]: the record gives no value, and the value [%s] given before in %s is held, so the record
+  // was not imported"
+  kPimNoValueAfterValue = 93834,
+  // "... data [%s]: a later entry ends with the same record, so timetable entry %s holds that entry and the
+  // one this record ends was not imported"
+  kPimEntryEndedAgain = 93835,
+  // "... data [%s]: timetable entry %s was ended before by the same record, and no time record comes before
+  // this one, so the record was not imported"
+  kPimPlanAgainWithoutEntry = 93836,
+  // "... data [%s]: no INP record begins the signal this record ends, so the record was not imported"
+  kPimBusWithoutInp = 93837,
+  // "... data [%s]: the keyword names %s, outside %s, so the record was not imported"
+  kPimKeywordOutside = 93838,
+  // "... data [%s]: the keyword does not end in %s, so the record was not imported"
+  kPimKeywordWithoutDigits = 93839,
+  // "... data [%s]: phase delay row %s names no delayed phase, so the phase delay row was not written"
+  kPimDelayRowWithoutPhase = 93840,
+  // "... data [%s]: the signal name is blank, so call/cancel unit %s was given no signal name"
+  kPimBlankSignalName = 93841,
+  // "Pim screen [%s]  item [%s]  data [%s]: the value names neither the 12 foot (3.66 m) nor the 10 foot
+  // (3.05 m) loop spacing, so the loop spacing was taken as 3.05 m"
+  kPimLoopSpacingNamesNeither = 93844,
+  kPimBlankReadAs =
+      93845,  // "Pim screen [%s]  item [%s]  data [%s]: the value is blank, so it was read as %s"
+  // "... data [%s]: the value is not a phase letter, and the field takes %s, so the value held was kept"
+  kPimNotAPhaseLetter = 93846,
+  // "... data [%s]: the value is not a phase letter, and the field takes %s, so %s"
+  kPimNotAPhaseLetterSo = 93847,
+  // "... data [%s]: the value is outside %s, the plans or parameters that function %s of the timetable entry
+  // takes, so the value held was kept"
+  kPimPlanOutsideFunction = 93850,
+  // "... data [%s]: the screen field is not a screen number, so the record was read as one of screen %s"
+  kPimScreenNotANumber = 93851,
+  kPimReadAsNo = 93856,       // "no"
+  kPimReadAsTraffic = 93857,  // "T, a traffic phase"
+  // "... data [%s]: an input or output of that name was given before, so the record was not imported"
+  kPimNameGivenBefore = 93858,
+  kPimReadAsNoOutput = 93859,  // "no output name"
 };
 
 // The importer of a site file of the previous product generation (Pim): one
@@ -128,6 +172,11 @@ enum PimScreenMessage {
 // values are checked against the structure before use (PhaseFromHexDigit).
 // What a handler keeps between records (flags, counters, accumulators) is
 // set back in ResetRunState, so that each import starts afresh.
+//
+// A record given again in its group (RecordGroup) is named and the later
+// value held; a blank never replaces a value given before. A keyword whose
+// digits name something outside its screen's tables says what and the range
+// (93838, 93839).
 class CPimImport : public CBaseImport {
  public:
   // The importer, created on first use; null when it cannot be made.
@@ -254,10 +303,37 @@ class CPimImport : public CBaseImport {
   // Adds error 93140 for the record being handled, whose value holds no
   // number, with what the field takes.
   void ReportNoNumber(const QString& keyword, const QString& value, const QString& range);
+  // Adds error 93838 for the record being handled, whose keyword names what
+  // (a group, a row digit, an item, a mode ...) outside the range its
+  // screen takes: the record is not imported.
+  void ReportKeywordOutside(const QString& keyword, const QString& value, const QString& what,
+                            const QString& range);
+  // Adds error 93839 for the record being handled, whose keyword does not
+  // end in the digits it must (named by digits).
+  void ReportKeywordWithoutDigits(const QString& keyword, const QString& value, const QString& digits);
+  // The indexes a keyword's digits give, each with its name ("unit") and
+  // range: true when every one lies in its range; otherwise the record is
+  // reported (a digit missing, 93839, else the first index outside, 93838)
+  // and false.
+  struct KeywordIndex {
+    const char* name;
+    int digit;
+    int low;
+    int high;
+  };
+  bool KeywordIndexesIn(const QString& keyword, const QString& value,
+                        std::initializer_list<KeywordIndex> indexes);
+  // A yes or no flag of the record being handled, read as HoldsYes reads
+  // it; a blank value reads as no, as the format reads it, and a line says so.
+  bool FlagSaysYes(const QString& value);
+  // Whether the value gives nothing: blank, or only the full stops or
+  // at-signs that pad an unset field.
+  static bool GivesNoValue(const QString& value);
   // Adds the error of a value its field's check refused: a fraction (93160),
-  // no number (93140) or a number outside the range (93051).
+  // no number (93140; in a phase field no phase letter, 93846) or a number
+  // outside the range (93051).
   void ReportRefused(const QString& keyword, const QString& value, const ImportRanges::Checked& checked,
-                     const QString& range);
+                     const QString& range, bool phase = false);
   // Adds warning 93162 when the value was taken as the number it begins
   // with, though it goes on with other characters ("5x", "+5", "-0").
   void WarnIfReadAs(const QString& keyword, const QString& value, const ImportRanges::Checked& checked);
@@ -539,6 +615,7 @@ class CPimImport : public CBaseImport {
   // Reports the record being handled as one that could not be imported
   // (41678 with its screen text, keyword and value).
   void ReportRecordError(const QString& keyword, const QString& value);
+
   // The same with the handler's own screen text ("0060", "0160 to 0175" ...).
   void ReportScreenError(const char* screenText, const QString& keyword, const QString& value);
   // The developer message of a handler that finds no data object.
@@ -606,6 +683,8 @@ class CPimImport : public CBaseImport {
     QString screenText, keyword, written;
     ImportRanges::Checked checked;
     QString range;
+    // The field takes a phase letter.
+    bool phase = false;
   };
   // The record being handled as a held refusal, when its row's check refuses
   // it; nullopt when the check takes it (a number written with more than
@@ -670,7 +749,10 @@ class CPimImport : public CBaseImport {
     // 3 delay) took.
     std::array<std::optional<std::uint8_t>, 4> taken;
     std::vector<HeldRefusal> delayRefusals;
+    std::vector<HeldRefusal> phaseRefusals;
     QuotedRecord first;
+    // The last record of the delayed phase taken.
+    std::optional<QuotedRecord> phaseRecord;
   };
   std::map<int, DelayRowRecords> m_delayRows;
   void StoreDelayRows();
@@ -688,12 +770,21 @@ class CPimImport : public CBaseImport {
   };
   std::vector<ReadAsNote> m_pendingReadAs;
   // Screen 795: the synchronise and the confirm time built from their hour,
-  // minute and second records.
+  // minute and second records, and the day of each, written with its time
+  // once the whole file is read: a time not imported leaves its day as it
+  // was too.
   ClockTime m_rtcSyncTime;
   ClockTime m_rtcConfirmTime;
-  // A day record of each time came, set or not.
-  bool m_bSyncDayGiven = false;
-  bool m_bConfirmDayGiven = false;
+  struct SyncDay {
+    // A day record came, set or not; its last one with a value.
+    bool given = false;
+    std::optional<QuotedRecord> record;
+    // The day taken (an unset day record: every day).
+    std::optional<std::uint8_t> day;
+    std::vector<HeldRefusal> refused;
+  };
+  SyncDay m_syncDay;
+  SyncDay m_confirmDay;
   // The INP record of the signal being gathered, until its BUS record
   // commits it.
   std::optional<QuotedRecord> m_signalBegun;
@@ -706,6 +797,52 @@ class CPimImport : public CBaseImport {
     QString written;
   };
   std::map<std::pair<DeferredField, int>, std::vector<DeferredRecord>> m_deferred;
+
+  // ---- a record given again in its group
+  // A record's keyword names one field of its group: a signal of screens
+  // 390 to 440 (from its INP record to its BUS record), the day type and
+  // function, or the time, that a timetable entry gathers until its PLAN
+  // record, else the records of its screen as a whole. A record
+  // whose keyword the group gave before is named: its value replaces the
+  // earlier one, which the line quotes (93830), unless one of them was
+  // refused and has its own line; a record that gives no value (a blank,
+  // or the padding of a number, phase or stage field) never replaces one
+  // given before, and is named and left out (93834). The
+  // group of a record, empty where the rule does not apply: a screen's
+  // header, a timetable entry's PLAN record (its handler names two entries
+  // ended by one record), a miscellaneous output name (each a new output).
+  QString RecordGroup(const ScreenEntry& entry, const QString& keyword) const;
+  // The words that name the record's group in its line.
+  static int GroupTextId(const ScreenEntry& entry);
+  struct GivenRecord {
+    QuotedRecord record;
+    int groupTextId = 0;
+    // The record had a line of its own: its value was refused.
+    bool refused = false;
+  };
+  std::map<std::pair<QString, QString>, GivenRecord> m_givenRecords;
+  // The record being handled was given before in its group: the record
+  // that gave it.
+  bool m_bGivenAgain = false;
+  std::optional<GivenRecord> m_givenBefore;
+  // The record being handled was refused, its line held until what it costs is known.
+  bool m_bRefusalHeld = false;
+  // The record being handled was kept to be judged once the file is read:
+  // a value it replaced is named then, when it is taken.
+  bool m_bDeferredNow = false;
+  // The group counters: a new signal, a new timetable entry, a new time.
+  int m_nSignalGroup = 0;
+  int m_nEntryGroup = 0;
+  int m_nTimeGroup = 0;
+  // An INP record came since the last BUS record.
+  bool m_bInpSinceBus = false;
+  // The PLAN record that ended each timetable entry written.
+  std::map<int, QuotedRecord> m_entriesEnded;
+  // The description lines of each manual panel button, in record order,
+  // joined into its title.
+  std::map<int, std::vector<std::pair<int, QString>>> m_buttonTitleLines;
+  // The phase each item (1, 3, 4, 5) of each speed assessor names.
+  std::map<std::pair<int, int>, int> m_assessorPhases;
 
  private:
   static constexpr std::int32_t kFirstScreen = 10;

@@ -102,7 +102,7 @@ void CPimImport::Screen270import(const QString& keyword, const QString& value) {
               StreamStagesText(index, stages));
         });
   } else if (keyword.contains(QLatin1String("SIGSEQ")) && m_pSiteData && m_pSiteData->GetMCReqd() != 0) {
-    if (CDManualMode* manual = CDManualMode::GetInstance()) manual->m_signalsOn = HoldsYes(value) ? 1 : 0;
+    if (CDManualMode* manual = CDManualMode::GetInstance()) manual->m_signalsOn = FlagSaysYes(value) ? 1 : 0;
   }
 }
 
@@ -111,8 +111,14 @@ void CPimImport::Screen270import(const QString& keyword, const QString& value) {
 void CPimImport::Screen345import(const QString& keyword, const QString& value) {
   if (!keyword.contains(QLatin1String("ALTSET"))) return;
   const int mode = HexDigitFromRight(keyword, 2);
+  if (mode == kNoIndex) {
+    ReportKeywordWithoutDigits(keyword, value,
+                               QStringLiteral("the hexadecimal digit of a mode and one more"));
+    return;
+  }
   if (mode >= kMoveModes) {
-    ReportScreenError("0345", keyword, value);
+    ReportKeywordOutside(keyword, value, QStringLiteral("mode %1").arg(mode),
+                         QStringLiteral("modes 0 to %1").arg(kMoveModes - 1));
     return;
   }
   if (!IsSet(value)) return;
@@ -129,8 +135,14 @@ void CPimImport::Screen350import(const QString& keyword, const QString& value) {
   const int set = HexDigitFromRight(keyword, 3);
   const int from = HexDigitFromRight(keyword, 2);
   const int to = HexDigitFromRight(keyword, 1);
-  if (set > kHighestAlternativeSet || from >= kMoveStages || to >= kMoveStages) {
-    ReportScreenError("0345", keyword, value);
+  if (set == kNoIndex || from == kNoIndex || to == kNoIndex) {
+    ReportKeywordWithoutDigits(
+        keyword, value, QStringLiteral("the hexadecimal digits of a set, a from-stage and a to-stage"));
+    return;
+  }
+  if (set > kHighestAlternativeSet) {
+    ReportKeywordOutside(keyword, value, QStringLiteral("set %1").arg(set),
+                         QStringLiteral("sets 0 to %1").arg(kHighestAlternativeSet));
     return;
   }
   if (IsSet(value) && Accepts(keyword, value)) {
@@ -217,8 +229,14 @@ void CPimImport::Screen510import(const QString& keyword, const QString& value) {
   }
   if (!IsSet(value) || !keyword.contains(QLatin1String("PRORTY"))) return;
   const int mode = HexDigitFromRight(keyword, 2);
+  if (mode == kNoIndex) {
+    ReportKeywordWithoutDigits(keyword, value,
+                               QStringLiteral("the hexadecimal digit of a mode and one more"));
+    return;
+  }
   if (mode > kHighestPriorityMode) {
-    ReportScreenError("0510", keyword, value);
+    ReportKeywordOutside(keyword, value, QStringLiteral("mode %1").arg(mode),
+                         QStringLiteral("modes 0 to %1").arg(kHighestPriorityMode));
     return;
   }
   const bool stored = mode != kManualStepOnMode || site.GetMSOReqd() != 0;

@@ -9,17 +9,16 @@
 namespace {
 
 struct MoveMode {
-  const char* keyword;     // the keyword's mode name, followed by the from- and to-stage digits
-  const char* screenText;  // the screen in the report
-  int failureMessage;      // the mode's moves cannot be imported
+  const char* keyword;  // the keyword's mode name, followed by the from- and to-stage digits
+  int failureMessage;   // the mode's moves cannot be imported
 };
 
 // In the order of the matrices.
 constexpr MoveMode kMoveModeTable[CPimImport::kMoveModes] = {
-    {"PROVA", "0280", kPimVaMovesFailed},        {"PROCLF", "0290", kPimClfMovesFailed},
-    {"PROMAN", "0300", kPimManualMovesFailed},   {"PROHC", "0310", kPimHurryCallMovesFailed},
-    {"PROUTC", "0320", kPimUtcMovesFailed},      {"PROEVM", "0330", kPimEmergencyMovesFailed},
-    {"PROBPM", "0340", kPimPriorityMovesFailed}, {"PROPTM", "0341", kPimPartTimeMovesFailed},
+    {"PROVA", kPimVaMovesFailed},        {"PROCLF", kPimClfMovesFailed},
+    {"PROMAN", kPimManualMovesFailed},   {"PROHC", kPimHurryCallMovesFailed},
+    {"PROUTC", kPimUtcMovesFailed},      {"PROEVM", kPimEmergencyMovesFailed},
+    {"PROBPM", kPimPriorityMovesFailed}, {"PROPTM", kPimPartTimeMovesFailed},
 };
 
 enum MoveModeIndex { kVa, kClf, kManual, kHurryCall, kUtc, kEmergency, kBus, kPartTime };
@@ -48,10 +47,16 @@ void CPimImport::ProhibitedMoveRecord(int mode, const QString& keyword, const QS
   const int from = HexDigitFromRight(keyword, 2);
   const int to = HexDigitFromRight(keyword, 1);
   if (from >= kMoveStages || to >= kMoveStages) {
-    ReportScreenError(row.screenText, keyword, value);
+    ReportKeywordWithoutDigits(keyword, value,
+                               QStringLiteral("the hexadecimal digits of a from-stage and a to-stage"));
     return;
   }
-  if (value.contains(u'1')) m_proMoves[mode][from][to] = kProhibitedMove;
+  // "1" marks the move prohibited; a record given again without it takes
+  // the mark back, the later record being held.
+  if (value.contains(u'1'))
+    m_proMoves[mode][from][to] = kProhibitedMove;
+  else if (m_bGivenAgain && m_proMoves[mode][from][to] == kProhibitedMove)
+    m_proMoves[mode][from][to] = kNoMove;
 }
 
 void CPimImport::Screen280import(const QString& keyword, const QString& value) {

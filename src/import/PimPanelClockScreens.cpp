@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "datamodel/SiteData.h"
@@ -129,7 +130,7 @@ void CPimImport::Screen250import(const QString& keyword, const QString& value) {
     return;
   }
   // "Y" in the site file leaves the phase out of both.
-  const std::uint8_t flag = HoldsYes(value) ? 0 : 1;
+  const std::uint8_t flag = FlagSaysYes(value) ? 0 : 1;
   fixedTime->SetFTmaxDemandPhase(static_cast<std::uint8_t>(phase), flag);
   fixedTime->SetFTmaxExtendPhase(static_cast<std::uint8_t>(phase), flag);
 }
@@ -198,7 +199,17 @@ void CPimImport::Screen255import(const QString& keyword, const QString& value) {
     QString line = StripDots(value);
     if (!line.isEmpty() && low != 0) line.prepend(u',');
     const auto button = static_cast<std::uint8_t>(high);
-    manual->SetButtonTitle(button, manual->GetButtonTitle(button) + line);
+    // The lines join in record order; a line given again replaces its text.
+    std::vector<std::pair<int, QString>>& lines = m_buttonTitleLines[button];
+    const auto given =
+        std::find_if(lines.begin(), lines.end(), [low](const auto& l) { return l.first == low; });
+    if (given != lines.end())
+      given->second = line;
+    else
+      lines.emplace_back(low, line);
+    QString title;
+    for (const auto& [number, text] : lines) title += text;
+    manual->SetButtonTitle(button, title);
   }
 }
 
@@ -233,15 +244,13 @@ void CPimImport::Screen570import(const QString& keyword, const QString& value) {
   }
   ClockEntry& entry = m_clockEntry;
   const bool plan = keyword.contains(QLatin1String("PLAN"));
-  // A refused value is left out of the entry alone: the entry keeps the
-  // value it held there and takes the others.
+  // The records of an entry come in any order before its PLAN record, as
+  // those of the sync time do. A refused value is left out of the entry
+  // alone: the entry keeps the value it held there and takes the others.
   if (IsSet(value) && !plan) {
     if (keyword.contains(QLatin1String("DAY"))) {
       entry.dayType = Accepts(keyword, value) ? std::optional<std::uint8_t>(ParseByte(value)) : std::nullopt;
     } else if (keyword.contains(QLatin1String("HOUR"))) {
-      // An hour after the minutes or seconds of a time begins the next
-      // entry's time: the entry before it had no PLAN record to end it.
-      if (entry.time.given[1] || entry.time.given[2]) DropUnendedClockEntry();
       TakeTimePart(entry.time, 0, keyword, value);
     } else if (keyword.contains(QLatin1String("MIN"))) {
       TakeTimePart(entry.time, 1, keyword, value);
@@ -252,19 +261,33 @@ void CPimImport::Screen570import(const QString& keyword, const QString& value) {
     }
   }
   if (!plan) return;
+  const int d3 = HexDigitFromRight(keyword, 3);
+  const int d2 = HexDigitFromRight(keyword, 2);
+  const int index = d3 == kNoIndex || d2 == kNoIndex ? -1 : (d3 - 1) * kTimetableEntriesPerPage + d2;
   // A PLAN record ends an entry. An entry whose records give no time at all
   // (an unused entry, its time padded or left out, whatever its plan) is
   // no entry: it writes nothing and says nothing, and its day and function
-  // carry over to the next entry.
-  if (!entry.time.AnyGiven()) return;
-  const int index =
-      (HexDigitFromRight(keyword, 3) - 1) * kTimetableEntriesPerPage + HexDigitFromRight(keyword, 2);
-  // Digits that are no hexadecimal digits give no entry.
+  // carry over to the next entry; only a PLAN record that ended an entry
+  // before is told that it ends none now.
+  if (!entry.time.AnyGiven()) {
+    if (const auto ended = m_entriesEnded.find(index); ended != m_entriesEnded.end())
+      AddErrorWith(kPimPlanAgainWithoutEntry,
+                   {m_strScreenText, keyword, Written(value), QString::number(index)});
+    return;
+  }
+  // Digits that are no hexadecimal digits, or an entry past the last, give no entry.
   if (index < 0 || index > kHighestTimetableEntry) {
-    ReportScreenError("0570 to 585", keyword, value);
+    if (d3 == kNoIndex || d2 == kNoIndex)
+      ReportKeywordWithoutDigits(keyword, value,
+                                 QStringLiteral("the hexadecimal digits of a timetable entry"));
+    else
+      ReportKeywordOutside(keyword, value, QStringLiteral("timetable entry %1").arg(index),
+                           QStringLiteral("entries 0 to %1").arg(kHighestTimetableEntry));
     for (const std::vector<HeldRefusal>& refused : entry.time.refused)
       for (const HeldRefusal& refusal : refused) ReportHeldRefusal(refusal, QString());
     entry = ClockEntry();
+    ++m_nEntryGroup;
+    ++m_nTimeGroup;
     return;
   }
   // The entry is written only with the time its records give, whole: one
@@ -273,6 +296,7 @@ void CPimImport::Screen570import(const QString& keyword, const QString& value) {
   const QString subject = StringTable::Instance().Format(kPimTimetableEntry, {QString::number(index)});
   const std::optional<QString> time =
       SettleTime(entry.time, subject, CurrentRecord(), {"HOUR", "MIN", "SEC"});
+  ++m_nTimeGroup;
   if (!time) return;
   const auto at = static_cast<std::uint8_t>(index);
   std::uint8_t heldDay = 0, heldFunction = 0, heldPlan = 0;
@@ -281,14 +305,34 @@ void CPimImport::Screen570import(const QString& keyword, const QString& value) {
   // The plan a function takes: the widest plans, the firmware being chosen
   // later. The padding gives no plan: the entry keeps the one it held.
   const std::uint8_t function = entry.function.value_or(heldFunction);
-  const ImportRanges::FieldCheck plans = ImportRanges::Number(CDMtc::PlanRange(function, true));
+  const ValueRange planRange = CDMtc::PlanRange(function, true);
+  const ImportRanges::FieldCheck plans = ImportRanges::Number(planRange);
   std::optional<std::uint8_t> planParameter;
-  if (IsSet(value) && AcceptsAs(keyword, value, plans)) planParameter = ParseByte(value);
+  if (IsSet(value)) {
+    const ImportRanges::Checked checked =
+        ImportRanges::Check(plans, value, JunctionBeingBuilt(), ImportRanges::Padding::kDots);
+    const bool numberOutside = checked.reading == ImportRanges::Reading::kOutside && !checked.noNumber &&
+                               checked.form != ImportRanges::NumberForm::kFraction;
+    // A number outside the plans of the entry's function: the line names the function.
+    if (numberOutside)
+      AddErrorWith(
+          kPimPlanOutsideFunction,
+          {m_strScreenText, keyword, Written(value),
+           QStringLiteral("%1 to %2").arg(planRange.low).arg(planRange.high), QString::number(function)});
+    else if (AcceptsAs(keyword, value, plans))
+      planParameter = ParseByte(value);
+  }
   const std::optional<std::uint8_t>& dayType = entry.dayType;
   clock->SetTimeTableEntry(at, dayType ? &*dayType : nullptr, *time, QString(),
                            entry.function ? &*entry.function : nullptr,
                            planParameter ? &*planParameter : nullptr);
+  // Two entries ended by one record: the later is held, the earlier named.
+  if (const auto ended = m_entriesEnded.find(index); ended != m_entriesEnded.end())
+    AddErrorWith(kPimEntryEndedAgain, {ended->second.screenText, ended->second.keyword, ended->second.written,
+                                       QString::number(index)});
+  m_entriesEnded[index] = CurrentRecord();
   entry = ClockEntry();
+  ++m_nEntryGroup;
 }
 
 void CPimImport::DropUnendedClockEntry() {
@@ -300,6 +344,7 @@ void CPimImport::DropUnendedClockEntry() {
   for (const std::vector<HeldRefusal>& refused : m_clockEntry.time.refused)
     for (const HeldRefusal& refusal : refused) ReportHeldRefusal(refusal, QString());
   m_clockEntry.time = ClockTime();
+  ++m_nTimeGroup;
 }
 
 // ---------------------------------------------------------------- time switch events

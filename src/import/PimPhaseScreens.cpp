@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "datamodel/InterGreenRanges.h"
 #include "datamodel/InterGreens.h"
 #include "datamodel/OppConPhases.h"
@@ -7,6 +9,7 @@
 #include "datamodel/SiteData.h"
 #include "datamodel/Stream.h"
 #include "datamodel/Streams.h"
+#include "foundation/StringTable.h"
 #include "import/PimImport.h"
 
 // The phase data of a Pim site file: descriptions and kinds (screens 60,
@@ -73,8 +76,13 @@ void CPimImport::Screen70import(const QString& keyword, const QString& value) {
     CDPhase* phase = NumberedPhase(keyword, noNumber);
     if (noNumber)
       ReportScreenError("0070", keyword, value);
-    else if (phase)
+    else if (phase) {
+      // A blank kind reads as the format reads any text without a kind letter.
+      if (value.trimmed().isEmpty())
+        AddWarningWith(kPimBlankReadAs,
+                       {m_strScreenText, keyword, Written(value), LoadText(kPimReadAsTraffic)});
       phase->SetTypeNo(PhaseKindCode(value));
+    }
   } else if (keyword.contains(QLatin1String("SEQSET"))) {
     if (ParseByte(value) != 0) AddWarning(kPimSequencesNotImported);
   }
@@ -92,8 +100,13 @@ void CPimImport::Screen80import(const QString& keyword, const QString& value) {
   CDPhase* phase = PhaseAt(HexDigitFromRight(keyword, 2));
   if (!phase) return;
   const int item = HexDigitFromRight(keyword, 1);
+  if (item == kNoIndex) {
+    ReportKeywordWithoutDigits(keyword, value,
+                               QStringLiteral("the hexadecimal digits of a phase and an item"));
+    return;
+  }
   if (item > 2) {
-    ReportScreenError("0080", keyword, value);
+    ReportKeywordOutside(keyword, value, QStringLiteral("item %1").arg(item), QStringLiteral("items 0 to 2"));
     return;
   }
   // A number left unset (its padding) keeps what the field held.
@@ -118,7 +131,11 @@ void CPimImport::Screen95import(const QString& keyword, const QString& value) {
     ReportScreenError("0095", keyword, value);
     return;
   }
-  if (!keyword.contains(QLatin1String("CONFPH")) || !value.contains(u'1')) return;
+  if (!keyword.contains(QLatin1String("CONFPH"))) return;
+  // "1" marks the pair conflicting; a record given again without it takes
+  // the mark back, the later record being held.
+  const bool marked = value.contains(u'1');
+  if (!marked && !m_bGivenAgain) return;
   const int a = PhaseFromHexDigit(keyword, 2);
   const int b = PhaseFromHexDigit(keyword, 1);
   if (a == kNoIndex || b == kNoIndex) {
@@ -138,6 +155,12 @@ void CPimImport::Screen95import(const QString& keyword, const QString& value) {
   }
   // Only real phases conflict.
   if (a >= m_nRealPhases || b >= m_nRealPhases) return;
+  if (!marked) {
+    for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}})
+      if (const int cell = relations->GetAt(x, y); cell >= 0)
+        relations->SetAt(x, y, static_cast<std::uint8_t>(cell & ~kConflicting));
+    return;
+  }
   relations->SetAt(a, b, kConflicting);
   relations->SetAt(b, a, kConflicting);
 }
@@ -149,14 +172,17 @@ void CPimImport::Screen100import(const QString& keyword, const QString& value) {
     ReportScreenError("0100", keyword, value);
     return;
   }
-  if (!keyword.contains(QLatin1String("OPPOPH")) || !value.contains(u'1')) return;
+  if (!keyword.contains(QLatin1String("OPPOPH"))) return;
+  const bool marked = value.contains(u'1');
+  if (!marked && !m_bGivenAgain) return;
   const int a = PhaseFromHexDigit(keyword, 2);
   const int b = PhaseFromHexDigit(keyword, 1);
   if (a == kNoIndex || b == kNoIndex || a >= m_nTotalPhases || b >= m_nTotalPhases) return;
   // Opposing is one-directional and joins a conflict already there (3); a
-  // repeated record leaves the cell as it is.
+  // record given again without the mark takes it back.
   const int cell = relations->GetAt(a, b);
-  if (cell >= 0) relations->SetAt(a, b, static_cast<std::uint8_t>(cell | kOpposing));
+  if (cell >= 0)
+    relations->SetAt(a, b, static_cast<std::uint8_t>(marked ? cell | kOpposing : cell & ~kOpposing));
 }
 
 // ---------------------------------------------------------------- timings
@@ -186,7 +212,8 @@ void CPimImport::Screen110import(const QString& keyword, const QString& value) {
     if (which == u'0')
       phase->SetBlackoutTime(byte);
     else
-      ReportScreenError("0110", keyword, value);
+      ReportKeywordOutside(keyword, value, QStringLiteral("item %1").arg(which),
+                           QStringLiteral("items 0 to 1"));
   } else if (keyword.contains(QLatin1String("AMBINT"))) {
     for (std::uint8_t set = 0; set < kTimeSets; ++set) phase->SetLatTim(set, byte);
   } else if (keyword.contains(QLatin1String("AMBDEC"))) {
@@ -301,8 +328,16 @@ void CPimImport::Screen140import(const QString& keyword, const QString& value) {
   const bool zeroAsRead = checked.form == ImportRanges::NumberForm::kLeading &&
                           checked.reading == ImportRanges::Reading::kValue && checked.number == 0;
   if (!zeroAsRead && !Accepts(keyword, value)) return;
-  if (zeroAsRead || ParseByte(value) != 0)
-    Defer(DeferredField::kIntergreen, from * CDPhases::MaxPhases + to, keyword, value);
+  // A zero is the empty cell: it leaves the intergreen as it was, and one
+  // given after an intergreen of the pair is named as giving no value.
+  if (!zeroAsRead && ParseByte(value) == 0) {
+    if (m_givenBefore)
+      AddErrorWith(kPimNoValueAfterValue,
+                   {m_strScreenText, keyword, Written(value), m_givenBefore->record.written,
+                    LoadText(m_givenBefore->groupTextId)});
+    return;
+  }
+  Defer(DeferredField::kIntergreen, from * CDPhases::MaxPhases + to, keyword, value);
 }
 
 void CPimImport::Screen145import(const QString& keyword, const QString& value) {

@@ -111,7 +111,7 @@ void CPimImport::Screen520import(const QString& keyword, const QString& value) {
     // The Pim editor's units past the second have no counterpart.
     if (unit >= kHurryCallUnits) return;
     if (field >= kHurryCallFields) {
-      ReportScreenError("0520", keyword, value);
+      KeywordIndexesIn(keyword, value, {{"field", field, 0, kHurryCallFields - 1}});
       return;
     }
     const auto entry = static_cast<std::size_t>(unit);
@@ -200,7 +200,10 @@ void CPimImport::Screen810import(const QString& keyword, const QString& value) {
     case 3:
       if (stored && Accepts(keyword, value)) units->SetUnitGapTime(unit, ParseByte(value));
       break;
-    default: ReportScreenError("810", keyword, value); break;
+    default:
+      KeywordIndexesIn(keyword, value,
+                       {{"unit", unit, 0, 15}, {"item", HexDigitFromRight(keyword, 1), 0, 3}});
+      break;
   }
 }
 
@@ -218,7 +221,7 @@ void CPimImport::Screen815import(const QString& keyword, const QString& value) {
     const int unit = HexDigitFromRight(keyword, 2);
     const int delay = HexDigitFromRight(keyword, 1);
     if (delay != 0 && delay != 1) {
-      ReportScreenError("815", keyword, value);
+      KeywordIndexesIn(keyword, value, {{"unit", unit, 0, 15}, {"delay", delay, 0, 1}});
       return;
     }
     if (unit >= kPriorityUnits || !Accepts(keyword, value)) return;
@@ -280,10 +283,8 @@ void CPimImport::Screen820import(const QString& keyword, const QString& value) {
   if (!IsSet(value)) return;
   const int unit = HexDigitFromRight(keyword, 2);
   const int set = HexDigitFromRight(keyword, 1);
-  if (unit >= kPriorityUnits || set >= kSets) {
-    ReportScreenError("820", keyword, value);
+  if (!KeywordIndexesIn(keyword, value, {{"unit", unit, 0, kPriorityUnits - 1}, {"set", set, 0, kSets - 1}}))
     return;
-  }
   // The file gives every flag: a value with a one sets it, any other clears
   // it. A new unit demands in every set, so a "0" left unstored would import
   // a unit the site file takes out of a set as demanding in it.
@@ -309,10 +310,9 @@ void CPimImport::Screen830import(const QString& keyword, const QString& value) {
   if (!IsSet(value)) return;
   const int unit = HexDigitFromRight(keyword, 2);
   const int row = HexDigitFromRight(keyword, 1);
-  if (unit >= kPriorityUnits || row >= kPriorityUnits) {
-    ReportScreenError("830", keyword, value);
+  if (!KeywordIndexesIn(keyword, value,
+                        {{"unit", unit, 0, kPriorityUnits - 1}, {"unit", row, 0, kPriorityUnits - 1}}))
     return;
-  }
   if (!HoldsOne(value)) return;
   const auto r = static_cast<std::uint8_t>(row);
   const auto u = static_cast<std::uint8_t>(unit);
@@ -336,10 +336,10 @@ void CPimImport::Screen840import(const QString& keyword, const QString& value) {
   if (!IsSet(value)) return;
   const int unit = HexDigitFromRight(keyword, 2);
   const int phase = HexDigitFromRight(keyword, 1);
-  if (unit >= CDAllowedEnforcedDemands::kUnits || phase >= kPhaseColumns) {
-    ReportScreenError("840", keyword, value);
+  if (!KeywordIndexesIn(keyword, value,
+                        {{"unit", unit, 0, static_cast<int>(CDAllowedEnforcedDemands::kUnits) - 1},
+                         {"phase digit", phase, 0, kPhaseColumns - 1}}))
     return;
-  }
   if (!HoldsOne(value)) return;
   // A phase past the junction's is no cell of the matrix and is ignored.
   if (keyword.contains(QLatin1String("ALWDVA")))
@@ -363,8 +363,11 @@ void CPimImport::Screen860import(const QString& keyword, const QString& value) {
   if (!IsSet(value)) return;
   const int unit = HexDigitFromRight(keyword, 2);
   const int number = HexDigitFromRight(keyword, 6);
-  CDPriorityTimeSets* set =
-      unit < CDPriorityTimeSets::kUnits && number < kSets ? CDPriorityTimeSets::GetSet(number) : nullptr;
+  if (!KeywordIndexesIn(keyword, value,
+                        {{"set", number, 0, kSets - 1},
+                         {"unit", unit, 0, static_cast<int>(CDPriorityTimeSets::kUnits) - 1}}))
+    return;
+  CDPriorityTimeSets* set = CDPriorityTimeSets::GetSet(number);
   if (!set) {
     ReportScreenError("860+", keyword, value);
     return;
@@ -394,9 +397,12 @@ void CPimImport::Screen870import(const QString& keyword, const QString& value) {
   const int unit = HexDigitFromRight(keyword, 2);
   const int number = HexDigitFromRight(keyword, 6);
   const int phase = HexDigitFromRight(keyword, 1);
-  CDPriorityTimeSets* set = unit < CDPriorityTimeSets::kUnits && number < kSets && phase < kPhaseColumns
-                                ? CDPriorityTimeSets::GetSet(number)
-                                : nullptr;
+  if (!KeywordIndexesIn(keyword, value,
+                        {{"set", number, 0, kSets - 1},
+                         {"unit", unit, 0, static_cast<int>(CDPriorityTimeSets::kUnits) - 1},
+                         {"phase digit", phase, 0, kPhaseColumns - 1}}))
+    return;
+  CDPriorityTimeSets* set = CDPriorityTimeSets::GetSet(number);
   if (!set) {
     ReportScreenError("870+", keyword, value);
     return;

@@ -387,7 +387,8 @@ bool CPimImport::AcceptsAs(const QString& keyword, const QString& value,
     WarnIfReadAs(keyword, value, checked);
     return true;
   }
-  ReportRefused(keyword, value, checked, ImportRanges::RangeText(field, junction));
+  ReportRefused(keyword, value, checked, ImportRanges::RangeText(field, junction),
+                ImportRanges::TakesPhase(field));
   return false;
 }
 
@@ -398,8 +399,10 @@ bool CPimImport::AcceptsForLater(const QString& /*keyword*/, const QString& valu
 }
 
 void CPimImport::ReportRefused(const QString& keyword, const QString& value,
-                               const ImportRanges::Checked& checked, const QString& range) {
-  if (checked.form == ImportRanges::NumberForm::kFraction)
+                               const ImportRanges::Checked& checked, const QString& range, bool phase) {
+  if (phase && checked.noNumber)
+    AddErrorWith(kPimNotAPhaseLetter, {m_strScreenText, keyword, Written(value), range});
+  else if (checked.form == ImportRanges::NumberForm::kFraction)
     AddErrorWith(kImportValueNotWhole, {m_strScreenText, keyword, Written(value), range});
   else if (checked.noNumber)
     ReportNoNumber(keyword, value, range);

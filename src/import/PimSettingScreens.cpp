@@ -100,11 +100,11 @@ void CPimImport::Screen530import(const QString& keyword, const QString& value) {
   }
   // "Y" keeps the switch position usable: its disable flag is 0.
   if (keyword.contains(QLatin1String("SSWVA")))
-    manual->m_switchVADisable = HoldsYes(value) ? kNo : kYes;
+    manual->m_switchVADisable = FlagSaysYes(value) ? kNo : kYes;
   else if (keyword.contains(QLatin1String("SSWFT")))
-    manual->m_switchFTDisable = HoldsYes(value) ? kNo : kYes;
+    manual->m_switchFTDisable = FlagSaysYes(value) ? kNo : kYes;
   else if (keyword.contains(QLatin1String("MANSET")))
-    manual->m_enable = HoldsYes(value) ? 2 : 0;  // 2: after the MND command
+    manual->m_enable = FlagSaysYes(value) ? 2 : 0;  // 2: after the MND command
 }
 
 // ---------------------------------------------------------------- kind of cableless linking

@@ -6,6 +6,7 @@
 #include "facilities/GroupDFM.h"
 #include "facilities/InOut.h"
 #include "facilities/InputsOutputs.h"
+#include "foundation/StringTable.h"
 #include "import/PimImport.h"
 
 // I/O signal, detector-fault, call/cancel and fault-flag screens of a Pim
@@ -61,20 +62,21 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
       signal = SignalRecord();
     }
     m_signalBegun.reset();
+    m_bInpSinceBus = true;
     signal.name = StripDots(value);
     if (!signal.name.isEmpty()) m_signalBegun = CurrentRecord();
     // Kept as it is: the user renames it.
     if (signal.name.startsWith(u'1')) AddWarning(kPimNameBeginsWithOne);
   } else if (keyword.contains(QLatin1String("INV"))) {
-    signal.inverted = HoldsYes(value) ? 1 : 0;
+    signal.inverted = FlagSaysYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("PHD"))) {
     if (Accepts(keyword, value)) signal.demandPhase = LetterToIndex(value);
   } else if (keyword.contains(QLatin1String("PHE"))) {
     if (Accepts(keyword, value)) signal.extendPhase = LetterToIndex(value);
   } else if (keyword.contains(QLatin1String("LAT"))) {
-    signal.latched = HoldsYes(value) ? 1 : 0;
+    signal.latched = FlagSaysYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("UD"))) {
-    signal.upDown = HoldsYes(value) ? 1 : 0;
+    signal.upDown = FlagSaysYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("DFM"))) {
     // One of the letters the Inputs and Outputs screen takes, upper-cased
     // as it does; a blank or "-" is no monitoring. Another letter (or more
@@ -94,8 +96,15 @@ void CPimImport::Screen390import(const QString& keyword, const QString& value) {
   } else if (keyword.contains(QLatin1String("DFG"))) {
     if (Accepts(keyword, value)) signal.dfmGroup = IsSet(value) ? ParseByte(value) : 0;
   } else if (keyword.contains(QLatin1String("SPD"))) {
-    signal.speed = HoldsYes(value) ? 1 : 0;
+    signal.speed = FlagSaysYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("BUS"))) {
+    // A BUS record ends the signal its INP record began: one with no INP
+    // record before it (since the last BUS record) ends none.
+    if (!m_bInpSinceBus) {
+      AddErrorWith(kPimBusWithoutInp, {m_strScreenText, keyword, Written(value)});
+      return;
+    }
+    m_bInpSinceBus = false;
     // Speed inputs are committed by the speed assessment screens, and a
     // signal without a name is not committed.
     m_signalBegun.reset();
@@ -299,11 +308,28 @@ void CPimImport::Screen460import(const QString& keyword, const QString& value) {
     const int unit = HexDigitFromRight(keyword, 2);
     if (unit >= CDCallCancel::kUnits) return;
     const auto entry = static_cast<std::size_t>(unit);
-    switch (HexDigitFromRight(keyword, 1)) {
-      case 0:
+    const int item = HexDigitFromRight(keyword, 1);
+    switch (item) {
+      case 0: {
+        // A blank name gives the unit none, and says so.
+        if (text.trimmed().isEmpty()) {
+          AddErrorWith(kPimBlankSignalName,
+                       {m_strScreenText, keyword, Written(value), QString::number(unit)});
+          break;
+        }
+        // A name given again renames the unit's input: the later name is held.
+        const QString held =
+            m_bGivenAgain ? units->GetSignalName(static_cast<std::uint8_t>(unit)) : QString();
+        if (!held.isEmpty() && m_pInputsOutputs &&
+            m_pInputsOutputs->ChangeIOName(held, text, kCallCancelInput, unit, kInputLine, false, false) ==
+                0) {
+          units->SetSignalName(static_cast<std::uint8_t>(unit), text);
+          break;
+        }
         AddSignalName(text, kCallCancelInput, unit, kInputLine, false);
         units->SetSignalName(static_cast<std::uint8_t>(unit), text);
         break;
+      }
       case 1:
         if (entry < units->m_callDelay.size() && Accepts(keyword, value))
           units->m_callDelay[entry] = ParseByte(value);
@@ -312,7 +338,14 @@ void CPimImport::Screen460import(const QString& keyword, const QString& value) {
         if (entry < units->m_cancelDelay.size() && Accepts(keyword, value))
           units->m_cancelDelay[entry] = ParseByte(value);
         break;
-      default: ReportScreenError("0460", keyword, value); break;
+      default:
+        if (item == kNoIndex)
+          ReportKeywordWithoutDigits(keyword, value,
+                                     QStringLiteral("the hexadecimal digits of a unit and an item"));
+        else
+          ReportKeywordOutside(keyword, value, QStringLiteral("item %1").arg(item),
+                               QStringLiteral("items 0 to 2"));
+        break;
     }
   } else if (keyword.contains(QLatin1String("PDEM")) && IsSet(value)) {
     CDCallCancel* units = CDCallCancel::GetInstance();
@@ -324,8 +357,13 @@ void CPimImport::Screen460import(const QString& keyword, const QString& value) {
     if (units && unit <= CDCallCancel::kUnits)
       Defer(DeferredField::kDemandedPhase, unit - 1, keyword,
             ImportRanges::SpellsNone(value) ? QString() : value.trimmed());
-    else
+    else if (!units)
       ReportScreenError("0460", keyword, value);
+    else if (unit == kNoIndex)
+      ReportKeywordWithoutDigits(keyword, value, QStringLiteral("the hexadecimal digit of a unit, 1 to 8"));
+    else
+      ReportKeywordOutside(keyword, value, QStringLiteral("unit %1").arg(unit),
+                           QStringLiteral("units 1 to 8"));
   }
 }
 
@@ -334,7 +372,18 @@ void CPimImport::Screen460import(const QString& keyword, const QString& value) {
 void CPimImport::Screen500import(const QString& keyword, const QString& value) {
   if (!keyword.contains(QLatin1String("IONAME"))) return;
   const QString name = StripDots(value);
-  if (!name.isEmpty()) AddSignalName(name, kPlainInput, 0, kOutputLine, false);
+  if (name.isEmpty()) return;
+  // Each record names an output of its own: a blank names none, and a name
+  // the I/O carries already is no second output.
+  if (name.trimmed().isEmpty()) {
+    AddWarningWith(kPimBlankReadAs, {m_strScreenText, keyword, Written(value), LoadText(kPimReadAsNoOutput)});
+    return;
+  }
+  if (m_pInputsOutputs && m_pInputsOutputs->FindIOLine(name)) {
+    AddErrorWith(kPimNameGivenBefore, {m_strScreenText, keyword, Written(value)});
+    return;
+  }
+  AddSignalName(name, kPlainInput, 0, kOutputLine, false);
 }
 
 // ---------------------------------------------------------------- fault flags
@@ -348,7 +397,7 @@ void CPimImport::Screen990import(const QString& keyword, const QString& value) {
   }
   const int flag = (HexDigitFromRight(keyword, 3) - 1) * kFlagsPerRow + HexDigitFromRight(keyword, 2);
   if (flag < 0 || flag >= kFaultFlags) return;
-  const std::uint8_t on = HoldsYes(value) ? 1 : 0;
+  const std::uint8_t on = FlagSaysYes(value) ? 1 : 0;
   if (keyword.contains(QLatin1String("FFLAG")))
     flags->SetFlagToSet(flag, on);
   else if (keyword.contains(QLatin1String("FFLSH")))

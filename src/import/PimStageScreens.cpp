@@ -147,36 +147,54 @@ void CPimImport::Screen160import(const QString& keyword, const QString& value) {
     return;
   }
   if (!keyword.contains(QLatin1String("APHDE"))) return;
-  // APHDE + d3 d2 d1: the row is (d3 - 1) x 15 + d2, the item d1.
+  // APHDE + d3 d2 d1: group d3 (1 to 8) of 15 rows, row d2 of the group (0
+  // to E), item d1. The row is (d3 - 1) x 15 + d2: a row digit F is no row
+  // of its group, never the first row of the next one.
   const int d3 = HexDigitFromRight(keyword, 3);
   const int d2 = HexDigitFromRight(keyword, 2);
   const int item = HexDigitFromRight(keyword, 1);
-  const int row = (d3 - 1) * kDelayRowsPerGroup + d2;
-  if (d3 == kNoIndex || d2 == kNoIndex || row < 0 || row >= static_cast<int>(CDPhaseDelays::kRows)) {
-    ReportScreenError(kScreens, keyword, value);
+  constexpr int kGroups = static_cast<int>(CDPhaseDelays::kRows) / kDelayRowsPerGroup;
+  if (d3 == kNoIndex || d2 == kNoIndex || item == kNoIndex) {
+    ReportKeywordWithoutDigits(keyword, value,
+                               QStringLiteral("the hexadecimal digits of a group, a row and an item"));
     return;
   }
-  const auto at = static_cast<std::uint8_t>(row);
-  if (item > 3) {
-    ReportScreenError(kScreens, keyword, value);
+  if (d3 < 1 || d3 > kGroups) {
+    ReportKeywordOutside(keyword, value, QStringLiteral("group %1").arg(d3),
+                         QStringLiteral("groups 1 to %1").arg(kGroups));
     return;
   }
+  if (d2 >= kDelayRowsPerGroup) {
+    ReportKeywordOutside(keyword, value, QStringLiteral("row digit %1").arg(QChar(u'A' + d2 - 10)),
+                         QStringLiteral("row digits 0 to %1").arg(QChar(u'A' + kDelayRowsPerGroup - 11)));
+    return;
+  }
+  if (item > kDelayItem) {
+    ReportKeywordOutside(keyword, value, QStringLiteral("item %1").arg(item),
+                         QStringLiteral("items 0 to %1").arg(int(kDelayItem)));
+    return;
+  }
+  const auto at = static_cast<std::uint8_t>((d3 - 1) * kDelayRowsPerGroup + d2);
   // The row is written once the whole file is read (StoreDelayRows), with
   // the last value each of its items took.
   DelayRowRecords& records = m_delayRows[at];
   if (records.first.keyword.isEmpty()) records.first = CurrentRecord();
   std::optional<std::uint8_t>& taken = records.taken[static_cast<std::size_t>(item)];
-  if (item == kDelayItem) {
-    // A refused delay is told once the row's fate is known.
-    if (std::optional<HeldRefusal> refusal = HoldRefusal(keyword, value))
-      records.delayRefusals.push_back(std::move(*refusal));
-    else
-      taken = ParseByte(value);
+  if (item == kDelayItem || item == kPhaseItem) {
+    // A refused delay or phase is told once the row's fate is known.
+    std::vector<HeldRefusal>& refusals = item == kDelayItem ? records.delayRefusals : records.phaseRefusals;
+    if (std::optional<HeldRefusal> refusal = HoldRefusal(keyword, value)) {
+      refusals.push_back(std::move(*refusal));
+      return;
+    }
+    // A value that holds no letter (a blank one) is no delayed phase.
+    taken =
+        item == kDelayItem ? ParseByte(value) : static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value));
+    if (item == kPhaseItem) records.phaseRecord = CurrentRecord();
     return;
   }
   if (!Accepts(keyword, value)) return;
-  // A value that holds no letter (a blank one) is no delayed phase.
-  taken = item == kPhaseItem ? static_cast<std::uint8_t>(ImportRanges::PhaseOrNone(value)) : ParseByte(value);
+  taken = ParseByte(value);
 }
 
 void CPimImport::StoreDelayRows() {
@@ -187,30 +205,48 @@ void CPimImport::StoreDelayRows() {
     const DelayRowRecords& records = gathered.second;
     const auto at = static_cast<std::uint8_t>(row);
     const auto item = [&records](int i) { return records.taken[static_cast<std::size_t>(i)]; };
-    const std::uint8_t phase = item(kPhaseItem).value_or(delays->GetDelayPhase(at));
-    const std::uint8_t from = item(kFromItem).value_or(delays->GetFromStage(at));
-    const std::uint8_t to = item(kToItem).value_or(delays->GetToStage(at));
-    const bool used =
-        phase != CDPhaseDelays::kNone || from != CDPhaseDelays::kNone || to != CDPhaseDelays::kNone;
+    const QString subject = StringTable::Instance().Format(kPimPhaseDelayRow, {QString::number(row)});
+    const QString notImported = StringTable::Instance().Format(kPimNotImported, {subject});
+    const auto named = [](const std::optional<std::uint8_t>& v) { return v && *v != CDPhaseDelays::kNone; };
+    const bool hasPhase = named(item(kPhaseItem));
+    // A row is written only with its delayed phase, as the Phase Delays
+    // screen uses no row without one: a row that names a stage or a delay
+    // but no phase is not written, and said. One that names nothing (a
+    // delay of 0 or none aside) is the empty row, and says nothing.
+    if (!hasPhase) {
+      const bool delayGiven =
+          item(kDelayItem) && *item(kDelayItem) != 0 && *item(kDelayItem) != CDPhaseDelays::kNone;
+      const bool namesSomething = named(item(kFromItem)) || named(item(kToItem)) || delayGiven ||
+                                  !records.phaseRefusals.empty() || !records.delayRefusals.empty();
+      if (!namesSomething) continue;
+      for (const HeldRefusal& refusal : records.phaseRefusals) ReportHeldRefusal(refusal, notImported);
+      if (records.phaseRefusals.empty()) {
+        const QuotedRecord& quoted = records.phaseRecord ? *records.phaseRecord : records.first;
+        AddErrorWith(kPimDelayRowWithoutPhase,
+                     {quoted.screenText, quoted.keyword, quoted.written, QString::number(row)});
+      }
+      for (const HeldRefusal& refusal : records.delayRefusals) ReportHeldRefusal(refusal, notImported);
+      continue;
+    }
     // A row that holds a phase back is written with the delay its records
     // give, never with one they do not.
-    if (used && !item(kDelayItem)) {
-      const QString subject = StringTable::Instance().Format(kPimPhaseDelayRow, {QString::number(row)});
+    if (!item(kDelayItem)) {
       if (records.delayRefusals.empty()) {
         QString delayKeyword = records.first.keyword.trimmed();
         if (!delayKeyword.isEmpty()) delayKeyword.back() = QChar(u'0' + kDelayItem);
         AddErrorWith(kPimNoValueNotImported, {records.first.screenText, records.first.keyword,
                                               records.first.written, subject, delayKeyword});
       }
-      for (const HeldRefusal& refusal : records.delayRefusals)
-        ReportHeldRefusal(refusal, StringTable::Instance().Format(kPimNotImported, {subject}));
+      for (const HeldRefusal& refusal : records.phaseRefusals) ReportHeldRefusal(refusal, QString());
+      for (const HeldRefusal& refusal : records.delayRefusals) ReportHeldRefusal(refusal, notImported);
       continue;
     }
+    for (const HeldRefusal& refusal : records.phaseRefusals) ReportHeldRefusal(refusal, QString());
     for (const HeldRefusal& refusal : records.delayRefusals) ReportHeldRefusal(refusal, QString());
-    if (item(kPhaseItem)) delays->SetDelayPhase(at, *item(kPhaseItem));
+    delays->SetDelayPhase(at, *item(kPhaseItem));
     if (item(kFromItem)) delays->SetFromStage(at, *item(kFromItem));
     if (item(kToItem)) delays->SetToStage(at, *item(kToItem));
-    if (item(kDelayItem)) delays->SetDelay(at, *item(kDelayItem));
+    delays->SetDelay(at, *item(kDelayItem));
   }
   m_delayRows.clear();
 }

@@ -83,9 +83,9 @@ void CPimImport::Screen710import(const QString& keyword, const QString& value) {
     if (IsSet(value) && m_pSiteData->GetIntegOTUReqd() != 0 && Accepts(keyword, value))
       general->m_replyWords = ParseByte(value);
   } else if (keyword.contains(QLatin1String("UTCDAT20"))) {
-    general->m_tc = HoldsYes(value) ? 1 : 0;
+    general->m_tc = FlagSaysYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("UTCPRIM"))) {
-    general->m_priority = HoldsYes(value) ? 1 : 0;
+    general->m_priority = FlagSaysYes(value) ? 1 : 0;
   } else if (keyword.contains(QLatin1String("OTUADD"))) {
     if (IsSet(value) && Accepts(keyword, value)) general->m_address = ParseByte(value);
   }
@@ -109,9 +109,22 @@ void CPimImport::Screen720import(const QString& keyword, const QString& value) {
   const int line = word * CDUTCSignals::kBitsPerWord + bit;
   // Only a free-standing OTU takes the bits on I/O lines.
   const bool onLines = m_pSiteData->GetFreestandingOTUReqd() != 0;
+  // Words count from 1; the bits of a word are 0 to 7.
+  const auto outside = [&](int words) {
+    if (word + 1 == kNoIndex || bit == kNoIndex || word < -1) {
+      ReportKeywordWithoutDigits(keyword, value,
+                                 QStringLiteral("the hexadecimal digits of a word and a bit"));
+    } else if (word < 0 || word >= words) {
+      ReportKeywordOutside(keyword, value, QStringLiteral("word %1").arg(word + 1),
+                           QStringLiteral("words 1 to %1").arg(words));
+    } else {
+      ReportKeywordOutside(keyword, value, QStringLiteral("bit %1").arg(bit),
+                           QStringLiteral("bits 0 to %1").arg(CDUTCSignals::kBitsPerWord - 1));
+    }
+  };
   if (keyword.contains(QLatin1String("CONWRD"))) {
     if (word < 0 || word >= kFileControlWords || bit >= CDUTCSignals::kBitsPerWord) {
-      ReportScreenError("0720 to 0730", keyword, value);
+      outside(kFileControlWords);
       return;
     }
     // A name the signal list refuses goes on no line either.
@@ -122,7 +135,7 @@ void CPimImport::Screen720import(const QString& keyword, const QString& value) {
     if (onLines) AddSignalName(name, kUtcBitLine, line, kInputLine, false);
   } else if (keyword.contains(QLatin1String("REPWRD"))) {
     if (word < 0 || word >= kFileReplyWords || bit >= CDUTCSignals::kBitsPerWord) {
-      ReportScreenError("0720 to 0730", keyword, value);
+      outside(kFileReplyWords);
       return;
     }
     // The file's last reply word has no place in the reply list: no name, no line.
@@ -148,16 +161,26 @@ void CPimImport::Screen740import(const QString& keyword, const QString& value) {
   const QString name = StripDots(value);
   if (keyword.isEmpty() || !IsSet(name) || !keyword.contains(QLatin1String("FGSD"))) return;
   const int stage = HexDigitFromRight(keyword, 2);
+  const int kind = HexDigitFromRight(keyword, 1);
+  if (stage == kNoIndex || kind == kNoIndex) {
+    ReportKeywordWithoutDigits(keyword, value,
+                               QStringLiteral("the hexadecimal digits of a stage and a kind of bit"));
+    return;
+  }
   if (stage >= kFileStageBits) {
-    ReportScreenError("740", keyword, value);
+    ReportKeywordOutside(keyword, value, QStringLiteral("stage %1").arg(stage),
+                         QStringLiteral("stages 0 to %1").arg(kFileStageBits - 1));
     return;
   }
   bool stored = false;
-  switch (HexDigitFromRight(keyword, 1)) {
+  switch (kind) {
     case kFBit: stored = names->SetFBitName(stage, name); break;
     case kGBit: stored = names->SetGBitName(stage, name); break;
     case kSDBit: stored = names->SetSDBitName(stage, name); break;
-    default: break;
+    default:
+      ReportKeywordOutside(keyword, value, QStringLiteral("kind %1").arg(kind),
+                           QStringLiteral("kinds 0 (F), 1 (G) and 2 (SD)"));
+      return;
   }
   if (!stored) ReportScreenError("740", keyword, value);
 }
@@ -248,20 +271,25 @@ void CPimImport::Screen795import(const QString& keyword, const QString& value) {
     return;
   }
   // A time is built from its hour, minute and second records, each part the
-  // last its records gave that its range took; it is written once the whole
-  // file is read (SettleSyncTimes), only with the parts the file gives.
+  // last its records gave that its range took, and its day from its day
+  // record; both are written once the whole file is read (SettleSyncTimes),
+  // only with the parts the file gives, and the day only with its time.
   const bool confirm = keyword.contains(QLatin1String("RTCON"));
   ClockTime& time = confirm ? m_rtcConfirmTime : m_rtcSyncTime;
   const bool set = IsSet(value);
   if (keyword.contains(QLatin1String("RTCDAY")) || keyword.contains(QLatin1String("RTCONDAY"))) {
-    const bool sync = keyword.contains(QLatin1String("RTCDAY"));
-    std::uint8_t& day = sync ? general->m_syncDay : general->m_syncConfirmDay;
-    (sync ? m_bSyncDayGiven : m_bConfirmDayGiven) = true;
+    SyncDay& day = keyword.contains(QLatin1String("RTCDAY")) ? m_syncDay : m_confirmDay;
+    day.given = true;
     // Without a day the time synchronises every day.
-    if (!set)
-      day = CDUTCGeneral::kEveryDay;
-    else if (Accepts(keyword, value))
-      day = ParseByte(value);
+    if (!set) {
+      day.day = CDUTCGeneral::kEveryDay;
+      return;
+    }
+    day.record = CurrentRecord();
+    if (std::optional<HeldRefusal> refusal = HoldRefusal(keyword, value))
+      day.refused.push_back(std::move(*refusal));
+    else
+      day.day = ParseByte(value);
     return;
   }
   if (!set) return;
@@ -279,19 +307,41 @@ void CPimImport::Screen795import(const QString& keyword, const QString& value) {
 void CPimImport::SettleSyncTimes() {
   CDUTCGeneral* general = CDUTCGeneral::GetPointer();
   if (!general) return;
-  // A time given without its day record is a time alone, as one whose day
-  // is not set: it synchronises every day.
-  const auto settle = [this](ClockTime& time, int subjectId, const std::array<const char*, 3>& keywords,
-                             QString& held, bool dayGiven, std::uint8_t& day) {
-    if (!time.AnyGiven()) return;
-    const QuotedRecord quoted = *time.first;
-    if (const std::optional<QString> text = SettleTime(time, LoadText(subjectId), quoted, keywords)) {
-      held = *text;
-      if (!dayGiven) day = CDUTCGeneral::kEveryDay;
+  // A time not imported leaves every field of it as it was, its day
+  // included; a time given without its day record is a time alone, as one
+  // whose day is not set: it synchronises every day.
+  const auto settle = [this](ClockTime& time, SyncDay& day, int subjectId,
+                             const std::array<const char*, 3>& keywords, QString& heldTime,
+                             std::uint8_t& heldDay) {
+    const QString subject = LoadText(subjectId);
+    const QString notImported = StringTable::Instance().Format(kPimNotImported, {subject});
+    const SyncDay gathered = std::move(day);
+    day = SyncDay();
+    if (!time.AnyGiven()) {
+      // A day given with a value and no time: the time is not imported, and said.
+      if (gathered.record) {
+        QStringList missing;
+        for (std::size_t part = 0; part < 2; ++part) missing << QLatin1String(keywords[part]);
+        AddErrorWith(kPimNoValueNotImported,
+                     {gathered.record->screenText, gathered.record->keyword, gathered.record->written,
+                      subject, missing.join(QStringLiteral(", "))});
+      }
+      for (const HeldRefusal& refusal : gathered.refused) ReportHeldRefusal(refusal, notImported);
+      return;
     }
+    const QuotedRecord quoted = *time.first;
+    const std::optional<QString> text = SettleTime(time, subject, quoted, keywords);
+    for (const HeldRefusal& refusal : gathered.refused)
+      ReportHeldRefusal(refusal, text ? QString() : notImported);
+    if (!text) return;
+    heldTime = *text;
+    if (gathered.day)
+      heldDay = *gathered.day;
+    else if (!gathered.given)
+      heldDay = CDUTCGeneral::kEveryDay;
   };
-  settle(m_rtcSyncTime, kPimSyncTime, {"RTCHR", "RTCMIN", "RTCSEC"}, general->m_syncTime, m_bSyncDayGiven,
+  settle(m_rtcSyncTime, m_syncDay, kPimSyncTime, {"RTCHR", "RTCMIN", "RTCSEC"}, general->m_syncTime,
          general->m_syncDay);
-  settle(m_rtcConfirmTime, kPimSyncConfirmTime, {"RTCONHR", "RTCONMIN", "RTCONSEC"},
-         general->m_syncConfirmTime, m_bConfirmDayGiven, general->m_syncConfirmDay);
+  settle(m_rtcConfirmTime, m_confirmDay, kPimSyncConfirmTime, {"RTCONHR", "RTCONMIN", "RTCONSEC"},
+         general->m_syncConfirmTime, general->m_syncConfirmDay);
 }

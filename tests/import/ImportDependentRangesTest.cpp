@@ -229,7 +229,8 @@ TEST_F(ImportDependentRangesTest, ACallCancelUnitDemandsAPhaseOfTheJunctionAndHa
                        {"PDEM3", "-"},
                        {"CCUNTS30", "PB4.."},
                        {"PDEM4", "D"}}),
-       QString(),
+       // The "-" given again is held: the phase it replaced is named.
+       GivenAgain("0460", "PDEM1", QStringLiteral("A"), "the file", QStringLiteral("-")),
        [] {
          for (int unit : {0, 1, 2}) EXPECT_EQ(CallCancel().GetDemandedPhase(unit), QString()) << unit;
          EXPECT_EQ(CallCancel().GetDemandedPhase(3), QStringLiteral("D"));

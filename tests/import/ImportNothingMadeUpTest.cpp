@@ -159,7 +159,8 @@ TEST_F(ImportNothingMadeUpTest, ATimetableEntryIsWrittenOnlyWithTheHourAndMinute
          EXPECT_EQ(Entry(1).dayType, 2);
          EXPECT_EQ(Entry(1).plan, 3);
        }},
-      {"no PLAN: the records that begin an entry and end none are said, and the next entry is its own",
+      {"no PLAN between two entries: the records given again in the entry are named, the later held; "
+       "records no PLAN ends are said",
        clock + Screen("0570", {{"HOUR", "07"},
                                {"MIN", "30"},
                                {"SEC", "00"},
@@ -172,10 +173,10 @@ TEST_F(ImportNothingMadeUpTest, ATimetableEntryIsWrittenOnlyWithTheHourAndMinute
                                {"PLAN120", "4"},
                                {"HOUR", "09"},
                                {"MIN", "00"}}),
-       Line(
-           "0570", "HOUR", QStringLiteral("07"),
-           QStringLiteral(
-               "no PLAN record ends the timetable entry this record begins, so the entry was not imported")) +
+       GivenAgain("0570", "HOUR", QStringLiteral("07"), "the same timetable entry", QStringLiteral("08")) +
+           GivenAgain("0570", "MIN", QStringLiteral("30"), "the same timetable entry", QStringLiteral("15")) +
+           GivenAgain("0570", "SEC", QStringLiteral("00"), "the same timetable entry", QStringLiteral("00")) +
+           GivenAgain("0570", "DAY", QStringLiteral("2"), "the same timetable entry", QStringLiteral("3")) +
            Line("0570", "HOUR", QStringLiteral("09"),
                 QStringLiteral(
                     "no PLAN record ends the timetable entry this record begins, so the entry was not "
@@ -250,8 +251,9 @@ TEST_F(ImportNothingMadeUpTest, ASyncTimeIsWrittenOnlyWithTheHourAndMinutesItsRe
             QStringLiteral("the sync time has no RTCHR value, so it was not imported")),
        QString(),
        [] {
+         // The time not imported leaves its day as it was too.
          EXPECT_EQ(Utc().GetSyncTime(), QStringLiteral("00:00:00"));
-         EXPECT_EQ(Utc().GetSyncDay(), 2);
+         EXPECT_EQ(Utc().GetSyncDay(), 0);
        }},
       {"no RTCMIN: the sync time is not written",
        utc + Screen("0795", {{"RTCDAY", "2"}, {"RTCHR", "03"}, {"RTCSEC", "00"}}),
@@ -515,11 +517,13 @@ TEST_F(ImportNothingMadeUpTest, TheRecordsTheFormatsLeaveOutOnPurposeStaySilent)
 // ---------------------------------------------------------------- 4: loop spacing
 
 TEST_F(ImportNothingMadeUpTest, TheLoopSpacingIsAYesOrNoReadFromTheText) {
+  // A text that names neither spacing is read as the 3.05 m one, and said.
   const struct {
     const char* value;
     std::uint8_t spacing366;
-  } cases[] = {{"12", 1},   {"10", 0},  {".....", 0}, {"@", 0},
-               {"3.66", 0}, {"120", 1}, {"ft 12", 1}, {"  ", 0}};
+    bool said;
+  } cases[] = {{"12", 1, false},  {"10", 0, false},  {".....", 0, false}, {"@", 0, false},
+               {"3.66", 0, true}, {"120", 1, false}, {"ft 12", 1, false}, {"  ", 0, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     StartAfresh();
@@ -527,7 +531,14 @@ TEST_F(ImportNothingMadeUpTest, TheLoopSpacingIsAYesOrNoReadFromTheText) {
         Run(Facilities({{"SMD", "Y"}}) + Screen("0940", {{"LPSPAC", QLatin1String(c.value)}}));
     EXPECT_EQ(CDSdeSa::GetInstance()->GetLoopSpacing366(), c.spacing366);
     EXPECT_EQ(import.Errors().toStdString(), "");
-    EXPECT_EQ(import.Warnings().toStdString(), "");
+    EXPECT_EQ(import.Warnings().toStdString(),
+              c.said ? QStringLiteral(
+                           "Pim screen [0940]  item [LPSPAC    ]  data [%1]: the value names neither the 12 "
+                           "foot (3.66 m) nor the 10 foot (3.05 m) loop spacing, so the loop spacing was "
+                           "taken as 3.05 m\r\n")
+                           .arg(QLatin1String(c.value))
+                           .toStdString()
+                     : std::string());
   }
 }
 

@@ -279,6 +279,62 @@ class ImportRecordWalkTest : public ImportTest {
     }
   }
 
+  // The record at index given again right after itself (with the value
+  // again, or blank): the record given again is named, by a line quoting
+  // its item; a blank given after it changes no value. A record refused as
+  // the file gives it is named already, and its copy is refused alike.
+  struct AgainTotals {
+    int records = 0;
+    int named = 0;
+  };
+  void WalkGivenAgain(const QStringList& lines, int index, qsizetype valueAt, const QString& key,
+                      const Outcome& baseline, const QString& name, bool siteFile, AgainTotals& totals,
+                      QStringList& failures) {
+    ++totals.records;
+    const QString where = lines[index].left(valueAt).simplified();
+    const auto named = [&](const Outcome& outcome) {
+      return std::any_of(outcome.lines.begin(), outcome.lines.end(), [&](const QString& line) {
+        return line.contains(key) &&
+               (!baseline.lines.contains(line) || line.startsWith(QLatin1String("Unable")));
+      });
+    };
+    const auto again = [&](const QString& line) {
+      return siteFile ? WithRecordAgain(lines, index, line) : WithLineAfter(lines, index, line);
+    };
+    const Outcome twice = Import(again(lines[index]), name);
+    if (named(twice))
+      ++totals.named;
+    else
+      failures << where + QStringLiteral(": given twice, the record given again is not named");
+    // A site file's line holds its value from column 17: a blank is one blank.
+    const Outcome blank =
+        Import(again(lines[index].left(valueAt) + (siteFile ? QStringLiteral(" ") : QString())), name);
+    if (named(blank))
+      ++totals.named;
+    else
+      failures << where + QStringLiteral(": given again blank, the blank record is not named");
+    if (!ChangedSettings(blank, baseline).isEmpty())
+      failures << where + QStringLiteral(": given again blank, the blank changed a value");
+  }
+  // The lines with line inserted after the one at index, and, in a site
+  // file, its screen's header counting one record more.
+  static QStringList WithLineAfter(const QStringList& lines, int index, const QString& line) {
+    QStringList with = lines;
+    with.insert(index + 1, line);
+    return with;
+  }
+  static QStringList WithRecordAgain(const QStringList& lines, int index, const QString& line) {
+    QStringList with = WithLineAfter(lines, index, line);
+    const QString screen = lines[index].left(4);
+    for (int h = index - 1; h >= 0; --h) {
+      if (lines[h].left(4) != screen) break;
+      if (lines[h].mid(7, 10).trimmed() != QLatin1String("DUMMYHDR")) continue;
+      with[h] = lines[h].left(17) + QString::number(lines[h].mid(17).trimmed().toInt() + 1);
+      break;
+    }
+    return with;
+  }
+
   // The site file's lines without the record at index, its screen's header
   // counting one record fewer, so that the count check stays quiet.
   static QStringList WithoutRecord(const QStringList& lines, int index) {
@@ -342,6 +398,59 @@ TEST_F(ImportRecordWalkTest, EveryPimRecordStoresWhatTheScreenWouldOrGivesALine)
   EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n" << failures.join(u'\n').toStdString();
 }
 
+// Every record the site-file dispatch takes in the walked fixtures, given
+// twice and given again blank: the record given again is named, and a blank
+// never changes a value the file gave before it.
+TEST_F(ImportRecordWalkTest, EveryPimRecordGivenAgainIsNamedAndABlankChangesNothing) {
+  AgainTotals totals;
+  QStringList failures;
+  for (const char* fixture : kWalkedSiteFiles) {
+    const QStringList lines = FixtureLines(QLatin1String(fixture));
+    const QString name = QStringLiteral("WALK.ANS");
+    const Outcome baseline = Import(lines, name);
+    for (int i = 0; i < lines.size(); ++i) {
+      bool isNumber = false;
+      const int screen = lines[i].left(4).trimmed().toInt(&isNumber);
+      const QString keyword = lines[i].mid(7, 10);
+      if (!isNumber || keyword.contains(QLatin1String("DUMMYHDR"))) continue;
+      const CPimImport::ScreenEntry* entry = CPimImport::FindScreen(screen);
+      if (!entry || !entry->handler) continue;
+      WalkGivenAgain(lines, i, 17, QStringLiteral("item [%1]").arg(keyword), baseline, name, true, totals,
+                     failures);
+    }
+  }
+  std::cout << "Pim walk given again: records " << totals.records << ", named " << totals.named << std::endl;
+  EXPECT_GT(totals.records, 300);
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n" << failures.join(u'\n').toStdString();
+}
+
+// Every record the junction-design dispatch takes (group B, which the format
+// ignores, and the header counts, which have their own lines, aside), given
+// twice and given again blank, as the site file's are.
+TEST_F(ImportRecordWalkTest, EveryJunctionDesignRecordGivenAgainIsNamedAndABlankChangesNothing) {
+  QStringList lines;
+  for (const QByteArray& line : ReadFile(kFixtures + QStringLiteral("V2001.DAT")).split('\n'))
+    if (!line.trimmed().isEmpty()) lines << QString::fromLatin1(line).remove(u'\r');
+  const QString name = QStringLiteral("WALK.DAT");
+  const Outcome baseline = Import(lines, name);
+  AgainTotals totals;
+  QStringList failures;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    const QString group = line.left(1);
+    const QString record = line.mid(1, line.indexOf(u' ') - 1);
+    if (line == QLatin1String("EOF") || group == QLatin1String("B") ||
+        (group == QLatin1String("A") && record != QLatin1String("001")))
+      continue;
+    WalkGivenAgain(lines, i, line.indexOf(u' ') + 1, QStringLiteral("[%1]").arg(group + record), baseline,
+                   name, false, totals, failures);
+  }
+  std::cout << "Junction-design walk given again: records " << totals.records << ", named " << totals.named
+            << std::endl;
+  EXPECT_GT(totals.records, 40);
+  EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n" << failures.join(u'\n').toStdString();
+}
+
 // Every keyword a site-file handler reads, found in the handlers' own
 // sources (the keywords they search for and those their tables' rows name),
 // is held by a record of
@@ -397,7 +506,8 @@ TEST_F(ImportRecordWalkTest, EveryKeywordTheHandlersReadIsWalked) {
                                   << unwalked.join(u'\n').toStdString();
   // The junction-design groups the dispatch hands to a field handler.
   const QString linsig = QString::fromUtf8(ReadFile(sources.filePath(QStringLiteral("LinsigImport.cpp"))));
-  const QRegularExpression dispatched(QStringLiteral(R"(case u'([A-Z])': Field([A-Z])import)"));
+  const QRegularExpression dispatched(
+      QStringLiteral(R"(case u'([A-Z])': handler = &CILinsigImport::Field([A-Z])import)"));
   QString groups;
   for (auto match = dispatched.globalMatch(linsig); match.hasNext();) groups += match.next().captured(1);
   EXPECT_GE(groups.size(), 10);

@@ -194,8 +194,9 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensRefuseAreReportedAndLeaveTheField
            NotImported("0795", "RTCONSEC", "60", "the value is outside 0 to 59", "the sync confirm time"),
        [] {
          const CDUTCGeneral* utc = CDUTCGeneral::GetInstance();
+         // The confirm time not imported leaves its day as it was too.
          EXPECT_EQ(utc->GetSyncConfirmTime(), QStringLiteral("00:00:00"));
-         EXPECT_EQ(utc->m_syncConfirmDay, 2);
+         EXPECT_EQ(utc->m_syncConfirmDay, 0);
          EXPECT_EQ(utc->GetSyncTime(), QStringLiteral("23:59:59"));
          EXPECT_EQ(utc->m_syncDay, 3);
        }},
@@ -318,12 +319,14 @@ TEST_F(ImportRefusalCasesTest, ValuesTheScreensTakeAreStoredWithoutAMessage) {
          EXPECT_EQ(CDHurryCall::GetInstance()->m_stage[0], 255);
          EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(2, 1), 3);
        }},
-      {"12: a blank delayed phase is no phase",
+      {"12: a blank delayed phase is no phase: the row without one is not written",
        Screen("0160", {{"APHDE110", "   "}, {"APHDE111", "1"}, {"APHDE113", "4"}}),
-       PartialDelayError(1, "none", "1", "none"),
+       QStringLiteral(
+           "Unable to import for Pim screen [0160]  item [APHDE110  ]  data [   ]: phase delay row 1 "
+           "names no delayed phase, so the phase delay row was not written\r\n"),
        [] {
          EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), 255);
-         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(1), 1);
+         EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(1), 255);
        }},
       {"13: a phase value of - or 0 names no phase, as the letter parser reads it",
        Facilities({{"BP", "Y"}}) + Screen("0160", {{"APHDE110", "-"}}) +
@@ -397,7 +400,10 @@ TEST_F(ImportRefusalCasesTest, AJunctionDesignDelayRowWithoutItsStagesIsSilentOr
       {"-", "-", "C", "0", partial("J024", "0", "2", "C", "none", "none")},
       {"1", "-", "C", "4", partial("J024", "4", "2", "C", "1", "none")},
       {"-", "3", "C", "255", partial("J024", "255", "2", "C", "none", "3")},
-      {"1", "3", "-", "4", partial("J024", "4", "2", "none", "1", "3")},
+      // A row without its phase is not used: the line quotes its phase record.
+      {"1", "3", "-", "4",
+       QStringLiteral("Unable to import for Linsig item [J023]  data [-]: phase delay row 2 names no delayed "
+                      "phase, so the phase delay row was not written\r\n")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " " + c.to + " " + c.phase + " " + c.delay);
@@ -576,14 +582,23 @@ TEST_F(ImportRefusalCasesTest, ADelayRowLeftWithoutAPhaseIsReportedAsNotWritten)
   EXPECT_EQ(delays->GetDelayPhase(0), 255);
   EXPECT_EQ(delays->GetFromStage(0), 255);
   EXPECT_EQ(delays->GetDelay(0), 0);
-  // A row that holds a phase keeps it and takes the rest: only the refusal is reported.
+  // A row that holds a phase keeps it and takes the rest: the refusal is
+  // reported, and the records given again name the values they replaced.
   CILinsigImport::DeleteInstance();
   StartAfresh();
   const CILinsigImport& again =
       RunLinsig({QStringLiteral("J011 1"), QStringLiteral("J012 2"), QStringLiteral("J013 C"),
                  QStringLiteral("J014 4"), QStringLiteral("J011 3"), QStringLiteral("J012 4"),
                  QStringLiteral("J013 G"), QStringLiteral("J014 6")});
-  EXPECT_EQ(again.Errors(), LinsigRangeError("J013", "G", "phases A to F"));
+  const auto replaced = [](const char* item, const char* earlier, const char* later) {
+    return QStringLiteral(
+               "Unable to import for Linsig item [%1]  data [%2]: the record is given again later, with the "
+               "value "
+               "[%3], which replaces this value\r\n")
+        .arg(QLatin1String(item), QLatin1String(earlier), QLatin1String(later));
+  };
+  EXPECT_EQ(again.Errors(), replaced("J011", "1", "3") + replaced("J012", "2", "4") +
+                                LinsigRangeError("J013", "G", "phases A to F") + replaced("J014", "4", "6"));
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(0), 2);
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(0), 3);
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(0), 6);
@@ -714,7 +729,8 @@ TEST_F(ImportRefusalCasesTest, ADashOrBlankIsNoStageAndNoMoveSetNeverStageZero) 
       {"- and blank in a number field without none are refused, never 0",
        Screen("0110", {{"BMETIM01", "12"}, {"BMETIM01", "-"}, {"MXMG00", "40"}, {"MXMG00", " "}}) +
            Screen("0150", {{"STRTIG", "5"}, {"STRTIG", "-"}}),
-       NoNumberError("0110", "MXMG00", " ", "0 to 255") +
+       // A blank after a value never replaces it: named, left out.
+       NoValueAfter("0110", "MXMG00", QStringLiteral(" "), QStringLiteral("40"), "the file") +
            NoNumberError("0110", "BMETIM01", "-", "3 to 40, the minimum green handset limits of phase A") +
            NoNumberError("0150", "STRTIG", "-",
                          "4 to 12 (or 0 for none), the starting intergreen handset limits"),

@@ -148,7 +148,7 @@ const std::vector<PimRow>& PimRows() {
       {160, "APHDE##0", Phases(kPhaseDelays, "Phase"), "APHDE110", Context::kDelayRow},
       {160, "APHDE##1", Stages(kPhaseDelays, "From Stage"), "APHDE111", Context::kDelayRow},
       {160, "APHDE##2", Stages(kPhaseDelays, "To Stage"), "APHDE112", Context::kDelayRow},
-      {160, "APHDE##3", Numbers(kPhaseDelays, "Delay", 0, 255), "APHDE113", Context::kNone},
+      {160, "APHDE##3", Numbers(kPhaseDelays, "Delay", 0, 255), "APHDE113", Context::kDelayRow},
       {200, "WINDOW", Numbers(kStageDemands, "Window Times", 0, 255), "WINDOW10", Context::kNone},
       {201, "MNV020", Numbers(kClfPlans, "Min Group Offset", 0, 255), "MNV020", Context::kNone},
       {201, "MXV021", Numbers(kClfPlans, "Max Group Offset", 0, 255), "MXV021", Context::kNone},
@@ -240,8 +240,8 @@ const std::vector<PimRow>& PimRows() {
       {760, "DBIT", MarkedPhases(kUtcDemandExtend, "demanded phase"), "DBITAB", Context::kNone},
       {770, "DEXT", Phases(kUtcDemandExtend, "extended phase"), "DEXTAB", Context::kNone},
       {790, "DDFOF", Phases(kDemandsToConsider, "phase"), "DDFOFAB", Context::kNone},
-      {795, "RTCDAY", Numbers(kUtcGeneral, "Clock Synchronise Time, Day", 0, 7), "RTCDAY", Context::kNone},
-      {795, "RTCONDAY", Numbers(kUtcGeneral, "Clock Confirm Time, Day", 0, 7), "RTCONDAY", Context::kNone},
+      {795, "RTCDAY", Numbers(kUtcGeneral, "Clock Synchronise Time, Day", 0, 7), "RTCDAY", Context::kEntry},
+      {795, "RTCONDAY", Numbers(kUtcGeneral, "Clock Confirm Time, Day", 0, 7), "RTCONDAY", Context::kEntry},
       {795, "RTCHR", Numbers(kUtcGeneral, "Clock Synchronise Time, hours", 0, 23), "RTCHR", Context::kEntry},
       {795, "RTCONHR", Numbers(kUtcGeneral, "Clock Confirm Time, hours", 0, 23), "RTCONHR", Context::kEntry},
       {795, "RTCMIN", Numbers(kUtcGeneral, "Clock Synchronise Time, minutes", 0, 59), "RTCMIN",
@@ -384,8 +384,9 @@ class PimRowsAtWorkTest : public PimScreenTest {
                                         {"EV", "Y"},
                                         {"MANSTPON", "Y"},
                                         {"SMD", "Y"},
-                                        {"MTCREQ", "Y"}}) +
-                        Screen("0550", {{"IGEXUT01", "3"}});
+                                        {"MTCREQ", "Y"}});
+    // A move that extends the all-red, unless the row's record is that move.
+    if (row.screen != 550) lines += Screen("0550", {{"IGEXUT01", "3"}});
     if (row.context == Context::kGroupDfm) lines += Screen("0040", {{"GRPDFM", "Y"}});
     if (row.context == Context::kIntegralOtu) lines += Screen("0040", {{"INTOTU", "Y"}});
     if (row.context == Context::kAlternativeSet) lines += Screen("0345", {{"ALTSET00", "0"}});
@@ -419,15 +420,18 @@ class PimRowsAtWorkTest : public PimScreenTest {
       if (row.context == Context::kDelayRow) {
         // The value the field ends with: a refused last value leaves the one before it.
         const QString last = values.isEmpty() ? QString() : values.back();
-        const bool none = values.isEmpty() || last.trimmed().isEmpty() || last.trimmed() == u"-" ||
-                          last == u"255" || last == u"-1";
+        // A delay is written with its row's phase and stages whatever it is.
+        const bool none = keyword != QLatin1String("APHDE113") &&
+                          (values.isEmpty() || last.trimmed().isEmpty() || last.trimmed() == u"-" ||
+                           last == u"255" || last == u"-1");
         const QStringList fields = {QStringLiteral("APHDE110"), QStringLiteral("APHDE111"),
                                     QStringLiteral("APHDE112")};
         const QStringList named = {QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("1")};
         for (qsizetype f = 0; f < fields.size(); ++f)
           if (fields[f] != keyword) items.push_back({fields[f], none ? QStringLiteral("-") : named[f]});
         // And its delay: a row is written with the delay its records give.
-        items.push_back({QStringLiteral("APHDE113"), QStringLiteral("0")});
+        if (keyword != QLatin1String("APHDE113"))
+          items.push_back({QStringLiteral("APHDE113"), QStringLiteral("0")});
       }
       // The low end of a pair of limits: its high end at its widest first, so
       // that the pair stays in order whatever the low end takes.
@@ -611,9 +615,17 @@ TEST_F(PimRowsAtWorkTest, EachRowTakesItsRangeAndRefusesJustOutsideIt) {
       // A field whose range depends on others is judged once the file is
       // read, against the one range it then takes, and says what it kept.
       const QString heldRange = HeldRangeText(row, range);
+      // A plan outside what its entry's function (2) takes names the function.
+      const QString planLine =
+          QStringLiteral(
+              "Unable to import for Pim screen [0570]  item [%1]  data [%2]: the value is outside %3, the "
+              "plans or "
+              "parameters that function 2 of the timetable entry takes, so the value held was kept\r\n")
+              .arg(keyword.leftJustified(10), value, range);
       EXPECT_EQ(errors.toStdString(),
-                (heldRange == range ? RangeLine(row.screen, keyword, value, range)
-                                    : KeptLine(row.screen, keyword, value, heldRange, inside.front()))
+                (row.context == Context::kPlan ? planLine
+                 : heldRange == range          ? RangeLine(row.screen, keyword, value, range)
+                                      : KeptLine(row.screen, keyword, value, heldRange, inside.front()))
                     .toStdString());
       if (row.context != Context::kEntry && row.context != Context::kPlan) {
         EXPECT_EQ(after, held) << "the refused record changed the configuration";

@@ -113,16 +113,19 @@ TEST_F(ImportStageAndLimitRangesTest, ACrossedPairOfLimitsGivesBackOneEndAndTheO
          EXPECT_EQ(Common().GetMaxPBT(), 10);
        }},
       {"the minimum given twice after the maximum, both crossing it: one line, on the maximum, whose "
-       "giving back alone puts the pair in order",
+       "giving back alone puts the pair in order; the minimum it replaced is named",
        Screen("0201", {{"MXV031", "10"}, {"MNV030", "50"}, {"MNV030", "60"}}),
-       Crossed("0201", "MXV031", "10", "60", "10"),
+       Crossed("0201", "MXV031", "10", "60", "10") +
+           GivenAgain("0201", "MNV030", QStringLiteral("50"), "the file", QStringLiteral("60")),
        [] {
          EXPECT_EQ(Common().GetMinMax(), 60);
          EXPECT_EQ(Common().GetMaxMax(), 255);
        }},
-      {"both ends given twice, the later values crossed: one line, and the pair keeps values it took",
+      {"both ends given twice, the later values crossed: one line, and the pair keeps values it took; the "
+       "maximum it replaced is named",
        Screen("0201", {{"MNV030", "5"}, {"MXV031", "10"}, {"MNV030", "50"}, {"MXV031", "40"}}),
-       Crossed("0201", "MNV030", "50", "50", "40"),
+       GivenAgain("0201", "MXV031", QStringLiteral("10"), "the file", QStringLiteral("40")) +
+           Crossed("0201", "MNV030", "50", "50", "40"),
        [] {
          EXPECT_EQ(Common().GetMinMax(), 5);
          EXPECT_EQ(Common().GetMaxMax(), 40);
@@ -142,7 +145,8 @@ TEST_F(ImportStageAndLimitRangesTest, ACrossedPairOfLimitsGivesBackOneEndAndTheO
                                                         {"HCHLDMAX", "9"},
                                                         {"HCPRVMAX", "5"},
                                                         {"HCPRVMIN", "6"}}),
-       Crossed("0520", "HCPRVMIN", "6", "6", "5"),
+       GivenAgain("0520", "HCDELMIN", QStringLiteral("40"), "the file", QStringLiteral("20")) +
+           Crossed("0520", "HCPRVMIN", "6", "6", "5"),
        [] {
          const CDHurryCall& units = *CDHurryCall::GetInstance();
          EXPECT_EQ(units.m_delayLimits, (ByteArray{30, 20}));
@@ -215,7 +219,8 @@ TEST_F(ImportStageAndLimitRangesTest, AStageOfAnotherStreamIsReportedWithTheStag
       {"start-up stages: the first and last stage of each stream taken, a stage of the other stream not",
        TwoStreams() + Screen("0130", {{"SWST0", "0"}, {"SWST1", "3"}}) +
            Screen("0130", {{"SWST0", "1"}, {"SWST1", "1"}, {"PSWST0", "2"}}),
-       Outside("0130", "SWST1", "1", "the stages of stream 1 (2, 3)"),
+       GivenAgain("0130", "SWST0", QStringLiteral("0"), "the file", QStringLiteral("1")) +
+           Outside("0130", "SWST1", "1", "the stages of stream 1 (2, 3)"),
        [] {
          EXPECT_EQ(StreamNo(0).GetStartUpStage(), 1);
          EXPECT_EQ(StreamNo(1).GetStartUpStage(), 3) << "the stage it held";
@@ -317,7 +322,8 @@ TEST_F(ImportStageAndLimitRangesTest, SwitchedSignsAreTakenUpToTheMostAnyFirmwar
   RunCases({
       {"12 signs for a 47514 controller", Screen("0050", {{"SS", "12"}}), QString(),
        [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 12); }},
-      {"32 and 0", Screen("0050", {{"SS", "32"}, {"SS", "0"}}), QString(),
+      {"32 and 0", Screen("0050", {{"SS", "32"}, {"SS", "0"}}),
+       GivenAgain("0050", "SS", QStringLiteral("32"), "the file", QStringLiteral("0")),
        [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 0); }},
       {"33", Screen("0050", {{"SS", "32"}, {"SS", "33"}}), Outside("0050", "SS", "33", "0 to 32"),
        [] { EXPECT_EQ(CDSiteData::GetInstance()->GetNoSwitchedSigns(), 32); }},
@@ -389,7 +395,8 @@ TEST_F(ImportStageAndLimitRangesTest, APhaseDelayRowNamesItsPhaseAndStagesAllOrN
         .arg(delays.GetDelay(r));
   };
   RunCases({
-      {"rows of phase A from stage 0 to 3 and phase D from 3 to 0; a delay alone is an unused row",
+      {"rows of phase A from stage 0 to 3 and phase D from 3 to 0; a delay alone names no phase and is not "
+       "written",
        Screen("0160", {{"APHDE110", "A"},
                        {"APHDE111", "0"},
                        {"APHDE112", "3"},
@@ -399,13 +406,15 @@ TEST_F(ImportStageAndLimitRangesTest, APhaseDelayRowNamesItsPhaseAndStagesAllOrN
                        {"APHDE122", "0"},
                        {"APHDE123", "0"},
                        {"APHDE133", "7"}}),
-       QString(),
+       QStringLiteral(
+           "Unable to import for Pim screen [0160]  item [APHDE133  ]  data [7]: phase delay row 3 "
+           "names no delayed phase, so the phase delay row was not written\r\n"),
        [&] {
          EXPECT_EQ(row(1), QStringLiteral("0 0 3 10"));
          EXPECT_EQ(row(2), QStringLiteral("3 3 0 0"));
-         EXPECT_EQ(row(3), QStringLiteral("255 255 255 7"));
+         EXPECT_EQ(row(3), QStringLiteral("255 255 255 0"));
        }},
-      {"a phase alone, two stages alone, and a phase whose to stage is refused",
+      {"a phase alone, two stages alone (not written: no phase), and a phase whose to stage is refused",
        Screen("0160", {{"APHDE110", "B"},
                        {"APHDE113", "0"},
                        {"APHDE121", "1"},
@@ -416,11 +425,13 @@ TEST_F(ImportStageAndLimitRangesTest, APhaseDelayRowNamesItsPhaseAndStagesAllOrN
                        {"APHDE132", "4"},
                        {"APHDE133", "0"}}),
        Outside("0160", "APHDE132", "4", "stages 0 to 3 (or 255 for none)") +
-           PartialDelayError(1, "B", "none", "none") + PartialDelayError(2, "none", "1", "2") +
-           PartialDelayError(3, "C", "2", "none"),
+           QStringLiteral(
+               "Unable to import for Pim screen [0160]  item [APHDE121  ]  data [1]: phase delay row 2 "
+               "names no delayed phase, so the phase delay row was not written\r\n") +
+           PartialDelayError(1, "B", "none", "none") + PartialDelayError(3, "C", "2", "none"),
        [&] {
          EXPECT_EQ(row(1), QStringLiteral("1 255 255 0"));
-         EXPECT_EQ(row(2), QStringLiteral("255 1 2 0"));
+         EXPECT_EQ(row(2), QStringLiteral("255 255 255 0"));
          EXPECT_EQ(row(3), QStringLiteral("2 2 255 0"));
        }},
       {"a row of the last group of fifteen", Screen("0175", {{"APHDE8E0", "A"}, {"APHDE8E3", "1"}}),

@@ -911,7 +911,7 @@ TEST_F(LinsigRecordNumberTest, ADelayRowTakesNoFieldFromAnotherRow) {
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), CDPhaseDelays::kNone);
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(1), 0);
   EXPECT_TRUE(
-      noPhase.Errors().contains(QStringLiteral("[J024]  data [6]: phase delay row 2 names phase none")))
+      noPhase.Errors().contains(QStringLiteral("[J024]  data [6]: phase delay row 2 names no delayed phase")))
       << noPhase.Errors().toStdString();
 
   CILinsigImport::DeleteInstance();

@@ -88,12 +88,22 @@ TEST_F(PimAllRedSpeedScreensTest, OneMoveKeepsTheAllRedDataAndItsDetectorsTimesA
   EXPECT_TRUE(allRed.m_assDet[2][4].isEmpty());
   ASSERT_NE(Line(QStringLiteral("AR1")), nullptr);
   EXPECT_TRUE(Line(QStringLiteral("AR1"))->IsUsedAs(7));
-  for (const char* keyword : {"REDASS70", "REDASS08", "REDASS00"}) {
-    const QString name = keyword == QLatin1String("REDASS70")   ? QStringLiteral("AR7")
-                         : keyword == QLatin1String("REDASS08") ? QStringLiteral("AR8")
-                                                                : QStringLiteral("A,R");
-    EXPECT_TRUE(import.Errors().contains(RecordError("0555", keyword, name))) << keyword;
-    EXPECT_EQ(Line(name), nullptr) << keyword;
+  const struct {
+    const char* keyword;
+    const char* name;
+    QString line;
+  } refused[] = {
+      {"REDASS70", "AR7",
+       KeywordOutside("0555", "REDASS70", QStringLiteral("AR7"), QStringLiteral("list 7"),
+                      QStringLiteral("lists 0 to 6"))},
+      {"REDASS08", "AR8",
+       KeywordOutside("0555", "REDASS08", QStringLiteral("AR8"), QStringLiteral("detector 8"),
+                      QStringLiteral("detectors 0 to 7"))},
+      {"REDASS00", "A,R", RecordError("0555", "REDASS00", QStringLiteral("A,R"))},
+  };
+  for (const auto& r : refused) {
+    EXPECT_TRUE(import.Errors().contains(r.line)) << r.keyword << "\n" << import.Errors().toStdString();
+    EXPECT_EQ(Line(QLatin1String(r.name)), nullptr) << r.keyword;
   }
   EXPECT_TRUE(allRed.m_assDet[0][0].isEmpty());
 
@@ -166,7 +176,9 @@ TEST_F(PimAllRedSpeedScreensTest, AssessorPhasesSetOnlyTheBitsOfPhasesThatExist)
   // Phase E is beyond the four phases and "a" is no phase letter: a blank
   // value or such a letter would otherwise wrap to phase 31 or beyond.
   for (std::size_t i : {0u, 2u, 3u, 4u}) EXPECT_EQ(Speed().m_associatedPhasesMasks[i], 0u) << i;
-  EXPECT_TRUE(import.Errors().contains(RecordError("940", "SPDASS16", QStringLiteral("A"))));
+  EXPECT_TRUE(import.Errors().contains(KeywordOutside(
+      "0950", "SPDASS16", QStringLiteral("A"), QStringLiteral("item 6"), QStringLiteral("items 0 to 5"))))
+      << import.Errors().toStdString();
 }
 
 TEST_F(PimAllRedSpeedScreensTest, AssessorInputsTakeTheirSignalsMonitoring) {
@@ -225,7 +237,9 @@ TEST_F(PimAllRedSpeedScreensTest, ExtraIntergreensAndTheirUseByOtherPhases) {
   EXPECT_EQ(Speed().m_shouldNonSdeUseExt[2], 1);
   EXPECT_EQ(Speed().m_shouldNonSdeUseExt[3], 0);
   EXPECT_EQ(Speed().m_extraIntergreenTimes[3], 0);
-  EXPECT_TRUE(import.Errors().contains(RecordError("940", "EXTIGR22", QStringLiteral("1"))));
+  EXPECT_TRUE(import.Errors().contains(KeywordOutside(
+      "0960", "EXTIGR22", QStringLiteral("1"), QStringLiteral("item 2"), QStringLiteral("items 0 to 1"))))
+      << import.Errors().toStdString();
   EXPECT_FALSE(import.Errors().contains(QStringLiteral("EXTIGRX0")));
 }
 

@@ -90,9 +90,14 @@ TEST_F(PimBadInputTest, AValueOutsideItsFieldIsReportedAndTheFieldKeepsWhatItHel
         Run(Screen(c.screen, {{c.keyword, QLatin1String(c.held)}, {c.keyword, c.value}}));
     EXPECT_EQ(c.stored(), c.expected);
     const QString error = RangeError(c.screen, c.keyword, c.value, c.range);
+    // A value taken replaces the one given before, which is named; one
+    // unset gives none and is named, the earlier held.
+    const QString taken = c.value.startsWith(u'.')
+                              ? NoValueAfter(c.screen, c.keyword, c.value, QLatin1String(c.held), "the file")
+                              : GivenAgain(c.screen, c.keyword, QLatin1String(c.held), "the file", c.value);
     // A minimum green is judged once the file is read, and its line says what was kept.
     EXPECT_EQ(import.Errors(),
-              !c.reported ? QString()
+              !c.reported ? taken
               : QByteArray(c.keyword) != "BMETIM01"
                   ? error
                   : QString(error).replace(QStringLiteral("the value held was kept"),
@@ -313,7 +318,8 @@ TEST_F(PimBadInputTest, AHostileFileGivesABoundedReportQuicklyThatStillSaysTheCo
       {"further lines of the message \"Unable to import for Pim screen [...]  item [...]  data [...]: the "
        "value",
        1},
-      {"further lines of the message \"Unable to import for Pim screen [...]  item [...]  data [...]\" were",
+      {"further lines of the message \"Unable to import for Pim screen [...]  item [...]  data [...]: the "
+       "screen field is not a screen number",
        1},
   };
   const QStringList lines = report.split(QStringLiteral("\r\n"));

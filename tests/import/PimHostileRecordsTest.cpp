@@ -43,12 +43,19 @@ TEST_F(PimHostileRecordsTest, IndexesOutsideTheJunctionAreIgnoredOrReported) {
       {"0130", "PSWSTF", "1", nullptr},
       {"0140", "IGRFF", "9", nullptr},
       {"0145", "MINGRFF", "9", nullptr},
-      {"0160", "APHDEFFF", "A", "0160 to 0175"},
-      {"0160", "APHDE", "A", "0160 to 0175"},
+      {"0160", "APHDEFFF", "A", "0160", nullptr,
+       "the keyword names group 15, outside groups 1 to 8, so the record was not imported"},
+      {"0160", "APHDE", "A", "0160", nullptr,
+       "the keyword does not end in the hexadecimal digits of a group, a row and an item, so the record was "
+       "not "
+       "imported"},
       {"0180", "PHIST2FF", "1", nullptr},
       {"0180", "FIX", "1", nullptr},
       {"0200", "WINDOWF", "1", nullptr},
-      {"0280", "PROVA", "1", "0280"},
+      {"0280", "PROVA", "1", "0280", nullptr,
+       "the keyword does not end in the hexadecimal digits of a from-stage and a to-stage, so the record was "
+       "not "
+       "imported"},
       {"0480", "SURDSTF", "1", nullptr},
       {"0480", "SURDPH", "1", nullptr},
   };

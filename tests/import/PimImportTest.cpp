@@ -75,7 +75,9 @@ TEST_F(PimImportTest, ANonNumericScreenIsReportedAndGoesToTheScreenBefore) {
   ImportLines({Record(QStringLiteral("0030"), QStringLiteral("FREQ"), QStringLiteral("50")),
                Record(QStringLiteral("AB10"), QStringLiteral("VOLTAGE"), QStringLiteral("230 "))});
   EXPECT_EQ(import_.Errors(),
-            QStringLiteral("Unable to import for Pim screen [AB10]  item [VOLTAGE   ]  data [230 ]\r\n"));
+            QStringLiteral(
+                "Unable to import for Pim screen [AB10]  item [VOLTAGE   ]  data [230 ]: the screen field "
+                "is not a screen number, so the record was read as one of screen 30\r\n"));
   EXPECT_EQ(Handled().back(), (Rec{30, QStringLiteral("VOLTAGE   "), QStringLiteral("230 ")}));
 }
 

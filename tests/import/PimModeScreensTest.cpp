@@ -93,15 +93,28 @@ TEST_F(PimModeScreensTest, MovesReachTheSetsWithoutTheLastAlternativeMoveRecord)
 }
 
 TEST_F(PimModeScreensTest, MoveIndexesOutOfRangeAreReported) {
+  const QString moveDigits = QStringLiteral("the hexadecimal digits of a set, a from-stage and a to-stage");
   const struct {
     const char* screen;
     const char* keyword;
-  } cases[] = {{"0345", "ALTSET80"}, {"0345", "ALTSETF0"}, {"0350", "ALTMO512"},
-               {"0360", "ALTMO1G2"}, {"0370", "ALTMO11G"}, {"0380", "ALTMO"}};
+    QString line;
+  } cases[] = {
+      {"0345", "ALTSET80",
+       KeywordOutside("0345", "ALTSET80", QStringLiteral("1"), QStringLiteral("mode 8"),
+                      QStringLiteral("modes 0 to 7"))},
+      {"0345", "ALTSETF0",
+       KeywordOutside("0345", "ALTSETF0", QStringLiteral("1"), QStringLiteral("mode 15"),
+                      QStringLiteral("modes 0 to 7"))},
+      {"0350", "ALTMO512",
+       KeywordOutside("0350", "ALTMO512", QStringLiteral("1"), QStringLiteral("set 5"),
+                      QStringLiteral("sets 0 to 4"))},
+      {"0360", "ALTMO1G2", KeywordWithoutDigits("0360", "ALTMO1G2", QStringLiteral("1"), moveDigits)},
+      {"0370", "ALTMO11G", KeywordWithoutDigits("0370", "ALTMO11G", QStringLiteral("1"), moveDigits)},
+      {"0380", "ALTMO", KeywordWithoutDigits("0380", "ALTMO", QStringLiteral("1"), moveDigits)}};
   for (const auto& c : cases) {
     StartAfresh();
     const CPimImport& import = Run(Screen(c.screen, {{c.keyword, "1"}}));
-    EXPECT_TRUE(import.Errors().contains(RecordError("0345", c.keyword, QStringLiteral("1")))) << c.keyword;
+    EXPECT_TRUE(import.Errors().contains(c.line)) << c.keyword << "\n" << import.Errors().toStdString();
   }
 }
 
@@ -152,7 +165,8 @@ TEST_F(PimModeScreensTest, PriorityLevelsAndFlashTimes) {
   EXPECT_EQ(Site().GetEVPriorityLevel(), 3);
   EXPECT_EQ(Site().GetCLFPriorityLevel(), 4);
   EXPECT_EQ(Site().GetPTPriorityLevel(), 5);
-  EXPECT_TRUE(import.Errors().contains(RecordError("0510", "PRORTYB0", QStringLiteral("6"))));
+  EXPECT_TRUE(import.Errors().contains(KeywordOutside(
+      "0510", "PRORTYB0", QStringLiteral("6"), QStringLiteral("mode 11"), QStringLiteral("modes 0 to 10"))));
   EXPECT_EQ(Site().GetFlashOnTime(), 500);
   EXPECT_EQ(Site().GetFlashOffTime(), 600);
 }

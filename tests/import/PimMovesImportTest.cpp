@@ -43,9 +43,9 @@ TEST_F(PimMovesImportTest, EachScreenFillsTheMatrixOfItsOwnModeOnly) {
 
 TEST_F(PimMovesImportTest, AStageDigitThatIsNoHexadecimalDigitIsReportedWithTheScreen) {
   const CPimImport& import = Run(Screen("0280", {{"PROVAG3", "1"}}) + Screen("0341", {{"PROPTM", "1"}}));
-  EXPECT_EQ(import.Errors(),
-            QStringLiteral("Unable to import for Pim screen [0280]  item [PROVAG3   ]  data [1]\r\n") +
-                RecordError("0341", "PROPTM", QStringLiteral("1")));
+  const QString digits = QStringLiteral("the hexadecimal digits of a from-stage and a to-stage");
+  EXPECT_EQ(import.Errors(), KeywordWithoutDigits("0280", "PROVAG3", QStringLiteral("1"), digits) +
+                                 KeywordWithoutDigits("0341", "PROPTM", QStringLiteral("1"), digits));
   EXPECT_FALSE(CPimImport::HasAnyMove(import.ProMoves(kVa)));
 }
 

@@ -58,7 +58,10 @@ TEST_F(PimPanelClockScreensTest, ATimetableEntryIsWrittenByItsPlanRecord) {
   EXPECT_EQ(six.dayType, 5);
   EXPECT_EQ(six.function, 2);
   EXPECT_EQ(six.plan, 6);
-  EXPECT_TRUE(import.Errors().contains(RecordError("0570 to 585", "PLAN500", QStringLiteral("1"))));
+  EXPECT_TRUE(import.Errors().contains(KeywordOutside("0570", "PLAN500", QStringLiteral("1"),
+                                                      QStringLiteral("timetable entry 64"),
+                                                      QStringLiteral("entries 0 to 63"))))
+      << import.Errors().toStdString();
 }
 
 // A clock part is read as a number of its range and held in two digits, as

@@ -61,7 +61,8 @@ TEST_F(PimPhaseScreensTest, PhasinItemsSetAppearanceTerminationAndAssociatedPhas
   EXPECT_EQ(PhaseNo(kC).GetTermination(), 2);
   EXPECT_EQ(PhaseNo(kC).GetAssociatedPhase(), kB);
   EXPECT_EQ(import.Errors(), RangeError("0080", "PHASIN21", QStringLiteral("7"), "0 to 2") +
-                                 RecordError("0080", "PHASIN23", QStringLiteral("1")));
+                                 KeywordOutside("0080", "PHASIN23", QStringLiteral("1"),
+                                                QStringLiteral("item 3"), QStringLiteral("items 0 to 2")));
 }
 
 TEST_F(PimPhaseScreensTest, ConflictsAreBothWaysAndOpposingOneWay) {
@@ -126,7 +127,12 @@ TEST_F(PimPhaseScreensTest, TimingRecordsWithoutAValueOrPhaseChangeNothingAndABa
       "0110",
       {{"BMETIM21", "5"}, {"BMETIM21", "..."}, {"BMETIM91", "9"}, {"BMETIM21", "@"}, {"BMETIM22", "8"}}));
   EXPECT_EQ(PhaseNo(kC).GetMinGreen(), 5);
-  EXPECT_EQ(import.Errors(), RecordError("0110", "BMETIM22", QStringLiteral("8")));
+  // The records that give no value after the 5 are named, and change nothing.
+  EXPECT_EQ(import.Errors(),
+            NoValueAfter("0110", "BMETIM21", QStringLiteral("..."), QStringLiteral("5"), "the file") +
+                NoValueAfter("0110", "BMETIM21", QStringLiteral("@"), QStringLiteral("5"), "the file") +
+                KeywordOutside("0110", "BMETIM22", QStringLiteral("8"), QStringLiteral("item 2"),
+                               QStringLiteral("items 0 to 1")));
 }
 
 TEST_F(PimPhaseScreensTest, MaximumGreensBySet) {

@@ -69,7 +69,8 @@ TEST_F(PimPriorityScreensTest, HurryCallUnitsTheirLinesAndLimits) {
   // A third unit is ignored without a report; a field past 6 is reported.
   EXPECT_EQ(hurryCall.m_stage.at(2), CDHurryCall::kNoStage);
   EXPECT_EQ(Line("HC2"), nullptr);
-  EXPECT_EQ(import.Errors(), RecordError("0520", "HURCAL17", QStringLiteral("9")));
+  EXPECT_EQ(import.Errors(), KeywordOutside("0520", "HURCAL17", QStringLiteral("9"),
+                                            QStringLiteral("field 7"), QStringLiteral("fields 0 to 6")));
 }
 
 TEST_F(PimPriorityScreensTest, AHurryCallNameTheUnitCannotKeepIsReportedAndGetsNoLine) {
@@ -134,7 +135,8 @@ TEST_F(PimPriorityScreensTest, UnitTypePhaseAndTimes) {
   EXPECT_EQ(Units().GetUnitDFMTime(0), 12);
   EXPECT_EQ(Units().GetUnitGapTime(0), 6);
   EXPECT_EQ(import.Errors(), RangeError("0810", "EVDATA11", QStringLiteral("Z"), "phases A to D") +
-                                 RecordError("810", "EVDATA04", QStringLiteral("1")));
+                                 KeywordOutside("0810", "EVDATA04", QStringLiteral("1"),
+                                                QStringLiteral("item 4"), QStringLiteral("items 0 to 3")));
 }
 
 TEST_F(PimPriorityScreensTest, AnyValueOtherThanBusMakesAnEmergencyUnit) {
@@ -162,7 +164,8 @@ TEST_F(PimPriorityScreensTest, PriorityDelaysAndTheirLimits) {
   EXPECT_EQ(Units().Get2ndPriDelayMax(), 60);
   EXPECT_EQ(Units().Get2ndPriDelayMin(), 3);
   // Unit 9 does not exist: nothing stored, nothing reported.
-  EXPECT_EQ(import.Errors(), RecordError("815", "FPD1032", QStringLiteral("33")));
+  EXPECT_EQ(import.Errors(), KeywordOutside("0815", "FPD1032", QStringLiteral("33"),
+                                            QStringLiteral("delay 2"), QStringLiteral("delays 0 to 1")));
 }
 
 TEST_F(PimPriorityScreensTest, DemandSetFlagsAreSetOnlyByAOne) {
@@ -186,8 +189,10 @@ TEST_F(PimPriorityScreensTest, DemandSetFlagsAreSetOnlyByAOne) {
   EXPECT_EQ(Units().GetUnitInhibitTimerSet2(7), 0);
   EXPECT_EQ(Units().GetUnitDFMSelfReset(5), 1);
   EXPECT_EQ(Units().GetUnitDFMSelfReset(4), 0);
-  EXPECT_EQ(import.Errors(), RecordError("820", "EMVPRI80", QStringLiteral("1")) +
-                                 RecordError("820", "EMVPRI14", QStringLiteral("1")));
+  EXPECT_EQ(import.Errors(), KeywordOutside("0820", "EMVPRI80", QStringLiteral("1"), QStringLiteral("unit 8"),
+                                            QStringLiteral("units 0 to 7")) +
+                                 KeywordOutside("0820", "EMVPRI14", QStringLiteral("1"),
+                                                QStringLiteral("set 4"), QStringLiteral("sets 0 to 3")));
 }
 
 TEST_F(PimPriorityScreensTest, AZeroTakesANewUnitOutOfTheSet) {
@@ -210,7 +215,8 @@ TEST_F(PimPriorityScreensTest, InhibitAndAssociationCellsAreRowLastDigitColumnUn
   EXPECT_EQ(Units().GetUnitInhibited(4, 3), 0);
   EXPECT_EQ(Units().GetUnitAssociated(0, 7), 1);
   EXPECT_EQ(Units().GetUnitInhibited(0, 7), 0);
-  EXPECT_EQ(import.Errors(), RecordError("830", "PRINH18", QStringLiteral("1")));
+  EXPECT_EQ(import.Errors(), KeywordOutside("0830", "PRINH18", QStringLiteral("1"), QStringLiteral("unit 8"),
+                                            QStringLiteral("units 0 to 7")));
 }
 
 TEST_F(PimPriorityScreensTest, PhaseColumnsReachOnlyTheFirstSixteenPhases) {
@@ -233,11 +239,18 @@ TEST_F(PimPriorityScreensTest, PhaseColumnsReachOnlyTheFirstSixteenPhases) {
       EXPECT_EQ(TimeSet(2).GetAt(row, phase), 0) << row << "," << phase;
     }
   }
-  EXPECT_EQ(import.Errors(), RecordError("840", "ALWDVA3G", QStringLiteral("1")) +
-                                 RecordError("840", "ALWDVA80", QStringLiteral("1")) +
-                                 RecordError("870+", "TS2CMP4G", QStringLiteral("9")) +
-                                 RecordError("870+", "TS2CMP94", QStringLiteral("9")) +
-                                 RecordError("870+", "TS4CMP44", QStringLiteral("9")));
+  EXPECT_EQ(
+      import.Errors(),
+      KeywordWithoutDigits("0840", "ALWDVA3G", QStringLiteral("1"),
+                           QStringLiteral("the hexadecimal digits of its unit and phase digit")) +
+          KeywordOutside("0840", "ALWDVA80", QStringLiteral("1"), QStringLiteral("unit 8"),
+                         QStringLiteral("units 0 to 7")) +
+          KeywordWithoutDigits("0870", "TS2CMP4G", QStringLiteral("9"),
+                               QStringLiteral("the hexadecimal digits of its set, unit and phase digit")) +
+          KeywordOutside("0870", "TS2CMP94", QStringLiteral("9"), QStringLiteral("unit 9"),
+                         QStringLiteral("units 0 to 7")) +
+          KeywordOutside("0870", "TS4CMP44", QStringLiteral("9"), QStringLiteral("set 4"),
+                         QStringLiteral("sets 0 to 3")));
 }
 
 TEST_F(PimPriorityScreensTest, TimeSetsTakeTheirNumberFromTheSixthDigitFromTheRight) {
@@ -262,8 +275,10 @@ TEST_F(PimPriorityScreensTest, TimeSetsTakeTheirNumberFromTheSixthDigitFromTheRi
   // A four-phase junction has no phase 5: the matrix does not grow.
   EXPECT_EQ(TimeSet(3).GetAt(2, 5), -1);
   EXPECT_EQ(TimeSet(3).GetColCount(), 4);
-  EXPECT_EQ(import.Errors(), RecordError("860+", "TS4MAX30", QStringLiteral("9")) +
-                                 RecordError("860+", "TS0MAX80", QStringLiteral("9")));
+  EXPECT_EQ(import.Errors(), KeywordOutside("0920", "TS4MAX30", QStringLiteral("9"), QStringLiteral("set 4"),
+                                            QStringLiteral("sets 0 to 3")) +
+                                 KeywordOutside("0920", "TS0MAX80", QStringLiteral("9"),
+                                                QStringLiteral("unit 8"), QStringLiteral("units 0 to 7")));
 
   StartAfresh();
   Run(BusPrioritySite() + Screen("0930", {{"TS3CMP23", "6"}}));

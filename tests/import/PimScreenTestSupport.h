@@ -80,6 +80,27 @@ class PimScreenTest : public ImportTest {
         .arg(QLatin1String(screenText), QString(QLatin1String(keyword)).leftJustified(10), value);
   }
 
+  // The error line of a record that could not be imported, with its reason.
+  static QString ReasonedError(const char* screenText, const char* keyword, const QString& value,
+                               const QString& reason) {
+    return QStringLiteral("Unable to import for Pim screen [%1]  item [%2]  data [%3]: %4\r\n")
+        .arg(QLatin1String(screenText), QString(QLatin1String(keyword)).leftJustified(10), value, reason);
+  }
+  // The error line of a record whose keyword names something outside what its screen takes.
+  static QString KeywordOutside(const char* screenText, const char* keyword, const QString& value,
+                                const QString& what, const QString& range) {
+    return ReasonedError(
+        screenText, keyword, value,
+        QStringLiteral("the keyword names %1, outside %2, so the record was not imported").arg(what, range));
+  }
+  // The error line of a record whose keyword does not end in the digits it must.
+  static QString KeywordWithoutDigits(const char* screenText, const char* keyword, const QString& value,
+                                      const QString& digits) {
+    return ReasonedError(
+        screenText, keyword, value,
+        QStringLiteral("the keyword does not end in %1, so the record was not imported").arg(digits));
+  }
+
   // The error line of a value outside its field's range, naming the range.
   static QString RangeError(const char* screenText, const char* keyword, const QString& value,
                             const char* range) {
@@ -110,6 +131,28 @@ class PimScreenTest : public ImportTest {
                "or none of them, so give it the rest on the Phase Delays screen, or clear it\r\n")
         .arg(row)
         .arg(QLatin1String(phase), QLatin1String(from), QLatin1String(to));
+  }
+
+  // The line of a record given again in its group ("the file", "the same
+  // signal", "the same timetable entry"): the earlier value, replaced.
+  static QString GivenAgain(const char* screenText, const char* keyword, const QString& earlier,
+                            const char* group, const QString& later) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the record is given again later "
+               "in %4, "
+               "with the value [%5], which replaces this value\r\n")
+        .arg(QLatin1String(screenText), QString(QLatin1String(keyword)).leftJustified(10), earlier,
+             QLatin1String(group), later);
+  }
+  // The line of a record that gives no value after one that gave it.
+  static QString NoValueAfter(const char* screenText, const char* keyword, const QString& written,
+                              const QString& earlier, const char* group) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the record gives no value, and "
+               "the "
+               "value [%4] given before in %5 is held, so the record was not imported\r\n")
+        .arg(QLatin1String(screenText), QString(QLatin1String(keyword)).leftJustified(10), written, earlier,
+             QLatin1String(group));
   }
 
   // How many times the warning line occurs.

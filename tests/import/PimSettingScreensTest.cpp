@@ -101,8 +101,12 @@ TEST_F(PimSettingScreensTest, UtcReplyBitsSetFlagsOrAskForConditioning) {
                                               {"UTCREP02", "1"},
                                               {"UTCREP42", "1"},
                                               {"UTCREP02", "1"}});
+  // UTCREP02 given again: each value it replaced is named.
+  const QString givenAgain =
+      GivenAgain("0800", "UTCREP02", QStringLiteral("0"), "the file", QStringLiteral("1")) +
+      GivenAgain("0800", "UTCREP02", QStringLiteral("1"), "the file", QStringLiteral("1"));
   const CPimImport& withoutUtc = Run(replies);
-  EXPECT_TRUE(withoutUtc.Errors().isEmpty());
+  EXPECT_EQ(withoutUtc.Errors(), givenAgain);
   if (const CDUTCSignals* utc = CDUTCSignals::GetPointer()) {
     EXPECT_EQ(utc->m_manOpG1, 0);
   }
@@ -115,9 +119,11 @@ TEST_F(PimSettingScreensTest, UtcReplyBitsSetFlagsOrAskForConditioning) {
   EXPECT_EQ(utc.m_manOpRR, 0);
   EXPECT_EQ(
       import.Errors(),
-      QStringLiteral("UTC DF reply bit when manual mode operative must be implemented via conditioning\r\n"
-                     "UTC DF reply bit when select switch not in normal must be implemented via "
-                     "conditioning\r\n"));
+      QStringLiteral("UTC DF reply bit when manual mode operative must be implemented via conditioning\r\n") +
+          GivenAgain("0800", "UTCREP02", QStringLiteral("0"), "the file", QStringLiteral("1")) +
+          QStringLiteral("UTC DF reply bit when select switch not in normal must be implemented via "
+                         "conditioning\r\n") +
+          GivenAgain("0800", "UTCREP02", QStringLiteral("1"), "the file", QStringLiteral("1")));
 }
 
 TEST_F(PimSettingScreensTest, AffectedGainingPhaseDelaysNeedSpeedDiscrimination) {

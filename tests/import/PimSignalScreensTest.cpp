@@ -114,7 +114,9 @@ TEST_F(PimSignalScreensTest, ADetectorFaultMonitoringLetterIsOneTheScreenTakes) 
       {{"YES"}, 'N', refused("YES")},
       {{"1"}, 'N', refused("1")},
       {{"A", "F"}, 'A', refused("F")},
-      {{"A", "N"}, 'N', {}},
+      {{"A", "N"},
+       'N',
+       GivenAgain("0390", "DFM01", QStringLiteral("A"), "the same signal", QStringLiteral("N"))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.values.back());
@@ -196,8 +198,10 @@ TEST_F(PimSignalScreensTest, CallCancelUnits) {
   EXPECT_EQ(units.m_cancelDelay.at(1), 6);
   EXPECT_EQ(Line("PB9"), nullptr);
   EXPECT_EQ(units.GetDemandedPhase(1), QStringLiteral("B"));
-  EXPECT_TRUE(import.Errors().contains(RecordError("0460", "CCUNTS13", QStringLiteral("7"))));
-  EXPECT_TRUE(import.Errors().contains(RecordError("0460", "PDEM9", QStringLiteral("D"))));
+  EXPECT_TRUE(import.Errors().contains(KeywordOutside(
+      "0460", "CCUNTS13", QStringLiteral("7"), QStringLiteral("item 3"), QStringLiteral("items 0 to 2"))));
+  EXPECT_TRUE(import.Errors().contains(KeywordOutside(
+      "0460", "PDEM9", QStringLiteral("D"), QStringLiteral("unit 9"), QStringLiteral("units 1 to 8"))));
   EXPECT_FALSE(import.Errors().contains(RecordError("0460", "PDEM0", QStringLiteral("C"))));
 }
 

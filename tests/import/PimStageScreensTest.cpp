@@ -17,8 +17,6 @@ CDStage& StageNo(int index) { return *CDStages::GetPointer()->at(static_cast<std
 CDPhaseDelays& Delays() { return *CDPhaseDelays::GetInstance(); }
 
 constexpr int kC = 2, kD = 3;
-const char* const kDelayScreens = "0160 to 0175";
-
 TEST_F(PimStageScreensTest, PhaseDelayRowsComeInGroupsOfFifteen) {
   const CPimImport& import = Run(Screen("0160", {{"APHDE100", "B"},
                                                  {"APHDE103", "2"},
@@ -27,7 +25,7 @@ TEST_F(PimStageScreensTest, PhaseDelayRowsComeInGroupsOfFifteen) {
                                                  {"APHDE212", "3"},
                                                  {"APHDE213", "4"},
                                                  {"APHDE214", "9"}}) +
-                                 Screen("0175", {{"APHDE8E3", "6"}}));
+                                 Screen("0175", {{"APHDE8E0", "D"}, {"APHDE8E3", "6"}}));
   EXPECT_EQ(Delays().GetDelayPhase(0), 1);
   EXPECT_EQ(Delays().GetDelayPhase(16), kC);
   EXPECT_EQ(Delays().GetFromStage(16), 1);
@@ -35,8 +33,10 @@ TEST_F(PimStageScreensTest, PhaseDelayRowsComeInGroupsOfFifteen) {
   EXPECT_EQ(Delays().GetDelay(16), 4);
   EXPECT_EQ(Delays().GetDelay(119), 6) << "the last row: d3 = 8, d2 = E";
   // Row 0 names a phase and no stages: kept, and said to be unfinished.
-  EXPECT_EQ(import.Errors(), RecordError(kDelayScreens, "APHDE214", QStringLiteral("9")) +
-                                 PartialDelayError(0, "B", "none", "none"));
+  EXPECT_EQ(import.Errors(), KeywordOutside("0160", "APHDE214", QStringLiteral("9"), QStringLiteral("item 4"),
+                                            QStringLiteral("items 0 to 3")) +
+                                 PartialDelayError(0, "B", "none", "none") +
+                                 PartialDelayError(119, "D", "none", "none"));
 }
 
 TEST_F(PimStageScreensTest, ADelayRowOutsideTheTableOrAPhaseNotOfTheJunctionIsReported) {
@@ -44,10 +44,18 @@ TEST_F(PimStageScreensTest, ADelayRowOutsideTheTableOrAPhaseNotOfTheJunctionIsRe
       "0170",
       {{"APHDE8F0", "A"}, {"APHDE000", "A"}, {"APHDEX10", "A"}, {"APHDE110", "Z"}, {"APHDE110", "....."}}));
   EXPECT_EQ(Delays().GetDelayPhase(1), CDPhaseDelays::kNone);
-  EXPECT_EQ(import.Errors(), RecordError(kDelayScreens, "APHDE8F0", QStringLiteral("A")) +
-                                 RecordError(kDelayScreens, "APHDE000", QStringLiteral("A")) +
-                                 RecordError(kDelayScreens, "APHDEX10", QStringLiteral("A")) +
-                                 RangeError("0170", "APHDE110", QStringLiteral("Z"), "phases A to D"));
+  // Row digit F is no row of its group: never the next group's first row.
+  EXPECT_EQ(
+      import.Errors(),
+      KeywordOutside("0170", "APHDE8F0", QStringLiteral("A"), QStringLiteral("row digit F"),
+                     QStringLiteral("row digits 0 to E")) +
+          KeywordOutside("0170", "APHDE000", QStringLiteral("A"), QStringLiteral("group 0"),
+                         QStringLiteral("groups 1 to 8")) +
+          KeywordWithoutDigits("0170", "APHDEX10", QStringLiteral("A"),
+                               QStringLiteral("the hexadecimal digits of a group, a row and an item")) +
+          ReasonedError("0170", "APHDE110", QStringLiteral("Z"),
+                        QStringLiteral("the value is outside phases A to D, so phase delay row 1 was not "
+                                       "imported")));
 }
 
 TEST_F(PimStageScreensTest, StageTwoRecordsStayOnStageTwoAndTheLongFormAddsEight) {

@@ -103,8 +103,12 @@ TEST_F(PimUtcScreensTest, TheInterfaceTypeIsOneOfItsNumbers) {
   } cases[] = {
       {{QStringLiteral("316")}, CDUTCGeneral::kType316, {}},
       {{QStringLiteral("0316")}, CDUTCGeneral::kType316, {}},
-      {{QStringLiteral("316"), QStringLiteral("106")}, CDUTCGeneral::kType106, {}},
-      {{QStringLiteral("316"), QStringLiteral("....")}, CDUTCGeneral::kType316, {}},
+      {{QStringLiteral("316"), QStringLiteral("106")},
+       CDUTCGeneral::kType106,
+       GivenAgain("0710", "UTCDAT00", QStringLiteral("316"), "the file", QStringLiteral("106"))},
+      {{QStringLiteral("316"), QStringLiteral("....")},
+       CDUTCGeneral::kType316,
+       NoValueAfter("0710", "UTCDAT00", QStringLiteral("...."), QStringLiteral("316"), "the file")},
       {{QStringLiteral("316"), QStringLiteral("3160")},
        CDUTCGeneral::kType316,
        line("3160", "the value is outside 106 or 316")},
@@ -146,15 +150,18 @@ TEST_F(PimUtcScreensTest, ControlAndReplyBitNames) {
   EXPECT_EQ(Names().GetReplyBitName(13, 7), QStringLiteral("LAST"));
   // Words beyond the third control word, word 0, bit 8 and names the list
   // refuses are reported; nothing of them is stored.
-  const struct {
-    const char* keyword;
-    const char* value;
-  } refused[] = {
-      {"CONWRD41", "TOO"}, {"CONWRD01", "NONE"}, {"CONWRD18", "BIT"}, {"CONWRD12", "A,B"}, {"REPWRDG0", "X"}};
-  for (const auto& record : refused)
-    EXPECT_TRUE(
-        import.Errors().contains(RecordError("0720 to 0730", record.keyword, QLatin1String(record.value))))
-        << record.keyword;
+  const QString refused[] = {
+      KeywordOutside("0720", "CONWRD41", QStringLiteral("TOO"), QStringLiteral("word 4"),
+                     QStringLiteral("words 1 to 3")),
+      KeywordOutside("0720", "CONWRD01", QStringLiteral("NONE"), QStringLiteral("word 0"),
+                     QStringLiteral("words 1 to 3")),
+      KeywordOutside("0720", "CONWRD18", QStringLiteral("BIT"), QStringLiteral("bit 8"),
+                     QStringLiteral("bits 0 to 7")),
+      RecordError("0720 to 0730", "CONWRD12", QStringLiteral("A,B")),
+      KeywordWithoutDigits("0730", "REPWRDG0", QStringLiteral("X"),
+                           QStringLiteral("the hexadecimal digits of a word and a bit"))};
+  for (const QString& line : refused)
+    EXPECT_TRUE(import.Errors().contains(line)) << line.toStdString() << import.Errors().toStdString();
   EXPECT_FALSE(Names().HasControlBitName(QStringLiteral("TOO")));
   EXPECT_FALSE(Names().HasControlBitName(QStringLiteral("A,B")));
   EXPECT_EQ(Line("TOO"), nullptr);
@@ -192,8 +199,12 @@ TEST_F(PimUtcScreensTest, StageBitNames) {
   EXPECT_EQ(Names().GetGBit(15), QStringLiteral("G15"));
   EXPECT_EQ(Names().GetSDBit(3), QStringLiteral("SD3"));
   EXPECT_TRUE(Names().GetFBitName(4).isEmpty());
-  EXPECT_TRUE(import.Errors().contains(RecordError("740", "FGSD33", QStringLiteral("BAD"))));
-  EXPECT_TRUE(import.Errors().contains(RecordError("740", "FGSDX0", QStringLiteral("HEX"))));
+  EXPECT_TRUE(import.Errors().contains(KeywordOutside("0740", "FGSD33", QStringLiteral("BAD"),
+                                                      QStringLiteral("kind 3"),
+                                                      QStringLiteral("kinds 0 (F), 1 (G) and 2 (SD)"))));
+  EXPECT_TRUE(import.Errors().contains(
+      KeywordWithoutDigits("0740", "FGSDX0", QStringLiteral("HEX"),
+                           QStringLiteral("the hexadecimal digits of a stage and a kind of bit"))));
 }
 
 TEST_F(PimUtcScreensTest, DemandInputsKeepTheirMarkAndAtMostFourAPhase) {

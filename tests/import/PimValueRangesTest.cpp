@@ -120,8 +120,15 @@ TEST_F(PimValueRangesTest, ReferencesPastTheJunctionAreReportedAndChangeNothing)
     const CPimImport& import = Run(
         site + Screen(c.screen, {{c.keyword, QLatin1String(c.held)}, {c.keyword, QLatin1String(c.value)}}),
         threeStages);
-    EXPECT_EQ(import.Errors(), RangeError(QLatin1String(c.screen), QLatin1String(c.keyword),
-                                          QLatin1String(c.value), QLatin1String(c.range)));
+    // A record the site gives too is given again by the held value: the
+    // site's value it replaced is named.
+    QString replaced;
+    for (const QString& record : site)
+      if (record.startsWith(QLatin1String(c.screen)) &&
+          record.mid(7, 10).trimmed() == QLatin1String(c.keyword))
+        replaced = GivenAgain(c.screen, c.keyword, record.mid(17), "the file", QLatin1String(c.held));
+    EXPECT_EQ(import.Errors(), replaced + RangeError(QLatin1String(c.screen), QLatin1String(c.keyword),
+                                                     QLatin1String(c.value), QLatin1String(c.range)));
     EXPECT_EQ(doc_.SavedText(), held);
   }
 }

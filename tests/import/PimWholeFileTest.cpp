@@ -149,7 +149,8 @@ TEST_F(PimWholeFileTest, TheImportedConfigurationSavesAndLoadsWithAValidChecksum
   ASSERT_EQ(doc_.Load(saved), 0) << doc_.LastFailureCause().toStdString();
   EXPECT_EQ(CDConfigGeneral::GetPointer()->GetCustomerName(), QStringLiteral("COUNTY COUNCIL"));
   EXPECT_EQ(CDPhases::NumPhases(), 5);
-  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(119), 6);
+  // Row 119 gives a delay and no phase: not written, and said.
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(119), 0);
   EXPECT_EQ(CDExtendAllRed::GetPointer()->m_assDet[2][3], QStringLiteral("AR1"));
   EXPECT_EQ(CDSdeSa::GetPointer()->GetAssessorInputName(2), QStringLiteral("SP9"));
   EXPECT_EQ(CDConditioning::GetInstance()->GetPage(1),
@@ -196,7 +197,8 @@ TEST_F(PimWholeFileTest, PhasesStagesAndTheirTimes) {
   EXPECT_EQ(CDInterGreens::GetPointer()->GetAt(kC, kD), 4);
 
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(16), kC);
-  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(119), 6);
+  // Row 119 gives a delay and no phase: not written, and said.
+  EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(119), 0);
   EXPECT_EQ(StageNo(2).GetPhase(kD), 1);
   EXPECT_EQ(StageNo(2).GetFixedPhase(kD), 1);
   EXPECT_EQ(StageNo(2).GetWindowTime(), 8);

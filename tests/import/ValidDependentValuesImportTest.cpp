@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <map>
 
 #include "PimScreenTestSupport.h"
 #include "datamodel/Phase.h"
@@ -29,12 +30,22 @@ class ValidDependentValuesImportTest : public PimScreenTest {
     std::function<void()> check;
     Structure structure = Structure();
   };
+  // Each case imports with no error line but those naming a value a record
+  // given again replaced: one for each record of a screen and keyword that
+  // a later record gives again.
   void Probe(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       StartAfresh();
       const CPimImport& import = Run(c.records, c.structure);
-      EXPECT_EQ(import.Errors().toStdString(), "") << c.name;
+      std::map<QString, int> given;
+      int again = 0;
+      for (const QString& record : c.records)
+        if (!record.contains(QLatin1String("DUMMYHDR")) && given[record.left(17).trimmed()]++ > 0) ++again;
+      const QStringList lines = import.Errors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+      EXPECT_EQ(lines.filter(QStringLiteral("the record is given again later")).size(), again)
+          << import.Errors().toStdString();
+      EXPECT_EQ(lines.size(), again) << import.Errors().toStdString();
       if (c.check) c.check();
     }
   }
@@ -44,8 +55,9 @@ class ValidDependentValuesImportTest : public PimScreenTest {
 };
 
 // Values a screen takes, at the ends of ranges that depend on other fields,
-// given in any order and in every spelling the screens read: no error line.
-TEST_F(ValidDependentValuesImportTest, EveryEndOfADependentRangeIsTakenWithNoLine) {
+// given in any order and in every spelling the screens read: no error line
+// but those naming the values records given again replaced.
+TEST_F(ValidDependentValuesImportTest, EveryEndOfADependentRangeIsTakenAndOnlyTheValuesReplacedAreNamed) {
   Probe({
       {"equal pair and min green at it",
        Screen("0110", {{"MNMG10", "10"}, {"MXMG10", "10"}, {"BMETIM11", "10"}}),
@@ -186,7 +198,7 @@ namespace {
 // Pairs of limits whose ends are given more than once with values the
 // screens take, in seconds and tenths too: what is stored at the end is an
 // ordered pair, so no line, and the values are the last ones given.
-TEST_F(ValidDependentValuesImportTest, APairWhoseEndsAreGivenAgainEndsInOrderWithNoLine) {
+TEST_F(ValidDependentValuesImportTest, APairWhoseEndsAreGivenAgainEndsInOrderNamingTheValuesReplaced) {
   Probe({
       {"a leaving range whose minimum is raised to its maximum in a later record",
        Screen("0201", {{"MXAMBINT", "3"},

@@ -20,12 +20,12 @@
 // Data > Import does. V2001.ANS holds records of every screen handler, and
 // each range row's field at both ends of its range and in every spelling of
 // its "none" (the DFM times of a site without group monitoring are there but
-// not read: the site has group monitoring); V2001.DAT every group at both
-// ends. A range that depends on other fields is met at the ends those give:
-// a minimum green at its phase's handset limits (3 to 255 unless the file
-// sets them), a termination with the associated phase it needs. Neither may
-// give an error line: a valid file is never refused. V2002.ANS (stages past
-// 7, the facilities V2001 does not ask for) saves and reopens unchanged too.
+// not read: the site has group monitoring), each record once: the ends of a
+// field its one record cannot give are in V2003.ANS (the low ends) and
+// V2004.ANS (the high ends); V2001.DAT every group at both ends. A range that depends on other fields is met
+// at the ends those give: a minimum green at its phase's handset limits (3 to 255 unless the file sets them),
+// a termination with the associated phase it needs. Neither may give an error line: a valid file is never
+// refused. V2002.ANS (stages past 7, the facilities V2001 does not ask for) saves and reopens unchanged too.
 namespace {
 
 const QString kFixtures = QStringLiteral(JV_FIXTURES "/import/");
@@ -35,7 +35,8 @@ class ValidFilesImportTest : public ImportTest {
   void SetUp() override {
     ImportTest::SetUp();
     RegisterDocumentImporters();
-    for (const char* name : {"V2001.ANS", "V2001.cc", "V2001.DAT", "V2002.ANS", "V2002.cc"})
+    for (const char* name : {"V2001.ANS", "V2001.cc", "V2001.DAT", "V2002.ANS", "V2002.cc", "V2003.ANS",
+                             "V2003.cc", "V2004.ANS", "V2004.cc"})
       WriteFile(PathOf(QLatin1String(name)), ReadFile(kFixtures + QLatin1String(name)));
   }
   void TearDown() override {
@@ -96,6 +97,17 @@ TEST_F(ValidFilesImportTest, AValidRichSiteFileImportsWithoutAnErrorLine) {
   EXPECT_EQ(CDUTCGeneral::GetInstance()->m_replyWords, 14);
 }
 
+// The other ends of the fields the rich file gives once, each in a valid
+// file of its own: no line either.
+TEST_F(ValidFilesImportTest, TheOtherEndsOfTheRichFilesFieldsImportWithoutALine) {
+  for (const char* name : {"V2003.ANS", "V2004.ANS"}) {
+    SCOPED_TRACE(name);
+    doc_.CloseSource();
+    EXPECT_EQ(doc_.LoadImportObjects(PathOf(QLatin1String(name))), 0);
+    EXPECT_EQ(ReportBody().toStdString(), "Import of data successful");
+  }
+}
+
 TEST_F(ValidFilesImportTest, AValidJunctionDesignFileImportsWithoutAMessage) {
   EXPECT_EQ(doc_.LoadImportObjects(PathOf(QStringLiteral("V2001.DAT"))), 0);
   EXPECT_EQ(ReportBody().toStdString(), "Import of data successful");
@@ -123,7 +135,7 @@ TEST_F(ValidFilesImportTest, EachValidFileImportedSavesAndReopensUnchanged) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   };
-  for (const char* name : {"V2001.ANS", "V2001.DAT", "V2002.ANS"}) {
+  for (const char* name : {"V2001.ANS", "V2001.DAT", "V2002.ANS", "V2003.ANS", "V2004.ANS"}) {
     SCOPED_TRACE(name);
     const int imported = doc_.LoadImportObjects(PathOf(QLatin1String(name)));
     EXPECT_TRUE(imported == 0 || imported == CJyxDoc::kImportWithWarnings) << imported;
@@ -152,7 +164,8 @@ TEST_F(ValidFilesImportTest, EachValidFileImportedSavesAndReopensUnchanged) {
 // line may carry its trailing blanks; a whole field of dots or "@" is "not
 // set", and the field keeps what a new configuration holds; a lower-case
 // detector fault letter is the screen's upper-case one. A record given twice
-// keeps its last value (the plain file gives that value once). The file is
+// keeps its last value (the plain file gives that value once), and one line
+// names the record given again. The file is
 // read with CR LF line ends, with line feeds alone and with no line end
 // after its last line, and saved and reopened.
 struct ValidSpelling {
@@ -203,6 +216,18 @@ class ValidSpellingsImportTest : public ValidFilesImportTest,
       if (!line.startsWith(QLatin1String("Not all data from Pim screen"))) kept << line;
     return kept.join(QStringLiteral("\r\n"));
   }
+  // The report's message lines (headings and blank lines aside), without
+  // the count lines.
+  static QStringList MessageLines(const QString& body) {
+    QStringList lines;
+    for (const QString& line : WithoutCountLines(body).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+      if (line != QLatin1String("Errors detected during import ") &&
+          line != QLatin1String("Warnings generated during import") &&
+          line != QLatin1String("Import of data successful"))
+        lines << line;
+    return lines;
+  }
+
   // The saved configuration without the import report and the checksum
   // that covers it (the report names the time of the import); the sections
   // that differ, line by line, are what a failure shows.
@@ -270,7 +295,19 @@ TEST_P(ValidSpellingsImportTest, StoresWhatThePlainSpellingStoresWithNoFurtherLi
     if (*row.how == '\0') {
       EXPECT_EQ(spelt.result, plain.result);
     }
-    EXPECT_EQ(WithoutCountLines(spelt.body).toStdString(), WithoutCountLines(plain.body).toStdString());
+    if (QByteArray(row.how) == "twice") {
+      // The record given again is named, once, and its later value held.
+      QStringList lines = MessageLines(spelt.body);
+      const QStringList again = lines.filter(QStringLiteral("the record is given again later"));
+      ASSERT_EQ(again.size(), 1) << spelt.body.toStdString();
+      EXPECT_TRUE(again[0].contains(record.startsWith('0') ? QString::fromLatin1(record.mid(7, 10)).trimmed()
+                                                           : QString::fromLatin1(record).trimmed()))
+          << again[0].toStdString();
+      lines.removeAll(again[0]);
+      EXPECT_EQ(lines.join(u'\n').toStdString(), MessageLines(plain.body).join(u'\n').toStdString());
+    } else {
+      EXPECT_EQ(WithoutCountLines(spelt.body).toStdString(), WithoutCountLines(plain.body).toStdString());
+    }
     EXPECT_EQ(Differences(Sections(spelt.saved), Sections(plain.saved)), "");
     // Saved and reopened, it holds what was saved.
     EXPECT_EQ(spelt.reopened.toStdString(), spelt.saved.toStdString());
@@ -324,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ValidSpellingsImportTest,
                              // Junction-design intergreens, stage moves and delay rows.
                              ValidSpelling{"V2001.DAT", "H0103 ", "199   ", "199", ""},
                              ValidSpelling{"V2001.DAT", "H0103 ", "5", "5", "twice"},
-                             ValidSpelling{"V2001.DAT", "H0506 ", "6", "6", "last"},
+                             ValidSpelling{"V2001.DAT", "H0503 ", "6", "6", "last"},
                              ValidSpelling{"V2001.DAT", "K0102 ", "P   ", "P", ""},
                              ValidSpelling{"V2001.DAT", "K0403 ", "P  ", "P", "twice"},
                              ValidSpelling{"V2001.DAT", "K0403 ", "P", "P", "last"},

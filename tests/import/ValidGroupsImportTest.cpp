@@ -35,7 +35,7 @@ class ValidGroupsImportTest : public PimScreenTest {
 
 // Every timetable entry, 0 to 63, with the last second, minute and plan;
 // parts with one digit or trailing blanks; both clock times, a day record
-// after its time, a padded day (every day).
+// after its time, seconds before their hour, a padded day (every day).
 TEST_F(ValidGroupsImportTest, EveryTimetableEntryAndBothClockTimes) {
   QStringList lines = Screen("0040", {{"MTCREQ", "Y"}, {"UTC", "Y"}});
   QStringList clock;
@@ -60,8 +60,7 @@ TEST_F(ValidGroupsImportTest, EveryTimetableEntryAndBothClockTimes) {
                            {"RTCSEC", "00"},
                            {"RTCONDAY", "....."},
                            {"RTCONHR", "0"},
-                           {"RTCONMIN", "00"},
-                           {"RTCONSEC", "01"}});
+                           {"RTCONMIN", "00"}});
   const CPimImport& import = Run(lines);
   EXPECT_EQ(import.Errors().toStdString(), "");
   EXPECT_EQ(import.Warnings().toStdString(), "");
@@ -74,7 +73,7 @@ TEST_F(ValidGroupsImportTest, EveryTimetableEntryAndBothClockTimes) {
     EXPECT_EQ(plan, 31) << n;
   }
   EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncTime(), QStringLiteral("23:00:00"));
-  EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncConfirmTime(), QStringLiteral("00:00:01"));
+  EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncConfirmTime(), QStringLiteral("00:00:59"));
   EXPECT_EQ(CDUTCGeneral::GetInstance()->GetSyncConfirmDay(), 7);
   SavesAndReopens();
 }
@@ -137,8 +136,9 @@ TEST_F(ValidGroupsImportTest, SignalsEachEndedByTheirBusRecord) {
   SavesAndReopens();
 }
 
-// A group given twice keeps the last values it takes, with no line.
-TEST_F(ValidGroupsImportTest, AGroupGivenTwiceKeepsItsLastValues) {
+// A group given twice keeps the last values it takes, and each value it
+// replaced is named.
+TEST_F(ValidGroupsImportTest, AGroupGivenTwiceKeepsItsLastValuesAndNamesThoseReplaced) {
   const CPimImport& site = Run(
       Screen("0040", {{"MTCREQ", "Y"}, {"UTC", "Y"}}) +
       Screen("0160", {{"APHDE110", "A"},
@@ -156,7 +156,22 @@ TEST_F(ValidGroupsImportTest, AGroupGivenTwiceKeepsItsLastValues) {
                       {"RTCHR", "04"},
                       {"RTCMIN", "05"},
                       {"RTCSEC", "06"}}));
-  EXPECT_EQ(site.Errors().toStdString(), "");
+  const auto replaced = [](const char* screen, const char* keyword, const char* earlier, const char* group,
+                           const char* later) {
+    return QStringLiteral(
+               "Unable to import for Pim screen [%1]  item [%2]  data [%3]: the record is given again later "
+               "in "
+               "%4, with the value [%5], which replaces this value\r\n")
+        .arg(QLatin1String(screen), QString(QLatin1String(keyword)).leftJustified(10), QLatin1String(earlier),
+             QLatin1String(group), QLatin1String(later));
+  };
+  EXPECT_EQ(site.Errors().toStdString(), (replaced("0160", "APHDE110", "A", "the file", "B") +
+                                          replaced("0160", "APHDE113", "5", "the file", "6") +
+                                          replaced("0570", "HOUR", "07", "the same timetable entry", "08") +
+                                          replaced("0795", "RTCHR", "01", "the file", "04") +
+                                          replaced("0795", "RTCMIN", "02", "the file", "05") +
+                                          replaced("0795", "RTCSEC", "03", "the file", "06"))
+                                             .toStdString());
   EXPECT_EQ(site.Warnings().toStdString(), "");
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelayPhase(1), 1);
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(1), 6);
@@ -177,7 +192,13 @@ TEST_F(ValidGroupsImportTest, AGroupGivenTwiceKeepsItsLastValues) {
   CILinsigImport* design = CILinsigImport::GetInstance();
   ASSERT_TRUE(design->Prepare(file));
   design->Import(QStringLiteral("S.DAT"), file);
-  EXPECT_EQ(design->Errors().toStdString(), "");
+  EXPECT_EQ(design->Errors().toStdString(),
+            "Unable to import for Linsig item [J011]  data [0]: the record is given again later, with the "
+            "value [1], "
+            "which replaces this value\r\n"
+            "Unable to import for Linsig item [J014]  data [3]: the record is given again later, with the "
+            "value [9], "
+            "which replaces this value\r\n");
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetFromStage(0), 1);
   EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(0), 9);
 }
