@@ -91,9 +91,12 @@ qint64 SimulatedController::ReadCharacterNs() const {
 }
 
 void SimulatedController::PaceRead(qsizetype n, qint64 characterNs) {
+  // An idle line brings these bytes from now on; a busy one (they waited
+  // when the bytes before had been taken) after the bytes before, however
+  // late the machine woke the peer for them.
   const qint64 nowNs = SettledLineClock::LastUs() * 1000;
-  // An idle line brings these bytes from now on; a busy one after the bytes before.
-  lineDueNs_ = std::max(lineDueNs_, nowNs) + n * characterNs;
+  if (!lineBusy_) lineDueNs_ = std::max(lineDueNs_, nowNs);
+  lineDueNs_ += n * characterNs;
   PauseUntilUs((lineDueNs_ + 999) / 1000);
   // A pause the machine's clock ended (the program was away and the serial
   // clock stood still) took its time on that clock: the line's schedule
@@ -179,6 +182,7 @@ void SimulatedController::Run() {
         if (!silent_) HandleByte(bytes[i]);
       }
     }
+    lineBusy_ = terminal_.WaitingAtMaster() > 0;
     SetWorking(false);
   }
 }

@@ -166,7 +166,8 @@ class SimulatedController {
   std::atomic<ReadPace> readPace_{ReadPace::kAtOnce};
   std::atomic<long> readBaud_{0};
   std::atomic<int> readChunk_{16};
-  qint64 lineDueNs_ = 0;  // serial clock: when the last byte read so far was due
+  qint64 lineDueNs_ = 0;   // serial clock: when the last byte read so far was due
+  bool lineBusy_ = false;  // more bytes waited when the last ones had been taken
 
   // What the settled-line clock looks at, under its own lock: the peer's
   // lock is held through its busy times.
