@@ -16,12 +16,12 @@
 #include <QElapsedTimer>
 #include <chrono>
 
+#include "RetrievePackedSource.h"
 #include "foundation/ToolOptions.h"
 #include "link/CPProgController.h"
 #include "link/SerialPortDevices.h"
 #include "linksim/SettledLineClock.h"
 #include "linksim/SimulatedRetrieveController.h"
-#include "RetrievePackedSource.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "RetrievePackedSource.h"
 #include "forms/framework/QtUiServices.h"
 #include "forms/link/CPControllerDlg.h"
 #include "foundation/ToolOptions.h"
@@ -25,7 +26,6 @@
 #include "link/SerialPortDevices.h"
 #include "linksim/SettledLineClock.h"
 #include "linksim/SimulatedRetrieveController.h"
-#include "RetrievePackedSource.h"
 
 namespace {
 
@@ -87,9 +87,11 @@ void Retrieve(benchmark::State& state, End end) {
     const QByteArray stream = SimulatedRetrieveController::OutstationStream(packed, crc);
     controller.SetDumpStream(stream);
     controller.StreamDump(end == End::Streamed);
-    if (end != End::EmptyLine) controller.SilentAfterDumpLines(static_cast<int>((stream.size() + 15) / 16) + 1);
+    if (end != End::EmptyLine)
+      controller.SilentAfterDumpLines(static_cast<int>((stream.size() + 15) / 16) + 1);
     SerialPortDevices::Assign(0, controller.DevicePath());
-    CPSerialPort::SetModemLineWatcher([&controller](const SerialLineSettings& s) { controller.WatchLines(s); });
+    CPSerialPort::SetModemLineWatcher(
+        [&controller](const SerialLineSettings& s) { controller.WatchLines(s); });
     DialogWatch watch;
     qApp->installEventFilter(&watch);
     QElapsedTimer clock;
@@ -110,11 +112,13 @@ void Retrieve(benchmark::State& state, End end) {
     }
     const auto shownAt = watch.ShownAt();
     const double ms =
-        std::chrono::duration<double, std::milli>(shownAt - (std::chrono::steady_clock::now() -
-                                                             std::chrono::nanoseconds(clock.nsecsElapsed())))
+        std::chrono::duration<double, std::milli>(
+            shownAt - (std::chrono::steady_clock::now() - std::chrono::nanoseconds(clock.nsecsElapsed())))
             .count();
-    afterLastByteMs = std::chrono::duration<double, std::milli>(shownAt - controller.LastByteSentAt()).count();
-    toDialogMs = std::chrono::duration<double, std::milli>(watch.MadeAt() - controller.LastByteSentAt()).count();
+    afterLastByteMs =
+        std::chrono::duration<double, std::milli>(shownAt - controller.LastByteSentAt()).count();
+    toDialogMs =
+        std::chrono::duration<double, std::milli>(watch.MadeAt() - controller.LastByteSentAt()).count();
     CPSerialPort::SetModemLineWatcher(nullptr);
     const double bytes = static_cast<double>(controller.Received().size() + controller.BytesSent());
     wireMs = bytes * 10.0 * 1000.0 / kBaud;
@@ -143,7 +147,10 @@ BENCHMARK(BM_RetrieveHexDumpSilentAtEndToSaveDialog)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RetrieveHexDumpStreamedToSaveDialog)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetrieveHexDumpStreamedToSaveDialog)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -144,7 +144,9 @@ bool BuildCommands::RefusedChosen(const QString& path) {
   return true;
 }
 
-bool BuildCommands::RefusedOpen() { return UnreadLinesGuard::Refuse(view_.Document(), kUnreadLinesOpen) != 0; }
+bool BuildCommands::RefusedOpen() {
+  return UnreadLinesGuard::Refuse(view_.Document(), kUnreadLinesOpen) != 0;
+}
 
 bool BuildCommands::ScreensRefuseOpen(bool buildAll) {
   if (!view_.ScreensRefuse()) return false;

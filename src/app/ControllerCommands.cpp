@@ -315,7 +315,8 @@ void ControllerCommands::SimulateOne(const QString& path, bool runEmulator) {
     return;
   }
   if (view_.ScreensRefuse()) {
-    ShowUserMessage(kEmulatorRefused, {name, view_.RefusedLinesListed()}, MessageButtons::Ok, MessageIcon::Error);
+    ShowUserMessage(kEmulatorRefused, {name, view_.RefusedLinesListed()}, MessageButtons::Ok,
+                    MessageIcon::Error);
     build_.EndBuild();
     return;
   }

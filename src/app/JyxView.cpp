@@ -25,8 +25,8 @@
 #include "forms/framework/CPrinting.h"
 #include "forms/framework/EditMode.h"
 #include "forms/framework/FormHost.h"
-#include "forms/judging/ScreenJudging.h"
 #include "forms/io/InOut.h"
+#include "forms/judging/ScreenJudging.h"
 #include "forms/structure/ModesAndFacilities.h"
 #include "foundation/ConfigurationFiles.h"
 #include "foundation/DiagnosticLog.h"
@@ -515,7 +515,8 @@ int CJyxView::StartCompile(const QString& name, bool quiet) {
 
 bool CJyxView::ScreensRefuse() {
   const ScreenVerdict verdict = ScreenJudging::Judge(document_);
-  for (const QString& line : verdict.errors + verdict.warnings) Log(QStringLiteral("Screens judged: ") + line);
+  for (const QString& line : verdict.errors + verdict.warnings)
+    Log(QStringLiteral("Screens judged: ") + line);
   judgedWarnings_ = verdict.warnings;
   refusedLines_ = verdict.errors;
   if (!verdict.IsRefused()) return false;
@@ -523,7 +524,8 @@ bool CJyxView::ScreensRefuse() {
   CTTranslate::ClearReportTexts();
   for (const QString& line : verdict.errors) CTTranslate::AddErrorText(line);
   for (const QString& line : verdict.warnings) CTTranslate::AddWarningText(line);
-  if (CDTranslateErrors* report = CDTranslateErrors::GetInstance()) report->SetText(CTTranslate::ReportText());
+  if (CDTranslateErrors* report = CDTranslateErrors::GetInstance())
+    report->SetText(CTTranslate::ReportText());
   lastTranslationFailed_ = 1;
   ShowCurrentReports();
   return true;
@@ -532,7 +534,8 @@ bool CJyxView::ScreensRefuse() {
 QString CJyxView::RefusedLinesListed() const {
   QStringList shown = refusedLines_.mid(0, kRefusedLinesNamed);
   if (refusedLines_.size() > kRefusedLinesNamed)
-    shown.append(StringTable::Instance().Format(kFurtherRefusedLines, {int(refusedLines_.size()) - kRefusedLinesNamed}));
+    shown.append(StringTable::Instance().Format(kFurtherRefusedLines,
+                                                {int(refusedLines_.size()) - kRefusedLinesNamed}));
   return shown.join(u'\n');
 }
 

@@ -1,9 +1,9 @@
 #include "app/UnreadLinesGuard.h"
 
 #include <QBuffer>
-#include <algorithm>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 #include "datamodel/BaseDoc.h"
 #include "datamodel/ConfigItem.h"

@@ -64,7 +64,8 @@ CCCompile::CCCompile(bool tellUser) {
 
   if (!io || !site || !m_general) {
     if (tellUser)
-      ShowDeveloperText(QStringLiteral("Unable to get pointer to one of the D objects  CCCompile::CCCompile"));
+      ShowDeveloperText(
+          QStringLiteral("Unable to get pointer to one of the D objects  CCCompile::CCCompile"));
     return;
   }
   if (site->GetUTCReqd() != 0 && (!utcSignals || !utcGeneral)) {

@@ -35,7 +35,7 @@ class CDBaseScreenNav : public CDConfigItem {
 
   // Why a screen is to be visited again: the string-table numbers of the
   // reasons the not-visited report gives.
-  static constexpr int kReasonValueCleared = 90640;    // a structure change emptied a value
+  static constexpr int kReasonValueCleared = 90640;  // a structure change emptied a value
   // The file's checksum did not match: the reason earlier versions gave. Every
   // build now has the screens judge what the file holds, so a file saved with
   // it loads with the mark dropped (DropChangedOutsideMarks).

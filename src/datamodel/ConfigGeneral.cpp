@@ -239,7 +239,9 @@ QStringList CDConfigGeneral::DimmingChoices(const QString& hardware) {
   return kMainsDimming;
 }
 
-QStringList CDConfigGeneral::AllDimmingChoices() { return kMainsDimming + QStringList{kLedDimming, kExtraLowDimming}; }
+QStringList CDConfigGeneral::AllDimmingChoices() {
+  return kMainsDimming + QStringList{kLedDimming, kExtraLowDimming};
+}
 
 ValueRange CDConfigGeneral::PeakCurrentRange(const QString& hardware) {
   constexpr ValueRange kLedCurrent{0, 10};

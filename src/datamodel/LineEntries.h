@@ -51,6 +51,7 @@ struct LineEntries {
       places.append(i + 1);
       found.append(texts[i].trimmed());
     }
-    if (!places.isEmpty()) CDConfigItem::NoteUnreadEntries(line, CDConfigItem::KeyOf(line), places, found, listKept);
+    if (!places.isEmpty())
+      CDConfigItem::NoteUnreadEntries(line, CDConfigItem::KeyOf(line), places, found, listKept);
   }
 };

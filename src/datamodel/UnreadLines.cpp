@@ -430,8 +430,8 @@ void UnreadLineLog::NoteEarlier(UnreadCause cause, qint64 lineNumber, const QStr
   Add(cause, MakeLine(cause, lineNumber, line, key, found, {}), m_object);
 }
 
-UnreadLine UnreadLineLog::MakeLine(UnreadCause cause, qint64 lineNumber, const QString& line, const QString& key,
-                                   const QStringList& found, const QList<int>& entries) {
+UnreadLine UnreadLineLog::MakeLine(UnreadCause cause, qint64 lineNumber, const QString& line,
+                                   const QString& key, const QStringList& found, const QList<int>& entries) {
   UnreadLine unread;
   unread.cause = cause;
   unread.section = m_header;

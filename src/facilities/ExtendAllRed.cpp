@@ -163,16 +163,17 @@ bool CDExtendAllRed::IsIGRowStarted(int row) const {
   const auto number = [at](const UIntArray& array, std::uint32_t none) {
     return at < array.size() ? array[at] : none;
   };
-  return !m_igDescriptions.value(row).trimmed().isEmpty() || number(m_igFromPhases, kRowNotUsed) != kRowNotUsed ||
-         number(m_igToPhases, 0) != 0 || !m_igInputNames.value(row).isEmpty() || number(m_igMaxTimes, 0) != 0;
+  return !m_igDescriptions.value(row).trimmed().isEmpty() ||
+         number(m_igFromPhases, kRowNotUsed) != kRowNotUsed || number(m_igToPhases, 0) != 0 ||
+         !m_igInputNames.value(row).isEmpty() || number(m_igMaxTimes, 0) != 0;
 }
 
 std::vector<int> CDExtendAllRed::IGRowPhaseFaults(std::uint32_t losing, std::uint32_t gaining, int phases) {
-  constexpr int kNoLosingPhase = 42293;        // "Losing Phase not provided."
-  constexpr int kNoGainingPhases = 42294;      // "Gaining Phase(s) not provided."
-  constexpr int kLosingAmongGaining = 42300;   // "Gaining Phases cannot include the selected Losing Phase."
-  constexpr int kLosingNotAPhase = 93303;      // "Losing Phase is not one of this junction's phases."
-  constexpr int kGainingNotAPhase = 93304;     // "Gaining Phases include a phase that is not one of ..."
+  constexpr int kNoLosingPhase = 42293;       // "Losing Phase not provided."
+  constexpr int kNoGainingPhases = 42294;     // "Gaining Phase(s) not provided."
+  constexpr int kLosingAmongGaining = 42300;  // "Gaining Phases cannot include the selected Losing Phase."
+  constexpr int kLosingNotAPhase = 93303;     // "Losing Phase is not one of this junction's phases."
+  constexpr int kGainingNotAPhase = 93304;    // "Gaining Phases include a phase that is not one of ..."
   const int junction = std::clamp(phases, 0, 32);
   const std::uint32_t junctionMask = junction >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << junction) - 1;
   std::vector<int> faults;

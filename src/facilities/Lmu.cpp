@@ -113,12 +113,14 @@ bool LoadDrives(const QString& line, ByteArray& drives) {
   if (!texts.isEmpty() && texts.last().trimmed().isEmpty()) texts.removeLast();
   // As every byte array of the section, a line may extend it to 96 entries.
   const int written = int(drives.size());
-  if (texts.size() > written) drives.resize(std::min<std::size_t>(std::size_t(texts.size()), kMaxByteEntries));
+  if (texts.size() > written)
+    drives.resize(std::min<std::size_t>(std::size_t(texts.size()), kMaxByteEntries));
   QList<int> places;
   QStringList found;
   for (int i = 0; i < texts.size() && i < int(drives.size()); ++i) {
     std::int64_t value = 0;
-    if (CDConfigItem::ReadWholeEntry(texts[i], 8, value) || CDConfigItem::ReadSignedEntry(texts[i], 8, value)) {
+    if (CDConfigItem::ReadWholeEntry(texts[i], 8, value) ||
+        CDConfigItem::ReadSignedEntry(texts[i], 8, value)) {
       drives[std::size_t(i)] = static_cast<std::uint8_t>(value);
     } else {
       places.append(i + 1);

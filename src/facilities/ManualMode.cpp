@@ -89,7 +89,9 @@ ByteArray* CDManualMode::GetButtonCalls(std::uint8_t button) {
 
 CDManualMode::SwitchUses CDManualMode::GetSwitchUses() const {
   SwitchUses uses;
-  const auto flag = [](const ByteArray& array, std::size_t sw) { return sw < array.size() && array[sw] != 0; };
+  const auto flag = [](const ByteArray& array, std::size_t sw) {
+    return sw < array.size() && array[sw] != 0;
+  };
   for (std::size_t sw = 0; sw < kSwitches; ++sw) {
     uses.momentary[sw] = flag(m_momentarySws, sw);
     uses.dimOverride[sw] = flag(m_dimOverrideSws, sw);
@@ -112,12 +114,14 @@ std::vector<int> CDManualMode::SwitchUseFaults(const SwitchUses& uses) {
     return -1;
   };
   std::vector<int> faults;
-  if (const int sw = firstSwitch([&](std::size_t i) { return uses.dimOverride[i] && uses.momentary[i]; }); sw >= 0)
+  if (const int sw = firstSwitch([&](std::size_t i) { return uses.dimOverride[i] && uses.momentary[i]; });
+      sw >= 0)
     faults.push_back(kDimOverrideMomentary + sw);
   if (const int sw = firstSwitch([&](std::size_t i) { return uses.remoteReconnect[i] && uses.momentary[i]; });
       sw >= 0)
     faults.push_back(kRemoteReconnectMomentary + sw);
-  if (const int sw = firstSwitch([&](std::size_t i) { return uses.dimOverride[i] && uses.remoteReconnect[i]; });
+  if (const int sw =
+          firstSwitch([&](std::size_t i) { return uses.dimOverride[i] && uses.remoteReconnect[i]; });
       sw >= 0)
     faults.push_back(kDimOverrideAndReconnect + sw);
   return faults;

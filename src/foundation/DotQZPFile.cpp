@@ -1,5 +1,7 @@
 #include "foundation/DotQZPFile.h"
 
+#include <signal.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,9 +10,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <limits>
-#include <signal.h>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "foundation/DiagnosticLog.h"
 
@@ -54,8 +54,8 @@ int DotQZPFile::RemoveFoldersOfEndedProcesses() {
   static const QRegularExpression name(QStringLiteral("^JyxVorn-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
   const QDir temporary(QDir::tempPath());
   int removed = 0;
-  const QFileInfoList entries =
-      temporary.entryInfoList({QStringLiteral("JyxVorn-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QFileInfoList entries = temporary.entryInfoList({QStringLiteral("JyxVorn-*")},
+                                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
   for (const QFileInfo& entry : entries) {
     const QRegularExpressionMatch match = name.match(entry.fileName());
     if (!match.hasMatch() || entry.isSymLink() || !entry.isDir()) continue;
@@ -65,15 +65,16 @@ int DotQZPFile::RemoveFoldersOfEndedProcesses() {
     if (QDir(entry.absoluteFilePath()).removeRecursively())
       ++removed;
     else
-      Debug_Output(QStringLiteral("DotQZPFile: unable to remove the folder %1").arg(entry.absoluteFilePath()));
+      Debug_Output(
+          QStringLiteral("DotQZPFile: unable to remove the folder %1").arg(entry.absoluteFilePath()));
   }
   return removed;
 }
 
 std::unique_ptr<QTemporaryDir> DotQZPFile::CreateTemporaryFolder() {
-  auto folder = std::make_unique<QTemporaryDir>(
-      QDir::tempPath() + QLatin1Char('/') + TemporaryFolderPrefix(QCoreApplication::applicationPid()) +
-      QStringLiteral("XXXXXX"));
+  auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') +
+                                                TemporaryFolderPrefix(QCoreApplication::applicationPid()) +
+                                                QStringLiteral("XXXXXX"));
   if (!folder->isValid()) throw std::runtime_error("CreateTemporaryFolder() - _tmkdir() failed!");
   return folder;
 }

@@ -248,7 +248,8 @@ void CopyInstallationFiles(const QString& programFolder, const QString& folder,
     if (existing.exists() || existing.isSymLink() || !QFileInfo(source).isFile()) continue;
     // The copy is the user's to change or replace, whatever the installation's file allows.
     if (QFile::copy(source, copy))
-      QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      QFile::setPermissions(copy,
+                            QFile::permissions(copy) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
 }
 
@@ -315,7 +316,8 @@ bool CDToolOptions::RepairFolders() {
       failed = true;
   }
   if (!missingDataPath_.isEmpty() && !dataPath_.isEmpty())
-    ShowUserMessage(kMsgDataFolderStandIn, {missingDataPath_, dataPath_}, MessageButtons::Ok, MessageIcon::Warning);
+    ShowUserMessage(kMsgDataFolderStandIn, {missingDataPath_, dataPath_}, MessageButtons::Ok,
+                    MessageIcon::Warning);
   if (!missingArchivePath_.isEmpty() && !archivePath_.isEmpty())
     ShowUserMessage(kMsgArchiveFolderStandIn, {missingArchivePath_, archivePath_}, MessageButtons::Ok,
                     MessageIcon::Warning);
@@ -357,7 +359,8 @@ void CDToolOptions::ReadProgrammerLists() {
 bool CDToolOptions::Save() {
   QSettings profile(kOrganisation, kApplication);
   // A folder standing in for a missing one is never stored in its place.
-  profile.setValue(ProfileKey("ArchivePath"), missingArchivePath_.isEmpty() ? archivePath_ : missingArchivePath_);
+  profile.setValue(ProfileKey("ArchivePath"),
+                   missingArchivePath_.isEmpty() ? archivePath_ : missingArchivePath_);
   profile.setValue(kWorkingPathKey, missingWorkingPath_.isEmpty() ? workingPath_ : missingWorkingPath_);
   profile.setValue(ProfileKey("DataPath"), missingDataPath_.isEmpty() ? dataPath_ : missingDataPath_);
   for (const NumberField& field : NumberFields())

@@ -279,9 +279,9 @@ QString CBaseImport::DateText(const QDateTime& when) {
 // ---------------------------------------------------------------- structure
 
 bool CBaseImport::ReadCount(const QString& value, bool dotsPad, long long& number, bool& whole) {
-  const ImportRanges::NumberText text = ImportRanges::ReadNumberText(
-      ImportRanges::Number(kCountSpellings), value,
-      dotsPad ? ImportRanges::Padding::kDots : ImportRanges::Padding::kNone);
+  const ImportRanges::NumberText text =
+      ImportRanges::ReadNumberText(ImportRanges::Number(kCountSpellings), value,
+                                   dotsPad ? ImportRanges::Padding::kDots : ImportRanges::Padding::kNone);
   number = 0;
   whole = false;
   if (text.form == ImportRanges::NumberForm::kNotSet) return false;

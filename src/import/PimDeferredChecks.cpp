@@ -163,8 +163,9 @@ void CPimImport::CheckDeferredValues() {
   for (const DeferredUnit& unit : m_deferredUnits)
     for (const RevertibleRecord& record : unit.records)
       if (!record.refused && !record.readAs.isEmpty()) taken.push_back(&record);
-  std::stable_sort(taken.begin(), taken.end(),
-                   [](const RevertibleRecord* a, const RevertibleRecord* b) { return a->sequence < b->sequence; });
+  std::stable_sort(taken.begin(), taken.end(), [](const RevertibleRecord* a, const RevertibleRecord* b) {
+    return a->sequence < b->sequence;
+  });
   for (const RevertibleRecord* record : taken)
     AddWarningWith(kImportValueReadAs, {record->screenText, record->keyword, record->value, record->readAs});
 }

@@ -353,7 +353,8 @@ ByteArray& CTGeneral::GetandSetManPanelAllocations(unsigned itemId) {
   // Uses the Manual Panel screen refuses are error lines in its words, and
   // no switch is sent for them.
   const std::vector<int> faults = CDManualMode::SwitchUseFaults(manual->GetSwitchUses());
-  for (int fault : faults) CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") + LoadText(fault));
+  for (int fault : faults)
+    CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") + LoadText(fault));
   if (!faults.empty()) {
     s_bytes = std::move(bytes);
     return s_bytes;

@@ -381,7 +381,8 @@ ByteArray& CTInputOutput::GetandSetDFMTypeMasks(unsigned itemId, int kind) {
   m_bytes.clear();
   if (!IsDFMUsed()) return m_bytes;
   if (kind == 0)
-    return LineMask(m_bytes, itemId, 0xFF, false, [](const CDInOut& line) { return line.GetDfmLetter() == 'I'; });
+    return LineMask(m_bytes, itemId, 0xFF, false,
+                    [](const CDInOut& line) { return line.GetDfmLetter() == 'I'; });
   return LineMask(m_bytes, itemId, 0, true, [](const CDInOut& line) { return line.GetDfmLetter() == 'A'; });
 }
 

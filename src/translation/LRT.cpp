@@ -256,7 +256,8 @@ ByteArray& CTLRT::GetandSetInfluences(unsigned itemId, int kind) {
         // step is an error line in its words, naming the unit and step.
         for (int j = 0; data && j < CDLRTStep::kUnits; ++j) {
           if (EntryOf(data->m_lrtPhases, j, CDLRTData::kNotConfigured) == CDLRTData::kNotConfigured) continue;
-          const bool phaseGiven = CDLRTStep::IsPhaseGiven(EntryOf(phases, j, CDLRTStep::kNoPhase), junctionPhases);
+          const bool phaseGiven =
+              CDLRTStep::IsPhaseGiven(EntryOf(phases, j, CDLRTStep::kNoPhase), junctionPhases);
           for (int fault : CDLRTStep::InfluenceFaults(EntryOf(influences, j), phaseGiven))
             CTTranslate::AddErrorText(GetItemIdDescription(itemId) + QStringLiteral(" - ") +
                                       StringTable::Instance().Format(fault, {j, s}));

@@ -609,9 +609,11 @@ UIntArray& CTPhase::GetandSetIntergreenDelayGainingPhases(unsigned itemId) {
   std::vector<bool> refused(CDExtendAllRed::kRows, false);
   for (int r = 0; r < CDExtendAllRed::kRows; ++r) {
     if (!allRed->IsIGRowStarted(r)) continue;
-    const std::vector<int> faults = CDExtendAllRed::IGRowPhaseFaults(
-        entry(allRed->m_igFromPhases, r, CDExtendAllRed::kRowNotUsed), entry(gaining, r, 0), CDPhases::NumPhases());
-    for (int fault : faults) CTTranslate::AddErrorText(CTCommon::ItemRow(itemId, r) + QStringLiteral(" - ") + LoadText(fault));
+    const std::vector<int> faults =
+        CDExtendAllRed::IGRowPhaseFaults(entry(allRed->m_igFromPhases, r, CDExtendAllRed::kRowNotUsed),
+                                         entry(gaining, r, 0), CDPhases::NumPhases());
+    for (int fault : faults)
+      CTTranslate::AddErrorText(CTCommon::ItemRow(itemId, r) + QStringLiteral(" - ") + LoadText(fault));
     refused[std::size_t(r)] = !faults.empty();
   }
   const int rows = IntergreenDelayRows();

@@ -221,8 +221,8 @@ ByteArray& CTStage::GetandStoreStreamPelTimesData(unsigned itemId, int type) {
         // A mode the screen's list cannot show (only from a hand-edited file)
         // is an error line, not a mode the controller does not have.
         const std::uint8_t mode = stream ? stream->GetPelicanMode() : 0;
-        const bool sendable =
-            !supported || CTCommon::SendableIn(CTCommon::ItemStream(itemId, t), mode, CDStream::kPelicanModeRange);
+        const bool sendable = !supported || CTCommon::SendableIn(CTCommon::ItemStream(itemId, t), mode,
+                                                                 CDStream::kPelicanModeRange);
         bytes.push_back(sendable ? mode : 0);
         break;
       }

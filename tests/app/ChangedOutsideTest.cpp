@@ -23,14 +23,14 @@
 #include "facilities/SpecialWeeks.h"
 #include "forms/framework/TextForm.h"
 #include "support/ConfigurationChecksum.h"
-#include "translation/Translate.h"
 #include "support/StandInUiServices.h"
+#include "translation/Translate.h"
 
 namespace {
 
-constexpr int kLoadSuspect = 40270;        // "Configuration data load suspect.\n\nContinue anyway?"
-constexpr int kLaterVersion = 40568;       // "This File has been produced on a later version of Jyx ..."
-constexpr int kUnreadSections = 91101;     // the sections no object of the program reads
+constexpr int kLoadSuspect = 40270;     // "Configuration data load suspect.\n\nContinue anyway?"
+constexpr int kLaterVersion = 40568;    // "This File has been produced on a later version of Jyx ..."
+constexpr int kUnreadSections = 91101;  // the sections no object of the program reads
 constexpr int kAllocationNotSavedAll = 40516;
 constexpr int kTranslateFailedEdit = 40466;
 constexpr int kTranslateFailedView = 40467;
@@ -70,7 +70,8 @@ std::vector<std::pair<std::uint16_t, int>> OfferedReasons() {
   if (!nav) return reasons;
   for (int i = 0; i < CDScreenNav::GetEntryCount(); ++i) {
     const auto& entry = nav->GetEntry(i);
-    if (entry.enabled && entry.available) reasons.emplace_back(entry.screenId, nav->GetNotVisitedReason(entry.screenId));
+    if (entry.enabled && entry.available)
+      reasons.emplace_back(entry.screenId, nav->GetNotVisitedReason(entry.screenId));
   }
   return reasons;
 }
@@ -83,8 +84,8 @@ void BreakChecksum(const QString& path) {
   const QRegularExpressionMatch match = line.match(QString::fromLatin1(text));
   ASSERT_TRUE(match.hasMatch());
   const int crc = (match.captured(1).toInt() + 1) % 256;
-  text.replace(match.captured(0).toLatin1(), QByteArray("Crc:") + QByteArray::number(crc) + ',' +
-                                                 QByteArray::number(255 - crc));
+  text.replace(match.captured(0).toLatin1(),
+               QByteArray("Crc:") + QByteArray::number(crc) + ',' + QByteArray::number(255 - crc));
   WriteFile(path, text);
 }
 
@@ -107,14 +108,17 @@ void MarkScreenAsAnEarlierVersionDid(const QString& path, int screenId) {
   const QRegularExpressionMatch screen = line.match(QString::fromLatin1(text));
   ASSERT_TRUE(screen.hasMatch());
   text.replace(screen.captured(0).toLatin1(),
-               QStringLiteral("Screen:%1,%2,1,%3").arg(screen.captured(1), screen.captured(2)).arg(screenId).toLatin1() +
+               QStringLiteral("Screen:%1,%2,1,%3")
+                       .arg(screen.captured(1), screen.captured(2))
+                       .arg(screenId)
+                       .toLatin1() +
                    (screen.captured(0).endsWith(QStringLiteral("\r\n")) ? "\r\n" : "\n"));
   static const QRegularExpression crcLine(QStringLiteral("Crc:(\\d+),(\\d+)"));
   const QRegularExpressionMatch match = crcLine.match(QString::fromLatin1(text));
   ASSERT_TRUE(match.hasMatch());
   const int crc = (match.captured(1).toInt() + 1) % 256;
-  text.replace(match.captured(0).toLatin1(), QByteArray("Crc:") + QByteArray::number(crc) + ',' +
-                                                 QByteArray::number(255 - crc));
+  text.replace(match.captured(0).toLatin1(),
+               QByteArray("Crc:") + QByteArray::number(crc) + ',' + QByteArray::number(255 - crc));
   WriteFile(path, text);
 }
 
@@ -388,9 +392,9 @@ TEST_F(ChangedOutsideTest, WhatTheScreensRefuseIsAnErrorLineOfTheBuildInTheirWor
          FAIL() << "no named line";
        },
        "You must specify a DFM Group for bit"},
-      {"a Phases In Stage entry of 2",
-       [] { ASSERT_EQ(CDStages::GetStage(1)->SetPhase(1, 2), 0); },
-       "Stage 1, phase B: the configuration file holds 2, which neither puts the phase in the stage (1) nor leaves "
+      {"a Phases In Stage entry of 2", [] { ASSERT_EQ(CDStages::GetStage(1)->SetPhase(1, 2), 0); },
+       "Stage 1, phase B: the configuration file holds 2, which neither puts the phase in the stage (1) nor "
+       "leaves "
        "it out (0)."},
       {"a mode that is on with no priority level",
        [] {
@@ -403,8 +407,8 @@ TEST_F(ChangedOutsideTest, WhatTheScreensRefuseIsAnErrorLineOfTheBuildInTheirWor
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // The sample, changed through the data objects and saved by the program.
-    const QString path = CopyToData(Sample(QStringLiteral("FourArmJunction.QSD")),
-                                    QStringLiteral("Refused%1").arg(row++));
+    const QString path =
+        CopyToData(Sample(QStringLiteral("FourArmJunction.QSD")), QStringLiteral("Refused%1").arg(row++));
     {
       CJyxDoc& document = document_;
       ASSERT_EQ(document.Load(path), 0);

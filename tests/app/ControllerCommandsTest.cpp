@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "ControllerCommandsTestSupport.h"
-#include "facilities/InputsOutputs.h"
 #include "app/PromIssue.h"
 #include "datamodel/NameReason.h"
 #include "datamodel/ScreenNav.h"
+#include "facilities/InputsOutputs.h"
 #include "forms/framework/ControlId.h"
 #include "forms/link/CPViewDifferences.h"
 #include "forms/link/CSelectConfigDlg.h"
@@ -545,7 +545,8 @@ class NewestFirmwareDifferencesTest : public ViewDifferencesTest {
     // The firmware's own defaults file, which the Administration screen names.
     const QString working = CDToolOptions::GetInstance()->GetWorkingPath();
     QFile::remove(working + QStringLiteral("standard47514.QDF"));
-    ASSERT_TRUE(QFile::copy(working + QStringLiteral("standard.QDF"), working + QStringLiteral("standard47514.QDF")));
+    ASSERT_TRUE(
+        QFile::copy(working + QStringLiteral("standard.QDF"), working + QStringLiteral("standard47514.QDF")));
     Ui().ClearRecord();
     ControllerCommands::SetSelectConfigRunner(
         [](CSelectConfigDlg& dialog) { Select(dialog, QStringLiteral("Newest")); });

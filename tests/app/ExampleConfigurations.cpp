@@ -418,7 +418,8 @@ int WriteBuildCase(BuildCase kind, const QString& path, const QString& conHardwa
   if (!adjust) {
     if (const auto text = made.constFind(key); text != made.constEnd()) {
       QFile file(path);
-      return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(*text) == text->size() ? 0 : 1;
+      return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(*text) == text->size() ? 0
+                                                                                                        : 1;
     }
   }
   const int result = WriteBuiltCase(kind, path, conHardware, adjust);
@@ -520,11 +521,13 @@ void GiveEachModeOnALevelOfItsOwn() {
   CDSiteData* site = CDSiteData::GetInstance();
   using Level = void (CDSiteData::*)(std::uint8_t);
   const Level setters[SiteDataRanges::kPriorityModes] = {
-      &CDSiteData::SetPTPriorityLevel,      &CDSiteData::SetEVPriorityLevel,  &CDSiteData::SetHCPriorityLevel,
-      &CDSiteData::SetMCPriorityLevel,      &CDSiteData::SetUTCPriorityLevel, &CDSiteData::SetMOVAPriorityLevel,
-      &CDSiteData::SetMSOPriorityLevel,     &CDSiteData::SetSelFTVAPriorityLevel,
-      &CDSiteData::SetCLFPriorityLevel,     &CDSiteData::SetBPPriorityLevel,  &CDSiteData::SetVAPriorityLevel,
-      &CDSiteData::SetLRTPriorityLevel,     &CDSiteData::SetFTPriorityLevel};
+      &CDSiteData::SetPTPriorityLevel,  &CDSiteData::SetEVPriorityLevel,
+      &CDSiteData::SetHCPriorityLevel,  &CDSiteData::SetMCPriorityLevel,
+      &CDSiteData::SetUTCPriorityLevel, &CDSiteData::SetMOVAPriorityLevel,
+      &CDSiteData::SetMSOPriorityLevel, &CDSiteData::SetSelFTVAPriorityLevel,
+      &CDSiteData::SetCLFPriorityLevel, &CDSiteData::SetBPPriorityLevel,
+      &CDSiteData::SetVAPriorityLevel,  &CDSiteData::SetLRTPriorityLevel,
+      &CDSiteData::SetFTPriorityLevel};
   const auto modes = SiteDataRanges::PriorityModeLevels(*site);
   int level = 1;
   for (std::size_t m = 0; m < modes.size(); ++m)

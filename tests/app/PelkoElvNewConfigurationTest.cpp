@@ -318,7 +318,8 @@ TEST_F(PelkoElvNewConfigurationTest,
   // the external sensors of card 2, now in use, that hold none.
   CompileAll();
   const QString failFlash = QStringLiteral("Phase Type and Conditions: ") + LoadText(kNoFailFlashOutputs);
-  EXPECT_TRUE(CTTranslate::GetErrorText().contains(failFlash.trimmed())) << CTTranslate::GetErrorText().toStdString();
+  EXPECT_TRUE(CTTranslate::GetErrorText().contains(failFlash.trimmed()))
+      << CTTranslate::GetErrorText().toStdString();
   EXPECT_TRUE(CTTranslate::GetErrorText().contains(QStringLiteral("LMU Sensor Load Types: ")))
       << CTTranslate::GetErrorText().toStdString();
   ChooseLoadTypes();

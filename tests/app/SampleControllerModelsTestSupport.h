@@ -16,8 +16,8 @@
 #include "forms/framework/TextForm.h"
 #include "forms/general/GeneralJunctionData.h"
 #include "forms/timing/FixedTime.h"
-#include "translation/Translate.h"
 #include "support/StandInUiServices.h"
+#include "translation/Translate.h"
 
 using Gjd = CVGeneralJunctionData;
 

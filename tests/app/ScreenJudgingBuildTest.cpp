@@ -171,8 +171,9 @@ TEST_F(ScreenJudgingBuildTest,
     ASSERT_TRUE(frame_->RunCommandId(CommandId::kCompileAll));
     const QString errors = CTTranslate::GetErrorText();
     const QStringList lines = errors.split(QStringLiteral("\r\n"));
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const QString& line) { return line.startsWith(title) && line.contains(row.words()); }))
+    EXPECT_TRUE(std::any_of(
+        lines.begin(), lines.end(),
+        [&](const QString& line) { return line.startsWith(title) && line.contains(row.words()); }))
         << title.toStdString() << ": " << row.words().toStdString() << "\nnot in\n"
         << errors.toStdString();
     EXPECT_TRUE(answers.Shown(kTranslateFailedEdit));

@@ -92,11 +92,13 @@ TEST_F(ScreenJudgingValidTest, ATimeOfDayInAnotherSpellingTheBuildReadsAlikeIsNo
   const Case cases[] = {
       {"CLF - Base Time: the controller base time",
        [](bool written) {
-         CDClfPlans::GetInstance()->SetBaseTime(written ? QStringLiteral("07:05:09") : QStringLiteral("7:5:9"));
+         CDClfPlans::GetInstance()->SetBaseTime(written ? QStringLiteral("07:05:09")
+                                                        : QStringLiteral("7:5:9"));
        }},
       {"UTC General Data: the sync time",
        [](bool written) {
-         CDUTCGeneral::GetInstance()->m_syncTime = written ? QStringLiteral("06:30:00") : QStringLiteral("6:30:0");
+         CDUTCGeneral::GetInstance()->m_syncTime =
+             written ? QStringLiteral("06:30:00") : QStringLiteral("6:30:0");
        }},
       {"UTC General Data: the sync confirm time, its minutes a wildcard",
        [](bool written) {
@@ -106,9 +108,9 @@ TEST_F(ScreenJudgingValidTest, ATimeOfDayInAnotherSpellingTheBuildReadsAlikeIsNo
       {"MTC - Timetable: the last entry of the last page",
        [](bool written) {
          const std::uint8_t everyDay = 7, introducePlan = 1, plan = 2;
-         CDMtc::GetInstance()->SetTimeTableEntry(CDMtc::kEntries - 1, &everyDay,
-                                                 written ? QStringLiteral("09:05:00") : QStringLiteral("9:5:0"),
-                                                 QString(), &introducePlan, &plan);
+         CDMtc::GetInstance()->SetTimeTableEntry(
+             CDMtc::kEntries - 1, &everyDay, written ? QStringLiteral("09:05:00") : QStringLiteral("9:5:0"),
+             QString(), &introducePlan, &plan);
        }},
   };
   for (const Case& c : cases) {

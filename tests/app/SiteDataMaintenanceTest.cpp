@@ -461,7 +461,8 @@ TEST_F(SiteDataMaintenanceTest, AConfigurationAndItsImageStayEachOthersThroughAr
                                 folder + QStringLiteral("/St. Johns Rd.QSD"));
     };
     const auto chosenIn = [](const QString& folder) {
-      return QStringList{folder + QStringLiteral("/St. Johns Rd.QSD"), folder + QStringLiteral("/St. Johns Rd.QBN")};
+      return QStringList{folder + QStringLiteral("/St. Johns Rd.QSD"),
+                         folder + QStringLiteral("/St. Johns Rd.QBN")};
     };
     ASSERT_EQ(judged(DataFolder()), ImageRecord::Verdict::Current);
 

@@ -351,8 +351,9 @@ TEST_F(UnreadLinesWalkTest, EveryNumberEntryOfEveryLineCostsThatEntryAloneAndIsN
           }
           // The top of a flag written as 0 or 1 is 1.
           if (bad == Bad::MinusOne &&
-              QStringList{QStringLiteral("-1"), QStringLiteral("1"), QStringLiteral("255"), QStringLiteral("65535"),
-                          QStringLiteral("4294967295"), QStringLiteral("18446744073709551615")}
+              QStringList{QStringLiteral("-1"), QStringLiteral("1"), QStringLiteral("255"),
+                          QStringLiteral("65535"), QStringLiteral("4294967295"),
+                          QStringLiteral("18446744073709551615")}
                   .contains(savedEntry)) {
             ++top;
             continue;

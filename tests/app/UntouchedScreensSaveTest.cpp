@@ -75,11 +75,11 @@ class UntouchedScreensSaveTest : public SampleControllerModelsTest {
       }
       return true;
     };
-    for (int step = 0; step < CDScreenNav::GetEntryCount() && nav->GetPrevScreen(true) != nav->GetCurrentScreen();
-         ++step)
+    for (int step = 0;
+         step < CDScreenNav::GetEntryCount() && nav->GetPrevScreen(true) != nav->GetCurrentScreen(); ++step)
       if (!move(CommandId::kPreviousScreen)) return false;
-    for (int step = 0; step < CDScreenNav::GetEntryCount() && nav->GetNextScreen(true) != nav->GetCurrentScreen();
-         ++step)
+    for (int step = 0;
+         step < CDScreenNav::GetEntryCount() && nav->GetNextScreen(true) != nav->GetCurrentScreen(); ++step)
       if (!move(CommandId::kNextScreen)) return false;
     for (int step = 0; step < CDScreenNav::GetEntryCount() && nav->GetCurrentScreen() != opened; ++step)
       if (!move(CommandId::kPreviousScreen)) return false;

@@ -359,7 +359,8 @@ TEST_F(ConfigGeneralTest, NumbersTheirFieldCannotHoldAreNotReadAndAreReported) {
   EXPECT_EQ(General().GetVolts(), volts);
   EXPECT_EQ(General().GetPromCrc(), -1);
   ASSERT_EQ(log.Lines().size(), 3u);
-  for (const UnreadLine& line : log.Lines()) EXPECT_EQ(line.cause, UnreadCause::Value) << line.line.toStdString();
+  for (const UnreadLine& line : log.Lines())
+    EXPECT_EQ(line.cause, UnreadCause::Value) << line.line.toStdString();
   log.Clear();
   ASSERT_EQ(LoadSectionText(General(), QStringLiteral("Prom NUM:65535\nPeak Current:255\n**EOO\n")), 0);
   EXPECT_EQ(General().GetPromNum(), 65535);

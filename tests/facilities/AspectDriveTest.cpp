@@ -81,7 +81,7 @@ TEST_F(AspectDriveTest, DriveLines) {
       // number held; what follows it is not read in its place.
       {"Aspect0:S1,TB1,300,extra,", true, "S1,TB1,0,"}, {"Aspect1:Not Used,,7", true, "Not Used,,7,"},
       {"Aspect2:Phase,TB2,x,", true, "Phase,TB2,0,"},   {"Aspect2:Phase,TB2,x,9,", true, "Phase,TB2,0,"},
-      {"Aspect4:Phase,TB2", false, "Phase,TB2,0,"},      {"Aspect5:", false, ",,0,"},
+      {"Aspect4:Phase,TB2", false, "Phase,TB2,0,"},     {"Aspect5:", false, ",,0,"},
   };
   for (const Case& c : cases) {
     CDAspectDrive drive;

@@ -133,7 +133,8 @@ TEST_F(InOutTest, LinesAreReadAsTheFirmwareAndHardwareSay) {
       {"a port no byte holds costs the port alone", nullptr, false, LineText(24, {{1, "300"}, {2, "O"}}), 1,
        SavedText({{2, "O"}})},
       {"a port that is not a number costs the port alone", nullptr, false,
-       LineText(24, {{1, "x"}, {2, "O"}, {3, "5"}, {4, "32"}}), 1, SavedText({{2, "O"}, {3, "5"}, {4, "32"}})},
+       LineText(24, {{1, "x"}, {2, "O"}, {3, "5"}, {4, "32"}}), 1,
+       SavedText({{2, "O"}, {3, "5"}, {4, "32"}})},
   };
   for (const Case& c : cases) {
     Release();

@@ -199,7 +199,9 @@ TEST_F(LmuTest, ArrayLinesAreBoundedAndShortLinesSetTheirFirstEntries) {
   EXPECT_TRUE(Save(Lmu()).contains(QStringLiteral("\nDrive:") + Repeat("2,", 16) + u'\n'));
   // A switched sign's drive, kept above 127, was written by earlier versions
   // as the signed byte it was: it reads as the same byte.
-  ASSERT_EQ(Load(Lmu(), QStringLiteral("Drive:5,-3,-128,253,") + Repeat("0,", 12) + QStringLiteral("\n**EOO\n")), 0);
+  ASSERT_EQ(
+      Load(Lmu(), QStringLiteral("Drive:5,-3,-128,253,") + Repeat("0,", 12) + QStringLiteral("\n**EOO\n")),
+      0);
   EXPECT_EQ(Lmu().GetDrive(1), 253);
   EXPECT_EQ(Lmu().GetDrive(2), 128);
   EXPECT_EQ(Lmu().GetDrive(3), 253);

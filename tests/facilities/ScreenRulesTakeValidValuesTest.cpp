@@ -50,7 +50,8 @@ TEST(ScreenRulesTakeValidValuesTest, IntergreenDelaysFromAndToEveryPhaseOfTheJun
       const int last = phases - 1;
       const std::uint32_t lastOrFirst = std::uint32_t{1} << (losing == last ? 0 : last);
       for (const std::uint32_t gaining : {others, lastOrFirst})
-        EXPECT_TRUE(CDExtendAllRed::IGRowPhaseFaults(static_cast<std::uint32_t>(losing), gaining, phases).empty())
+        EXPECT_TRUE(
+            CDExtendAllRed::IGRowPhaseFaults(static_cast<std::uint32_t>(losing), gaining, phases).empty())
             << phases << " phases, losing " << losing << ", gaining " << gaining;
     }
   }
@@ -61,9 +62,18 @@ TEST(ScreenRulesTakeValidValuesTest, SpecialDaysAtTheEndsOfTheirDatesAndDayTypes
     const char* date;
     int dayType;
   } entries[] = {
-      {"", CDSpecialDays::kNotUsed}, {"29/02/2028", 0},  {"29/02/2000", 1},  {"01/01/1999", 99},
-      {"31/12/2069", 0},             {"1/1/2005", 50},   {"31/12/2027", 7},  {"29/02/xxxx", 0},
-      {"31/12/XXXX", 99},            {"01/01/xxxx", 1},  {"28/2/2029", 2},   {"30/04/2030", 3},
+      {"", CDSpecialDays::kNotUsed},
+      {"29/02/2028", 0},
+      {"29/02/2000", 1},
+      {"01/01/1999", 99},
+      {"31/12/2069", 0},
+      {"1/1/2005", 50},
+      {"31/12/2027", 7},
+      {"29/02/xxxx", 0},
+      {"31/12/XXXX", 99},
+      {"01/01/xxxx", 1},
+      {"28/2/2029", 2},
+      {"30/04/2030", 3},
   };
   for (const auto& entry : entries)
     EXPECT_EQ(CDSpecialDays::EntryFault(QString::fromLatin1(entry.date), entry.dayType), 0)
@@ -85,7 +95,8 @@ TEST(ScreenRulesTakeValidValuesTest, HolidayPeriodsOfOneDayAcrossAYearEndAndOver
       {"31/12/2068", "31/12/2069"},
   };
   for (const auto& period : periods)
-    EXPECT_EQ(CDSpecialWeeks::PeriodFault(QString::fromLatin1(period.start), QString::fromLatin1(period.end)), 0)
+    EXPECT_EQ(CDSpecialWeeks::PeriodFault(QString::fromLatin1(period.start), QString::fromLatin1(period.end)),
+              0)
         << period.start << " to " << period.end;
 }
 
@@ -94,8 +105,8 @@ TEST(ScreenRulesTakeValidValuesTest, DetectorFaultMonitoringWithAGroupOrNone) {
     const char* dfm;
     int group;
   } lines[] = {
-      {"Y", 0}, {"Y", 7}, {"A", 0}, {"A", 7}, {"I", 3}, {"y", 0}, {"i", 7}, {"N", 255}, {"N", INT_MAX},
-      {"", 255}, {"", INT_MAX}, {"n", 255},
+      {"Y", 0}, {"Y", 7},   {"A", 0},       {"A", 7},  {"I", 3},      {"y", 0},
+      {"i", 7}, {"N", 255}, {"N", INT_MAX}, {"", 255}, {"", INT_MAX}, {"n", 255},
   };
   for (const auto& line : lines)
     EXPECT_TRUE(CDInOut::DfmFaults(QString::fromLatin1(line.dfm), line.group).empty())

@@ -14,7 +14,7 @@ struct JudgedCombination {
   std::uint16_t screen;
   // Changes the sample through the data objects.
   std::function<void()> configure;
-  int message;  // the refusal's string-table number; 0: the screen takes the combination
+  int message;                       // the refusal's string-table number; 0: the screen takes the combination
   std::function<QString()> refusal;  // the refusal's words
   // The sample the row starts from (examples/).
   const char* sample = "FourArmJunction.QSD";

@@ -60,7 +60,9 @@ class CancelOnce : public UiServices {
     UiServices::Install(previous_);
     return kAnswerCancel;
   }
-  QStringList ChooseFiles(const FileDialogRequest& request) override { return previous_->ChooseFiles(request); }
+  QStringList ChooseFiles(const FileDialogRequest& request) override {
+    return previous_->ChooseFiles(request);
+  }
   QString ChooseFolder(const QString& title, const QString& folder) override {
     return previous_->ChooseFolder(title, folder);
   }
@@ -95,8 +97,11 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
        [] { return LoadText(40119); }},  // "ZQW / EM Number not specified."
       {"General Junction Data: an EM number outside ASCII", kGeneralScreen,
        [] { General().SetEM(QStringLiteral("E1001\u00e9")); }, 42273,
-       [] { return LoadText(42273).section(QStringLiteral("%s"), 1); }},  // "%s contains invalid characters. ..."
-      {"General Junction Data: a Pelko EM number with a blank inside, the alternative refused", kGeneralScreen,
+       [] {
+         return LoadText(42273).section(QStringLiteral("%s"), 1);
+       }},  // "%s contains invalid characters. ..."
+      {"General Junction Data: a Pelko EM number with a blank inside, the alternative refused",
+       kGeneralScreen,
        [] {
          Model("Pelko", "47514 ISS 8");
          General().SetEM(QStringLiteral("E1 001"));
@@ -114,7 +119,9 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
        40222, [] { return LoadText(40222); }},  // "Dimming Has Been Selected but Average Lamp Power ..."
       {"General Junction Data: a Murv's peak lamp current above 30A", kGeneralScreen,
        [] { General().SetPeakCurrent(31); }, 42482,
-       [] { return FormatText(LoadText(42482), {30}); }},  // "Peak Lamp Current is set beyond the maximum of %dA ..."
+       [] {
+         return FormatText(LoadText(42482), {30});
+       }},  // "Peak Lamp Current is set beyond the maximum of %dA ..."
       {"General Junction Data: a Pelko LED's peak lamp current above 10A", kGeneralScreen,
        [] {
          Model("Pelko LED", "47514 ISS 8", "KTD P");
@@ -131,7 +138,9 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
        42483, [] { return FormatText(LoadText(42483), {960}); }},
       {"General Junction Data: a Murv's average lamp power above 7200W undimmed", kGeneralScreen,
        [] { General().SetLampPower(7201); }, 42483,
-       [] { return FormatText(LoadText(42483), {7200}); }},  // "Average Lamp Power is set beyond the maximum of %dW ..."
+       [] {
+         return FormatText(LoadText(42483), {7200});
+       }},  // "Average Lamp Power is set beyond the maximum of %dW ..."
       {"General Junction Data: a low inrush transformer with a peak lamp current above 20A", kGeneralScreen,
        [] {
          Model("Vimbo ELV", "KX513 ISS 12");
@@ -145,10 +154,14 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
        [] { return LoadText(41961); }},  // "No Firmware Type and Issue has been selected, please select one."
       {"General Junction Data: a firmware type of four digits", kGeneralScreen,
        [] { General().SetConType(QStringLiteral("KX5120 ISS 25")); }, 40232,
-       [] { return FormatText(LoadText(40232), {LoadText(40555)}); }},  // "The Firmware Type has an error. ..."
+       [] {
+         return FormatText(LoadText(40232), {LoadText(40555)});
+       }},  // "The Firmware Type has an error. ..."
       {"General Junction Data: firmware issue 0", kGeneralScreen,
        [] { General().SetConType(QStringLiteral("KX512 ISS 0")); }, 40233,
-       [] { return FormatText(LoadText(40233), {LoadText(40554)}); }},  // "The Firmware Issue appears to have an error. ..."
+       [] {
+         return FormatText(LoadText(40233), {LoadText(40554)});
+       }},  // "The Firmware Issue appears to have an error. ..."
       {"General Junction Data: a Murv with KX513 firmware", kGeneralScreen,
        [] { General().SetConType(QStringLiteral("KX513 ISS 12")); }, 40238,
        [] { return LoadText(40238); }},  // "The firmware and hardware type chosen cannot be used together"
@@ -158,7 +171,8 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
       {"General Junction Data: a Murv not kitted", kGeneralScreen,
        [] { General().SetConOptions(QStringLiteral("SE")); }, 40653,
        [] { return LoadText(40653); }},  // "The Controller 'Other Options' string must contain the 'KTD' ..."
-      {"General Junction Data: no hardware", kGeneralScreen, [] { General().SetConHardware(QString()); }, 40656,
+      {"General Junction Data: no hardware", kGeneralScreen, [] { General().SetConHardware(QString()); },
+       40656,
        [] { return LoadText(40656); }},  // "The 'Controller Options - Hardware' field must contain ..."
       {"General Junction Data: a Rask KTD P with six phases", kGeneralScreen,
        [] { Model("Rask", "KX512 ISS 19", "KTD P"); }, 40660,
@@ -170,8 +184,12 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
        },
        40674, [] { return LoadText(40674); }},  // "No 'Kit Type Options' have been selected."
       {"General Junction Data: a customer name holding a control character", kGeneralScreen,
-       [] { LoadGeneralLines(QStringLiteral("Customer Name:Example\x01" "County\n")); }, 92762,
-       [] { return FormatText(LoadText(92762), {QStringLiteral("Customer Name")}); }},
+       [] {
+         LoadGeneralLines(
+             QStringLiteral("Customer Name:Example\x01"
+                            "County\n"));
+       },
+       92762, [] { return FormatText(LoadText(92762), {QStringLiteral("Customer Name")}); }},
       {"General Junction Data: a description holding a control character", kGeneralScreen,
        [] { LoadGeneralLines(QStringLiteral("Intersection Description:High Street\x02\n")); }, 92763,
        [] { return LoadText(92763); }},
@@ -179,17 +197,25 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
       // ---- Modes and Facilities
       {"Modes and Facilities: the starting intergreen above its handset limits", kModesScreen,
        [] { CDPhaseCom::GetInstance()->SetStartingIG(13); }, 40033,
-       [] { return FormatText(LoadText(40033), {4, 12}); }},  // "Starting Intergreen Time is not within ..."
+       [] {
+         return FormatText(LoadText(40033), {4, 12});
+       }},  // "Starting Intergreen Time is not within ..."
       {"Modes and Facilities: the starting intergreen below its handset limits", kModesScreen,
        [] { CDPhaseCom::GetInstance()->SetStartingIG(3); }, 40033,
-       [] { return FormatText(LoadText(40033), {4, 12}); }},
+       [] {
+         return FormatText(LoadText(40033), {4, 12});
+       }},
       {"Modes and Facilities: CLF at the level manual control holds", kModesScreen,
        [] {
          Site().SetCLFReqd(1);
          Site().SetCLFPriorityLevel(4);
        },
-       40100, [] { return FormatText(LoadText(40100), {QString(), 4}); }},  // "%s is not the first/only ..."
-      {"Modes and Facilities: a non-UK pedestrian kit with last lamp monitoring its firmware lacks", kModesScreen,
+       40100,
+       [] {
+         return FormatText(LoadText(40100), {QString(), 4});
+       }},  // "%s is not the first/only ..."
+      {"Modes and Facilities: a non-UK pedestrian kit with last lamp monitoring its firmware lacks",
+       kModesScreen,
        [] {
          General().SetConOptions(QStringLiteral("KTD P"));
          Site().SetExportConfigQuiet(1);
@@ -201,13 +227,16 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
       // ---- Lamp sequences
       {"Lamp Sequence: a Normal to ROW step time of 256", kLampSequenceScreen,
        [] { NonUkSequence(0).SetNormTROWAction(0, QStringLiteral("256")); }, 40047,
-       [] { return FormatText(LoadText(40047), {0, 1}); }},  // "Lamp Sequence %d: Invalid time ... step %d."
+       [] {
+         return FormatText(LoadText(40047), {0, 1});
+       }},  // "Lamp Sequence %d: Invalid time ... step %d."
       {"Lamp Sequence: a title holding a control character", kLampSequenceScreen,
        [] {
          CDLampSequence& first = NonUkSequence(0);
          const QString text = SectionRoundTrip::Save(first);
          QString body = text.section(u'\n', 1);
-         body.replace(QStringLiteral("SequenceTitle:UK Traffic"), QStringLiteral("SequenceTitle:UK\x01Traffic"));
+         body.replace(QStringLiteral("SequenceTitle:UK Traffic"),
+                      QStringLiteral("SequenceTitle:UK\x01Traffic"));
          EXPECT_EQ(SectionRoundTrip::Load(first, body), 0);
        },
        92160, [] { return FormatText(LoadText(92160), {0}); }},
@@ -218,7 +247,8 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
          CDPhases::GetPhase(0)->SetMinLimitMinGrn(10);
          CDPhases::GetPhase(0)->SetMaxLimitMinGrn(9);
        },
-       40012, [] { return FormatText(LoadText(40012), {QStringLiteral("A")}); }},  // "... greater than Maximum ..."
+       40012,
+       [] { return FormatText(LoadText(40012), {QStringLiteral("A")}); }},  // "... greater than Maximum ..."
       {"Intergreen Handset Limits: a HIGH limit of 200", kIntergreenLimitsScreen,
        [] { CDInterGreenRanges::GetPointer()->SetMaxLimit(200); }, 40091,
        [] { return LoadText(40091).trimmed(); }},  // "HIGH limit out of range (valid limit is 0-199)"
@@ -226,10 +256,14 @@ std::vector<JudgedCombination> JudgedGeneralCombinations() {
       // ---- Prohibited, alternative and ignored moves
       {"Prohibited/Alternative Moves: a move from 0 to 1 through stage 0", kProAltIgnoreScreen,
        [] { CDProAltIgnore::GetSet(0)->SetAt(0, 1, 0); }, 40212,
-       [] { return FormatText(LoadText(40212), {0, 1, 0}); }},  // "... must not be same as \"From stage\""
+       [] {
+         return FormatText(LoadText(40212), {0, 1, 0});
+       }},  // "... must not be same as \"From stage\""
       {"Prohibited/Alternative Moves: a move from 0 to 1 through stage 1", kProAltIgnoreScreen,
        [] { CDProAltIgnore::GetSet(0)->SetAt(0, 1, 1); }, 40213,
-       [] { return FormatText(LoadText(40213), {0, 1, 1}); }},  // "... must not be same as \"To Stage\""
+       [] {
+         return FormatText(LoadText(40213), {0, 1, 1});
+       }},  // "... must not be same as \"To Stage\""
   };
 }
 

@@ -77,36 +77,49 @@ std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations() {
       // ---- Call Cancel
       {"Call Cancel: a signal name that is a reference to no value", kCallCancel,
        [] { CallCancel().SetSignalName(0, kNoSuchReference); }, 40136,
-       [] { return FormatText(LoadText(40136), {0}); }},  // "Invalid Signal Name defined for Call/Cancel unit %d."
+       [] {
+         return FormatText(LoadText(40136), {0});
+       }},  // "Invalid Signal Name defined for Call/Cancel unit %d."
       {"Call Cancel: a demanded phase past the junction's last", kCallCancel,
        [] {
          CallCancel().SetSignalName(2, QStringLiteral("CC2"));
          CallCancel().SetDemandedPhase(2, LoadText(kFirstPhaseName + CDPhases::NumPhases()));
        },
-       40137, [] { return FormatText(LoadText(40137), {2}); }},  // "Invalid Phase defined for Call/Cancel unit %d."
+       40137,
+       [] { return FormatText(LoadText(40137), {2}); }},  // "Invalid Phase defined for Call/Cancel unit %d."
       {"Call Cancel: a demanded phase and no signal name", kCallCancel,
        [] { CallCancel().SetDemandedPhase(1, LoadText(kFirstPhaseName)); }, 40139,
        [] { return FormatText(LoadText(40139), {1}); }},  // "No signal name defined for Call/Cancel unit %d."
 
       // ---- DFM Group Timings
       {"DFM Group Timings: an active time of 0", kDfmGroupTimings, [] { DfmGroup(1).SetActiveTime(2, 0); },
-       40485, [] { return FormatText(LoadText(40485), {1, QChar(u'C')}); }},  // "... Group %d Set %c is invalid."
-      {"DFM Group Timings: an inactive time of 0", kDfmGroupTimings, [] { DfmGroup(0).SetInactiveTime(3, 0); },
-       40486, [] { return FormatText(LoadText(40486), {0, QChar(u'D')}); }},
+       40485,
+       [] {
+         return FormatText(LoadText(40485), {1, QChar(u'C')});
+       }},  // "... Group %d Set %c is invalid."
+      {"DFM Group Timings: an inactive time of 0", kDfmGroupTimings,
+       [] { DfmGroup(0).SetInactiveTime(3, 0); }, 40486,
+       [] {
+         return FormatText(LoadText(40486), {0, QChar(u'D')});
+       }},
       {"DFM Group Timings: the inactive minimum above the inactive maximum", kDfmGroupTimings,
        [] {
          CDGroupDFM::GetInstance()->SetHSetMinInact(30);
          CDGroupDFM::GetInstance()->SetHSetMaxInact(12);
        },
-       40492, [] { return LoadText(40492); }},  // "The MIN Inactive time must NOT be greater than the MAX ..."
+       40492,
+       [] { return LoadText(40492); }},  // "The MIN Inactive time must NOT be greater than the MAX ..."
 
       // ---- Inputs and Outputs: line 1 of port 0, the port the screen opens on
-      {"Inputs and Outputs: an extension time past 31.8 s", kInputsAndOutputs, [] { ExtensionTime(1, 40, 0); },
-       92534, [] { return FormatText(LoadText(92534), {1}); }},  // "Extension Time Out of Range for Input Bit %d."
-      {"Inputs and Outputs: an extension time of odd tenths", kInputsAndOutputs, [] { ExtensionTime(1, 1, 3); },
-       92535, [] { return FormatText(LoadText(92535), {1}); }},  // "Extension Time resolution error for ..."
-      {"Inputs and Outputs: an extension time of two decimals", kInputsAndOutputs, [] { ExtensionTime(1, 1, 25); },
-       92536, [] { return FormatText(LoadText(92536), {1}); }},  // "Extension Time not recognised for ..."
+      {"Inputs and Outputs: an extension time past 31.8 s", kInputsAndOutputs,
+       [] { ExtensionTime(1, 40, 0); }, 92534,
+       [] { return FormatText(LoadText(92534), {1}); }},  // "Extension Time Out of Range for Input Bit %d."
+      {"Inputs and Outputs: an extension time of odd tenths", kInputsAndOutputs,
+       [] { ExtensionTime(1, 1, 3); }, 92535,
+       [] { return FormatText(LoadText(92535), {1}); }},  // "Extension Time resolution error for ..."
+      {"Inputs and Outputs: an extension time of two decimals", kInputsAndOutputs,
+       [] { ExtensionTime(1, 1, 25); }, 92536,
+       [] { return FormatText(LoadText(92536), {1}); }},  // "Extension Time not recognised for ..."
 
       // ---- Last Red Monitoring (a Murv from KX512 issue 28, for abroad)
       {"Last Red Monitoring: a wattage past 120 W", kLastRedMonitoring,
@@ -121,10 +134,16 @@ std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations() {
       // ---- On Crossing and Kerbside Detector Definitions
       {"On Crossing detectors: a name that is a reference to no value", kOnCrossingAndKerbside,
        [] { CDPhases::GetPhase(1)->SetOnCrossInput(0, kNoSuchReference); }, 40576,
-       [] { return FormatText(LoadText(40576), {LoadText(kFirstPhaseName + 1), 1}); }, kCrossing},
+       [] {
+         return FormatText(LoadText(40576), {LoadText(kFirstPhaseName + 1), 1});
+       },
+       kCrossing},
       {"Kerbside detectors: a name that is a reference to no value", kOnCrossingAndKerbside,
        [] { CDPhases::GetPhase(1)->SetKerbsideInput(1, kNoSuchReference); }, 40577,
-       [] { return FormatText(LoadText(40577), {LoadText(kFirstPhaseName + 1), 2}); }, kCrossing},
+       [] {
+         return FormatText(LoadText(40577), {LoadText(kFirstPhaseName + 1), 2});
+       },
+       kCrossing},
 
       // ---- IO and Link - Pelican/Puffin/Toucan
       {"Crossing I/O: a PV signal name that is a reference to no value", kCrossingIoAndLink,
@@ -153,7 +172,8 @@ std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations() {
        },
        40592,
        [] {
-         return FormatText(LoadText(40592), {LoadText(kFirstPhaseName), QStringLiteral("1.0"), QStringLiteral("3.0")});
+         return FormatText(LoadText(40592),
+                           {LoadText(kFirstPhaseName), QStringLiteral("1.0"), QStringLiteral("3.0")});
        },
        kCrossing},
 
@@ -180,7 +200,8 @@ std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations() {
          CDPhaseCom::GetInstance()->SetMinPelAR(6);
          CDPhaseCom::GetInstance()->SetMaxPelAR(2);
        },
-       40578, [] { return LoadText(40578); }, kCrossing},  // "Pedestrian All Red - Invalid Handset Range Limit"
+       40578, [] { return LoadText(40578); },
+       kCrossing},  // "Pedestrian All Red - Invalid Handset Range Limit"
       {"Crossing stream times: an intergreen handset minimum above its maximum", kCrossingStreamTimes,
        [] {
          CDPhaseCom::GetInstance()->SetPitRangeMin(9, 0);
@@ -193,14 +214,22 @@ std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations() {
          CDPhaseCom::GetInstance()->SetMaxPelAR(3);
          FirstStream().SetPedARTime(4, 2);
        },
-       40583, [] { return FormatText(LoadText(40583), {2, 0}); }, kCrossing},
+       40583,
+       [] {
+         return FormatText(LoadText(40583), {2, 0});
+       },
+       kCrossing},
       {"Crossing stream times: an all-red time below its handset minimum", kCrossingStreamTimes,
        [] {
          CDPhaseCom::GetInstance()->SetMinPelAR(3);
          CDPhaseCom::GetInstance()->SetMaxPelAR(5);
          FirstStream().SetPedARTime(2, 1);
        },
-       40583, [] { return FormatText(LoadText(40583), {1, 0}); }, kCrossing},
+       40583,
+       [] {
+         return FormatText(LoadText(40583), {1, 0});
+       },
+       kCrossing},
 
       {"Crossing stream times: an intergreen time above its handset maximum", kCrossingStreamTimes,
        [] {
@@ -208,7 +237,11 @@ std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations() {
          CDPhaseCom::GetInstance()->SetPitRangeMax(4, 1);
          FirstStream().SetPedITTime(7, 1);
        },
-       40584, [] { return FormatText(LoadText(40584), {1, 0}); }, kCrossing},  // "... Ped Intergreen %d Stream %d- ..."
+       40584,
+       [] {
+         return FormatText(LoadText(40584), {1, 0});
+       },
+       kCrossing},  // "... Ped Intergreen %d Stream %d- ..."
 
       // ---- Speed Discrimination / Speed Assessment Equipment
       {"Speed discrimination: an SDE assessor type with speed assessment chosen", kSpeedDiscrimination,
@@ -233,7 +266,9 @@ std::vector<JudgedCombination> JudgedInputOutputAndCrossingCombinations() {
        [] { return FormatText(LoadText(40533), {1}); }},  // "No Phase associated with assessor %d."
       {"Speed discrimination: two assessors of one name", kSpeedDiscrimination,
        [] { SdeWithAssessors(2).m_assessorInputNames[1] = QStringLiteral("SDE0"); }, 40553,
-       [] { return FormatText(LoadText(40553), {0, 1}); }},  // "Duplicate names defined for Assessors ..."
+       [] {
+         return FormatText(LoadText(40553), {0, 1});
+       }},  // "Duplicate names defined for Assessors ..."
       {"Speed discrimination: internal SDE on firmware before KX512 issue 5", kSpeedDiscrimination,
        [] {
          CDConfigGeneral::GetInstance()->SetConType(QStringLiteral("KX512 ISS 4"));
@@ -265,7 +300,8 @@ std::vector<RefusalNotGivenWhenLeft> InputOutputAndCrossingRefusalsNotGivenWhenL
       {"io/LmuSensors.cpp", 40062,
        "an on-board sensor's wattage is a byte and the box takes all of 0 to 255; a wattage past 255 in the "
        "file is an unread entry of the load"},
-      {"io/LmuSensors.cpp", 40063, "an external sensor's wattage is a byte, every value of which the box takes"},
+      {"io/LmuSensors.cpp", 40063,
+       "an external sensor's wattage is a byte, every value of which the box takes"},
       {"io/LmuSensors.cpp", 92560,
        "a stored drive is shown only when it names a phase aspect or switched sign the byte holds (any other "
        "shows no drive); the drive the byte cannot hold is only picked from the list"},

@@ -32,7 +32,8 @@ namespace {
 
 // Stores value at index, lengthening a list the file held short.
 void Put(ByteArray& array, int index, std::uint8_t value, std::uint8_t fill = 0) {
-  if (array.size() <= static_cast<std::size_t>(index)) array.resize(static_cast<std::size_t>(index) + 1, fill);
+  if (array.size() <= static_cast<std::size_t>(index))
+    array.resize(static_cast<std::size_t>(index) + 1, fill);
   array[static_cast<std::size_t>(index)] = value;
 }
 
@@ -100,7 +101,8 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
          CDPriorityEmergency::GetInstance()->SetUnitPhase(0, 0);
          CDPriorityEmergency::GetInstance()->SetInputName(0, kNoSuchReference);
        },
-       40030, [] { return Text(40030, {0}); }},  // "Priority/Emergency Unit %d, input signal name contains ..."
+       40030,
+       [] { return Text(40030, {0}); }},  // "Priority/Emergency Unit %d, input signal name contains ..."
 
       // ---------------------------------------------------------------- Priority delays (38)
       {"Priority delays: the second delay's handset minimum above its maximum", 38,
@@ -162,13 +164,18 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
       // ---------------------------------------------------------------- demand and extend names (58, 18)
       {"VA Demand/Extend: a demand name that is no input's", 58,
        [] { CDPhases::GetPhase(0)->SetVADemInput(0, kNoSuchReference); }, 40452,
-       [] { return Text(40452, {Text(40321), 1}); }},  // "Phase %s demand name entry %d contains ..."
+       [] {
+         return Text(40452, {Text(40321), 1});
+       }},  // "Phase %s demand name entry %d contains ..."
       {"UTC Demand/Extend: a demand name that is no UTC control bit", 18,
        [] {
          CDSiteData::GetInstance()->SetUTCReqd(1);
          CDPhases::GetPhase(0)->SetUTCDemInput(0, QStringLiteral("NOBIT"));
        },
-       40455, [] { return Text(40455, {Text(40321), 1}); }},  // "... not defined as a UTC Control Signal."
+       40455,
+       [] {
+         return Text(40455, {Text(40321), 1});
+       }},  // "... not defined as a UTC Control Signal."
 
       // ---------------------------------------------------------------- Fixed Time (31)
       {"Fixed Time: a next stage past the junction's last", 31,
@@ -189,7 +196,10 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
            CDFixedTime::GetInstance()->SetNextStage(static_cast<std::uint8_t>(s),
                                                     s == 1 ? CDFixedTime::kNoStage : (s + 1) % stages);
        },
-       42394, [] { return Text(42394, {QStringLiteral("1")}); }},  // "The Next Stage for Stage(s) %s cannot be blank ..."
+       42394,
+       [] {
+         return Text(42394, {QStringLiteral("1")});
+       }},  // "The Next Stage for Stage(s) %s cannot be blank ..."
 
       // ---------------------------------------------------------------- MOVA stages (74)
       {"MOVA stages: a force bit of kernel 4", 74,
@@ -242,7 +252,10 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
          CDSiteData::GetInstance()->SetMCReqd(1);
          Put(*CDManualMode::GetInstance()->GetButtonCalls(0), 0, StagePastTheLast(), CDManualMode::kNoStage);
        },
-       40128, [] { return Text(40128, {0, 0}); }},  // "Button no. %d, Called Stage for Stream %d is not in ..."
+       40128,
+       [] {
+         return Text(40128, {0, 0});
+       }},  // "Button no. %d, Called Stage for Stream %d is not in ..."
       {"Manual Panel: a button calling a stage in one stream of two", 52,
        [] {
          CDSiteData::GetInstance()->SetMCReqd(1);
@@ -251,13 +264,15 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
          Put(calls, 0, 0, CDManualMode::kNoStage);
          Put(calls, 1, CDManualMode::kNoStage, CDManualMode::kNoStage);
        },
-       40129, [] { return Text(40129, {0}); }},  // "Button no. %d, Called Stage defined for some but not ALL ..."
+       40129,
+       [] { return Text(40129, {0}); }},  // "Button no. %d, Called Stage defined for some but not ALL ..."
       {"Manual Panel: a button title holding a control character", 52,
        [] {
          CDSiteData::GetInstance()->SetMCReqd(1);
          CDManualMode::GetInstance()->m_buttonTitles[2] = QStringLiteral("UP\x01HILL");
        },
-       92602, [] { return Text(92602, {2}); }},  // "The title of button no. %d cannot hold a control character ..."
+       92602,
+       [] { return Text(92602, {2}); }},  // "The title of button no. %d cannot hold a control character ..."
 
       // ---------------------------------------------------------------- MOVA detectors (67)
       {"MOVA detectors: a detector name that is no input's", 67,
@@ -308,7 +323,8 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
        [] {
          CDSiteData::GetInstance()->SetUTCReqd(1);
          CDSiteData::GetInstance()->SetIntegOTUReqd(1);
-         CDUTCGeneral::GetInstance()->m_address = static_cast<std::uint8_t>(CDUTCGeneral::kAddressRange.high + 1);
+         CDUTCGeneral::GetInstance()->m_address =
+             static_cast<std::uint8_t>(CDUTCGeneral::kAddressRange.high + 1);
        },
        40473, [] { return Text(40473); }},  // "OTU Address out of range."
       {"UTC general: an RTC synchronisation name that is no input's", 21,
@@ -324,13 +340,19 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
          CDSiteData::GetInstance()->SetUTCReqd(1);
          CDUTCSignals::GetInstance()->SetControlBitName(0, 0, kNoSuchReference);
        },
-       40453, [] { return Text(40453, {1, 1}); }},  // "Control Word %d, bit %d contains invalid characters."
+       40453,
+       [] {
+         return Text(40453, {1, 1});
+       }},  // "Control Word %d, bit %d contains invalid characters."
       {"UTC data format: a reply bit name that is no signal's", 22,
        [] {
          CDSiteData::GetInstance()->SetUTCReqd(1);
          CDUTCSignals::GetInstance()->SetReplyBitName(0, 0, kNoSuchReference);
        },
-       40454, [] { return Text(40454, {1, 1}); }},  // "Reply Word %d, bit %d contains invalid characters."
+       40454,
+       [] {
+         return Text(40454, {1, 1});
+       }},  // "Reply Word %d, bit %d contains invalid characters."
 
       // ---------------------------------------------------------------- UTC stage data (23)
       {"UTC stage data: a force bit that follows no flag", 23,
@@ -338,13 +360,15 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
          CDSiteData::GetInstance()->SetUTCReqd(1);
          CDUTCSignals::GetInstance()->SetFBitName(0, kNoSuchReference);
        },
-       40460, [] { return Text(40460, {0}); }},  // "UTC - Stage %d F bit definition contains invalid characters."
+       40460,
+       [] { return Text(40460, {0}); }},  // "UTC - Stage %d F bit definition contains invalid characters."
       {"UTC stage data: a force bit that is no control bit", 23,
        [] {
          CDSiteData::GetInstance()->SetUTCReqd(1);
          CDUTCSignals::GetInstance()->SetFBitName(0, QStringLiteral("NOBIT"));
        },
-       40463, [] { return Text(40463, {0}); }},  // "UTC - Stage %d F bit not defined as a UTC Control Signal."
+       40463,
+       [] { return Text(40463, {0}); }},  // "UTC - Stage %d F bit not defined as a UTC Control Signal."
   };
 }
 

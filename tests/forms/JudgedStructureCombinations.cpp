@@ -51,7 +51,8 @@ void MoveTo(const char* hardware, const char* firmware, const char* options, int
 // The switched signs and their aspect drives, as Phases, Stages and Streams sets them.
 void SetSwitchedSigns(int signs) {
   CDSiteData::GetInstance()->SetNoSwitchedSigns(static_cast<std::uint8_t>(signs));
-  if (CDInputsOutputs* io = CDInputsOutputs::GetPointer()) io->SetNumSwitchedSigns(static_cast<std::uint8_t>(signs));
+  if (CDInputsOutputs* io = CDInputsOutputs::GetPointer())
+    io->SetNumSwitchedSigns(static_cast<std::uint8_t>(signs));
 }
 // A pedestrian kit: controller option "P".
 void PedestrianKit() { MoveTo("Murv", "KX512 ISS 25", "KTD P", 3); }
@@ -110,8 +111,11 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
        },
        40293, [] { return LoadText(40293); }, kCrossing},
       {"Phases, Stages and Streams: three streams and four stages", kStreamsStagesPhases,
-       [] { StructureChanger::AppendStream(); StructureChanger::AppendStream(); }, 40294,
-       [] { return LoadText(40294); }},
+       [] {
+         StructureChanger::AppendStream();
+         StructureChanger::AppendStream();
+       },
+       40294, [] { return LoadText(40294); }},
       {"Phases, Stages and Streams: 22 real phases and 32 switched signs", kStreamsStagesPhases,
        [] {
          MoveTo("Pelko", "47514 ISS 8", "KTD", 0);
@@ -128,7 +132,11 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
          PedestrianKit();
          AppendRealPhases(3);
        },
-       40604, [] { return FormatText(LoadText(40604), {QStringLiteral("P"), 2, 4}); }, kCrossing},
+       40604,
+       [] {
+         return FormatText(LoadText(40604), {QStringLiteral("P"), 2, 4});
+       },
+       kCrossing},
       {"Phases, Stages and Streams: a pedestrian kit with three switched signs", kStreamsStagesPhases,
        [] {
          PedestrianKit();
@@ -165,8 +173,8 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
          Stream(0)->SetArtRevFromText(QStringLiteral("3"));
        },
        40095, [] { return FormatText(LoadText(40095), {0}); }},
-      {"Stages in Streams: no start-up stage", kStagesInStreams, [] { Stream(0)->SetStartUpStage(255); }, 40097,
-       [] { return FormatText(LoadText(40097), {0}); }},
+      {"Stages in Streams: no start-up stage", kStagesInStreams, [] { Stream(0)->SetStartUpStage(255); },
+       40097, [] { return FormatText(LoadText(40097), {0}); }},
       {"Stages in Streams: the start-up stage outside the stream", kStagesInStreams,
        [] {
          Stream(0)->SetStages(ByteArray{1, 1, 1, 0});
@@ -175,13 +183,13 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
        40097, [] { return FormatText(LoadText(40097), {0}); }},
       {"Stages in Streams: the start-up stage after the last stage", kStagesInStreams,
        [] { Stream(0)->SetStartUpStage(4); }, 40097, [] { return FormatText(LoadText(40097), {0}); }},
-      {"Stages in Streams: reversion to phase E, which runs only in a stage outside the stream", kStagesInStreams,
+      {"Stages in Streams: reversion to phase E, which runs only in a stage outside the stream",
+       kStagesInStreams,
        [] {
          Stream(0)->SetStages(ByteArray{1, 1, 1, 0});
          Stream(0)->SetArtRevFromText(QStringLiteral("E"));
        },
-       40096,
-       [] { return FormatText(LoadText(40096), {0}); }},
+       40096, [] { return FormatText(LoadText(40096), {0}); }},
       {"Stages in Streams: part time with the switch-off stage outside the stream", kStagesInStreams,
        [] {
          CDSiteData::GetInstance()->SetPTReqd(1);
@@ -194,7 +202,11 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
          PedestrianKit();
          Stream(0)->SetStandalonePedestrian(0);
        },
-       40606, [] { return FormatText(LoadText(40606), {QStringLiteral("P"), 2}); }, kCrossing},
+       40606,
+       [] {
+         return FormatText(LoadText(40606), {QStringLiteral("P"), 2});
+       },
+       kCrossing},
 
       // ---- Phases in Stages
       {"Phases in Stages: a \"Phases In Stage\" entry of 2", kPhasesInStages,
@@ -207,7 +219,9 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
 
       {"Phases in Stages: conflicting phases A and C in stage 1", kPhasesInStages,
        [] { CDStages::GetStage(1)->SetPhase(2, 1); }, 40093,
-       [] { return FormatText(LoadText(40093), {PhaseLetter(0), PhaseLetter(2), 1}); }},
+       [] {
+         return FormatText(LoadText(40093), {PhaseLetter(0), PhaseLetter(2), 1});
+       }},
       {"Phases in Stages: phase A in stages of two streams", kPhasesInStages,
        [] {
          StructureChanger::AppendStream();
@@ -215,7 +229,10 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
          Stream(1)->SetStages(ByteArray{0, 0, 0, 1});
          CDStages::GetStage(3)->SetPhase(0, 1);
        },
-       40092, [] { return FormatText(LoadText(40092), {PhaseLetter(0), 1, 3}); }},
+       40092,
+       [] {
+         return FormatText(LoadText(40092), {PhaseLetter(0), 1, 3});
+       }},
 
       // ---- Phase Delays: a phase or stage after the last
       {"Phase Delays: a from stage after the last stage", kPhaseDelays,
@@ -241,14 +258,17 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
        [] { return FormatText(LoadText(92390), {PhaseLetter(0)}); }},
       {"Phase Type and Conditions: appearance type 4", kPhaseTypes, [] { Phase(1)->SetAppearance(4); }, 40083,
        [] { return FormatText(LoadText(40083), {PhaseLetter(1)}); }},
-      {"Phase Type and Conditions: termination type 3", kPhaseTypes, [] { Phase(1)->SetTermination(3); }, 40084,
-       [] { return FormatText(LoadText(40084), {PhaseLetter(1)}); }},
+      {"Phase Type and Conditions: termination type 3", kPhaseTypes, [] { Phase(1)->SetTermination(3); },
+       40084, [] { return FormatText(LoadText(40084), {PhaseLetter(1)}); }},
       {"Phase Type and Conditions: termination type 1 with no associated phase", kPhaseTypes,
        [] {
          Phase(2)->SetTermination(1);
          Phase(2)->SetAssociatedPhase(255, 1);
        },
-       40085, [] { return FormatText(LoadText(40085), {1, PhaseLetter(2)}); }},
+       40085,
+       [] {
+         return FormatText(LoadText(40085), {1, PhaseLetter(2)});
+       }},
       {"Phase Type and Conditions: 36 drive outputs on a Kelmo ELV", kPhaseTypes,
        [] {
          MoveTo("Kelmo ELV", "KX513 ISS 12", "KTD", 0);
@@ -258,7 +278,10 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
            Phase(n)->SetGreenDriveLines(2);
          }
        },
-       40236, [] { return FormatText(LoadText(40236), {36, 0, 32}); }},
+       40236,
+       [] {
+         return FormatText(LoadText(40236), {36, 0, 32});
+       }},
       {"Phase Type and Conditions: a Pelican crossing on a stream that is not standalone", kPhaseTypes,
        [] { Stream(0)->SetStandalonePedestrian(0); }, 40611,
        [] { return LoadText(40611) + PhaseLetter(1) + PhaseLetter(0); }, kCrossing},
@@ -292,14 +315,20 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
          Phase(0)->SetMaxLimitMinGrn(20);
          Phase(0)->SetMinGreen(5);
        },
-       40432, [] { return FormatText(LoadText(40432), {PhaseLetter(0), 10, 20}); }},
+       40432,
+       [] {
+         return FormatText(LoadText(40432), {PhaseLetter(0), 10, 20});
+       }},
       {"Phase minimums: a minimum green above the phase's high handset limit", kPhaseMinMax,
        [] {
          Phase(0)->SetMinLimitMinGrn(10);
          Phase(0)->SetMaxLimitMinGrn(20);
          Phase(0)->SetMinGreen(21);
        },
-       40432, [] { return FormatText(LoadText(40432), {PhaseLetter(0), 10, 20}); }},
+       40432,
+       [] {
+         return FormatText(LoadText(40432), {PhaseLetter(0), 10, 20});
+       }},
       {"Phase minimums: an extension of 32 seconds", kPhaseMinMax, [] { Phase(3)->SetExtTimeInt(32); }, 40434,
        [] { return FormatText(LoadText(40434), {PhaseLetter(3)}); }},
       {"Phase minimums: an extension of 2.5 seconds", kPhaseMinMax, [] { Phase(3)->SetExtTimeDec(5); }, 40435,
@@ -313,14 +342,18 @@ std::vector<JudgedCombination> JudgedStructureCombinations() {
          Phase(2)->SetLatTim(4, 32);
        },
        40439,
-       [] { return FormatText(LoadText(40439), {PhaseLetter(2), QChar(u'E')}); }},
+       [] {
+         return FormatText(LoadText(40439), {PhaseLetter(2), QChar(u'E')});
+       }},
       {"Phase leaving periods: a leaving time of 3.3 seconds", kPhaseStartingLeaving,
        [] {
          CDSiteData::GetInstance()->SetExportConfig(1);
          Phase(2)->SetLatTimDec(7, 3);
        },
        40440,
-       [] { return FormatText(LoadText(40440), {PhaseLetter(2), QChar(u'H')}); }},
+       [] {
+         return FormatText(LoadText(40440), {PhaseLetter(2), QChar(u'H')});
+       }},
 
       // ---- Intergreen Delays
       {"Intergreen Delays: losing phase G, after the last phase", kIntergreenDelays,
@@ -364,7 +397,8 @@ std::vector<RefusalNotGivenWhenLeft> StructureRefusalsNotGivenWhenLeft() {
        "\"R/ATime:\" is a byte: the load names a starting period above 255 as an unread line and keeps the "
        "stored one; the refusal comes from a period typed or a box emptied"},
       {"structure/PhaseTimesLeaving.cpp", 40441,
-       "the box shows the stored seconds and tenths, which always read; a leaving time entry of the file that "
+       "the box shows the stored seconds and tenths, which always read; a leaving time entry of the file "
+       "that "
        "is not a whole number is an unread entry. The refusal comes from a box emptied or holding no number"},
       {"structure/PhaseTimesMin.cpp", 40433,
        "\"BlackoutTime:\" is a byte: the load names a clearance above 255 as an unread line and keeps the "

@@ -12,9 +12,9 @@
 #include "datamodel/PhaseCommonItems.h"
 #include "datamodel/Phases.h"
 #include "datamodel/SiteData.h"
+#include "datamodel/SiteDataRanges.h"
 #include "datamodel/Stage.h"
 #include "datamodel/Stages.h"
-#include "datamodel/SiteDataRanges.h"
 #include "facilities/ExtendAllRed.h"
 #include "facilities/FixedTime.h"
 #include "facilities/InOut.h"
@@ -81,8 +81,9 @@ void LightRailOn() {
   for (int level = int(SiteDataRanges::kPriorityLevelRange.high); level >= 1; --level) {
     modes[SiteDataRanges::kPriorityLRT].level = level;
     const auto checks = SiteDataRanges::CheckPriorityLevels(modes);
-    if (std::all_of(checks.begin(), checks.end(),
-                    [](SiteDataRanges::LevelCheck check) { return check == SiteDataRanges::LevelCheck::kFree; }))
+    if (std::all_of(checks.begin(), checks.end(), [](SiteDataRanges::LevelCheck check) {
+          return check == SiteDataRanges::LevelCheck::kFree;
+        }))
       break;
   }
   site->SetLRTPriorityLevel(static_cast<std::uint8_t>(modes[SiteDataRanges::kPriorityLRT].level));
@@ -124,12 +125,12 @@ void EveryModeAt(int first, int step) {
     (site->*set)(1);
   using Level = void (CDSiteData::*)(std::uint8_t);
   const std::pair<Level, bool> levels[] = {
-      {&CDSiteData::SetPTPriorityLevel, true},      {&CDSiteData::SetEVPriorityLevel, false},
-      {&CDSiteData::SetHCPriorityLevel, false},     {&CDSiteData::SetMCPriorityLevel, true},
-      {&CDSiteData::SetUTCPriorityLevel, false},    {&CDSiteData::SetMOVAPriorityLevel, false},
-      {&CDSiteData::SetMSOPriorityLevel, false},    {&CDSiteData::SetSelFTVAPriorityLevel, true},
-      {&CDSiteData::SetCLFPriorityLevel, true},     {&CDSiteData::SetBPPriorityLevel, false},
-      {&CDSiteData::SetVAPriorityLevel, true},      {&CDSiteData::SetLRTPriorityLevel, false},
+      {&CDSiteData::SetPTPriorityLevel, true},   {&CDSiteData::SetEVPriorityLevel, false},
+      {&CDSiteData::SetHCPriorityLevel, false},  {&CDSiteData::SetMCPriorityLevel, true},
+      {&CDSiteData::SetUTCPriorityLevel, false}, {&CDSiteData::SetMOVAPriorityLevel, false},
+      {&CDSiteData::SetMSOPriorityLevel, false}, {&CDSiteData::SetSelFTVAPriorityLevel, true},
+      {&CDSiteData::SetCLFPriorityLevel, true},  {&CDSiteData::SetBPPriorityLevel, false},
+      {&CDSiteData::SetVAPriorityLevel, true},   {&CDSiteData::SetLRTPriorityLevel, false},
       {&CDSiteData::SetFTPriorityLevel, true}};
   int level = first;
   for (const auto& [set, on] : levels) {
@@ -171,29 +172,52 @@ void OnAPelko() {
 
 std::vector<JudgedCombination> JudgedTakenCombinations() {
   return {
-      {"Manual Panel: SW1 momentary, SW2 Dim Override, SW3 Remote Reconnect", 52, [] { SetSwitches(0, 1, 2); }, 0,
+      {"Manual Panel: SW1 momentary, SW2 Dim Override, SW3 Remote Reconnect",
+       52,
+       [] { SetSwitches(0, 1, 2); },
+       0,
        {}},
-      {"Manual Panel: SW3 Dim Override, SW1 Remote Reconnect, SW2 momentary", 52, [] { SetSwitches(1, 2, 0); }, 0,
+      {"Manual Panel: SW3 Dim Override, SW1 Remote Reconnect, SW2 momentary",
+       52,
+       [] { SetSwitches(1, 2, 0); },
+       0,
        {}},
       {"Manual Panel: no switch used", 52, [] { SetSwitches(-1, -1, -1); }, 0, {}},
-      {"Intergreen Delays: the last phase losing, the first gaining", 73,
-       [] { SetDelay(LastPhase(), 1u); }, 0, {}},
-      {"Intergreen Delays: the first phase losing, every other one gaining", 73,
-       [] { SetDelay(0, ((1u << (LastPhase() + 1)) - 1) & ~1u); }, 0, {}},
-      {"Intergreen Delays on a two-phase junction: B losing, A gaining", 73,
-       [] { SetDelay(1, 1u); }, 0, {}, "PelicanCrossing.QSD"},
-      {"Intergreen Delays on a two-phase junction: A losing, B gaining", 73,
-       [] { SetDelay(0, 2u); }, 0, {}, "PelicanCrossing.QSD"},
+      {"Intergreen Delays: the last phase losing, the first gaining",
+       73,
+       [] { SetDelay(LastPhase(), 1u); },
+       0,
+       {}},
+      {"Intergreen Delays: the first phase losing, every other one gaining",
+       73,
+       [] { SetDelay(0, ((1u << (LastPhase() + 1)) - 1) & ~1u); },
+       0,
+       {}},
+      {"Intergreen Delays on a two-phase junction: B losing, A gaining",
+       73,
+       [] { SetDelay(1, 1u); },
+       0,
+       {},
+       "PelicanCrossing.QSD"},
+      {"Intergreen Delays on a two-phase junction: A losing, B gaining",
+       73,
+       [] { SetDelay(0, 2u); },
+       0,
+       {},
+       "PelicanCrossing.QSD"},
       {"LRT Phase Groups: every group empty", 82, [] { LightRailOn(); }, 0, {}},
-      {"LRT Phase Groups: each phase a group of its own", 82,
+      {"LRT Phase Groups: each phase a group of its own",
+       82,
        [] {
          LightRailOn();
          for (int p = 0; p < CDPhases::NumRealPhases(); ++p) CDLRTData::GetInstance()->SetAt(p, p, 1);
        },
-       0, {}},
+       0,
+       {}},
       {"LRT demand sequence (prepare): revoke, hold and insert with no phase", 79, StepsWithoutPhases, 0, {}},
       {"LRT demand sequence (advance): revoke, hold and insert with no phase", 80, StepsWithoutPhases, 0, {}},
-      {"Special Days: 29/02 of a leap year, the first and last days the screen takes, an open year", 64,
+      {"Special Days: 29/02 of a leap year, the first and last days the screen takes, an open year",
+       64,
        [] {
          HolidayClockOn();
          CDSpecialDays* days = CDSpecialDays::GetInstance();
@@ -209,8 +233,10 @@ std::vector<JudgedCombination> JudgedTakenCombinations() {
          days->SetDate(CDSpecialDays::kDays - 1, QStringLiteral("01/01/2027"));
          days->SetDayType(CDSpecialDays::kDays - 1, 0);
        },
-       0, {}},
-      {"Special Holiday Periods: one day, across a year end, the whole span the screen takes", 65,
+       0,
+       {}},
+      {"Special Holiday Periods: one day, across a year end, the whole span the screen takes",
+       65,
        [] {
          HolidayClockOn();
          CDSpecialWeeks* periods = CDSpecialWeeks::GetInstance();
@@ -228,8 +254,10 @@ std::vector<JudgedCombination> JudgedTakenCombinations() {
          periods->SetDate(CDSpecialWeeks::kPeriods - 1, QStringLiteral("29/02/2028"));
          periods->SetDate2(CDSpecialWeeks::kPeriods - 1, QStringLiteral("29/02/2028"));
        },
-       0, {}},
-      {"Inputs and Outputs: DFM Y with the first and the last group, N with none", 51,
+       0,
+       {}},
+      {"Inputs and Outputs: DFM Y with the first and the last group, N with none",
+       51,
        [] {
          const auto [first, last] = NamedLinesOfFirstPort();
          if (!first || first == last) return;
@@ -239,17 +267,21 @@ std::vector<JudgedCombination> JudgedTakenCombinations() {
          last->SetDFM('Y');
          last->SetDFMGroup(7);
        },
-       0, {}},
-      {"Phases in Stages: the last phase fixed in each stage it runs in", 25,
+       0,
+       {}},
+      {"Phases in Stages: the last phase fixed in each stage it runs in",
+       25,
        [] {
          for (int s = 0; s < CDStages::NumStages(); ++s)
            if (CDStage* stage = CDStages::GetStage(s); stage && stage->GetPhase(LastPhase()) == 1)
              stage->SetFixedPhase(LastPhase(), 1);
        },
-       0, {}},
+       0,
+       {}},
       // A file's -1 in a 16-bit or byte field reads as the field's top value,
       // which the screens take as they take it typed.
-      {"General Junction Data: PROM number and variant, volts, hertz and total power at their 16-bit top", 1,
+      {"General Junction Data: PROM number and variant, volts, hertz and total power at their 16-bit top",
+       1,
        [] {
          CDConfigGeneral* general = CDConfigGeneral::GetInstance();
          const auto top = static_cast<std::uint16_t>(CDConfigGeneral::kVoltsRange.high);
@@ -259,8 +291,10 @@ std::vector<JudgedCombination> JudgedTakenCombinations() {
          general->SetFreq(static_cast<std::uint16_t>(CDConfigGeneral::kFrequencyRange.high));
          general->SetTotalPower(static_cast<std::uint16_t>(CDConfigGeneral::kTotalPowerRange.high));
        },
-       0, {}},
-      {"Phase Times Handset Ranges: starting I/G (none set) and red/amber limits both at a byte's top", 17,
+       0,
+       {}},
+      {"Phase Times Handset Ranges: starting I/G (none set) and red/amber limits both at a byte's top",
+       17,
        [] {
          CDPhaseCom* common = CDPhaseCom::GetInstance();
          common->SetStartingIG(0);
@@ -270,26 +304,36 @@ std::vector<JudgedCombination> JudgedTakenCombinations() {
          common->SetMinRA(top);
          common->SetMaxRA(top);
        },
-       0, {}},
-      {"Modes and Facilities: part time first at level 1, fixed time last at 13", 3,
-       [] { EveryModeAt(1, 1); }, 0, {}},
-      {"Modes and Facilities: part time first at level 13, fixed time last at 1", 3,
-       [] { EveryModeAt(13, -1); }, 0, {}},
-      {"Modes and Facilities: every mode but fixed time off with level 0", 3,
+       0,
+       {}},
+      {"Modes and Facilities: part time first at level 1, fixed time last at 13",
+       3,
+       [] { EveryModeAt(1, 1); },
+       0,
+       {}},
+      {"Modes and Facilities: part time first at level 13, fixed time last at 1",
+       3,
+       [] { EveryModeAt(13, -1); },
+       0,
+       {}},
+      {"Modes and Facilities: every mode but fixed time off with level 0",
+       3,
        [] {
          CDSiteData* site = CDSiteData::GetInstance();
          EveryModeAt(0, 0);
          for (void (CDSiteData::*set)(const std::uint8_t&) :
-              {&CDSiteData::SetVAReqd, &CDSiteData::SetMCReqd, &CDSiteData::SetCLFReqd, &CDSiteData::SetUTCReqd,
-               &CDSiteData::SetHCReqd, &CDSiteData::SetBPReqd, &CDSiteData::SetEVReqd, &CDSiteData::SetMSOReqd,
-               &CDSiteData::SetPTReqd})
+              {&CDSiteData::SetVAReqd, &CDSiteData::SetMCReqd, &CDSiteData::SetCLFReqd,
+               &CDSiteData::SetUTCReqd, &CDSiteData::SetHCReqd, &CDSiteData::SetBPReqd,
+               &CDSiteData::SetEVReqd, &CDSiteData::SetMSOReqd, &CDSiteData::SetPTReqd})
            (site->*set)(0);
          site->SetFTPriorityLevel(1);
        },
-       0, {}},
+       0,
+       {}},
       // Drive counts "not set" (255), as a phase the structure screen adds
       // holds them: only an extra-low-voltage model shows and drives them.
-      {"Phase Type and Conditions: every drive count not set on a model that shows none", 14,
+      {"Phase Type and Conditions: every drive count not set on a model that shows none",
+       14,
        [] {
          for (int p = 0; p < CDPhases::NumPhases(); ++p) {
            CDPhase* phase = CDPhases::GetPhase(p);
@@ -298,6 +342,7 @@ std::vector<JudgedCombination> JudgedTakenCombinations() {
            phase->SetGreenDriveLines(CDPhase::kDriveCountNotSet);
          }
        },
-       0, {}},
+       0,
+       {}},
   };
 }

@@ -1195,7 +1195,8 @@ class ScreenInputsAgainstTranslationTest : public ConfigurationTest {
     // The text the control shows for the value loaded.
     QString shown;
     if (plan.target && plan.target->kind != Kind::Cell)
-      if (auto* edit = qobject_cast<QLineEdit*>(FindTarget(*plan.target).widget)) shown = edit->text().trimmed();
+      if (auto* edit = qobject_cast<QLineEdit*>(FindTarget(*plan.target).widget))
+        shown = edit->text().trimmed();
     const bool taken = Leave();
     const QStringList loadedLines = RefusalLines(form_->m_strErrorText);
     form_.reset();
@@ -2011,7 +2012,8 @@ TEST_F(ScreenInputsAgainstTranslationTest, ACombinationLoadedFromAFileIsJudgedWh
 // own, is an error line of the build's judging however the file opens (at
 // another screen, on another page): in the words of the screen, named by its
 // title. What the screens take is no line of the judging.
-TEST_F(ScreenInputsAgainstTranslationTest, EveryRefusalOfTheTableIsAnErrorLineOfTheBuildWhereverTheFileOpens) {
+TEST_F(ScreenInputsAgainstTranslationTest,
+       EveryRefusalOfTheTableIsAnErrorLineOfTheBuildWhereverTheFileOpens) {
   for (const JudgedCombination& row : JudgedCombinations()) {
     SCOPED_TRACE(row.what);
     form_.reset();
@@ -2044,7 +2046,8 @@ TEST_F(ScreenInputsAgainstTranslationTest, EveryRefusalOfTheTableIsAnErrorLineOf
       EXPECT_FALSE(verdict.IsRefused()) << verdict.errors.join(u'\n').toStdString();
       continue;
     }
-    const QString words = row.refusal().trimmed().split(QRegularExpression(QStringLiteral("[\r\n]+"))).first();
+    const QString words =
+        row.refusal().trimmed().split(QRegularExpression(QStringLiteral("[\r\n]+"))).first();
     const bool named = std::any_of(verdict.errors.begin(), verdict.errors.end(), [&](const QString& line) {
       return line.startsWith(title) && line.contains(words.trimmed());
     });

@@ -395,7 +395,8 @@ TEST_F(DotQZPFileTest, FoldersOfEndedProcessesGoAndNothingTheyLinkToFollows) {
   WriteBytes(Path(QStringLiteral("Engineer/Site.QSD")), "keep");
   ASSERT_TRUE(temp.mkpath(ended + QStringLiteral("a1B2c3")));
   WriteBytes(temp.filePath(ended + QStringLiteral("a1B2c3/Site.QSD")), "copy");
-  ASSERT_TRUE(QFile::link(Path(QStringLiteral("Engineer")), temp.filePath(ended + QStringLiteral("a1B2c3/link"))));
+  ASSERT_TRUE(
+      QFile::link(Path(QStringLiteral("Engineer")), temp.filePath(ended + QStringLiteral("a1B2c3/link"))));
   // A link named as such a folder is not a folder of ours: neither it nor its target goes.
   ASSERT_TRUE(QFile::link(Path(QStringLiteral("Engineer")), temp.filePath(ended + QStringLiteral("zzzzzz"))));
   // A running program's folder, and folders of other names, stay.

@@ -506,7 +506,8 @@ TEST_F(ToolOptionsTest, AStoredDataOrArchiveFolderThatIsMissingIsStoodInForThisR
     QString usedData, usedArchive;
     int dataMessages, archiveMessages;
   } cases[] = {
-      {"data folder missing", gone, archive.path(), DefaultDataFolder(), archive.path() + QLatin1Char('/'), 1, 0},
+      {"data folder missing", gone, archive.path(), DefaultDataFolder(), archive.path() + QLatin1Char('/'), 1,
+       0},
       {"archive folder missing", data.path(), goneArchive, data.path() + QLatin1Char('/'),
        data.path() + QStringLiteral("/Archive/"), 0, 1},
       {"both missing", gone, goneArchive, DefaultDataFolder(), DefaultArchiveFolder(), 1, 1},

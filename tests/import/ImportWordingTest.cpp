@@ -175,13 +175,14 @@ TEST_F(ImportWordingTest, ARecordCheckedOnceTheFileIsReadGetsOneLine) {
        QString(), [] { EXPECT_EQ(StreamNo(0).GetPartTimeOffStage(), 1); }},
       {"a start-up stage read as a stage of its stream: its warning only",
        streams + Screen("0130", {{"SWST1", "3x"}}), QString(),
-       Pim("0130", "SWST1", "3x") + QStringLiteral(": the value is not written as a plain number, so it was read as 3") +
-           kEnd,
+       Pim("0130", "SWST1", "3x") +
+           QStringLiteral(": the value is not written as a plain number, so it was read as 3") + kEnd,
        [] { EXPECT_EQ(StreamNo(1).GetStartUpStage(), 3); }},
       {"a limit read as its leading number and crossed: the crossed line alone",
        streams + Screen("0450", {{"DFMACT0", "10"}, {"DFMACT1", "5x"}}),
        Unable(Pim("0450", "DFMACT1", "5x")) +
-           QStringLiteral(": the minimum limit 10 is above the maximum limit 5, so the value held was kept") + kEnd,
+           QStringLiteral(": the minimum limit 10 is above the maximum limit 5, so the value held was kept") +
+           kEnd,
        QString(), [] {}},
       {"a demanded phase followed by the blanks of a fixed-width line is its phase",
        Screen("0460", {{"CCUNTS00", "PB1"}, {"PDEM1", "B   "}}), QString(), QString(),
@@ -191,8 +192,9 @@ TEST_F(ImportWordingTest, ARecordCheckedOnceTheFileIsReadGetsOneLine) {
        Unable(Pim("0460", "PDEM1", "5x")) +
            QStringLiteral(": the value is outside phases A to D, so the value kept is phase B") + kEnd +
            Unable(Pim("0460", "PDEM2", "B")) +
-           QStringLiteral(": call/cancel unit 1 has no signal name to demand the phase with, so the value held "
-                          "was kept") +
+           QStringLiteral(
+               ": call/cancel unit 1 has no signal name to demand the phase with, so the value held "
+               "was kept") +
            kEnd + Unable(Pim("0460", "PDEM2", "Z")) +
            QStringLiteral(": the value is outside phases A to D, so the value kept is no phase") + kEnd,
        QString(), [] {}},
@@ -225,26 +227,32 @@ TEST_F(ImportWordingTest, JunctionDesignLinesTellWhatWasKeptAndWhy) {
       {"a delay record of kind 5 names the kinds there are",
        {QStringLiteral("J015 9")},
        Unable(linsig("J015", "9")) +
-           QStringLiteral(": the last digit of the record number, 5, is no kind of phase delay record (1 "
-                          "from-stage, 2 to-stage, 3 delayed phase, 4 delay), so the record was not imported") +
+           QStringLiteral(
+               ": the last digit of the record number, 5, is no kind of phase delay record (1 "
+               "from-stage, 2 to-stage, 3 delayed phase, 4 delay), so the record was not imported") +
            kEnd,
-       QString(), [] { EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(0), 0); }},
+       QString(),
+       [] { EXPECT_EQ(CDPhaseDelays::GetInstance()->GetDelay(0), 0); }},
       {"a bare intergreen record of one phase says the phase it is to is missing",
        {QStringLiteral("H03")},
        Unable(linsig("H03", "")) +
-           QStringLiteral(": the record number names one phase only, and an intergreen record names two digits "
-                          "of the phase it is from and two of the phase it is to, so the record was not "
-                          "imported") +
+           QStringLiteral(
+               ": the record number names one phase only, and an intergreen record names two digits "
+               "of the phase it is from and two of the phase it is to, so the record was not "
+               "imported") +
            kEnd,
-       QString(), [] {}},
+       QString(),
+       [] {}},
       {"a stage move record of one stage says the other is missing",
        {QStringLiteral("K03 P")},
        Unable(linsig("K03", "P")) +
-           QStringLiteral(": the record number names one stage only, and a stage move record names two digits "
-                          "of the stage it is from and two of the stage it is to, so the record was not "
-                          "imported") +
+           QStringLiteral(
+               ": the record number names one stage only, and a stage move record names two digits "
+               "of the stage it is from and two of the stage it is to, so the record was not "
+               "imported") +
            kEnd,
-       QString(), [] { EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(2, 0), CDProAltIgnore::kNoRestriction); }},
+       QString(),
+       [] { EXPECT_EQ(CDProAltIgnore::GetSet(0)->GetAt(2, 0), CDProAltIgnore::kNoRestriction); }},
       {"no record number: one line, naming what the group's record number is",
        {QStringLiteral("H 5"), QStringLiteral("G 12"), QStringLiteral("J 4"), QStringLiteral("A Crossroads"),
         QStringLiteral("B 1")},
@@ -252,8 +260,9 @@ TEST_F(ImportWordingTest, JunctionDesignLinesTellWhatWasKeptAndWhy) {
            QStringLiteral(": the record has no record number after its group letter, where the record takes "
                           "two digits of one phase and two of another, so the record was not imported") +
            kEnd + Unable(linsig("G", "12")) +
-           QStringLiteral(": the record has no record number after its group letter, where the record takes a "
-                          "phase number (digits alone), so the record was not imported") +
+           QStringLiteral(
+               ": the record has no record number after its group letter, where the record takes a "
+               "phase number (digits alone), so the record was not imported") +
            kEnd + Unable(linsig("J", "4")) +
            QStringLiteral(": the record has no record number after its group letter, where the record takes "
                           "the digits of a phase delay row and one digit of its kind, 1 to 4, so the record "
@@ -298,10 +307,12 @@ TEST_F(ImportWordingTest, AJunctionDesignRecordRefusedForItsNumberTakesNothingEl
       {"a delay record of no kind amid its row",
        {row[0], QStringLiteral("J015 9"), row[1], row[2], row[3]},
        Unable(QStringLiteral("Linsig item [J015]  data [9]")) +
-           QStringLiteral(": the last digit of the record number, 5, is no kind of phase delay record (1 "
-                          "from-stage, 2 to-stage, 3 delayed phase, 4 delay), so the record was not imported") +
+           QStringLiteral(
+               ": the last digit of the record number, 5, is no kind of phase delay record (1 "
+               "from-stage, 2 to-stage, 3 delayed phase, 4 delay), so the record was not imported") +
            kEnd,
-       QString(), [&] { delayRow(1, 2, 1, 4); }},
+       QString(),
+       [&] { delayRow(1, 2, 1, 4); }},
       {"a delay record without a record number amid its row",
        {row[0], row[1], QStringLiteral("J 7"), row[2], row[3]},
        Unable(QStringLiteral("Linsig item [J]  data [7]")) +
@@ -309,18 +320,21 @@ TEST_F(ImportWordingTest, AJunctionDesignRecordRefusedForItsNumberTakesNothingEl
                           "%1, so the record was not imported")
                .arg(QStringLiteral("the digits of a phase delay row and one digit of its kind, 1 to 4")) +
            kEnd,
-       QString(), [&] { delayRow(1, 2, 1, 4); }},
+       QString(),
+       [&] { delayRow(1, 2, 1, 4); }},
       {"intergreen and stage move records of one phase or stage amid others",
-       {QStringLiteral("H0102 5"), QStringLiteral("H03 6"), QStringLiteral("H0201 7"), QStringLiteral("K02 P"),
-        QStringLiteral("K0102 P")},
+       {QStringLiteral("H0102 5"), QStringLiteral("H03 6"), QStringLiteral("H0201 7"),
+        QStringLiteral("K02 P"), QStringLiteral("K0102 P")},
        Unable(QStringLiteral("Linsig item [H03]  data [6]")) +
-           QStringLiteral(": the record number names one phase only, and an intergreen record names two digits "
-                          "of the phase it is from and two of the phase it is to, so the record was not "
-                          "imported") +
+           QStringLiteral(
+               ": the record number names one phase only, and an intergreen record names two digits "
+               "of the phase it is from and two of the phase it is to, so the record was not "
+               "imported") +
            kEnd + Unable(QStringLiteral("Linsig item [K02]  data [P]")) +
-           QStringLiteral(": the record number names one stage only, and a stage move record names two digits "
-                          "of the stage it is from and two of the stage it is to, so the record was not "
-                          "imported") +
+           QStringLiteral(
+               ": the record number names one stage only, and a stage move record names two digits "
+               "of the stage it is from and two of the stage it is to, so the record was not "
+               "imported") +
            kEnd,
        QString(),
        [] {
@@ -334,11 +348,17 @@ TEST_F(ImportWordingTest, AJunctionDesignRecordRefusedForItsNumberTakesNothingEl
 // A detector fault letter the screen refuses takes nothing else of its signal.
 TEST_F(ImportWordingTest, ASignalWithARefusedDetectorFaultLetterKeepsItsOtherFields) {
   RunPim({{"DFM X",
-           Screen("0390", {{"INP", "DETA"}, {"INV", "Y"}, {"PHD", "A"}, {"PHE", "B"}, {"DFM", "X"}, {"DFG", "2"},
+           Screen("0390", {{"INP", "DETA"},
+                           {"INV", "Y"},
+                           {"PHD", "A"},
+                           {"PHE", "B"},
+                           {"DFM", "X"},
+                           {"DFG", "2"},
                            {"BUS", "."}}),
            Unable(QStringLiteral("Pim screen [0390]  item [DFM       ]  data [X]")) +
-               QStringLiteral(": the value is not one of the detector fault monitoring letters Y, N, A, I, so the "
-                              "value held was kept") +
+               QStringLiteral(
+                   ": the value is not one of the detector fault monitoring letters Y, N, A, I, so the "
+                   "value held was kept") +
                kEnd,
            QString(), [] {
              const CDInOut* line = CDInputsOutputs::GetInstance()->FindIOLine(QStringLiteral("DETA"));
@@ -350,4 +370,3 @@ TEST_F(ImportWordingTest, ASignalWithARefusedDetectorFaultLetterKeepsItsOtherFie
 }
 
 }  // namespace
-

@@ -97,7 +97,8 @@ TEST_F(PimGeneralScreensTest, TheDimmingTextIsStoredOnlyAfterADimRecordWithYes) 
   // offers, or a line; the padding of an unset field is no dimming.
   const auto refused = [](const char* value) {
     return QStringLiteral(
-               "Unable to import for Pim screen [0030]  item [DV        ]  data [%1]: the dimming voltage is none of "
+               "Unable to import for Pim screen [0030]  item [DV        ]  data [%1]: the dimming voltage is "
+               "none of "
                "160, 140, 120, 154, 27.5, so no dimming voltage was imported\r\n")
         .arg(QLatin1String(value));
   };
@@ -107,7 +108,8 @@ TEST_F(PimGeneralScreensTest, TheDimmingTextIsStoredOnlyAfterADimRecordWithYes) 
     EXPECT_EQ(General().GetDimming(), QString()) << value;
     EXPECT_EQ(import.Errors(), refused(value));
   }
-  for (const auto& [value, stored] : {std::pair{"27.5", "27.5"}, std::pair{"0154", "154"}, std::pair{".....", ""}}) {
+  for (const auto& [value, stored] :
+       {std::pair{"27.5", "27.5"}, std::pair{"0154", "154"}, std::pair{".....", ""}}) {
     StartAfresh();
     const CPimImport& import = Run(Screen("0030", {{"DIM", "Y"}, {"DV", value}}));
     EXPECT_EQ(General().GetDimming(), QLatin1String(stored)) << value;

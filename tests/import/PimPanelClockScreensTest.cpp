@@ -64,22 +64,22 @@ TEST_F(PimPanelClockScreensTest, ATimetableEntryIsWrittenByItsPlanRecord) {
 // A clock part is read as a number of its range and held in two digits, as
 // the time screens hold it; a part given twice keeps its last accepted value.
 TEST_F(PimPanelClockScreensTest, ATimetableTimeHoldsTwoDigitsAPartAndItsLastAcceptedParts) {
-  const CPimImport& import = Run(Screen("0040", {{"MTCREQ", "Y"}}) +
-                                 Screen("0570", {{"HOUR", "0005"},
-                                                 {"MIN", "030"},
-                                                 {"SEC", "00"},
-                                                 {"FNUM", "1"},
-                                                 {"PLAN140", "3"},
-                                                 {"HOUR", "07"},
-                                                 {"HOUR", "2.5"},
-                                                 {"MIN", "15"},
-                                                 {"SEC", "00"},
-                                                 {"FNUM", "1"},
-                                                 {"PLAN150", "4"}}));
+  const CPimImport& import = Run(Screen("0040", {{"MTCREQ", "Y"}}) + Screen("0570", {{"HOUR", "0005"},
+                                                                                     {"MIN", "030"},
+                                                                                     {"SEC", "00"},
+                                                                                     {"FNUM", "1"},
+                                                                                     {"PLAN140", "3"},
+                                                                                     {"HOUR", "07"},
+                                                                                     {"HOUR", "2.5"},
+                                                                                     {"MIN", "15"},
+                                                                                     {"SEC", "00"},
+                                                                                     {"FNUM", "1"},
+                                                                                     {"PLAN150", "4"}}));
   EXPECT_EQ(Entry(4).time, QStringLiteral("05:30:00"));
   EXPECT_EQ(Entry(5).time, QStringLiteral("07:15:00"));
   EXPECT_EQ(import.Errors().toStdString(),
-            "Unable to import for Pim screen [0570]  item [HOUR      ]  data [2.5]: the value is not a whole number, "
+            "Unable to import for Pim screen [0570]  item [HOUR      ]  data [2.5]: the value is not a whole "
+            "number, "
             "and the field takes 0 to 23, so the value held was kept\r\n");
 }
 

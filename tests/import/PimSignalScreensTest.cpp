@@ -91,7 +91,8 @@ TEST_F(PimSignalScreensTest, AFifthDemandForAPhaseIsRefusedButTheSignalIsStillCo
 TEST_F(PimSignalScreensTest, ADetectorFaultMonitoringLetterIsOneTheScreenTakes) {
   const auto refused = [](const char* value) {
     return QStringLiteral(
-               "Unable to import for Pim screen [0390]  item [DFM01     ]  data [%1]: the value is not one of the "
+               "Unable to import for Pim screen [0390]  item [DFM01     ]  data [%1]: the value is not one "
+               "of the "
                "detector fault monitoring letters Y, N, A, I, so the value held was kept\r\n")
         .arg(QLatin1String(value));
   };
@@ -100,17 +101,28 @@ TEST_F(PimSignalScreensTest, ADetectorFaultMonitoringLetterIsOneTheScreenTakes) 
     char stored;
     QString errors;
   } cases[] = {
-      {{"Y"}, 'Y', {}},        {{"A"}, 'A', {}},          {{"I"}, 'I', {}},         {{"y"}, 'Y', {}},
-      {{"N"}, 'N', {}},        {{"...."}, 'N', {}},       {{"-"}, 'N', {}},         {{" "}, 'N', {}},
-      {{"F"}, 'N', refused("F")}, {{"B"}, 'N', refused("B")}, {{"YES"}, 'N', refused("YES")},
-      {{"1"}, 'N', refused("1")}, {{"A", "F"}, 'A', refused("F")}, {{"A", "N"}, 'N', {}},
+      {{"Y"}, 'Y', {}},
+      {{"A"}, 'A', {}},
+      {{"I"}, 'I', {}},
+      {{"y"}, 'Y', {}},
+      {{"N"}, 'N', {}},
+      {{"...."}, 'N', {}},
+      {{"-"}, 'N', {}},
+      {{" "}, 'N', {}},
+      {{"F"}, 'N', refused("F")},
+      {{"B"}, 'N', refused("B")},
+      {{"YES"}, 'N', refused("YES")},
+      {{"1"}, 'N', refused("1")},
+      {{"A", "F"}, 'A', refused("F")},
+      {{"A", "N"}, 'N', {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.values.back());
     StartAfresh();
     QStringList records = Signals({{"D1"}});
     // The letters in file order, before the signal's group and BUS records.
-    const qsizetype at = records.indexOf(Record(QStringLiteral("0390"), QStringLiteral("DFM01"), QStringLiteral("N")));
+    const qsizetype at =
+        records.indexOf(Record(QStringLiteral("0390"), QStringLiteral("DFM01"), QStringLiteral("N")));
     ASSERT_GE(at, 0);
     records.removeAt(at);
     for (std::size_t i = 0; i < c.values.size(); ++i)

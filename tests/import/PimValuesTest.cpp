@@ -11,7 +11,7 @@ TEST(PimValues, AValueWithAFullStopOrAnAtSignIsNotSet) {
   const struct {
     const char* value;
     bool set;
-  } cases[] = {{"12", true},    {"", true},   {"Y", true},   {"1.2", true},   {"Y.", false},
+  } cases[] = {{"12", true},    {"", true},   {"Y", true},   {"1.2", true},    {"Y.", false},
                {"....", false}, {"@", false}, {" 3@", true}, {"NAME..", false}};
   const CPimImport* import = CPimImport::GetInstance();
   for (const auto& c : cases) EXPECT_EQ(import->IsSet(QString::fromLatin1(c.value)), c.set) << c.value;

@@ -404,7 +404,8 @@ TEST_F(ImageRecordTest, AStepBuiltOverAnEarlierRecordMakesTheNewKind) {
       {"an earlier record of unknown conditioning", {QByteArray(), nowWithPlace, true}, QByteArray()},
       {"a record of the new kind", {"other", "other", false}, "other"},
       {"a first record of the data alone, of this configuration",
-       {ImageRecord::FingerprintWithShownScreen(text), nowWithPlace, false}, now},
+       {ImageRecord::FingerprintWithShownScreen(text), nowWithPlace, false},
+       now},
       {"a first record of the data alone, of other data",
        {ImageRecord::FingerprintWithShownScreen(Replaced("Lamp Power:0", "Lamp Power:5")), now, false},
        ImageRecord::FingerprintWithShownScreen(Replaced("Lamp Power:0", "Lamp Power:5"))},
@@ -431,8 +432,9 @@ TEST_F(ImageRecordTest, APairCopiedAnywhereStaysEachOthersAndAnEarlierRecordFall
   SaveImage(image, source);
   const QByteArray record = ReadFile(ImageRecord::PathOf(image));
   const QByteArray withPlace = ImageRecord::FingerprintWithPlace(source, Configuration());
-  const QByteArray earlierRecord = "Jyx Vorn PROM image record\nImage:" + ImageRecord::DigestOf(ReadFile(image)) +
-                                   "\nConditioning:" + withPlace + "\nTranslation:" + withPlace + "\n";
+  const QByteArray earlierRecord =
+      "Jyx Vorn PROM image record\nImage:" + ImageRecord::DigestOf(ReadFile(image)) +
+      "\nConditioning:" + withPlace + "\nTranslation:" + withPlace + "\n";
   const QString folders[] = {
       QStringLiteral("renamed share"),
       QStringLiteral("Kreuzung Über Straße/Zürich é ü"),
@@ -489,15 +491,22 @@ TEST_F(ImageRecordTest, AFirstRecordOfTheDataAloneVouchesWhileTheScreenToOpenAtI
   };
   const Case cases[] = {
       {"a first record, as it was", {first, first}, Configuration(), BuiltFrom::ThisSource},
-      {"a first record, another screen to open at", {first, first},
-       Replaced("CurrentScreenNo:0", "CurrentScreenNo:1"), BuiltFrom::OtherSource},
-      {"a first record, edited", {first, first}, Replaced("Lamp Power:0", "Lamp Power:5"),
+      {"a first record, another screen to open at",
+       {first, first},
+       Replaced("CurrentScreenNo:0", "CurrentScreenNo:1"),
        BuiltFrom::OtherSource},
-      {"one step of each kind", {ImageRecord::Fingerprint(Configuration()), first}, Configuration(),
+      {"a first record, edited",
+       {first, first},
+       Replaced("Lamp Power:0", "Lamp Power:5"),
+       BuiltFrom::OtherSource},
+      {"one step of each kind",
+       {ImageRecord::Fingerprint(Configuration()), first},
+       Configuration(),
        BuiltFrom::ThisSource},
       {"a record made now, another screen to open at",
        {ImageRecord::Fingerprint(Configuration()), ImageRecord::Fingerprint(Configuration())},
-       Replaced("CurrentScreenNo:0", "CurrentScreenNo:1"), BuiltFrom::ThisSource},
+       Replaced("CurrentScreenNo:0", "CurrentScreenNo:1"),
+       BuiltFrom::ThisSource},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

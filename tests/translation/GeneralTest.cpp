@@ -378,7 +378,8 @@ TEST_F(GeneralTest, AModeThatIsOnAtAnotherModesLevelIsAnErrorNotPlaced) {
         {&CDSiteData::SetEVReqd, &CDSiteData::SetEVPriorityLevel, 0},
         {&CDSiteData::SetPTReqd, &CDSiteData::SetPTPriorityLevel, 0}},
        {1},
-       {item + "Priority for Part Time facility not set.", item + "Priority for Emergency Vehicle facility not set."}},
+       {item + "Priority for Part Time facility not set.",
+        item + "Priority for Emergency Vehicle facility not set."}},
   };
   AddStreams(1, 0);
   for (const Case& c : cases) {
@@ -589,9 +590,10 @@ TEST_F(GeneralTest, ManualSwitchesAndLedsTakeTheirPlaces) {
   Manual().m_remoteReconnectSws = {1, 1, 0};
   EXPECT_EQ(Translator().GetandSetManPanelAllocations(346), (ByteArray{0, 0, 0, 0}));
   const QString item = GetItemIdDescription(346) + QStringLiteral(" - ");
-  EXPECT_EQ(ErrorLines(),
-            (QStringList{item + "General button SW2 must not be momentary when being used for Remote Reconnect.",
-                         item + "General button SW1 cannot be used for Dim Override and Remote Reconnect."}));
+  EXPECT_EQ(
+      ErrorLines(),
+      (QStringList{item + "General button SW2 must not be momentary when being used for Remote Reconnect.",
+                   item + "General button SW1 cannot be used for Dim Override and Remote Reconnect."}));
   CTTranslate::ClearReportTexts();
   Manual().m_momentarySws = {0, 0, 0};
   Manual().m_remoteReconnectSws = {0, 1, 0};

@@ -227,7 +227,8 @@ TEST_F(InputOutputPortsTest, DfmItemsFollowTheLetters) {
   EXPECT_TRUE(errors[0].contains(QStringLiteral("DI")) &&
               errors[0].endsWith(QStringLiteral("You must specify a DFM Group for bit 5.")))
       << errors[0].toStdString();
-  EXPECT_TRUE(errors[1].endsWith(QStringLiteral("You must specify a DFM Group for bit 6."))) << errors[1].toStdString();
+  EXPECT_TRUE(errors[1].endsWith(QStringLiteral("You must specify a DFM Group for bit 6.")))
+      << errors[1].toStdString();
   // Below KX513 issue 1 the group masks by port, from it the group per line.
   const ByteArray byPort = Translator().GetandSetDFMGroupPortMasks(345);
   ASSERT_EQ(byPort.size(), 8u * 12);

@@ -225,8 +225,9 @@ TEST_F(LRTItemsTest, WhatTheLightRailScreensRefuseIsAnErrorLineInTheirWords) {
   Data().SetAt(2, 1, 1);
   Data().SetAt(5, 1, 1);
   Translator().GetandSetPhaseGroups(955);
-  EXPECT_EQ(ErrorLines(), QStringList{GetItemIdDescription(955) +
-                                      QStringLiteral(" - Phase B has been selected for more than one Phase Group.")});
+  EXPECT_EQ(ErrorLines(),
+            QStringList{GetItemIdDescription(955) +
+                        QStringLiteral(" - Phase B has been selected for more than one Phase Group.")});
 
   CTTranslate::ClearReportTexts();
   CDLRTStep::GetAt(3)->m_prepareInfluences[1] = CDLRTStep::kImmediateMove;
@@ -249,9 +250,11 @@ TEST_F(LRTItemsTest, WhatTheLightRailScreensRefuseIsAnErrorLineInTheirWords) {
   ASSERT_GT(bytes.size(), kUnit0Step1Phase);
   EXPECT_EQ(bytes[kUnit0Step1Phase], CDLRTStep::kNoPhase);
   EXPECT_EQ(bytes[1], pastLast - 1) << "the junction's last phase is sent as it is";
-  const QString needsPhase = QStringLiteral(": The influence entered requires that an associated phase is provided.");
-  EXPECT_EQ(ErrorLines(), (QStringList{GetItemIdDescription(945) + QStringLiteral(" - Unit 0, Step 2") + needsPhase,
-                                       GetItemIdDescription(945) + QStringLiteral(" - Unit 1, Step 3") + needsPhase}));
+  const QString needsPhase =
+      QStringLiteral(": The influence entered requires that an associated phase is provided.");
+  EXPECT_EQ(ErrorLines(),
+            (QStringList{GetItemIdDescription(945) + QStringLiteral(" - Unit 0, Step 2") + needsPhase,
+                         GetItemIdDescription(945) + QStringLiteral(" - Unit 1, Step 3") + needsPhase}));
 }
 
 TEST_F(LRTItemsTest, OlderFirmwareOrModeOffGivesNothingEvenWithoutSiteData) {

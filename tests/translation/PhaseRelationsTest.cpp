@@ -433,9 +433,11 @@ TEST_F(PhaseRelationsTest, IntergreenDelayPhasesTheScreenRefusesAreErrorLinesNam
   };
   const Case cases[] = {
       {"a phase gained from another", 0, 0b10, 0b10, nullptr},
-      {"the losing phase among the gaining ones", 0, 0b11, 0, "Gaining Phases cannot include the selected Losing Phase."},
+      {"the losing phase among the gaining ones", 0, 0b11, 0,
+       "Gaining Phases cannot include the selected Losing Phase."},
       {"no gaining phase", 1, 0, 0, "Gaining Phase(s) not provided."},
-      {"a losing phase past the junction's", 5, 0b01, 0, "Losing Phase is not one of this junction's phases."},
+      {"a losing phase past the junction's", 5, 0b01, 0,
+       "Losing Phase is not one of this junction's phases."},
       {"a gaining phase past the junction's", 1, 0b100000, 0,
        "Gaining Phases include a phase that is not one of this junction's phases."},
   };
@@ -446,9 +448,10 @@ TEST_F(PhaseRelationsTest, IntergreenDelayPhasesTheScreenRefusesAreErrorLinesNam
     allRed.m_igFromPhases[0] = c.from;
     allRed.m_igToPhases[0] = c.to;
     EXPECT_EQ(Translator().GetandSetIntergreenDelayGainingPhases(908), UIntArray{c.sent});
-    const QStringList expected =
-        c.line ? QStringList{GetItemIdDescription(908) + QStringLiteral(", row 0 - ") + QString::fromUtf8(c.line)}
-               : QStringList{};
+    const QStringList expected = c.line
+                                     ? QStringList{GetItemIdDescription(908) + QStringLiteral(", row 0 - ") +
+                                                   QString::fromUtf8(c.line)}
+                                     : QStringList{};
     EXPECT_EQ(ErrorLines(), expected);
   }
   // A row started by its description alone has neither phase.
@@ -458,8 +461,10 @@ TEST_F(PhaseRelationsTest, IntergreenDelayPhasesTheScreenRefusesAreErrorLinesNam
   allRed.m_igToPhases[0] = 0b01;
   allRed.m_igDescriptions[3] = QStringLiteral("North arm");
   EXPECT_EQ(Translator().GetandSetIntergreenDelayGainingPhases(908), UIntArray{0b01});
-  EXPECT_EQ(ErrorLines(), (QStringList{GetItemIdDescription(908) + QStringLiteral(", row 3 - Losing Phase not provided."),
-                                       GetItemIdDescription(908) + QStringLiteral(", row 3 - Gaining Phase(s) not provided.")}));
+  EXPECT_EQ(
+      ErrorLines(),
+      (QStringList{GetItemIdDescription(908) + QStringLiteral(", row 3 - Losing Phase not provided."),
+                   GetItemIdDescription(908) + QStringLiteral(", row 3 - Gaining Phase(s) not provided.")}));
 }
 
 // The rows are 32-bit in the file but one byte each in the item: a value a

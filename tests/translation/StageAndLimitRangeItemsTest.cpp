@@ -293,7 +293,8 @@ TEST_F(StageAndLimitRangeItemsTest, APedestrianEnableModeTheListCannotShowIsAnEr
     stream.SetPelicanMode(std::uint8_t(mode));
     EXPECT_EQ(Fresh<CTStage>().GetandStoreStreamPelTimesData(448, 6), ByteArray{0});
     ASSERT_EQ(ErrorLines().size(), 1) << mode;
-    EXPECT_TRUE(ErrorLines().front().contains(QStringLiteral(", stream 0"))) << ErrorLines().front().toStdString();
+    EXPECT_TRUE(ErrorLines().front().contains(QStringLiteral(", stream 0")))
+        << ErrorLines().front().toStdString();
     EXPECT_TRUE(ErrorLines().front().contains(QString::number(mode))) << ErrorLines().front().toStdString();
   }
 }

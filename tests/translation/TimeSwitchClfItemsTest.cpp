@@ -350,7 +350,8 @@ TEST_F(TimeSwitchClfItemsTest, SpecialDatesAreReadDayFirst) {
     days.m_dates[qsizetype(i)] = QString::fromLatin1(cases[i].date);
     days.m_dayTypes[i] = std::uint8_t(cases[i].dayType);
     if (cases[i].refusal != 0)
-      refusals << Title(450) + QStringLiteral(" - ") + StringTable::Instance().Format(cases[i].refusal, {int(i)});
+      refusals << Title(450) + QStringLiteral(" - ") +
+                      StringTable::Instance().Format(cases[i].refusal, {int(i)});
   }
   days.m_dates[20] = QStringLiteral("1/1/2020");  // the last dated day
   days.m_dayTypes[20] = 3;
@@ -388,7 +389,8 @@ TEST_F(TimeSwitchClfItemsTest, SpecialPeriodsGiveStartThenEnd) {
     periods.m_startDates[qsizetype(i)] = QString::fromLatin1(cases[i].start);
     periods.m_endDates[qsizetype(i)] = QString::fromLatin1(cases[i].end);
     if (cases[i].refusal != 0)
-      refusals << Title(451) + QStringLiteral(" - ") + StringTable::Instance().Format(cases[i].refusal, {int(i)});
+      refusals << Title(451) + QStringLiteral(" - ") +
+                      StringTable::Instance().Format(cases[i].refusal, {int(i)});
   }
   ByteArray expected{1, 8, 15, 31, 8, 15};
   expected.resize(8 * 6, 0);  // to the last period with a start

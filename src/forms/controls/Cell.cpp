@@ -116,5 +116,6 @@ bool CVCell::CommitEdit() {
 }
 
 void CVCell::ShowInvalidEntry() const {
-  ShowComposedMessage(CVGridContainer::kInvalidEntryMessage, m_pGrid->InvalidEntryMessage(), MessageIcon::Error);
+  ShowComposedMessage(CVGridContainer::kInvalidEntryMessage, m_pGrid->InvalidEntryMessage(),
+                      MessageIcon::Error);
 }

@@ -49,6 +49,5 @@ class CVCell {
   void ShowInvalidEntry() const;
 
  private:
-
   QPointer<QLineEdit> m_editor;
 };

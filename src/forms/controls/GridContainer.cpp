@@ -203,8 +203,8 @@ std::vector<CVGridContainer::RefusedCell> CVGridContainer::RefusedCells() const 
   for (const auto& row : m_pRowLists)
     for (const auto& cell : row) {
       if (!RefusesCell(*cell)) continue;
-      refused.push_back({cell->m_nCol, cell->m_nRow, ColumnLabel(cell->m_nCol - 1), RowLabel(cell->m_nRow - 1),
-                         cell->m_strText});
+      refused.push_back({cell->m_nCol, cell->m_nRow, ColumnLabel(cell->m_nCol - 1),
+                         RowLabel(cell->m_nRow - 1), cell->m_strText});
     }
   return refused;
 }

@@ -39,7 +39,8 @@ QString StoredTimeOfDay(const QString& shown, const QString& held, const QString
   for (int n = 0; n < 3; ++n) {
     // A wildcard field is kept as it stands; a number is read as the build reads it.
     const int number = ReadField(writtenFields[n], 59);
-    const bool same = number >= 0 ? ReadField(heldFields[n], 59) == number : heldFields[n] == writtenFields[n];
+    const bool same =
+        number >= 0 ? ReadField(heldFields[n], 59) == number : heldFields[n] == writtenFields[n];
     if (!same) return written;
   }
   return held;

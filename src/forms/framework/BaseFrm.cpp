@@ -288,7 +288,8 @@ QList<CVGridContainer*> CVBaseFrm::ShownGrids() const {
   QList<CVGridContainer*> shown;
   // The grid is no QObject class of its own: found by its C++ type.
   for (QWidget* child : findChildren<QWidget*>())
-    if (auto* grid = dynamic_cast<CVGridContainer*>(child); grid && grid->isVisibleTo(this)) shown.append(grid);
+    if (auto* grid = dynamic_cast<CVGridContainer*>(child); grid && grid->isVisibleTo(this))
+      shown.append(grid);
   return shown;
 }
 
@@ -431,7 +432,8 @@ void CVBaseFrm::ScanControls() const {
   const QList<QWidget*> widgets = findChildren<QWidget*>();
   controlsById_.clear();
   for (QWidget* widget : widgets)
-    if (const int id = ControlId::Of(widget); id != 0 && !controlsById_.contains(id)) controlsById_.insert(id, widget);
+    if (const int id = ControlId::Of(widget); id != 0 && !controlsById_.contains(id))
+      controlsById_.insert(id, widget);
   controlsScanned_ = widgets.size();
 }
 

@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>

@@ -81,7 +81,8 @@ int AnswerFor(int standard) {
 // The progress dialog behind the seam's progress window.
 class QtProgress : public ProgressWindow {
  public:
-  QtProgress(QWidget* parent, const QString& caption, bool escapeCancels = false) : dialog_(new CProgressDlg) {
+  QtProgress(QWidget* parent, const QString& caption, bool escapeCancels = false)
+      : dialog_(new CProgressDlg) {
     // Set before the window first shows: a key pressed as it opens is met
     // by the rule of its wait.
     if (escapeCancels) dialog_->LetEscapeCancel();

@@ -965,7 +965,8 @@ void CVGeneralJunctionData::StoreValues() {
     m_bDataChanged = true;
   }
   word(general.GetPromNum(), m_promNumber, [&](std::uint16_t v) { general.SetPromNum(v); });
-  if (!IsOpenTemplate()) text(general.GetCreationDate(), m_creationDate, &CDConfigGeneral::SetCreationDate, general);
+  if (!IsOpenTemplate())
+    text(general.GetCreationDate(), m_creationDate, &CDConfigGeneral::SetCreationDate, general);
   if ((general.GetLowInrushTransformer() != 0) != m_lowInrush) {
     general.SetLowInrushTransformer(m_lowInrush ? 1 : 0);
     m_bDataChanged = true;

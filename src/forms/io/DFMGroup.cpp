@@ -195,7 +195,8 @@ void CVDFMGroup::WriteBack() {
 int CVDFMGroup::PreparePrintPage(int page, bool requiredDataOnly) {
   if (const CDInputsOutputs* io = CDInputsOutputs::GetInstance())
     for (int n = 0; n < io->GetNumIOLines(); ++n)
-      if (const CDInOut* line = io->GetIOLine(n); line && line->GetDfmLetter() != 'N' && !line->GetName().isEmpty())
+      if (const CDInOut* line = io->GetIOLine(n);
+          line && line->GetDfmLetter() != 'N' && !line->GetName().isEmpty())
         return 2;
   if (!requiredDataOnly) return 2;
   return page == 0 ? 1 : 0;

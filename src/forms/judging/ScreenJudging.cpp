@@ -220,8 +220,7 @@ QStringList StoredOtherwise(const QString& where, const QByteArray& before, cons
   QStringList lines;
   for (auto entry = held.cbegin(); entry != held.cend(); ++entry) {
     const auto other = stored.constFind(entry.key());
-    if (other == stored.cend())
-      lines.append(Format(kDroppedLine, {where, entry.value()}));
+    if (other == stored.cend()) lines.append(Format(kDroppedLine, {where, entry.value()}));
     // A letter the screen writes in its own case ("n" shown and stored as
     // "N") is the value the file holds, read as the load and the build read it.
     else if (other.value().compare(entry.value(), Qt::CaseInsensitive) != 0)

@@ -108,9 +108,7 @@ int PhaseMatrixForms::ShowStreamGroup(const CVBaseFrm& form, CVGridContainer& gr
   return choice;
 }
 
-bool PhaseMatrixForms::EndEdit(CVGridContainer& grid) {
-  return grid.CommitCells();
-}
+bool PhaseMatrixForms::EndEdit(CVGridContainer& grid) { return grid.CommitCells(); }
 
 bool PhaseMatrixForms::StoreRow(CD32X32Array& matrix, int row, const ByteArray& cells) {
   ByteArray stored = matrix.GetRow(row);

@@ -16,7 +16,7 @@ constexpr int kInStagesTitle = 42235;  // "In Stages", left of the grid
 constexpr int kDifferentStreams = 40092;
 constexpr int kConflictingInStage = 40093;
 constexpr int kKeepGridToStore = 93306;  // "Leave the screen again to store what the grid shows."
-constexpr int kFirstPhaseName = 40321;  // "A"; the names run to "F2"
+constexpr int kFirstPhaseName = 40321;   // "A"; the names run to "F2"
 
 // Cells set in a row, in the row's order.
 std::vector<const CVCell*> SetCells(const std::vector<std::unique_ptr<CVCell>>& row) {

@@ -28,8 +28,8 @@ constexpr int kCalledStageNotInStream =
     40128;  // "Button no. %d, Called Stage for Stream %d is not in that Stream."
 constexpr int kCalledStageMixed =
     40129;  // "Button no. %d, Called Stage defined for some but not ALL Streams."
-constexpr int kTitleNotStorable = 92602;         // "The title of button no. %d cannot hold ..." (ours)
-constexpr int kAskImmediateSignalsOn = 42278;    // "It is recommended that the signals always illuminate ..."
+constexpr int kTitleNotStorable = 92602;       // "The title of button no. %d cannot hold ..." (ours)
+constexpr int kAskImmediateSignalsOn = 42278;  // "It is recommended that the signals always illuminate ..."
 constexpr unsigned kManualFacility = 5;
 const QString kLineEnd = QStringLiteral("\r\n");
 

@@ -261,7 +261,8 @@ bool CVMtcTimeTable::ValidateEntry(int entry) {
       QString held;
       QString description;
       if (m_pMtc)
-        m_pMtc->GetTimeTableEntry(static_cast<std::uint8_t>(entry), nullptr, held, description, nullptr, nullptr);
+        m_pMtc->GetTimeTableEntry(static_cast<std::uint8_t>(entry), nullptr, held, description, nullptr,
+                                  nullptr);
       m_times[entry] = StoredTimeOfDay(m_times[entry], held, WriteTimeOfDay(*time));
     } else {
       fields += kTimeField;

@@ -19,7 +19,7 @@ namespace {
 constexpr int kFirstEventTypeText = 40494;  // "Alternate Max"; the 16 texts run to 40509 "No Action"
 constexpr int kUnstorableName =
     92651;  // "The name of event %d cannot hold a control character or the text **EOO, ..."
-constexpr int kNoEventData = 40511;  // "No Event data specified for type "
+constexpr int kNoEventData = 40511;   // "No Event data specified for type "
 constexpr int kEventRefused = 93350;  // "Event %d - %s"
 constexpr unsigned kMtcFacility = 6;
 
@@ -130,8 +130,9 @@ bool CVTimeSwitchParam::ValidateEventTypes() {
   bool valid = true;
   for (int event = 0; event < kEvents; ++event) {
     if (!CDTimeSwitchParams::NeedsEventName(m_types[event]) || !m_names[event].isEmpty()) continue;
-    AddErrorLine(FormatText(LoadText(kEventRefused),
-                            {event, LoadText(kNoEventData) + LoadText(kFirstEventTypeText + m_types[event])}));
+    AddErrorLine(
+        FormatText(LoadText(kEventRefused),
+                   {event, LoadText(kNoEventData) + LoadText(kFirstEventTypeText + m_types[event])}));
     valid = false;
   }
   return valid;

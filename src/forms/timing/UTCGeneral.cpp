@@ -296,7 +296,8 @@ bool CVUTCGeneral::ValidateSyncTimes() {
   bool valid = true;
   for (auto [text, held, message] :
        {std::tuple{&m_strSyncTime, m_pUTC ? m_pUTC->GetSyncTime() : QString(), kSyncTimeInvalid},
-        std::tuple{&m_strConfirmTime, m_pUTC ? m_pUTC->GetSyncConfirmTime() : QString(), kConfirmTimeInvalid}}) {
+        std::tuple{&m_strConfirmTime, m_pUTC ? m_pUTC->GetSyncConfirmTime() : QString(),
+                   kConfirmTimeInvalid}}) {
     if (const std::optional<QString> stored = NormaliseSyncTime(*text)) {
       *text = StoredTimeOfDay(*text, held, *stored);
       continue;

@@ -42,7 +42,7 @@ TEST(TimeOfDayTest, ABoxLeftUntouchedKeepsTheHeldSpellingOfTheSameTime) {
       {"7:5:9", "7:5:9", "07:05:09", "7:5:9"},
       {"07:05:09", "07:05:09", "07:05:09", "07:05:09"},
       {"8:xx:5", "8:xx:5", "08:xx:05", "8:xx:5"},
-      {"7:5:9", "07:05:09", "07:05:09", "07:05:09"},  // typed over the held text
+      {"7:5:9", "07:05:09", "07:05:09", "07:05:09"},   // typed over the held text
       {"7:30", "7:30", "07:30:00", "07:30:00"},        // the build reads three fields
       {"7 30 00", "7 30 00", "07:30:00", "07:30:00"},  // and colons between them
       {" 7:30:00", " 7:30:00", "07:30:00", "07:30:00"},

@@ -169,7 +169,8 @@ TEST_F(KeptStoredValuesTest, EveryScreenKeepsAStoredValueItsBoxWouldRefuseUntilT
         box->insert(QString::fromLatin1(c.typed));  // as the keyboard does
       }
       if (!typing) {
-        EXPECT_FALSE(form_->SaveFrmData()) << c.name << ": a stored time the box refuses is refused when left";
+        EXPECT_FALSE(form_->SaveFrmData())
+            << c.name << ": a stored time the box refuses is refused when left";
         EXPECT_EQ(c.stored(), before) << c.name;
         continue;
       }

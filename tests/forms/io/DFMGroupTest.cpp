@@ -150,7 +150,8 @@ TEST_F(DFMGroupTest, OnlyAConfigurationWithADFMLineIsPrintedWhenUsedPagesOnly) {
   io->GetIOLine(0)->SetDFM('N');
   EXPECT_EQ(form_->PreparePrintPage(0, true), 1);
   io->GetIOLine(0)->SetDFM('n');
-  EXPECT_EQ(form_->PreparePrintPage(0, true), 1) << "\"n\" is no monitoring, as the Inputs and Outputs screen reads it";
+  EXPECT_EQ(form_->PreparePrintPage(0, true), 1)
+      << "\"n\" is no monitoring, as the Inputs and Outputs screen reads it";
 }
 
 TEST_F(DFMGroupTest, Screenshot) {

@@ -148,10 +148,8 @@ TEST_F(IntergreenDelaysTest, APhasePastTheJunctionIsRefusedAndTheStoredRowKept) 
     int message;
   } cases[] = {
       {4u, 0b10, kLosingNotAPhase},  // the phase after D
-      {7u, 0b10, kLosingNotAPhase},
-      {254u, 0b10, kLosingNotAPhase},
-      {0x7fffffffu, 0b10, kLosingNotAPhase},
-      {0u, 0b10010, kGainingNotAPhase},  // B and the phase after D
+      {7u, 0b10, kLosingNotAPhase},          {254u, 0b10, kLosingNotAPhase},
+      {0x7fffffffu, 0b10, kLosingNotAPhase}, {0u, 0b10010, kGainingNotAPhase},  // B and the phase after D
       {0u, 0x80000002u, kGainingNotAPhase},
   };
   for (const auto& c : cases) {

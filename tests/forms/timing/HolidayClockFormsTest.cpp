@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "datamodel/JyxDoc.h"
+#include "facilities/HolidayDate.h"
 #include "facilities/SpecialDays.h"
 #include "facilities/SpecialWeeks.h"
 #include "forms/FormTestSupport.h"
-#include "facilities/HolidayDate.h"
 #include "forms/timing/SpecialDays.h"
 #include "forms/timing/SpecialWeeks.h"
 #include "foundation/TextFormat.h"

@@ -91,10 +91,13 @@ TEST_F(TimeSwitchParamTest, AnEventTypeThatActsOnAFacilityWithNoNameIsRefused) {
   Type(3)->setCurrentIndex(CDTimeSwitchParams::kAlternateDfm);
   Type(4)->setCurrentIndex(CDTimeSwitchParams::kUnavailable13);
   EXPECT_FALSE(form_->SaveFrmData());
-  EXPECT_TRUE(form_->m_strErrorText.contains(QStringLiteral("Event 3 - No Event data specified for type Alternate DFM")))
+  EXPECT_TRUE(form_->m_strErrorText.contains(
+      QStringLiteral("Event 3 - No Event data specified for type Alternate DFM")))
       << form_->m_strErrorText.toStdString();
-  EXPECT_FALSE(form_->m_strErrorText.contains(QStringLiteral("Event 4"))) << form_->m_strErrorText.toStdString();
-  EXPECT_EQ(CDTimeSwitchParams::GetInstance()->GetEventType(3), CDTimeSwitchParams::kNoAction) << "nothing stored";
+  EXPECT_FALSE(form_->m_strErrorText.contains(QStringLiteral("Event 4")))
+      << form_->m_strErrorText.toStdString();
+  EXPECT_EQ(CDTimeSwitchParams::GetInstance()->GetEventType(3), CDTimeSwitchParams::kNoAction)
+      << "nothing stored";
   Name(3)->setText(QStringLiteral("ALTDFM1"));
   EXPECT_TRUE(form_->SaveFrmData()) << form_->m_strErrorText.toStdString();
   EXPECT_EQ(CDTimeSwitchParams::GetInstance()->GetEventType(3), CDTimeSwitchParams::kAlternateDfm);
