@@ -250,9 +250,19 @@ std::uint8_t CPPromBlow::TransferImage(CPSerialPort& port) {
     }
     CPSerialPort::WriteStringTimed(port, line, kTerminatorCrLf, kLineWriteTimeoutMs);
   }
+  // After a cancel what the port still queues of the image is dropped: the
+  // end line follows at once instead of after the rest of the image.
+  if (result == kFailed) port.ClearTxBuffer();
   CPSerialPort::WriteStringTimed(port, kEndLine, kTerminatorCrLf, kLineWriteTimeoutMs);
-  // Let the queue drain while the peer takes bytes; a failed port ends the wait.
+  // Let the queue drain while the peer takes bytes (a byte is queued until it
+  // can have left the wire); a failed port ends the wait. A cancel meanwhile
+  // drops the rest of the image in the same way.
   while (CPSerialPort::IsTxEmpty(port) == 0 && CPSerialPort::IsCtsOn(port) > 0) {
+    if (result == 0 && UpdateProgress(declaredLength_, produced_)) {
+      result = kFailed;
+      port.ClearTxBuffer();
+      CPSerialPort::WriteStringTimed(port, kEndLine, kTerminatorCrLf, kLineWriteTimeoutMs);
+    }
     CPSerialPort::WaitMs(&port, kDrainPauseMs);
   }
   return result;

@@ -97,7 +97,9 @@ class CPPromBlow {
   // text once the image is done. The end line is the caller's.
   QString GetNextHexLine(bool firstLine);
   // Writes every line of the image and the end line to a device programmer's
-  // port: 0 sent, 255 cancelled (the current line and the end line are still written).
+  // port and waits until they can have left the wire: 0 sent, 255 cancelled
+  // (the current line and the end line are still written; what the port
+  // still queued of the image before the end line is dropped).
   std::uint8_t TransferImage(CPSerialPort& port);
 
   // The progress window of the running operation (not owned; null: none).

@@ -373,10 +373,7 @@ int CPSerialPort::DrainUntilQuiet(CPSerialPort& port, int quietMs, int limitMs, 
 }
 
 int CPSerialPort::CharacterTimeUs(const SerialLineSettings& settings) {
-  if (settings.baudRate <= 0) return 0;
-  const bool parityBit = settings.parity != 'N' && settings.parity != 'n';
-  const int bits = 1 + settings.dataBits + (parityBit ? 1 : 0) + settings.stopBits;
-  return static_cast<int>(bits * 1000000LL / settings.baudRate);
+  return static_cast<int>(WireClock::CharacterTimeNs(settings) / 1000);
 }
 
 int CPSerialPort::ModemBit(CPSerialPort& port, int bit) {

@@ -210,11 +210,13 @@ bool ProgrammerRun::Verdict(ProgrammerReplies& step) {
   return step.Passed();
 }
 
-void ProgrammerRun::TransferImage() {
+bool ProgrammerRun::TransferImage() {
   lines_.Forget();  // a line begun before the image is no answer to it
   OpenProgress(kTransferringData);
-  if (reader_.TransferImage(port_) == CPPromBlow::kFailed) cancelled_ = true;
+  const bool whole = reader_.TransferImage(port_) != CPPromBlow::kFailed;
+  if (!whole) cancelled_ = true;
   CloseProgress();
+  return whole;
 }
 
 void ProgrammerRun::ShowDataReplies(const ProgrammerReplies& step) {

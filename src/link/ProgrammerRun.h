@@ -97,8 +97,9 @@ class ProgrammerRun {
   bool IsCtsOn();
   // Something waits in the receive queue.
   bool HasReceived();
-  // Sends the image under a "Transferring data" window; a cancel there cancels the run.
-  void TransferImage();
+  // Sends the image under a "Transferring data" window: true when it went
+  // whole. A cancel there cancels the run.
+  bool TransferImage();
   // The developer box with the replies of the first two reads after the image.
   void ShowDataReplies(const ProgrammerReplies& step);
 

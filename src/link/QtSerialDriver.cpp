@@ -8,8 +8,10 @@
 #include <vector>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 
 #include "foundation/TextFormat.h"
+#include "link/SerialClock.h"
 
 namespace {
 
@@ -61,6 +63,10 @@ std::vector<QtSerialDriver*>& OpenDrivers() {
   static std::vector<QtSerialDriver*> drivers;
   return drivers;
 }
+QtSerialDriver::DiscardWatcher& TheDiscardWatcher() {
+  static QtSerialDriver::DiscardWatcher watcher;
+  return watcher;
+}
 
 }  // namespace
 
@@ -106,6 +112,8 @@ QtSerialDriver::Traffic QtSerialDriver::TrafficOn(const QString& devicePath) {
   }
   return sum;
 }
+
+void QtSerialDriver::SetDiscardWatcher(DiscardWatcher watcher) { TheDiscardWatcher() = std::move(watcher); }
 
 void QtSerialDriver::ForgetTraffic(const QString& devicePath) {
   ClosedTraffic().remove(devicePath);
@@ -223,6 +231,7 @@ int QtSerialDriver::SetParams(long baudRate, char parity, int dataBits, int stop
   settings_.parity = choice->letter;
   settings_.dataBits = dataBits;
   settings_.stopBits = stopBits;
+  wire_.SetCharacterTimeNs(WireClock::CharacterTimeNs(settings_));
   // A pseudo-terminal (a simulated line) keeps no parity or character size.
   if (pseudoTerminal_) {
     device_.setBaudRate(static_cast<qint32>(baudRate));
@@ -282,9 +291,17 @@ int QtSerialDriver::SetRts(bool on) {
   return kSerialOk;
 }
 
+qint64 QtSerialDriver::SystemQueued() const {
+  int queued = 0;
+  if (!device_.isOpen() || ::ioctl(device_.handle(), TIOCOUTQ, &queued) != 0) return 0;
+  return std::max(0, queued);
+}
+
 int QtSerialDriver::TxUsed() {
   if (!Pump()) return kSerialLinkLost;
-  return static_cast<int>(std::min<qint64>(device_.bytesToWrite(), transmitSize_));
+  const qint64 held = device_.bytesToWrite() + SystemQueued();
+  const qint64 used = std::max<qint64>(held, wire_.StillToGo());
+  return static_cast<int>(std::min<qint64>(used, transmitSize_));
 }
 
 int QtSerialDriver::TxFree() {
@@ -302,9 +319,15 @@ int QtSerialDriver::RxFree() {
   return used < 0 ? used : receiveSize_ - used;
 }
 
+// Qt's buffer and the system's queue are both dropped; nothing taken so far
+// is on its way any more.
 int QtSerialDriver::ClearTxBuffer() {
-  handed_ -= device_.bytesToWrite();
-  return Outcome(device_.clear(QSerialPort::Output));
+  if (HasHungUp()) return kSerialLinkLost;
+  handed_ -= device_.bytesToWrite() + SystemQueued();
+  wire_.Clear();
+  const int status = Outcome(device_.clear(QSerialPort::Output));
+  if (TheDiscardWatcher()) TheDiscardWatcher()(devicePath_);
+  return status;
 }
 
 int QtSerialDriver::WriteBuffer(const char* bytes, int n, int& accepted) {
@@ -320,6 +343,7 @@ int QtSerialDriver::WriteBuffer(const char* bytes, int n, int& accepted) {
     if (written < 0) return Outcome(false);
     accepted = static_cast<int>(written);
     handed_ += written;
+    if (SerialClock::Current().WireTakesTime(devicePath_)) wire_.Take(accepted);
     device_.flush();
     if (HasHungUp()) return kSerialLinkLost;
   }

@@ -8,6 +8,14 @@
 // The serial driver over Qt's serial port: the device is polled, never
 // waited on, so reads return at once with what is waiting and writes hand
 // the bytes to the device without waiting for the line.
+//
+// A byte counts as queued until it can have left the wire: the transmit
+// queue holds the larger of what Qt and the system still hold (the system's
+// output-queue count, where it gives one) and what the wire clock says is
+// still to go at the port's settings. A pseudo-terminal counts nothing in
+// its system queue however much its peer leaves unread, and some adapters
+// hold bytes where no count reaches, so no count the system gives is the
+// whole answer.
 class QtSerialDriver : public SerialDriver {
  public:
   // Opens the device; null with `status` set when it cannot be opened.
@@ -49,6 +57,10 @@ class QtSerialDriver : public SerialDriver {
   };
   static Traffic TrafficOn(const QString& devicePath);
   static void ForgetTraffic(const QString& devicePath);
+  // Told, on the program's thread, just after a port discarded its output
+  // queue: what the device dropped never reaches the far end. Null: nobody.
+  using DiscardWatcher = std::function<void(const QString& devicePath)>;
+  static void SetDiscardWatcher(DiscardWatcher watcher);
 
  private:
   QtSerialDriver(int receiveSize, int transmitSize);
@@ -64,6 +76,8 @@ class QtSerialDriver : public SerialDriver {
   // for a silent one. The same error from a full line only clears.
   bool HasHungUp();
 
+  // The bytes the system holds for the line; 0 where it gives no count.
+  qint64 SystemQueued() const;
   // Closes the device; what is still queued counts as gone.
   void CloseAndCount();
   // This port's share of its device's traffic.
@@ -79,4 +93,5 @@ class QtSerialDriver : public SerialDriver {
   bool pseudoTerminal_ = false;
   bool hungUp_ = false;
   SerialLineSettings settings_;
+  WireClock wire_;
 };

@@ -9,6 +9,7 @@ class SteadyClock : public SerialClock {
  public:
   SteadyClock() { timer_.start(); }
   qint64 NowMs() override { return timer_.elapsed(); }
+  qint64 NowUs() override { return timer_.nsecsElapsed() / 1000; }
 
  private:
   QElapsedTimer timer_;

@@ -20,6 +20,32 @@ struct SerialLineSettings {
   bool rts = false;
 };
 
+// What a line's wire can have sent of the bytes a port took: each byte
+// leaves no sooner than one character time (start bit, data bits, parity bit
+// and stop bits at the baud rate) after the one before, and none before it
+// was taken. A byte counts as still to go until it can have left whole. The
+// time a flow-control line holds the bytes back is not counted: the wire
+// clock tells the least a line can still hold, and the device's own count of
+// what it holds covers the rest. Times are those of the serial clock.
+class WireClock {
+ public:
+  // Nanoseconds one character takes at these settings; 0 when the rate is not known.
+  static qint64 CharacterTimeNs(const SerialLineSettings& settings);
+
+  // The character time of the bytes taken from now on; 0: they leave at once.
+  void SetCharacterTimeNs(qint64 ns) { characterNs_ = ns; }
+  // n bytes were taken into the port's queue now.
+  void Take(int n);
+  // The bytes taken that cannot have left the wire yet.
+  int StillToGo() const;
+  // The queue was discarded: nothing taken so far is still to go.
+  void Clear() { goneNs_ = 0; }
+
+ private:
+  qint64 characterNs_ = 0;
+  qint64 goneNs_ = 0;  // when the last byte taken can have left
+};
+
 using SerialLinePrinter = std::function<void(const QString& line)>;
 
 // The table of operations a port carries, filled by the driver that opened

@@ -111,7 +111,8 @@ class ElanDriver {
     return run_.Verdict(replies, replies.LastSentMs() + limitMs, busy);
   }
 
-  // Only what comes after the image answers for it.
+  // Only what comes after the image answers for it. An image cancelled on
+  // its way has nothing to answer: the run ends without waiting for it.
   bool InputData() {
     run_.Pause(T().pauseMs);
     const Action& action = actions_.inputData;
@@ -121,7 +122,7 @@ class ElanDriver {
     run_.Read(ready, T().replyMs);
     run_.Read(ready, T().replyMs);
     run_.Pause(T().pauseMs);
-    run_.TransferImage();
+    if (!run_.TransferImage()) return true;
     ProgrammerReplies loaded(action.response);
     const qint64 bound = ProgrammerRun::NowMs() + T().replyMs + T().longReplyMs;
     run_.Read(loaded, T().replyMs);
@@ -293,7 +294,8 @@ class DataManDriver {
     return run_.Verdict(replies, replies.LastSentMs() + T().clearRamLimitMs, kClearRamBusy);
   }
 
-  // Only what comes after the image answers for it.
+  // Only what comes after the image answers for it. An image cancelled on
+  // its way has nothing to answer: the run ends without waiting for it.
   bool InputData() {
     const Action& action = actions_.inputData;
     if (action.Skipped()) return true;
@@ -302,7 +304,7 @@ class DataManDriver {
     run_.WriteCharTimed('\r');
     ReadEach(ready, {T().replyMs, T().replyMs});
     run_.Pause(T().pauseMs);
-    run_.TransferImage();
+    if (!run_.TransferImage()) return true;
     ProgrammerReplies loaded(action.response);
     const qint64 bound = ProgrammerRun::NowMs() + 4 * T().longReplyMs;
     ReadEach(loaded, {T().longReplyMs, T().longReplyMs, T().longReplyMs, T().longReplyMs});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
 
 #include "foundation/StringTable.h"
 #include "link/CPSerialPort.h"
@@ -260,6 +262,93 @@ TEST_F(PromBlowTransferTest, ACancelWhileWaitingForRoomStillWritesTheLineAndTheE
   ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[1], CPPromBlow::FormatHexRecord(16, 8, file.mid(8, 16)));
   EXPECT_EQ(lines[2], QStringLiteral(":00000001FF"));
+}
+
+// A programmer's port with a transmit queue of its own, which the wire
+// empties by a few bytes each time the queue is looked at.
+class QueueingDriver : public SerialDriver {
+ public:
+  QueueingDriver(QByteArray* wire, int size, int perLook) : wire_(wire), size_(size), perLook_(perLook) {}
+  int WriteBuffer(const char* bytes, int n, int& accepted) override {
+    accepted = std::min<int>(n, size_ - static_cast<int>(queue_.size()));
+    queue_.append(bytes, accepted);
+    return accepted < n ? kSerialTxShort : kSerialOk;
+  }
+  int TxUsed() override {
+    wire_->append(queue_.left(perLook_));
+    queue_.remove(0, std::min<qsizetype>(perLook_, queue_.size()));
+    return static_cast<int>(queue_.size());
+  }
+  int TxFree() override { return size_ - TxUsed(); }
+  int ClearTxBuffer() override {
+    discarded += queue_;
+    queue_.clear();
+    return kSerialOk;
+  }
+  int GetModemStatus() override { return kModemCts; }
+
+  QByteArray discarded;
+
+ private:
+  QByteArray* wire_;
+  QByteArray queue_;
+  int size_;
+  int perLook_;
+};
+
+// Cancel is seen at the given look at the Cancel button.
+struct CancelAtLook : ProgressWindow {
+  explicit CancelAtLook(int look) : cancelAt(look) {}
+  void SetCaption(const QString&) override {}
+  void SetText(const QString&) override {}
+  void SetRange(int, int) override {}
+  void SetStep(int) override {}
+  void StepIt() override {}
+  void SetPos(int) override {}
+  void SetPercent(int) override {}
+  bool IsCancelled() const override { return ++looks >= cancelAt; }
+  int cancelAt;
+  mutable int looks = 0;
+};
+
+// A cancel while the lines go, or while the last of the image drains, drops
+// what the port still queues: the end line follows what had left, at once.
+TEST_F(PromBlowTest, ACancelDropsWhatThePortStillQueuesBeforeTheEndLine) {
+  const QByteArray file = PromImageFile(PatternBytes(400));
+  struct Case {
+    const char* name;
+    int queueSize;
+    int cancelAtLook;
+  };
+  const int dataLines = (400 + 15) / 16;
+  const Case cases[] = {
+      {"while the lines go", 200, 4},
+      {"while the image drains", 4096, dataLines + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPPromBlow reader;
+    ASSERT_EQ(reader.Load(Write(file)), 0);
+    QByteArray allLines;
+    {
+      CPPromBlow again;
+      ASSERT_EQ(again.Load(Write(file)), 0);
+      for (const QString& line : AllLines(again)) allLines += line.toLatin1() + "\r\n";
+    }
+    CancelAtLook window(c.cancelAtLook);
+    reader.SetProgressWindow(&window);
+    QByteArray wire;
+    auto driver = std::make_unique<QueueingDriver>(&wire, c.queueSize, 10);
+    QueueingDriver& queue = *driver;
+    SerialPortHandle port(CPSerialPort::OpenOnDriver(0, std::move(driver)));
+    EXPECT_EQ(reader.TransferImage(*port), CPPromBlow::kFailed);
+    EXPECT_FALSE(queue.discarded.isEmpty()) << "nothing was dropped";
+    ASSERT_TRUE(wire.endsWith(":00000001FF\r\n"));
+    const QByteArray before = wire.chopped(13);
+    EXPECT_TRUE(allLines.startsWith(before)) << "what left before the end line is not the image's start";
+    EXPECT_LT(before.size(), allLines.size());
+    EXPECT_EQ(wire.count(":00000001FF"), 1);
+  }
 }
 
 }  // namespace

@@ -161,6 +161,28 @@ TEST_F(SendTest, AGoodSendLoadsTheImageByteForByteAndTakesItIntoUse) {
   EXPECT_FALSE(texts_.contains(FormatText(LoadText(kRecordNumber), {8})));
 }
 
+// A controller that takes the lines at the line rate. Send paces its lines by
+// its own timing (nine bit times a character), a little faster than the wire
+// takes them: with a small transmit queue it fills, and the lines wait for room.
+TEST_F(SendTest, AControllerReadingAtTheLineRateTakesTheWholeImage) {
+  struct QueueSizes {
+    explicit QueueSizes(int transmit) {
+      CPSerialPort::SetQueueSizes(CPSerialPort::ReceiveQueueSize(), transmit);
+    }
+    ~QueueSizes() { CPSerialPort::SetQueueSizes(receive, transmit); }
+    int receive = CPSerialPort::ReceiveQueueSize();
+    int transmit = CPSerialPort::TransmitQueueSize();
+  } queue(128);
+  controller_.ReadAtLineRate();
+  const QByteArray file = PromImageFile(ImageWithFirmware("KX512", 31, 1024));
+  Ui().AnswerNext(kSentAskUse, kAnswerYes);
+  EXPECT_EQ(Send(file), 0);
+  EXPECT_TRUE(controller_.LoadedFile() == file)
+      << controller_.LoadedFile().size() << " of " << file.size() << " bytes arrived";
+  EXPECT_EQ(Ui().CountShown(kNowInUse), 1);
+  EXPECT_EQ(LastMessage(), kSendSucceeded);
+}
+
 TEST_F(SendTest, AFailureReplyStillLeavesTheWholeCopyAndEndsWithNoneLoaded) {
   controller_.SetLoadReply("FFFFFFF8");
   const QByteArray file = PromImageFile(ImageWithFirmware("KX512", 31, 100));

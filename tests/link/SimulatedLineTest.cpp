@@ -5,6 +5,7 @@
 
 #include "link/CPSerialPort.h"
 #include "link/SerialClock.h"
+#include "linksim/SettledLineClock.h"
 #include "linksim/SimulatedLinkTest.h"
 
 // The simulated line itself: on a busy machine the tests against simulated
@@ -116,6 +117,26 @@ TEST_F(SimulatedLineTest, AControllerRunLateMidAnswerMakesNoQuietLine) {
   bool quiet = false;
   EXPECT_EQ(CPSerialPort::DrainUntilQuiet(Port(), 200, 30000, quiet), static_cast<int>(kAnswer.size()) + 1);
   EXPECT_TRUE(quiet);
+}
+
+// A peer reading at the line rate keeps its pace on the serial clock, as the
+// port's wire clock does: however late the machine runs the program, the
+// transmit queue empties when the wire can have sent the last byte, and the
+// peer has then taken all but its last chunk, not fewer.
+TEST_F(SimulatedLineTest, APeerReadingAtTheLineRateKeepsPaceWithTheWireClock) {
+  constexpr int kBytes = 480;  // 250 ms at 19,200 baud, ten bits a character
+  controller_.SetSilent(true);
+  controller_.ReadAtLineRate(16);
+  const QByteArray bytes(kBytes, 'x');
+  const qint64 start = SerialClock::Current().NowMs();
+  ASSERT_EQ(CPSerialPort::WriteBufferTimed(Port(), bytes.constData(), kBytes, 1000), kSerialOk);
+  while (CPSerialPort::IsTxEmpty(Port()) == 0) QThread::msleep(30);  // the program is not run meanwhile
+  const qint64 emptyAfter = SerialClock::Current().NowMs() - start;
+  const qsizetype taken = controller_.Received().size();
+  EXPECT_GE(emptyAfter, 249);
+  EXPECT_LE(emptyAfter, 251 + SettledLineClock::kLargestStepMs);
+  EXPECT_GE(taken, kBytes - 16);
+  EXPECT_TRUE(controller_.AwaitAllRead());
 }
 
 }  // namespace

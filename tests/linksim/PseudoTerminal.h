@@ -20,6 +20,10 @@ class PseudoTerminal {
   int WaitingAtSlave() const;
   // Bytes the program sent that wait in the device for the peer to read.
   int WaitingAtMaster() const;
+  // Nanoseconds a character takes at the speed and character size the
+  // program set on its side (start bit, data bits, parity bit, stop bits);
+  // 0 when the speed is not one of the standard rates.
+  qint64 CharacterTimeNs() const;
   // The peer goes: the program's side of the line hangs up.
   void CloseMaster();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "link/QtSerialDriver.h"
 #include "linksim/SimulatedController.h"
 
 namespace {
@@ -21,6 +22,12 @@ void SettledLineClock::Register(SimulatedController* peer) {
   SettledLineClock& clock = Clock();
   clock.peers_.push_back(peer);
   if (!clock.machineClock_.load()) SerialClock::Install(&clock);
+  // What a port discards never reaches its peer: the peer's line must not wait for it.
+  QtSerialDriver::SetDiscardWatcher([](const QString& devicePath) {
+    for (SimulatedController* each : Clock().peers_) {
+      if (each->DevicePath() == devicePath) each->OutputDiscarded();
+    }
+  });
 }
 
 void SettledLineClock::UseMachineClock() {
@@ -31,10 +38,18 @@ void SettledLineClock::UseMachineClock() {
 void SettledLineClock::Unregister(SimulatedController* peer) {
   SettledLineClock& clock = Clock();
   std::erase(clock.peers_, peer);
+  if (clock.peers_.empty()) QtSerialDriver::SetDiscardWatcher(nullptr);
   if (clock.peers_.empty() && !clock.machineClock_.load()) SerialClock::Install(nullptr);
 }
 
-qint64 SettledLineClock::NowMs() {
+bool SettledLineClock::WireTakesTime(const QString& devicePath) {
+  for (const SimulatedController* peer : peers_) {
+    if (peer->DevicePath() == devicePath) return !peer->ReadsAtOnce();
+  }
+  return true;
+}
+
+qint64 SettledLineClock::NowUs() {
   using namespace std::chrono;
   const steady_clock::time_point now = steady_clock::now();
   const microseconds step =
@@ -74,7 +89,7 @@ qint64 SettledLineClock::NowMs() {
   }
   settled_ = settled;
   lastUs_.store(now_.count());
-  return duration_cast<milliseconds>(now_).count();
+  return now_.count();
 }
 
 qint64 SettledLineClock::LastMs() { return LastUs() / 1000; }

@@ -33,7 +33,11 @@ class SettledLineClock : public SerialClock {
   // clock, and no peer installs this clock.
   static void UseMachineClock();
 
-  qint64 NowMs() override;
+  qint64 NowMs() override { return NowUs() / 1000; }
+  qint64 NowUs() override;
+  // The wire of a device takes its time unless the peer on it takes every
+  // byte the moment it comes: a peer reading at once makes a wire of no time.
+  bool WireTakesTime(const QString& devicePath) override;
   // The time the program last read, for a peer to pace itself on; any thread may ask.
   static qint64 LastMs();
   static qint64 LastUs();

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -46,12 +47,62 @@ SimulatedController::LineState SimulatedController::Line() const {
   }
   const QtSerialDriver::Traffic traffic = QtSerialDriver::TrafficOn(DevicePath());
   const int atSlave = terminal_.WaitingAtSlave();
-  const bool toPeer = traffic.toDevice > in;                  // sent by the program, not read yet
+  const bool toPeer = BytesComing() > in;                     // sent by the program, not read yet
   const bool toProgram = traffic.fromDevice + atSlave < out;  // sent by the peer, not arrived yet
   // A pausing peer reads nothing: what the program sent meanwhile waits for it.
   line.settled = (pausing || !toPeer) && !toProgram;
   line.bytesLost = !line.settled && !working && !pausing && atSlave == 0 && terminal_.WaitingAtMaster() == 0;
   return line;
+}
+
+qint64 SimulatedController::BytesComing() const {
+  const qint64 handed = QtSerialDriver::TrafficOn(DevicePath()).toDevice;
+  std::lock_guard<std::mutex> hold(trafficLock_);
+  return handed - discarded_;
+}
+
+void SimulatedController::OutputDiscarded() {
+  if (!terminal_.IsOpen()) return;
+  const qint64 handed = QtSerialDriver::TrafficOn(DevicePath()).toDevice;
+  // Nothing is on its way inside the device after the discard but what waits
+  // to be read: the rest of what was handed over is gone.
+  std::lock_guard<std::mutex> hold(trafficLock_);
+  discarded_ = std::max<qint64>(discarded_, handed - bytesIn_ - terminal_.WaitingAtMaster());
+}
+
+void SimulatedController::ReadAtLineRate(int chunk) {
+  readChunk_ = std::max(1, chunk);
+  readPace_ = ReadPace::kLineRate;
+}
+
+void SimulatedController::SetReadBaud(long baud, int chunk) {
+  readBaud_ = baud;
+  readChunk_ = std::max(1, chunk);
+  readPace_ = baud > 0 ? ReadPace::kFixedBaud : ReadPace::kAtOnce;
+}
+
+qint64 SimulatedController::ReadCharacterNs() const {
+  switch (readPace_.load()) {
+    case ReadPace::kLineRate: return terminal_.CharacterTimeNs();
+    case ReadPace::kFixedBaud: return 10LL * 1000000000LL / readBaud_.load();
+    case ReadPace::kAtOnce: break;
+  }
+  return 0;
+}
+
+void SimulatedController::PaceRead(qsizetype n, qint64 characterNs) {
+  // An idle line brings these bytes from now on; a busy one (they waited
+  // when the bytes before had been taken) after the bytes before, however
+  // late the machine woke the peer for them.
+  const qint64 nowNs = SettledLineClock::LastUs() * 1000;
+  if (!lineBusy_) lineDueNs_ = std::max(lineDueNs_, nowNs);
+  lineDueNs_ += n * characterNs;
+  PauseUntilUs((lineDueNs_ + 999) / 1000);
+  // A pause the machine's clock ended (the program was away and the serial
+  // clock stood still) took its time on that clock: the line's schedule
+  // stays with the serial clock, or the program would find the peer ahead of
+  // its time when it comes back.
+  lineDueNs_ = std::min(lineDueNs_, SettledLineClock::LastUs() * 1000);
 }
 
 void SimulatedController::PauseUntilUs(qint64 endUs) {
@@ -89,8 +140,7 @@ bool SimulatedController::AwaitAllRead(int limitMs) const {
       in = bytesIn_;
       working = working_;
     }
-    if (!terminal_.IsOpen() || (!working && QtSerialDriver::TrafficOn(DevicePath()).toDevice <= in))
-      return true;
+    if (!terminal_.IsOpen() || (!working && BytesComing() <= in)) return true;
     if (steady_clock::now() >= limit) return false;
     std::this_thread::sleep_for(milliseconds(2));
   }
@@ -107,16 +157,24 @@ void SimulatedController::Run() {
     if (::poll(&watch, 1, 10) <= 0 || !(watch.revents & POLLIN)) continue;
     SetWorking(true);
     char bytes[256];
-    const ssize_t n = ::read(terminal_.MasterFd(), bytes, sizeof bytes);
+    const qint64 characterNs = ReadCharacterNs();
+    // A peer reading at the line rate takes no more than a chunk from the
+    // device: the rest waits there as it would on the wire.
+    const qsizetype limit =
+        characterNs > 0 ? std::min<qsizetype>(readChunk_.load(), sizeof bytes) : sizeof bytes;
+    ssize_t n = 0;
+    {
+      // Read and counted at once: a discard is measured against both.
+      std::lock_guard<std::mutex> hold(trafficLock_);
+      n = ::read(terminal_.MasterFd(), bytes, static_cast<size_t>(limit));
+      if (n > 0) bytesIn_ += n;
+    }
     if (n <= 0) {
       SetWorking(false);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
-    {
-      std::lock_guard<std::mutex> hold(trafficLock_);
-      bytesIn_ += n;
-    }
+    if (characterNs > 0) PaceRead(n, characterNs);
     {
       std::lock_guard<PeerLock> hold(lock_);
       for (ssize_t i = 0; i < n; ++i) {
@@ -124,6 +182,7 @@ void SimulatedController::Run() {
         if (!silent_) HandleByte(bytes[i]);
       }
     }
+    lineBusy_ = terminal_.WaitingAtMaster() > 0;
     SetWorking(false);
   }
 }

@@ -60,6 +60,17 @@ class SimulatedController {
   // A controller that goes away: after this many bytes of its next answer
   // line it closes its side of the line. Negative: never.
   void HangUpAfterReplyBytes(int bytes);
+  // Reads no faster than the line brings the bytes: a character every
+  // character time at the speed and settings the program set on its port,
+  // taken as a UART's FIFO gives them, in chunks of `chunk` bytes, each when
+  // its last byte is due. The pace is kept on the serial clock.
+  void ReadAtLineRate(int chunk = 16);
+  // The same at a rate of its own, ten bit times a character, whatever the
+  // port's speed; 0: reads every byte the moment it comes (the default).
+  void SetReadBaud(long baud, int chunk = 16);
+  // Whether it takes every byte the moment it comes: then the line has no
+  // wire time to count (SettledLineClock::WireTakesTime).
+  bool ReadsAtOnce() const { return readPace_.load() == ReadPace::kAtOnce; }
   // A machine too busy to run the controller: once the byte of this number
   // (1 = the first) of its next answer is on the line, its thread stops for
   // `ms` of wall time, which is no rest of its own.
@@ -95,6 +106,10 @@ class SimulatedController {
     bool bytesLost = false;
   };
   LineState Line() const;
+  // The program's port discarded its output queue (QtSerialDriver's discard
+  // watcher, on the program's thread): what the device dropped will never
+  // come, so it is on its way no longer.
+  void OutputDiscarded();
 
  protected:
   // Called on the controller's thread with the lock held, once per byte.
@@ -123,8 +138,15 @@ class SimulatedController {
   QByteArray line_;  // the command being typed
 
  private:
+  enum class ReadPace { kAtOnce, kLineRate, kFixedBaud };
   void Run();
   void SetWorking(bool working);
+  // The time one character takes as this peer reads; 0: at once.
+  qint64 ReadCharacterNs() const;
+  // Waits until the last of n bytes just read is due.
+  void PaceRead(qsizetype n, qint64 characterNs);
+  // The bytes the program handed to the device that reach this end, read or not.
+  qint64 BytesComing() const;
 
   PseudoTerminal terminal_;
   std::thread thread_;
@@ -141,12 +163,18 @@ class SimulatedController {
   int stallAfterByte_ = 0;
   int stallMs_ = 0;
   std::atomic<int> inputWhileAnswering_{0};
+  std::atomic<ReadPace> readPace_{ReadPace::kAtOnce};
+  std::atomic<long> readBaud_{0};
+  std::atomic<int> readChunk_{16};
+  qint64 lineDueNs_ = 0;   // serial clock: when the last byte read so far was due
+  bool lineBusy_ = false;  // more bytes waited when the last ones had been taken
 
   // What the settled-line clock looks at, under its own lock: the peer's
   // lock is held through its busy times.
   mutable std::mutex trafficLock_;
-  qint64 bytesIn_ = 0;   // read from the line
-  qint64 bytesOut_ = 0;  // written to the line
+  qint64 bytesIn_ = 0;    // read from the line
+  qint64 discarded_ = 0;  // handed to the device by the program, dropped by it
+  qint64 bytesOut_ = 0;   // written to the line
   bool working_ = false;
   qint64 pauseEndUs_ = -1;  // a pause on the serial clock ends there; -1: none
 };

@@ -80,11 +80,6 @@ void SimulatedProgrammer::CorruptDataLine(int number) {
   corruptLine_ = number;
 }
 
-void SimulatedProgrammer::SetReadBaud(long baud) {
-  std::lock_guard<PeerLock> hold(lock_);
-  readBaud_ = baud;
-}
-
 QByteArray SimulatedProgrammer::LoadedFile() const {
   std::lock_guard<PeerLock> hold(lock_);
   return file_;
@@ -116,18 +111,7 @@ qint64 SimulatedProgrammer::LoadMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(endAt_ - headerAt_).count();
 }
 
-// A programmer reading at the line rate takes a character every 10 bit times.
-void SimulatedProgrammer::Pace() {
-  if (readBaud_ <= 0) return;
-  // The schedule is kept on the serial clock; a pause of the sender starts it again.
-  const qint64 nowUs = SettledLineClock::LastUs();
-  if (lineFreeUs_ + 50'000 < nowUs) lineFreeUs_ = nowUs;
-  lineFreeUs_ += 10'000'000 / readBaud_;
-  if (lineFreeUs_ > nowUs) PauseUntilUs(lineFreeUs_);
-}
-
 void SimulatedProgrammer::HandleByte(char byte) {
-  Pace();
   if (gone_) return;
   if (inImage_) {
     TakeImageByte(byte);
@@ -213,6 +197,13 @@ void SimulatedProgrammer::StartImage() {
 }
 
 void SimulatedProgrammer::TakeImageByte(char byte) {
+  // A start code inside a record cuts it (the rest of it was dropped on the
+  // way): the record is faulty and a new one begins.
+  if (inRecord_ && byte == ':') {
+    lines_.append(record_);
+    faulty_ = true;
+    inRecord_ = false;
+  }
   if (inRecord_) {
     if (byte == '\r') {
       inRecord_ = false;

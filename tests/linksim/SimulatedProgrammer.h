@@ -59,8 +59,6 @@ class SimulatedProgrammer : public SimulatedController {
   void SetGarbled(bool garbled);
   // The data line of this number (1 = the first after the header) is damaged on the way.
   void CorruptDataLine(int number);
-  // Reads the line no faster than this rate (10 bit times a character); 0: at once.
-  void SetReadBaud(long baud);
 
   // The file as it arrived (header's 8 bytes, then the data), the lines, and whether the end line came.
   QByteArray LoadedFile() const;
@@ -97,7 +95,6 @@ class SimulatedProgrammer : public SimulatedController {
  private:
   void TakeImageByte(char byte);
   void TakeRecord(QByteArray text);
-  void Pace();
   // Sends the text with its CR LF line ends made the ones set.
   void SendLines(const QByteArray& text);
   // The command is answered with empty lines only: they are sent (true).
@@ -138,8 +135,6 @@ class SimulatedProgrammer : public SimulatedController {
   bool faulty_ = false;
   int corruptLine_ = -1;
   std::atomic<bool> endArrived_{false};
-  long readBaud_ = 0;
-  qint64 lineFreeUs_ = 0;  // serial clock
   std::chrono::steady_clock::time_point headerAt_{};
   std::chrono::steady_clock::time_point endAt_{};
 };

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/framework/QtUiServices.h"
@@ -22,6 +23,7 @@
 #include "foundation/StringTable.h"
 #include "link/ControllerActivity.h"
 #include "link/ControllerHandshake.h"
+#include "link/SerialClock.h"
 #include "linksim/ProgrammerLinkTest.h"
 #include "linksim/SimulatedLinkTest.h"
 #include "support/StandInUiServices.h"
@@ -51,6 +53,8 @@ class WaitWindowPresser : public QObject {
   ~WaitWindowPresser() override { qApp->removeEventFilter(this); }
 
   bool Pressed() const { return pressed_; }
+  // When it pressed, on the serial clock; -1: not yet.
+  qint64 PressedAtMs() const { return pressedAtMs_; }
   const QStringList& Seen() const { return seen_; }
 
  protected:
@@ -64,6 +68,7 @@ class WaitWindowPresser : public QObject {
       seen_.append(window->windowTitle());
       if (pressed_ || window->windowTitle() != title_) return;
       pressed_ = true;
+      pressedAtMs_ = SerialClock::Current().NowMs();
       if (press_ == Press::kCancelButton) {
         CancelButtonOf(window)->click();
         return;
@@ -80,6 +85,7 @@ class WaitWindowPresser : public QObject {
   QString title_;
   int afterMs_;
   bool pressed_ = false;
+  qint64 pressedAtMs_ = -1;
   QStringList seen_;
 };
 
@@ -116,6 +122,7 @@ struct Outcome {
   bool pressed = false;
   qint64 ms = 0;
   QStringList windows;
+  qint64 afterPressMs = -1;  // from the press to the run's end, on the serial clock
 };
 
 // ---------------------------------------------------------------- PROM programmers
@@ -130,7 +137,8 @@ struct ProgrammingCase {
   bool dataMan;
   QByteArray silentCommand;  // the programmer never answers it: its wait lasts to the bound
   QString window;
-  int pressAfterMs;  // 0: as the window opens (its work may take less than any wait)
+  int pressAfterMs;   // 0: as the window opens (its work may take less than any wait)
+  long lineRate = 0;  // the programmer reads at the line rate of this many baud; 0: at once
 };
 
 // One Program > PROM with programmers of their own: what a cancelled run left
@@ -152,6 +160,10 @@ class ProgrammingRun : public ProgrammerLinkTest {
     c.dataMan ? UseDataMan() : UseElan();
     SimulatedProgrammer& programmer = c.dataMan ? static_cast<SimulatedProgrammer&>(dataMan_) : elan_;
     if (!c.silentCommand.isEmpty()) programmer.SetAnswer(c.silentCommand, {QByteArray()});
+    if (c.lineRate > 0) {
+      options_->SetBaudRate(static_cast<int>(c.lineRate));
+      programmer.ReadAtLineRate();
+    }
     WriteImage(4096);
     WaitWindowsUi ui(&mainWindow_);
     WaitWindowPresser presser(press, c.window, c.pressAfterMs);
@@ -163,7 +175,11 @@ class ProgrammingRun : public ProgrammerLinkTest {
         times.programLimitMs = kBoundMs;
     reader.SetProgrammerTimes(times);
     const int result = reader.ProgramProm(imagePath_);
-    return {ui.shown, result, presser.Pressed(), clock.elapsed(), presser.Seen()};
+    const qint64 afterPress =
+        presser.PressedAtMs() < 0 ? -1 : SerialClock::Current().NowMs() - presser.PressedAtMs();
+    // What had left before the press still reaches the programmer.
+    EXPECT_TRUE(programmer.AwaitAllRead());
+    return {ui.shown, result, presser.Pressed(), clock.elapsed(), presser.Seen(), afterPress};
   }
 
  private:
@@ -206,6 +222,32 @@ TEST(EscapeInProgrammingWaits, EscapeInEachWaitOfAProgrammerThatIsSlowDoesWhatCa
     if (!c.silentCommand.isEmpty()) {
       EXPECT_LT(cancel.ms, kBoundMs / 2);
       EXPECT_LT(escape.ms, kBoundMs / 2);
+    }
+  }
+  EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+// A programmer that takes the image at the line rate: at 9,600 baud the
+// transmit queue holds more than a second of it. Cancel and Escape in the
+// "Transferring data" window drop what the port still queues and end the run
+// with 42162 alone, within half a second of the press.
+TEST(EscapeInProgrammingWaits, CancelOrEscapeWhileTheImageGoesAtTheLineRateEndsTheRunAtOnce) {
+  QWidget mainWindow;
+  mainWindow.show();
+  const QString transferring = LoadText(42152);  // "Transferring data"
+  const ProgrammingCase cases[] = {
+      {"Elan", false, {}, transferring, 300, 9600},
+      {"DataMan", true, {}, transferring, 300, 9600},
+  };
+  for (const ProgrammingCase& c : cases) {
+    for (const Press press : {Press::kCancelButton, Press::kEscape}) {
+      SCOPED_TRACE(std::string(c.name) + (press == Press::kEscape ? ", Escape" : ", Cancel"));
+      const Outcome outcome = ProgrammingRun(mainWindow).Program(c, press);
+      ASSERT_TRUE(outcome.pressed);
+      EXPECT_EQ(outcome.shown, std::vector<int>{kMayNotBeProgrammed});
+      EXPECT_EQ(outcome.result, 0);  // the run was started with a loaded image
+      EXPECT_GE(outcome.afterPressMs, 0);
+      EXPECT_LE(outcome.afterPressMs, 500);
     }
   }
   EXPECT_TRUE(mainWindow.isEnabled());
