@@ -188,10 +188,12 @@ class StageAndLimitRangesCrossCheckTest : public ConfigurationTest {
       CDStreams::GetStream(t)->SetPartTimeOffStage(std::uint8_t(2 * t));
     }
   }
-  static QStringList TwoStreamRecords() {
+  // The second stream's start-up stage is given by the caller where it is the value under test: a
+  // record given twice is itself named by the import.
+  static QStringList TwoStreamRecords(const QString& secondStartUp = QStringLiteral("2")) {
     return {QStringLiteral("0130 STRM1X0 Y"), QStringLiteral("0130 STRM1X1 Y"),
             QStringLiteral("0130 STRM2X2 Y"), QStringLiteral("0130 STRM2X3 Y"),
-            QStringLiteral("0130 SWST0 0"),   QStringLiteral("0130 SWST1 2")};
+            QStringLiteral("0130 SWST0 0"),   QStringLiteral("0130 SWST1 ") + secondStartUp};
   }
   static QString Value(int value) { return value < 0 ? QStringLiteral("-1") : QString::number(value); }
   static std::uint8_t Stored(int value) { return value < 0 ? 255 : std::uint8_t(value); }
@@ -500,7 +502,7 @@ TEST_F(StageAndLimitRangesCrossCheckTest, StartUpSwitchOffAndReversionStagesOfAS
       CDStreams::GetStream(1)->SetStartUpStage(Stored(stage));
     };
     ExpectAgree(ScreenTakes(CVStagesInStreams::kFormType, "KX513 ISS 1", startUp),
-                ImportTakes(TwoStreamRecords() + QStringList{QStringLiteral("0130 SWST1 ") + Value(stage)}),
+                ImportTakes(TwoStreamRecords(Value(stage))),
                 TranslationTakes("KX513 ISS 1", startUp,
                                  [] { CTStage::GetInstance()->GetandStoreStreamData(558, 0); }),
                 ofStream);
