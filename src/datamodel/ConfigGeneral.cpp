@@ -1,5 +1,6 @@
 #include "datamodel/ConfigGeneral.h"
 
+#include <algorithm>
 #include <array>
 #include <variant>
 
@@ -129,8 +130,51 @@ bool CDConfigGeneral::StoreLineText(QString& member, const QString& text) {
   return true;
 }
 
+const QStringList& CDConfigGeneral::OtherOptionsEntries() {
+  static const QStringList entries = {QStringLiteral("KTD"),       QStringLiteral("KTD LO"),
+                                      QStringLiteral("KTD P"),     QStringLiteral("KTD SE"),
+                                      QStringLiteral("KTD E"),     QStringLiteral("KTD P LO"),
+                                      QStringLiteral("KTD SE LO"), QStringLiteral("KTD E LO")};
+  return entries;
+}
+
+namespace {
+
+// The option codes an old "Con Type:" may carry, in the order the options are written.
+constexpr std::array<const char16_t*, 7> kOldOptionCodes = {u"KTD", u"LO", u"E", u"M", u"U", u"SE", u"P"};
+
+// The codes of an old text, each read whole: from each place the code that
+// starts there, the text it takes passed over, so that no code is taken from
+// inside another (no code begins another one).
+QStringList OldOptionCodesIn(QStringView text) {
+  QStringList found;
+  for (qsizetype at = 0; at < text.size();) {
+    qsizetype length = 0;
+    for (const char16_t* code : kOldOptionCodes) {
+      const QStringView view(code);
+      if (text.mid(at).startsWith(view) && view.size() > length) length = view.size();
+    }
+    if (length == 0) {
+      ++at;
+      continue;
+    }
+    const QString code = text.mid(at, length).toString();
+    if (!found.contains(code)) found.append(code);
+    at += length;
+  }
+  return found;
+}
+
+// Each code followed by one blank, as "Con Options:" holds them.
+QString OptionsText(const QStringList& codes) {
+  QString text;
+  for (const QString& code : codes) text += code + u' ';
+  return text;
+}
+
+}  // namespace
+
 void CDConfigGeneral::ConvertOldFormatConType() {
-  static const std::array<const char16_t*, 7> kOptionCodes = {u"KTD", u"LO", u"E", u"M", u"U", u"SE", u"P"};
   const QString prefix = LoadText(kFirmwarePrefixText);
   const QString marker = LoadText(kIssueMarkerText);
   const qsizetype partAt = prefix.isEmpty() ? -1 : m_conType.indexOf(prefix);
@@ -139,12 +183,21 @@ void CDConfigGeneral::ConvertOldFormatConType() {
   // without the prefix starts with the five-digit part number instead.
   const QString part = partAt >= 0 ? m_conType.mid(partAt, prefix.size() + 4) : m_conType.left(6);
   const QString issue = issueAt >= 0 ? m_conType.mid(issueAt, marker.size() + 3) : QString();
-  const QString rest = m_conType.mid(5);
-  QString options;
-  for (const char16_t* code : kOptionCodes) {
-    if (rest.contains(QStringView(code))) options += QString::fromUtf16(code) + u' ';
+  const QStringList found = OldOptionCodesIn(QStringView(m_conType).mid(5));
+  // The entry the screen offers for them: the options an old controller ran
+  // with that it still knows, whatever order the old text gave them in.
+  QStringList best;
+  for (const QString& entry : OtherOptionsEntries()) {
+    const QStringList codes = entry.split(u' ', Qt::SkipEmptyParts);
+    const bool allFound = std::all_of(codes.begin(), codes.end(),
+                                      [&found](const QString& code) { return found.contains(code); });
+    if (allFound && codes.size() > best.size()) best = codes;
   }
-  m_conOptions = options;
+  QStringList inOrder;
+  for (const char16_t* code : kOldOptionCodes) {
+    if (found.contains(QString::fromUtf16(code))) inOrder.append(QString::fromUtf16(code));
+  }
+  m_conOptions = OptionsText(best.isEmpty() ? inOrder : best);
   m_conType = part + issue;
 }
 

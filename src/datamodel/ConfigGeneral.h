@@ -200,7 +200,15 @@ class CDConfigGeneral : public CDConfigItem, public ConfigSingleton<CDConfigGene
   bool HasConOption(const QString& code) const;
   bool HasOptionP() const;  // pedestrian kit
 
+  // The "Con Options:" texts the Administration screen offers (its Other
+  // Options list), in the order it lists them.
+  static const QStringList& OtherOptionsEntries();
+
   // Files of compatibility number 4 or less kept the option codes in "Con Type:".
+  // The codes are read as whole codes, also where the old text ran them
+  // together ("KTDLO"): the "E" within "SE" is no "E". The options become the
+  // first entry of OtherOptionsEntries() that holds the most codes found and
+  // none other; without such an entry, the codes found.
   void ConvertOldFormatConType();
 
   // One line of the section (defined with the table of lines).

@@ -531,7 +531,19 @@ TEST_F(ConfigGeneralTest, OldFormatConversionCases) {
   };
   const std::vector<Case> cases = {
       {"KX512 ISS 25 KTD", "KX512 ISS 25", "KTD "},
-      {"KX512 ISS 6 SE", "KX512 ISS 6 ", "E SE "},  // a plain substring test: "SE" also yields "E"
+      // The "E" within "SE" is no "E".
+      {"KX512 ISS 6 SE", "KX512 ISS 6 ", "SE "},
+      {"KX512 ISS 25 KTD SE", "KX512 ISS 25", "KTD SE "},
+      {"KX512 ISS 25 KTD E", "KX512 ISS 25", "KTD E "},
+      // Codes an old text ran together, or gave in another order, are read
+      // whole and written as the screen lists them.
+      {"KX512 ISS 25 KTDSELO", "KX512 ISS 25", "KTD SE LO "},
+      {"KX512 ISS 25 LO SE KTD", "KX512 ISS 25", "KTD SE LO "},
+      {"KX512 ISS 25 KTDLOESE", "KX512 ISS 25", "KTD SE LO "},
+      // A pedestrian kit comes first, as the screen takes it; codes it no
+      // longer lists go.
+      {"KX512 ISS 25 KTD SE P", "KX512 ISS 25", "KTD P "},
+      {"KX512 ISS 25 KTD M U", "KX512 ISS 25", "KTD "},
       {"KX512 ISS 12 U M P LO", "KX512 ISS 12", "LO M U P "},
       {"KX512 ISS 3", "KX512 ISS 3", ""},
       {"KX512", "KX512", ""},

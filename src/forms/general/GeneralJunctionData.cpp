@@ -204,10 +204,7 @@ void BuildControllerOptions(CVBaseFrm& form) {
   Label(form, QObject::tr("Firmware Type and Issue"), x, 374, lw, kRow);
   List(form, F::kFirmwareId, x + lw + 6, 376, 160, {}, true);
   Label(form, QObject::tr("Other Options"), x, 400, lw, kRow);
-  List(form, F::kOtherOptionsId, x + lw + 6, 402, 160,
-       {QStringLiteral("KTD"), QStringLiteral("KTD LO"), QStringLiteral("KTD P"), QStringLiteral("KTD SE"),
-        QStringLiteral("KTD E"), QStringLiteral("KTD P LO"), QStringLiteral("KTD SE LO"),
-        QStringLiteral("KTD E LO")});
+  List(form, F::kOtherOptionsId, x + lw + 6, 402, 160, CDConfigGeneral::OtherOptionsEntries());
 }
 
 void BuildCabinetOptions(CVBaseFrm& form) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -773,6 +774,56 @@ TEST_F(GeneralJunctionDataTest, KitOptionsComeFromTheOldOptionCodes) {
     EXPECT_EQ(Ui().WasShown(kNoPedestrianKit), c.pedestrianMessage) << c.options << " to " << c.now;
     if (c.pedestrianMessage) {
       EXPECT_EQ(Ui().Messages().back().text, Format(kNoPedestrianKit, {c.now}));
+    }
+  }
+}
+
+// An old file (format 4 or below) kept its option codes in the firmware
+// text. Whatever the codes and wherever the old text put them, run together
+// or apart, the conversion gives an entry the Other Options list holds, the
+// screen shows it, and saves what the file then holds: an old file with
+// "KTD SE" is kitted, and no "E" is read from inside the "SE".
+TEST_F(GeneralJunctionDataTest, EveryOldOptionCodeAtEveryPlaceConvertsToAnEntryTheScreenLists) {
+  const QStringList others = {"LO", "E", "M", "U", "SE", "P"};
+  // KTD and one or two other codes, in every order, apart and run together.
+  std::vector<QStringList> arrangements;
+  for (const QString& first : others) {
+    for (const QString& second : QStringList{QString()} + others) {
+      if (first == second) continue;
+      QStringList codes{"KTD", first};
+      if (!second.isEmpty()) codes.append(second);
+      std::sort(codes.begin(), codes.end());
+      do {
+        arrangements.push_back(codes);
+      } while (std::next_permutation(codes.begin(), codes.end()));
+    }
+  }
+  Configure("Murv");
+  Open();
+  QStringList listed;
+  for (int n = 0; n < Combo(Form::kOtherOptionsId)->count(); ++n)
+    listed << Combo(Form::kOtherOptionsId)->itemText(n);
+  for (const QStringList& codes : arrangements) {
+    for (const QString& separator : {QStringLiteral(" "), QString()}) {
+      const QString old = "KX512 ISS 25 " + codes.join(separator);
+      SCOPED_TRACE(old.toStdString());
+      Configure("Murv");
+      general_->SetConType(old);
+      general_->ConvertOldFormatConType();
+      const QString options = general_->GetConOptions().trimmed();
+      ASSERT_TRUE(listed.contains(options)) << options.toStdString();
+      const QStringList kept = options.split(u' ');
+      EXPECT_TRUE(kept.contains("KTD"));
+      // A code the list has no place for goes; every other one is kept.
+      if (!codes.contains("P")) {
+        for (const QString& code : codes)
+          if (code != "M" && code != "U" && !(code == "E" && codes.contains("SE")))
+            EXPECT_TRUE(kept.contains(code)) << code.toStdString();
+      }
+      EXPECT_EQ(kept.contains("E"), codes.contains("E") && !codes.contains("SE") && !codes.contains("P"));
+      Open();
+      EXPECT_EQ(Combo(Form::kOtherOptionsId)->currentText(), options.contains("P") ? "KTD P" : options);
+      ASSERT_TRUE(Save()) << Errors().toStdString();
     }
   }
 }
