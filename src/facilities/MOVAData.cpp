@@ -1,5 +1,6 @@
 #include "facilities/MOVAData.h"
 
+#include "datamodel/ConfigDocText.h"
 #include "datamodel/ElementAccess.h"
 #include "datamodel/StorableText.h"
 #include "datamodel/StructureChange.h"
@@ -77,6 +78,45 @@ CDMOVAData::CDMOVAData() {
 }
 
 QString CDMOVAData::GetSectionHeader() { return kHeader; }
+
+namespace {
+// The tenths take the low three bits of the controller's byte.
+constexpr long long kDeactTenthsLimit = 8;
+}  // namespace
+
+std::optional<std::uint8_t> CDMOVAData::DeactTimerByte(long long seconds, long long tenths) {
+  if (seconds < 0 || tenths < 0 || tenths >= kDeactTenthsLimit || seconds > kDeactTimerRange.high)
+    return std::nullopt;
+  const long long byte = seconds * kDeactTenthsLimit + tenths;
+  if (!kDeactTimerRange.Contains(byte)) return std::nullopt;
+  return static_cast<std::uint8_t>(byte);
+}
+
+QString CDMOVAData::DeactTimerText(long long byte) {
+  return QStringLiteral("%1.%2").arg(byte / kDeactTenthsLimit).arg(byte % kDeactTenthsLimit);
+}
+
+QString CDMOVAData::DeactTimerTenthsText() {
+  QStringList tenths;
+  for (long long t = 0; t < 10; ++t)
+    if (DeactTimerByte(1, t)) tenths.append(QString::number(t));
+  const QString last = tenths.takeLast();
+  return tenths.isEmpty() ? last : tenths.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+bool CDMOVAData::CheckDeactTimer(QString& text) {
+  if (text.startsWith(QLatin1Char('.'))) text.prepend(QLatin1Char('0'));
+  if (ValidateDecimalTime(text, DeactTimerText(kDeactTimerRange.low), DeactTimerText(kDeactTimerRange.high),
+                          true, 1) != kDecimalTimeValid)
+    return false;
+  // What the check let through is whole seconds, a point and one digit.
+  const qsizetype point = text.indexOf(QLatin1Char('.'));
+  bool secondsRead = false;
+  bool tenthsRead = false;
+  const long long seconds = text.left(point).toLongLong(&secondsRead);
+  const long long tenths = text.mid(point + 1).toLongLong(&tenthsRead);
+  return point > 0 && secondsRead && tenthsRead && DeactTimerByte(seconds, tenths).has_value();
+}
 
 void CDMOVAData::FollowStages(std::uint8_t position, bool inserted) {
   CDMOVAData* data = GetPointer();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "datamodel/ConfigInstances.h"
 #include "datamodel/ConfigItem.h"
@@ -58,6 +59,22 @@ class CDMOVAData : public CDConfigItem, public ConfigSingleton<CDMOVAData> {
   static constexpr ValueRange kCtrlTimerRange{1, 255};
   // A decimal number kept as the text entered.
   QString m_movaDeactTimer = QStringLiteral("2.0");
+  // The deactivate timer as the controller holds it (item 242): whole seconds
+  // x 8 + tenths, the tenths in the low three bits. In those units the timer
+  // is 0.2 s to 31.6 s in steps of 0.2 s; a time of x.8 s cannot be held. The
+  // MOVA Stages screen, the merge of item 242 and the translation read this
+  // range through the functions below.
+  static constexpr ValueRange kDeactTimerRange{2, 254, kNoNone, 2};
+  // The byte a timer of these seconds and tenths is sent as; none when the
+  // range does not hold it.
+  static std::optional<std::uint8_t> DeactTimerByte(long long seconds, long long tenths);
+  // The text of a timer the controller holds as this byte: 26 is "3.2".
+  static QString DeactTimerText(long long byte);
+  // The tenths a timer may have, as a message names them: "0, 2, 4 or 6".
+  static QString DeactTimerTenthsText();
+  // Checks a timer as typed or as a controller gives it, normalising the text
+  // as it goes (".4" becomes "0.4", "3" becomes "3.0"): true when the range holds it.
+  static bool CheckDeactTimer(QString& text);
   std::uint8_t m_movaRelTimer = 1;
 
  private:

@@ -440,11 +440,9 @@ int CRMergeChanges::MergeConditioningTimer(const Request& request) {
 int CRMergeChanges::MergeMova(const Request& request) {
   CDMOVAData& mova = Instance<CDMOVAData>();
   if (request.selector == kMovaDeactTimer) {
+    // The controller's value is taken as the MOVA Stages screen takes a typed one.
     QString text = request.c();
-    if (ValidateDecimalTime(text, QStringLiteral("0.2"), QStringLiteral("31.8"), true, 1) !=
-        kDecimalTimeValid)
-      StopMerge(kObjectOrIndex);
-    if (!IsStorableLineText(text)) StopMerge(kFailed);
+    if (!CDMOVAData::CheckDeactTimer(text) || !IsStorableLineText(text)) StopMerge(kFailed);
     mova.m_movaDeactTimer = text;
     return kMerged;
   }

@@ -23,15 +23,12 @@ constexpr int kNoIoData = 41546;  // "Error reading Input / Output data object "
 // "Mnemonics could not be translated for %s. Please check that the Ext_idDursa.txt file exists ..."
 constexpr int kMnemonicsNotTranslated = 42405;
 constexpr int kMovaStagesScreen = 42301;  // "MOVA Stages"
-// "%s - %s cannot be sent to the controller: its tenths part must be 0 to 7."
-constexpr int kDeactivateTenths = 92820;
+// "%s - %s cannot be sent to the controller: it must be from %s to %s in steps of %s, its tenths %s."
+constexpr int kDeactivateUnsendable = 93861;
 
 // The force bits of MOVA are read through the extended identifiers, which
 // the firmware keeps from this byte of its image on.
 constexpr int kExtendedIdBase = 996;
-constexpr int kHighestTenths = 7;
-// The whole seconds take the five bits above the tenths.
-constexpr int kHighestWholeSeconds = 31;
 
 // MOVA items exist from 47514 issue 1 with MOVA mode on.
 bool MovaApplies() {
@@ -152,16 +149,19 @@ ByteArray& CTUtcMova::GetandSetMovaReporting(unsigned itemId, int kind) {
       int whole = 0, tenths = 0;
       if (!ParseDeactivateTimer(text, whole, tenths)) {
         ShowDeveloperText(QStringLiteral("CTUtcMova::GetandSetMovaReporting - Float not parsed correctly"));
-      } else if (tenths < 0 || tenths > kHighestTenths) {
-        // Tenths of .8 would carry into the seconds: "2.8" would be sent as 3.0.
-        CTTranslate::AddErrorText(
-            StringTable::Instance().Format(kDeactivateTenths, {GetItemIdDescription(itemId), text}));
-      } else if (whole < 0 || whole > kHighestWholeSeconds || text.trimmed().startsWith(u'-')) {
-        // Seconds beyond the five bits would wrap: "40.0" would be sent as 8.0.
-        CTCommon::ReportUnsendable(GetItemIdDescription(itemId), text, QStringLiteral("0.0"),
-                                   QStringLiteral("%1.%2").arg(kHighestWholeSeconds).arg(kHighestTenths));
+      } else if (const std::optional<std::uint8_t> byte = CDMOVAData::DeactTimerByte(whole, tenths);
+                 byte && !text.trimmed().startsWith(u'-')) {
+        value = *byte;
       } else {
-        value = static_cast<std::uint8_t>((whole * 8) | tenths);
+        // What the MOVA Stages screen refuses is never sent: tenths of .8
+        // would carry into the seconds ("2.8" would be sent as 3.0), seconds
+        // beyond the five bits would wrap ("40.0" would be sent as 8.0).
+        constexpr ValueRange range = CDMOVAData::kDeactTimerRange;
+        CTTranslate::AddErrorText(StringTable::Instance().Format(
+            kDeactivateUnsendable,
+            {GetItemIdDescription(itemId), text, CDMOVAData::DeactTimerText(range.low),
+             CDMOVAData::DeactTimerText(range.high), CDMOVAData::DeactTimerText(range.step),
+             CDMOVAData::DeactTimerTenthsText()}));
       }
       break;
     }

@@ -216,20 +216,40 @@ std::vector<JudgedCombination> JudgedPriorityAndTimingCombinations() {
          CDMOVAData::GetInstance()->SetGBit(1, QStringLiteral("MOVA0CON33"));
        },
        42305, [] { return Text(42305, {1}); }},  // "Invalid Confirm Bit defined for stage %d"
-      {"MOVA stages: a deactivate timer past 31.8", 74,
+      {"MOVA stages: a deactivate timer past 31.6", 74,
        [] {
          OnAPelko();  // MOVA mode comes with the 47514 firmware
          CDSiteData::GetInstance()->SetMOVAMode(1);
-         CDMOVAData::GetInstance()->m_movaDeactTimer = QStringLiteral("32.0");
+         CDMOVAData::GetInstance()->m_movaDeactTimer = QStringLiteral("31.8");
        },
-       42306, [] { return Text(42306); }},  // "MOVA Deactivate Timer invalid. Range is 0.2 - 31.8 ..."
+       93860,
+       [] {
+         return Text(93860, {QStringLiteral("0.2"), QStringLiteral("31.6"), QStringLiteral("0.2"),
+                             QStringLiteral("0, 2, 4 or 6")});
+       }},
+      // "MOVA Deactivate Timer invalid. Range is %s - %s (in increments of %s; the tenths must be %s)."
+      {"MOVA stages: a deactivate timer of x.8", 74,
+       [] {
+         OnAPelko();  // MOVA mode comes with the 47514 firmware
+         CDSiteData::GetInstance()->SetMOVAMode(1);
+         CDMOVAData::GetInstance()->m_movaDeactTimer = QStringLiteral("2.8");
+       },
+       93860,
+       [] {
+         return Text(93860, {QStringLiteral("0.2"), QStringLiteral("31.6"), QStringLiteral("0.2"),
+                             QStringLiteral("0, 2, 4 or 6")});
+       }},
       {"MOVA stages: a deactivate timer below 0.2", 74,
        [] {
          OnAPelko();  // MOVA mode comes with the 47514 firmware
          CDSiteData::GetInstance()->SetMOVAMode(1);
          CDMOVAData::GetInstance()->m_movaDeactTimer = QStringLiteral("0.1");
        },
-       42306, [] { return Text(42306); }},
+       93860,
+       [] {
+         return Text(93860, {QStringLiteral("0.2"), QStringLiteral("31.6"), QStringLiteral("0.2"),
+                             QStringLiteral("0, 2, 4 or 6")});
+       }},
       {"MOVA stages: a control timer of 0", 74,
        [] {
          OnAPelko();  // MOVA mode comes with the 47514 firmware

@@ -360,8 +360,15 @@ TEST_F(MergeTest, HandlersStoreWhatTheControllerHolds) {
        461, "LLT 1", "2", 0, [] { EXPECT_EQ(CDLmu::GetInstance()->GetLoadType(0), 2); }},
       {"242 normalises the time", nullptr, 242, "MDT", ".4", 0,
        [] { EXPECT_EQ(CDMOVAData::GetInstance()->GetMovaDeactTimer(), QStringLiteral("0.4")); }},
-      {"242 with odd tenths", [] { CDMOVAData::GetInstance(); }, 242, "MDT", "3.1",
-       CRMergeChanges::kObjectOrIndex, nullptr},
+      {"242 with odd tenths", [] { CDMOVAData::GetInstance(); }, 242, "MDT", "3.1", CRMergeChanges::kFailed,
+       nullptr},
+      // The MOVA Stages screen's range: 0.2 to 31.6, no x.8 (the tenths go in three bits).
+      {"242 at its highest", nullptr, 242, "MDT", "31.6", 0,
+       [] { EXPECT_EQ(CDMOVAData::GetInstance()->GetMovaDeactTimer(), QStringLiteral("31.6")); }},
+      {"242 past its highest", [] { CDMOVAData::GetInstance(); }, 242, "MDT", "31.8", CRMergeChanges::kFailed,
+       nullptr},
+      {"242 with eight tenths", [] { CDMOVAData::GetInstance(); }, 242, "MDT", "2.8", CRMergeChanges::kFailed,
+       nullptr},
       {"418 sets intergreen A to B", [] { CDInterGreens::GetInstance(); }, 418, "IGN A B", "6", 0,
        [] {
          EXPECT_EQ(CDInterGreens::GetInstance()->GetAt(0, 1), 6);

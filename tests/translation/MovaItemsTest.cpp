@@ -17,6 +17,11 @@
 
 namespace {
 
+// The end of the error line of a deactivate timer the controller cannot hold.
+const QString kDeactivateRange = QStringLiteral(
+    " cannot be sent to the controller: it must be from 0.2 to 31.6 in steps of 0.2, its tenths 0, 2, 4 or "
+    "6.");
+
 // MOVA items of a 47514 issue 1 controller in MOVA mode.
 class MovaItemsTest : public TranslationTest {
  protected:
@@ -65,9 +70,9 @@ TEST_F(MovaItemsTest, DeactivateTimerIsSecondsTimesEightOrTenths) {
     const char* text;
     std::uint8_t byte;
     bool notParsed;
-    bool tenthsError;
+    bool refused;
   } cases[] = {
-      {"2.0", 16, false, false}, {"2.5", 21, false, false}, {"0.7", 7, false, false},
+      {"2.0", 16, false, false}, {"2.6", 22, false, false}, {"0.7", 0, false, true},
       {"3", 0, true, false},     {"x.1", 0, true, false},   {"2.8", 0, false, true},
   };
   for (const Case& c : cases) {
@@ -76,27 +81,28 @@ TEST_F(MovaItemsTest, DeactivateTimerIsSecondsTimesEightOrTenths) {
     Mova().m_movaDeactTimer = QString::fromLatin1(c.text);
     EXPECT_EQ(Translator().GetandSetMovaReporting(242, 2), (ByteArray{c.byte})) << c.text;
     EXPECT_EQ(Ui().WasShownText(QStringLiteral("Float not parsed correctly")), c.notParsed) << c.text;
-    EXPECT_EQ(ErrorLines(), c.tenthsError
-                                ? QStringList{StringTable::Instance().Format(
-                                      92820, {GetItemIdDescription(242), QString::fromLatin1(c.text)})}
-                                : QStringList())
+    EXPECT_EQ(ErrorLines(), c.refused ? QStringList{GetItemIdDescription(242) + QStringLiteral(" - ") +
+                                                    QString::fromLatin1(c.text) + kDeactivateRange}
+                                      : QStringList())
         << c.text;
   }
 }
 
-// Whole seconds take five bits: a timer outside 0.0 to 31.7 read from a
-// file (the form never stores one) is an error line, never a wrapped byte.
+// The timer's range is the MOVA screen's, 0.2 to 31.6 in steps of 0.2 with
+// tenths of 0, 2, 4 or 6 (item 242 holds the tenths in three bits): a timer
+// outside it read from a file (the form never stores one) is an error line,
+// never a wrapped or carried byte.
 TEST_F(MovaItemsTest, ADeactivateTimerOutsideTheByteIsAnErrorNotAWrappedByte) {
   const QString item = GetItemIdDescription(242);
-  const QString range = QStringLiteral(" cannot be sent to the controller: it must be from 0.0 to 31.7.");
-  const QString tenths = QStringLiteral(" cannot be sent to the controller: its tenths part must be 0 to 7.");
+  const QString range = kDeactivateRange;
   struct Case {
     const char* text;
     std::uint8_t byte;
     QString message;  // empty: no error
   } cases[] = {
-      {"31.7", 255, QString()}, {"0.0", 0, QString()}, {"40.0", 0, range},  {"32.0", 0, range},
-      {"-1.2", 0, range},       {"-0.5", 0, range},    {"2.-3", 0, tenths},
+      {"31.6", 254, QString()}, {"0.2", 2, QString()}, {"31.7", 0, range}, {"0.0", 0, range},
+      {"40.0", 0, range},       {"32.0", 0, range},    {"-1.2", 0, range}, {"-0.5", 0, range},
+      {"-0.2", 0, range},       {"2.-3", 0, range},
   };
   for (const Case& c : cases) {
     CTTranslate::ClearReportTexts();

@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kForceInvalid = 42304;    // "Invalid Force Bit defined for stage %d"
 constexpr int kConfirmInvalid = 42305;  // "Invalid Confirm Bit defined for stage %d"
-constexpr int kDeactivateInvalid =
-    42306;  // "MOVA Deactivate Timer invalid. Range is 0.2 - 31.8 (in increments of 0.2)."
+// "MOVA Deactivate Timer invalid. Range is %s - %s (in increments of %s; the tenths must be %s)."
+constexpr int kDeactivateInvalid = 93860;
 constexpr int kControlTimerInvalid = 42307;  // "MOVA Control Timer invalid. Range is 1 - 255."
 constexpr int kReleaseTimerInvalid = 42308;  // "MOVA Release Timer invalid. Range is 0 - 255."
 constexpr unsigned kMovaModeFacility = 17;
@@ -32,8 +32,6 @@ constexpr int kBlockRows = kStages / 2;
 // The kernels 0 to 3 and their bits 1 to 32.
 constexpr int kMaxKernel = 3;
 constexpr int kMaxKernelBit = 32;
-const QString kDeactivateMinimum = QStringLiteral("0.2");
-const QString kDeactivateMaximum = QStringLiteral("31.8");
 
 const char* const kConditions[] = {
     "Manual Mode Operative:",
@@ -289,9 +287,12 @@ void CVMOVAStageData::CheckTimers() {
     m_strDeactivateTimer.prepend(QLatin1Char('0'));
     SetControlText(Control(kDeactivateTimerId), m_strDeactivateTimer);
   }
-  if (ValidateDecimalTime(m_strDeactivateTimer, kDeactivateMinimum, kDeactivateMaximum, true, 1) !=
-      kDecimalTimeValid)
-    AddErrorLine(LoadText(kDeactivateInvalid));
+  if (!CDMOVAData::CheckDeactTimer(m_strDeactivateTimer)) {
+    constexpr ValueRange range = CDMOVAData::kDeactTimerRange;
+    AddErrorLine(FormatText(LoadText(kDeactivateInvalid),
+                            {CDMOVAData::DeactTimerText(range.low), CDMOVAData::DeactTimerText(range.high),
+                             CDMOVAData::DeactTimerText(range.step), CDMOVAData::DeactTimerTenthsText()}));
+  }
   // A blank box holds INT_MAX, so it fails too.
   if (m_nReleaseTimer < 0 || m_nReleaseTimer > 255) AddErrorLine(LoadText(kReleaseTimerInvalid));
 }

@@ -7,19 +7,28 @@
 
 #include "datamodel/JyxDoc.h"
 #include "datamodel/StructureChanger.h"
+#include "facilities/InputsOutputs.h"
 #include "facilities/MOVAData.h"
 #include "forms/FormTestSupport.h"
 #include "forms/timing/MOVAStageData.h"
 #include "foundation/TextFormat.h"
+#include "link/CRMergeChanges.h"
+#include "prom/ItemDifference.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestFiles.h"
+#include "translation/Translate.h"
+#include "translation/UtcMova.h"
 
 namespace {
 
 constexpr int kMovaModeNotEnabled = 42303;
 constexpr int kForceInvalid = 42304;
 constexpr int kConfirmInvalid = 42305;
-constexpr int kDeactivateInvalid = 42306;
+constexpr int kDeactivateInvalid = 93860;
+// The deactivate timer's message, with the range the controller can hold.
+const QString kDeactivateText = QStringLiteral(
+    "MOVA Deactivate Timer invalid. Range is 0.2 - 31.6 (in increments of 0.2; the tenths must be 0, 2, 4 or "
+    "6).");
 constexpr int kControlTimerInvalid = 42307;
 constexpr int kReleaseTimerInvalid = 42308;
 
@@ -58,7 +67,9 @@ class MOVAStageDataTest : public ConfigurationTest {
   static QString Line(int id, int stage) {
     return FormatText(LoadText(id), {stage}) + QStringLiteral("\r\n");
   }
-  static QString Line(int id) { return LoadText(id) + QStringLiteral("\r\n"); }
+  static QString Line(int id) {
+    return (id == kDeactivateInvalid ? kDeactivateText : LoadText(id)) + QStringLiteral("\r\n");
+  }
 
   CJyxDoc doc_;
   std::unique_ptr<Form> form_;
@@ -134,7 +145,12 @@ TEST_F(MOVAStageDataTest, TheTimersAreCheckedAtBothEndsAndTheDeactivateTimerIsNo
   const Case cases[] = {
       {Form::kDeactivateTimerId, ".4", "0.4", 0},
       {Form::kDeactivateTimerId, "3", "3.0", 0},
-      {Form::kDeactivateTimerId, "31.8", "31.8", 0},
+      // Item 242 holds the tenths in three bits: 31.6 is the most, and no x.8.
+      {Form::kDeactivateTimerId, "0.2", "0.2", 0},
+      {Form::kDeactivateTimerId, "31.6", "31.6", 0},
+      {Form::kDeactivateTimerId, "2.6", "2.6", 0},
+      {Form::kDeactivateTimerId, "31.8", nullptr, kDeactivateInvalid},
+      {Form::kDeactivateTimerId, "2.8", nullptr, kDeactivateInvalid},
       {Form::kDeactivateTimerId, "0.3", nullptr, kDeactivateInvalid},
       {Form::kDeactivateTimerId, "0.0", nullptr, kDeactivateInvalid},
       {Form::kDeactivateTimerId, "31.9", nullptr, kDeactivateInvalid},
@@ -168,6 +184,58 @@ TEST_F(MOVAStageDataTest, TheTimersAreCheckedAtBothEndsAndTheDeactivateTimerIsNo
       EXPECT_EQ(Errors(), LoadText(40310) + Line(c.message)) << c.typed;
     }
   }
+}
+
+// The deactivate timer's range is the MOVA data's: whatever the screen
+// takes, a merge of item 242 from the controller takes and stores alike,
+// and the translation sends as seconds x 8 + tenths; whatever it refuses the
+// merge fails (result 6, nothing changed) and the translation gives an
+// error line for, sending nothing of it. Every time from 0.0 to 32.0.
+TEST_F(MOVAStageDataTest, TheScreenTheMergeAndTheTranslationTakeTheSameDeactivateTimers) {
+  general_->SetConType(QStringLiteral("47514 ISS 8"));
+  CDInputsOutputs::GetInstance();
+  CRMergeChanges merge;
+  merge.BuildHandlerTable();
+  int taken = 0;
+  for (int tenthsOfSeconds = 0; tenthsOfSeconds <= 320; ++tenthsOfSeconds) {
+    const QString text = QStringLiteral("%1.%2").arg(tenthsOfSeconds / 10).arg(tenthsOfSeconds % 10);
+    SCOPED_TRACE(text.toStdString());
+    Mova().m_movaDeactTimer = QStringLiteral("2.0");
+    Open();
+    Type(Form::kDeactivateTimerId, text);
+    const bool screenTakes = form_->SaveFrmData();
+    EXPECT_EQ(Mova().GetMovaDeactTimer(), screenTakes ? text : QStringLiteral("2.0"));
+    if (!screenTakes) EXPECT_EQ(Errors(), LoadText(40310) + Line(kDeactivateInvalid));
+    taken += screenTakes ? 1 : 0;
+
+    Mova().m_movaDeactTimer = QStringLiteral("2.0");
+    CIItemDifference row;
+    row.m_item = QStringLiteral("242");
+    row.m_mnemonic = QStringLiteral("MDT");
+    row.m_controllerValue = text;
+    row.m_updateCode = CIItemDifference::UpdateCode::kUpdateJyx;
+    EXPECT_EQ(merge.HandleRow(row), screenTakes ? CRMergeChanges::kMerged : CRMergeChanges::kFailed);
+    EXPECT_EQ(Mova().GetMovaDeactTimer(), screenTakes ? text : QStringLiteral("2.0"));
+
+    Mova().m_movaDeactTimer = text;
+    CTTranslate::ClearReportTexts();
+    const ByteArray sent = CTUtcMova::GetInstance()->GetandSetMovaReporting(242, 2);
+    const QString errors = CTTranslate::GetErrorText();
+    if (screenTakes) {
+      EXPECT_EQ(sent,
+                (ByteArray{static_cast<std::uint8_t>(tenthsOfSeconds / 10 * 8 + tenthsOfSeconds % 10)}));
+      EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    } else {
+      EXPECT_EQ(sent, (ByteArray{0}));
+      EXPECT_TRUE(
+          errors.contains(text + QStringLiteral(" cannot be sent to the controller: it must be from 0.2 "
+                                                "to 31.6 in steps of 0.2, its tenths 0, 2, 4 or 6.")))
+          << errors.toStdString();
+    }
+  }
+  // 0.2 to 31.6: four tenths a second, less 0.0.
+  EXPECT_EQ(taken, 32 * 4 - 1);
+  CTUtcMova::DeleteInstance();
 }
 
 TEST_F(MOVAStageDataTest, FailuresAreListedRowByRowForceFirstThenTheTimersAndNothingIsWritten) {
