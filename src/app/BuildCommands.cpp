@@ -452,7 +452,8 @@ void BuildCommands::OnProgrammeProm() {
   StartChosenBuild(FrameMode::kTransfer, ConfigurationFiles::NameOf(path));
   {
     CPPromBlow programmer;
-    if (ConfirmImageIssue(kConfirmProm, path, PromIdentity(path))) programmer.ProgramProm(path);
+    if (ConfirmImageIssue(kConfirmProm, path, PromIdentity(path)) && ConfirmImageWhole(path))
+      programmer.ProgramProm(path);
   }
   frame_.SetFrameMode(FrameMode::kNone);
   frame_.RefreshTitleBar();

@@ -40,8 +40,20 @@ bool ConfirmImageIssue(int messageId, const QString& imagePath, const QString& i
   return answer == kAnswerOk;
 }
 
+bool ConfirmImageWhole(const QString& imagePath) {
+  if (!QFileInfo(imagePath).isFile() || ImageRecord::HoldsTranslatedItems(imagePath)) return true;
+  const QString sourcePath = ConfigurationFiles::FindSiblingOf(imagePath, QStringLiteral("QSD"));
+  // Where the record or the times already make the check against the source
+  // ask, the question comes there, once.
+  if (QFileInfo(sourcePath).isFile() &&
+      ImageRecord::Judge(imagePath, sourcePath) != ImageRecord::Verdict::Current)
+    return true;
+  return ImageRecord::ConfirmTranslated(imagePath, sourcePath);
+}
+
 bool ConfirmImageCurrent(const QString& imagePath) {
   const QString sourcePath = ConfigurationFiles::FindSiblingOf(imagePath, QStringLiteral("QSD"));
+  if (!ConfirmImageWhole(imagePath)) return false;
   if (!QFileInfo(sourcePath).isFile() || !QFileInfo(imagePath).isFile()) return true;
   return ImageRecord::ConfirmUse(imagePath, sourcePath);
 }

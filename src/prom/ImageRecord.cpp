@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "foundation/ConfigurationFiles.h"
 #include "foundation/SaveFile.h"
 #include "foundation/UiServices.h"
+#include "translation/ItemMap.h"
 
 namespace {
 
@@ -279,6 +281,40 @@ BuiltFrom Compare(const QString& imagePath, const QString& sourcePath) {
   return origin->withPlace && !now.earlier.isEmpty() ? BuiltFrom::Unrecorded : BuiltFrom::OtherSource;
 }
 
+bool HoldsTranslatedItems(const QString& imagePath) {
+  QFile file(imagePath);
+  // An image holds a few hundred kilobytes; a file far beyond that is no
+  // image, and its load says so.
+  constexpr qint64 kMostRead = 64 * 1024 * 1024;
+  if (!QFileInfo(imagePath).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > kMostRead)
+    return true;
+  const QByteArray bytes = file.readAll();
+  // The header (total size, checksum), then records: item id, offset, length
+  // and that many bytes of data, up to the size the header states.
+  constexpr qsizetype kHeader = 8;
+  constexpr qsizetype kRecordHeader = 6;
+  if (bytes.size() < kHeader) return true;
+  const auto word = [&bytes](qsizetype at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                      static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+  };
+  const qint64 stated = static_cast<qint64>(word(0)) | static_cast<qint64>(word(2)) << 16;
+  if (kHeader + stated != bytes.size()) return true;
+  const qsizetype end = bytes.size();
+  std::vector<bool> held(kLastMappedItem + 1, false);
+  for (qsizetype at = kHeader; at < end;) {
+    const qsizetype next = at + kRecordHeader + (at + kRecordHeader <= end ? word(at + 4) : 0);
+    if (next > end) return true;
+    const std::uint16_t id = word(at);
+    if (id <= kLastMappedItem) held[id] = true;
+    at = next;
+  }
+  for (const ItemMapEntry& entry : ItemMapEntries())
+    for (unsigned id = entry.first; id <= entry.last; ++id)
+      if (id >= held.size() || !held[id]) return false;
+  return true;
+}
+
 Verdict Judge(const QString& imagePath, const QString& sourcePath) {
   switch (Compare(imagePath, sourcePath)) {
     case BuiltFrom::ThisSource: return Verdict::Current;
@@ -301,6 +337,11 @@ bool ConfirmUse(const QString& imagePath, const QString& sourcePath) {
       return ShowUserMessage(kSourceNewer, {sourcePath, imagePath}, MessageButtons::OkCancel) == kAnswerOk;
   }
   return true;
+}
+
+bool ConfirmTranslated(const QString& imagePath, const QString& sourcePath) {
+  if (HoldsTranslatedItems(imagePath)) return true;
+  return ShowUserMessage(kNotBuiltFromSource, {imagePath, sourcePath}, MessageButtons::OkCancel) == kAnswerOk;
 }
 
 }  // namespace ImageRecord

@@ -96,6 +96,13 @@ std::optional<ImageOrigin> Read(const QString& imagePath);
 // Whether the image at imagePath was built from the source at sourcePath as it now is.
 BuiltFrom Compare(const QString& imagePath, const QString& sourcePath);
 
+// Whether the image file holds an item of every id a translation writes. An
+// image only a conditioning compile wrote (its item 823 alone) does not: it
+// was never translated whole, whatever its record and times say. A file that
+// cannot be read or is no whole image gives true: its load tells what is
+// wrong with it.
+bool HoldsTranslatedItems(const QString& imagePath);
+
 enum class Verdict {
   Current,         // built from the source as it now is, or not older than it
   NotBuiltFromIt,  // the record shows it was not built from the source as it now is
@@ -114,5 +121,9 @@ Verdict Judge(const QString& imagePath, const QString& sourcePath);
 // image is not current, with the text that says why. True when the command
 // may go on (the image is current, or the engineer chose OK).
 bool ConfirmUse(const QString& imagePath, const QString& sourcePath);
+// The question of an image not built from its source, asked when the image
+// lacks the items every translation writes (HoldsTranslatedItems). True when
+// the command may go on.
+bool ConfirmTranslated(const QString& imagePath, const QString& sourcePath);
 
 }  // namespace ImageRecord

@@ -167,6 +167,75 @@ TEST_F(ControllerCommandsTest, AnImageBuiltFromAnotherFoldersConfigurationOfTheS
   }
 }
 
+// Compile > Conditioning of a configuration with no image yet writes an
+// image of the conditioning item alone: no translation ever made the rest.
+// Program > PROM and Send ask before they use it, as for an image not built
+// from its configuration, whatever lies beside it: its record, no record
+// (the image then newer than its source), or no source. The whole image a
+// Compile > All makes of the same configuration afterwards asks nothing.
+TEST_F(ControllerCommandsTest, AnImageOnlyAConditioningCompileWroteAsksBeforeUse) {
+  constexpr int kCompileDone = 41569;
+  CDToolOptions::GetInstance()->SetProgrammerType(3);
+  const QString source = DataFile(QStringLiteral("Partial.QSD"));
+  const QString image = DataFile(QStringLiteral("Partial.QBN"));
+  struct Row {
+    const char* name;
+    bool record;
+    bool source;
+  };
+  const Row rows[] = {
+      {"with its record", true, true},
+      {"its record gone, the image newer than its source", false, true},
+      {"no source beside it", true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const QString& path : {source, image, ImageRecord::PathOf(image)}) QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), source));
+    Ui().ClearRecord();
+    RunOn(CommandId::kCompileConditioning, source);
+    ASSERT_EQ(Shown(), (Ids{kCompileDone}));
+    ASSERT_TRUE(QFileInfo::exists(image));
+    EXPECT_FALSE(ImageRecord::HoldsTranslatedItems(image));
+    if (!row.record) {
+      ASSERT_TRUE(QFile::remove(ImageRecord::PathOf(image)));
+      QFile file(image);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(
+          file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    if (!row.source) ASSERT_TRUE(QFile::remove(source));
+    for (const auto& [command, confirm] : {std::pair{CommandId::kProgramProm, kConfirmProm},
+                                           std::pair{CommandId::kControllerSend, kConfirmSend}}) {
+      SCOPED_TRACE(command);
+      Ui().ClearRecord();
+      Ids expected;
+      // Without its source no issue can be confirmed.
+      if (row.source) {
+        Ui().AnswerNext(confirm, kAnswerOk);
+        expected.push_back(confirm);
+      }
+      Ui().AnswerNext(kNotBuiltFromSource, kAnswerCancel);
+      expected.push_back(kNotBuiltFromSource);
+      RunOn(command, image);
+      EXPECT_EQ(Shown(), expected);
+      EXPECT_EQ(frame_->FrameMode(), 0);
+    }
+  }
+
+  Ui().ClearRecord();
+  ASSERT_TRUE(QFile::copy(CasePath(BuildCase::Clean), source));
+  Ui().AnswerNext(kAskOptimise, kAnswerNo);
+  Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+  RunOn(CommandId::kCompileAll, source);
+  ASSERT_TRUE(Ui().WasShown(kBuildAllDone));
+  EXPECT_TRUE(ImageRecord::HoldsTranslatedItems(image));
+  Ui().ClearRecord();
+  Ui().AnswerNext(kConfirmProm, kAnswerOk);
+  RunOn(CommandId::kProgramProm, image);
+  EXPECT_EQ(Shown(), (Ids{kConfirmProm, kUsbProgrammer}));
+}
+
 // A record beside the image that does not vouch for it, damaged, empty or
 // made for another image, tells nothing of what the image was built from:
 // however much newer than its source the image is, Program > PROM and Send
