@@ -489,7 +489,13 @@ int FileCommands::OnFileSaveAs() {
 
 int FileCommands::OnFileSaveAsTemplate() {
   int result = 0;
-  if (SaveFormFirst() && AgreeToWriteOverUnreadLines()) {
+  // The current form is stored, but its screen is not left: a mark it holds
+  // (the special conditioning's operands a structure change moved) goes into
+  // the template with the text it is about, to be seen where it is opened.
+  const PendingVisits pending;
+  const bool stored = SaveFormFirst();
+  pending.Restore();
+  if (stored && AgreeToWriteOverUnreadLines()) {
     const QString path =
         ChooseToSave(LoadText(kSaveAsTemplateTitle), DataFolder("OnFileSaveAs"),
                      FileFilters::GetTemplateFilter() + QLatin1Char('|'), QStringLiteral("QTP"));

@@ -235,3 +235,46 @@ TEST_F(ConditioningMarkBuildTest, AVisitToTheScreenShowsTheOperandsAndLetsTheBui
   commands_->OnFileEditClose();
   EXPECT_TRUE(SavedMark(path).isEmpty());
 }
+
+// Save As Template of a configuration whose special conditioning screen is
+// marked (a structure change moved operands its text names), from that
+// screen and from another: the template keeps the text with the mark and its
+// operands, opens with them, and a configuration saved from it keeps them
+// until the screen is visited, so its build stops with the line.
+TEST_F(ConditioningMarkBuildTest, TheMarkAndItsOperandsSurviveSaveAsTemplate) {
+  const QStringList operands{QStringLiteral("PHASEC")};
+  for (const bool onTheScreen : {true, false}) {
+    SCOPED_TRACE(onTheScreen ? "saved from the conditioning screen" : "saved from another screen");
+    const QString path = PathOf(QStringLiteral("Marked.QSD"));
+    const QString line = WriteMarkedCase(path, 3);
+    Open(path);
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    if (onTheScreen) g_pEditMode->GotoScreen(kConditioningScreen);
+    ASSERT_EQ(CDScreenNav::GetPointer()->GetCurrentScreen() == kConditioningScreen, onTheScreen);
+    const QString templatePath = DataFile(QStringLiteral("Marked.QTP"));
+    QFile::remove(templatePath);
+    Ui().ChooseNextFiles({templatePath});
+    ASSERT_EQ(commands_->OnFileSaveAsTemplate(), 1);
+    commands_->OnFileEditClose();
+    EXPECT_EQ(SavedMark(templatePath), operands);
+
+    // File > New from the template, saved under a new name.
+    Ui().ChooseNextFiles({templatePath});
+    GiveNameAndReason();
+    ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileNew));
+    ASSERT_EQ(frame_->FrameMode(), 1);
+    EXPECT_EQ(CDScreenNav::GetPointer()->GetNotVisitedArguments(kConditioningScreen), operands);
+    const QString made = DataFile(QStringLiteral("FromTemplate.QSD"));
+    QFile::remove(made);
+    Ui().ChooseNextFiles({made});
+    ASSERT_EQ(commands_->OnFileSaveAs(), 1);
+    commands_->OnFileEditClose();
+    EXPECT_EQ(SavedMark(made), operands);
+
+    Ui().ClearRecord();
+    Ui().AnswerNext(kCompileFailedEdit, kAnswerNo);
+    RunOn(CommandId::kCompileConditioning, made);
+    EXPECT_EQ(Shown(), (Ids{kCompileFailedEdit}));
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(made)).contains(line)) << "the saved compile report";
+  }
+}
