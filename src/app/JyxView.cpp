@@ -1,5 +1,7 @@
 #include "app/JyxView.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -7,6 +9,7 @@
 #include <QResizeEvent>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "allocation/HWAllocate.h"
 #include "app/MainFrame.h"
@@ -84,6 +87,12 @@ QString g_promFolder;
 
 QString PromFolder() {
   if (!g_promFolder.isEmpty()) return g_promFolder;
+  // A configuration read from a package is built into that package, wherever
+  // it lies; an emulator build's image goes where the emulator reads it.
+  if (const CJyxView* view = CJyxView::Instance(); view && !g_bEmulatorBuild) {
+    const QString package = view->SourcePackagePath();
+    if (!package.isEmpty()) return QFileInfo(package).absolutePath() + QLatin1Char('/');
+  }
   const CDToolOptions* options = CDToolOptions::GetInstance();
   return options ? options->GetDataPath() : QString();
 }
@@ -346,7 +355,58 @@ int CJyxView::Import(const QString& path) {
 
 int CJyxView::SaveSource(const QString& path) {
   WaitCursor wait;
+  if (path.isEmpty() && package_) return SaveIntoPackage();
   return document_.SaveAs(path);
+}
+
+int CJyxView::SaveIntoPackage() {
+  // The document's own path is the member of the unpacking its load made,
+  // gone since; the member kept unpacked takes the save.
+  QString member;
+  try {
+    member = package_->GetSourceFilename();
+  } catch (const std::exception& error) {
+    ShowDeveloperText(QString::fromUtf8(error.what()));
+    return FileError::Generic;
+  }
+  if (const int result = document_.SaveAs(member); result != 0) return result;
+  try {
+    // The package as it now is: a build may have put a new image into it.
+    const std::unique_ptr<DotQZPFile> current = DotQZPFile::OpenOrCreate(sourcePackagePath_, false);
+    if (!current) return FileError::FileNotFound;
+    const QDir unpacked = QFileInfo(current->GetSourceFilename()).absoluteDir();
+    struct Member {
+      QString name;
+      QByteArray bytes;
+      QDateTime modified;
+    };
+    std::vector<Member> others;
+    bool written = true;
+    for (const QFileInfo& other : unpacked.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+      if (other.suffix().compare(QStringLiteral("QSD"), Qt::CaseInsensitive) == 0) continue;
+      QFile file(other.absoluteFilePath());
+      written = written && file.open(QIODevice::ReadOnly);
+      others.push_back({other.fileName(), written ? file.readAll() : QByteArray(), other.lastModified()});
+    }
+    current->CloseWithoutSave();
+    // A package that could not be written whole is not put in place: the old one stays.
+    if (written) {
+      const std::unique_ptr<DotQZPFile> package = DotQZPFile::OpenOrCreate(sourcePackagePath_, true);
+      written = package && package->Compress(member);
+      for (const Member& other : others)
+        written = written && package->AddMember(other.name, other.bytes, other.modified);
+      written = written && package->Close();
+    }
+    if (!written) {
+      ShowDeveloperText(
+          QStringLiteral("Unable to write the configuration into its package in CJyxView::SaveSource"));
+      return FileError::Generic;
+    }
+  } catch (const std::exception& error) {
+    ShowDeveloperText(QString::fromUtf8(error.what()));
+    return FileError::Generic;
+  }
+  return 0;
 }
 
 int CJyxView::Save(const QString& path) {

@@ -56,12 +56,16 @@ class CJyxView : public QScrollArea {
   // Closes the configuration loaded without editing it (for a print or a build).
   void CloseSource();
   int Save(const QString& path);
+  // Saves the configuration, an empty path in place: one read from a package
+  // goes back into that package (SaveIntoPackage).
   int SaveSource(const QString& path);
   QString GetSourceFileName() const;
   // The file the open configuration stands in on disk: the document's source
   // file, or, for a configuration read from a package, its member kept
   // unpacked (the source the PROM image is packed with).
   QString SourceOnDisk() const;
+  // The package the open configuration was read from; empty when it was read from a source file.
+  QString SourcePackagePath() const { return sourcePackagePath_; }
   CBaseDoc& Document() const { return document_; }
 
   // Makes a configuration from a foreign file (CJyxDoc::LoadImportObjects):
@@ -179,6 +183,11 @@ class CJyxView : public QScrollArea {
   void AskForScreenChecks(bool checksumMatched);
   void TellOfUnreadSections();
   void KeepPackageOf(const QString& path);
+  // Writes the configuration read from a package back into it: its source
+  // member where the package is kept unpacked, then the package again, whole,
+  // with that member and what else it holds now (the image and its record as
+  // the last build put them in). 0, or the cause of the failure.
+  int SaveIntoPackage();
   void AfterCleanBuild(bool& changedFlag);
   void NoteStepBuilt(QByteArray ImageOrigin::*step);
   void ShowCurrentReports();
@@ -191,7 +200,8 @@ class CJyxView : public QScrollArea {
   std::unique_ptr<CPrinting> printDriver_;  // the print dialog of the last print job
   // A package's unpacked members, kept while the configuration read from it is open.
   std::unique_ptr<DotQZPFile> package_;
-  // The package the open configuration was read from; empty for a plain source file.
+  // The package the open configuration was read from; empty for a plain source
+  // file. Its image is built into it, in its own folder.
   QString sourcePackagePath_;
   FileTitleSource fileTitle_;
   int lastTranslationFailed_ = 0;

@@ -15,6 +15,8 @@
 #include "datamodel/SectionRegistry.h"
 #include "foundation/DotQZPFile.h"
 #include "import/DocumentImporters.h"
+#include "prom/ImageRecord.h"
+#include "prom/PromDoc.h"
 
 namespace {
 
@@ -353,3 +355,100 @@ TEST_F(SavedConfigurationsBuildAlikeTest, EveryImportOfTheTestsFilesSavedLoadsWi
 }
 
 }  // namespace
+
+// The sample switched to a Pelko on 47514 ISS 3 on the Administration screen,
+// its screens walked and saved, kept in a package (".QZP") with nothing else:
+// with nothing open, every Compile command that saves the configuration
+// chosen as that package saves it back into the package, the image the build
+// made included, wherever the package lies. No save fails, nothing is written
+// beside the package, and the package reopened holds the source as saved with
+// the image built from it.
+TEST_F(SavedConfigurationsBuildAlikeTest, ACompileOfAChosenPackageSavesTheConfigurationBackIntoIt) {
+  constexpr int kAllocationNotSaved = 40515;
+  constexpr int kAllocationDone = 40532;
+  constexpr int kCompileDone = 41569;
+  constexpr int kTranslateDone = 40513;
+  constexpr int kAllocationNotSavedAll = 40516;
+  constexpr int kBuildAllDone = 40517;
+  {
+    Gjd& form = OpenSample();
+    SwitchTo(form, List(form, Gjd::kHardwareId).findText(QStringLiteral("Pelko")), 0);
+    ASSERT_EQ(CDConfigGeneral::GetPointer()->GetConType(), QStringLiteral("47514 ISS 3"));
+    ASSERT_TRUE(WalkTheScreensFillingNextStages());
+    ASSERT_EQ(commands_->OnFileSave(), 1);
+    CloseWithoutSaving();
+  }
+  const QString switched = PathOf(QStringLiteral("Switched.QSD"));
+  struct Row {
+    const char* name;
+    int command;
+    std::vector<std::pair<int, int>> answers;
+    std::vector<int> shown;
+  };
+  // One after the other on the same package: the translation takes the
+  // conditioning the compile before it put into the package.
+  const Row rows[] = {
+      {"Compile > I/O",
+       CommandId::kCompileIo,
+       {{kAskOptimise, kAnswerNo}, {kAllocationNotSaved, kAnswerYes}},
+       {kAskOptimise, kAllocationNotSaved, kAllocationDone}},
+      {"Compile > Conditioning", CommandId::kCompileConditioning, {}, {kCompileDone}},
+      {"Compile > Translation", CommandId::kCompileTranslation, {}, {kTranslateDone}},
+      {"Compile > All",
+       CommandId::kCompileAll,
+       {{kAskOptimise, kAnswerNo}, {kAllocationNotSavedAll, kAnswerYes}},
+       {kAskOptimise, kAllocationNotSavedAll, kBuildAllDone}},
+  };
+  // The package as Compile > All of the saved source in the data folder makes
+  // it; the source then goes, and the package stands alone, in the data
+  // folder or moved to a folder of its own.
+  const QString built = DataFile(QStringLiteral("Packed.QZP"));
+  const QStringList packedOnly{QStringLiteral("Packed.QZP")};
+  for (const QString& folder : {data_.path(), folder_.path() + QStringLiteral("/packages")}) {
+    SCOPED_TRACE(folder.toStdString());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString package = folder + QStringLiteral("/Packed.QZP");
+    {
+      const QString source = DataFile(QStringLiteral("Packed.QSD"));
+      ASSERT_TRUE(QFile::copy(switched, source));
+      Ui().ClearRecord();
+      Ui().AnswerNext(kAskOptimise, kAnswerNo);
+      Ui().AnswerNext(kAllocationNotSavedAll, kAnswerYes);
+      RunOn(CommandId::kCompileAll, source);
+      ASSERT_TRUE(Ui().WasShown(kBuildAllDone));
+      ASSERT_TRUE(QFile::remove(source));
+      if (package != built) ASSERT_TRUE(QFile::rename(built, package));
+    }
+    const auto packedFiles = [](const QString& in) {
+      return QDir(in).entryList({QStringLiteral("Packed.*")}, QDir::Files | QDir::Hidden);
+    };
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      Ui().ClearRecord();
+      for (const auto& [question, answer] : row.answers) Ui().AnswerNext(question, answer);
+      RunOn(row.command, package);
+      std::vector<int> shown;
+      for (const MessageRequest& message : Ui().Messages()) shown.push_back(message.stringId);
+      EXPECT_EQ(shown, row.shown);
+      EXPECT_EQ(frame_->FrameMode(), 0);
+      EXPECT_EQ(packedFiles(folder), packedOnly);
+      if (package != built) {
+        EXPECT_EQ(packedFiles(data_.path()), QStringList());
+      }
+      auto zip = DotQZPFile::OpenOrCreate(package, false);
+      ASSERT_TRUE(zip);
+      ASSERT_EQ(document_.Load(zip->GetSourceFilename()), 0) << "the saved source, whole";
+      const std::uint32_t named = static_cast<std::uint32_t>(CDConfigGeneral::GetPointer()->GetPromCrc());
+      document_.CloseSource();
+      const QString image = zip->GetPromImageFilename();
+      CIPromDoc packed;
+      ASSERT_EQ(packed.Load(image), 0);
+      EXPECT_EQ(packed.StoredChecksum(), named) << "the source saved names the image packed with it";
+      packed.Reset();
+      if (row.command == CommandId::kCompileAll) {
+        EXPECT_EQ(ImageRecord::Compare(image, zip->GetSourceFilename()), ImageRecord::BuiltFrom::ThisSource);
+      }
+      zip->CloseWithoutSave();
+    }
+  }
+}
