@@ -124,6 +124,12 @@ void SimulatedProgrammer::Heard(const QByteArray& command) {
   ++counts_[command];
   std::lock_guard<std::mutex> hold(heardLock_);
   heardAt_.insert(command, SettledLineClock::LastMs());
+  heard_.append(command);
+}
+
+QByteArrayList SimulatedProgrammer::CommandsHeard() const {
+  std::lock_guard<std::mutex> hold(heardLock_);
+  return heard_;
 }
 
 void SimulatedProgrammer::Act(const QByteArray& command, const QByteArray& prefix, const QByteArray& suffix) {

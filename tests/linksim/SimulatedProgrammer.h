@@ -68,6 +68,8 @@ class SimulatedProgrammer : public SimulatedController {
   // How often each command came, and when it last came (serial clock, ms;
   // -1: never; the input-data command: when the image's end line came).
   int CommandCount(const QByteArray& command) const;
+  // Every command that came, in the order it came.
+  QByteArrayList CommandsHeard() const;
   qint64 CommandAtMs(const QByteArray& command) const;
   // Milliseconds from the header line to the end line.
   qint64 LoadMs() const;
@@ -107,6 +109,7 @@ class SimulatedProgrammer : public SimulatedController {
   // Under its own lock: a test may ask while the programmer still sends.
   mutable std::mutex heardLock_;
   QHash<QByteArray, qint64> heardAt_;
+  QByteArrayList heard_;
   struct BlankLines {
     int everyMs = 0;
     int forMs = 0;

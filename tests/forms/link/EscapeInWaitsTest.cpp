@@ -123,12 +123,17 @@ struct Outcome {
   qint64 ms = 0;
   QStringList windows;
   qint64 afterPressMs = -1;  // from the press to the run's end, on the serial clock
+  // What reached the programmer: its commands in order, and whether the image came whole.
+  QByteArrayList commands = {};
+  bool imageArrived = false;
 };
 
 // ---------------------------------------------------------------- PROM programmers
 
-// The waits a programmer that does not answer keeps open end at this bound.
-constexpr int kBoundMs = 4000;
+// The waits a programmer that does not answer keeps open end at this bound,
+// on the serial clock: far beyond any run that a press ends, however busy
+// the machine, so that a run which ends before it was ended by the press.
+constexpr int kBoundMs = 60000;
 // A press in such a wait comes while it waits.
 constexpr int kWhileWaitingMs = 150;
 
@@ -179,7 +184,8 @@ class ProgrammingRun : public ProgrammerLinkTest {
         presser.PressedAtMs() < 0 ? -1 : SerialClock::Current().NowMs() - presser.PressedAtMs();
     // What had left before the press still reaches the programmer.
     EXPECT_TRUE(programmer.AwaitAllRead());
-    return {ui.shown, result, presser.Pressed(), clock.elapsed(), presser.Seen(), afterPress};
+    return {ui.shown,       result,     presser.Pressed(),          clock.elapsed(),
+            presser.Seen(), afterPress, programmer.CommandsHeard(), programmer.EndLineArrived()};
   }
 
  private:
@@ -210,18 +216,22 @@ TEST(EscapeInProgrammingWaits, EscapeInEachWaitOfAProgrammerThatIsSlowDoesWhatCa
     ASSERT_TRUE(cancel.pressed && escape.pressed)
         << "wait windows: " << cancel.windows.join(QStringLiteral(", ")).toStdString() << ", then "
         << escape.windows.join(QStringLiteral(", ")).toStdString();
-    EXPECT_TRUE(cancel.windows.contains(c.window));
-    EXPECT_EQ(escape.shown, cancel.shown);
+    // What the program does: its result, its messages and what reached the
+    // programmer. (Which brief windows showed on the way is a matter of
+    // when the events ran, not of what was pressed.)
     EXPECT_EQ(escape.result, cancel.result);
-    EXPECT_EQ(escape.windows, cancel.windows);
+    EXPECT_EQ(escape.shown, cancel.shown);
+    EXPECT_EQ(escape.commands, cancel.commands);
+    EXPECT_EQ(escape.imageArrived, cancel.imageArrived);
     EXPECT_TRUE(std::find(escape.shown.begin(), escape.shown.end(), kMayNotBeProgrammed) !=
                     escape.shown.end() ||
                 escape.result != 0)
         << "the run went on as if nothing was pressed";
-    // Neither waited for the programmer that does not answer.
+    // Neither waited for the programmer that does not answer: its wait
+    // would have lasted to the bound.
     if (!c.silentCommand.isEmpty()) {
-      EXPECT_LT(cancel.ms, kBoundMs / 2);
-      EXPECT_LT(escape.ms, kBoundMs / 2);
+      EXPECT_LT(cancel.afterPressMs, kBoundMs / 2);
+      EXPECT_LT(escape.afterPressMs, kBoundMs / 2);
     }
   }
   EXPECT_TRUE(mainWindow.isEnabled());
