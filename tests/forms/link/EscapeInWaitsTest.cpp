@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,12 +43,13 @@ QPushButton* CancelButtonOf(QWidget* window) {
 
 // Presses Cancel, or Escape as the keyboard gives it (to the widget that has
 // the focus in the window), in the first wait window of the title, when the
-// work first lets events run that many milliseconds after the window opened.
-// Every wait window shown is noted.
+// work first lets events run that many milliseconds after the window opened
+// and, when given, `ready` holds (till then it looks again as the work lets
+// events run). Every wait window shown is noted.
 class WaitWindowPresser : public QObject {
  public:
-  WaitWindowPresser(Press press, QString title, int afterMs = 0)
-      : press_(press), title_(std::move(title)), afterMs_(afterMs) {
+  WaitWindowPresser(Press press, QString title, int afterMs = 0, std::function<bool()> ready = {})
+      : press_(press), title_(std::move(title)), afterMs_(afterMs), ready_(std::move(ready)) {
     qApp->installEventFilter(this);
   }
   ~WaitWindowPresser() override { qApp->removeEventFilter(this); }
@@ -67,23 +69,34 @@ class WaitWindowPresser : public QObject {
       if (!window || !window->isVisible() || !CancelButtonOf(window)) return;
       seen_.append(window->windowTitle());
       if (pressed_ || window->windowTitle() != title_) return;
-      pressed_ = true;
-      pressedAtMs_ = SerialClock::Current().NowMs();
-      if (press_ == Press::kCancelButton) {
-        CancelButtonOf(window)->click();
-        return;
-      }
-      QWidget* focus = window->focusWidget() ? window->focusWidget() : window.data();
-      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-      QApplication::sendEvent(focus, &escape);
+      PressWhenReady(window);
     });
     return false;
   }
 
  private:
+  void PressWhenReady(const QPointer<QDialog>& window) {
+    if (!window || !window->isVisible() || !CancelButtonOf(window) || pressed_) return;
+    if (ready_ && !ready_()) {
+      QTimer::singleShot(kLookAgainMs, this, [this, window] { PressWhenReady(window); });
+      return;
+    }
+    pressed_ = true;
+    pressedAtMs_ = SerialClock::Current().NowMs();
+    if (press_ == Press::kCancelButton) {
+      CancelButtonOf(window)->click();
+      return;
+    }
+    QWidget* focus = window->focusWidget() ? window->focusWidget() : window.data();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focus, &escape);
+  }
+
+  static constexpr int kLookAgainMs = 5;
   Press press_;
   QString title_;
   int afterMs_;
+  std::function<bool()> ready_;
   bool pressed_ = false;
   qint64 pressedAtMs_ = -1;
   QStringList seen_;
@@ -171,7 +184,13 @@ class ProgrammingRun : public ProgrammerLinkTest {
     }
     WriteImage(4096);
     WaitWindowsUi ui(&mainWindow_);
-    WaitWindowPresser presser(press, c.window, c.pressAfterMs);
+    // A press meant for the wait of the command the programmer never answers
+    // comes once that command has reached it: the window shows for earlier
+    // steps too, and how far they got by any time is the machine's pace.
+    std::function<bool()> ready;
+    if (!c.silentCommand.isEmpty())
+      ready = [&programmer, command = c.silentCommand] { return programmer.CommandCount(command) > 0; };
+    WaitWindowPresser presser(press, c.window, c.pressAfterMs, ready);
     QElapsedTimer clock;
     clock.start();
     CPPromBlow reader;
