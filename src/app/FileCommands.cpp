@@ -216,6 +216,16 @@ class PendingVisits {
       if (!navigator->IsScreenVisited(id))
         pending_.push_back({id, navigator->GetNotVisitedReason(id), navigator->GetNotVisitedArguments(id)});
   }
+  // Marks again, with their operands, the screens whose mark stands until they
+  // are visited (the special conditioning's), whatever happened to them since.
+  void KeepStandingMarks() const {
+    CDScreenNav* navigator = CDScreenNav::GetPointer();
+    if (!navigator) return;
+    for (const Pending& screen : pending_)
+      if (screen.reason == CDBaseScreenNav::kReasonConditioningMoved ||
+          screen.reason == CDBaseScreenNav::kReasonConditioningUnread)
+        navigator->SetScreenNotVisited(screen.id, screen.reason, screen.arguments);
+  }
   // Marks them to be visited again where something marked them visited since.
   void Restore() const {
     CDScreenNav* navigator = CDScreenNav::GetPointer();
@@ -502,6 +512,8 @@ int FileCommands::OnFileSaveAsTemplate() {
     if (!path.isEmpty()) {
       TemplateResets resets;
       resets.Apply();
+      // The template opens at its first screen, the conditioning's mark with it.
+      pending.KeepStandingMarks();
       if (SaveDocument(path) == 0) {
         AfterSaveUnderNewName(path);
         // The open configuration is now the template: its screens show the

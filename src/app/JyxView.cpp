@@ -35,6 +35,7 @@
 #include "foundation/ConfigurationFiles.h"
 #include "foundation/DiagnosticLog.h"
 #include "foundation/DotQZPFile.h"
+#include "foundation/FileError.h"
 #include "foundation/FileFailure.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextFormat.h"

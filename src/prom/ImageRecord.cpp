@@ -309,10 +309,12 @@ bool HoldsTranslatedItems(const QString& imagePath) {
     if (id <= kLastMappedItem) held[id] = true;
     at = next;
   }
+  // Every translation writes the items of its map, whatever the
+  // configuration holds, and only a translation does.
   for (const ItemMapEntry& entry : ItemMapEntries())
     for (unsigned id = entry.first; id <= entry.last; ++id)
-      if (id >= held.size() || !held[id]) return false;
-  return true;
+      if (id != kConditioningItem && id < held.size() && held[id]) return true;
+  return false;
 }
 
 Verdict Judge(const QString& imagePath, const QString& sourcePath) {

@@ -96,11 +96,11 @@ std::optional<ImageOrigin> Read(const QString& imagePath);
 // Whether the image at imagePath was built from the source at sourcePath as it now is.
 BuiltFrom Compare(const QString& imagePath, const QString& sourcePath);
 
-// Whether the image file holds an item of every id a translation writes. An
-// image only a conditioning compile wrote (its item 823 alone) does not: it
-// was never translated whole, whatever its record and times say. A file that
-// cannot be read or is no whole image gives true: its load tells what is
-// wrong with it.
+// Whether the image file holds the items a translation writes (those of its
+// item map besides the conditioning item). An image only a conditioning
+// compile wrote (its item 823 alone) does not: it was never translated,
+// whatever its record and times say. A file that cannot be read or is no
+// whole image gives true: its load tells what is wrong with it.
 bool HoldsTranslatedItems(const QString& imagePath);
 
 enum class Verdict {

@@ -5,6 +5,7 @@
 // while the mark stands.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "BuildCommandsTestSupport.h"
 #include "conditioning/ConditioningStructureCheck.h"
@@ -15,6 +16,7 @@
 #include "datamodel/TranslateErrors.h"
 #include "facilities/Conditioning.h"
 #include "forms/dialogs/PickerDialog.h"
+#include "forms/general/GeneralJunctionData.h"
 #include "forms/io/Conditioning.h"
 #include "forms/structure/StreamsStagesPhasesFrm.h"
 #include "import/DocumentImporters.h"
@@ -264,6 +266,10 @@ TEST_F(ConditioningMarkBuildTest, TheMarkAndItsOperandsSurviveSaveAsTemplate) {
     ASSERT_TRUE(frame_->RunCommandId(CommandId::kFileNew));
     ASSERT_EQ(frame_->FrameMode(), 1);
     EXPECT_EQ(CDScreenNav::GetPointer()->GetNotVisitedArguments(kConditioningScreen), operands);
+    // The template opens on the Administration screen, which wants the new site's EM number.
+    auto* em = ControlId::Find<QLineEdit>(g_pEditMode->GetForm(), CVGeneralJunctionData::kEmId);
+    ASSERT_NE(em, nullptr);
+    em->setText(QStringLiteral("E2002"));
     const QString made = DataFile(QStringLiteral("FromTemplate.QSD"));
     QFile::remove(made);
     Ui().ChooseNextFiles({made});

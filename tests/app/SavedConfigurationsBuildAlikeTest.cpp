@@ -419,8 +419,12 @@ TEST_F(SavedConfigurationsBuildAlikeTest, ACompileOfAChosenPackageSavesTheConfig
       ASSERT_TRUE(QFile::remove(source));
       if (package != built) ASSERT_TRUE(QFile::rename(built, package));
     }
+    // The configuration's source, image and record.
     const auto packedFiles = [](const QString& in) {
-      return QDir(in).entryList({QStringLiteral("Packed.*")}, QDir::Files | QDir::Hidden);
+      return QDir(in).entryList(
+          {QStringLiteral("Packed.QZP"), QStringLiteral("Packed.QSD"), QStringLiteral("Packed.QSB"),
+           QStringLiteral("Packed.QBN"), QStringLiteral("Packed.QBR"), QStringLiteral("Packed.zip")},
+          QDir::Files | QDir::Hidden);
     };
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name);
@@ -443,7 +447,10 @@ TEST_F(SavedConfigurationsBuildAlikeTest, ACompileOfAChosenPackageSavesTheConfig
       const QString image = zip->GetPromImageFilename();
       CIPromDoc packed;
       ASSERT_EQ(packed.Load(image), 0);
-      EXPECT_EQ(packed.StoredChecksum(), named) << "the source saved names the image packed with it";
+      // (The I/O allocation builds no image: the source keeps what it named.)
+      if (row.command != CommandId::kCompileIo) {
+        EXPECT_EQ(packed.StoredChecksum(), named) << "the source saved names the image packed with it";
+      }
       packed.Reset();
       if (row.command == CommandId::kCompileAll) {
         EXPECT_EQ(ImageRecord::Compare(image, zip->GetSourceFilename()), ImageRecord::BuiltFrom::ThisSource);
